@@ -1,0 +1,94 @@
+# Helpers shared by every target of the project.
+#
+# pagemoor_add_library(<name> [SOURCES ...] [LIBS ...] [PRIVATE_LIBS ...])
+#   A static library of one subsystem. Without SOURCES it takes every .cpp, .h
+#   and .qrc file in the calling folder and below. Headers are included by their
+#   path under src/, e.g. #include "tessellor/storage/StorageEntity.h".
+#
+# pagemoor_add_test(<name> [SOURCES ...] [LIBS ...] [WEBENGINE] [TIMEOUT s])
+#   A GoogleTest program registered with CTest, labelled with its area (the
+#   first folder under tests/). Widget tests run offscreen; WEBENGINE tests run
+#   on the xcb platform and need a display (the test command starts Xvfb).
+#
+# pagemoor_add_benchmark(<name> [SOURCES ...] [LIBS ...])
+#   A Google Benchmark program built into build/bench/, never run by the tests.
+
+set(PAGEMOOR_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
+
+function(pagemoor_use_pch target)
+    if(NOT PAGEMOOR_NO_PCH)
+        target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch.h)
+    endif()
+endfunction()
+
+function(pagemoor_add_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PRIVATE_LIBS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+            ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+    endif()
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PAGEMOOR_SRC_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    pagemoor_use_pch(${name})
+endfunction()
+
+function(pagemoor_test_area out)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" ";" parts "${rel}")
+    list(GET parts 0 area)
+    set(${out} ${area} PARENT_SCOPE)
+endfunction()
+
+function(pagemoor_add_test name)
+    cmake_parse_arguments(ARG "WEBENGINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        set(ARG_SOURCES ${name}.cpp)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} pagemoor_test_main)
+    pagemoor_use_pch(${name})
+    pagemoor_test_area(area)
+    add_test(NAME ${name} COMMAND ${name})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 300)
+    endif()
+    if(ARG_WEBENGINE)
+        set(platform xcb)
+    else()
+        set(platform offscreen)
+    endif()
+    set_tests_properties(${name} PROPERTIES
+        LABELS "${area}"
+        TIMEOUT ${ARG_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=${platform};PAGEMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
+endfunction()
+
+function(pagemoor_add_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        set(ARG_SOURCES ${name}.cpp)
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    pagemoor_use_pch(${name})
+endfunction()
+
+# Adds every subfolder of `dir` that has a CMakeLists.txt, so a new subsystem
+# only needs its own folder.
+function(pagemoor_add_subfolders dir)
+    cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+    file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+    list(SORT children)
+    foreach(child ${children})
+        get_filename_component(leaf ${child} NAME)
+        if(leaf IN_LIST ARG_EXCEPT)
+            continue()
+        endif()
+        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
