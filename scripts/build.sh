@@ -7,10 +7,6 @@ cd "$root"
 bash scripts/setup.sh
 
 build_dir="${PAGEMOOR_BUILD_DIR:-build}"
-# A fresh clone elsewhere on the machine reuses the same cache entries.
-export CCACHE_BASEDIR="$root"
-export CCACHE_NOHASHDIR=1
-export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 
 if [ ! -f "$build_dir/build.ninja" ]; then
