@@ -117,51 +117,51 @@ void runAll(sqlite3 *db, const QString &path, const char *const *sql, size_t cou
         queryForOpen(db, path, sql[i]);
 }
 
-void prepareSchema(sqlite3 *db, const QString &path, StorageDatabase::UpgradePolicy upgrade)
+// Reads the layout version and refuses what cannot be used; changes nothing.
+int checkVersion(sqlite3 *db, const QString &path, StorageDatabase::UpgradePolicy upgrade)
 {
     const int version = queryForOpen(db, path, "PRAGMA user_version").value(0).toInt();
-    if (version == StorageDatabase::currentSchemaVersion)
-        return;
     if (version > StorageDatabase::currentSchemaVersion)
         throw TessellorError::storageVersion(
             QStringLiteral("The store %1 was written by a newer version (layout %2; this version reads up to %3).")
                 .arg(path)
                 .arg(version)
                 .arg(StorageDatabase::currentSchemaVersion));
-
     if (version == 0) {
         const int tables = queryForOpen(db, path, "SELECT count(*) FROM sqlite_master").value(0).toInt();
         if (tables != 0)
             throw TessellorError::storageVersion(
                 QStringLiteral("The file %1 is a database of another kind, not a store.").arg(path));
-        queryForOpen(db, path, "BEGIN IMMEDIATE");
-        try {
-            runAll(db, path, createSchema, std::size(createSchema));
-            queryForOpen(db, path, "PRAGMA user_version = 2");
-            queryForOpen(db, path, "COMMIT");
-        } catch (...) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            throw;
-        }
-        return;
-    }
-
-    if (upgrade == StorageDatabase::UpgradePolicy::refuse)
+    } else if (version < StorageDatabase::currentSchemaVersion && upgrade == StorageDatabase::UpgradePolicy::refuse) {
         throw TessellorError::storageVersion(
             QStringLiteral("The store %1 has the older layout %2 and was not allowed to be upgraded.")
                 .arg(path)
                 .arg(version));
+    }
+    return version;
+}
 
-    qCInfo(lcTessellorStorage) << "Upgrading the store" << path << "from layout" << version;
+// Creates the layout in an empty file or brings an older one up to date, in
+// one transaction.
+void createOrUpgrade(sqlite3 *db, const QString &path, int version)
+{
+    if (version == StorageDatabase::currentSchemaVersion)
+        return;
+    if (version != 0)
+        qCInfo(lcTessellorStorage) << "Upgrading the store" << path << "from layout" << version;
     queryForOpen(db, path, "BEGIN IMMEDIATE");
     try {
-        if (version < 2)
-            runAll(db, path, upgradeFrom1, std::size(upgradeFrom1));
+        if (version == 0) {
+            runAll(db, path, createSchema, std::size(createSchema));
+        } else {
+            if (version < 2)
+                runAll(db, path, upgradeFrom1, std::size(upgradeFrom1));
+            // The upgrade must not leave dangling rows behind.
+            if (!queryForOpen(db, path, "PRAGMA foreign_key_check").isEmpty())
+                throw TessellorError::storageCorrupt(
+                    QStringLiteral("The store %1 holds records without their entity.").arg(path));
+        }
         queryForOpen(db, path, "PRAGMA user_version = 2");
-        // The upgrade must not leave dangling rows behind.
-        if (!queryForOpen(db, path, "PRAGMA foreign_key_check").isEmpty())
-            throw TessellorError::storageCorrupt(
-                QStringLiteral("The store %1 holds records without their entity.").arg(path));
         queryForOpen(db, path, "COMMIT");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -201,17 +201,20 @@ std::shared_ptr<StorageDatabase> StorageDatabase::open(const QString &path, Upgr
         // lets entities answer reads from their caches. The WAL index then
         // lives in memory; no -shm file.
         queryForOpen(db, path, "PRAGMA locking_mode = EXCLUSIVE");
+        // Everything that can refuse the file runs before anything writes to
+        // it, so a refused file is left exactly as it was.
+        const QStringList check = queryForOpen(db, path, "PRAGMA quick_check");
+        if (check != QStringList{QStringLiteral("ok")})
+            throw TessellorError::storageCorrupt(
+                QStringLiteral("The store %1 is damaged: %2").arg(path, check.mid(0, 3).join(QLatin1String("; "))));
+        const int version = checkVersion(db, path, upgrade);
         const QString mode = queryForOpen(db, path, "PRAGMA journal_mode = WAL").value(0);
         if (!inMemory && mode != QLatin1String("wal"))
             throw TessellorError::storageUnavailable(
                 QStringLiteral("The store %1 cannot use a write-ahead log (mode %2).").arg(path, mode));
         queryForOpen(db, path, "PRAGMA synchronous = NORMAL");
         queryForOpen(db, path, "PRAGMA foreign_keys = ON");
-        const QStringList check = queryForOpen(db, path, "PRAGMA quick_check");
-        if (check != QStringList{QStringLiteral("ok")})
-            throw TessellorError::storageCorrupt(
-                QStringLiteral("The store %1 is damaged: %2").arg(path, check.mid(0, 3).join(QLatin1String("; "))));
-        prepareSchema(db, path, upgrade);
+        createOrUpgrade(db, path, version);
         // Takes the write lock now, so a second process is refused at once
         // rather than at its first write.
         queryForOpen(db, path, "BEGIN IMMEDIATE");

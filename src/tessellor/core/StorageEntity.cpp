@@ -10,6 +10,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <limits>
+
 
 namespace tessellor {
 
@@ -59,6 +61,9 @@ StorageValue readValue(sqlite3_stmt *stmt, int kindColumn, int valueColumn)
     case kindInt:
         return static_cast<std::int64_t>(sqlite3_column_int64(stmt, valueColumn));
     case kindFloat:
+        // SQLite keeps a NaN as NULL.
+        if (sqlite3_column_type(stmt, valueColumn) == SQLITE_NULL)
+            return std::numeric_limits<double>::quiet_NaN();
         return sqlite3_column_double(stmt, valueColumn);
     case kindText:
         return columnText(stmt, valueColumn);
