@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tessellor/bookview/BookViewSource.h"
+#include "tessellor/bookview/EpubCfi.h"
+#include "tessellor/bookview/QNBookLocation.h"
+
+#include <QHash>
+
+namespace tessellor {
+
+// Turns the book's own targets (page list, outline, links) into locations,
+// and answers page labels and chapter titles at a location without asking
+// the page. Element paths come from the content documents themselves.
+class BookLocator
+{
+public:
+    explicit BookLocator(std::shared_ptr<const BookViewSource> book);
+
+    int spineIndexOf(const QString &path) const { return m_spineIndex.value(path, -1); }
+    std::optional<QNBookLocation> locate(const QString &path, const QString &fragment) const;
+
+    QString pageLabel(const QNBookLocation &location) const;
+    QString chapterTitle(const QNBookLocation &location) const;
+    std::optional<QNBookLocation> locationOfPageLabel(const QString &label) const;
+
+    // Element steps of every id of a content document; none when it is not
+    // well-formed XML.
+    static std::optional<QHash<QString, QList<EpubCfi::Step>>> elementPaths(const QByteArray &document);
+
+private:
+    struct Entry {
+        QNBookLocation location;
+        QString text;
+    };
+    const QList<Entry> &entries(QList<Entry> &cache, bool &built, const QList<BookTarget> &targets) const;
+    static QString lookup(const QList<Entry> &entries, const QNBookLocation &location);
+
+    std::shared_ptr<const BookViewSource> m_book;
+    QHash<QString, int> m_spineIndex;
+    mutable QHash<QString, QHash<QString, QList<EpubCfi::Step>>> m_paths;
+    mutable QList<Entry> m_pages;
+    mutable QList<Entry> m_chapters;
+    mutable bool m_pagesBuilt = false;
+    mutable bool m_chaptersBuilt = false;
+};
+
+} // namespace tessellor

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace tessellor {
+
+// The URL scheme that carries book content into the web engine. Host "book"
+// serves the files of the one book of a view; host "app" serves the view's
+// own resources (MathJax). Nothing else is reachable from a page.
+namespace BookScheme {
+
+inline constexpr char name[] = "pagemoor-book";
+inline constexpr char bookHost[] = "book";
+inline constexpr char appHost[] = "app";
+
+// Registers the scheme with the web engine. Call once, early, before any web
+// engine object exists (the application's main, a test environment).
+void registerBookScheme();
+
+QUrl bookUrl(const QString &path, const QString &fragment = {});
+QUrl appUrl(const QString &path);
+
+// The container path of a book URL, normalised; empty when the URL is not a
+// book URL or tries to leave the container.
+QString containerPath(const QUrl &url);
+
+// Removes "." and ".." segments; empty when the path climbs above the root.
+QString normalisedPath(const QString &path);
+
+} // namespace BookScheme
+
+// Free alias kept for call sites that read better without the namespace.
+inline void registerBookScheme() { BookScheme::registerBookScheme(); }
+
+} // namespace tessellor

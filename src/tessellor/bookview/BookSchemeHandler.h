@@ -1,0 +1,42 @@
+#pragma once
+
+#include "tessellor/bookview/BookViewSource.h"
+
+#include <QHash>
+#include <QWebEngineUrlSchemeHandler>
+
+#include <memory>
+
+namespace tessellor {
+
+// Serves the files of one book, and the view's own resources, to one
+// profile. Content documents the package does not declare scripted get a
+// policy that lets no script run; sections with math may load MathJax only
+// from the application's copy.
+class BookSchemeHandler : public QWebEngineUrlSchemeHandler
+{
+    Q_OBJECT
+public:
+    explicit BookSchemeHandler(std::shared_ptr<const BookViewSource> source, QObject *parent = nullptr);
+
+    void requestStarted(QWebEngineUrlRequestJob *job) override;
+
+    // The folder of the Debian MathJax package; a setting for other systems.
+    static QString mathJaxRoot();
+    static void setMathJaxRoot(const QString &path);
+
+    // The content document with its security policy in place.
+    static QByteArray withPolicy(const QByteArray &document, bool scripted, bool math);
+    static bool containsMath(const QByteArray &document);
+    static QString guessMediaType(const QString &path);
+
+private:
+    void serveBook(QWebEngineUrlRequestJob *job, const QString &path);
+    void serveApp(QWebEngineUrlRequestJob *job, const QString &path);
+    void reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &data);
+
+    std::shared_ptr<const BookViewSource> m_source;
+    QHash<QString, bool> m_scriptedByPath; // spine documents only
+};
+
+} // namespace tessellor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tessellor {
+
+// One entry of the reading order.
+struct BookSpineItem {
+    QString idref;
+    QString path;        // inside the container, no leading slash
+    QString mediaType;
+    bool scripted = false; // the package declares the item "scripted"
+    bool linear = true;
+};
+
+// A target inside the book given by a page list or an outline.
+struct BookTarget {
+    QString text;     // the page label or the contents title
+    QString path;     // content document inside the container
+    QString fragment; // element id, may be empty
+    int depth = 0;
+};
+
+// What the book view reads of a book: its files and the parsed package. The
+// books layer provides it for EPUB and PDF files; tests build one in memory.
+class BookViewSource
+{
+public:
+    enum class Kind { pdf = 0, epub = 1 };
+
+    virtual ~BookViewSource() = default;
+
+    virtual QString bookId() const = 0;
+    virtual Kind kind() const = 0;
+
+    // A file of the container by its path; none when the book has no such file.
+    virtual std::optional<QByteArray> readFile(const QString &path) const = 0;
+    virtual QString mediaType(const QString &path) const = 0;
+
+    virtual QList<BookSpineItem> spine() const = 0;
+    virtual QList<BookTarget> pageList() const { return {}; }
+    virtual QList<BookTarget> contents() const { return {}; }
+
+    // The document of a PDF book.
+    virtual std::unique_ptr<QIODevice> openPdf() const { return nullptr; }
+};
+
+} // namespace tessellor

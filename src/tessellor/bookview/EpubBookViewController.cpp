@@ -1,0 +1,603 @@
+#include "tessellor/bookview/EpubBookViewController.h"
+
+#include "tessellor/bookview/BookPage.h"
+#include "tessellor/bookview/BookPageBridge.h"
+#include "tessellor/bookview/BookRequestInterceptor.h"
+#include "tessellor/bookview/BookScheme.h"
+#include "tessellor/bookview/BookSchemeHandler.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QStackedLayout>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(lcEpubView, "tessellor.bookview.epub")
+
+static void initBookViewResources()
+{
+    Q_INIT_RESOURCE(bookview);
+}
+
+namespace tessellor {
+
+namespace {
+
+QString pageScriptSource()
+{
+    QString source;
+    for (const char *path : {":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js"}) {
+        QFile file(QString::fromLatin1(path));
+        if (file.open(QIODevice::ReadOnly))
+            source += QString::fromUtf8(file.readAll()) + u'\n';
+        else
+            qCWarning(lcEpubView) << "missing page script resource" << path;
+    }
+    return source;
+}
+
+QVariantList stepsData(const EpubCfi &cfi)
+{
+    QVariantList steps;
+    for (const EpubCfi::Step &step : cfi.steps())
+        steps.append(QVariantMap{{"index", step.index}, {"id", step.assertion}});
+    return steps;
+}
+
+} // namespace
+
+EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent)
+    : ViewerBookViewController(book, nullptr), m_locator(book), m_spine(book->spine())
+{
+    initBookViewResources();
+    BookScheme::registerBookScheme();
+
+    auto *container = new QWidget(parent);
+    auto *stack = new QStackedLayout(container);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    setView(container);
+
+    // An off-the-record profile per view: nothing the book does is kept.
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    m_handler = new BookSchemeHandler(m_book, this);
+    m_profile->installUrlSchemeHandler(BookScheme::name, m_handler);
+    m_interceptor = new BookRequestInterceptor(this);
+    m_profile->setUrlRequestInterceptor(m_interceptor);
+
+    m_page = new BookPage(m_profile, this);
+    QWebEngineSettings *settings = m_page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    // The page's own world runs scripts only where the book needs them: for
+    // its declared scripted sections and for math. The policy of each section
+    // decides the rest.
+    bool needsMainWorld = false;
+    for (const BookSpineItem &item : m_spine)
+        needsMainWorld = needsMainWorld || item.scripted;
+    if (!needsMainWorld) {
+        for (const BookSpineItem &item : m_spine) {
+            const auto data = m_book->readFile(item.path);
+            if (data && BookSchemeHandler::containsMath(*data)) {
+                needsMainWorld = true;
+                break;
+            }
+        }
+    }
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, needsMainWorld);
+
+    m_bridge = new BookPageBridge(this);
+    m_channel = new QWebChannel(this);
+    m_channel->registerObject(QStringLiteral("engine"), m_bridge);
+    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
+    connect(m_bridge, &BookPageBridge::reported, this, &EpubBookViewController::onReport);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("pagemoor-engine"));
+    script.setSourceCode(pageScriptSource());
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    m_page->scripts().insert(script);
+
+    m_webView = new QWebEngineView(container);
+    m_webView->setPage(m_page);
+    m_webView->setContextMenuPolicy(Qt::NoContextMenu);
+    m_placeholder = new QLabel(container);
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    m_placeholder->setAutoFillBackground(true);
+    stack->addWidget(m_webView);
+    stack->addWidget(m_placeholder);
+    m_placeholder->hide();
+
+    connect(m_page, &BookPage::linkRequested, this, &EpubBookViewController::onLink);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_section < 0)
+            return;
+        if (BookScheme::containerPath(info.url()) != m_spine[m_section].path)
+            return;
+        onLoadFailed(info.errorString().isEmpty() ? tr("The section could not be loaded.") : info.errorString());
+    });
+
+    m_longLoad.setSingleShot(true);
+    m_longLoad.setInterval(3000);
+    connect(&m_longLoad, &QTimer::timeout, this, [this] {
+        if (m_loading)
+            notify([&](QNBookReaderDelegate &d) { d.onLongPageLoad(sectionStart(m_section)); });
+    });
+
+    m_controls.setChangedHandler([this] { relayout(); });
+    m_appearance.setChangedHandler([this] { relayout(); });
+}
+
+EpubBookViewController::~EpubBookViewController()
+{
+    m_controls.setChangedHandler(nullptr);
+    m_appearance.setChangedHandler(nullptr);
+    disconnect(m_bridge, nullptr, this, nullptr);
+    disconnect(m_page, nullptr, this, nullptr);
+    // The page must go before its profile.
+    if (m_webView)
+        m_webView->setPage(nullptr);
+    delete m_page;
+    m_page = nullptr;
+}
+
+void EpubBookViewController::start(const std::optional<QNBookLocation> &location)
+{
+    refreshPlaceholder();
+    if (location && location->cfi() && location->cfi()->spineIndex() < m_spine.size()) {
+        show(*location);
+        return;
+    }
+    loadSection(nextReadableSection(-1, 1) >= 0 ? nextReadableSection(-1, 1) : 0, {{"position", "start"}});
+}
+
+EpubBookViewController::Layout EpubBookViewController::layout() const
+{
+    if (m_continuous)
+        return Layout::continuous;
+    return m_controls.isViewPaginated() ? Layout::paginated : Layout::scrolled;
+}
+
+QVariantMap EpubBookViewController::layoutData() const
+{
+    const auto &v = m_controls.values();
+    QVariantMap settings{{"font", v.font},        {"mode", v.mode}, {"lineHeight", double(v.lineHeight)},
+                         {"margin", double(v.pageMargin)}, {"textSize", m_textSize}};
+    QVariantMap appearance;
+    for (auto it = m_appearance.colors().cbegin(); it != m_appearance.colors().cend(); ++it)
+        appearance.insert(QString::number(it.key()), it.value().name());
+    return {{"mode", layout() == Layout::paginated ? "paginated" : "scrolled"},
+            {"columns", layout() == Layout::paginated && m_facing ? 2 : 1},
+            {"settings", settings},
+            {"appearance", appearance}};
+}
+
+void EpubBookViewController::send(const QVariantMap &command)
+{
+    emit m_bridge->command(command);
+}
+
+QNBookLocation EpubBookViewController::sectionStart(int index) const
+{
+    index = std::clamp(index, 0, int(m_spine.size()) - 1);
+    return QNBookLocation::fromEpubCfi(EpubCfi::forSpineItem(index, m_spine[index].idref));
+}
+
+int EpubBookViewController::nextReadableSection(int from, int direction) const
+{
+    for (int i = from + direction; i >= 0 && i < m_spine.size(); i += direction) {
+        if (m_spine[i].linear)
+            return i;
+    }
+    return -1;
+}
+
+QVariantMap EpubBookViewController::targetOf(const QNBookLocation &location) const
+{
+    const auto &cfi = location.cfi();
+    if (!cfi || cfi->steps().isEmpty())
+        return {{"position", "start"}};
+    return {{"steps", stepsData(*cfi)}, {"offset", cfi->offset()}};
+}
+
+std::optional<QNBookLocation> EpubBookViewController::locationOf(const QVariant &data) const
+{
+    const QVariantMap map = data.toMap();
+    if (map.isEmpty() || m_section < 0)
+        return std::nullopt;
+    EpubCfi cfi = EpubCfi::forSpineItem(m_section, m_spine[m_section].idref);
+    QList<EpubCfi::Step> steps;
+    for (const QVariant &s : map.value("steps").toList()) {
+        const QVariantMap step = s.toMap();
+        const int index = step.value("index").toInt();
+        if (index <= 0)
+            return std::nullopt;
+        steps.append({index, step.value("id").toString()});
+    }
+    cfi.setSteps(steps);
+    const int offset = map.value("offset").toInt();
+    if (!steps.isEmpty() && steps.last().index % 2 == 1)
+        cfi.setOffset(std::max(offset, 0));
+    return QNBookLocation::fromEpubCfi(cfi);
+}
+
+void EpubBookViewController::loadSection(int index, const QVariantMap &target)
+{
+    m_section = index;
+    m_pendingTarget = target;
+    m_pageReady = false;
+    m_start = sectionStart(index);
+    m_end.reset();
+    if (!m_loading) {
+        m_loading = true;
+        notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
+    }
+    m_placeholder->show();
+    m_placeholder->raise();
+    m_longLoad.start();
+    const QUrl url = BookScheme::bookUrl(m_spine[index].path);
+    m_page->expectLoad(url);
+    m_page->setUrl(url);
+}
+
+void EpubBookViewController::show(const QNBookLocation &location)
+{
+    const auto &cfi = location.cfi();
+    if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size()) {
+        // A place this book does not have: say so, and say where the reader is.
+        notify([&](QNBookReaderDelegate &d) {
+            d.didBlockNavigation(location);
+            d.didNavigate(m_start);
+        });
+        return;
+    }
+    const QVariantMap target = targetOf(location);
+    if (cfi->spineIndex() == m_section && m_pageReady && !m_loading)
+        send({{"type", "goto"}, {"target", target}});
+    else
+        loadSection(cfi->spineIndex(), target);
+}
+
+void EpubBookViewController::navigate(const QNBookLocation &to)
+{
+    recordJump();
+    show(to);
+}
+
+void EpubBookViewController::nextPage()
+{
+    if (m_loading)
+        return; // the load under way reports where the reader lands
+    if (m_pageReady)
+        send({{"type", "turn"}, {"delta", 1}});
+    else
+        onEdge(1);
+}
+
+void EpubBookViewController::previousPage()
+{
+    if (m_loading)
+        return;
+    if (m_pageReady)
+        send({{"type", "turn"}, {"delta", -1}});
+    else
+        onEdge(-1);
+}
+
+bool EpubBookViewController::hasPreviousPage() const
+{
+    return !m_atStart || nextReadableSection(m_section, -1) >= 0;
+}
+
+bool EpubBookViewController::hasNextPage() const
+{
+    return !m_atEnd || nextReadableSection(m_section, 1) >= 0;
+}
+
+void EpubBookViewController::onEdge(int delta)
+{
+    const int next = nextReadableSection(m_section, delta);
+    if (next < 0) {
+        notify([&](QNBookReaderDelegate &d) {
+            if (delta > 0)
+                d.onUserSwipedPastLastPage();
+            else
+                d.onUserSwipedBeforeFirstPage();
+            d.didNavigate(m_start);
+        });
+        return;
+    }
+    userMoved(true);
+    loadSection(next, {{"position", delta > 0 ? "start" : "end"}});
+}
+
+void EpubBookViewController::relayout()
+{
+    if (!m_pageReady || m_loading)
+        return; // the next section load carries the new layout
+    QVariantMap keep;
+    if (m_start)
+        keep = targetOf(*m_start);
+    send({{"type", "layout"}, {"layout", layoutData()}, {"keep", keep}});
+}
+
+void EpubBookViewController::setTextSize(int size)
+{
+    m_textSize = size;
+    relayout();
+}
+
+void EpubBookViewController::setScale(double scale)
+{
+    m_scale = std::clamp(scale, minScale(), maxScale());
+    m_webView->setZoomFactor(m_scale);
+}
+
+void EpubBookViewController::setPreferFacingPages(bool prefer)
+{
+    if (m_facing == prefer)
+        return;
+    m_facing = prefer;
+    relayout();
+}
+
+void EpubBookViewController::setContinuousScroll(bool continuous)
+{
+    if (m_continuous == continuous)
+        return;
+    m_continuous = continuous;
+    relayout();
+}
+
+void EpubBookViewController::search(const QString &with)
+{
+    m_search = with;
+    if (m_pageReady && !m_loading)
+        send({{"type", "search"}, {"text", with}});
+}
+
+void EpubBookViewController::clearTextSelection()
+{
+    if (m_pageReady)
+        send({{"type", "clearSelection"}});
+}
+
+void EpubBookViewController::refreshPlaceholder()
+{
+    QColor colour = Qt::white;
+    QImage image;
+    if (auto *d = bookReaderDelegate()) {
+        colour = d->placeholderBackgroundColor();
+        image = d->placeholderImage(int(BookViewSource::Kind::epub));
+    }
+    QPalette palette = m_placeholder->palette();
+    palette.setColor(QPalette::Window, colour);
+    m_placeholder->setPalette(palette);
+    m_placeholder->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+    m_page->setBackgroundColor(colour);
+}
+
+void EpubBookViewController::probe(const std::optional<QNBookLocation> &location, const QString &tag)
+{
+    QVariantMap command{{"type", "probe"}, {"tag", tag}};
+    if (location && location->cfi())
+        command.insert(targetOf(*location));
+    send(command);
+}
+
+void EpubBookViewController::onReport(const QVariantMap &event)
+{
+    const QString type = event.value("type").toString();
+    if (type == QLatin1String("loaded"))
+        onLoaded(event);
+    else if (type == QLatin1String("state"))
+        onState(event);
+    else if (type == QLatin1String("edge"))
+        onEdge(event.value("delta").toInt() > 0 ? 1 : -1);
+    else if (type == QLatin1String("link"))
+        onLink(QUrl(event.value("href").toString()));
+    else if (type == QLatin1String("selection"))
+        onSelection(event);
+    else if (type == QLatin1String("image"))
+        onImage(event);
+    else if (type == QLatin1String("tap"))
+        onTap(event);
+    else if (type == QLatin1String("search")) {
+        m_searchMatches = event.value("count").toInt();
+        emit searchFinished(m_searchMatches);
+    } else if (type == QLatin1String("wheelTurn")) {
+        notify([](QNBookReaderDelegate &d) { d.userSwipedToChangePage(); });
+        if (event.value("delta").toInt() > 0)
+            nextPage();
+        else
+            previousPage();
+    } else if (type == QLatin1String("wheelEdge")) {
+        if (m_continuous && !m_loading) {
+            const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
+            if (nextReadableSection(m_section, delta) >= 0)
+                onEdge(delta);
+        }
+    } else if (type == QLatin1String("probe")) {
+        emit probed(event);
+    }
+}
+
+void EpubBookViewController::onLoaded(const QVariantMap &event)
+{
+    if (m_section < 0 || BookScheme::containerPath(QUrl(event.value("url").toString())) != m_spine[m_section].path)
+        return; // a report of a page already left
+    if (event.value("failed").toBool()) {
+        onLoadFailed(tr("The section is not a well-formed document."));
+        return;
+    }
+    m_pageReady = true;
+    send({{"type", "open"}, {"layout", layoutData()}, {"target", m_pendingTarget}, {"search", m_search}});
+}
+
+void EpubBookViewController::onLoadFailed(const QString &error)
+{
+    if (!m_loading)
+        return;
+    qCInfo(lcEpubView) << "section failed to load:" << m_section << error;
+    m_pageReady = false;
+    m_atStart = true;
+    m_atEnd = true;
+    m_shorter = true;
+    m_start = sectionStart(m_section);
+    m_end.reset();
+    m_page->setHtml(QString()); // the rest of the book stays readable
+    const QNBookLocation where = *m_start;
+    finishLoading();
+    notify([&](QNBookReaderDelegate &d) {
+        d.onPageLoadFailed(where, error);
+        d.didNavigate(where);
+    });
+    emit pageLoadFailed(where.getCFI(), error);
+    emit navigated(where.getCFI());
+}
+
+void EpubBookViewController::finishLoading()
+{
+    m_loading = false;
+    m_longLoad.stop();
+    m_placeholder->hide();
+    notify([](QNBookReaderDelegate &d) { d.hideLoadingIndicator(); });
+}
+
+void EpubBookViewController::reportEdges()
+{
+    const bool atStart = m_atStart;
+    const bool atEnd = m_atEnd;
+    const bool shorter = m_shorter;
+    notify([&](QNBookReaderDelegate &d) {
+        d.didScrollToStartOfContent(atStart);
+        d.didScrollToEndOfContent(atEnd, shorter);
+    });
+}
+
+void EpubBookViewController::onState(const QVariantMap &event)
+{
+    if (!m_pageReady)
+        return;
+    m_start = locationOf(event.value("start"));
+    if (!m_start)
+        m_start = sectionStart(m_section);
+    m_end = locationOf(event.value("end"));
+    m_atStart = event.value("atStart").toBool();
+    m_atEnd = event.value("atEnd").toBool();
+    m_shorter = event.value("shorter").toBool();
+    m_pageIndex = event.value("page").toInt();
+    m_pageCount = std::max(1, event.value("pageCount").toInt());
+    const QString reason = event.value("reason").toString();
+    const bool wasLoading = m_loading;
+    if (wasLoading)
+        finishLoading();
+
+    const auto here = m_start;
+    if (reason == QLatin1String("scroll") || reason == QLatin1String("resize")) {
+        if (reason == QLatin1String("scroll"))
+            userMoved(false);
+        notify([&](QNBookReaderDelegate &d) { d.didScroll(here); });
+    } else {
+        if (reason == QLatin1String("turn"))
+            userMoved(true);
+        notify([&](QNBookReaderDelegate &d) {
+            d.didNavigate(here);
+            d.currentPageSizeUpdated(layout() == Layout::paginated && m_facing, event.value("width").toDouble(),
+                                     event.value("height").toDouble());
+        });
+        emit navigated(here->getCFI());
+    }
+    reportEdges();
+    if (wasLoading)
+        notify([](QNBookReaderDelegate &d) { d.pageLoadComplete(); });
+    emit stateReported();
+}
+
+void EpubBookViewController::onLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String(BookScheme::name)) {
+        const QString path = BookScheme::containerPath(url);
+        if (path.isEmpty() || m_locator.spineIndexOf(path) < 0) {
+            qCInfo(lcEpubView) << "a link to no section of the book was ignored";
+            return;
+        }
+        const int index = m_locator.spineIndexOf(path);
+        recordJump();
+        const QVariantMap target = url.hasFragment() ? QVariantMap{{"fragment", url.fragment(QUrl::FullyDecoded)}}
+                                                     : QVariantMap{{"position", "start"}};
+        if (index == m_section && m_pageReady && !m_loading)
+            send({{"type", "goto"}, {"target", target}});
+        else
+            loadSection(index, target);
+        return;
+    }
+    // Only links a person can safely follow leave the book; javascript:,
+    // file: and every other scheme are dropped.
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
+        notify([&](QNBookReaderDelegate &d) { d.open(url); });
+        return;
+    }
+    qCInfo(lcEpubView) << "a link of scheme" << scheme << "was ignored";
+}
+
+void EpubBookViewController::onSelection(const QVariantMap &event)
+{
+    if (!event.value("hasText").toBool()) {
+        notify([](QNBookReaderDelegate &d) { d.selectionChanged(false, false, std::nullopt, std::nullopt); });
+        return;
+    }
+    const QVariantMap r = event.value("rect").toMap();
+    const QNPopupMenuLocation menu{QRectF(r.value("x").toDouble(), r.value("y").toDouble(), r.value("w").toDouble(),
+                                          r.value("h").toDouble())};
+    std::optional<QNBookTextRange> range;
+    const auto start = locationOf(event.value("start"));
+    const auto end = locationOf(event.value("end"));
+    if (start && end)
+        range = QNBookTextRange{*start, *end, event.value("text").toString()};
+    notify([&](QNBookReaderDelegate &d) { d.selectionChanged(true, true, menu, range); });
+}
+
+void EpubBookViewController::onImage(const QVariantMap &event)
+{
+    const auto location = locationOf(event.value("location"));
+    const QVariantMap r = event.value("rect").toMap();
+    const QNPopupMenuLocation menu{QRectF(r.value("x").toDouble(), r.value("y").toDouble(), r.value("w").toDouble(),
+                                          r.value("h").toDouble())};
+    const QString path = BookScheme::normalisedPath(event.value("path").toString());
+    notify([&](QNBookReaderDelegate &d) {
+        d.imageSelected(location.value_or(sectionStart(m_section)), path, event.value("alt").toString(), menu);
+    });
+}
+
+void EpubBookViewController::onTap(const QVariantMap &e)
+{
+    notify([&](QNBookReaderDelegate &d) {
+        d.unhandledContentTap();
+        d.unhandledContentTapWithLocation(QPointF(e.value("x").toDouble(), e.value("y").toDouble()),
+                                          QSizeF(e.value("w").toDouble(), e.value("h").toDouble()),
+                                          QPointF(e.value("cx").toDouble(), e.value("cy").toDouble()),
+                                          QSizeF(e.value("cw").toDouble(), e.value("ch").toDouble()));
+    });
+}
+
+} // namespace tessellor

@@ -1,0 +1,45 @@
+#include "tessellor/bookview/MemoryBookSource.h"
+
+#include <QBuffer>
+
+namespace tessellor {
+
+MemoryBookSource::MemoryBookSource(QString bookId, Kind kind) : m_bookId(std::move(bookId)), m_kind(kind) {}
+
+void MemoryBookSource::addFile(const QString &path, const QByteArray &data, const QString &mediaType)
+{
+    m_files.insert(path, data);
+    m_types.insert(path, mediaType);
+}
+
+void MemoryBookSource::addSpineItem(const BookSpineItem &item, const QByteArray &data)
+{
+    m_spine.append(item);
+    if (!data.isNull())
+        addFile(item.path, data, item.mediaType);
+}
+
+std::optional<QByteArray> MemoryBookSource::readFile(const QString &path) const
+{
+    const auto it = m_files.constFind(path);
+    if (it == m_files.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString MemoryBookSource::mediaType(const QString &path) const
+{
+    return m_types.value(path);
+}
+
+std::unique_ptr<QIODevice> MemoryBookSource::openPdf() const
+{
+    if (m_pdf.isEmpty())
+        return nullptr;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(m_pdf);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+} // namespace tessellor

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "tessellor/bookview/QNAppearance.h"
+#include "tessellor/bookview/QNBookLocation.h"
+#include "tessellor/bookview/QNBookTextRange.h"
+#include "tessellor/bookview/QNDrillwiseEnrichmentToken.h"
+#include "tessellor/bookview/QNHighlightToken.h"
+#include "tessellor/bookview/QNPopupMenuLocation.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QSizeF>
+#include <QUrl>
+
+#include <optional>
+
+namespace tessellor {
+
+// What the book view tells the application. Every method is called on the
+// GUI thread while the view handles the event; all have empty defaults.
+class QNBookReaderDelegate
+{
+public:
+    virtual ~QNBookReaderDelegate() = default;
+
+    virtual void didNavigate(const std::optional<QNBookLocation> &) {}
+    virtual void didBlockNavigation(const std::optional<QNBookLocation> &) {}
+    virtual void didScroll(const std::optional<QNBookLocation> &) {}
+    virtual void didScrollToEndOfContent(bool /*atEnd*/, bool /*contentIsShorterThanPage*/) {}
+    virtual void didScrollToStartOfContent(bool /*atStart*/) {}
+    virtual void didFastScroll(double /*velocity*/) {}
+    virtual void didStopFastScrolling() {}
+    virtual void fixedLayoutScaleDidChange(double /*scale*/, bool /*isZoomedOut*/) {}
+    virtual void onUserSwipedBeforeFirstPage() {}
+    virtual void onUserSwipedPastLastPage() {}
+    virtual void onUserAttemptedSwipeWhileDisabled() {}
+    virtual void onNavigationHistoryCleared() {}
+    virtual void userWillBeginScrollDragging(QPointF) {}
+    virtual void userDidEndScrollDragging(QPointF, QSizeF) {}
+    virtual void userWillBeginScrollZooming() {}
+    virtual void userDidEndScrollZooming() {}
+    virtual void userSwipedToChangePage() {}
+    virtual void open(const QUrl &) {}
+    virtual void customizeAppearance(QNAppearance &) {}
+    virtual void unhandledContentTap() {}
+    virtual void unhandledContentTapWithLocation(QPointF /*viewport*/, QSizeF, QPointF /*content*/, QSizeF) {}
+    virtual void selectionChanged(bool /*hasSelectedText*/, bool /*canBeHighlighted*/,
+                                  const std::optional<QNPopupMenuLocation> &, const std::optional<QNBookTextRange> &) {}
+    virtual void highlightSelected(QNHighlightToken, const std::optional<QNPopupMenuLocation> &, bool /*noteIconSelected*/) {}
+    virtual void highlightCreated(QNHighlightToken, const QString & /*context*/, const std::optional<QNPopupMenuLocation> &) {}
+    virtual void showLoadingIndicator() {}
+    virtual void hideLoadingIndicator() {}
+    // Asked by content kind (0 PDF, 1 EPUB); a null image shows none.
+    virtual QImage placeholderImage(int /*contentKind*/) { return {}; }
+    virtual QColor placeholderBackgroundColor() { return Qt::white; }
+    virtual void pageLoadComplete() {}
+    virtual void onLongPageLoad(const QNBookLocation &) {}
+    virtual void onPageLoadFailed(const QNBookLocation &, const QString & /*error*/) {}
+    virtual void currentPageSizeUpdated(bool /*isFacing*/, double /*width*/, double /*height*/) {}
+    virtual void imageSelected(const QNBookLocation &, const QString & /*path*/, const QString & /*altText*/,
+                               const std::optional<QNPopupMenuLocation> &) {}
+    virtual void imageDoubleClicked(const QNBookLocation &, const QString & /*path*/) {}
+    virtual void drillwiseIconClicked(QNDrillwiseEnrichmentToken) {}
+};
+
+} // namespace tessellor

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "tessellor/bookview/QNAppearance.h"
+#include "tessellor/bookview/QNBookContentControls.h"
+#include "tessellor/bookview/QNBookLocation.h"
+
+#include <QList>
+
+namespace tessellor {
+
+// What a reader window asks of the book view. Every call is synchronous and
+// made on the GUI thread; queries answer at once from the view's own state.
+class QNBookReaderProtocol
+{
+public:
+    virtual ~QNBookReaderProtocol() = default;
+
+    // Navigation; each call is followed by a didNavigate report.
+    virtual void navigate(const QNBookLocation &to) = 0;
+    virtual void nextPage() = 0;
+    virtual void previousPage() = 0;
+    virtual bool hasPreviousPage() const = 0;
+    virtual bool hasNextPage() const = 0;
+    virtual std::optional<QNBookLocation> currentLocation() const = 0;
+
+    // History of jumps.
+    virtual bool canGoBack() const = 0;
+    virtual void back() = 0;
+    virtual QList<QNBookLocation> backNavigationList() const = 0;
+    virtual QList<QNBookLocation> forwardNavigationList() const = 0;
+    virtual void clearNavigationHistory() = 0;
+    virtual void clearNavigationHistoryOnScroll(bool clear) = 0;
+    virtual void clearNavigationHistoryOnPageTurn(bool clear) = 0;
+
+    // Display.
+    virtual bool canResizeText() const = 0;
+    virtual int textSize() const = 0; // -1 when none is set
+    virtual void setTextSize(int size) = 0;
+    virtual int minTextSize() const = 0;
+    virtual int maxTextSize() const = 0;
+    virtual bool canScale() const = 0;
+    virtual double scale() const = 0;
+    virtual void setScale(double scale) = 0;
+    virtual double minScale() const = 0;
+    virtual double maxScale() const = 0;
+    virtual bool canFitToWidth() const = 0;
+    virtual bool canFitToHeight() const = 0;
+    virtual void fitToWidth() = 0;
+    virtual void fitToHeight() = 0;
+    virtual bool isFitToWidth() const = 0;
+    virtual bool isFitToHeight() const = 0;
+    virtual bool canSetFacingPages() const = 0;
+    virtual bool preferFacingPages() const = 0;
+    virtual void setPreferFacingPages(bool prefer) = 0;
+    virtual bool canSetContinuousScroll() const = 0;
+    virtual bool continuousScroll() const = 0;
+    virtual void setContinuousScroll(bool continuous) = 0;
+    virtual bool isBookReflowable() const = 0;
+
+    // The publisher's content controls, or none.
+    virtual QNBookContentControls *contentControls() = 0;
+    virtual QNAppearance *appearance() = 0;
+
+    // Marks every match of the text; the empty text clears the marks.
+    virtual void search(const QString &with) = 0;
+    virtual void clearTextSelection() = 0;
+    virtual void refreshPlaceholder() = 0;
+};
+
+} // namespace tessellor

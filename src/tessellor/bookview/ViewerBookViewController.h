@@ -1,0 +1,93 @@
+#pragma once
+
+#include "tessellor/bookview/BookViewSource.h"
+#include "tessellor/bookview/QNBookReaderDelegate.h"
+#include "tessellor/bookview/QNBookReaderProtocol.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <stdexcept>
+
+namespace tessellor {
+
+// The book view of one reader window: a widget that shows a book, and the
+// reader protocol that drives it. `create` gives the EPUB or PDF view.
+class ViewerBookViewController : public QObject, public QNBookReaderProtocol
+{
+    Q_OBJECT
+public:
+    // Why a book view could not be made.
+    class OpenError : public std::runtime_error
+    {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Throws OpenError when the book cannot be shown.
+    static std::unique_ptr<ViewerBookViewController> create(std::shared_ptr<const BookViewSource> book,
+                                                            QWidget *parent = nullptr);
+    ~ViewerBookViewController() override;
+
+    QWidget *view() const { return m_view; }
+    const BookViewSource &book() const { return *m_book; }
+
+    QNBookReaderDelegate *bookReaderDelegate() const { return m_delegate; }
+    void setBookReaderDelegate(QNBookReaderDelegate *delegate);
+
+    // Page label and chapter title of the page holding a location.
+    virtual QString pageLabel(const QNBookLocation &location) const = 0;
+    virtual QString chapterTitle(const QNBookLocation &location) const = 0;
+    // The location of a page label; none when the book has no such page.
+    virtual std::optional<QNBookLocation> locationOfPageLabel(const QString &label) const = 0;
+
+    // History (shared by every kind of book).
+    bool canGoBack() const override { return !m_back.isEmpty(); }
+    void back() override;
+    QList<QNBookLocation> backNavigationList() const override { return m_back; }
+    QList<QNBookLocation> forwardNavigationList() const override { return m_forward; }
+    void clearNavigationHistory() override;
+    void clearNavigationHistoryOnScroll(bool clear) override { m_clearOnScroll = clear; }
+    void clearNavigationHistoryOnPageTurn(bool clear) override { m_clearOnPageTurn = clear; }
+
+    QNAppearance *appearance() override { return &m_appearance; }
+
+signals:
+    // Mirrors of the main delegate reports, for observers that are not the delegate.
+    void navigated(const QString &cfi);
+    void pageLoadFailed(const QString &cfi, const QString &error);
+
+protected:
+    ViewerBookViewController(std::shared_ptr<const BookViewSource> book, QObject *parent);
+
+    void setView(QWidget *view) { m_view = view; }
+
+    // A jump: the place being left goes on the back list.
+    void recordJump();
+    // Moves without touching the history; each kind of view implements it.
+    virtual void show(const QNBookLocation &location) = 0;
+    // The reader moved by turning or scrolling: the history policies apply.
+    void userMoved(bool byPageTurn);
+
+    template<typename F>
+    void notify(F &&call)
+    {
+        if (m_delegate)
+            call(*m_delegate);
+    }
+
+    std::shared_ptr<const BookViewSource> m_book;
+    QNAppearance m_appearance;
+
+private:
+    QPointer<QWidget> m_view;
+    QNBookReaderDelegate *m_delegate = nullptr;
+    QList<QNBookLocation> m_back;
+    QList<QNBookLocation> m_forward;
+    bool m_clearOnScroll = false;
+    bool m_clearOnPageTurn = false;
+};
+
+} // namespace tessellor

@@ -1,0 +1,658 @@
+// The book view's own script. It runs in an isolated world of each section
+// document: book scripts cannot see it or the bridge. It lays the section out,
+// moves through it, and reports positions as CFI steps; C++ turns them into
+// locations and keeps the state that must answer at once.
+(function () {
+    'use strict';
+    if (window.top !== window || window.__pagemoorEngine)
+        return;
+    window.__pagemoorEngine = true;
+
+    const MARK = 'data-pagemoor-mark';
+    const ADDED = 'data-pagemoor-added'; // elements the engine added, never counted
+    const MATHML = 'http://www.w3.org/1998/Math/MathML';
+    let engine = null;
+    let layout = { mode: 'scrolled', columns: 1, settings: {} };
+    let page = 0;
+    let scrollTimer = 0;
+    let selectionTimer = 0;
+    let wheelTotal = 0;
+    let wheelTimer = 0;
+    let reportingPaused = false;
+
+    // ---- CFI steps over the logical DOM (our own marks are transparent) ----
+    function ignored(node) {
+        return node && node.nodeType === 1 && (node.hasAttribute(MARK) || node.hasAttribute(ADDED));
+    }
+    function logicalChildren(parent) {
+        const out = [];
+        for (const child of parent.childNodes) {
+            if (ignored(child))
+                out.push(...logicalChildren(child));
+            else
+                out.push(child);
+        }
+        return out;
+    }
+    function logicalParent(node) {
+        let parent = node.parentNode;
+        while (ignored(parent))
+            parent = parent.parentNode;
+        return parent;
+    }
+    function isText(node) {
+        return node.nodeType === 3 || node.nodeType === 4;
+    }
+    function stepsFor(node, offset) {
+        const steps = [];
+        let textOffset = -1;
+        const root = document.documentElement;
+        if (isText(node)) {
+            const parent = logicalParent(node);
+            let elements = 0;
+            let chunk = 0;
+            for (const kid of logicalChildren(parent)) {
+                if (kid === node)
+                    break;
+                if (kid.nodeType === 1) {
+                    elements += 1;
+                    chunk = 0;
+                } else if (isText(kid)) {
+                    chunk += kid.length;
+                }
+            }
+            steps.unshift({ index: elements * 2 + 1, id: '' });
+            textOffset = chunk + offset;
+            node = parent;
+        }
+        while (node && node !== root && node.nodeType === 1) {
+            const parent = logicalParent(node);
+            if (!parent)
+                break;
+            let index = 0;
+            for (const kid of logicalChildren(parent)) {
+                if (kid.nodeType === 1)
+                    index += 1;
+                if (kid === node)
+                    break;
+            }
+            steps.unshift({ index: index * 2, id: node.id || '' });
+            node = parent;
+        }
+        return { steps: steps, offset: textOffset };
+    }
+    function resolveSteps(steps, offset) {
+        let node = document.documentElement;
+        for (let i = 0; i < steps.length; ++i) {
+            const step = steps[i];
+            if (step.id) {
+                const byId = document.getElementById(step.id);
+                if (byId) {
+                    node = byId;
+                    continue;
+                }
+            }
+            const kids = logicalChildren(node);
+            if (step.index % 2 === 0) {
+                const wanted = step.index / 2;
+                let seen = 0;
+                let found = null;
+                for (const kid of kids) {
+                    if (kid.nodeType === 1 && ++seen === wanted) {
+                        found = kid;
+                        break;
+                    }
+                }
+                if (!found)
+                    return { node: node, offset: 0 };
+                node = found;
+            } else {
+                // A text chunk: the text nodes after the n-th element.
+                const before = (step.index - 1) / 2;
+                let seen = 0;
+                let rest = Math.max(offset, 0);
+                let last = null;
+                for (const kid of kids) {
+                    if (kid.nodeType === 1) {
+                        if (seen === before)
+                            break;
+                        seen += 1;
+                        continue;
+                    }
+                    if (seen !== before || !isText(kid))
+                        continue;
+                    last = kid;
+                    if (rest <= kid.length)
+                        return { node: kid, offset: rest };
+                    rest -= kid.length;
+                }
+                if (last)
+                    return { node: last, offset: last.length };
+                return { node: node, offset: 0 };
+            }
+        }
+        return { node: node, offset: -1 };
+    }
+
+    // ---- what is on the page ----
+    function viewport() {
+        return { w: window.innerWidth, h: window.innerHeight };
+    }
+    function candidates() {
+        const walker = document.createTreeWalker(document.body || document.documentElement,
+            NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT, {
+                acceptNode(node) {
+                    if (node.nodeType === 1) {
+                        const tag = node.localName;
+                        if (tag === 'script' || tag === 'style' || tag === 'head')
+                            return NodeFilter.FILTER_REJECT;
+                        if (tag === 'img' || tag === 'svg' || tag === 'video' || tag === 'math' || tag === 'image')
+                            return NodeFilter.FILTER_ACCEPT;
+                        return NodeFilter.FILTER_SKIP;
+                    }
+                    return /\S/.test(node.data) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT;
+                },
+            });
+        return walker;
+    }
+    function charRect(node, index) {
+        const range = document.createRange();
+        range.setStart(node, index);
+        range.setEnd(node, Math.min(index + 1, node.length));
+        const rects = range.getClientRects();
+        return rects.length ? rects[0] : range.getBoundingClientRect();
+    }
+    function nodeRects(node) {
+        if (node.nodeType === 1)
+            return [node.getBoundingClientRect()];
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        return Array.from(range.getClientRects());
+    }
+    // `before(rect)` is true for rects that lie before the point of interest.
+    function firstNotBefore(before) {
+        const walker = candidates();
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            const rects = nodeRects(node).filter(r => r.width > 0 || r.height > 0);
+            if (!rects.length || rects.every(before))
+                continue;
+            if (node.nodeType === 1)
+                return { node: node, offset: -1 };
+            let lo = 0;
+            let hi = node.length - 1;
+            while (lo < hi) {
+                const mid = (lo + hi) >> 1;
+                const r = charRect(node, mid);
+                if ((r.width > 0 || r.height > 0) && before(r))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            // Start a page on a visible character, not on the blank before it.
+            while (lo < node.length - 1 && /\s/.test(node.data[lo]))
+                lo += 1;
+            return { node: node, offset: lo };
+        }
+        return null;
+    }
+    function paginated() {
+        return layout.mode === 'paginated';
+    }
+    function pageCount() {
+        const vp = viewport();
+        return Math.max(1, Math.round(document.documentElement.scrollWidth / vp.w));
+    }
+    function pagePosition() {
+        const vp = viewport();
+        const epsilon = 1;
+        const start = paginated()
+            ? firstNotBefore(r => r.right <= epsilon)
+            : firstNotBefore(r => r.bottom <= epsilon);
+        const end = paginated()
+            ? firstNotBefore(r => r.left < vp.w - epsilon)
+            : firstNotBefore(r => r.top < vp.h - epsilon);
+        return { start: start, end: end };
+    }
+    function state(reason) {
+        const vp = viewport();
+        const root = document.scrollingElement || document.documentElement;
+        const position = pagePosition();
+        let atStart;
+        let atEnd;
+        let shorter;
+        if (paginated()) {
+            const count = pageCount();
+            atStart = page <= 0;
+            atEnd = page >= count - 1;
+            shorter = count <= 1;
+        } else {
+            atStart = root.scrollTop <= 1;
+            atEnd = root.scrollTop + vp.h >= root.scrollHeight - 1;
+            shorter = root.scrollHeight <= vp.h + 1;
+        }
+        return {
+            type: 'state',
+            reason: reason,
+            start: position.start ? stepsFor(position.start.node, Math.max(position.start.offset, 0)) : null,
+            end: position.end ? stepsFor(position.end.node, Math.max(position.end.offset, 0)) : null,
+            atStart: atStart,
+            atEnd: atEnd,
+            shorter: shorter,
+            page: paginated() ? page : 0,
+            pageCount: paginated() ? pageCount() : 1,
+            width: vp.w,
+            height: vp.h,
+        };
+    }
+    function report(event) {
+        if (engine)
+            engine.report(event);
+    }
+    function reportState(reason) {
+        report(state(reason));
+    }
+
+    // ---- layout ----
+    const fonts = [
+        '',
+        '"Noto Sans", "DejaVu Sans", sans-serif',
+        '"Linux Libertine O", "Liberation Serif", serif',
+        '"Noto Serif", "DejaVu Serif", serif',
+        '"Linux Biolinum O", "Noto Sans", sans-serif',
+        '"DejaVu Sans Mono", "Liberation Mono", monospace',
+        '"OpenDyslexic", sans-serif',
+    ];
+    const modes = [
+        { background: '#ffffff', text: '' },
+        { background: '#2f2f38', text: '#e6e6ea', link: '#9ec3ff' },
+        { background: '#e7dcd1', text: '#3b2f24' },
+        { background: '#d8e8f0', text: '#15262f' },
+    ];
+    const textSizes = { 1: 70, 2: 80, 3: 90, 4: 100, 5: 115, 6: 130, 7: 150, 8: 175, 9: 200, 10: 250, 11: 300 };
+
+    function styleSheet() {
+        const s = layout.settings || {};
+        const margin = Math.max(0, Number(s.margin) || 2.5) * 2; // percent of the width
+        const css = [];
+        const size = textSizes[s.textSize];
+        if (size)
+            css.push(`html { font-size: ${size}% !important; }`);
+        const font = fonts[s.font] || '';
+        if (font)
+            css.push(`body, body * { font-family: ${font} !important; }`);
+        if (s.lineHeight && s.lineHeight > 0) {
+            const lh = 1.2 + (Number(s.lineHeight) - 1) * 0.8;
+            css.push(`body, body p, body li, body div, body span { line-height: ${lh} !important; }`);
+        }
+        const mode = modes[s.mode] || modes[0];
+        css.push(`html, body { background: ${mode.background} !important; }`);
+        if (mode.text)
+            css.push(`body, body * { color: ${mode.text} !important; background-color: transparent !important; }`);
+        if (mode.link)
+            css.push(`body a, body a * { color: ${mode.link} !important; }`);
+        const markColour = (layout.appearance && layout.appearance[8]) || '#f4ed75';
+        css.push(`[${MARK}] { background: ${markColour} !important; color: #000 !important; }`);
+        css.push('img, svg, video { max-width: 100% !important; height: auto; }');
+        if (paginated()) {
+            const columns = layout.columns === 2 ? 2 : 1;
+            css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
+                padding: 0 ${margin}vw !important; box-sizing: border-box !important;
+                column-count: ${columns} !important; column-gap: ${2 * margin}vw !important;
+                column-fill: auto !important; overflow: hidden !important; }`);
+            css.push(`body { margin: 0 !important; padding: 2vh 0 !important; box-sizing: border-box !important;
+                min-height: 100vh; }`);
+            css.push('img, svg, video { max-height: 92vh !important; object-fit: contain; break-inside: avoid; }');
+        } else {
+            css.push(`html { overflow-x: hidden !important; overflow-y: auto !important; }`);
+            css.push(`body { margin: 0 !important; padding: 3vh ${margin}vw !important; box-sizing: border-box !important; }`);
+        }
+        return css.join('\n');
+    }
+    function applyLayout() {
+        let style = document.getElementById('pagemoor-layout');
+        if (!style) {
+            style = document.createElementNS(document.documentElement.namespaceURI || 'http://www.w3.org/1999/xhtml', 'style');
+            style.id = 'pagemoor-layout';
+            style.setAttribute(ADDED, '');
+            (document.head || document.documentElement).appendChild(style);
+        }
+        style.textContent = styleSheet();
+    }
+
+    // ---- moving ----
+    function scrollToPage(index) {
+        const count = pageCount();
+        page = Math.min(Math.max(index, 0), count - 1);
+        window.scrollTo(page * viewport().w, 0);
+    }
+    function rectOf(target) {
+        if (!target)
+            return null;
+        if (isText(target.node)) {
+            const index = Math.min(Math.max(target.offset, 0), Math.max(target.node.length - 1, 0));
+            const r = charRect(target.node, index);
+            if (r.width > 0 || r.height > 0)
+                return r;
+            return target.node.parentNode.getBoundingClientRect();
+        }
+        return target.node.getBoundingClientRect();
+    }
+    function showTarget(target) {
+        const rect = rectOf(target);
+        if (!rect)
+            return;
+        if (paginated()) {
+            const x = rect.left + window.scrollX;
+            scrollToPage(Math.floor((x + 1) / viewport().w));
+        } else {
+            const root = document.scrollingElement || document.documentElement;
+            root.scrollTop = Math.max(0, rect.top + root.scrollTop);
+        }
+    }
+    function goTo(where) {
+        if (!where || where.position === 'start') {
+            if (paginated())
+                scrollToPage(0);
+            else
+                window.scrollTo(0, 0);
+        } else if (where.position === 'end') {
+            if (paginated()) {
+                scrollToPage(pageCount() - 1);
+            } else {
+                const root = document.scrollingElement || document.documentElement;
+                root.scrollTop = root.scrollHeight;
+            }
+        } else if (where.fragment) {
+            const element = document.getElementById(where.fragment);
+            if (element)
+                showTarget({ node: element, offset: -1 });
+        } else if (where.steps) {
+            showTarget(resolveSteps(where.steps, where.offset));
+        }
+    }
+    function turn(delta) {
+        const root = document.scrollingElement || document.documentElement;
+        const vp = viewport();
+        if (paginated()) {
+            const next = page + delta;
+            if (next < 0 || next >= pageCount())
+                return false;
+            scrollToPage(next);
+            return true;
+        }
+        if (delta > 0 && root.scrollTop + vp.h >= root.scrollHeight - 1)
+            return false;
+        if (delta < 0 && root.scrollTop <= 1)
+            return false;
+        // Keep a line of the last page in view when scrolling a section.
+        const stepSize = Math.max(vp.h - 40, vp.h * 0.8);
+        root.scrollTop = Math.max(0, Math.min(root.scrollTop + delta * stepSize, root.scrollHeight - vp.h));
+        return true;
+    }
+
+    // ---- search marks ----
+    function clearMarks() {
+        const marks = Array.from(document.querySelectorAll(`[${MARK}]`));
+        for (const mark of marks) {
+            const parent = mark.parentNode;
+            while (mark.firstChild)
+                parent.insertBefore(mark.firstChild, mark);
+            parent.removeChild(mark);
+            parent.normalize();
+        }
+    }
+    function mark(text) {
+        clearMarks();
+        if (!text)
+            return 0;
+        const needle = text.toLocaleLowerCase();
+        const walker = document.createTreeWalker(document.body || document.documentElement, NodeFilter.SHOW_TEXT);
+        const hits = [];
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+            const tag = node.parentNode && node.parentNode.localName;
+            if (tag === 'script' || tag === 'style')
+                continue;
+            const hay = node.data.toLocaleLowerCase();
+            let at = hay.indexOf(needle);
+            while (at >= 0) {
+                hits.push({ node: node, at: at });
+                at = hay.indexOf(needle, at + needle.length);
+            }
+        }
+        // Wrap from the end so earlier offsets stay valid.
+        for (let i = hits.length - 1; i >= 0; --i) {
+            const range = document.createRange();
+            range.setStart(hits[i].node, hits[i].at);
+            range.setEnd(hits[i].node, hits[i].at + needle.length);
+            const span = document.createElementNS(document.documentElement.namespaceURI || 'http://www.w3.org/1999/xhtml', 'span');
+            span.setAttribute(MARK, '');
+            range.surroundContents(span);
+        }
+        return hits.length;
+    }
+
+    // ---- events from the reader ----
+    function menuRect(rect) {
+        return { x: rect.left, y: rect.top, w: rect.width, h: rect.height };
+    }
+    function onSelectionChange() {
+        clearTimeout(selectionTimer);
+        selectionTimer = setTimeout(() => {
+            const selection = document.getSelection();
+            const text = selection ? selection.toString() : '';
+            if (!selection || selection.rangeCount === 0 || !text) {
+                report({ type: 'selection', hasText: false });
+                return;
+            }
+            const range = selection.getRangeAt(0);
+            report({
+                type: 'selection',
+                hasText: true,
+                text: text,
+                rect: menuRect(range.getBoundingClientRect()),
+                start: stepsFor(range.startContainer, range.startOffset),
+                end: stepsFor(range.endContainer, range.endOffset),
+            });
+        }, 120);
+    }
+    function linkTarget(element) {
+        const link = element.closest ? element.closest('a') : null;
+        if (!link)
+            return null;
+        const href = link.getAttribute('href') || link.getAttributeNS('http://www.w3.org/1999/xlink', 'href');
+        if (!href)
+            return null;
+        try {
+            return new URL(href, document.baseURI).href;
+        } catch (e) {
+            return null;
+        }
+    }
+    function onClick(event) {
+        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        if (!element)
+            return;
+        const href = linkTarget(element);
+        if (href !== null || (element.closest && element.closest('a'))) {
+            // Links never act by themselves: the engine decides where they go.
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            if (href !== null)
+                report({ type: 'link', href: href });
+            return;
+        }
+        const vp = viewport();
+        const image = element.closest('img, image');
+        if (image) {
+            const src = image.currentSrc || image.getAttribute('src') || image.getAttributeNS('http://www.w3.org/1999/xlink', 'href') || '';
+            let path = src;
+            try {
+                path = new URL(src, document.baseURI).pathname;
+            } catch (e) { /* keep the text */ }
+            report({
+                type: 'image',
+                path: path,
+                alt: image.getAttribute('alt') || '',
+                rect: menuRect(image.getBoundingClientRect()),
+                location: stepsFor(image, 0),
+            });
+            return;
+        }
+        const selection = document.getSelection();
+        if (selection && selection.toString())
+            return;
+        const root = document.scrollingElement || document.documentElement;
+        report({
+            type: 'tap',
+            x: event.clientX, y: event.clientY, w: vp.w, h: vp.h,
+            cx: event.clientX + window.scrollX, cy: event.clientY + window.scrollY,
+            cw: root.scrollWidth, ch: root.scrollHeight,
+        });
+    }
+    function onScroll() {
+        if (reportingPaused)
+            return;
+        clearTimeout(scrollTimer);
+        scrollTimer = setTimeout(() => reportState('scroll'), 80);
+    }
+    function onWheel(event) {
+        if (!paginated()) {
+            // Scrolling on at either end of a section may carry on into the next.
+            const root = document.scrollingElement || document.documentElement;
+            const vp = viewport();
+            if (event.deltaY > 0 && root.scrollTop + vp.h >= root.scrollHeight - 1)
+                report({ type: 'wheelEdge', delta: 1 });
+            else if (event.deltaY < 0 && root.scrollTop <= 1)
+                report({ type: 'wheelEdge', delta: -1 });
+            return;
+        }
+        // Columns do not scroll freely: a wheel gesture turns one page.
+        event.preventDefault();
+        wheelTotal += Math.abs(event.deltaY) > Math.abs(event.deltaX) ? event.deltaY : event.deltaX;
+        clearTimeout(wheelTimer);
+        wheelTimer = setTimeout(() => {
+            if (Math.abs(wheelTotal) >= 20)
+                report({ type: 'wheelTurn', delta: wheelTotal > 0 ? 1 : -1 });
+            wheelTotal = 0;
+        }, 60);
+    }
+    function onResize() {
+        if (!layout.applied)
+            return;
+        const keep = pagePosition().start;
+        if (paginated())
+            scrollToPage(page);
+        if (keep)
+            showTarget(keep);
+        reportState('resize');
+    }
+
+    function withoutScrollReports(work) {
+        reportingPaused = true;
+        try {
+            work();
+        } finally {
+            // Scroll events of our own moves are not the reader's scrolling.
+            setTimeout(() => { reportingPaused = false; }, 0);
+        }
+    }
+    function onCommand(command) {
+        switch (command.type) {
+        case 'open':
+            layout = command.layout;
+            withoutScrollReports(() => {
+                applyLayout();
+                layout.applied = true;
+                goTo(command.target);
+            });
+            if (command.search)
+                mark(command.search);
+            setTimeout(() => reportState('navigate'), 0);
+            break;
+        case 'layout': {
+            const keep = command.keep || null;
+            layout = command.layout;
+            layout.applied = true;
+            withoutScrollReports(() => {
+                applyLayout();
+                if (keep)
+                    goTo(keep);
+            });
+            setTimeout(() => reportState('relayout'), 0);
+            break;
+        }
+        case 'goto':
+            withoutScrollReports(() => goTo(command.target));
+            reportState('navigate');
+            break;
+        case 'turn': {
+            let moved = false;
+            withoutScrollReports(() => { moved = turn(command.delta); });
+            if (moved)
+                reportState('turn');
+            else
+                report({ type: 'edge', delta: command.delta });
+            break;
+        }
+        case 'search':
+            report({ type: 'search', count: mark(command.text) });
+            break;
+        case 'clearSelection': {
+            const selection = document.getSelection();
+            if (selection)
+                selection.removeAllRanges();
+            break;
+        }
+        case 'probe':
+            // Asked by tests and tools: where a location lies and what it shows.
+            if (command.steps) {
+                const target = resolveSteps(command.steps, command.offset);
+                const rect = rectOf(target);
+                const text = isText(target.node) ? target.node.data.substr(Math.max(target.offset, 0), 24) : '';
+                report({ type: 'probe', visible: !!rect && rect.left >= 0 && rect.left < viewport().w && rect.top >= 0 && rect.top < viewport().h, text: text, tag: command.tag || '' });
+            } else {
+                report({ type: 'probe', tag: command.tag || '', text: document.body ? document.body.innerText.substr(0, 200) : '' });
+            }
+            break;
+        }
+    }
+
+    function hasMath() {
+        return document.getElementsByTagNameNS(MATHML, 'math').length > 0;
+    }
+    function loadMathJax() {
+        const script = document.createElementNS('http://www.w3.org/1999/xhtml', 'script');
+        script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js?config=MML_HTMLorMML');
+        script.setAttribute(ADDED, '');
+        (document.head || document.documentElement).appendChild(script);
+    }
+
+    function start() {
+        const failed = document.getElementsByTagName('parsererror').length > 0;
+        document.addEventListener('click', onClick, true);
+        document.addEventListener('selectionchange', onSelectionChange);
+        window.addEventListener('scroll', onScroll, { passive: true });
+        window.addEventListener('wheel', onWheel, { passive: false });
+        if (window.ResizeObserver) {
+            let resizeTimer = 0;
+            const observer = new ResizeObserver(() => {
+                clearTimeout(resizeTimer);
+                resizeTimer = setTimeout(onResize, 50);
+            });
+            observer.observe(document.documentElement);
+        }
+        const math = hasMath();
+        if (math && !failed)
+            loadMathJax();
+        new QWebChannel(qt.webChannelTransport, channel => {
+            engine = channel.objects.engine;
+            engine.command.connect(onCommand);
+            report({ type: 'loaded', url: location.href, failed: failed, math: math });
+        });
+    }
+
+    if (document.readyState === 'loading')
+        document.addEventListener('DOMContentLoaded', start);
+    else
+        start();
+})();

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "tessellor/bookview/QNBookReaderDelegate.h"
+
+#include <QStringList>
+
+// Writes down every report of the book view, in order.
+class RecordingDelegate : public tessellor::QNBookReaderDelegate
+{
+public:
+    QStringList events;
+    QList<std::optional<tessellor::QNBookLocation>> navigations;
+    QList<std::optional<tessellor::QNBookLocation>> scrolls;
+    QList<QUrl> opened;
+    QStringList failures;
+    bool atStart = false;
+    bool atEnd = false;
+    bool shorter = false;
+    int historyCleared = 0;
+    QString selectedText;
+
+    int count(const QString &event) const { return int(events.count(event)); }
+
+    void didNavigate(const std::optional<tessellor::QNBookLocation> &l) override
+    {
+        events << "didNavigate";
+        navigations << l;
+    }
+    void didBlockNavigation(const std::optional<tessellor::QNBookLocation> &) override { events << "didBlockNavigation"; }
+    void didScroll(const std::optional<tessellor::QNBookLocation> &l) override
+    {
+        events << "didScroll";
+        scrolls << l;
+    }
+    void didScrollToEndOfContent(bool end, bool shorterThanPage) override
+    {
+        events << "toEnd";
+        atEnd = end;
+        shorter = shorterThanPage;
+    }
+    void didScrollToStartOfContent(bool start) override
+    {
+        events << "toStart";
+        atStart = start;
+    }
+    void onUserSwipedBeforeFirstPage() override { events << "beforeFirst"; }
+    void onUserSwipedPastLastPage() override { events << "pastLast"; }
+    void onNavigationHistoryCleared() override
+    {
+        events << "historyCleared";
+        ++historyCleared;
+    }
+    void open(const QUrl &url) override
+    {
+        events << "open";
+        opened << url;
+    }
+    void showLoadingIndicator() override { events << "loading"; }
+    void hideLoadingIndicator() override { events << "loaded"; }
+    void pageLoadComplete() override { events << "complete"; }
+    void onLongPageLoad(const tessellor::QNBookLocation &) override { events << "longLoad"; }
+    void onPageLoadFailed(const tessellor::QNBookLocation &l, const QString &error) override
+    {
+        events << "failed";
+        failures << l.getCFI() + " " + error;
+    }
+    void selectionChanged(bool has, bool, const std::optional<tessellor::QNPopupMenuLocation> &,
+                          const std::optional<tessellor::QNBookTextRange> &range) override
+    {
+        events << "selection";
+        selectedText = has && range ? range->text : QString();
+    }
+    void imageSelected(const tessellor::QNBookLocation &, const QString &path, const QString &alt,
+                       const std::optional<tessellor::QNPopupMenuLocation> &) override
+    {
+        events << "image:" + path + ":" + alt;
+    }
+    void unhandledContentTap() override { events << "tap"; }
+    void fixedLayoutScaleDidChange(double, bool) override { events << "scaleChanged"; }
+    void userSwipedToChangePage() override { events << "swipe"; }
+};

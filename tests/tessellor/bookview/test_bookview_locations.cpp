@@ -1,0 +1,172 @@
+#include "FixtureBook.h"
+
+#include "tessellor/bookview/BookLocator.h"
+#include "tessellor/bookview/BookScheme.h"
+#include "tessellor/bookview/BookSchemeHandler.h"
+#include "tessellor/bookview/EpubCfi.h"
+#include "tessellor/bookview/QNBookContentControls.h"
+#include "tessellor/bookview/QNBookLocation.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessellor;
+
+TEST(EpubCfi, CanonicalTextsSurviveParseAndPrint)
+{
+    const char *texts[] = {
+        "epubcfi(/6/4[chap01ref])",
+        "epubcfi(/6/4[chap01ref]!/4[body01]/10[para05]/3:10)",
+        "epubcfi(/6/2!/4/2/1:0)",
+        "epubcfi(/6/14[x^]y]!/4/1:3)",
+    };
+    for (const char *text : texts) {
+        const auto cfi = EpubCfi::parse(QString::fromLatin1(text));
+        ASSERT_TRUE(cfi) << text;
+        EXPECT_EQ(cfi->toString(), QString::fromLatin1(text));
+    }
+    const auto cfi = EpubCfi::parse("epubcfi(/6/4[chap01ref]!/4[body01]/10[para05]/3:10)");
+    EXPECT_EQ(cfi->spineIndex(), 1);
+    EXPECT_EQ(cfi->spineIdref(), "chap01ref");
+    ASSERT_EQ(cfi->steps().size(), 3);
+    EXPECT_EQ(cfi->steps()[1].assertion, "para05");
+    EXPECT_EQ(cfi->offset(), 10);
+    EXPECT_EQ(EpubCfi::parse("epubcfi(/6/14[x^]y]!/4/1:3)")->spineIdref(), "x]y");
+}
+
+TEST(EpubCfi, RangesGiveTheirStartAndTextAssertionsAreAccepted)
+{
+    const auto range = EpubCfi::parse("epubcfi(/6/4!/4/10,/1:3,/1:9)");
+    ASSERT_TRUE(range);
+    EXPECT_EQ(range->toString(), "epubcfi(/6/4!/4/10/1:3)");
+    const auto withText = EpubCfi::parse("epubcfi(/6/4!/4/1:3[yyy,xx])");
+    ASSERT_TRUE(withText);
+    EXPECT_EQ(withText->offset(), 3);
+}
+
+TEST(EpubCfi, MalformedTextsAreRefused)
+{
+    const char *texts[] = {
+        "", "epubcfi()", "epubcfi(/6)", "epubcfi(/5/4)", "epubcfi(/6/3)", "epubcfi(/6/4!)", "epubcfi(/6/4!/4/x)",
+        "epubcfi(/6/4!/4:)", "epubcfi(/6/4[unclosed!/4)", "epubcfi(/6/04)", "epubcfi(/6/4)trailing",
+        "javascript:alert(1)", "epubcfi(/6/4!/4/2);alert(1)//)", "epubcfi(/6/99999999999)",
+    };
+    for (const char *text : texts)
+        EXPECT_FALSE(EpubCfi::parse(QString::fromLatin1(text))) << text;
+}
+
+TEST(QNBookLocation, ComparesInReadingOrder)
+{
+    struct Case {
+        const char *a;
+        const char *b;
+        QNBookLocation::Comparison expected;
+    };
+    const Case cases[] = {
+        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", QNBookLocation::Comparison::same},
+        {"epubcfi(/6/4[a]!/4[b]/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", QNBookLocation::Comparison::same},
+        {"epubcfi(/6/4!/4/2/1:6)", "epubcfi(/6/4!/4/2/1:5)", QNBookLocation::Comparison::after},
+        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/10/1:0)", QNBookLocation::Comparison::before},
+        {"epubcfi(/6/6!/4/2)", "epubcfi(/6/4!/4/200/1:9)", QNBookLocation::Comparison::after},
+        {"epubcfi(/6/4)", "epubcfi(/6/4!/4/2/1:0)", QNBookLocation::Comparison::before},
+        {"epubcfi(/6/4!/4/2)", "epubcfi(/6/4!/4/2/1:0)", QNBookLocation::Comparison::before},
+        {"pdfpage(3)", "pdfpage(12)", QNBookLocation::Comparison::before},
+        {"pdfpage(12)", "pdfpage(12)", QNBookLocation::Comparison::same},
+    };
+    for (const Case &c : cases) {
+        const auto a = QNBookLocation::fromCfi(c.a);
+        const auto b = QNBookLocation::fromCfi(c.b);
+        ASSERT_TRUE(a && b) << c.a << " " << c.b;
+        EXPECT_EQ(a->compare(*b), c.expected) << c.a << " vs " << c.b;
+        EXPECT_EQ(int(a->compare(*b)), int(c.expected));
+    }
+    EXPECT_FALSE(QNBookLocation::fromCfi("pdfpage(-1)"));
+    EXPECT_FALSE(QNBookLocation::fromCfi("pdfpage(1) "));
+}
+
+TEST(BookScheme, PathsCannotLeaveTheContainer)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"/OEBPS/ch1.xhtml", "OEBPS/ch1.xhtml"},
+        {"/OEBPS/./text/../ch1.xhtml", "OEBPS/ch1.xhtml"},
+        {"/../etc/passwd", ""},
+        {"/OEBPS/../../etc/passwd", ""},
+        {"//OEBPS//ch1.xhtml", "OEBPS/ch1.xhtml"},
+        {"/OEBPS/a\\..\\b", ""},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(BookScheme::normalisedPath(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+
+    EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://book/OEBPS/a%20b.xhtml")), "OEBPS/a b.xhtml");
+    EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://book/OEBPS/%2e%2e/%2e%2e/x")), "");
+    EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://app/mathjax/MathJax.js")), "");
+    EXPECT_EQ(BookScheme::containerPath(QUrl("https://book/OEBPS/ch1.xhtml")), "");
+}
+
+TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
+{
+    const QByteArray doc = "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head data-x=\"a>b\">"
+                           "<script>alert(1)</script></head><body/></html>";
+    const QByteArray plain = BookSchemeHandler::withPolicy(doc, false, false);
+    const qsizetype meta = plain.indexOf("Content-Security-Policy");
+    ASSERT_GT(meta, 0);
+    EXPECT_LT(meta, plain.indexOf("<script>"));
+    EXPECT_TRUE(plain.contains("script-src 'none'"));
+    EXPECT_TRUE(plain.contains("data-x=\"a>b\">")); // the quoted ">" did not end the tag
+
+    EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, false, true).contains("script-src pagemoor-book://app/mathjax/"));
+    EXPECT_FALSE(BookSchemeHandler::withPolicy(doc, true, false).contains("script-src 'none'"));
+
+    const QByteArray noHead = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>";
+    const QByteArray fixed = BookSchemeHandler::withPolicy(noHead, false, false);
+    EXPECT_LT(fixed.indexOf("Content-Security-Policy"), fixed.indexOf("<body>"));
+    const QByteArray emptyHead = BookSchemeHandler::withPolicy("<html><head/><body/></html>", false, false);
+    EXPECT_TRUE(emptyHead.startsWith("<html><head><meta"));
+    EXPECT_FALSE(BookSchemeHandler::withPolicy("garbage", false, false).contains("garbage"));
+}
+
+TEST(BookLocator, PageLabelsAndChaptersAnswerFromTheParsedBook)
+{
+    auto book = fixture::book();
+    BookLocator locator(book);
+
+    const auto page2 = locator.locationOfPageLabel("2");
+    ASSERT_TRUE(page2);
+    // /4 is the body, /N the paragraph with id s0p10 (h1, links, picture, 10 paragraphs before it).
+    EXPECT_EQ(page2->getCFI(), "epubcfi(/6/2[ch0]!/4/28[s0p10])");
+    EXPECT_EQ(locator.pageLabel(*page2), "2");
+    EXPECT_FALSE(locator.locationOfPageLabel("999"));
+
+    const auto inside = QNBookLocation::fromCfi("epubcfi(/6/2[ch0]!/4/30/1:12)");
+    EXPECT_EQ(locator.pageLabel(*inside), "2");
+    EXPECT_EQ(locator.pageLabel(*QNBookLocation::fromCfi("epubcfi(/6/2!/4/2/1:0)")), "iv");
+    EXPECT_EQ(locator.pageLabel(*QNBookLocation::fromCfi("epubcfi(/6/2)")), "");
+    EXPECT_EQ(locator.chapterTitle(*QNBookLocation::fromCfi("epubcfi(/6/6!/4/40/1:0)")), "Chapter 2");
+    EXPECT_EQ(locator.chapterTitle(*inside), "Chapter 0");
+
+    EXPECT_FALSE(BookLocator::elementPaths("<html><body><p></body></html>"));
+}
+
+TEST(QNBookContentControls, UnknownValuesAreIgnoredAndSetAllLaysOutOnce)
+{
+    QNBookContentControls controls;
+    int layouts = 0;
+    controls.setChangedHandler([&] { ++layouts; });
+    controls.setFont(7);
+    controls.setMode(-1);
+    controls.setLineHeight(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(layouts, 0);
+    controls.setAll(6, 2.0f, 5.0f, 2, true);
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(controls.getFont(), 6);
+    EXPECT_EQ(controls.getMode(), 2);
+    EXPECT_FLOAT_EQ(controls.getLineHeight(), 2.0f);
+    EXPECT_FLOAT_EQ(controls.getPageMargin(), 5.0f);
+    EXPECT_TRUE(controls.isViewPaginated());
+    controls.setMode(2);
+    EXPECT_EQ(layouts, 1);
+    controls.resetAllToDefault();
+    EXPECT_EQ(layouts, 2);
+    EXPECT_EQ(controls.getFont(), 0);
+    EXPECT_STREQ(QNBookContentControls::pageColor(1), "#2f2f38");
+    EXPECT_STREQ(QNBookContentControls::pageColor(3), "#d8e8f0");
+}

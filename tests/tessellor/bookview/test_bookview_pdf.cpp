@@ -1,0 +1,122 @@
+#include "RecordingDelegate.h"
+
+#include "tessellor/bookview/MemoryBookSource.h"
+#include "tessellor/bookview/PdfBookViewController.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollArea>
+
+#include <gtest/gtest.h>
+
+using namespace tessellor;
+
+namespace {
+
+QByteArray pdfBook(int pages)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageSize(QPageSize(QPageSize::A5));
+    writer.setResolution(72);
+    QPainter painter(&writer);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            writer.newPage();
+        painter.setFont(QFont("DejaVu Sans", 40));
+        painter.drawText(QRect(0, 0, 400, 500), Qt::AlignCenter, QString::number(i + 1));
+    }
+    painter.end();
+    return data;
+}
+
+struct PdfView {
+    explicit PdfView(int pages = 5)
+    {
+        auto source = std::make_shared<MemoryBookSource>("pdf-book", BookViewSource::Kind::pdf);
+        source->setPdf(pdfBook(pages));
+        controller = ViewerBookViewController::create(source);
+        pdf = static_cast<PdfBookViewController *>(controller.get());
+        controller->setBookReaderDelegate(&delegate);
+        controller->view()->resize(600, 800);
+        controller->view()->show();
+        pdf->start();
+    }
+    RecordingDelegate delegate;
+    std::unique_ptr<ViewerBookViewController> controller;
+    PdfBookViewController *pdf = nullptr;
+};
+
+} // namespace
+
+TEST(PdfBookView, TurnsPagesToBothEndsAndEveryCallReports)
+{
+    PdfView v;
+    EXPECT_FALSE(v.pdf->isBookReflowable());
+    EXPECT_EQ(v.pdf->pageCount(), 5);
+    EXPECT_FALSE(v.pdf->hasPreviousPage());
+    const int before = v.delegate.count("didNavigate");
+    v.pdf->previousPage();
+    EXPECT_EQ(v.delegate.count("beforeFirst"), 1);
+    for (int i = 0; i < 4; ++i)
+        v.pdf->nextPage();
+    EXPECT_EQ(v.pdf->currentPage(), 4);
+    EXPECT_FALSE(v.pdf->hasNextPage());
+    v.pdf->nextPage();
+    EXPECT_EQ(v.delegate.count("pastLast"), 1);
+    EXPECT_EQ(v.delegate.count("didNavigate") - before, 6);
+    EXPECT_EQ(v.pdf->currentLocation()->getCFI(), "pdfpage(4)");
+    EXPECT_EQ(v.pdf->pageLabel(*v.pdf->currentLocation()), "5");
+
+    v.pdf->navigate(*QNBookLocation::fromCfi("pdfpage(1)"));
+    EXPECT_EQ(v.pdf->currentPage(), 1);
+    EXPECT_TRUE(v.pdf->canGoBack());
+    v.pdf->navigate(*QNBookLocation::fromCfi("pdfpage(40)")); // no such page
+    EXPECT_EQ(v.delegate.count("didBlockNavigation"), 1);
+    EXPECT_EQ(v.delegate.navigations.last()->getCFI(), "pdfpage(1)");
+}
+
+TEST(PdfBookView, FitsWidthOrHeightZoomsAndShowsFacingPages)
+{
+    PdfView v;
+    QScrollArea *area = v.pdf->scrollArea();
+    QWidget *pages = area->widget();
+    EXPECT_TRUE(v.pdf->isFitToWidth());
+    EXPECT_NEAR(pages->width(), area->viewport()->width(), 3);
+
+    v.pdf->fitToHeight();
+    EXPECT_TRUE(v.pdf->isFitToHeight());
+    EXPECT_FALSE(v.pdf->isFitToWidth());
+    EXPECT_NEAR(pages->height(), area->viewport()->height(), 3);
+
+    v.pdf->setScale(2.0);
+    EXPECT_FALSE(v.pdf->isFitToHeight());
+    EXPECT_DOUBLE_EQ(v.pdf->scale(), 2.0);
+    EXPECT_NEAR(pages->width(), 2.0 * 419.5, 3); // A5 is 419.5 points wide
+    v.pdf->setScale(100.0);
+    EXPECT_DOUBLE_EQ(v.pdf->scale(), v.pdf->maxScale());
+
+    v.pdf->fitToWidth();
+    const int single = pages->height();
+    v.pdf->setPreferFacingPages(true);
+    EXPECT_EQ(v.pdf->visiblePages(), (QList<int>{0, 1}));
+    EXPECT_LT(pages->height(), single); // two pages share the width
+    v.pdf->nextPage();
+    EXPECT_EQ(v.pdf->visiblePages(), (QList<int>{2, 3}));
+    v.pdf->nextPage();
+    EXPECT_EQ(v.pdf->visiblePages(), (QList<int>{4}));
+    EXPECT_FALSE(v.pdf->hasNextPage());
+    v.controller->view()->grab().save("/tmp/bookview-pdf-facing.png");
+}
+
+TEST(PdfBookView, UnreadableDocumentsAreRefused)
+{
+    auto source = std::make_shared<MemoryBookSource>("bad-pdf", BookViewSource::Kind::pdf);
+    source->setPdf("%PDF-1.4 not really");
+    EXPECT_THROW(ViewerBookViewController::create(source), ViewerBookViewController::OpenError);
+    auto empty = std::make_shared<MemoryBookSource>("no-pdf", BookViewSource::Kind::pdf);
+    EXPECT_THROW(ViewerBookViewController::create(empty), ViewerBookViewController::OpenError);
+}
