@@ -1,0 +1,6 @@
+#include "app/config/DateClient.h"
+
+DateClient DateClient::liveValue()
+{
+    return DateClient{[] { return QDateTime::currentDateTimeUtc(); }};
+}
