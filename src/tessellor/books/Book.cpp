@@ -1,0 +1,346 @@
+#include "tessellor/books/Book.h"
+
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QHash>
+#include <QtConcurrent>
+
+namespace tessellor {
+
+namespace {
+
+struct Registry
+{
+    QMutex mutex;
+    QHash<QString, std::weak_ptr<Book>> books;
+};
+
+Registry &registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+} // namespace
+
+bool Book::isValidId(const QString &id)
+{
+    return !id.trimmed().isEmpty() && !id.contains(u',') && !id.contains(QLatin1String(":::"))
+        && !id.contains(QLatin1String("|||"));
+}
+
+std::shared_ptr<Book> Book::get(const BookRecord &record)
+{
+    if (!isValidId(record.id))
+        return nullptr;
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    if (auto alive = r.books.value(record.id).lock())
+        return alive;
+    std::shared_ptr<Book> book(new Book(record), [](Book *b) {
+        Registry &r = registry();
+        {
+            QMutexLocker lock(&r.mutex);
+            const auto it = r.books.find(b->id());
+            if (it != r.books.end() && it->expired())
+                r.books.erase(it);
+        }
+        delete b;
+    });
+    r.books.insert(record.id, book);
+    return book;
+}
+
+std::shared_ptr<Book> Book::find(const QString &id)
+{
+    Registry &r = registry();
+    QMutexLocker lock(&r.mutex);
+    return r.books.value(id).lock();
+}
+
+Book::Book(const BookRecord &record) : m_id(record.id), m_record(record) {}
+
+Book::~Book() = default;
+
+std::shared_ptr<const QNBookMetadata> Book::metadata() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_record.metadata ? m_record.metadata : m_contentMetadata;
+}
+
+QString Book::title() const
+{
+    if (const auto meta = metadata(); meta && !meta->getTitle().isEmpty())
+        return meta->getTitle();
+    const QString path = contentPath();
+    if (!path.isEmpty())
+        return QFileInfo(path).completeBaseName();
+    return m_id;
+}
+
+QString Book::titleNoEdition() const
+{
+    return QNBookMetadata::stripEdition(title());
+}
+
+QNContentKind Book::contentKind() const
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_record.contentKind == QNContentKind::undetermined && m_content)
+        return m_content->kind();
+    return m_record.contentKind;
+}
+
+bool Book::isDownloaded() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_record.isDownloaded;
+}
+
+bool Book::isSideLoaded() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_record.isSideLoaded;
+}
+
+QString Book::urlString() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_record.urlString;
+}
+
+QString Book::contentPath() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_record.contentPath;
+}
+
+bool Book::containsPageLabels()
+{
+    if (!isDownloaded())
+        return false;
+    try {
+        return openContent()->containsPageLabels();
+    } catch (const BookOpenError &) {
+        return false;
+    }
+}
+
+void Book::setDownloaded(bool downloaded)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_record.isDownloaded == downloaded)
+            return;
+        m_record.isDownloaded = downloaded;
+    }
+    // A book downloaded again may have new content.
+    dropContent();
+    emit stateChanged();
+}
+
+void Book::setSideLoaded(bool sideLoaded)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_record.isSideLoaded == sideLoaded)
+            return;
+        m_record.isSideLoaded = sideLoaded;
+    }
+    emit stateChanged();
+}
+
+void Book::setContentPath(const QString &path)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_record.contentPath == path)
+            return;
+        m_record.contentPath = path;
+    }
+    dropContent();
+    emit stateChanged();
+}
+
+void Book::setUrlString(const QString &url)
+{
+    QMutexLocker lock(&m_mutex);
+    m_record.urlString = url;
+}
+
+void Book::setContentKind(QNContentKind kind)
+{
+    QMutexLocker lock(&m_mutex);
+    m_record.contentKind = kind;
+}
+
+void Book::setMetadata(std::shared_ptr<const QNBookMetadata> metadata)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        m_record.metadata = std::move(metadata);
+    }
+    emit metadataChanged();
+}
+
+void Book::dropContent()
+{
+    QMutexLocker lock(&m_mutex);
+    m_content.reset();
+    m_contentMetadata.reset();
+    m_pending.reset();
+}
+
+std::shared_ptr<const BookContent> Book::parsedContent() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_content;
+}
+
+void Book::adopt(const std::shared_ptr<const BookContent> &content, const QString &path)
+{
+    bool metadataArrived = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        // A result for a file that is no longer the book's is dropped.
+        if (m_record.contentPath != path || !m_record.isDownloaded)
+            return;
+        if (!m_content) {
+            m_content = content;
+            m_contentMetadata = std::make_shared<QNBookMetadata>(content->metadata());
+            metadataArrived = !m_record.metadata;
+        }
+    }
+    if (metadataArrived)
+        emit metadataChanged();
+}
+
+std::shared_ptr<const BookContent> Book::openContent()
+{
+    if (auto content = parsedContent())
+        return content;
+    if (!isDownloaded())
+        throw BookOpenError(BookOpenError::Kind::notOnDevice);
+    const QString path = contentPath();
+    if (path.isEmpty())
+        throw BookOpenError(BookOpenError::Kind::fileMissing);
+    auto content = BookContent::open(path);
+    adopt(content, path);
+    return content;
+}
+
+QFuture<Book::LoadResult> Book::startLoad()
+{
+    QMutexLocker lock(&m_mutex);
+    if (m_pending)
+        return *m_pending;
+    const QString path = m_record.contentPath;
+    QFuture<LoadResult> future = QtConcurrent::run([path] {
+        LoadResult result;
+        try {
+            result.content = BookContent::open(path);
+        } catch (...) {
+            result.error = std::current_exception();
+        }
+        return result;
+    });
+    m_pending = future;
+    return future;
+}
+
+QCoro::Task<std::shared_ptr<const BookContent>> Book::loadContent()
+{
+    if (auto content = parsedContent())
+        co_return content;
+    if (!isDownloaded())
+        throw BookOpenError(BookOpenError::Kind::notOnDevice);
+    const QString path = contentPath();
+    if (path.isEmpty())
+        throw BookOpenError(BookOpenError::Kind::fileMissing);
+    auto self = shared_from_this();
+    const LoadResult result = co_await startLoad();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_pending.reset();
+    }
+    if (result.error)
+        std::rethrow_exception(result.error);
+    adopt(result.content, path);
+    co_return result.content;
+}
+
+QCoro::Task<std::shared_ptr<QNImage>> Book::loadCover()
+{
+    auto self = shared_from_this();
+    const auto content = co_await loadContent();
+    co_return co_await QtConcurrent::run([content]() -> std::shared_ptr<QNImage> {
+        const QImage image = content->cover();
+        return image.isNull() ? nullptr : std::make_shared<QNImage>(image);
+    });
+}
+
+QCoro::Task<std::shared_ptr<QNPageLabelCollection>> Book::getPageLabels()
+{
+    auto self = shared_from_this();
+    const auto content = co_await loadContent();
+    if (!content->containsPageLabels())
+        co_return std::shared_ptr<QNPageLabelCollection>();
+    co_return std::make_shared<QNPageLabelCollection>(content->pageLabels());
+}
+
+QCoro::Task<std::shared_ptr<QNTableOfContentsCollection>> Book::loadTableOfContents()
+{
+    auto self = shared_from_this();
+    const auto content = co_await loadContent();
+    co_return std::make_shared<QNTableOfContentsCollection>(content->tableOfContents());
+}
+
+QCoro::Task<QList<Figure>> Book::loadFigures()
+{
+    auto self = shared_from_this();
+    const auto content = co_await loadContent();
+    co_return co_await QtConcurrent::run([content] { return content->figures(); });
+}
+
+QString Book::pageLabel(const QNBookLocation *location)
+{
+    if (!location || !isDownloaded())
+        return {};
+    try {
+        return openContent()->pageLabelAt(*location);
+    } catch (const BookOpenError &) {
+        return {};
+    }
+}
+
+QString Book::chapterTitle(const QNBookLocation *location)
+{
+    if (!location || !isDownloaded())
+        return {};
+    try {
+        return openContent()->chapterTitleAt(*location);
+    } catch (const BookOpenError &) {
+        return {};
+    }
+}
+
+std::shared_ptr<QNBookLocation> Book::createLocation(const QString &text) const
+{
+    return QNBookLocation::create(text);
+}
+
+std::shared_ptr<QNBookLocation> Book::resolve(const QString &link)
+{
+    if (auto location = QNBookLocation::create(link))
+        return location;
+    if (!isDownloaded())
+        return nullptr;
+    try {
+        if (auto location = openContent()->resolve(link))
+            return std::make_shared<QNBookLocation>(*location);
+    } catch (const BookOpenError &) {
+    }
+    return nullptr;
+}
+
+} // namespace tessellor

@@ -1,0 +1,115 @@
+// One book of the library or a side-loaded file. There is one live Book per id:
+// Book::get() hands out the object that is alive for that id, or makes one
+// (the registry holds weak references only).
+//
+// Content (metadata of the file, contents, page labels, cover, figures) is
+// parsed once, off the GUI thread by the asynchronous calls, or on the calling
+// thread by openContent(); results of the asynchronous calls arrive on the
+// thread that awaited them. State (downloaded, side-loaded, file) is set by the
+// platform through the setters. Ids never contain ",", ":::" or "|||".
+#pragma once
+
+#include "tessellor/books/BookContent.h"
+#include "tessellor/books/BookRecord.h"
+#include "tessellor/books/Figure.h"
+#include "tessellor/books/QNBookLocation.h"
+#include "tessellor/books/QNBookMetadata.h"
+#include "tessellor/books/QNContentKind.h"
+#include "tessellor/books/QNImage.h"
+#include "tessellor/books/QNPageLabelCollection.h"
+#include "tessellor/books/QNTableOfContentsCollection.h"
+
+#include <QFuture>
+#include <QMutex>
+#include <QObject>
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace tessellor {
+
+class Book : public QObject, public std::enable_shared_from_this<Book>
+{
+    Q_OBJECT
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QString title READ title NOTIFY metadataChanged)
+    Q_PROPERTY(bool isDownloaded READ isDownloaded NOTIFY stateChanged)
+    Q_PROPERTY(bool isSideLoaded READ isSideLoaded NOTIFY stateChanged)
+
+public:
+    // The live book of `record.id`, or a new one made from the record. An alive
+    // book keeps its state (the platform updates it through the setters).
+    // Null for an invalid id.
+    static std::shared_ptr<Book> get(const BookRecord &record);
+    // The live book of an id, or null.
+    static std::shared_ptr<Book> find(const QString &id);
+    static bool isValidId(const QString &id);
+
+    ~Book() override;
+
+    QString id() const { return m_id; }
+    // The full title (with edition): metadata title, else the file name, else the id.
+    QString title() const;
+    QString titleNoEdition() const;
+    std::shared_ptr<const QNBookMetadata> metadata() const;
+    QNContentKind contentKind() const;
+    bool isDownloaded() const;
+    bool isSideLoaded() const;
+    QString urlString() const;
+    QString contentPath() const;
+    // Parses the content when it is on the device and not parsed yet.
+    bool containsPageLabels();
+
+    void setDownloaded(bool downloaded);
+    void setSideLoaded(bool sideLoaded);
+    void setContentPath(const QString &path);
+    void setUrlString(const QString &url);
+    void setContentKind(QNContentKind kind);
+    void setMetadata(std::shared_ptr<const QNBookMetadata> metadata);
+
+    // Throws BookOpenError (notOnDevice when the book is not downloaded).
+    std::shared_ptr<const BookContent> openContent();
+    QCoro::Task<std::shared_ptr<const BookContent>> loadContent();
+    // The content if it was parsed already, else null; never parses.
+    std::shared_ptr<const BookContent> parsedContent() const;
+
+    // Asynchronous; may throw BookOpenError. loadCover gives null when the book has no cover.
+    QCoro::Task<std::shared_ptr<QNImage>> loadCover();
+    QCoro::Task<std::shared_ptr<QNPageLabelCollection>> getPageLabels();
+    QCoro::Task<std::shared_ptr<QNTableOfContentsCollection>> loadTableOfContents();
+    QCoro::Task<QList<Figure>> loadFigures();
+
+    // Empty for a null location, an unparsable book or a place without a label.
+    QString pageLabel(const QNBookLocation *location);
+    QString chapterTitle(const QNBookLocation *location);
+    // A location from its text form (a CFI or "pdf:page=…"), or null.
+    std::shared_ptr<QNBookLocation> createLocation(const QString &text) const;
+    // A link inside the book: a location's text form, or a container path with
+    // an optional fragment. Null for links that leave the book.
+    std::shared_ptr<QNBookLocation> resolve(const QString &link);
+
+signals:
+    void stateChanged();
+    void metadataChanged();
+
+private:
+    explicit Book(const BookRecord &record);
+    struct LoadResult
+    {
+        std::shared_ptr<const BookContent> content;
+        std::exception_ptr error;
+    };
+    QFuture<LoadResult> startLoad();
+    void adopt(const std::shared_ptr<const BookContent> &content, const QString &path);
+    void dropContent();
+
+    const QString m_id;
+    mutable QMutex m_mutex;
+    BookRecord m_record;
+    std::shared_ptr<const BookContent> m_content;
+    std::shared_ptr<const QNBookMetadata> m_contentMetadata;
+    std::optional<QFuture<LoadResult>> m_pending;
+};
+
+} // namespace tessellor

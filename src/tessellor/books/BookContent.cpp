@@ -1,0 +1,398 @@
+#include "tessellor/books/BookContent.h"
+
+#include "tessellor/books/EpubArchive.h"
+#include "tessellor/books/EpubContentScanner.h"
+#include "tessellor/books/EpubNavigation.h"
+#include "tessellor/books/EpubPackage.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMutex>
+#include <QPdfBookmarkModel>
+#include <QPdfDocument>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace tessellor {
+
+struct BookContent::Cache
+{
+    QMutex mutex;
+    QHash<QString, EpubContentScan> scans;     // by container path
+    std::optional<QList<Figure>> figures;
+};
+
+namespace {
+
+bool lessLocation(const QNBookLocation &a, const QNBookLocation &b)
+{
+    return a.order(b) < 0;
+}
+
+TableOfContentsItem::Kind kindForLandmark(const QString &type)
+{
+    static const QStringList front = {QStringLiteral("frontmatter"), QStringLiteral("titlepage"), QStringLiteral("preface"),
+                                      QStringLiteral("foreword"), QStringLiteral("copyright-page"), QStringLiteral("dedication"),
+                                      QStringLiteral("acknowledgments"), QStringLiteral("title-page"), QStringLiteral("introduction")};
+    static const QStringList back = {QStringLiteral("backmatter"), QStringLiteral("index"), QStringLiteral("glossary"),
+                                     QStringLiteral("bibliography"), QStringLiteral("appendix"), QStringLiteral("colophon")};
+    if (type == u"cover")
+        return TableOfContentsItem::Kind::cover;
+    if (type == u"toc")
+        return TableOfContentsItem::Kind::contents;
+    if (type == u"part")
+        return TableOfContentsItem::Kind::part;
+    if (front.contains(type))
+        return TableOfContentsItem::Kind::frontMatter;
+    if (back.contains(type))
+        return TableOfContentsItem::Kind::backMatter;
+    return TableOfContentsItem::Kind::chapter;
+}
+
+QByteArray sniff(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.read(8);
+}
+
+BookOpenError pdfError(QPdfDocument::Error error)
+{
+    switch (error) {
+    case QPdfDocument::Error::FileNotFound:
+        return BookOpenError(BookOpenError::Kind::fileMissing);
+    case QPdfDocument::Error::InvalidFileFormat:
+        return BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The PDF file is damaged."));
+    case QPdfDocument::Error::IncorrectPassword:
+        return BookOpenError(BookOpenError::Kind::other, QStringLiteral("The PDF file is protected by a password."));
+    case QPdfDocument::Error::UnsupportedSecurityScheme:
+        return BookOpenError(BookOpenError::Kind::other, QStringLiteral("The PDF file uses an unsupported protection."));
+    default:
+        return BookOpenError(BookOpenError::Kind::other, QStringLiteral("The PDF file cannot be read."));
+    }
+}
+
+} // namespace
+
+BookContent::BookContent() : m_cache(std::make_unique<Cache>()) {}
+BookContent::~BookContent() = default;
+
+std::shared_ptr<const BookContent> BookContent::open(const QString &path)
+{
+    if (!QFileInfo::exists(path))
+        throw BookOpenError(BookOpenError::Kind::fileMissing, QFileInfo(path).fileName());
+    const QByteArray head = sniff(path);
+    if (head.startsWith("%PDF"))
+        return openPdf(path);
+    if (head.startsWith("PK"))
+        return openEpub(path);
+    throw BookOpenError(BookOpenError::Kind::formatNoLongerSupported, QStringLiteral("The file is neither EPUB nor PDF."));
+}
+
+std::shared_ptr<const BookContent> BookContent::openEpub(const QString &path)
+{
+    std::shared_ptr<BookContent> content(new BookContent);
+    content->m_path = path;
+    content->m_archive = std::make_unique<EpubArchive>(EpubArchive::open(path));
+    content->parseEpub();
+    return content;
+}
+
+std::shared_ptr<const BookContent> BookContent::openEpubData(const QByteArray &data)
+{
+    std::shared_ptr<BookContent> content(new BookContent);
+    content->m_archive = std::make_unique<EpubArchive>(EpubArchive::fromData(data));
+    content->parseEpub();
+    return content;
+}
+
+std::shared_ptr<const BookContent> BookContent::openPdf(const QString &path)
+{
+    std::shared_ptr<BookContent> content(new BookContent);
+    content->m_path = path;
+    content->parsePdf();
+    return content;
+}
+
+void BookContent::parseEpub()
+{
+    m_kind = QNContentKind::epub;
+    m_package = std::make_unique<EpubPackage>(EpubPackage::read(*m_archive));
+    m_metadata = m_package->metadata;
+    m_pageCount = int(m_package->spine.size());
+
+    // A damaged navigation document costs the contents, not the book.
+    EpubNavigation navigation;
+    auto tryParse = [&](const QString &path, bool nav) -> std::optional<EpubNavigation> {
+        if (path.isEmpty() || !m_archive->contains(path))
+            return std::nullopt;
+        try {
+            const QByteArray xml = m_archive->read(path);
+            return nav ? EpubNavigation::parseNavDocument(xml, path) : EpubNavigation::parseNcx(xml, path);
+        } catch (const BookOpenError &) {
+            return std::nullopt;
+        }
+    };
+    if (auto nav = tryParse(m_package->navPath, true))
+        navigation = *nav;
+    if (navigation.tableOfContents.isEmpty() || navigation.pageList.isEmpty()) {
+        if (auto ncx = tryParse(m_package->ncxPath, false)) {
+            if (navigation.tableOfContents.isEmpty())
+                navigation.tableOfContents = ncx->tableOfContents;
+            if (navigation.pageList.isEmpty())
+                navigation.pageList = ncx->pageList;
+        }
+    }
+    m_landmarks = navigation.landmarks.isEmpty() ? m_package->guide : navigation.landmarks;
+
+    for (const EpubPageListEntry &entry : std::as_const(navigation.pageList)) {
+        if (auto location = resolve(entry.href))
+            m_pageLabels.append(PageLabel{entry.label, *location, entry.href, {}});
+    }
+    // Page lists are in book order by rule, but not always in fact.
+    std::stable_sort(m_pageLabels.begin(), m_pageLabels.end(),
+                     [](const PageLabel &a, const PageLabel &b) { return lessLocation(a.location, b.location); });
+
+    QHash<QString, TableOfContentsItem::Kind> kinds;
+    for (const EpubLandmark &landmark : std::as_const(m_landmarks))
+        kinds.insert(landmark.href.section(u'#', 0, 0), kindForLandmark(landmark.type));
+    std::function<void(QList<TableOfContentsItem> &, int)> fill = [&](QList<TableOfContentsItem> &items, int level) {
+        for (TableOfContentsItem &item : items) {
+            item.level = level;
+            if (!item.href.isEmpty()) {
+                item.location = resolve(item.href);
+                item.kind = kinds.value(item.href.section(u'#', 0, 0), TableOfContentsItem::Kind::chapter);
+            }
+            fill(item.children, level + 1);
+        }
+    };
+    m_toc = navigation.tableOfContents;
+    fill(m_toc, 1);
+    finish();
+}
+
+void BookContent::parsePdf()
+{
+    m_kind = QNContentKind::pdf;
+    QPdfDocument document;
+    const QPdfDocument::Error error = document.load(m_path);
+    if (error != QPdfDocument::Error::None)
+        throw pdfError(error);
+    m_pageCount = document.pageCount();
+    if (m_pageCount <= 0)
+        throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The PDF file has no pages."));
+
+    m_metadata.setTitle(document.metaData(QPdfDocument::MetaDataField::Title).toString().simplified());
+    const QString author = document.metaData(QPdfDocument::MetaDataField::Author).toString().simplified();
+    if (!author.isEmpty())
+        m_metadata.setAuthors({author});
+    m_metadata.setDescription(document.metaData(QPdfDocument::MetaDataField::Subject).toString().simplified());
+    const QDateTime created = document.metaData(QPdfDocument::MetaDataField::CreationDate).toDateTime();
+    if (created.isValid())
+        m_metadata.setPublicationDate(created.date().toString(Qt::ISODate));
+    m_metadata.setKind(QStringLiteral("PDF"));
+    if (m_metadata.getTitle().isEmpty())
+        m_metadata.setTitle(QFileInfo(m_path).completeBaseName());
+
+    // Labels only count when some page is labelled other than by its number.
+    QList<PageLabel> labels;
+    bool custom = false;
+    for (int page = 0; page < m_pageCount; ++page) {
+        const QString label = document.pageLabel(page);
+        if (!label.isEmpty() && label != QString::number(page + 1))
+            custom = true;
+        labels.append(PageLabel{label.isEmpty() ? QString::number(page + 1) : label, QNBookLocation(page), {}, {}});
+    }
+    if (custom)
+        m_pageLabels = labels;
+
+    QPdfBookmarkModel model;
+    model.setDocument(&document);
+    std::function<void(const QModelIndex &, QList<TableOfContentsItem> &, int)> walk =
+        [&](const QModelIndex &parent, QList<TableOfContentsItem> &out, int level) {
+            if (level > 64)
+                return;
+            for (int row = 0; row < model.rowCount(parent); ++row) {
+                const QModelIndex index = model.index(row, 0, parent);
+                TableOfContentsItem item;
+                item.title = model.data(index, int(QPdfBookmarkModel::Role::Title)).toString().simplified();
+                item.level = level;
+                const int page = model.data(index, int(QPdfBookmarkModel::Role::Page)).toInt();
+                if (page >= 0 && page < m_pageCount) {
+                    const QPointF point = model.data(index, int(QPdfBookmarkModel::Role::Location)).toPointF();
+                    const double height = document.pagePointSize(page).height();
+                    item.location = QNBookLocation(page, height > 0 ? point.y() / height : 0.0);
+                }
+                walk(index, item.children, level + 1);
+                out.append(item);
+            }
+        };
+    walk(QModelIndex(), m_toc, 1);
+    finish();
+}
+
+void BookContent::finish()
+{
+    // Chapter starts, in book order, for chapter lookup; then the derived texts.
+    std::function<void(const QList<TableOfContentsItem> &)> collect = [&](const QList<TableOfContentsItem> &items) {
+        for (const TableOfContentsItem &item : items) {
+            if (item.location)
+                m_chapterStarts.append({*item.location, item.title});
+            collect(item.children);
+        }
+    };
+    collect(m_toc);
+    std::stable_sort(m_chapterStarts.begin(), m_chapterStarts.end(),
+                     [](const auto &a, const auto &b) { return lessLocation(a.first, b.first); });
+    for (PageLabel &label : m_pageLabels)
+        label.chapterTitle = chapterTitleAt(label.location);
+    std::function<void(QList<TableOfContentsItem> &)> labelItems = [&](QList<TableOfContentsItem> &items) {
+        for (TableOfContentsItem &item : items) {
+            if (item.location)
+                item.pageLabel = pageLabelAt(*item.location);
+            labelItems(item.children);
+        }
+    };
+    labelItems(m_toc);
+}
+
+int BookContent::pageLabelIndexAt(const QNBookLocation &location) const
+{
+    const auto it = std::upper_bound(m_pageLabels.cbegin(), m_pageLabels.cend(), location,
+                                     [](const QNBookLocation &value, const PageLabel &label) {
+                                         return lessLocation(value, label.location);
+                                     });
+    return it == m_pageLabels.cbegin() ? -1 : int(it - m_pageLabels.cbegin()) - 1;
+}
+
+QString BookContent::pageLabelAt(const QNBookLocation &location) const
+{
+    const int index = pageLabelIndexAt(location);
+    return index < 0 ? QString() : m_pageLabels[index].label;
+}
+
+QString BookContent::chapterTitleAt(const QNBookLocation &location) const
+{
+    const auto it = std::upper_bound(m_chapterStarts.cbegin(), m_chapterStarts.cend(), location,
+                                     [](const QNBookLocation &value, const auto &start) {
+                                         return lessLocation(value, start.first);
+                                     });
+    return it == m_chapterStarts.cbegin() ? QString() : std::prev(it)->second;
+}
+
+std::optional<QNBookLocation> BookContent::resolve(const QString &href, const QString &base) const
+{
+    if (!m_package)
+        return std::nullopt;
+    const qsizetype hash = href.indexOf(u'#');
+    const QString fragment = hash >= 0 ? QUrl::fromPercentEncoding(href.mid(hash + 1).toUtf8()) : QString();
+    std::optional<QString> path;
+    if (base.isEmpty()) {
+        const QString target = hash >= 0 ? href.left(hash) : href;
+        path = EpubArchive::normalisePath(target);
+    } else {
+        path = EpubArchive::resolveHref(base, href);
+    }
+    if (!path)
+        return std::nullopt;
+    const int index = m_package->spineIndexOf(*path);
+    if (index < 0)
+        return std::nullopt;
+    const Cfi item = Cfi::forSpineItem(index, m_package->spine[index].id, m_package->spineStep);
+    // The body is the second element of an XHTML document (after head).
+    EpubContentScan::DomPath domPath{{1, QString()}};
+    if (!fragment.isEmpty()) {
+        QMutexLocker lock(&m_cache->mutex);
+        auto it = m_cache->scans.find(*path);
+        if (it == m_cache->scans.end()) {
+            EpubContentScan scan;
+            try {
+                scan = EpubContentScan::scan(m_archive->read(*path), false);
+            } catch (const BookOpenError &) {
+            }
+            scan.figures.clear();
+            it = m_cache->scans.insert(*path, std::move(scan));
+        }
+        const auto found = it->idPaths.constFind(fragment);
+        if (found != it->idPaths.constEnd())
+            domPath = *found;
+        else if (!it->bodyPath.isEmpty())
+            domPath = it->bodyPath;
+    }
+    return QNBookLocation(Cfi::fromDomPath(item, domPath));
+}
+
+QImage BookContent::cover(QSize maxSize) const
+{
+    QImage image;
+    if (m_kind == QNContentKind::pdf) {
+        QPdfDocument document;
+        if (document.load(m_path) != QPdfDocument::Error::None || document.pageCount() < 1)
+            return {};
+        const QSize size = document.pagePointSize(0).scaled(QSizeF(maxSize), Qt::KeepAspectRatio).toSize();
+        if (size.isEmpty())
+            return {};
+        return document.render(0, size);
+    }
+    if (!m_package || m_package->coverImagePath.isEmpty())
+        return {};
+    QByteArray bytes;
+    try {
+        bytes = m_archive->read(m_package->coverImagePath);
+    } catch (const BookOpenError &) {
+        return {};
+    }
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    // Decoding stops at a sane size whatever the file claims.
+    const QSize declared = reader.size();
+    if (declared.isValid() && (declared.width() > maxSize.width() || declared.height() > maxSize.height()))
+        reader.setScaledSize(declared.scaled(maxSize, Qt::KeepAspectRatio));
+    if (!reader.read(&image))
+        return {};
+    if (image.width() > maxSize.width() || image.height() > maxSize.height())
+        image = image.scaled(maxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}
+
+QList<Figure> BookContent::figures() const
+{
+    if (!m_package)
+        return {};
+    {
+        QMutexLocker lock(&m_cache->mutex);
+        if (m_cache->figures)
+            return *m_cache->figures;
+    }
+    QList<Figure> out;
+    for (int index = 0; index < m_package->spine.size(); ++index) {
+        const QString path = m_package->spinePath(index);
+        EpubContentScan scan;
+        try {
+            scan = EpubContentScan::scan(m_archive->read(path), true);
+        } catch (const BookOpenError &) {
+            continue;
+        }
+        const Cfi item = Cfi::forSpineItem(index, m_package->spine[index].id, m_package->spineStep);
+        for (const EpubContentScan::FoundFigure &found : std::as_const(scan.figures)) {
+            Figure figure;
+            figure.id = found.id;
+            figure.caption = found.caption;
+            figure.altText = found.altText;
+            figure.imageHref = EpubArchive::resolveHref(path, found.imageSrc).value_or(QString());
+            figure.documentHref = found.id.isEmpty() ? path : path + u'#' + found.id;
+            figure.location = QNBookLocation(Cfi::fromDomPath(item, found.path));
+            figure.chapterTitle = chapterTitleAt(*figure.location);
+            out.append(figure);
+        }
+    }
+    QMutexLocker lock(&m_cache->mutex);
+    m_cache->figures = out;
+    return out;
+}
+
+} // namespace tessellor

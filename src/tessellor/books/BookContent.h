@@ -1,0 +1,96 @@
+// A book's content, parsed once: metadata, contents, page labels, landmarks,
+// cover and figures, for EPUB (through EpubArchive and EpubPackage) and PDF
+// (through QtPdf). Immutable after parsing except for the caches behind
+// figures() and resolve(), which are guarded; safe to share between threads.
+//
+//   auto content = BookContent::open(path);          // throws BookOpenError
+//   content->pageLabelAt(location);                  // O(log n)
+#pragma once
+
+#include "tessellor/books/BookOpenError.h"
+#include "tessellor/books/EpubLandmark.h"
+#include "tessellor/books/Figure.h"
+#include "tessellor/books/PageLabel.h"
+#include "tessellor/books/QNBookMetadata.h"
+#include "tessellor/books/QNContentKind.h"
+#include "tessellor/books/TableOfContentsItem.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tessellor {
+
+class EpubArchive;
+class EpubPackage;
+
+class BookContent
+{
+public:
+    // By the file's first bytes: "%PDF" is PDF, a zip is EPUB; anything else is
+    // formatNoLongerSupported. All throw BookOpenError.
+    static std::shared_ptr<const BookContent> open(const QString &path);
+    static std::shared_ptr<const BookContent> openEpub(const QString &path);
+    static std::shared_ptr<const BookContent> openEpubData(const QByteArray &data);
+    static std::shared_ptr<const BookContent> openPdf(const QString &path);
+
+    ~BookContent();
+
+    QNContentKind kind() const { return m_kind; }
+    const QString &path() const { return m_path; }
+    const QNBookMetadata &metadata() const { return m_metadata; }
+    const QList<TableOfContentsItem> &tableOfContents() const { return m_toc; }
+    // In book order.
+    const QList<PageLabel> &pageLabels() const { return m_pageLabels; }
+    bool containsPageLabels() const { return !m_pageLabels.isEmpty(); }
+    const QList<EpubLandmark> &landmarks() const { return m_landmarks; }
+    int pageCount() const { return m_pageCount; }     // PDF pages; EPUB spine items
+
+    // The label of the printed page a location lies on (the last page that
+    // begins at or before it); empty before the first page or without labels.
+    QString pageLabelAt(const QNBookLocation &location) const;
+    int pageLabelIndexAt(const QNBookLocation &location) const;   // -1 when none
+    // The title of the last contents entry that begins at or before the location.
+    QString chapterTitleAt(const QNBookLocation &location) const;
+
+    // A link inside the book to a location: a container path with an optional
+    // fragment ("OEBPS/text/c1.xhtml#fig2"), or an href relative to `base`.
+    // Empty for links that leave the book or name no spine document.
+    std::optional<QNBookLocation> resolve(const QString &href, const QString &base = {}) const;
+
+    // Cover image bytes as stored (EPUB), or a rendering of the first page (PDF).
+    QImage cover(QSize maxSize = QSize(1024, 1024)) const;
+    // Figures in book order; EPUB content documents are scanned on first call.
+    QList<Figure> figures() const;
+
+    // EPUB only (null for PDF): the container, for serving the book's own files.
+    const EpubArchive *archive() const { return m_archive.get(); }
+    const EpubPackage *package() const { return m_package.get(); }
+
+private:
+    BookContent();
+    void finish();
+    void parseEpub();
+    void parsePdf();
+
+    QNContentKind m_kind = QNContentKind::undetermined;
+    QString m_path;
+    QNBookMetadata m_metadata;
+    QList<TableOfContentsItem> m_toc;
+    QList<PageLabel> m_pageLabels;
+    QList<EpubLandmark> m_landmarks;
+    QList<QPair<QNBookLocation, QString>> m_chapterStarts;   // sorted
+    int m_pageCount = 0;
+    std::unique_ptr<EpubArchive> m_archive;
+    std::unique_ptr<EpubPackage> m_package;
+
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
+};
+
+} // namespace tessellor

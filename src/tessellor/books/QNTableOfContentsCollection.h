@@ -1,0 +1,48 @@
+// A book's table of contents as answers about opaque tokens. Token 0 is the
+// root (depth 0); entries are numbered 1..n in outline order (depth 1 = top level).
+#pragma once
+
+#include "tessellor/books/QNBookLocation.h"
+#include "tessellor/books/QNTableOfContentsToken.h"
+#include "tessellor/books/TableOfContentsItem.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace tessellor {
+
+class QNTableOfContentsCollection
+{
+public:
+    explicit QNTableOfContentsCollection(const QList<TableOfContentsItem> &items);
+
+    int count() const { return int(m_entries.size()) - 1; }   // entries without the root
+    QString getTitle(QNTableOfContentsToken token) const;
+    QString getPageLabel(QNTableOfContentsToken token) const;
+    QString getHref(QNTableOfContentsToken token) const;
+    bool hasChildren(QNTableOfContentsToken token) const;
+    QList<QNTableOfContentsToken> getChildren(QNTableOfContentsToken token) const;
+    std::shared_ptr<QNBookLocation> getBookLocation(QNTableOfContentsToken token) const;
+    int getDepth(QNTableOfContentsToken token) const;      // -1 for an unknown token
+    int getKind(QNTableOfContentsToken token) const;       // TableOfContentsItem::Kind raw value
+    // Every entry down to `level` (depth <= level), in outline order.
+    QList<QNTableOfContentsToken> tokensForLevel(int level) const;
+    // The entries of exactly `level`, in outline order.
+    QList<QNTableOfContentsToken> tokens(int level) const;
+
+private:
+    struct Entry
+    {
+        TableOfContentsItem item;     // without children
+        int depth = 0;
+        QList<qint32> children;
+    };
+    const Entry *entry(QNTableOfContentsToken token) const;
+    void add(const QList<TableOfContentsItem> &items, qint32 parent, int depth);
+
+    QList<Entry> m_entries;
+};
+
+} // namespace tessellor

@@ -1,0 +1,27 @@
+// One entry of a book's table of contents, with its children.
+#pragma once
+
+#include "tessellor/books/QNBookLocation.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tessellor {
+
+struct TableOfContentsItem
+{
+    // What the entry points at, from the landmarks and the entry's own type.
+    enum class Kind { chapter = 0, part = 1, frontMatter = 2, cover = 3, contents = 4, backMatter = 5 };
+
+    QString title;
+    QString href;                          // container path with fragment ("OEBPS/text/c1.xhtml#s2"); PDF: empty
+    int level = 1;                         // 1 = top level
+    Kind kind = Kind::chapter;
+    std::optional<QNBookLocation> location;
+    QString pageLabel;                     // label of the printed page the entry starts on, or empty
+    QList<TableOfContentsItem> children;
+};
+
+} // namespace tessellor
