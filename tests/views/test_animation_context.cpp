@@ -1,0 +1,70 @@
+// The awaitable animation group: resumed once, at the end of the group or
+// at the timeout, and not suspended at all when motion is reduced.
+#include "app/views/AccessibilitySettings.h"
+#include "app/views/AnimationContext.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Outcome {
+    bool resumed = false;
+    qint64 afterMs = -1;
+};
+
+QCoro::Task<> runAndRecord(Outcome &outcome, double duration, std::optional<double> timeout,
+                           AnimationContext::Changes changes)
+{
+    QElapsedTimer clock;
+    clock.start();
+    co_await AnimationContext::run(duration, QEasingCurve::InOutQuad, timeout, true, std::move(changes));
+    outcome.resumed = true;
+    outcome.afterMs = clock.elapsed();
+}
+
+AnimationContext::Changes moveTo(QWidget *widget, QPoint to)
+{
+    return [widget, to](AnimationContext &context) { context.animate(widget, "pos", to); };
+}
+
+} // namespace
+
+TEST(AnimationContext, ReducedMotionAppliesAtOnceWithoutSuspending)
+{
+    AccessibilitySettings::shared().setReduceMotion(true);
+    QWidget widget;
+    Outcome outcome;
+    auto task = runAndRecord(outcome, 0.5, std::nullopt, moveTo(&widget, QPoint(40, 30)));
+    EXPECT_TRUE(outcome.resumed) << "no suspension";
+    EXPECT_EQ(widget.pos(), QPoint(40, 30));
+    AccessibilitySettings::shared().setReduceMotion(false);
+}
+
+TEST(AnimationContext, ResumesOnceAtTheEndOrAtTheTimeout)
+{
+    AccessibilitySettings::shared().setReduceMotion(false);
+    QWidget a, b;
+    Outcome atEnd, atTimeout, other;
+    auto t1 = runAndRecord(atEnd, 0.4, std::nullopt, moveTo(&a, QPoint(100, 0)));
+    auto t2 = runAndRecord(atTimeout, 0.6, 0.1, moveTo(&b, QPoint(0, 100)));
+    auto t3 = runAndRecord(other, 0.0, std::nullopt, {});
+    EXPECT_FALSE(atEnd.resumed);
+    EXPECT_FALSE(atTimeout.resumed);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atTimeout.resumed; }, 2000));
+    EXPECT_FALSE(atEnd.resumed) << "overlapping calls have their own wake-up";
+    EXPECT_NE(b.pos(), QPoint(0, 100)) << "the group is still running after the timeout";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atEnd.resumed; }, 2000));
+    EXPECT_GE(atEnd.afterMs, 350) << "not before the group ends";
+    EXPECT_EQ(a.pos(), QPoint(100, 0));
+    EXPECT_TRUE(other.resumed) << "an empty group completes too";
+
+    // The late completion of the timed-out group changes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return b.pos() == QPoint(0, 100); }, 2000));
+    EXPECT_TRUE(atTimeout.resumed);
+}
