@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,17 @@ TEST(CurrentValueSubject, DeliversCurrentValueOnSubscribeThenChanges)
     EXPECT_EQ(subject.value(), "b");
     auto late = subject.publisher().sink([&](const std::string &v) { got.push_back("late " + v); });
     EXPECT_EQ(got, (std::vector<std::string> {"a", "b", "late b"}));
+}
+
+TEST(CurrentValueSubject, HandlerThrowingOnTheCurrentValueLeavesNoSubscription)
+{
+    CurrentValueSubject<int> subject(1);
+    EXPECT_THROW((void)subject.sink([](int) { throw std::runtime_error("bad"); }), std::runtime_error);
+    EXPECT_EQ(subject.subscriberCount(), 0u);
+    int calls = 0;
+    auto sub = subject.sink([&](int) { ++calls; });
+    subject.send(2);
+    EXPECT_EQ(calls, 2);
 }
 
 TEST(CurrentValueSubject, NestedSendLeavesTheLatestValue)

@@ -21,7 +21,9 @@ namespace base::detail {
 //
 // One recursive mutex serialises subscribing, cancelling and delivering, so a
 // worker thread may send while the GUI thread subscribes or cancels (as
-// receiveOnMain() needs); cancel() returning means no further call.
+// receiveOnMain() needs); cancel() returning means no further call. The mutex
+// is held while handlers run: a handler must not wait for another thread that
+// sends to the same subject.
 template<class T>
 class SubjectCore final : public std::enable_shared_from_this<SubjectCore<T>>
 {
@@ -53,8 +55,15 @@ public:
             const T current = *m_current;
             auto keepAlive = this->shared_from_this();
             Delivery delivery(*this);
-            if (slot->active)
-                slot->subscriber.receive(current);
+            try {
+                if (slot->active)
+                    slot->subscriber.receive(current);
+            } catch (...) {
+                // The caller never gets a handle to cancel it with: undo the subscription.
+                slot->active = false;
+                m_hasInactive = true;
+                throw;
+            }
         }
         return Cancellable(std::move(slot));
     }
