@@ -1,0 +1,53 @@
+// Writes small PDF files for tests: pages with a line of text, document
+// information, page labels (/PageLabels number tree) and an outline.
+//
+//   testsupport::PdfWriter w;
+//   w.setPageCount(6).addPageLabelRange(0, 'r').addPageLabelRange(2, 'D');   // i ii 1 2 3 4
+//   w.addOutline({"Chapter 1", 2, 0.0, {}});
+//   w.write(path);
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace testsupport {
+
+struct PdfOutlineItem
+{
+    QString title;
+    int page = 0;                 // zero-based
+    double top = 0.0;             // fraction of the page height from the top
+    QList<PdfOutlineItem> children;
+};
+
+class PdfWriter
+{
+public:
+    PdfWriter &setTitle(const QString &title) { m_title = title; return *this; }
+    PdfWriter &setAuthor(const QString &author) { m_author = author; return *this; }
+    PdfWriter &setSubject(const QString &subject) { m_subject = subject; return *this; }
+    PdfWriter &setPageCount(int count) { m_pageCount = count; return *this; }
+    PdfWriter &setPageSize(int width, int height) { m_width = width; m_height = height; return *this; }
+    // Pages from `startPage` (zero-based) on are numbered in `style`: 'D' decimal,
+    // 'r'/'R' roman, 'a'/'A' letters, 0 none (prefix only); starting at `first`.
+    PdfWriter &addPageLabelRange(int startPage, char style, const QString &prefix = {}, int first = 1);
+    PdfWriter &addOutline(const PdfOutlineItem &item) { m_outline.append(item); return *this; }
+
+    QByteArray toByteArray() const;
+    bool write(const QString &path) const;
+
+private:
+    struct LabelRange { int start; char style; QString prefix; int first; };
+
+    QString m_title = QStringLiteral("Test Document");
+    QString m_author = QStringLiteral("A. N. Author");
+    QString m_subject;
+    int m_pageCount = 3;
+    int m_width = 300;
+    int m_height = 400;
+    QList<LabelRange> m_labels;
+    QList<PdfOutlineItem> m_outline;
+};
+
+} // namespace testsupport

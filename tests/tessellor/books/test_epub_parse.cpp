@@ -1,0 +1,337 @@
+#include "support/EpubWriter.h"
+#include "support/QtPrinters.h"
+
+#include "tessellor/books/BookContent.h"
+#include "tessellor/books/EpubArchive.h"
+#include "tessellor/books/EpubPackage.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tessellor;
+using testsupport::EpubFigure;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+namespace {
+
+// A book with nesting, page labels (roman front matter), a figure, MathML, a
+// scripted section, links and a cover.
+EpubWriter richBook(EpubWriter::Version version)
+{
+    EpubWriter w;
+    w.setVersion(version).setTitle(QStringLiteral("Physics, 3rd Edition")).setAuthor(QStringLiteral("Ada Lovelace"))
+        .setPublisher(QStringLiteral("Test Press")).setDate(QStringLiteral("2021-05-06")).setEdition(3)
+        .setCover(true, 80, 120).addAccessibilityMetadata();
+    w.addSection({QStringLiteral("intro"), QStringLiteral("Introduction"), 1});
+    w.addSection({QStringLiteral("part1"), QStringLiteral("Part One"), 1});
+    EpubSection a{QStringLiteral("ch1"), QStringLiteral("Chapter 1"), 2};
+    a.mathml = true;
+    w.addSection(a);
+    EpubSection b{QStringLiteral("ch2"), QStringLiteral("Chapter 2"), 2};
+    b.scripted = true;
+    b.body = EpubWriter::paragraph(QStringLiteral("See"), QStringLiteral("see"))
+        + EpubWriter::link(QStringLiteral("ch1.xhtml#ch1-p2"), QStringLiteral("inside"))
+        + EpubWriter::link(QStringLiteral("https://example.org/"), QStringLiteral("outside"));
+    w.addSection(b);
+    w.addSection({QStringLiteral("end"), QStringLiteral("Afterword"), 1});
+    w.addFigure({QStringLiteral("fig1"), QStringLiteral("ch1"), QStringLiteral("A falling apple"), QStringLiteral("An apple in mid-air")});
+    w.setRomanFrontMatter(2).setPageCount(12);
+    return w;
+}
+
+QStringList titles(const QList<TableOfContentsItem> &items)
+{
+    QStringList out;
+    for (const TableOfContentsItem &item : items) {
+        out << QString(item.level, u'-') + item.title;
+        out += titles(item.children);
+    }
+    return out;
+}
+
+} // namespace
+
+class EpubVersions : public ::testing::TestWithParam<EpubWriter::Version> {};
+
+TEST_P(EpubVersions, ReadsMetadataContentsPageLabelsCoverAndFigures)
+{
+    const EpubWriter writer = richBook(GetParam());
+    const auto content = BookContent::openEpubData(writer.toByteArray());
+    const bool v3 = GetParam() == EpubWriter::Version::epub3;
+
+    const QNBookMetadata &meta = content->metadata();
+    EXPECT_EQ(content->kind(), QNContentKind::epub);
+    EXPECT_EQ(meta.getTitle(), QStringLiteral("Physics, 3rd Edition"));
+    EXPECT_EQ(meta.getTitleNoEdition(), QStringLiteral("Physics"));
+    EXPECT_EQ(meta.getEditionNumber(), 3);
+    EXPECT_EQ(meta.getAuthor(), QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(meta.getPublisher(), QStringLiteral("Test Press"));
+    EXPECT_EQ(meta.getPublicationDate(), QStringLiteral("2021-05-06"));
+    EXPECT_EQ(meta.getLanguage(), QStringLiteral("en"));
+    EXPECT_EQ(meta.accessibilityValues(QStringLiteral("schema:accessibilityFeature")),
+              QStringList({QStringLiteral("structuralNavigation"), QStringLiteral("alternativeText"),
+                           QStringLiteral("printPageNumbers")}));
+    EXPECT_EQ(content->package()->majorVersion, v3 ? 3 : 2);
+    EXPECT_EQ(content->package()->spine.size(), 5);
+    EXPECT_EQ(content->package()->spineStep, 6);
+
+    EXPECT_EQ(titles(content->tableOfContents()),
+              QStringList({QStringLiteral("-Introduction"), QStringLiteral("-Part One"), QStringLiteral("--Chapter 1"),
+                           QStringLiteral("--Chapter 2"), QStringLiteral("-Afterword")}));
+    const TableOfContentsItem &chapter2 = content->tableOfContents()[1].children[1];
+    ASSERT_TRUE(chapter2.location.has_value());
+    EXPECT_EQ(chapter2.location->getCFI(), QStringLiteral("epubcfi(/6/8!/4)"));
+
+    // Twelve labels: i, ii, then 1..10, located at their page-break spans.
+    const QList<PageLabel> &labels = content->pageLabels();
+    ASSERT_EQ(labels.size(), 12);
+    EXPECT_EQ(labels[0].label, QStringLiteral("i"));
+    EXPECT_EQ(labels[1].label, QStringLiteral("ii"));
+    EXPECT_EQ(labels[2].label, QStringLiteral("1"));
+    EXPECT_EQ(labels[11].label, QStringLiteral("10"));
+    EXPECT_EQ(labels[0].location.getCFI(), QStringLiteral("epubcfi(/6/2!/4/2[intro-body]/2[page-1])"));
+    for (qsizetype i = 1; i < labels.size(); ++i)
+        EXPECT_LT(labels[i - 1].location.order(labels[i].location), 0) << i;
+    EXPECT_EQ(labels[5].chapterTitle, content->chapterTitleAt(labels[5].location));
+
+    // Lookup: a place inside a page gives that page; before the first break, nothing.
+    const auto inside = QNBookLocation::fromText(labels[3].location.getCFI().chopped(1) + QStringLiteral("/1:2)"));
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_EQ(content->pageLabelAt(*inside), labels[3].label);
+    EXPECT_EQ(content->pageLabelAt(labels[3].location), labels[3].label);
+    EXPECT_EQ(content->pageLabelAt(*QNBookLocation::fromText(QStringLiteral("epubcfi(/6/2!/4)"))), QString());
+    EXPECT_EQ(content->pageLabelAt(*QNBookLocation::fromText(QStringLiteral("epubcfi(/6/99!/4)"))), QStringLiteral("10"));
+    EXPECT_EQ(content->chapterTitleAt(*QNBookLocation::fromText(QStringLiteral("epubcfi(/6/6!/4/8/1:3)"))),
+              QStringLiteral("Chapter 1"));
+
+    const QImage cover = content->cover();
+    EXPECT_EQ(cover.size(), QSize(80, 120));
+
+    const QList<Figure> figures = content->figures();
+    ASSERT_EQ(figures.size(), 1);
+    EXPECT_EQ(figures[0].id, QStringLiteral("fig1"));
+    EXPECT_EQ(figures[0].caption, QStringLiteral("A falling apple"));
+    EXPECT_EQ(figures[0].altText, QStringLiteral("An apple in mid-air"));
+    EXPECT_EQ(figures[0].imageHref, QStringLiteral("OEBPS/images/fig1.png"));
+    EXPECT_EQ(figures[0].chapterTitle, QStringLiteral("Chapter 1"));
+    ASSERT_TRUE(figures[0].location.has_value());
+    EXPECT_TRUE(figures[0].location->getCFI().startsWith(QStringLiteral("epubcfi(/6/6!/4/2[ch1-body]/")));
+
+    // Links inside the book resolve; links out of it do not.
+    const auto link = content->resolve(QStringLiteral("ch1.xhtml#ch1-p2"), QStringLiteral("OEBPS/text/ch2.xhtml"));
+    ASSERT_TRUE(link.has_value());
+    EXPECT_EQ(link->getCFI(), QStringLiteral("epubcfi(/6/6!/4/2[ch1-body]/10[ch1-p2])"));
+    EXPECT_FALSE(content->resolve(QStringLiteral("https://example.org/"), QStringLiteral("OEBPS/text/ch2.xhtml")));
+    EXPECT_FALSE(content->resolve(QStringLiteral("../../../etc/passwd"), QStringLiteral("OEBPS/text/ch2.xhtml")));
+    EXPECT_FALSE(content->resolve(QStringLiteral("OEBPS/images/cover.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Books, EpubVersions,
+                         ::testing::Values(EpubWriter::Version::epub3, EpubWriter::Version::epub2),
+                         [](const auto &info) { return info.param == EpubWriter::Version::epub3 ? "Epub3" : "Epub2"; });
+
+TEST(EpubParse, BadBooksGiveTheirErrors)
+{
+    using Defect = EpubWriter::Defect;
+    using Kind = BookOpenError::Kind;
+    struct Case { Defect defect; Kind kind; const char *name; };
+    const Case cases[] = {
+        {Defect::noContainer, Kind::corruptContent, "no container"},
+        {Defect::malformedContainer, Kind::corruptContent, "malformed container"},
+        {Defect::missingPackage, Kind::corruptContent, "missing package"},
+        {Defect::malformedPackage, Kind::corruptContent, "malformed package"},
+        {Defect::noSpine, Kind::corruptContent, "no spine"},
+        {Defect::missingSpineItem, Kind::corruptContent, "missing spine item"},
+        {Defect::missingContentFile, Kind::corruptContent, "missing content file"},
+        {Defect::pathTraversal, Kind::corruptContent, "path traversal"},
+        {Defect::absolutePath, Kind::corruptContent, "absolute path"},
+        {Defect::compressionBomb, Kind::corruptContent, "compression bomb"},
+        {Defect::encrypted, Kind::other, "encrypted"},
+        {Defect::truncated, Kind::corruptContent, "truncated"},
+        {Defect::notZip, Kind::corruptContent, "not a zip"},
+    };
+    for (const Case &c : cases) {
+        EpubWriter writer;
+        writer.addSections(3).setPageCount(5).setDefect(c.defect);
+        try {
+            BookContent::openEpubData(writer.toByteArray());
+            ADD_FAILURE() << c.name << ": opened";
+        } catch (const BookOpenError &error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+            if (c.kind == Kind::other)
+                EXPECT_FALSE(error.text().isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(EpubParse, LenientWhereReadersAreLenient)
+{
+    // A missing or misplaced mimetype and an external entity do not stop a book;
+    // the entity is never resolved.
+    for (auto defect : {EpubWriter::Defect::noMimetype, EpubWriter::Defect::mimetypeNotFirst, EpubWriter::Defect::externalEntity}) {
+        EpubWriter writer;
+        writer.addSections(2).setDefect(defect);
+        std::shared_ptr<const BookContent> content;
+        try {
+            content = BookContent::openEpubData(writer.toByteArray());
+        } catch (const BookOpenError &error) {
+            if (defect != EpubWriter::Defect::externalEntity)
+                ADD_FAILURE() << error.what();
+            continue;
+        }
+        EXPECT_FALSE(content->metadata().getTitle().contains(QStringLiteral("root:"))) << int(defect);
+        EXPECT_EQ(content->tableOfContents().size(), 2);
+    }
+
+    // An EPUB 3 without an NCX, and a package of a later major version.
+    EpubWriter noNcx;
+    noNcx.addSections(2).setIncludeNcx(false).setPageCount(3);
+    const auto content = BookContent::openEpubData(noNcx.toByteArray());
+    EXPECT_EQ(content->tableOfContents().size(), 2);
+    EXPECT_EQ(content->pageLabels().size(), 3);
+}
+
+TEST(EpubParse, PackageDocumentEdgeCases)
+{
+    const QByteArray future = R"(<?xml version="1.0"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="4.0"><metadata/><manifest/><spine/></package>)";
+    try {
+        EpubPackage::parse(future, QStringLiteral("content.opf"));
+        ADD_FAILURE() << "opened a newer major version";
+    } catch (const BookOpenError &error) {
+        EXPECT_EQ(error.kind(), BookOpenError::Kind::appTooOld);
+    }
+
+    // Titles typed main/subtitle, creators by role, unique identifier, cover by meta, a guide.
+    const QByteArray opf = R"(<?xml version="1.0"?>
+<package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid">
+ <metadata xmlns:dc="http://purl.org/dc/elements/1.1/">
+  <dc:identifier id="isbn">978-0</dc:identifier><dc:identifier id="uid">urn:x</dc:identifier>
+  <dc:title id="t2">A Subtitle</dc:title><meta refines="#t2" property="title-type">subtitle</meta>
+  <dc:title id="t1">  The   Main Title </dc:title><meta refines="#t1" property="title-type">main</meta>
+  <dc:creator id="c1">An Editor</dc:creator><meta refines="#c1" property="role">edt</meta>
+  <dc:creator id="c2">The Author</dc:creator>
+  <meta name="cover" content="img"/>
+ </metadata>
+ <manifest>
+  <item id="c" href="text/c%201.xhtml" media-type="application/xhtml+xml"/>
+  <item id="img" href="img/cover.jpg" media-type="image/jpeg"/>
+  <item id="remote" href="https://example.org/font.woff" media-type="font/woff"/>
+ </manifest>
+ <spine><itemref idref="c" id="ref1" linear="no"/></spine>
+</package>)";
+    const EpubPackage package = EpubPackage::parse(opf, QStringLiteral("OPS/book.opf"));
+    EXPECT_EQ(package.metadata.getTitle(), QStringLiteral("The Main Title"));
+    EXPECT_EQ(package.metadata.getSubtitle(), QStringLiteral("A Subtitle"));
+    EXPECT_EQ(package.metadata.getAuthor(), QStringLiteral("The Author"));
+    EXPECT_EQ(package.metadata.getIdentifier(), QStringLiteral("urn:x"));
+    EXPECT_EQ(package.coverImagePath, QStringLiteral("OPS/img/cover.jpg"));
+    EXPECT_EQ(package.spinePath(0), QStringLiteral("OPS/text/c 1.xhtml"));
+    EXPECT_FALSE(package.spine[0].linear);
+    EXPECT_EQ(package.spine[0].id, QStringLiteral("ref1"));
+    EXPECT_EQ(package.item(QStringLiteral("remote")), nullptr);
+}
+
+TEST(EpubArchive, NamesAreNormalisedAndKeptInside)
+{
+    struct Case { const char *input; const char *expected; };   // expected null: refused
+    const Case paths[] = {
+        {"OEBPS/text/c1.xhtml", "OEBPS/text/c1.xhtml"},
+        {"OEBPS/./text/../c1.xhtml", "OEBPS/c1.xhtml"},
+        {"OEBPS//c1.xhtml", "OEBPS/c1.xhtml"},
+        {"../evil", nullptr},
+        {"OEBPS/../../evil", nullptr},
+        {"/etc/passwd", nullptr},
+        {"C:/evil", nullptr},
+        {"OEBPS\\..\\evil", nullptr},
+        {"", nullptr},
+    };
+    for (const Case &c : paths) {
+        const auto result = EpubArchive::normalisePath(QString::fromUtf8(c.input));
+        if (c.expected)
+            EXPECT_EQ(result.value_or(QStringLiteral("<refused>")), QString::fromUtf8(c.expected)) << c.input;
+        else
+            EXPECT_FALSE(result.has_value()) << c.input;
+    }
+    const Case hrefs[] = {
+        {"c2.xhtml#x", "OEBPS/text/c2.xhtml"},
+        {"../images/a%20b.png", "OEBPS/images/a b.png"},
+        {"#local", "OEBPS/text/c1.xhtml"},
+        {"../../../x", nullptr},
+        {"https://example.org/a", nullptr},
+        {"file:///etc/passwd", nullptr},
+        {"/abs.xhtml", nullptr},
+        {"//host/x", nullptr},
+    };
+    for (const Case &c : hrefs) {
+        const auto result = EpubArchive::resolveHref(QStringLiteral("OEBPS/text/c1.xhtml"), QString::fromUtf8(c.input));
+        if (c.expected)
+            EXPECT_EQ(result.value_or(QStringLiteral("<refused>")), QString::fromUtf8(c.expected)) << c.input;
+        else
+            EXPECT_FALSE(result.has_value()) << c.input;
+    }
+}
+
+TEST(EpubArchive, LimitsHoldAgainstLyingAndOversizedEntries)
+{
+    EpubWriter writer;
+    writer.addSections(1);
+    const QByteArray bytes = writer.toByteArray();
+
+    // A tight limit refuses the container up front.
+    EpubArchive::Limits tight;
+    tight.maxEntrySize = 64;
+    try {
+        EpubArchive::fromData(bytes, tight);
+        ADD_FAILURE() << "oversized entry accepted";
+    } catch (const BookOpenError &error) {
+        EXPECT_EQ(error.kind(), BookOpenError::Kind::corruptContent);
+    }
+
+    const EpubArchive archive = EpubArchive::fromData(bytes);
+    EXPECT_TRUE(archive.contains(QStringLiteral("OEBPS/content.opf")));
+    EXPECT_EQ(archive.read(QStringLiteral("mimetype")), QByteArray("application/epub+zip"));
+    EXPECT_FALSE(archive.tryRead(QStringLiteral("nothing")).has_value());
+    EXPECT_THROW(archive.read(QStringLiteral("nothing")), BookOpenError);
+}
+
+TEST(EpubParse, RealBooksFromDebianPackages)
+{
+    QProcess dpkg;
+    dpkg.start(QStringLiteral("dpkg"), {QStringLiteral("-L"), QStringLiteral("live-manual-epub"),
+                                        QStringLiteral("ubuntu-packaging-guide-epub")});
+    dpkg.waitForFinished(10000);
+    QStringList files;
+    for (const QString &line : QString::fromUtf8(dpkg.readAllStandardOutput()).split(u'\n')) {
+        if (line.endsWith(QLatin1String(".epub")) && QFileInfo(line).isFile())
+            files << line;
+    }
+    if (files.isEmpty())
+        GTEST_SKIP() << "no EPUB packages installed";
+    for (const QString &file : files) {
+        SCOPED_TRACE(file.toStdString());
+        std::shared_ptr<const BookContent> content;
+        try {
+            content = BookContent::open(file);
+        } catch (const BookOpenError &error) {
+            ADD_FAILURE() << error.what();
+            continue;
+        }
+        EXPECT_FALSE(content->metadata().getTitle().isEmpty());
+        EXPECT_FALSE(content->tableOfContents().isEmpty());
+        EXPECT_GT(content->package()->spine.size(), 0);
+        int located = 0;
+        std::function<void(const QList<TableOfContentsItem> &)> count = [&](const QList<TableOfContentsItem> &items) {
+            for (const TableOfContentsItem &item : items) {
+                located += item.location.has_value();
+                count(item.children);
+            }
+        };
+        count(content->tableOfContents());
+        EXPECT_GT(located, 0);
+        content->figures();
+    }
+}
