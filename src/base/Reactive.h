@@ -8,6 +8,7 @@
 #include "base/Completion.h"
 #include "base/CurrentValueSubject.h"
 #include "base/PassthroughSubject.h"
+#include "base/Promise.h"
 #include "base/Published.h"
 #include "base/Publisher.h"
 #include "base/Subscriber.h"

@@ -360,3 +360,37 @@ TEST(Operators, DestroyingTheSubjectReleasesOperatorState)
     }
     EXPECT_EQ(alive, 0);
 }
+
+TEST(Future, EachSubscriptionStartsTheWorkAndGetsOneResult)
+{
+    std::vector<Promise<int>> pending;
+    int starts = 0;
+    auto work = future<int>([&](Promise<int> promise) {
+        ++starts;
+        pending.push_back(promise);
+    });
+    EXPECT_EQ(starts, 0);
+    Recorder<int> first(work);
+    Recorder<int> second(work);
+    auto cancelled = std::make_unique<Recorder<int>>(work);
+    ASSERT_EQ(starts, 3);
+
+    pending[0].succeed(7);
+    pending[0].succeed(8); // only the first result counts
+    pending[1].fail(someError());
+    cancelled->subscription.cancel();
+    EXPECT_TRUE(pending[2].isCancelled());
+    pending[2].succeed(9);
+
+    EXPECT_EQ(first.values, (std::vector<int> {7}));
+    EXPECT_EQ(first.finished, 1);
+    EXPECT_TRUE(second.values.empty());
+    EXPECT_EQ(second.failed, 1);
+    EXPECT_TRUE(cancelled->values.empty());
+    EXPECT_EQ(cancelled->finished + cancelled->failed, 0);
+
+    // Fulfilled during subscription, as a synchronous work would.
+    Recorder<int> now(future<int>([](Promise<int> promise) { promise.succeed(1); }));
+    EXPECT_EQ(now.values, (std::vector<int> {1}));
+    EXPECT_EQ(now.finished, 1);
+}
