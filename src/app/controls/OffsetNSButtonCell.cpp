@@ -1,0 +1,15 @@
+#include "app/controls/OffsetNSButtonCell.h"
+
+#include "app/controls/BasicButton.h"
+
+#include <QGuiApplication>
+
+QRectF OffsetNSButtonCell::drawTitle(QPainter &painter, const AttributedTitle &title, const QRectF &frame,
+                                     const BasicButton &button)
+{
+    if (QGuiApplication::layoutDirection() == Qt::LeftToRight && !button.icon().isNull()) {
+        const QRectF offset(button.iconSize().width() + 10, frame.y(), frame.width() - 10, frame.height());
+        return OutsideFocusButtonCell::drawTitle(painter, button.shownTitle(), offset, button);
+    }
+    return OutsideFocusButtonCell::drawTitle(painter, title, frame, button);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/controls/OutsideFocusButtonCell.h"
+
+// In left-to-right layout the title of a button with an image starts 10 px
+// after the image's width, measured from the button's left edge.
+class OffsetNSButtonCell : public OutsideFocusButtonCell
+{
+public:
+    QRectF drawTitle(QPainter &painter, const AttributedTitle &title, const QRectF &frame,
+                     const BasicButton &button) override;
+};

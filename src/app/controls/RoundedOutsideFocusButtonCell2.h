@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/controls/ButtonCell.h"
+
+// The focus ring around the button with corners of radius 18.
+class RoundedOutsideFocusButtonCell2 : public ButtonCell
+{
+protected:
+    QPainterPath focusRingShape(const QRectF &frame) const override;
+};

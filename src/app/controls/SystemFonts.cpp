@@ -1,0 +1,29 @@
+#include "app/controls/SystemFonts.h"
+
+#include <QGuiApplication>
+
+QFont SystemFonts::systemFont(int pixelSize, QFont::Weight weight)
+{
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    font.setWeight(weight);
+    return font;
+}
+
+const QFont &SystemFonts::system13()
+{
+    static const QFont font = systemFont(13);
+    return font;
+}
+
+const QFont &SystemFonts::system14()
+{
+    static const QFont font = systemFont(14);
+    return font;
+}
+
+const QFont &SystemFonts::system16()
+{
+    static const QFont font = systemFont(16);
+    return font;
+}

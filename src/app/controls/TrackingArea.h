@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QRect>
+#include <QVariantHash>
+
+// A region of a button that reacts to the pointer entering and leaving it,
+// with the user info that says how ("mode", colours, titles, a label).
+struct TrackingArea
+{
+    QRect rect;
+    QVariantHash userInfo;
+};

@@ -1,0 +1,16 @@
+#include "app/controls/UndimmedNSButtonCell.h"
+
+#include "app/controls/BasicButton.h"
+
+#include <QPainter>
+
+void UndimmedNSButtonCell::drawWithFrame(QPainter &painter, const QRectF &frame, const BasicButton &button)
+{
+    if (!isEnabled())
+        painter.fillRect(frame, QColor(Qt::gray));
+    // The title keeps its colour: draw it as an enabled cell would.
+    const bool enabled = isEnabled();
+    setEnabled(true);
+    drawTitle(painter, button.shownTitle(), frame, button);
+    setEnabled(enabled);
+}

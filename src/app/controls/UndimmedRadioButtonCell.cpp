@@ -1,0 +1,12 @@
+#include "app/controls/UndimmedRadioButtonCell.h"
+
+void UndimmedRadioButtonCell::drawWithFrame(QPainter &painter, const QRectF &frame, const BasicButton &button)
+{
+    if (isEnabled()) {
+        OutsideFocusButtonCell::drawWithFrame(painter, frame, button);
+        return;
+    }
+    setEnabled(true);
+    OutsideFocusButtonCell::drawWithFrame(painter, frame, button);
+    setEnabled(false);
+}

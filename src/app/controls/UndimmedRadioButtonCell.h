@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/controls/OutsideFocusButtonCell.h"
+
+// A radio button that looks the same enabled or not.
+class UndimmedRadioButtonCell : public OutsideFocusButtonCell
+{
+public:
+    void drawWithFrame(QPainter &painter, const QRectF &frame, const BasicButton &button) override;
+};
