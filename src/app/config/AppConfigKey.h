@@ -6,8 +6,9 @@ namespace tessellor {
 class AppConfig;
 }
 
-// The brand configuration as the framework keeps it (its configuration protocol); cast it to AppConfiguration for the brand fields.
-// Live, preview and test values are the same; produced on the main thread only.
+// The brand configuration as the framework keeps it (TessellorSession's
+// configuration); cast it to AppConfiguration for the brand fields.
+// Live, preview and test values are the same; read on the main thread only.
 struct AppConfigKey
 {
     using Value = std::shared_ptr<tessellor::AppConfig>;

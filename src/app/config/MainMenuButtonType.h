@@ -1,0 +1,10 @@
+#pragma once
+
+// The entries of the main menu a brand can offer.
+enum class MainMenuButtonType {
+    updateLibrary,
+    help,
+    rateApp,
+    myAccount,
+    signOut,
+};

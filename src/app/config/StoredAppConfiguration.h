@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/config/AppConfiguration.h"
+
+// A brand configuration that answers from stored values; the base of the
+// JSON and the test configurations.
+class StoredAppConfiguration : public AppConfiguration
+{
+public:
+#define PAGEMOOR_BRAND_STORED_GETTER(type, name) \
+    type name() const override { return m_values.name; }
+    PAGEMOOR_BRAND_VALUES(PAGEMOOR_BRAND_STORED_GETTER)
+#undef PAGEMOOR_BRAND_STORED_GETTER
+
+    void setTessellorVersion(const QString &version) override { m_tessellorVersion = version; }
+    QString getTessellorVersion() const override { return m_tessellorVersion; }
+
+protected:
+    BrandValues m_values;
+    QString m_tessellorVersion;
+};

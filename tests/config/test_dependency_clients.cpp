@@ -1,0 +1,176 @@
+#include "ConfigTestSupport.h"
+
+#include "app/config/AppStorageRootEntityClient.h"
+#include "app/config/DateClient.h"
+#include "app/config/DependencyValues.h"
+#include "app/config/LanguageCode.h"
+#include "app/config/OpenURLClient.h"
+#include "app/config/UserDefaultsClient.h"
+
+#include <QSettings>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+TEST(DependencyValues, TestsRunInTheTestContext)
+{
+    EXPECT_EQ(DependencyValues::defaultContext(), DependencyContext::test);
+    EXPECT_EQ(dependency<LanguageCode>().getCurrent(), "en");
+}
+
+TEST(DependencyValues, ScopesOverrideAndRestore)
+{
+    const auto fixedClock = [](int year) {
+        return DateClient{[year] { return QDateTime(QDate(year, 1, 1), QTime(0, 0), Qt::UTC); }};
+    };
+    const QDateTime before = dependency<DateClient>().now();
+    EXPECT_GE(before.date().year(), 2024);
+
+    withDependencies([&](DependencyValues &values) { values.set<DateClient>(fixedClock(2001)); },
+                     [&] {
+                         EXPECT_EQ(dependency<DateClient>().now().date().year(), 2001);
+                         DependencyScope inner([&](DependencyValues &values) { values.set<DateClient>(fixedClock(2002)); });
+                         EXPECT_EQ(dependency<DateClient>().now().date().year(), 2002);
+                     });
+    EXPECT_NE(dependency<DateClient>().now().date().year(), 2001);
+
+    // The context can be chosen for a scope: live language instead of "en".
+    DependencyScope live([](DependencyValues &values) { values.setContext(DependencyContext::live); });
+    EXPECT_EQ(dependency<LanguageCode>().getCurrent(), LanguageCode::liveValue().getCurrent());
+}
+
+TEST(DependencyValues, DeclarationKeepsTheScopeItWasMadeIn)
+{
+    struct ViewModel
+    {
+        Dependency<DateClient> date;
+    };
+    std::unique_ptr<ViewModel> model;
+    withDependencies(
+        [](DependencyValues &values) {
+            values.set<DateClient>(DateClient{[] { return QDateTime(QDate(1999, 12, 31), QTime(), Qt::UTC); }});
+        },
+        [&] { model = std::make_unique<ViewModel>(); });
+    EXPECT_EQ(model->date->now().date().year(), 1999);
+
+    // An override where it is read wins over the one it was made with.
+    withDependencies(
+        [](DependencyValues &values) {
+            values.set<DateClient>(DateClient{[] { return QDateTime(QDate(2010, 1, 1), QTime(), Qt::UTC); }});
+        },
+        [&] { EXPECT_EQ(model->date->now().date().year(), 2010); });
+}
+
+TEST(DependencyClients, UnimplementedOperationsReportAndReturnNeutralValues)
+{
+    IssueCollector issues;
+    UserDefaultsClient partial; // only the defaults of the record
+    EXPECT_EQ(partial.string(QStringLiteral("k")), std::nullopt);
+    EXPECT_FALSE(partial.boolean(QStringLiteral("k")));
+    EXPECT_EQ(partial.integer(QStringLiteral("k")), 0);
+
+    const AppStorageRootEntityClient root = dependency<AppStorageRootEntityClient>();
+    EXPECT_EQ(root.getText(QStringLiteral("k")), QString());
+    EXPECT_FALSE(root.getBool(QStringLiteral("k")));
+    root.set(QByteArray("x"), QStringLiteral("k"));
+    EXPECT_EQ(root.getOrCreateChild(QStringLiteral("c")), nullptr);
+
+    EXPECT_EQ(issues.messages(), (QStringList{
+                                     "Unimplemented: 'UserDefaultsClient.string'",
+                                     "Unimplemented: 'UserDefaultsClient.bool'",
+                                     "Unimplemented: 'UserDefaultsClient.integer'",
+                                     "Unimplemented: 'AppStorageRootEntityClient.getText'",
+                                     "Unimplemented: 'AppStorageRootEntityClient.getBool'",
+                                     "Unimplemented: 'AppStorageRootEntityClient.set'",
+                                     "Unimplemented: 'AppStorageRootEntityClient.getOrCreateChild'",
+                                 }));
+}
+
+TEST(DependencyClients, UnimplementedOutsideTestsGoesToTheLogAndContinues)
+{
+    // No reporter of the test's own: the default one logs and the call returns.
+    UserDefaultsClient partial;
+    EXPECT_EQ(partial.integer(QStringLiteral("k")), 0);
+    SUCCEED();
+}
+
+TEST(UserDefaultsClient, ReadsWritesAndRemovesInTheIsolatedStore)
+{
+    // The test programs run with their own home, so this is never a person's store.
+    EXPECT_TRUE(QSettings().fileName().startsWith(qEnvironmentVariable("HOME")));
+    const UserDefaultsClient defaults = dependency<UserDefaultsClient>();
+    const QString key = QStringLiteral("DependencyTest/Key");
+
+    EXPECT_FALSE(defaults.getValue(key).isValid());
+    EXPECT_FALSE(defaults.boolean(key));
+    EXPECT_EQ(defaults.integer(key), 0);
+    EXPECT_EQ(defaults.string(key), std::nullopt);
+    EXPECT_EQ(defaults.data(key), std::nullopt);
+
+    defaults.set(QStringLiteral("hello"), key);
+    EXPECT_EQ(defaults.string(key), QStringLiteral("hello"));
+    EXPECT_EQ(defaults.data(key), std::nullopt); // text is not bytes
+
+    defaults.set(QVariant(), key); // nothing removes, like removeObject
+    EXPECT_FALSE(defaults.getValue(key).isValid());
+
+    defaults.set(QByteArray("\x01\x02", 2), key);
+    EXPECT_EQ(defaults.data(key), QByteArray("\x01\x02", 2));
+    defaults.removeObject(key);
+    EXPECT_EQ(defaults.data(key), std::nullopt);
+
+    defaults.set(true, key);
+    EXPECT_TRUE(defaults.boolean(key));
+    defaults.set(42, key);
+    EXPECT_EQ(defaults.integer(key), 42);
+    EXPECT_EQ(defaults.string(key), QStringLiteral("42"));
+    defaults.removeObject(key);
+}
+
+TEST(LanguageCode, ResolvesPreferredLocalizationThenLocale)
+{
+    struct Case
+    {
+        QStringList preferred;
+        QString locale;
+        QString expected;
+    };
+    const Case cases[] = {
+        {{}, "pt_BR", "pt-BR"},
+        {{"de", "en"}, "en_US", "de"},
+        {{}, "en", "en"},
+        {{"fr"}, "", "fr"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LanguageCode::resolve(c.preferred, c.locale), c.expected) << c.locale.toStdString();
+    EXPECT_FALSE(LanguageCode::preferredLocalizations().isEmpty());
+}
+
+TEST(DateClient, ReadsTheClockOnEveryCall)
+{
+    const DateClient date = dependency<DateClient>();
+    const QDateTime first = date.now();
+    QThread::msleep(20);
+    EXPECT_GT(date.now(), first);
+}
+
+TEST(OpenURLClient, HandsOnlyWebAndMailAddressesToTheDesktop)
+{
+    struct Case
+    {
+        const char *url;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"https://example.org/help", true},   {"http://example.org", true},
+        {"mailto:help@example.org", true},    {"HTTPS://EXAMPLE.ORG", true},
+        {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
+        {"", false},                          {"fqk://book/123", false},
+        {"https://", false},                  {"smb://server/share", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(OpenURLClient::isOpenable(QUrl(QString::fromLatin1(c.url))), c.openable) << c.url;
+
+    // A refused address never reaches the desktop and the call returns.
+    dependency<OpenURLClient>().open(QUrl(QStringLiteral("file:///etc/passwd")));
+}
