@@ -211,3 +211,29 @@ TEST(ContextSink, EndsWhenTheContextObjectIsDestroyed)
     subject.send(3);
     EXPECT_EQ(got, (std::vector<int> {1, 2}));
 }
+
+TEST(TimedOperators, HandlerMayEndItsSubscriptionAndTheSubjectFromTheTimer)
+{
+    for (const bool throttled : {false, true}) {
+        auto subject = std::make_unique<PassthroughSubject<int>>();
+        auto source = subject->publisher();
+        auto timed = throttled ? source.throttle(interval, ThrottleKeep::latest) : source.debounce(interval);
+        std::vector<int> got;
+        Cancellable subscription;
+        subscription = timed.sink([&](int v) {
+            got.push_back(v);
+            if (v == 2) {
+                // Everything that keeps the operator's state goes while its timer fires.
+                subscription.cancel();
+                subject.reset();
+                source = {};
+                timed = {};
+            }
+        });
+        subject->send(1);
+        subject->send(2);
+        ASSERT_TRUE(waitFor([&] { return !subject; }));
+        QTest::qWait(int(interval.count()) * 2);
+        EXPECT_EQ(got.back(), 2);
+    }
+}
