@@ -414,10 +414,28 @@ void StorageDatabase::markRemoved(const std::vector<std::int64_t> &ids)
 
 void StorageDatabase::invalidateAll()
 {
-    for (auto &[id, weak] : m_live) {
-        if (auto live = weak.lock()) {
-            live->m_state->dropCaches();
-            live->m_state->needsCheck = true;
+    // Checked at once rather than on next use: a row id freed by the rollback
+    // can be given to a new entity, which must not meet a stale object.
+    sqlite3_stmt *select = statement(Statement::selectEntity);
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        auto live = it->second.lock();
+        if (!live) {
+            it = m_live.erase(it);
+            continue;
+        }
+        live->m_state->dropCaches();
+        bool exists = false;
+        if (select) {
+            sqlite3_bind_int64(select, 1, it->first);
+            exists = sqlite3_step(select) == SQLITE_ROW;
+            sqlite3_reset(select);
+            sqlite3_clear_bindings(select);
+        }
+        if (exists) {
+            ++it;
+        } else {
+            live->m_state->removed = true;
+            it = m_live.erase(it);
         }
     }
 }

@@ -101,7 +101,8 @@ private:
     void forget(std::int64_t id, const StorageEntity *entity);
     // Marks the live entities of a removed subtree as gone.
     void markRemoved(const std::vector<std::int64_t> &ids);
-    // After a rollback nothing cached can be trusted.
+    // After a rollback nothing cached can be trusted, and entities made in
+    // the undone writes are gone.
     void invalidateAll();
 
     QString m_path;

@@ -190,22 +190,10 @@ struct StorageAccess {
     }
 };
 
-// Whether the entity can be used: open store, not removed. After a rolled
-// back batch the store is asked whether the entity survived.
+// Whether the entity can be used: open store, not removed.
 bool StorageAccess::usable(StorageDatabase &database, StorageEntityState &state)
 {
-    if (state.removed || !database.isOpen())
-        return false;
-    if (!state.needsCheck)
-        return true;
-    StatementUse use(database.statement(StorageDatabase::Statement::selectEntity));
-    if (!use)
-        return false;
-    sqlite3_bind_int64(use.get(), 1, state.id);
-    state.needsCheck = false;
-    if (sqlite3_step(use.get()) != SQLITE_ROW)
-        state.removed = true;
-    return !state.removed;
+    return !state.removed && database.isOpen();
 }
 
 bool StorageEntity::isValid() const

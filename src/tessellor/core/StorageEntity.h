@@ -25,7 +25,8 @@ struct StorageEntityState;
 // There is one live object per stored entity; entities handed out stay
 // usable as long as their store is open. Once an entity is removed (itself
 // or an ancestor) or its store is closed, reads give the neutral values and
-// writes return false. Called on the GUI thread only.
+// writes return false; an entity removed inside a batch that is then undone
+// stays so (look it up again). Called on the GUI thread only.
 class StorageEntity : public std::enable_shared_from_this<StorageEntity>
 {
 public:

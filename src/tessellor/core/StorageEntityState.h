@@ -23,9 +23,6 @@ struct StorageEntityState {
     QString name;
     // Gone from the store (itself or an ancestor removed).
     bool removed = false;
-    // After a rolled-back batch: whether the entity still exists is asked
-    // anew before the next use.
-    bool needsCheck = false;
     // Loaded on first use, then kept current by every write.
     std::optional<QHash<QString, StorageValue>> attributes;
     std::optional<std::vector<std::pair<std::int64_t, QString>>> children;

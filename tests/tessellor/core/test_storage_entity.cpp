@@ -314,6 +314,26 @@ TEST_F(StorageEntityTest, BatchCommitsTogetherOrNotAtAll)
     EXPECT_EQ(reopened->childCount(), 1);
 }
 
+TEST_F(StorageEntityTest, EntitiesMadeInAnUndoneBatchAreGone)
+{
+    std::shared_ptr<StorageEntity> undone;
+    {
+        StorageBatch batch(*m_db);
+        undone = m_root->getOrCreateChild("undone");
+        undone->setInt(1, "n");
+    }
+    EXPECT_FALSE(undone->isValid());
+    EXPECT_EQ(undone->getInt("n"), 0);
+    // The freed row id goes to the next entity, which must be a fresh object
+    // with its own name, not the stale one.
+    auto next = m_root->getOrCreateChild("next");
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, undone);
+    EXPECT_EQ(next->name(), "next");
+    EXPECT_FALSE(next->hasAttribute("n"));
+    EXPECT_EQ(m_root->childCount(), 1);
+}
+
 TEST_F(StorageEntityTest, NestedBatchUndoesOnlyItsOwnWrites)
 {
     {
