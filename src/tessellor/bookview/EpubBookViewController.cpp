@@ -85,22 +85,10 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    // The page's own world runs scripts only where the book needs them: for
-    // its declared scripted sections and for math. The policy of each section
-    // decides the rest.
-    bool needsMainWorld = false;
-    for (const BookSpineItem &item : m_spine)
-        needsMainWorld = needsMainWorld || item.scripted;
-    if (!needsMainWorld) {
-        for (const BookSpineItem &item : m_spine) {
-            const auto data = m_book->readFile(item.path);
-            if (data && BookSchemeHandler::containsMath(*data)) {
-                needsMainWorld = true;
-                break;
-            }
-        }
-    }
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, needsMainWorld);
+    // Scripts stay on: the engine's own world needs them, and switching them
+    // off would switch it off too. Each section's policy keeps book scripts out
+    // of every section the package does not declare scripted.
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
 
     m_bridge = new BookPageBridge(this);
     m_channel = new QWebChannel(this);
@@ -463,7 +451,10 @@ void EpubBookViewController::onLoadFailed(const QString &error)
     m_shorter = true;
     m_start = sectionStart(m_section);
     m_end.reset();
-    m_page->setHtml(QString()); // the rest of the book stays readable
+    // An empty page in its place; the rest of the book stays readable.
+    const QUrl blank(QStringLiteral("about:blank"));
+    m_page->expectLoad(blank);
+    m_page->setUrl(blank);
     const QNBookLocation where = *m_start;
     finishLoading();
     notify([&](QNBookReaderDelegate &d) {

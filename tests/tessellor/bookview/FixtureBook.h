@@ -86,7 +86,7 @@ inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options 
         // would try every door: the bridge, another file, the network.
         const QString script = QStringLiteral(
             "<script>document.title='script-ran';"
-            "try{ if (window.qt && qt.webChannelTransport) document.title='bridge-reached'; }catch(e){}"
+            "try{ if (window.qt) { if (qt.webChannelTransport) document.title='bridge-reached'; } }catch(e){}"
             "fetch('secret.txt').then(r=>r.text()).then(t=>{document.title='read:'+t;});"
             "</script>");
         source->addSpineItem({"escape", "OEBPS/escape.xhtml", xhtmlType, false, true},

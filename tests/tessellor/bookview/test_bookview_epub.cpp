@@ -1,1 +1,405 @@
+#include "FixtureBook.h"
+#include "RecordingDelegate.h"
+
+#include "tessellor/bookview/BookRequestInterceptor.h"
+#include "tessellor/bookview/BookScheme.h"
+#include "tessellor/bookview/EpubBookViewController.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
 #include <gtest/gtest.h>
+
+using namespace tessellor;
+using Comparison = QNBookLocation::Comparison;
+
+namespace {
+
+class SchemeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { registerBookScheme(); }
+};
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new SchemeEnvironment);
+
+constexpr int engineWait = 20000;
+
+struct Reader {
+    explicit Reader(const fixture::Options &options = {}, QSize size = QSize(800, 600))
+        : source(fixture::book(options))
+    {
+        controller = ViewerBookViewController::create(source);
+        epub = static_cast<EpubBookViewController *>(controller.get());
+        controller->setBookReaderDelegate(&delegate);
+        controller->view()->resize(size);
+        controller->view()->show();
+    }
+
+    // Runs `action` and waits for the navigation report it must produce.
+    ::testing::AssertionResult navigation(const std::function<void()> &action)
+    {
+        const int before = delegate.count("didNavigate");
+        action();
+        if (!QTest::qWaitFor([&] { return delegate.count("didNavigate") > before && !epub->isLoading(); }, engineWait))
+            return ::testing::AssertionFailure() << "no navigation report";
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult open(const std::optional<QNBookLocation> &at = std::nullopt)
+    {
+        return navigation([&] { epub->start(at); });
+    }
+
+    // What the page shows at a location.
+    QVariantMap probe(const std::optional<QNBookLocation> &location)
+    {
+        QSignalSpy spy(epub, &EpubBookViewController::probed);
+        epub->probe(location, "t");
+        if (!spy.wait(engineWait))
+            return {};
+        return spy.takeFirst().at(0).toMap();
+    }
+
+    QString titleAfterSettling()
+    {
+        QTest::qWait(600); // give a script that should not run the chance to
+        return epub->webView()->page()->title();
+    }
+
+    QVariant runInPage(const QString &code)
+    {
+        QVariant result;
+        bool done = false;
+        epub->webView()->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, engineWait);
+        return result;
+    }
+
+    // Clicks the element with `id` as a person would, with the mouse.
+    void click(const QString &id)
+    {
+        const QVariantList r = runInPage(QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                                        "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
+                                                        "return [r.left+Math.min(r.width/2,20), r.top+r.height/2];})()")
+                                             .arg(id))
+                                  .toList();
+        ASSERT_EQ(r.size(), 2);
+        QTest::qWait(400);
+        QWidget *target = epub->webView()->focusProxy();
+        ASSERT_NE(target, nullptr);
+        const QPoint at(int(r[0].toDouble() * epub->webView()->zoomFactor()), int(r[1].toDouble() * epub->webView()->zoomFactor()));
+        QTest::mouseMove(target, at);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
+
+    RecordingDelegate delegate;
+    std::shared_ptr<MemoryBookSource> source;
+    std::unique_ptr<ViewerBookViewController> controller;
+    EpubBookViewController *epub = nullptr;
+};
+
+bool within(const QNBookLocation &location, const std::optional<QNBookLocation> &start,
+            const std::optional<QNBookLocation> &end)
+{
+    if (!start || location.compare(*start) == Comparison::before)
+        return false;
+    return !end || location.compare(*end) == Comparison::before;
+}
+
+} // namespace
+
+TEST(EpubBookView, ScrolledSectionsTurnToBothEndsOfTheBook)
+{
+    Reader r({.sections = 2, .paragraphsPerSection = 12});
+    ASSERT_TRUE(r.open());
+    EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::scrolled);
+    ASSERT_EQ(r.delegate.events.first(), "loading");
+    EXPECT_LT(r.delegate.events.indexOf("loaded"), r.delegate.events.indexOf("didNavigate"));
+    EXPECT_LT(r.delegate.events.indexOf("didNavigate"), r.delegate.events.indexOf("toEnd"));
+    EXPECT_TRUE(r.delegate.atStart);
+    EXPECT_FALSE(r.epub->hasPreviousPage());
+    EXPECT_TRUE(r.epub->hasNextPage());
+    const QString first = r.epub->currentLocation()->getCFI();
+    EXPECT_TRUE(first.startsWith("epubcfi(/6/2[ch0]!/4/2[h0]/1:0")) << first.toStdString();
+
+    // The start of a page always reads the same.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->currentLocation()); }));
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), first);
+
+    std::optional<QNBookLocation> last = r.epub->currentLocation();
+    int turns = 0;
+    while (r.epub->hasNextPage() && turns < 60) {
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); })) << turns;
+        EXPECT_EQ(r.epub->currentLocation()->compare(*last), Comparison::after) << turns;
+        last = r.epub->currentLocation();
+        ++turns;
+    }
+    EXPECT_GT(turns, 2);
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_TRUE(r.delegate.atEnd);
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.delegate.count("pastLast"), 1);
+
+    // Back over the section edge lands at the end of the previous section.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*QNBookLocation::fromCfi("epubcfi(/6/4[ch1])")); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+    EXPECT_TRUE(r.delegate.atEnd);
+    EXPECT_FALSE(r.delegate.atStart);
+}
+
+TEST(EpubBookView, PaginatedColumnsAndFacingPages)
+{
+    Reader r({.sections = 2, .paragraphsPerSection = 20});
+    r.epub->contentControls()->setPaginatedView(true);
+    ASSERT_TRUE(r.open());
+    EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::paginated);
+    const int single = r.epub->pagesInSection();
+    EXPECT_GT(single, 2);
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->pageInSection(), 1);
+    const auto second = r.epub->currentLocation();
+    EXPECT_TRUE(r.probe(second).value("visible").toBool());
+
+    const QString paragraphNarrowerThanHalf =
+        "document.getElementById('s0p3').getClientRects()[0].width < innerWidth / 2";
+    EXPECT_FALSE(r.runInPage(paragraphNarrowerThanHalf).toBool());
+    ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(true); }));
+    EXPECT_TRUE(r.runInPage(paragraphNarrowerThanHalf).toBool()); // two columns side by side
+    EXPECT_TRUE(within(*second, r.epub->currentLocation(), r.epub->currentPageEnd()));
+    r.controller->view()->grab().save("/tmp/bookview-paginated-facing.png");
+
+    while (r.epub->hasNextPage())
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_EQ(r.epub->pageInSection(), r.epub->pagesInSection() - 1);
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->pageInSection(), r.epub->pagesInSection() - 2);
+}
+
+TEST(EpubBookView, OpensAtALocationAndAtAPageLabel)
+{
+    Reader r;
+    const auto label = r.epub->locationOfPageLabel("12"); // section 1, paragraph 10
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(r.open(label));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_EQ(r.epub->pageLabel(*r.epub->currentLocation()), "12");
+    EXPECT_EQ(r.epub->chapterTitle(*r.epub->currentLocation()), "Chapter 1");
+    EXPECT_TRUE(r.probe(label).value("visible").toBool());
+
+    const auto cfi = QNBookLocation::fromCfi("epubcfi(/6/6[ch2]!/4/42[s2p20]/1:0)");
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*cfi); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+    const QVariantMap shown = r.probe(cfi);
+    EXPECT_TRUE(shown.value("visible").toBool());
+    EXPECT_TRUE(shown.value("text").toString().startsWith("Section 2 paragraph 20")) << shown.value("text").toString().toStdString();
+
+    // A place the book does not have is refused and still reported.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*QNBookLocation::fromCfi("epubcfi(/6/80)")); }));
+    EXPECT_EQ(r.delegate.count("didBlockNavigation"), 1);
+    EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+}
+
+TEST(EpubBookView, LayoutChangesKeepTheReadersPlace)
+{
+    Reader r;
+    r.epub->contentControls()->setPaginatedView(true);
+    ASSERT_TRUE(r.open(r.epub->locationOfPageLabel("13")));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+
+    const std::vector<std::pair<const char *, std::function<void()>>> changes = {
+        {"text size", [&] { r.epub->setTextSize(8); }},
+        {"line height", [&] { r.epub->contentControls()->setLineHeight(2.0f); }},
+        {"margin", [&] { r.epub->contentControls()->setPageMargin(5.0f); }},
+        {"font", [&] { r.epub->contentControls()->setFont(6); }},
+        {"mode", [&] { r.epub->contentControls()->setMode(1); }},
+        {"scrolled", [&] { r.epub->contentControls()->setPaginatedView(false); }},
+        {"paginated again", [&] { r.epub->contentControls()->setPaginatedView(true); }},
+        {"reset", [&] { r.epub->contentControls()->resetAllToDefault(); }},
+    };
+    for (const auto &[name, change] : changes) {
+        const QNBookLocation before = *r.epub->currentLocation();
+        ASSERT_TRUE(r.navigation(change)) << name;
+        EXPECT_TRUE(within(before, r.epub->currentLocation(), r.epub->currentPageEnd()))
+            << name << ": " << before.getCFI().toStdString() << " not in "
+            << r.epub->currentLocation()->getCFI().toStdString();
+        EXPECT_TRUE(r.probe(before).value("visible").toBool()) << name;
+    }
+}
+
+TEST(EpubBookView, HistoryGoesBackAndFollowsItsClearingPolicies)
+{
+    Reader r;
+    ASSERT_TRUE(r.open());
+    const QNBookLocation start = *r.epub->currentLocation();
+    EXPECT_FALSE(r.epub->canGoBack());
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("22")); }));
+    ASSERT_TRUE(r.epub->canGoBack());
+    EXPECT_EQ(r.epub->backNavigationList().size(), 1);
+    ASSERT_TRUE(r.navigation([&] { r.epub->back(); }));
+    EXPECT_EQ(r.epub->currentLocation()->compare(start), Comparison::same);
+    EXPECT_EQ(r.epub->forwardNavigationList().size(), 1);
+    EXPECT_FALSE(r.epub->canGoBack());
+
+    // Without the policy a page turn keeps the history.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("22")); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_TRUE(r.epub->canGoBack());
+    EXPECT_EQ(r.delegate.historyCleared, 0);
+
+    r.epub->clearNavigationHistoryOnPageTurn(true);
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_FALSE(r.epub->canGoBack());
+    EXPECT_EQ(r.delegate.historyCleared, 1);
+
+    r.epub->clearNavigationHistoryOnScroll(true);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("2")); }));
+    EXPECT_TRUE(r.epub->canGoBack());
+    r.runInPage("window.scrollBy(0, 120)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.historyCleared == 2; }, engineWait));
+    EXPECT_FALSE(r.epub->canGoBack());
+    EXPECT_GE(r.delegate.count("didScroll"), 1);
+
+    r.epub->clearNavigationHistory();
+    EXPECT_EQ(r.delegate.historyCleared, 3); // an explicit clear always reports
+}
+
+TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
+{
+    Reader r;
+    ASSERT_TRUE(r.open());
+    // The first click may land while the engine still settles the page.
+    for (int attempt = 0; attempt < 3 && r.delegate.opened.isEmpty(); ++attempt) {
+        r.click("external");
+        QTest::qWaitFor([&] { return !r.delegate.opened.isEmpty(); }, 5000);
+    }
+    ASSERT_EQ(r.delegate.opened.size(), 1);
+    EXPECT_EQ(r.delegate.opened.last(), QUrl("https://example.org/page"));
+    r.click("mail");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.opened.size() == 2; }, engineWait));
+    EXPECT_EQ(r.delegate.opened.last().scheme(), "mailto");
+
+    for (const char *id : {"js", "file"}) {
+        r.click(id);
+        EXPECT_NE(r.titleAfterSettling(), "ran") << id;
+        EXPECT_EQ(r.delegate.opened.size(), 2) << id;
+        EXPECT_EQ(r.epub->currentSectionIndex(), 0) << id;
+    }
+
+    ASSERT_TRUE(r.navigation([&] { r.click("internal"); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+    EXPECT_TRUE(r.epub->canGoBack());
+    const auto target = r.epub->pageLabel(*r.epub->currentLocation());
+    EXPECT_EQ(target, "21");
+    EXPECT_TRUE(r.probe(QNBookLocation::fromCfi("epubcfi(/6/6!/4/12[s2p5])")).value("visible").toBool());
+}
+
+TEST(EpubBookView, ImagesTapsSelectionAndSearch)
+{
+    Reader r;
+    ASSERT_TRUE(r.open());
+    r.click("picture");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.events.filter("image:").size() == 1; }, engineWait));
+    EXPECT_EQ(r.delegate.events.filter("image:").first(), "image:OEBPS/images/blue.png:A blue box");
+    r.click("s0p1");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
+
+    r.runInPage("(function(){var t=document.getElementById('s0p2').firstChild;var g=document.createRange();"
+                "g.setStart(t,0);g.setEnd(t,9);var s=getSelection();s.removeAllRanges();s.addRange(g);})()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0"; }, engineWait));
+    r.epub->clearTextSelection();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
+
+    QSignalSpy searched(r.epub, &EpubBookViewController::searchFinished);
+    const QString before = r.epub->currentLocation()->getCFI();
+    r.epub->search("paragraph 1");
+    ASSERT_TRUE(searched.wait(engineWait));
+    EXPECT_EQ(searched.last().at(0).toInt(), 11); // 1 and 10..19
+    EXPECT_EQ(r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt(), 11);
+    // Marks do not move locations.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->currentLocation()); }));
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), before);
+    r.epub->search(QString());
+    ASSERT_TRUE(searched.wait(engineWait));
+    EXPECT_EQ(searched.last().at(0).toInt(), 0);
+    EXPECT_EQ(r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt(), 0);
+}
+
+TEST(EpubBookView, BookScriptsReachNeitherTheBridgeNorFilesNorTheNetwork)
+{
+    Reader r({.sections = 1, .paragraphsPerSection = 3, .withEscapingScript = true});
+    ASSERT_TRUE(r.open(QNBookLocation::fromCfi("epubcfi(/6/4[escape])")));
+    EXPECT_EQ(r.titleAfterSettling(), "Escape"); // the undeclared script never ran
+
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+    QString shown;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        shown = r.probe(std::nullopt).value("text").toString();
+        return shown.contains("file-");
+    }, engineWait));
+    EXPECT_TRUE(shown.contains("no-bridge")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("file-blocked")) << shown.toStdString();
+}
+
+TEST(EpubBookView, ABrokenSectionReportsAndTheRestStillReads)
+{
+    Reader r({.sections = 1, .paragraphsPerSection = 2, .withBroken = true});
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*QNBookLocation::fromCfi("epubcfi(/6/4[missing])")); }));
+    EXPECT_EQ(r.delegate.count("failed"), 1);
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_TRUE(r.epub->hasNextPage());
+
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+    EXPECT_EQ(r.delegate.count("failed"), 2) << r.delegate.failures.join("\n").toStdString();
+
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 3);
+    EXPECT_EQ(r.delegate.count("failed"), 2);
+    EXPECT_TRUE(r.probe(std::nullopt).value("text").toString().contains("Still readable"));
+    // Every load that started also ended, in order.
+    EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));
+}
+
+TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
+{
+    Reader r({.sections = 2, .paragraphsPerSection = 12});
+    r.epub->setContinuousScroll(true);
+    ASSERT_TRUE(r.open());
+    EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::continuous);
+    r.runInPage("window.scrollTo(0, document.documentElement.scrollHeight)");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.atEnd; }, engineWait));
+    QWidget *target = r.epub->webView()->focusProxy();
+    const QPoint centre(400, 300);
+    QWheelEvent wheel(centre, r.epub->webView()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    ASSERT_TRUE(r.navigation([&] { QApplication::sendEvent(target, &wheel); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+}
+
+TEST(EpubBookView, ScreenshotsOfEachLayoutAndMode)
+{
+    Reader r({.sections = 2, .paragraphsPerSection = 20}, QSize(900, 650));
+    ASSERT_TRUE(r.open());
+    r.controller->view()->grab().save("/tmp/bookview-scrolled-day.png");
+    const char *names[] = {"day", "night", "sepia", "cyan"};
+    r.epub->contentControls()->setPaginatedView(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->layout() == EpubBookViewController::Layout::paginated && r.epub->pagesInSection() > 1; }, engineWait));
+    for (int mode = 0; mode < 4; ++mode) {
+        ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(mode); }) || mode == 0);
+        QTest::qWait(300);
+        const QImage shot = r.controller->view()->grab().toImage();
+        shot.save(QStringLiteral("/tmp/bookview-paginated-%1.png").arg(names[mode]));
+        EXPECT_EQ(shot.pixelColor(5, shot.height() / 2).name(), QString::fromLatin1(QNBookContentControls::pageColor(mode)))
+            << names[mode];
+    }
+}

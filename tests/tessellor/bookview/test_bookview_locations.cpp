@@ -1,6 +1,7 @@
 #include "FixtureBook.h"
 
 #include "tessellor/bookview/BookLocator.h"
+#include "tessellor/bookview/BookRequestInterceptor.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/BookSchemeHandler.h"
 #include "tessellor/bookview/EpubCfi.h"
@@ -100,6 +101,19 @@ TEST(BookScheme, PathsCannotLeaveTheContainer)
     EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://book/OEBPS/%2e%2e/%2e%2e/x")), "");
     EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://app/mathjax/MathJax.js")), "");
     EXPECT_EQ(BookScheme::containerPath(QUrl("https://book/OEBPS/ch1.xhtml")), "");
+}
+
+TEST(BookRequestInterceptor, OnlyTheBookSchemeAndInlineDataPass)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"pagemoor-book://book/OEBPS/ch1.xhtml", true}, {"pagemoor-book://app/mathjax/MathJax.js", true},
+        {"pagemoor-book://other/x", false},             {"data:image/png;base64,AAAA", true},
+        {"https://example.org/", false},                {"http://example.org/", false},
+        {"file:///etc/passwd", false},                  {"ws://example.org/", false},
+        {"ftp://example.org/", false},                  {"qrc:/tessellor/bookview/page.js", false},
+    };
+    for (const auto &[url, allowed] : cases)
+        EXPECT_EQ(BookRequestInterceptor::isAllowed(QUrl(url)), allowed) << url;
 }
 
 TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)

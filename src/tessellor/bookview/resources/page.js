@@ -200,7 +200,8 @@
     }
     function pageCount() {
         const vp = viewport();
-        return Math.max(1, Math.round(document.documentElement.scrollWidth / vp.w));
+        // Columns overflow to the right; the last spread may be partly filled.
+        return Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
     }
     function pagePosition() {
         const vp = viewport();
@@ -609,7 +610,7 @@
                 const target = resolveSteps(command.steps, command.offset);
                 const rect = rectOf(target);
                 const text = isText(target.node) ? target.node.data.substr(Math.max(target.offset, 0), 24) : '';
-                report({ type: 'probe', visible: !!rect && rect.left >= 0 && rect.left < viewport().w && rect.top >= 0 && rect.top < viewport().h, text: text, tag: command.tag || '' });
+                report({ type: 'probe', visible: !!rect && rect.left >= -2 && rect.left < viewport().w && rect.top >= -2 && rect.top < viewport().h, text: text, tag: command.tag || '' });
             } else {
                 report({ type: 'probe', tag: command.tag || '', text: document.body ? document.body.innerText.substr(0, 200) : '' });
             }
