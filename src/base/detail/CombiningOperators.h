@@ -5,6 +5,7 @@
 #include "base/detail/OperatorState.h"
 
 #include <array>
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -89,14 +90,24 @@ public:
             this->deliver(std::tuple<T, U>(value, *m_latest));
     }
     void receiveOther(const U &value) { m_latest = value; }
-    void completed(bool receiverSide, const Completion &completion)
+    void receiverCompleted(const Completion &completion)
     {
-        (receiverSide ? m_receiverFinished : m_otherFinished) = true;
+        m_receiverFinished = true;
+        completed(completion);
+    }
+    void otherCompleted(const Completion &completion)
+    {
+        m_otherFinished = true;
+        completed(completion);
+    }
+
+private:
+    void completed(const Completion &completion)
+    {
         if (completion.isFailure() || (m_receiverFinished && m_otherFinished))
             this->complete(completion);
     }
 
-private:
     std::optional<U> m_latest;
     bool m_receiverFinished = false;
     bool m_otherFinished = false;
@@ -157,10 +168,10 @@ Publisher<std::tuple<T, U>> Publisher<T>::withLatestFrom(const Publisher<U> &oth
         // The receiver first: its value delivered on subscription comes before
         // any value of the other and is therefore dropped.
         state->adopt(receiver.subscribe({[state](const T &value) { state->receive(value); },
-                                         [state](const Completion &c) { state->completed(true, c); }}));
+                                         [state](const Completion &c) { state->receiverCompleted(c); }}));
         if (!state->isDone())
             state->adopt(other.subscribe({[state](const U &value) { state->receiveOther(value); },
-                                          [state](const Completion &c) { state->completed(false, c); }}));
+                                          [state](const Completion &c) { state->otherCompleted(c); }}));
         return state->cancellable();
     });
 }
