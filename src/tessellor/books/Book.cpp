@@ -258,7 +258,9 @@ QCoro::Task<std::shared_ptr<const BookContent>> Book::loadContent()
     if (path.isEmpty())
         throw BookOpenError(BookOpenError::Kind::fileMissing);
     auto self = shared_from_this();
-    const LoadResult result = co_await startLoad();
+    // GCC 12 mishandles temporaries inside co_await full-expressions: await named values.
+    QFuture<LoadResult> future = startLoad();
+    LoadResult result = co_await future;
     {
         QMutexLocker lock(&m_mutex);
         m_pending.reset();
@@ -272,17 +274,19 @@ QCoro::Task<std::shared_ptr<const BookContent>> Book::loadContent()
 QCoro::Task<std::shared_ptr<QNImage>> Book::loadCover()
 {
     auto self = shared_from_this();
-    const auto content = co_await loadContent();
-    co_return co_await QtConcurrent::run([content]() -> std::shared_ptr<QNImage> {
+    std::shared_ptr<const BookContent> content = co_await loadContent();
+    QFuture<std::shared_ptr<QNImage>> future = QtConcurrent::run([content]() -> std::shared_ptr<QNImage> {
         const QImage image = content->cover();
         return image.isNull() ? nullptr : std::make_shared<QNImage>(image);
     });
+    std::shared_ptr<QNImage> image = co_await future;
+    co_return image;
 }
 
 QCoro::Task<std::shared_ptr<QNPageLabelCollection>> Book::getPageLabels()
 {
     auto self = shared_from_this();
-    const auto content = co_await loadContent();
+    std::shared_ptr<const BookContent> content = co_await loadContent();
     if (!content->containsPageLabels())
         co_return std::shared_ptr<QNPageLabelCollection>();
     co_return std::make_shared<QNPageLabelCollection>(content->pageLabels());
@@ -291,15 +295,17 @@ QCoro::Task<std::shared_ptr<QNPageLabelCollection>> Book::getPageLabels()
 QCoro::Task<std::shared_ptr<QNTableOfContentsCollection>> Book::loadTableOfContents()
 {
     auto self = shared_from_this();
-    const auto content = co_await loadContent();
+    std::shared_ptr<const BookContent> content = co_await loadContent();
     co_return std::make_shared<QNTableOfContentsCollection>(content->tableOfContents());
 }
 
 QCoro::Task<QList<Figure>> Book::loadFigures()
 {
     auto self = shared_from_this();
-    const auto content = co_await loadContent();
-    co_return co_await QtConcurrent::run([content] { return content->figures(); });
+    std::shared_ptr<const BookContent> content = co_await loadContent();
+    QFuture<QList<Figure>> future = QtConcurrent::run([content] { return content->figures(); });
+    QList<Figure> figures = co_await future;
+    co_return figures;
 }
 
 QString Book::pageLabel(const QNBookLocation *location)

@@ -1,0 +1,106 @@
+#include "support/PdfWriter.h"
+#include "support/QtPrinters.h"
+
+#include "tessellor/books/BookContent.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace tessellor;
+using testsupport::PdfWriter;
+
+namespace {
+
+QStringList labelsOf(const BookContent &content)
+{
+    QStringList out;
+    for (const PageLabel &label : content.pageLabels())
+        out << label.label;
+    return out;
+}
+
+} // namespace
+
+TEST(PdfParse, ReadsMetadataPageLabelsOutlineAndCover)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.pdf"));
+    PdfWriter writer;
+    writer.setTitle(QStringLiteral("Calculus, Second Edition")).setAuthor(QStringLiteral("Émilie du Châtelet"))
+        .setPageCount(6).setPageSize(300, 400)
+        .addPageLabelRange(0, 'r').addPageLabelRange(2, 'D').addPageLabelRange(5, 'A', QStringLiteral("App-"));
+    writer.addOutline({QStringLiteral("Front"), 0, 0.0, {}});
+    writer.addOutline({QStringLiteral("Body"), 2, 0.0, {{QStringLiteral("Section"), 3, 0.5, {}}}});
+    ASSERT_TRUE(writer.write(path));
+
+    const auto content = BookContent::open(path);
+    EXPECT_EQ(content->kind(), QNContentKind::pdf);
+    EXPECT_EQ(content->pageCount(), 6);
+    EXPECT_EQ(content->metadata().getTitle(), QStringLiteral("Calculus, Second Edition"));
+    EXPECT_EQ(content->metadata().getTitleNoEdition(), QStringLiteral("Calculus"));
+    EXPECT_EQ(content->metadata().getEditionNumber(), 2);
+    EXPECT_EQ(content->metadata().getAuthor(), QStringLiteral("Émilie du Châtelet"));
+    EXPECT_EQ(content->metadata().getPublicationDate(), QStringLiteral("2020-01-02"));
+
+    EXPECT_EQ(labelsOf(*content), QStringList({QStringLiteral("i"), QStringLiteral("ii"), QStringLiteral("1"),
+                                               QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("App-A")}));
+    EXPECT_EQ(content->pageLabelAt(QNBookLocation(3, 0.7)), QStringLiteral("2"));
+    EXPECT_EQ(content->pageLabels()[4].location.getCFI(), QStringLiteral("pdf:page=4"));
+
+    const QList<TableOfContentsItem> &toc = content->tableOfContents();
+    ASSERT_EQ(toc.size(), 2);
+    EXPECT_EQ(toc[1].title, QStringLiteral("Body"));
+    ASSERT_EQ(toc[1].children.size(), 1);
+    const TableOfContentsItem &section = toc[1].children[0];
+    EXPECT_EQ(section.level, 2);
+    ASSERT_TRUE(section.location.has_value());
+    EXPECT_EQ(section.location->pdfPage(), 3);
+    EXPECT_NEAR(section.location->pdfY(), 0.5, 0.01);
+    EXPECT_EQ(section.pageLabel, QStringLiteral("2"));
+    EXPECT_EQ(content->chapterTitleAt(QNBookLocation(3, 0.9)), QStringLiteral("Section"));
+    EXPECT_EQ(content->chapterTitleAt(QNBookLocation(3, 0.1)), QStringLiteral("Body"));
+
+    const QImage cover = content->cover(QSize(150, 150));
+    ASSERT_FALSE(cover.isNull());
+    EXPECT_EQ(cover.height(), 150);
+    EXPECT_NEAR(cover.width(), 112, 1);
+}
+
+TEST(PdfParse, PlainNumbersAreNoLabelsAndBadFilesGiveErrors)
+{
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    ASSERT_TRUE(PdfWriter().setPageCount(3).write(plain));
+    const auto content = BookContent::open(plain);
+    EXPECT_FALSE(content->containsPageLabels());
+    EXPECT_TRUE(content->tableOfContents().isEmpty());
+
+    struct Case { const char *name; QByteArray bytes; BookOpenError::Kind kind; };
+    const QByteArray good = PdfWriter().toByteArray();
+    const Case cases[] = {
+        {"damaged.pdf", QByteArray("%PDF-1.7\nthis is not a pdf at all"), BookOpenError::Kind::corruptContent},
+        {"text.txt", QByteArray("plain text"), BookOpenError::Kind::formatNoLongerSupported},
+        {"empty.pdf", QByteArray(), BookOpenError::Kind::formatNoLongerSupported},
+    };
+    for (const Case &c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        try {
+            BookContent::open(path);
+            ADD_FAILURE() << c.name << " opened";
+        } catch (const BookOpenError &error) {
+            EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+        }
+    }
+    try {
+        BookContent::open(dir.filePath(QStringLiteral("absent.pdf")));
+        ADD_FAILURE() << "absent file opened";
+    } catch (const BookOpenError &error) {
+        EXPECT_TRUE(error.isNotOnDevice());
+    }
+}
