@@ -16,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/resource.h>
+
 using namespace tessellor;
 
 namespace {
@@ -184,6 +186,38 @@ TEST_F(StorageOpenTest, OlderLayoutIsUpgradedOnlyWhenAllowed)
     db->close();
     db = StorageDatabase::open(m_path, StorageDatabase::UpgradePolicy::refuse);
     EXPECT_EQ(db->root()->find("user/BookStateEntity_9")->getInt("page"), 3);
+}
+
+TEST_F(StorageOpenTest, RefusedWriteIsReportedAndLosesNothing)
+{
+    auto db = StorageDatabase::open(m_path, StorageDatabase::UpgradePolicy::perform);
+    auto entity = db->root()->getOrCreateChild("book");
+    ASSERT_TRUE(entity->setText("kept", "title"));
+    ASSERT_TRUE(entity->setBinary(QByteArray(100, 'a'), "cover"));
+
+    // A full disk, as far as this process can tell: files may not grow.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool refused = !entity->setBinary(QByteArray(2 * 1024 * 1024, 'b'), "cover");
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(refused) << "the write cannot have reached the disk";
+    // Neither the cache nor the store took the refused value.
+    EXPECT_EQ(entity->getBinary("cover"), QByteArray(100, 'a'));
+    EXPECT_EQ(entity->getText("title"), "kept");
+    // With room again, the store goes on working.
+    EXPECT_TRUE(entity->setInt(7, "page"));
+    db->close();
+    db = StorageDatabase::open(m_path, StorageDatabase::UpgradePolicy::refuse);
+    auto reopened = db->root()->find("book");
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->getBinary("cover"), QByteArray(100, 'a'));
+    EXPECT_EQ(reopened->getInt("page"), 7);
 }
 
 // The writer half of the durability test: runs in a child process, writes
