@@ -20,7 +20,7 @@ namespace {
 
 struct Counting : QNBookReaderDelegate {
     int navigations = 0;
-    void didNavigate(const std::optional<QNBookLocation> &) override { ++navigations; }
+    void didNavigate(const std::optional<BookViewLocation> &) override { ++navigations; }
 };
 
 std::shared_ptr<MemoryBookSource> largeBook()
@@ -93,10 +93,10 @@ void BM_PaginatedTurnAndFarJump(benchmark::State &state)
         timer.start();
         if (jump) {
             const int section = (i++ % 2) ? 3 : 1900 + (i % 90);
-            epub->navigate(*QNBookLocation::fromCfi(QStringLiteral("epubcfi(/6/%1!/4/20/1:0)").arg(2 * (section + 1))));
+            epub->navigate(*BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/%1!/4/20/1:0)").arg(2 * (section + 1))));
         } else {
             if (!epub->hasNextPage())
-                epub->navigate(*QNBookLocation::fromCfi("epubcfi(/6/2)"));
+                epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2)"));
             else
                 epub->nextPage();
         }

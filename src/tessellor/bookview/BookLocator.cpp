@@ -40,7 +40,7 @@ std::optional<QHash<QString, QList<EpubCfi::Step>>> BookLocator::elementPaths(co
     return paths;
 }
 
-std::optional<QNBookLocation> BookLocator::locate(const QString &path, const QString &fragment) const
+std::optional<BookViewLocation> BookLocator::locate(const QString &path, const QString &fragment) const
 {
     const int index = spineIndexOf(path);
     if (index < 0)
@@ -58,7 +58,7 @@ std::optional<QNBookLocation> BookLocator::locate(const QString &path, const QSt
         if (steps != it->constEnd())
             cfi.setSteps(*steps);
     }
-    return QNBookLocation::fromEpubCfi(cfi);
+    return BookViewLocation::fromEpubCfi(cfi);
 }
 
 const QList<BookLocator::Entry> &BookLocator::entries(QList<Entry> &cache, bool &built, const QList<BookTarget> &targets) const
@@ -70,34 +70,34 @@ const QList<BookLocator::Entry> &BookLocator::entries(QList<Entry> &cache, bool 
                 cache.append({*location, target.text});
         }
         std::stable_sort(cache.begin(), cache.end(), [](const Entry &a, const Entry &b) {
-            return a.location.compare(b.location) == QNBookLocation::Comparison::before;
+            return a.location.compare(b.location) == BookViewLocation::Comparison::before;
         });
     }
     return cache;
 }
 
-QString BookLocator::lookup(const QList<Entry> &entries, const QNBookLocation &location)
+QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation &location)
 {
     // The last entry that does not lie after the location.
-    auto it = std::upper_bound(entries.begin(), entries.end(), location, [](const QNBookLocation &l, const Entry &e) {
-        return l.compare(e.location) == QNBookLocation::Comparison::before;
+    auto it = std::upper_bound(entries.begin(), entries.end(), location, [](const BookViewLocation &l, const Entry &e) {
+        return l.compare(e.location) == BookViewLocation::Comparison::before;
     });
     if (it == entries.begin())
         return {};
     return std::prev(it)->text;
 }
 
-QString BookLocator::pageLabel(const QNBookLocation &location) const
+QString BookLocator::pageLabel(const BookViewLocation &location) const
 {
     return lookup(entries(m_pages, m_pagesBuilt, m_book->pageList()), location);
 }
 
-QString BookLocator::chapterTitle(const QNBookLocation &location) const
+QString BookLocator::chapterTitle(const BookViewLocation &location) const
 {
     return lookup(entries(m_chapters, m_chaptersBuilt, m_book->contents()), location);
 }
 
-std::optional<QNBookLocation> BookLocator::locationOfPageLabel(const QString &label) const
+std::optional<BookViewLocation> BookLocator::locationOfPageLabel(const QString &label) const
 {
     for (const Entry &entry : entries(m_pages, m_pagesBuilt, m_book->pageList())) {
         if (entry.text == label)

@@ -2,7 +2,7 @@
 
 #include "tessellor/bookview/BookViewSource.h"
 #include "tessellor/bookview/EpubCfi.h"
-#include "tessellor/bookview/QNBookLocation.h"
+#include "tessellor/bookview/BookViewLocation.h"
 
 #include <QHash>
 
@@ -17,11 +17,11 @@ public:
     explicit BookLocator(std::shared_ptr<const BookViewSource> book);
 
     int spineIndexOf(const QString &path) const { return m_spineIndex.value(path, -1); }
-    std::optional<QNBookLocation> locate(const QString &path, const QString &fragment) const;
+    std::optional<BookViewLocation> locate(const QString &path, const QString &fragment) const;
 
-    QString pageLabel(const QNBookLocation &location) const;
-    QString chapterTitle(const QNBookLocation &location) const;
-    std::optional<QNBookLocation> locationOfPageLabel(const QString &label) const;
+    QString pageLabel(const BookViewLocation &location) const;
+    QString chapterTitle(const BookViewLocation &location) const;
+    std::optional<BookViewLocation> locationOfPageLabel(const QString &label) const;
 
     // Element steps of every id of a content document; none when it is not
     // well-formed XML.
@@ -29,11 +29,11 @@ public:
 
 private:
     struct Entry {
-        QNBookLocation location;
+        BookViewLocation location;
         QString text;
     };
     const QList<Entry> &entries(QList<Entry> &cache, bool &built, const QList<BookTarget> &targets) const;
-    static QString lookup(const QList<Entry> &entries, const QNBookLocation &location);
+    static QString lookup(const QList<Entry> &entries, const BookViewLocation &location);
 
     std::shared_ptr<const BookViewSource> m_book;
     QHash<QString, int> m_spineIndex;

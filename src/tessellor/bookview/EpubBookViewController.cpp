@@ -147,7 +147,7 @@ EpubBookViewController::~EpubBookViewController()
     m_page = nullptr;
 }
 
-void EpubBookViewController::start(const std::optional<QNBookLocation> &location)
+void EpubBookViewController::start(const std::optional<BookViewLocation> &location)
 {
     refreshPlaceholder();
     if (location && location->cfi() && location->cfi()->spineIndex() < m_spine.size()) {
@@ -183,10 +183,10 @@ void EpubBookViewController::send(const QVariantMap &command)
     emit m_bridge->command(command);
 }
 
-QNBookLocation EpubBookViewController::sectionStart(int index) const
+BookViewLocation EpubBookViewController::sectionStart(int index) const
 {
     index = std::clamp(index, 0, int(m_spine.size()) - 1);
-    return QNBookLocation::fromEpubCfi(EpubCfi::forSpineItem(index, m_spine[index].idref));
+    return BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(index, m_spine[index].idref));
 }
 
 int EpubBookViewController::nextReadableSection(int from, int direction) const
@@ -198,7 +198,7 @@ int EpubBookViewController::nextReadableSection(int from, int direction) const
     return -1;
 }
 
-QVariantMap EpubBookViewController::targetOf(const QNBookLocation &location) const
+QVariantMap EpubBookViewController::targetOf(const BookViewLocation &location) const
 {
     const auto &cfi = location.cfi();
     if (!cfi || cfi->steps().isEmpty())
@@ -206,7 +206,7 @@ QVariantMap EpubBookViewController::targetOf(const QNBookLocation &location) con
     return {{"steps", stepsData(*cfi)}, {"offset", cfi->offset()}};
 }
 
-std::optional<QNBookLocation> EpubBookViewController::locationOf(const QVariant &data) const
+std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVariant &data) const
 {
     const QVariantMap map = data.toMap();
     if (map.isEmpty() || m_section < 0)
@@ -224,7 +224,7 @@ std::optional<QNBookLocation> EpubBookViewController::locationOf(const QVariant 
     const int offset = map.value("offset").toInt();
     if (!steps.isEmpty() && steps.last().index % 2 == 1)
         cfi.setOffset(std::max(offset, 0));
-    return QNBookLocation::fromEpubCfi(cfi);
+    return BookViewLocation::fromEpubCfi(cfi);
 }
 
 void EpubBookViewController::loadSection(int index, const QVariantMap &target)
@@ -246,7 +246,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_page->setUrl(url);
 }
 
-void EpubBookViewController::show(const QNBookLocation &location)
+void EpubBookViewController::show(const BookViewLocation &location)
 {
     const auto &cfi = location.cfi();
     if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size()) {
@@ -264,7 +264,7 @@ void EpubBookViewController::show(const QNBookLocation &location)
         loadSection(cfi->spineIndex(), target);
 }
 
-void EpubBookViewController::navigate(const QNBookLocation &to)
+void EpubBookViewController::navigate(const BookViewLocation &to)
 {
     recordJump();
     show(to);
@@ -383,7 +383,7 @@ void EpubBookViewController::refreshPlaceholder()
     m_page->setBackgroundColor(colour);
 }
 
-void EpubBookViewController::probe(const std::optional<QNBookLocation> &location, const QString &tag)
+void EpubBookViewController::probe(const std::optional<BookViewLocation> &location, const QString &tag)
 {
     QVariantMap command{{"type", "probe"}, {"tag", tag}};
     if (location && location->cfi())
@@ -455,7 +455,7 @@ void EpubBookViewController::onLoadFailed(const QString &error)
     const QUrl blank(QStringLiteral("about:blank"));
     m_page->expectLoad(blank);
     m_page->setUrl(blank);
-    const QNBookLocation where = *m_start;
+    const BookViewLocation where = *m_start;
     finishLoading();
     notify([&](QNBookReaderDelegate &d) {
         d.onPageLoadFailed(where, error);

@@ -32,16 +32,16 @@ public:
     ~EpubBookViewController() override;
 
     // Opens the book at its first section, or at `location`.
-    void start(const std::optional<QNBookLocation> &location = std::nullopt);
+    void start(const std::optional<BookViewLocation> &location = std::nullopt);
 
-    void navigate(const QNBookLocation &to) override;
+    void navigate(const BookViewLocation &to) override;
     void nextPage() override;
     void previousPage() override;
     bool hasPreviousPage() const override;
     bool hasNextPage() const override;
-    std::optional<QNBookLocation> currentLocation() const override { return m_start; }
+    std::optional<BookViewLocation> currentLocation() const override { return m_start; }
     // The start of the next page, or none when the section ends on this one.
-    std::optional<QNBookLocation> currentPageEnd() const { return m_end; }
+    std::optional<BookViewLocation> currentPageEnd() const { return m_end; }
 
     bool canResizeText() const override { return true; }
     int textSize() const override { return m_textSize; }
@@ -72,9 +72,9 @@ public:
     void clearTextSelection() override;
     void refreshPlaceholder() override;
 
-    QString pageLabel(const QNBookLocation &location) const override { return m_locator.pageLabel(location); }
-    QString chapterTitle(const QNBookLocation &location) const override { return m_locator.chapterTitle(location); }
-    std::optional<QNBookLocation> locationOfPageLabel(const QString &label) const override
+    QString pageLabel(const BookViewLocation &location) const override { return m_locator.pageLabel(location); }
+    QString chapterTitle(const BookViewLocation &location) const override { return m_locator.chapterTitle(location); }
+    std::optional<BookViewLocation> locationOfPageLabel(const QString &label) const override
     {
         return m_locator.locationOfPageLabel(label);
     }
@@ -90,7 +90,7 @@ public:
 
     // Asks the page what it shows at a location (tests and tools); the answer
     // comes as `probed`.
-    void probe(const std::optional<QNBookLocation> &location, const QString &tag);
+    void probe(const std::optional<BookViewLocation> &location, const QString &tag);
     // The time after which a section load counts as long.
     void setLongLoadThreshold(int ms) { m_longLoad.setInterval(ms); }
 
@@ -100,7 +100,7 @@ signals:
     void stateReported();
 
 protected:
-    void show(const QNBookLocation &location) override;
+    void show(const BookViewLocation &location) override;
 
 private:
     void loadSection(int index, const QVariantMap &target);
@@ -119,9 +119,9 @@ private:
     void reportEdges();
     int nextReadableSection(int from, int direction) const;
     QVariantMap layoutData() const;
-    QVariantMap targetOf(const QNBookLocation &location) const;
-    std::optional<QNBookLocation> locationOf(const QVariant &steps) const;
-    QNBookLocation sectionStart(int index) const;
+    QVariantMap targetOf(const BookViewLocation &location) const;
+    std::optional<BookViewLocation> locationOf(const QVariant &steps) const;
+    BookViewLocation sectionStart(int index) const;
 
     BookLocator m_locator;
     QList<BookSpineItem> m_spine;
@@ -148,8 +148,8 @@ private:
     bool m_loading = false;
     bool m_pageReady = false;
     QVariantMap m_pendingTarget;
-    std::optional<QNBookLocation> m_start;
-    std::optional<QNBookLocation> m_end;
+    std::optional<BookViewLocation> m_start;
+    std::optional<BookViewLocation> m_end;
     bool m_atStart = true;
     bool m_atEnd = true;
     bool m_shorter = false;

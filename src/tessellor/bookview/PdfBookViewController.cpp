@@ -36,7 +36,7 @@ PdfBookViewController::~PdfBookViewController()
         m_scroll->viewport()->removeEventFilter(this);
 }
 
-void PdfBookViewController::start(const std::optional<QNBookLocation> &location)
+void PdfBookViewController::start(const std::optional<BookViewLocation> &location)
 {
     refreshPlaceholder();
     if (location && location->isPdfPage())
@@ -69,9 +69,9 @@ bool PdfBookViewController::hasNextPage() const
     return m_page + (m_facing ? 2 : 1) < pageCount();
 }
 
-std::optional<QNBookLocation> PdfBookViewController::currentLocation() const
+std::optional<BookViewLocation> PdfBookViewController::currentLocation() const
 {
-    return QNBookLocation::pdfPage(m_page);
+    return BookViewLocation::pdfPage(m_page);
 }
 
 double PdfBookViewController::scale() const
@@ -98,7 +98,7 @@ void PdfBookViewController::render()
 
 void PdfBookViewController::reportNavigation()
 {
-    const QNBookLocation here = QNBookLocation::pdfPage(m_page);
+    const BookViewLocation here = BookViewLocation::pdfPage(m_page);
     notify([&](QNBookReaderDelegate &d) {
         d.didNavigate(here);
         d.didScrollToStartOfContent(m_page == 0);
@@ -107,12 +107,12 @@ void PdfBookViewController::reportNavigation()
     emit navigated(here.getCFI());
 }
 
-void PdfBookViewController::show(const QNBookLocation &location)
+void PdfBookViewController::show(const BookViewLocation &location)
 {
     if (!location.isPdfPage() || location.pdfPageIndex() >= pageCount()) {
         notify([&](QNBookReaderDelegate &d) {
             d.didBlockNavigation(location);
-            d.didNavigate(QNBookLocation::pdfPage(m_page));
+            d.didNavigate(BookViewLocation::pdfPage(m_page));
         });
         return;
     }
@@ -122,7 +122,7 @@ void PdfBookViewController::show(const QNBookLocation &location)
     reportNavigation();
 }
 
-void PdfBookViewController::navigate(const QNBookLocation &to)
+void PdfBookViewController::navigate(const BookViewLocation &to)
 {
     recordJump();
     show(to);
@@ -196,7 +196,7 @@ void PdfBookViewController::refreshPlaceholder()
     m_scroll->viewport()->setAutoFillBackground(true);
 }
 
-QString PdfBookViewController::pageLabel(const QNBookLocation &location) const
+QString PdfBookViewController::pageLabel(const BookViewLocation &location) const
 {
     if (!location.isPdfPage() || location.pdfPageIndex() >= pageCount())
         return {};
@@ -204,11 +204,11 @@ QString PdfBookViewController::pageLabel(const QNBookLocation &location) const
     return label.isEmpty() ? QString::number(location.pdfPageIndex() + 1) : label;
 }
 
-std::optional<QNBookLocation> PdfBookViewController::locationOfPageLabel(const QString &label) const
+std::optional<BookViewLocation> PdfBookViewController::locationOfPageLabel(const QString &label) const
 {
     for (int i = 0; i < pageCount(); ++i) {
-        if (pageLabel(QNBookLocation::pdfPage(i)) == label)
-            return QNBookLocation::pdfPage(i);
+        if (pageLabel(BookViewLocation::pdfPage(i)) == label)
+            return BookViewLocation::pdfPage(i);
     }
     return std::nullopt;
 }

@@ -18,17 +18,17 @@ public:
     PdfBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent);
     ~PdfBookViewController() override;
 
-    void start(const std::optional<QNBookLocation> &location = std::nullopt);
+    void start(const std::optional<BookViewLocation> &location = std::nullopt);
     int pageCount() const;
     int currentPage() const { return m_page; }
     QList<int> visiblePages() const;
 
-    void navigate(const QNBookLocation &to) override;
+    void navigate(const BookViewLocation &to) override;
     void nextPage() override;
     void previousPage() override;
     bool hasPreviousPage() const override { return m_page > 0; }
     bool hasNextPage() const override;
-    std::optional<QNBookLocation> currentLocation() const override;
+    std::optional<BookViewLocation> currentLocation() const override;
 
     bool canResizeText() const override { return false; }
     int textSize() const override { return -1; }
@@ -59,14 +59,14 @@ public:
     void clearTextSelection() override {}
     void refreshPlaceholder() override;
 
-    QString pageLabel(const QNBookLocation &location) const override;
-    QString chapterTitle(const QNBookLocation &) const override { return {}; }
-    std::optional<QNBookLocation> locationOfPageLabel(const QString &label) const override;
+    QString pageLabel(const BookViewLocation &location) const override;
+    QString chapterTitle(const BookViewLocation &) const override { return {}; }
+    std::optional<BookViewLocation> locationOfPageLabel(const QString &label) const override;
 
     QScrollArea *scrollArea() const { return m_scroll; }
 
 protected:
-    void show(const QNBookLocation &location) override;
+    void show(const BookViewLocation &location) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tessellor/bookview/QNAppearance.h"
-#include "tessellor/bookview/QNBookLocation.h"
+#include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/QNBookTextRange.h"
 #include "tessellor/bookview/QNDrillwiseEnrichmentToken.h"
 #include "tessellor/bookview/QNHighlightToken.h"
@@ -24,9 +24,9 @@ class QNBookReaderDelegate
 public:
     virtual ~QNBookReaderDelegate() = default;
 
-    virtual void didNavigate(const std::optional<QNBookLocation> &) {}
-    virtual void didBlockNavigation(const std::optional<QNBookLocation> &) {}
-    virtual void didScroll(const std::optional<QNBookLocation> &) {}
+    virtual void didNavigate(const std::optional<BookViewLocation> &) {}
+    virtual void didBlockNavigation(const std::optional<BookViewLocation> &) {}
+    virtual void didScroll(const std::optional<BookViewLocation> &) {}
     virtual void didScrollToEndOfContent(bool /*atEnd*/, bool /*contentIsShorterThanPage*/) {}
     virtual void didScrollToStartOfContent(bool /*atStart*/) {}
     virtual void didFastScroll(double /*velocity*/) {}
@@ -55,12 +55,12 @@ public:
     virtual QImage placeholderImage(int /*contentKind*/) { return {}; }
     virtual QColor placeholderBackgroundColor() { return Qt::white; }
     virtual void pageLoadComplete() {}
-    virtual void onLongPageLoad(const QNBookLocation &) {}
-    virtual void onPageLoadFailed(const QNBookLocation &, const QString & /*error*/) {}
+    virtual void onLongPageLoad(const BookViewLocation &) {}
+    virtual void onPageLoadFailed(const BookViewLocation &, const QString & /*error*/) {}
     virtual void currentPageSizeUpdated(bool /*isFacing*/, double /*width*/, double /*height*/) {}
-    virtual void imageSelected(const QNBookLocation &, const QString & /*path*/, const QString & /*altText*/,
+    virtual void imageSelected(const BookViewLocation &, const QString & /*path*/, const QString & /*altText*/,
                                const std::optional<QNPopupMenuLocation> &) {}
-    virtual void imageDoubleClicked(const QNBookLocation &, const QString & /*path*/) {}
+    virtual void imageDoubleClicked(const BookViewLocation &, const QString & /*path*/) {}
     virtual void drillwiseIconClicked(QNDrillwiseEnrichmentToken) {}
 };
 

@@ -2,7 +2,7 @@
 
 #include "tessellor/bookview/QNAppearance.h"
 #include "tessellor/bookview/QNBookContentControls.h"
-#include "tessellor/bookview/QNBookLocation.h"
+#include "tessellor/bookview/BookViewLocation.h"
 
 #include <QList>
 
@@ -16,18 +16,18 @@ public:
     virtual ~QNBookReaderProtocol() = default;
 
     // Navigation; each call is followed by a didNavigate report.
-    virtual void navigate(const QNBookLocation &to) = 0;
+    virtual void navigate(const BookViewLocation &to) = 0;
     virtual void nextPage() = 0;
     virtual void previousPage() = 0;
     virtual bool hasPreviousPage() const = 0;
     virtual bool hasNextPage() const = 0;
-    virtual std::optional<QNBookLocation> currentLocation() const = 0;
+    virtual std::optional<BookViewLocation> currentLocation() const = 0;
 
     // History of jumps.
     virtual bool canGoBack() const = 0;
     virtual void back() = 0;
-    virtual QList<QNBookLocation> backNavigationList() const = 0;
-    virtual QList<QNBookLocation> forwardNavigationList() const = 0;
+    virtual QList<BookViewLocation> backNavigationList() const = 0;
+    virtual QList<BookViewLocation> forwardNavigationList() const = 0;
     virtual void clearNavigationHistory() = 0;
     virtual void clearNavigationHistoryOnScroll(bool clear) = 0;
     virtual void clearNavigationHistoryOnPageTurn(bool clear) = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tessellor/bookview/QNBookLocation.h"
+#include "tessellor/bookview/BookViewLocation.h"
 
 namespace tessellor {
 
 // A range of book text, such as the current selection.
 struct QNBookTextRange {
-    QNBookLocation startLocation;
-    QNBookLocation endLocation;
+    BookViewLocation startLocation;
+    BookViewLocation endLocation;
     QString text;
 };
 

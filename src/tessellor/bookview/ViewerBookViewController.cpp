@@ -49,7 +49,7 @@ void ViewerBookViewController::back()
 {
     if (m_back.isEmpty())
         return;
-    const QNBookLocation target = m_back.takeLast();
+    const BookViewLocation target = m_back.takeLast();
     if (const auto here = currentLocation())
         m_forward.prepend(*here);
     show(target);

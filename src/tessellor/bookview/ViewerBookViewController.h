@@ -38,16 +38,16 @@ public:
     void setBookReaderDelegate(QNBookReaderDelegate *delegate);
 
     // Page label and chapter title of the page holding a location.
-    virtual QString pageLabel(const QNBookLocation &location) const = 0;
-    virtual QString chapterTitle(const QNBookLocation &location) const = 0;
+    virtual QString pageLabel(const BookViewLocation &location) const = 0;
+    virtual QString chapterTitle(const BookViewLocation &location) const = 0;
     // The location of a page label; none when the book has no such page.
-    virtual std::optional<QNBookLocation> locationOfPageLabel(const QString &label) const = 0;
+    virtual std::optional<BookViewLocation> locationOfPageLabel(const QString &label) const = 0;
 
     // History (shared by every kind of book).
     bool canGoBack() const override { return !m_back.isEmpty(); }
     void back() override;
-    QList<QNBookLocation> backNavigationList() const override { return m_back; }
-    QList<QNBookLocation> forwardNavigationList() const override { return m_forward; }
+    QList<BookViewLocation> backNavigationList() const override { return m_back; }
+    QList<BookViewLocation> forwardNavigationList() const override { return m_forward; }
     void clearNavigationHistory() override;
     void clearNavigationHistoryOnScroll(bool clear) override { m_clearOnScroll = clear; }
     void clearNavigationHistoryOnPageTurn(bool clear) override { m_clearOnPageTurn = clear; }
@@ -67,7 +67,7 @@ protected:
     // A jump: the place being left goes on the back list.
     void recordJump();
     // Moves without touching the history; each kind of view implements it.
-    virtual void show(const QNBookLocation &location) = 0;
+    virtual void show(const BookViewLocation &location) = 0;
     // The reader moved by turning or scrolling: the history policies apply.
     void userMoved(bool byPageTurn);
 
@@ -84,8 +84,8 @@ protected:
 private:
     QPointer<QWidget> m_view;
     QNBookReaderDelegate *m_delegate = nullptr;
-    QList<QNBookLocation> m_back;
-    QList<QNBookLocation> m_forward;
+    QList<BookViewLocation> m_back;
+    QList<BookViewLocation> m_forward;
     bool m_clearOnScroll = false;
     bool m_clearOnPageTurn = false;
 };

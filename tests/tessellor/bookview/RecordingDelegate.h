@@ -9,8 +9,8 @@ class RecordingDelegate : public tessellor::QNBookReaderDelegate
 {
 public:
     QStringList events;
-    QList<std::optional<tessellor::QNBookLocation>> navigations;
-    QList<std::optional<tessellor::QNBookLocation>> scrolls;
+    QList<std::optional<tessellor::BookViewLocation>> navigations;
+    QList<std::optional<tessellor::BookViewLocation>> scrolls;
     QList<QUrl> opened;
     QStringList failures;
     bool atStart = false;
@@ -21,13 +21,13 @@ public:
 
     int count(const QString &event) const { return int(events.count(event)); }
 
-    void didNavigate(const std::optional<tessellor::QNBookLocation> &l) override
+    void didNavigate(const std::optional<tessellor::BookViewLocation> &l) override
     {
         events << "didNavigate";
         navigations << l;
     }
-    void didBlockNavigation(const std::optional<tessellor::QNBookLocation> &) override { events << "didBlockNavigation"; }
-    void didScroll(const std::optional<tessellor::QNBookLocation> &l) override
+    void didBlockNavigation(const std::optional<tessellor::BookViewLocation> &) override { events << "didBlockNavigation"; }
+    void didScroll(const std::optional<tessellor::BookViewLocation> &l) override
     {
         events << "didScroll";
         scrolls << l;
@@ -58,8 +58,8 @@ public:
     void showLoadingIndicator() override { events << "loading"; }
     void hideLoadingIndicator() override { events << "loaded"; }
     void pageLoadComplete() override { events << "complete"; }
-    void onLongPageLoad(const tessellor::QNBookLocation &) override { events << "longLoad"; }
-    void onPageLoadFailed(const tessellor::QNBookLocation &l, const QString &error) override
+    void onLongPageLoad(const tessellor::BookViewLocation &) override { events << "longLoad"; }
+    void onPageLoadFailed(const tessellor::BookViewLocation &l, const QString &error) override
     {
         events << "failed";
         failures << l.getCFI() + " " + error;
@@ -70,7 +70,7 @@ public:
         events << "selection";
         selectedText = has && range ? range->text : QString();
     }
-    void imageSelected(const tessellor::QNBookLocation &, const QString &path, const QString &alt,
+    void imageSelected(const tessellor::BookViewLocation &, const QString &path, const QString &alt,
                        const std::optional<tessellor::QNPopupMenuLocation> &) override
     {
         events << "image:" + path + ":" + alt;

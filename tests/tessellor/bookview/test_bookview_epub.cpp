@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessellor;
-using Comparison = QNBookLocation::Comparison;
+using Comparison = BookViewLocation::Comparison;
 
 namespace {
 
@@ -47,13 +47,13 @@ struct Reader {
             return ::testing::AssertionFailure() << "no navigation report";
         return ::testing::AssertionSuccess();
     }
-    ::testing::AssertionResult open(const std::optional<QNBookLocation> &at = std::nullopt)
+    ::testing::AssertionResult open(const std::optional<BookViewLocation> &at = std::nullopt)
     {
         return navigation([&] { epub->start(at); });
     }
 
     // What the page shows at a location.
-    QVariantMap probe(const std::optional<QNBookLocation> &location)
+    QVariantMap probe(const std::optional<BookViewLocation> &location)
     {
         QSignalSpy spy(epub, &EpubBookViewController::probed);
         epub->probe(location, "t");
@@ -103,8 +103,8 @@ struct Reader {
     EpubBookViewController *epub = nullptr;
 };
 
-bool within(const QNBookLocation &location, const std::optional<QNBookLocation> &start,
-            const std::optional<QNBookLocation> &end)
+bool within(const BookViewLocation &location, const std::optional<BookViewLocation> &start,
+            const std::optional<BookViewLocation> &end)
 {
     if (!start || location.compare(*start) == Comparison::before)
         return false;
@@ -131,7 +131,7 @@ TEST(EpubBookView, ScrolledSectionsTurnToBothEndsOfTheBook)
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->currentLocation()); }));
     EXPECT_EQ(r.epub->currentLocation()->getCFI(), first);
 
-    std::optional<QNBookLocation> last = r.epub->currentLocation();
+    std::optional<BookViewLocation> last = r.epub->currentLocation();
     int turns = 0;
     while (r.epub->hasNextPage() && turns < 60) {
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); })) << turns;
@@ -146,7 +146,7 @@ TEST(EpubBookView, ScrolledSectionsTurnToBothEndsOfTheBook)
     EXPECT_EQ(r.delegate.count("pastLast"), 1);
 
     // Back over the section edge lands at the end of the previous section.
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*QNBookLocation::fromCfi("epubcfi(/6/4[ch1])")); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/4[ch1])")); }));
     ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 0);
     EXPECT_TRUE(r.delegate.atEnd);
@@ -193,7 +193,7 @@ TEST(EpubBookView, OpensAtALocationAndAtAPageLabel)
     EXPECT_EQ(r.epub->chapterTitle(*r.epub->currentLocation()), "Chapter 1");
     EXPECT_TRUE(r.probe(label).value("visible").toBool());
 
-    const auto cfi = QNBookLocation::fromCfi("epubcfi(/6/6[ch2]!/4/42[s2p20]/1:0)");
+    const auto cfi = BookViewLocation::fromCfi("epubcfi(/6/6[ch2]!/4/42[s2p20]/1:0)");
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*cfi); }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);
     const QVariantMap shown = r.probe(cfi);
@@ -201,7 +201,7 @@ TEST(EpubBookView, OpensAtALocationAndAtAPageLabel)
     EXPECT_TRUE(shown.value("text").toString().startsWith("Section 2 paragraph 20")) << shown.value("text").toString().toStdString();
 
     // A place the book does not have is refused and still reported.
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*QNBookLocation::fromCfi("epubcfi(/6/80)")); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/80)")); }));
     EXPECT_EQ(r.delegate.count("didBlockNavigation"), 1);
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);
 }
@@ -225,7 +225,7 @@ TEST(EpubBookView, LayoutChangesKeepTheReadersPlace)
         {"reset", [&] { r.epub->contentControls()->resetAllToDefault(); }},
     };
     for (const auto &[name, change] : changes) {
-        const QNBookLocation before = *r.epub->currentLocation();
+        const BookViewLocation before = *r.epub->currentLocation();
         ASSERT_TRUE(r.navigation(change)) << name;
         EXPECT_TRUE(within(before, r.epub->currentLocation(), r.epub->currentPageEnd()))
             << name << ": " << before.getCFI().toStdString() << " not in "
@@ -238,7 +238,7 @@ TEST(EpubBookView, HistoryGoesBackAndFollowsItsClearingPolicies)
 {
     Reader r;
     ASSERT_TRUE(r.open());
-    const QNBookLocation start = *r.epub->currentLocation();
+    const BookViewLocation start = *r.epub->currentLocation();
     EXPECT_FALSE(r.epub->canGoBack());
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("22")); }));
     ASSERT_TRUE(r.epub->canGoBack());
@@ -298,7 +298,7 @@ TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
     EXPECT_TRUE(r.epub->canGoBack());
     const auto target = r.epub->pageLabel(*r.epub->currentLocation());
     EXPECT_EQ(target, "21");
-    EXPECT_TRUE(r.probe(QNBookLocation::fromCfi("epubcfi(/6/6!/4/12[s2p5])")).value("visible").toBool());
+    EXPECT_TRUE(r.probe(BookViewLocation::fromCfi("epubcfi(/6/6!/4/12[s2p5])")).value("visible").toBool());
 }
 
 TEST(EpubBookView, ImagesTapsSelectionAndSearch)
@@ -335,7 +335,7 @@ TEST(EpubBookView, ImagesTapsSelectionAndSearch)
 TEST(EpubBookView, BookScriptsReachNeitherTheBridgeNorFilesNorTheNetwork)
 {
     Reader r({.sections = 1, .paragraphsPerSection = 3, .withEscapingScript = true});
-    ASSERT_TRUE(r.open(QNBookLocation::fromCfi("epubcfi(/6/4[escape])")));
+    ASSERT_TRUE(r.open(BookViewLocation::fromCfi("epubcfi(/6/4[escape])")));
     EXPECT_EQ(r.titleAfterSettling(), "Escape"); // the undeclared script never ran
 
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -353,7 +353,7 @@ TEST(EpubBookView, ABrokenSectionReportsAndTheRestStillReads)
 {
     Reader r({.sections = 1, .paragraphsPerSection = 2, .withBroken = true});
     ASSERT_TRUE(r.open());
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*QNBookLocation::fromCfi("epubcfi(/6/4[missing])")); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/4[missing])")); }));
     EXPECT_EQ(r.delegate.count("failed"), 1);
     EXPECT_EQ(r.epub->currentSectionIndex(), 1);
     EXPECT_TRUE(r.epub->hasNextPage());

@@ -6,7 +6,7 @@
 #include "tessellor/bookview/BookSchemeHandler.h"
 #include "tessellor/bookview/EpubCfi.h"
 #include "tessellor/bookview/QNBookContentControls.h"
-#include "tessellor/bookview/QNBookLocation.h"
+#include "tessellor/bookview/BookViewLocation.h"
 
 #include <gtest/gtest.h>
 
@@ -55,33 +55,33 @@ TEST(EpubCfi, MalformedTextsAreRefused)
         EXPECT_FALSE(EpubCfi::parse(QString::fromLatin1(text))) << text;
 }
 
-TEST(QNBookLocation, ComparesInReadingOrder)
+TEST(BookViewLocation, ComparesInReadingOrder)
 {
     struct Case {
         const char *a;
         const char *b;
-        QNBookLocation::Comparison expected;
+        BookViewLocation::Comparison expected;
     };
     const Case cases[] = {
-        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", QNBookLocation::Comparison::same},
-        {"epubcfi(/6/4[a]!/4[b]/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", QNBookLocation::Comparison::same},
-        {"epubcfi(/6/4!/4/2/1:6)", "epubcfi(/6/4!/4/2/1:5)", QNBookLocation::Comparison::after},
-        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/10/1:0)", QNBookLocation::Comparison::before},
-        {"epubcfi(/6/6!/4/2)", "epubcfi(/6/4!/4/200/1:9)", QNBookLocation::Comparison::after},
-        {"epubcfi(/6/4)", "epubcfi(/6/4!/4/2/1:0)", QNBookLocation::Comparison::before},
-        {"epubcfi(/6/4!/4/2)", "epubcfi(/6/4!/4/2/1:0)", QNBookLocation::Comparison::before},
-        {"pdfpage(3)", "pdfpage(12)", QNBookLocation::Comparison::before},
-        {"pdfpage(12)", "pdfpage(12)", QNBookLocation::Comparison::same},
+        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::same},
+        {"epubcfi(/6/4[a]!/4[b]/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::same},
+        {"epubcfi(/6/4!/4/2/1:6)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::after},
+        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/10/1:0)", BookViewLocation::Comparison::before},
+        {"epubcfi(/6/6!/4/2)", "epubcfi(/6/4!/4/200/1:9)", BookViewLocation::Comparison::after},
+        {"epubcfi(/6/4)", "epubcfi(/6/4!/4/2/1:0)", BookViewLocation::Comparison::before},
+        {"epubcfi(/6/4!/4/2)", "epubcfi(/6/4!/4/2/1:0)", BookViewLocation::Comparison::before},
+        {"pdf:page=3", "pdf:page=12", BookViewLocation::Comparison::before},
+        {"pdf:page=12", "pdf:page=12", BookViewLocation::Comparison::same},
     };
     for (const Case &c : cases) {
-        const auto a = QNBookLocation::fromCfi(c.a);
-        const auto b = QNBookLocation::fromCfi(c.b);
+        const auto a = BookViewLocation::fromCfi(c.a);
+        const auto b = BookViewLocation::fromCfi(c.b);
         ASSERT_TRUE(a && b) << c.a << " " << c.b;
         EXPECT_EQ(a->compare(*b), c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ(int(a->compare(*b)), int(c.expected));
     }
-    EXPECT_FALSE(QNBookLocation::fromCfi("pdfpage(-1)"));
-    EXPECT_FALSE(QNBookLocation::fromCfi("pdfpage(1) "));
+    EXPECT_FALSE(BookViewLocation::fromCfi("pdf:page=-1"));
+    EXPECT_FALSE(BookViewLocation::fromCfi("pdf:page=1 "));
 }
 
 TEST(BookScheme, PathsCannotLeaveTheContainer)
@@ -150,11 +150,11 @@ TEST(BookLocator, PageLabelsAndChaptersAnswerFromTheParsedBook)
     EXPECT_EQ(locator.pageLabel(*page2), "2");
     EXPECT_FALSE(locator.locationOfPageLabel("999"));
 
-    const auto inside = QNBookLocation::fromCfi("epubcfi(/6/2[ch0]!/4/30/1:12)");
+    const auto inside = BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/30/1:12)");
     EXPECT_EQ(locator.pageLabel(*inside), "2");
-    EXPECT_EQ(locator.pageLabel(*QNBookLocation::fromCfi("epubcfi(/6/2!/4/2/1:0)")), "iv");
-    EXPECT_EQ(locator.pageLabel(*QNBookLocation::fromCfi("epubcfi(/6/2)")), "");
-    EXPECT_EQ(locator.chapterTitle(*QNBookLocation::fromCfi("epubcfi(/6/6!/4/40/1:0)")), "Chapter 2");
+    EXPECT_EQ(locator.pageLabel(*BookViewLocation::fromCfi("epubcfi(/6/2!/4/2/1:0)")), "iv");
+    EXPECT_EQ(locator.pageLabel(*BookViewLocation::fromCfi("epubcfi(/6/2)")), "");
+    EXPECT_EQ(locator.chapterTitle(*BookViewLocation::fromCfi("epubcfi(/6/6!/4/40/1:0)")), "Chapter 2");
     EXPECT_EQ(locator.chapterTitle(*inside), "Chapter 0");
 
     EXPECT_FALSE(BookLocator::elementPaths("<html><body><p></body></html>"));

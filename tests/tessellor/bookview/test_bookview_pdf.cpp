@@ -68,15 +68,15 @@ TEST(PdfBookView, TurnsPagesToBothEndsAndEveryCallReports)
     v.pdf->nextPage();
     EXPECT_EQ(v.delegate.count("pastLast"), 1);
     EXPECT_EQ(v.delegate.count("didNavigate") - before, 6);
-    EXPECT_EQ(v.pdf->currentLocation()->getCFI(), "pdfpage(4)");
+    EXPECT_EQ(v.pdf->currentLocation()->getCFI(), "pdf:page=4");
     EXPECT_EQ(v.pdf->pageLabel(*v.pdf->currentLocation()), "5");
 
-    v.pdf->navigate(*QNBookLocation::fromCfi("pdfpage(1)"));
+    v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=1"));
     EXPECT_EQ(v.pdf->currentPage(), 1);
     EXPECT_TRUE(v.pdf->canGoBack());
-    v.pdf->navigate(*QNBookLocation::fromCfi("pdfpage(40)")); // no such page
+    v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=40")); // no such page
     EXPECT_EQ(v.delegate.count("didBlockNavigation"), 1);
-    EXPECT_EQ(v.delegate.navigations.last()->getCFI(), "pdfpage(1)");
+    EXPECT_EQ(v.delegate.navigations.last()->getCFI(), "pdf:page=1");
 }
 
 TEST(PdfBookView, FitsWidthOrHeightZoomsAndShowsFacingPages)

@@ -1,12 +1,12 @@
-#include "tessellor/bookview/QNBookLocation.h"
+#include "tessellor/bookview/BookViewLocation.h"
 
 #include <QRegularExpression>
 
 namespace tessellor {
 
-std::optional<QNBookLocation> QNBookLocation::fromCfi(const QString &text)
+std::optional<BookViewLocation> BookViewLocation::fromCfi(const QString &text)
 {
-    static const QRegularExpression pdfForm(QStringLiteral("^pdfpage\\((0|[1-9][0-9]{0,8})\\)$"));
+    static const QRegularExpression pdfForm(QStringLiteral("^pdf:page=(0|[1-9][0-9]{0,8})$"));
     const auto pdf = pdfForm.match(text);
     if (pdf.hasMatch())
         return pdfPage(pdf.captured(1).toInt());
@@ -16,23 +16,23 @@ std::optional<QNBookLocation> QNBookLocation::fromCfi(const QString &text)
     return fromEpubCfi(*cfi);
 }
 
-QNBookLocation QNBookLocation::fromEpubCfi(const EpubCfi &cfi)
+BookViewLocation BookViewLocation::fromEpubCfi(const EpubCfi &cfi)
 {
-    QNBookLocation location;
+    BookViewLocation location;
     location.m_cfi = cfi;
     location.m_text = cfi.toString();
     return location;
 }
 
-QNBookLocation QNBookLocation::pdfPage(int pageIndex)
+BookViewLocation BookViewLocation::pdfPage(int pageIndex)
 {
-    QNBookLocation location;
+    BookViewLocation location;
     location.m_pdfPage = std::max(pageIndex, 0);
-    location.m_text = QStringLiteral("pdfpage(%1)").arg(location.m_pdfPage);
+    location.m_text = QStringLiteral("pdf:page=%1").arg(location.m_pdfPage);
     return location;
 }
 
-QNBookLocation::Comparison QNBookLocation::compare(const QNBookLocation &other) const
+BookViewLocation::Comparison BookViewLocation::compare(const BookViewLocation &other) const
 {
     int order = 0;
     if (m_cfi && other.m_cfi)

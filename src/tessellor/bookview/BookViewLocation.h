@@ -8,19 +8,21 @@
 
 namespace tessellor {
 
-// A place in a book: an EPUB CFI for reflowable books, "pdfpage(N)" for PDF
-// pages. A cheap value; comparison happens here, never in the page.
-class QNBookLocation
+// A place in a book as the book view reports it: an EPUB CFI for reflowable
+// books, "pdf:page=N" for PDF pages. Its text is the books layer's location
+// text, so QNBookLocation::fromText reads it. Comparison happens here, never in
+// the page.
+class BookViewLocation
 {
 public:
     enum class Comparison { before = 0, same = 1, after = 2 };
 
-    QNBookLocation() = default;
+    BookViewLocation() = default;
 
     // Accepts only well-formed location texts; anything else gives none, so a
     // text from outside never reaches the page unchecked.
-    static std::optional<QNBookLocation> fromCfi(const QString &text);
-    static QNBookLocation pdfPage(int pageIndex);
+    static std::optional<BookViewLocation> fromCfi(const QString &text);
+    static BookViewLocation pdfPage(int pageIndex);
 
     QString getCFI() const { return m_text; }
     bool isValid() const { return !m_text.isEmpty(); }
@@ -28,12 +30,12 @@ public:
     int pdfPageIndex() const { return m_pdfPage; }
     // The parsed CFI of a reflowable location.
     const std::optional<EpubCfi> &cfi() const { return m_cfi; }
-    static QNBookLocation fromEpubCfi(const EpubCfi &cfi);
+    static BookViewLocation fromEpubCfi(const EpubCfi &cfi);
 
     // Where this location lies relative to `other`.
-    Comparison compare(const QNBookLocation &other) const;
+    Comparison compare(const BookViewLocation &other) const;
 
-    friend bool operator==(const QNBookLocation &a, const QNBookLocation &b)
+    friend bool operator==(const BookViewLocation &a, const BookViewLocation &b)
     {
         return a.compare(b) == Comparison::same;
     }
