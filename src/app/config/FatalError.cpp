@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPainter>
-#include <QStyle>
+#include <QPainterPath>
 
 #include <cstdlib>
 
@@ -21,13 +21,29 @@ const QColor &fatalErrorTint()
     return tint;
 }
 
+// The warning sign in the fatal-error tint: a triangle with the
+// exclamation mark cut out of it.
 QPixmap tintedWarningIcon()
 {
-    const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-    QPixmap pixmap = icon.pixmap(64, 64);
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(64, 64) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.fillRect(pixmap.rect(), fatalErrorTint());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath triangle;
+    triangle.moveTo(32, 4);
+    triangle.lineTo(61, 58);
+    triangle.lineTo(3, 58);
+    triangle.closeSubpath();
+    painter.setPen(QPen(fatalErrorTint(), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(fatalErrorTint());
+    painter.drawPath(triangle);
+    painter.setCompositionMode(QPainter::CompositionMode_Clear);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    painter.drawRoundedRect(QRectF(29, 20, 6, 22), 3, 3);
+    painter.drawEllipse(QRectF(28.5, 45, 7, 7));
     return pixmap;
 }
 

@@ -355,6 +355,8 @@ void JSONAppConfiguration::applyAppearance(bool enabled)
     }
     if (g_appearanceApplier)
         g_appearanceApplier(m_startAppearance);
+    else
+        PM_LOG(QStringLiteral("⚠️ No appearance applier installed; the start appearance is not applied"));
 }
 
 QString JSONAppConfiguration::getAppName() const

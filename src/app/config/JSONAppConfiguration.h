@@ -24,8 +24,9 @@ class JSONAppConfiguration : public StoredAppConfiguration
 public:
     // The appearance the brand asks for at start-up.
     enum class StartAppearance { system, light, dark };
-    // Applies the start appearance to the application (the appearance
-    // service installs one; without it nothing is applied).
+    // Applies the start appearance to the application. The application
+    // installs one over the controls kit's appearance service before it loads
+    // the configuration (this library sits below the controls kit).
     using AppearanceApplier = std::function<void(StartAppearance)>;
 
     // Settings read at load.
