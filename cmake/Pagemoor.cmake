@@ -54,7 +54,7 @@ function(pagemoor_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pagemoor_test_main)
-    pagemoor_use_pch(${name})
+    # Test programs are a file or two: a precompiled header would cost more than it saves.
     pagemoor_test_area(area)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
@@ -79,7 +79,6 @@ function(pagemoor_add_benchmark name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-    pagemoor_use_pch(${name})
 endfunction()
 
 # Adds every subfolder of `dir` that has a CMakeLists.txt, so a new subsystem
