@@ -12,7 +12,9 @@
 #include <QMutex>
 #include <QPdfBookmarkModel>
 #include <QPdfDocument>
+#include <QSet>
 #include <QUrl>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -148,6 +150,41 @@ void BookContent::parseEpub()
         }
     }
     m_landmarks = navigation.landmarks.isEmpty() ? m_package->guide : navigation.landmarks;
+
+    // Documents that links point into are scanned once each, in parallel.
+    QStringList documents;
+    {
+        QSet<QString> seen;
+        auto want = [&](const QString &href) {
+            const qsizetype hash = href.indexOf(u'#');
+            if (hash < 0)
+                return;
+            const QString path = href.left(hash);
+            if (!seen.contains(path) && m_package->spineIndexOf(path) >= 0) {
+                seen.insert(path);
+                documents << path;
+            }
+        };
+        for (const EpubPageListEntry &entry : std::as_const(navigation.pageList))
+            want(entry.href);
+        std::function<void(const QList<TableOfContentsItem> &)> walk = [&](const QList<TableOfContentsItem> &items) {
+            for (const TableOfContentsItem &item : items) {
+                want(item.href);
+                walk(item.children);
+            }
+        };
+        walk(navigation.tableOfContents);
+    }
+    const EpubArchive *archive = m_archive.get();
+    const QList<EpubContentScan> scans = QtConcurrent::blockingMapped(documents, [archive](const QString &path) {
+        try {
+            return EpubContentScan::scan(archive->read(path), false);
+        } catch (const BookOpenError &) {
+            return EpubContentScan();
+        }
+    });
+    for (qsizetype i = 0; i < documents.size(); ++i)
+        m_cache->scans.insert(documents[i], scans[i]);
 
     for (const EpubPageListEntry &entry : std::as_const(navigation.pageList)) {
         if (auto location = resolve(entry.href))

@@ -381,6 +381,9 @@ int Cfi::comparePaths(const Path &a, const Path &b)
 
 int Cfi::compare(const Cfi &other) const
 {
+    // Points (the common case) compare without building joined paths.
+    if (!m_range && !other.m_range)
+        return comparePaths(m_parent, other.m_parent);
     if (int c = comparePaths(rangeStart().m_parent, other.rangeStart().m_parent))
         return c;
     return comparePaths(rangeEnd().m_parent, other.rangeEnd().m_parent);

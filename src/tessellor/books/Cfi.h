@@ -126,3 +126,6 @@ private:
 };
 
 } // namespace tessellor
+
+Q_DECLARE_TYPEINFO(tessellor::Cfi::Step, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(tessellor::Cfi, Q_RELOCATABLE_TYPE);

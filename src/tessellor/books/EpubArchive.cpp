@@ -132,7 +132,7 @@ std::unique_ptr<EpubArchive::Private> EpubArchive::init(std::unique_ptr<Private>
     auto *source = static_cast<zip_source_t *>(zipSource);
     auto &error = *static_cast<zip_error_t *>(zipError);
     const Limits &limits = d->limits;
-    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    zip_t *archive = zip_open_from_source(source, ZIP_RDONLY, &error);
     if (!archive) {
         const QString text = QString::fromUtf8(zip_error_strerror(&error));
         zip_source_free(source);

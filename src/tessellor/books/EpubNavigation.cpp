@@ -109,8 +109,15 @@ EpubNavigation EpubNavigation::parseNavDocument(const QByteArray &xml, const QSt
             ++navDepth;
             if (name == u"ol") {
                 ++olDepth;
-            } else if (name == u"li") {
+            } else if (name == u"li" && section != Section::pageList) {
                 stack.open(std::max(olDepth, 1));
+            } else if (name == u"a" && section == Section::pageList) {
+                // Page lists are flat and long: entries go straight to the list.
+                const QString href = resolve(navPath, reader.attributes().value(QLatin1String("href")).toString());
+                const QString label = epubxml::simplified(epubxml::readText(reader));
+                if (!href.isEmpty())
+                    navigation.pageList.append({label, href});
+                --navDepth;
             } else if ((name == u"a" || name == u"span") && stack.top() && stack.top()->title.isEmpty()
                        && stack.top()->children.isEmpty()) {
                 TableOfContentsItem *item = stack.top();
@@ -130,7 +137,7 @@ EpubNavigation EpubNavigation::parseNavDocument(const QByteArray &xml, const QSt
             }
         } else if (token == QXmlStreamReader::EndElement && section != Section::none) {
             const QStringView name = reader.name();
-            if (name == u"li") {
+            if (name == u"li" && section != Section::pageList) {
                 stack.close(items);
             } else if (name == u"ol") {
                 --olDepth;
@@ -139,9 +146,7 @@ EpubNavigation EpubNavigation::parseNavDocument(const QByteArray &xml, const QSt
                 while (stack.depth() > 0)
                     stack.close(items);
                 if (section == Section::toc)
-                    navigation.tableOfContents = items;
-                else if (section == Section::pageList)
-                    flatten(items, navigation.pageList);
+                    navigation.tableOfContents = std::move(items);
                 section = Section::none;
                 items.clear();
             }

@@ -16,3 +16,5 @@ struct PageLabel
 };
 
 } // namespace tessellor
+
+Q_DECLARE_TYPEINFO(tessellor::PageLabel, Q_RELOCATABLE_TYPE);

@@ -47,3 +47,5 @@ private:
 };
 
 } // namespace tessellor
+
+Q_DECLARE_TYPEINFO(tessellor::QNBookLocation, Q_RELOCATABLE_TYPE);

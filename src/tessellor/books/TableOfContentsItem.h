@@ -25,3 +25,5 @@ struct TableOfContentsItem
 };
 
 } // namespace tessellor
+
+Q_DECLARE_TYPEINFO(tessellor::TableOfContentsItem, Q_RELOCATABLE_TYPE);
