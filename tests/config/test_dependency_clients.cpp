@@ -2,6 +2,7 @@
 
 #include "app/config/AppStorageRootEntityClient.h"
 #include "app/config/DateClient.h"
+#include "app/config/Dependencies.h"
 #include "app/config/DependencyValues.h"
 #include "app/config/LanguageCode.h"
 #include "app/config/OpenURLClient.h"
