@@ -1,0 +1,12 @@
+#include "app/views/NoVerticalView.h"
+
+#include <QWheelEvent>
+
+void NoVerticalView::wheelEvent(QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    if (std::abs(delta.y()) >= std::abs(delta.x()) && delta.y() != 0)
+        event->ignore();
+    else
+        event->accept();
+}

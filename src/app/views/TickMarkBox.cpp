@@ -1,0 +1,13 @@
+#include "app/views/TickMarkBox.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+void TickMarkBox::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), 2, 2);
+    painter.fillPath(path, QColor(0x75, 0x75, 0x75));
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/views/BasicBox.h"
+
+// A small rounded grey tick mark (corner radius 2), and nothing else.
+class TickMarkBox : public BasicBox
+{
+    Q_OBJECT
+public:
+    using BasicBox::BasicBox;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
