@@ -57,6 +57,8 @@ void Session::setUser(std::shared_ptr<User> user)
 QString Session::anonymousUserGuid()
 {
     assertGuiThread();
+    if (!m_anonymousUserGuid.isEmpty())
+        return m_anonymousUserGuid;
     const auto root = appStorage();
     if (!root)
         return {};
@@ -66,6 +68,7 @@ QString Session::anonymousUserGuid()
         if (!root->setText(guid, anonymousGuidKey))
             qCWarning(lcTessellorSession) << "The anonymous user id could not be stored; it lasts this run only.";
     }
+    m_anonymousUserGuid = guid;
     return guid;
 }
 
@@ -162,6 +165,7 @@ void Session::attachStorage(std::shared_ptr<StorageDatabase> database, std::opti
         m_database->close();
     m_database = std::move(database);
     m_storageError = std::move(error);
+    m_anonymousUserGuid.clear();
     Q_EMIT appStorageChanged();
 }
 

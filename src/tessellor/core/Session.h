@@ -100,6 +100,7 @@ private:
     std::shared_ptr<LibraryService> m_libraryService;
     std::shared_ptr<NetworkMonitor> m_networkMonitor;
     QHash<QString, QString> m_defaultLocations;
+    QString m_anonymousUserGuid;
     bool m_started = false;
     bool m_shutDown = false;
 };
