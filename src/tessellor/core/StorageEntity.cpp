@@ -199,8 +199,6 @@ bool StorageAccess::usable(StorageDatabase &database, StorageEntityState &state)
 bool StorageEntity::isValid() const
 {
     assertGuiThread();
-    if (m_state->removed || !m_database->isOpen())
-        return false;
     return StorageAccess::usable(*m_database, *m_state);
 }
 
@@ -230,7 +228,6 @@ const QHash<QString, StorageValue> *StorageAccess::attributes(StorageDatabase &d
     return &*state.attributes;
 }
 
-
 const StorageValue *StorageAccess::findValue(StorageDatabase &database, StorageEntityState &state, const QString &key)
 {
     const auto *all = attributes(database, state);
@@ -240,6 +237,7 @@ const StorageValue *StorageAccess::findValue(StorageDatabase &database, StorageE
     return it == all->constEnd() ? nullptr : &*it;
 }
 
+// Every public operation starts here.
 #define TESSELLOR_STORAGE_USABLE() (assertGuiThread(), StorageAccess::usable(*m_database, *m_state))
 
 bool StorageAccess::writeAttribute(StorageDatabase &db, StorageEntityState &state, const QString &key, StorageValue value)
