@@ -1,0 +1,116 @@
+#include "tessellor/platform/Catalogue.h"
+
+#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/SafePath.h"
+
+#include <QDir>
+
+namespace tessellor {
+
+namespace {
+
+#define CATALOGUE_COLUMNS                                                                                          \
+    "id, title, title_no_edition, author, publisher, publication_date, edition, kind, content_kind, file_name, "   \
+    "size, sha256, version, starter, added_at"
+
+CatalogueEntry entryFromRow(const PlatformDatabase::Row &row)
+{
+    CatalogueEntry entry;
+    entry.id = row[0].toString();
+    entry.title = row[1].toString();
+    entry.titleNoEdition = row[2].toString();
+    entry.author = row[3].toString();
+    entry.publisher = row[4].toString();
+    entry.publicationDate = row[5].toString();
+    entry.edition = row[6].toInt();
+    entry.kind = row[7].toString();
+    entry.contentKind = row[8].toInt();
+    entry.fileName = row[9].toString();
+    entry.size = row[10].toLongLong();
+    entry.sha256 = row[11].toString();
+    entry.version = row[12].toInt();
+    entry.starter = row[13].toBool();
+    entry.addedAt = QDateTime::fromSecsSinceEpoch(row[14].toLongLong(), Qt::UTC);
+    return entry;
+}
+
+QString likePattern(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
+} // namespace
+
+Catalogue::Catalogue(PlatformDatabase &db, QString storeDir)
+    : m_db(db)
+    , m_storeDir(std::move(storeDir))
+{
+    QDir().mkpath(m_storeDir);
+}
+
+bool Catalogue::isEmpty() const
+{
+    return m_db.scalar("SELECT COUNT(*) FROM catalogue").toLongLong() == 0;
+}
+
+std::vector<CatalogueEntry> Catalogue::entries() const
+{
+    std::vector<CatalogueEntry> result;
+    for (const auto &row : m_db.query("SELECT " CATALOGUE_COLUMNS " FROM catalogue ORDER BY added_at, id"))
+        result.push_back(entryFromRow(row));
+    return result;
+}
+
+std::optional<CatalogueEntry> Catalogue::find(const QString &id) const
+{
+    const auto rows = m_db.query("SELECT " CATALOGUE_COLUMNS " FROM catalogue WHERE id = ?1", {id});
+    if (rows.empty())
+        return std::nullopt;
+    return entryFromRow(rows.front());
+}
+
+std::vector<CatalogueEntry> Catalogue::search(const QString &text) const
+{
+    std::vector<CatalogueEntry> result;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return result;
+    const auto rows = m_db.query("SELECT " CATALOGUE_COLUMNS " FROM catalogue "
+                                 "WHERE title LIKE ?1 ESCAPE '\\' OR author LIKE ?1 ESCAPE '\\' "
+                                 "OR publisher LIKE ?1 ESCAPE '\\' "
+                                 "ORDER BY (title LIKE ?1 ESCAPE '\\') DESC, title, id",
+                                 {likePattern(trimmed)});
+    for (const auto &row : rows)
+        result.push_back(entryFromRow(row));
+    return result;
+}
+
+void Catalogue::upsert(const CatalogueEntry &entry)
+{
+    const qint64 addedAt = entry.addedAt.isValid() ? entry.addedAt.toSecsSinceEpoch() : QDateTime::currentSecsSinceEpoch();
+    m_db.execute("INSERT INTO catalogue (" CATALOGUE_COLUMNS ") VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15) "
+                 "ON CONFLICT(id) DO UPDATE SET title = excluded.title, title_no_edition = excluded.title_no_edition, "
+                 "author = excluded.author, publisher = excluded.publisher, publication_date = excluded.publication_date, "
+                 "edition = excluded.edition, kind = excluded.kind, content_kind = excluded.content_kind, "
+                 "file_name = excluded.file_name, size = excluded.size, sha256 = excluded.sha256, "
+                 "version = excluded.version, starter = excluded.starter",
+                 {entry.id, entry.title, entry.titleNoEdition.isEmpty() ? entry.title : entry.titleNoEdition, entry.author,
+                  entry.publisher, entry.publicationDate, entry.edition, entry.kind, entry.contentKind, entry.fileName,
+                  entry.size, entry.sha256.toLower(), entry.version, entry.starter, addedAt});
+}
+
+void Catalogue::remove(const QString &id)
+{
+    m_db.execute("DELETE FROM catalogue WHERE id = ?1", {id});
+}
+
+std::optional<QString> Catalogue::filePath(const CatalogueEntry &entry) const
+{
+    return resolveInside(m_storeDir, entry.fileName);
+}
+
+} // namespace tessellor

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tessellor/platform/CatalogueEntry.h"
+
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace tessellor {
+
+class PlatformDatabase;
+
+// The platform's catalogue: entries in the database, files in the store folder.
+class Catalogue
+{
+public:
+    Catalogue(PlatformDatabase &db, QString storeDir);
+
+    QString storeDir() const { return m_storeDir; }
+    bool isEmpty() const;
+    std::vector<CatalogueEntry> entries() const;
+    std::optional<CatalogueEntry> find(const QString &id) const;
+    // Entries whose title, author or publisher contain `text` (literal, case-insensitive).
+    std::vector<CatalogueEntry> search(const QString &text) const;
+    // Adds or replaces the entry with its id.
+    void upsert(const CatalogueEntry &entry);
+    void remove(const QString &id);
+
+    // The store file of `entry`, or nothing when its name is not a plain name inside the store.
+    std::optional<QString> filePath(const CatalogueEntry &entry) const;
+
+private:
+    PlatformDatabase &m_db;
+    QString m_storeDir;
+};
+
+} // namespace tessellor

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "tessellor/platform/LibraryTypes.h"
+#include "tessellor/platform/UserService.h"
+
+#include <QObject>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+#include <vector>
+
+namespace tessellor {
+
+// The account's library: its licensed books and the books imported on this
+// device, collections ("Favorites" first and always there for a signed-in
+// account), refresh, downloads and imported-book scanning. Failures throw
+// TessellorError; taskFailed with code 1001 means no network connection.
+// Called, and its signals emitted, on the GUI thread.
+class LibraryService : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    virtual QCoro::Task<std::vector<LibraryBook>> getBooks(std::optional<QNCategory> category,
+                                                           QNLibraryFilterEnum filter,
+                                                           QNLibrarySortOrderEnum sortBy) = 0;
+    virtual QCoro::Task<std::vector<QNCategory>> getCollections(QNCategoryKindEnum kind) = 0;
+    virtual QCoro::Task<void> addBook(QString fqid, QNCategory to) = 0;
+    virtual QCoro::Task<void> removeBook(QString fqid, QNCategory from) = 0;
+    virtual QCoro::Task<bool> isBookInCategory(QString fqid, QNCategory category) = 0;
+    virtual QCoro::Task<std::vector<QNBookSearchResults>> search(QString query, std::vector<LibraryBook> books,
+                                                                 QNSearchOptionEnum option) = 0;
+
+    virtual QCoro::Task<void> refresh(ProgressHandler progress = {}) = 0;
+    // False while the library needs a refresh.
+    virtual bool isValid() const = 0;
+
+    // The book of the library with this id (licensed or imported), if any.
+    virtual std::optional<LibraryBook> getBook(const QString &fqid) const = 0;
+    // The imported book made from the file of that name in the side-loaded folder.
+    virtual std::optional<LibraryBook> getBookForPath(const QString &fileName) const = 0;
+    // Reads the side-loaded folder; afterwards the library knows every book file in it.
+    virtual QCoro::Task<void> scanForSideLoadedBooks() = 0;
+
+    // Copies the book from the platform onto the device; it counts as
+    // downloaded only after its size and checksum were verified.
+    virtual QCoro::Task<void> download(QString fqid, ProgressHandler progress = {}) = 0;
+    // Stops a running download of the book; the download then fails as cancelled.
+    virtual void cancelDownload(const QString &fqid) = 0;
+    virtual bool isDownloading(const QString &fqid) const = 0;
+    virtual QCoro::Task<void> deleteFromDevice(QString fqid) = 0;
+    virtual QCoro::Task<QNBookVersionRecord> versionCheck(QString fqid, bool usingAlternateServer = false) = 0;
+
+    // Notes that the book was used now (opened, read); orders the "recent" sort.
+    virtual void noteBookActivity(const QString &fqid) = 0;
+
+Q_SIGNALS:
+    // A book's id for activity on it; empty for activity without a book.
+    void bookActivity(const QString &fqid);
+    void bookListCategoryChanged(const tessellor::QNCategory &category);
+    void downloadProgress(const QString &fqid, double fraction);
+};
+
+} // namespace tessellor

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+namespace tessellor {
+
+// Kinds of book collections; 2 are the account's own collections (Favorites first).
+enum class QNCategoryKindEnum : int { library = 0, shelf = 1, collection = 2 };
+enum class QNLibraryFilterEnum : int { all = 0, downloaded = 1, sideLoaded = 2 };
+// 0: the library's natural order (licence order, then imported books by name);
+// 1: by title; 2: most recently used or added first; 3: most recently added
+// to the collection first.
+enum class QNLibrarySortOrderEnum : int { natural = 0, title = 1, recent = 2, collectionOrder = 3 };
+enum class QNSearchOptionEnum : int { titlesAndAuthors = 0, contents = 1 };
+
+// A collection of the account, such as "Favorites". Equal when it is the same collection.
+class QNCategory
+{
+public:
+    QNCategory() = default;
+    QNCategory(qint64 id, QString name, QNCategoryKindEnum kind)
+        : m_id(id)
+        , m_name(std::move(name))
+        , m_kind(kind)
+    {
+    }
+    qint64 id() const { return m_id; }
+    QString getName() const { return m_name; }
+    QNCategoryKindEnum kind() const { return m_kind; }
+    bool isValid() const { return m_id > 0; }
+    friend bool operator==(const QNCategory &a, const QNCategory &b) { return a.m_id == b.m_id; }
+
+private:
+    qint64 m_id = 0;
+    QString m_name;
+    QNCategoryKindEnum m_kind = QNCategoryKindEnum::collection;
+};
+
+// The facts of one book of the library, as the platform knows them.
+struct LibraryBook
+{
+    QString id;
+    QString title;
+    QString titleNoEdition;
+    QString author;
+    QString publisher;
+    QString publicationDate;
+    int edition = 0;
+    QString kind;
+    int contentKind = 1; // raw value of QNContentKind
+    bool isDownloaded = false;
+    bool isSideLoaded = false;
+    // The book's file on the device; empty while not downloaded.
+    QString filePath;
+    QString urlString;
+    int installedVersion = 0;
+    QDateTime addedAt;
+    QDateTime lastActivityAt;
+};
+
+// One book that a library search found.
+struct QNBookSearchResults
+{
+    QString bookIdentifier;
+    bool isTitleHit = false;
+    bool isAuthorHit = false;
+    bool hasTextHits = false;
+    QString getBookIdentifier() const { return bookIdentifier; }
+};
+
+// Whether the platform holds a newer version of a downloaded book.
+struct QNBookVersionRecord
+{
+    int localVersion = 0;
+    int remoteVersion = 0;
+    bool remoteIsNewer = false;
+};
+
+} // namespace tessellor
+
+Q_DECLARE_METATYPE(tessellor::QNCategory)

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "tessellor/platform/LibraryService.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace tessellor {
+
+class LocalUserService;
+class NetworkMonitor;
+class PlatformBackend;
+
+// The library of the local platform: the catalogue's licensed books copied
+// from the store folder into the device's book folder, and the book files of
+// the side-loaded folder.
+class LocalLibraryService : public LibraryService
+{
+    Q_OBJECT
+
+public:
+    // The side-loaded folder is read when needed, so a changed configuration counts.
+    using FolderProvider = std::function<QString()>;
+
+    LocalLibraryService(PlatformBackend &backend, LocalUserService &user, std::shared_ptr<NetworkMonitor> network,
+                        FolderProvider sideLoadedFolder);
+    ~LocalLibraryService() override;
+
+    QCoro::Task<std::vector<LibraryBook>> getBooks(std::optional<QNCategory> category, QNLibraryFilterEnum filter,
+                                                   QNLibrarySortOrderEnum sortBy) override;
+    QCoro::Task<std::vector<QNCategory>> getCollections(QNCategoryKindEnum kind) override;
+    QCoro::Task<void> addBook(QString fqid, QNCategory to) override;
+    QCoro::Task<void> removeBook(QString fqid, QNCategory from) override;
+    QCoro::Task<bool> isBookInCategory(QString fqid, QNCategory category) override;
+    QCoro::Task<std::vector<QNBookSearchResults>> search(QString query, std::vector<LibraryBook> books,
+                                                         QNSearchOptionEnum option) override;
+
+    QCoro::Task<void> refresh(ProgressHandler progress = {}) override;
+    bool isValid() const override { return m_valid; }
+
+    std::optional<LibraryBook> getBook(const QString &fqid) const override;
+    std::optional<LibraryBook> getBookForPath(const QString &fileName) const override;
+    QCoro::Task<void> scanForSideLoadedBooks() override;
+
+    QCoro::Task<void> download(QString fqid, ProgressHandler progress = {}) override;
+    void cancelDownload(const QString &fqid) override;
+    bool isDownloading(const QString &fqid) const override;
+    QCoro::Task<void> deleteFromDevice(QString fqid) override;
+    QCoro::Task<QNBookVersionRecord> versionCheck(QString fqid, bool usingAlternateServer = false) override;
+    void noteBookActivity(const QString &fqid) override;
+
+    QString sideLoadedFolder() const;
+
+private:
+    void onSignedIn();
+    void onSignedOut();
+    LibraryBook withPath(LibraryBook book) const;
+    QString requireAccount() const;
+    void requireOnline() const;
+
+    PlatformBackend &m_backend;
+    LocalUserService &m_user;
+    std::shared_ptr<NetworkMonitor> m_network;
+    FolderProvider m_sideLoadedFolder;
+    bool m_valid = false;
+    QStringList m_knownLicences;
+    bool m_scanning = false;
+    QHash<QString, std::shared_ptr<std::atomic<bool>>> m_downloads;
+};
+
+} // namespace tessellor

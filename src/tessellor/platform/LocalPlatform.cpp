@@ -1,0 +1,181 @@
+#include "tessellor/platform/LocalPlatform.h"
+
+#include "tessellor/core/AppConfig.h"
+#include "tessellor/core/QNNetworkLocations.h"
+#include "tessellor/core/Session.h"
+#include "tessellor/core/TessellorSession.h"
+#include "tessellor/platform/Catalogue.h"
+#include "tessellor/platform/CatalogueSeeder.h"
+#include "tessellor/platform/LinkFactory.h"
+#include "tessellor/platform/LocalLibraryService.h"
+#include "tessellor/platform/LocalUserService.h"
+#include "tessellor/platform/SignInPage.h"
+#include "tessellor/platform/TessellorNetworkMonitor.h"
+#include "tessellor/platform/TokenSigner.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QPromise>
+#include <QStandardPaths>
+
+#include <qcoro/qcorofuture.h>
+
+namespace tessellor {
+
+Q_LOGGING_CATEGORY(lcPlatform, "tessellor.platform")
+
+namespace {
+
+// Kept until the next install: the session's services refer to the platform's backend.
+std::shared_ptr<LocalPlatform> &installed()
+{
+    static std::shared_ptr<LocalPlatform> platform;
+    return platform;
+}
+
+QString defaultSideLoadedFolder()
+{
+    if (const auto config = TessellorSession::appConfig()) {
+        const QString folder = config->getSideLoadedBooksFolder();
+        if (!folder.isEmpty())
+            return folder;
+    }
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("Books/Sideloaded"));
+}
+
+QString configuredUrlScheme()
+{
+    if (const auto config = TessellorSession::appConfig()) {
+        const QStringList schemes = config->getBookLinkingUrlSchemes();
+        if (!schemes.isEmpty())
+            return schemes.first();
+    }
+    return QStringLiteral("pagemoor");
+}
+
+} // namespace
+
+QString LocalPlatform::returnAddressFor(const QString &urlScheme)
+{
+    return urlScheme.toLower() + QStringLiteral("://pagemoor");
+}
+
+QHash<QString, QString> LocalPlatform::defaultLocations()
+{
+    const QString placeholder = QString::fromLatin1(QNNetworkLocations::redirectPlaceholder);
+    QHash<QString, QString> defaults;
+    defaults.insert(QStringLiteral("UserHelpUrl"), SignInPage::accountUrl().toString());
+    defaults.insert(QStringLiteral("ForgotPasswordUrl"), SignInPage::forgotPasswordUrl().toString());
+    // The placeholders stay literal: the locations put the return address in.
+    defaults.insert(QStringLiteral("RegistrationUrl"),
+                    SignInPage::registrationUrl().toString() + QStringLiteral("?redirect_uri=") + placeholder);
+    defaults.insert(QStringLiteral("OpalgateUrl"),
+                    SignInPage::signInUrl().toString() + QStringLiteral("?redirect_uri=") + placeholder);
+    return defaults;
+}
+
+std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session)
+{
+    return install(session, Options{});
+}
+
+std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options options)
+{
+    if (installed()) {
+        // The services of the previous platform leave the session first, so none outlives its backend.
+        session.setUserService(nullptr);
+        session.setLibraryService(nullptr);
+        installed().reset();
+    }
+    if (options.backend.audience.isEmpty())
+        options.backend.audience = returnAddressFor(configuredUrlScheme());
+    const bool seed = options.seedWhenEmpty;
+    const bool restore = options.restoreSession;
+    std::shared_ptr<LocalPlatform> platform(new LocalPlatform(session, std::move(options)));
+    installed() = platform;
+    session.setDefaultLocations(defaultLocations());
+    session.setNetworkMonitor(TessellorNetworkMonitor::shared());
+    session.setUserService(platform->m_userService);
+    session.setLibraryService(platform->m_libraryService);
+
+    auto promise = std::make_shared<QPromise<void>>();
+    platform->m_ready = promise->future();
+    promise->start();
+    [](std::weak_ptr<LocalPlatform> weak, bool seed, bool restore,
+       std::shared_ptr<QPromise<void>> promise) -> QCoro::Task<void> {
+        if (auto self = weak.lock()) {
+            try {
+                co_await self->start(seed, restore);
+            } catch (const std::exception &error) {
+                qCWarning(lcPlatform) << "The platform's start-up failed:" << error.what();
+            }
+        }
+        promise->finish();
+    }(platform, seed, restore, promise);
+    return platform;
+}
+
+std::shared_ptr<LocalPlatform> LocalPlatform::current()
+{
+    return installed();
+}
+
+LocalPlatform::LocalPlatform(Session &session, Options options)
+    : m_session(session)
+    , m_options(std::move(options))
+    , m_backend(std::make_unique<PlatformBackend>(m_options.backend))
+    , m_signInPage(std::make_unique<SignInPage>(*m_backend))
+{
+    const QString sideLoaded = m_options.sideLoadedFolder;
+    QStringList schemes;
+    QStringList hosts;
+    if (const auto config = TessellorSession::appConfig()) {
+        schemes = config->getBookLinkingUrlSchemes();
+        hosts = config->getBookLinkingUrlHostnames();
+    }
+    schemes << QUrl(m_backend->audience()).scheme();
+    PlatformBackend *backend = m_backend.get();
+    m_links = std::make_unique<LinkFactory>(schemes, hosts, [backend](const QString &token) {
+        const auto signer = backend->loadedSigner();
+        return signer
+            && signer->verify(token, backend->audience(), TokenClaims::Use::access, QDateTime::currentDateTimeUtc())
+            == TokenSigner::Check::valid;
+    });
+    m_userService = std::make_shared<LocalUserService>(*m_backend, session);
+    m_libraryService = std::make_shared<LocalLibraryService>(
+        *m_backend, *m_userService, TessellorNetworkMonitor::shared(),
+        [sideLoaded] { return sideLoaded.isEmpty() ? defaultSideLoadedFolder() : sideLoaded; });
+}
+
+LocalPlatform::~LocalPlatform() = default;
+
+QCoro::Task<void> LocalPlatform::start(bool seed, bool restore)
+{
+    co_await m_backend->signer();
+    if (seed && m_backend->catalogue().isEmpty()) {
+        CatalogueSeeder seeder(*m_backend);
+        const int added = co_await seeder.seed();
+        qCInfo(lcPlatform) << "The catalogue was filled with" << added << "books";
+    }
+    if (restore)
+        co_await m_userService->restoreSession();
+}
+
+QCoro::Task<void> LocalPlatform::whenReady()
+{
+    if (m_ready)
+        co_await *m_ready;
+}
+
+std::shared_ptr<QNLink> LocalPlatform::createLink(const QString &text) const
+{
+    return m_links->createLink(text);
+}
+
+std::shared_ptr<QNLink> createLink(const QString &text)
+{
+    const auto platform = LocalPlatform::current();
+    return platform ? platform->createLink(text) : nullptr;
+}
+
+} // namespace tessellor

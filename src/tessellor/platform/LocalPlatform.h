@@ -1,0 +1,82 @@
+#pragma once
+
+#include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/QNLink.h"
+
+#include <QHash>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+
+namespace tessellor {
+
+class LinkFactory;
+class LocalLibraryService;
+class LocalUserService;
+class Session;
+class SignInPage;
+class TessellorNetworkMonitor;
+
+// The embedded platform: accounts, sign-in pages, library, catalogue and
+// downloads on this machine. install() makes its services and hands them to
+// the session; the application calls it once at start-up (tests call it with
+// their own options).
+class LocalPlatform
+{
+public:
+    struct Options
+    {
+        PlatformBackendOptions backend;
+        // The side-loaded folder; empty means the configuration's.
+        QString sideLoadedFolder;
+        // Fill an empty catalogue from the books installed on the system.
+        bool seedWhenEmpty = true;
+        // Sign the stored session back in.
+        bool restoreSession = true;
+    };
+
+    // Installs the platform into `session` and returns it; replaces one installed before.
+    static std::shared_ptr<LocalPlatform> install(Session &session);
+    static std::shared_ptr<LocalPlatform> install(Session &session, Options options);
+    // The installed platform, or null.
+    static std::shared_ptr<LocalPlatform> current();
+
+    // The application's return address for sign-in: its link scheme in lower case and "://pagemoor".
+    static QString returnAddressFor(const QString &urlScheme);
+    // The defaults of the session's web locations that point at the platform's own pages.
+    static QHash<QString, QString> defaultLocations();
+
+    ~LocalPlatform();
+
+    // Completes when start-up work (seeding, restoring the session) has finished.
+    QCoro::Task<void> whenReady();
+
+    PlatformBackend &backend() { return *m_backend; }
+    SignInPage &signInPage() { return *m_signInPage; }
+    std::shared_ptr<LocalUserService> userService() const { return m_userService; }
+    std::shared_ptr<LocalLibraryService> libraryService() const { return m_libraryService; }
+
+    // The link for one of the application's own addresses, or null for any other.
+    std::shared_ptr<QNLink> createLink(const QString &text) const;
+
+private:
+    LocalPlatform(Session &session, Options options);
+    QCoro::Task<void> start(bool seed, bool restore);
+
+    Session &m_session;
+    Options m_options;
+    std::unique_ptr<PlatformBackend> m_backend;
+    std::unique_ptr<SignInPage> m_signInPage;
+    std::unique_ptr<LinkFactory> m_links;
+    std::shared_ptr<LocalUserService> m_userService;
+    std::shared_ptr<LocalLibraryService> m_libraryService;
+    std::optional<QFuture<void>> m_ready;
+};
+
+// The link for one of the application's own addresses through the installed
+// platform, or null.
+std::shared_ptr<QNLink> createLink(const QString &text);
+
+} // namespace tessellor

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace tessellor {
+
+class DrillwiseService;
+class ExploreService;
+class QNLink;
+
+// A step of a long-running platform task; `fraction` in [0, 1] when known.
+struct ProgressEvent
+{
+    std::optional<double> fraction;
+};
+using ProgressHandler = std::function<void(const ProgressEvent &)>;
+
+// The account of the platform: signing in and out and the account's services.
+// A successful sign-in or sign-out is followed by exactly one
+// QNUserEventsMonitor::userDidSignIn() or userDidSignOut(). Failures throw
+// TessellorError (auth for refused sign-ins). Called on the GUI thread.
+class UserService
+{
+public:
+    virtual ~UserService() = default;
+
+    virtual bool isSignedIn() const = 0;
+    // The signed-in account's address; empty when signed out.
+    virtual QString email() const = 0;
+    virtual QString firstName() const = 0;
+
+    // Signs in with a token of the platform's sign-in page. Fails while
+    // another account is signed in.
+    virtual QCoro::Task<void> signInWithJwt(QString jwt, ProgressHandler progress = {}) = 0;
+    // Signs in with a sign-in link.
+    virtual QCoro::Task<void> signInWithLink(std::shared_ptr<QNLink> link) = 0;
+    virtual QCoro::Task<void> signOut() = 0;
+    // Checks a sign-in link's token with the platform; throws TessellorError::auth when refused.
+    virtual QCoro::Task<void> validateSSO(std::shared_ptr<QNLink> link) = 0;
+    // Whether the link belongs to the account signed in now (a book link, or a
+    // sign-in link of the same account).
+    virtual bool isSSOLink(const QNLink &link) const = 0;
+    // The address to open for a page with the account's single sign-on.
+    virtual QCoro::Task<QString> ssoRedirect(QString to) = 0;
+
+    // None when the account may not use these services.
+    virtual std::shared_ptr<ExploreService> exploreService() const = 0;
+    virtual std::shared_ptr<DrillwiseService> drillwiseService() const = 0;
+};
+
+} // namespace tessellor

@@ -1,0 +1,280 @@
+// Accounts: the sign-in and registration pages, token sign-in, sign-out, the
+// events that follow them, and the session kept across starts.
+#include "PlatformFixture.h"
+
+#include "tessellor/core/QNNetworkLocations.h"
+#include "tessellor/core/User.h"
+#include "tessellor/platform/SignInPage.h"
+
+#include <QUrlQuery>
+
+using namespace tessellor;
+using namespace tessellor::testing;
+
+namespace {
+
+class AccountsTest : public PlatformFixture
+{
+protected:
+    PlatformPageResponse page(const QString &path, const QList<std::pair<QString, QString>> &fields)
+    {
+        QUrl url;
+        url.setScheme(QStringLiteral("pagemoor-platform"));
+        url.setHost(QStringLiteral("account"));
+        url.setPath(path);
+        QUrlQuery query;
+        for (const auto &[key, value] : fields)
+            query.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        url.setQuery(query);
+        PlatformPageRequest request;
+        request.url = url;
+        return await(m_platform->signInPage().handle(request));
+    }
+
+    static QString tokenOf(const PlatformPageResponse &response)
+    {
+        return QUrlQuery(response.redirect).queryItemValue(QStringLiteral("access_token"), QUrl::FullyDecoded);
+    }
+};
+
+} // namespace
+
+TEST_F(AccountsTest, RegistrationCreatesAnAccountAndReturnsASignedToken)
+{
+    addCatalogueBook(QStringLiteral("book-a"), BookGenerator::Sample::nestedContents, true);
+    const auto form = page(QStringLiteral("/register"), {{QStringLiteral("redirect_uri"), QString::fromLatin1(kAudience)}});
+    EXPECT_EQ(form.status, 200);
+    EXPECT_TRUE(form.body.contains("password_confirmation"));
+    EXPECT_TRUE(form.body.contains("Content-Security-Policy"));
+
+    const auto done = page(QStringLiteral("/register/submit"), {{QStringLiteral("email"), QStringLiteral("ann@example.org")},
+                                                                {QStringLiteral("password"), QString::fromLatin1(kPassword)},
+                                                                {QStringLiteral("password_confirmation"), QString::fromLatin1(kPassword)},
+                                                                {QStringLiteral("redirect_uri"), QString::fromLatin1(kAudience)},
+                                                                {QStringLiteral("state"), QStringLiteral("n0nce&x=1")}});
+    ASSERT_EQ(done.status, 302);
+    EXPECT_EQ(done.redirect.scheme(), QStringLiteral("pagemoorapp"));
+    EXPECT_EQ(done.redirect.host(), QStringLiteral("pagemoor"));
+    EXPECT_EQ(QUrlQuery(done.redirect).queryItemValue(QStringLiteral("state"), QUrl::FullyDecoded), QStringLiteral("n0nce&x=1"));
+
+    const auto account = backend().accounts().findByEmail(QStringLiteral("ann@example.org"));
+    ASSERT_TRUE(account);
+    EXPECT_TRUE(account->passwordHash.startsWith("$argon2id$"));
+    EXPECT_TRUE(backend().database().scalar("SELECT 1 FROM licences WHERE account_id = ?1 AND book_id = 'book-a'",
+                                            {account->id})
+                    .isValid());
+
+    await(users().signInWithJwt(tokenOf(done)));
+    EXPECT_TRUE(users().isSignedIn());
+    EXPECT_EQ(users().email(), QStringLiteral("ann@example.org"));
+}
+
+TEST_F(AccountsTest, PagesRefuseBadInputWithoutLosingTheForm)
+{
+    createAccount(QStringLiteral("bob@example.org"));
+    struct Case
+    {
+        const char *name;
+        QString path;
+        QList<std::pair<QString, QString>> fields;
+        int status;
+        const char *message;
+    };
+    const QString audience = QString::fromLatin1(kAudience);
+    const Case cases[] = {
+        {"wrong password", QStringLiteral("/signin/submit"),
+         {{"email", "bob@example.org"}, {"password", "wrong password"}, {"redirect_uri", audience}}, 200,
+         "not correct"},
+        {"unknown address", QStringLiteral("/signin/submit"),
+         {{"email", "nobody@example.org"}, {"password", kPassword}, {"redirect_uri", audience}}, 200, "not correct"},
+        {"foreign return address", QStringLiteral("/signin/submit"),
+         {{"email", "bob@example.org"}, {"password", kPassword}, {"redirect_uri", "https://evil.example.com/cb"}}, 400,
+         "refused"},
+        {"return address with extra query", QStringLiteral("/signin"),
+         {{"redirect_uri", audience + QStringLiteral("?x=1")}}, 400, "refused"},
+        {"address taken", QStringLiteral("/register/submit"),
+         {{"email", "BOB@example.org"}, {"password", kPassword}, {"password_confirmation", kPassword}}, 200,
+         "already exists"},
+        {"short password", QStringLiteral("/register/submit"),
+         {{"email", "new@example.org"}, {"password", "short"}, {"password_confirmation", "short"}}, 200,
+         "at least 8"},
+        {"passwords differ", QStringLiteral("/register/submit"),
+         {{"email", "new@example.org"}, {"password", kPassword}, {"password_confirmation", "another password"}}, 200,
+         "differ"},
+        {"malformed address", QStringLiteral("/register/submit"),
+         {{"email", "<script>@x"}, {"password", kPassword}, {"password_confirmation", kPassword}}, 200, "valid email"},
+        {"unknown page", QStringLiteral("/admin"), {}, 404, "not found"},
+    };
+    for (const Case &c : cases) {
+        const auto response = page(c.path, c.fields);
+        EXPECT_EQ(response.status, c.status) << c.name;
+        EXPECT_FALSE(response.redirect.isValid()) << c.name;
+        EXPECT_TRUE(response.body.contains(c.message)) << c.name;
+        // Whatever was typed comes back escaped, and the password never comes back.
+        EXPECT_FALSE(response.body.contains("<script>")) << c.name;
+        EXPECT_FALSE(response.body.contains(kPassword)) << c.name;
+    }
+    EXPECT_FALSE(backend().accounts().findByEmail(QStringLiteral("new@example.org")));
+}
+
+TEST_F(AccountsTest, TokenSignInChecksEveryToken)
+{
+    m_account = createAccount(QStringLiteral("cy@example.org"));
+    struct Case
+    {
+        const char *name;
+        QString token;
+        PlatformErrorCode code;
+    };
+    const Case cases[] = {
+        {"expired", tokenWith([](TokenClaims &c) {
+             c.issuedAt = c.issuedAt.addSecs(-600);
+             c.expiresAt = c.issuedAt.addSecs(300);
+         }),
+         PlatformErrorCode::tokenExpired},
+        {"forged", tokenWith([](TokenClaims &) {}, true), PlatformErrorCode::tokenInvalid},
+        {"foreign audience", tokenWith([](TokenClaims &c) { c.audience = QStringLiteral("otherapp://pagemoor"); }),
+         PlatformErrorCode::tokenForeignAudience},
+        {"session token used as access token", tokenWith([](TokenClaims &c) { c.use = TokenClaims::Use::session; }),
+         PlatformErrorCode::tokenInvalid},
+        {"deleted account", tokenWith([](TokenClaims &c) { c.subject = QStringLiteral("no-such-account"); }),
+         PlatformErrorCode::unknownAccount},
+        {"not a token", QStringLiteral("hello"), PlatformErrorCode::tokenInvalid},
+    };
+    QSignalSpy signedIn(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignIn);
+    for (const Case &c : cases) {
+        const auto error = errorOf(users().signInWithJwt(c.token));
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_EQ(error->kind(), TessellorError::Kind::auth) << c.name;
+        EXPECT_EQ(error->domain(), QNTaskErrorDomainEnum::authentication) << c.name;
+        EXPECT_EQ(error->code(), code(c.code)) << c.name;
+        EXPECT_FALSE(error->text().isEmpty()) << c.name;
+        EXPECT_FALSE(users().isSignedIn()) << c.name;
+    }
+    EXPECT_EQ(signedIn.count(), 0);
+    EXPECT_EQ(TessellorSession::shared().user(), nullptr);
+}
+
+TEST_F(AccountsTest, SignInAndOutEmitOneEventEachAndSetTheSessionUser)
+{
+    const auto ann = createAccount(QStringLiteral("ann@example.org"));
+    const auto bob = createAccount(QStringLiteral("bob@example.org"));
+    QSignalSpy signedIn(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignIn);
+    QSignalSpy signedOut(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignOut);
+
+    await(users().signInWithJwt(accessToken(ann)));
+    EXPECT_EQ(signedIn.count(), 1);
+    ASSERT_TRUE(TessellorSession::shared().user());
+    EXPECT_EQ(TessellorSession::shared().user()->quenlowUserGuid(), ann.id);
+    EXPECT_TRUE(users().exploreService());
+    EXPECT_TRUE(users().drillwiseService());
+
+    // Another account cannot take over while Ann is signed in.
+    const auto error = errorOf(users().signInWithJwt(accessToken(bob)));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), code(PlatformErrorCode::anotherAccountSignedIn));
+    EXPECT_EQ(users().email(), QStringLiteral("ann@example.org"));
+    EXPECT_EQ(signedIn.count(), 1);
+
+    await(users().signOut());
+    EXPECT_FALSE(users().isSignedIn());
+    EXPECT_EQ(users().email(), QString());
+    EXPECT_EQ(TessellorSession::shared().user(), nullptr);
+    EXPECT_FALSE(users().exploreService());
+    EXPECT_EQ(signedOut.count(), 1);
+
+    // Signing out again completes nothing and says nothing.
+    await(users().signOut());
+    EXPECT_EQ(signedOut.count(), 1);
+
+    await(users().signInWithJwt(accessToken(bob)));
+    EXPECT_EQ(users().email(), QStringLiteral("bob@example.org"));
+    EXPECT_EQ(signedIn.count(), 2);
+}
+
+TEST_F(AccountsTest, TwoSignInsAtOnceSignInOnce)
+{
+    const auto ann = createAccount(QStringLiteral("ann@example.org"));
+    QSignalSpy signedIn(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignIn);
+    auto first = users().signInWithJwt(accessToken(ann));
+    auto second = users().signInWithJwt(accessToken(ann));
+    await(std::move(first));
+    const auto error = errorOf(std::move(second));
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->code() == code(PlatformErrorCode::signInInProgress)
+                || error->code() == code(PlatformErrorCode::anotherAccountSignedIn));
+    EXPECT_TRUE(users().isSignedIn());
+    EXPECT_EQ(signedIn.count(), 1);
+}
+
+TEST_F(AccountsTest, SessionSurvivesARestartButNotASignOut)
+{
+    const auto ann = createAccount(QStringLiteral("ann@example.org"));
+    signIn(ann);
+    const QString secretFile = QDir(backend().dataDir()).filePath(QStringLiteral("secrets/session-token.secret"));
+    ASSERT_TRUE(QFile::exists(secretFile));
+
+    installPlatform();
+    EXPECT_TRUE(users().isSignedIn());
+    EXPECT_EQ(users().email(), QStringLiteral("ann@example.org"));
+
+    await(users().signOut());
+    EXPECT_FALSE(QFile::exists(secretFile));
+    installPlatform();
+    EXPECT_FALSE(users().isSignedIn());
+}
+
+TEST_F(AccountsTest, SignInLinksAreCheckedAndTiedToTheirAccount)
+{
+    const auto ann = createAccount(QStringLiteral("ann@example.org"));
+    const auto bob = createAccount(QStringLiteral("bob@example.org"));
+    m_account = ann;
+    const QString returnLink = QString::fromLatin1(kAudience) + QStringLiteral("?access_token=");
+
+    const auto annLink = m_platform->createLink(returnLink + accessToken(ann));
+    ASSERT_TRUE(annLink);
+    EXPECT_TRUE(annLink->isSSORequest());
+    EXPECT_TRUE(annLink->isSSOValid());
+    await(users().validateSSO(annLink));
+
+    const auto forged = m_platform->createLink(returnLink + tokenWith([](TokenClaims &) {}, true));
+    ASSERT_TRUE(forged);
+    EXPECT_FALSE(forged->isSSOValid());
+    EXPECT_TRUE(errorOf(users().validateSSO(forged)));
+
+    await(users().signInWithLink(annLink));
+    EXPECT_EQ(users().email(), QStringLiteral("ann@example.org"));
+    EXPECT_TRUE(users().isSSOLink(*annLink));
+    EXPECT_TRUE(users().isSSOLink(*m_platform->createLink(QStringLiteral("fqk://some-book"))));
+    EXPECT_FALSE(users().isSSOLink(*m_platform->createLink(returnLink + accessToken(bob))));
+
+    EXPECT_FALSE(m_platform->createLink(QStringLiteral("https://elsewhere.example.com/?access_token=x")));
+    const auto plain = m_platform->createLink(QStringLiteral("fqk://some-book"));
+    EXPECT_TRUE(errorOf(users().signInWithLink(plain)));
+}
+
+TEST_F(AccountsTest, WebLocationsPointAtThePlatformPages)
+{
+    const auto defaults = LocalPlatform::defaultLocations();
+    EXPECT_TRUE(defaults.value(QStringLiteral("OpalgateUrl")).startsWith(QStringLiteral("pagemoor-platform://account/signin")));
+    EXPECT_TRUE(defaults.value(QStringLiteral("OpalgateUrl")).contains(QStringLiteral("{url-to-redirect-to}")));
+    EXPECT_TRUE(defaults.value(QStringLiteral("RegistrationUrl")).contains(QStringLiteral("{url-to-redirect-to}")));
+    EXPECT_EQ(defaults.value(QStringLiteral("UserHelpUrl")), QStringLiteral("pagemoor-platform://account/account"));
+    EXPECT_FALSE(defaults.contains(QStringLiteral("StoreMainUrl")));
+
+    // The address the session builds leads to a sign-in that returns to the application.
+    std::shared_ptr<QNNetworkLocations> locations;
+    try {
+        locations = await(TessellorSession::shared().getLocations());
+    } catch (const TessellorError &) {
+    }
+    if (locations) {
+        const auto signIn = locations->getOpalgateUrl(QString::fromLatin1(kAudience));
+        ASSERT_TRUE(signIn);
+        PlatformPageRequest request;
+        request.url = QUrl(*signIn);
+        const auto response = await(m_platform->signInPage().handle(request));
+        EXPECT_EQ(response.status, 200);
+        EXPECT_TRUE(response.body.contains(kAudience));
+    }
+}

@@ -1,0 +1,290 @@
+// The library: listing and sorting, collections, refresh, downloads and the
+// side-loaded folder, with the events each of them sends.
+#include "PlatformFixture.h"
+
+#include "tessellor/platform/BookFileInfo.h"
+
+#include <QFile>
+#include <QPdfDocument>
+
+using namespace tessellor;
+using namespace tessellor::testing;
+
+namespace {
+
+class LibraryTest : public PlatformFixture
+{
+protected:
+    void SetUp() override
+    {
+        PlatformFixture::SetUp();
+        addCatalogueBook(QStringLiteral("book-b"), BookGenerator::Sample::nestedContents, true);
+        addCatalogueBook(QStringLiteral("book-a"), BookGenerator::Sample::figuresAndMath, true);
+        addCatalogueBook(QStringLiteral("book-unlicensed"), BookGenerator::Sample::nestedContents, false);
+        m_account = createAccount(QStringLiteral("reader@example.org"));
+        signIn(m_account);
+    }
+
+    std::vector<LibraryBook> books(std::optional<QNCategory> category = std::nullopt,
+                                   QNLibrarySortOrderEnum sort = QNLibrarySortOrderEnum::natural,
+                                   QNLibraryFilterEnum filter = QNLibraryFilterEnum::all)
+    {
+        return await(library().getBooks(category, filter, sort));
+    }
+
+    static QStringList ids(const std::vector<LibraryBook> &books)
+    {
+        QStringList result;
+        for (const auto &book : books)
+            result << book.id;
+        return result;
+    }
+
+    QNCategory favorites()
+    {
+        const auto collections = await(library().getCollections(QNCategoryKindEnum::collection));
+        EXPECT_FALSE(collections.empty());
+        return collections.front();
+    }
+
+    QString storeFile(const QString &id)
+    {
+        return *backend().catalogue().filePath(*backend().catalogue().find(id));
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryTest, ListsLicensedBooksWithSortsAndFilters)
+{
+    EXPECT_EQ(ids(books()), (QStringList{QStringLiteral("book-b"), QStringLiteral("book-a")}));
+    const auto byTitle = books(std::nullopt, QNLibrarySortOrderEnum::title);
+    EXPECT_EQ(ids(byTitle), (QStringList{QStringLiteral("book-b"), QStringLiteral("book-a")}));
+    EXPECT_EQ(byTitle[0].title, QStringLiteral("A Book of Many Parts"));
+    EXPECT_EQ(byTitle[0].author, QStringLiteral("Pagemoor Samples"));
+    EXPECT_FALSE(byTitle[0].isDownloaded);
+    EXPECT_FALSE(byTitle[0].isSideLoaded);
+
+    // The book used last comes first in the recent order.
+    QSignalSpy activity(&library(), &LibraryService::bookActivity);
+    library().noteBookActivity(QStringLiteral("book-a"));
+    EXPECT_EQ(activity.count(), 1);
+    EXPECT_EQ(ids(books(std::nullopt, QNLibrarySortOrderEnum::recent)).first(), QStringLiteral("book-a"));
+
+    EXPECT_TRUE(books(std::nullopt, QNLibrarySortOrderEnum::natural, QNLibraryFilterEnum::downloaded).empty());
+    EXPECT_FALSE(library().getBook(QStringLiteral("book-unlicensed")));
+
+    // Signed out, the account's books are gone from the list.
+    await(users().signOut());
+    EXPECT_TRUE(books().empty());
+    EXPECT_TRUE(errorOf(library().getCollections(QNCategoryKindEnum::collection)));
+}
+
+TEST_F(LibraryTest, FavoritesComeFirstAndMembershipSendsEvents)
+{
+    // A second collection sorting before "Favorites" by name still comes after it.
+    backend().database().execute("INSERT INTO collections (account_id, kind, name, position) VALUES (?1, 2, 'Art', 0)",
+                                 {m_account.id});
+    const auto collections = await(library().getCollections(QNCategoryKindEnum::collection));
+    ASSERT_EQ(collections.size(), 2u);
+    EXPECT_EQ(collections[0].getName(), QStringLiteral("Favorites"));
+    EXPECT_EQ(collections[1].getName(), QStringLiteral("Art"));
+
+    const QNCategory fav = favorites();
+    QSignalSpy changed(&library(), &LibraryService::bookListCategoryChanged);
+    await(library().addBook(QStringLiteral("book-a"), fav));
+    await(library().addBook(QStringLiteral("book-b"), fav));
+    await(library().addBook(QStringLiteral("book-b"), fav)); // already in: nothing changes
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.first().first().value<QNCategory>().getName(), QStringLiteral("Favorites"));
+    EXPECT_TRUE(await(library().isBookInCategory(QStringLiteral("book-a"), fav)));
+    EXPECT_EQ(ids(books(fav, QNLibrarySortOrderEnum::collectionOrder)),
+              (QStringList{QStringLiteral("book-b"), QStringLiteral("book-a")}));
+
+    await(library().removeBook(QStringLiteral("book-a"), fav));
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_FALSE(await(library().isBookInCategory(QStringLiteral("book-a"), fav)));
+    EXPECT_EQ(ids(books(fav)), QStringList{QStringLiteral("book-b")});
+
+    // Unknown books and collections of other accounts are refused.
+    EXPECT_TRUE(errorOf(library().addBook(QStringLiteral("book-unlicensed"), fav)));
+    EXPECT_TRUE(errorOf(library().addBook(QStringLiteral("book-a"), QNCategory(9999, QStringLiteral("X"),
+                                                                              QNCategoryKindEnum::collection))));
+
+    // Favorites is there again after it was lost.
+    backend().database().execute("DELETE FROM collections WHERE account_id = ?1", {m_account.id});
+    EXPECT_EQ(favorites().getName(), QStringLiteral("Favorites"));
+}
+
+TEST_F(LibraryTest, RefreshNeedsTheNetworkAndReportsLicenceChanges)
+{
+    EXPECT_FALSE(library().isValid());
+    TessellorNetworkMonitor::shared()->setForcedOnline(false);
+    const auto offline = errorOf(library().refresh());
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->kind(), TessellorError::Kind::taskFailed);
+    EXPECT_EQ(offline->code(), 1001);
+    EXPECT_FALSE(library().isValid());
+
+    TessellorNetworkMonitor::shared()->setForcedOnline(true);
+    QSignalSpy licences(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::licenseInvalidated);
+    QSignalSpy listUpdated(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userBookListUpdated);
+    std::vector<double> fractions;
+    await(library().refresh([&](const ProgressEvent &event) { fractions.push_back(event.fraction.value_or(-1)); }));
+    EXPECT_TRUE(library().isValid());
+    EXPECT_EQ(licences.count(), 0);
+    EXPECT_EQ(fractions.back(), 1.0);
+
+    backend().accounts().grantLicence(m_account.id, QStringLiteral("book-unlicensed"));
+    await(library().refresh());
+    EXPECT_EQ(licences.count(), 1);
+    EXPECT_EQ(listUpdated.count(), 1);
+    EXPECT_TRUE(library().getBook(QStringLiteral("book-unlicensed")));
+}
+
+TEST_F(LibraryTest, DownloadVerifiesTheCopyBeforeItCounts)
+{
+    QSignalSpy installed(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWasInstalled);
+    std::vector<double> fractions;
+    await(library().download(QStringLiteral("book-a"), [&](const ProgressEvent &e) {
+        fractions.push_back(e.fraction.value_or(-1));
+    }));
+    const auto book = library().getBook(QStringLiteral("book-a"));
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->isDownloaded);
+    EXPECT_TRUE(book->filePath.startsWith(deviceDir()));
+    EXPECT_TRUE(QFile::exists(book->filePath));
+    EXPECT_TRUE(BookFileInfo::read(book->filePath));
+    EXPECT_EQ(installed.count(), 1);
+    EXPECT_EQ(fractions.front(), 0.0);
+    EXPECT_EQ(fractions.back(), 1.0);
+    EXPECT_FALSE(await(library().versionCheck(QStringLiteral("book-a"))).remoteIsNewer);
+
+    // The platform gets a new edition: the version check sees it.
+    auto entry = *backend().catalogue().find(QStringLiteral("book-a"));
+    entry.version += 1;
+    backend().catalogue().upsert(entry);
+    EXPECT_TRUE(await(library().versionCheck(QStringLiteral("book-a"))).remoteIsNewer);
+
+    QSignalSpy removing(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWillBeRemoved);
+    await(library().deleteFromDevice(QStringLiteral("book-a")));
+    EXPECT_EQ(removing.count(), 1);
+    EXPECT_FALSE(QFile::exists(book->filePath));
+    EXPECT_FALSE(library().getBook(QStringLiteral("book-a"))->isDownloaded);
+}
+
+TEST_F(LibraryTest, FailedDownloadsLeaveNothingBehind)
+{
+    // A store file changed after it was catalogued fails its checksum.
+    {
+        QFile file(storeFile(QStringLiteral("book-b")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write("tampered");
+    }
+    const auto damaged = errorOf(library().download(QStringLiteral("book-b")));
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->code(), code(PlatformErrorCode::downloadVerificationFailed));
+
+    TessellorNetworkMonitor::shared()->setForcedOnline(false);
+    const auto offline = errorOf(library().download(QStringLiteral("book-a")));
+    ASSERT_TRUE(offline);
+    EXPECT_EQ(offline->code(), 1001);
+    TessellorNetworkMonitor::shared()->setForcedOnline(true);
+
+    const auto notHeld = errorOf(library().download(QStringLiteral("book-unlicensed")));
+    ASSERT_TRUE(notHeld);
+    EXPECT_EQ(notHeld->code(), code(PlatformErrorCode::bookNotLicensed));
+
+    // Cancelled as soon as it starts.
+    auto running = library().download(QStringLiteral("book-a"));
+    EXPECT_TRUE(library().isDownloading(QStringLiteral("book-a")));
+    library().cancelDownload(QStringLiteral("book-a"));
+    const auto cancelled = errorOf(std::move(running));
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->code(), code(PlatformErrorCode::downloadCancelled));
+    EXPECT_FALSE(library().isDownloading(QStringLiteral("book-a")));
+
+    EXPECT_TRUE(QDir(deviceDir()).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(library().getBook(QStringLiteral("book-a"))->isDownloaded);
+    EXPECT_FALSE(library().getBook(QStringLiteral("book-b"))->isDownloaded);
+
+    // After the failures a clean download still works.
+    await(library().download(QStringLiteral("book-a")));
+    EXPECT_TRUE(library().getBook(QStringLiteral("book-a"))->isDownloaded);
+}
+
+TEST_F(LibraryTest, SideLoadedBooksAreScannedAndFoundByFileName)
+{
+    ASSERT_TRUE(QDir().mkpath(sideLoadedDir()));
+    const QString epub = QDir(sideLoadedDir()).filePath(QStringLiteral("My Book.epub"));
+    ASSERT_TRUE(BookGenerator::writeEpub(epub, BookGenerator::Sample::figuresAndMath));
+    ASSERT_TRUE(BookGenerator::writeLabelledPdf(QDir(sideLoadedDir()).filePath(QStringLiteral("pages.pdf"))));
+    {
+        QFile junk(QDir(sideLoadedDir()).filePath(QStringLiteral("not-a-book.epub")));
+        ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+        junk.write("plain text");
+    }
+    // A link out of the folder is not followed.
+    const QString outside = scratch(QStringLiteral("outside.epub"));
+    ASSERT_TRUE(BookGenerator::writeEpub(outside, BookGenerator::Sample::nestedContents));
+    ASSERT_TRUE(QFile::link(outside, QDir(sideLoadedDir()).filePath(QStringLiteral("link.epub"))));
+
+    QSignalSpy listUpdated(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userBookListUpdated);
+    QSignalSpy installed(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWasInstalled);
+    await(library().scanForSideLoadedBooks());
+    EXPECT_EQ(listUpdated.count(), 1);
+    EXPECT_EQ(installed.count(), 2);
+
+    const auto book = library().getBookForPath(QStringLiteral("My Book.epub"));
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->isSideLoaded);
+    EXPECT_TRUE(book->isDownloaded);
+    EXPECT_EQ(book->title, QStringLiteral("Figures and Formulas"));
+    EXPECT_EQ(book->filePath, epub);
+    EXPECT_TRUE(library().getBookForPath(QStringLiteral("pages.pdf")));
+    EXPECT_EQ(library().getBookForPath(QStringLiteral("pages.pdf"))->contentKind, 0);
+    EXPECT_FALSE(library().getBookForPath(QStringLiteral("not-a-book.epub")));
+    EXPECT_FALSE(library().getBookForPath(QStringLiteral("link.epub")));
+    EXPECT_FALSE(library().getBookForPath(QStringLiteral("../outside.epub")));
+    EXPECT_TRUE(library().getBook(book->id));
+    EXPECT_EQ(books(std::nullopt, QNLibrarySortOrderEnum::natural, QNLibraryFilterEnum::sideLoaded).size(), 2u);
+
+    // A second scan of unchanged files changes nothing; a removed file leaves the library.
+    await(library().scanForSideLoadedBooks());
+    EXPECT_EQ(listUpdated.count(), 1);
+    const QString id = book->id;
+    ASSERT_TRUE(QFile::remove(epub));
+    await(library().scanForSideLoadedBooks());
+    EXPECT_EQ(listUpdated.count(), 2);
+    EXPECT_FALSE(library().getBookForPath(QStringLiteral("My Book.epub")));
+    EXPECT_FALSE(library().getBook(id));
+}
+
+TEST_F(LibraryTest, GeneratedSamplesAreReadableBooks)
+{
+    const QString pdfPath = scratch(QStringLiteral("labels.pdf"));
+    ASSERT_TRUE(BookGenerator::writeLabelledPdf(pdfPath));
+    QPdfDocument pdf;
+    ASSERT_EQ(pdf.load(pdfPath), QPdfDocument::Error::None);
+    ASSERT_EQ(pdf.pageCount(), 6);
+    const QStringList expected = {QStringLiteral("i"), QStringLiteral("ii"), QStringLiteral("iii"),
+                                  QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+    for (int page = 0; page < 6; ++page)
+        EXPECT_EQ(pdf.pageLabel(page), expected[page]) << page;
+
+    const QString epubPath = scratch(QStringLiteral("nested.epub"));
+    ASSERT_TRUE(BookGenerator::writeEpub(epubPath, BookGenerator::Sample::nestedContents));
+    const auto info = BookFileInfo::read(epubPath);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->title, QStringLiteral("A Book of Many Parts"));
+    EXPECT_EQ(info->identifier, BookGenerator::identifier(BookGenerator::Sample::nestedContents));
+
+    // The seeding step fills the catalogue with the samples and the system's manuals.
+    CatalogueSeeder seeder(backend());
+    const int added = await(seeder.seed());
+    EXPECT_GE(added, 3);
+    EXPECT_TRUE(backend().catalogue().find(QStringLiteral("sample-numbered-pages")));
+    for (const auto &source : CatalogueSeeder::systemBooks())
+        EXPECT_TRUE(backend().catalogue().find(source.id)) << source.path.toStdString();
+}
