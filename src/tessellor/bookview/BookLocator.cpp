@@ -46,7 +46,7 @@ std::optional<BookViewLocation> BookLocator::locate(const QString &path, const Q
     if (index < 0)
         return std::nullopt;
     const auto spine = m_book->spine();
-    EpubCfi cfi = EpubCfi::forSpineItem(index, spine[index].idref);
+    EpubCfi cfi = EpubCfi::forSpineItem(index, spine[index].itemrefId);
     if (!fragment.isEmpty()) {
         auto it = m_paths.find(path);
         if (it == m_paths.end()) {

@@ -12,7 +12,7 @@ namespace tessellor {
 
 // One entry of the reading order.
 struct BookSpineItem {
-    QString idref;
+    QString itemrefId;   // the itemref's own id, the assertion of its CFI step; may be empty
     QString path;        // inside the container, no leading slash
     QString mediaType;
     bool scripted = false; // the package declares the item "scripted"

@@ -186,7 +186,7 @@ void EpubBookViewController::send(const QVariantMap &command)
 BookViewLocation EpubBookViewController::sectionStart(int index) const
 {
     index = std::clamp(index, 0, int(m_spine.size()) - 1);
-    return BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(index, m_spine[index].idref));
+    return BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(index, m_spine[index].itemrefId));
 }
 
 int EpubBookViewController::nextReadableSection(int from, int direction) const
@@ -211,7 +211,7 @@ std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVarian
     const QVariantMap map = data.toMap();
     if (map.isEmpty() || m_section < 0)
         return std::nullopt;
-    EpubCfi cfi = EpubCfi::forSpineItem(m_section, m_spine[m_section].idref);
+    EpubCfi cfi = EpubCfi::forSpineItem(m_section, m_spine[m_section].itemrefId);
     QList<EpubCfi::Step> steps;
     for (const QVariant &s : map.value("steps").toList()) {
         const QVariantMap step = s.toMap();

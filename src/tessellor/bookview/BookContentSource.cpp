@@ -1,0 +1,75 @@
+#include "tessellor/bookview/BookContentSource.h"
+
+#include "tessellor/books/BookContent.h"
+#include "tessellor/books/EpubArchive.h"
+#include "tessellor/books/EpubPackage.h"
+
+#include <QFile>
+
+namespace tessellor {
+
+namespace {
+
+BookTarget targetOf(const QString &text, const QString &href, int depth)
+{
+    const qsizetype hash = href.indexOf(u'#');
+    return {text, hash < 0 ? href : href.left(hash), hash < 0 ? QString() : href.mid(hash + 1), depth};
+}
+
+void flatten(const QList<TableOfContentsItem> &items, QList<BookTarget> &out)
+{
+    for (const TableOfContentsItem &item : items) {
+        if (!item.href.isEmpty())
+            out.append(targetOf(item.title, item.href, item.level - 1));
+        flatten(item.children, out);
+    }
+}
+
+} // namespace
+
+BookContentSource::BookContentSource(QString bookId, std::shared_ptr<const BookContent> content)
+    : m_bookId(std::move(bookId)), m_content(std::move(content))
+{
+    m_kind = m_content->kind() == QNContentKind::pdf ? Kind::pdf : Kind::epub;
+    if (const EpubPackage *package = m_content->package()) {
+        for (const EpubSpineItem &itemref : package->spine) {
+            const EpubManifestItem *item = package->item(itemref.idref);
+            if (!item)
+                continue; // an itemref to nothing is no part of the reading order
+            m_spine.append({itemref.id, item->href, item->mediaType, item->hasProperty(QStringLiteral("scripted")),
+                            itemref.linear});
+        }
+    }
+    for (const PageLabel &label : m_content->pageLabels()) {
+        if (!label.href.isEmpty())
+            m_pageList.append(targetOf(label.label, label.href, 0));
+    }
+    flatten(m_content->tableOfContents(), m_contents);
+}
+
+std::optional<QByteArray> BookContentSource::readFile(const QString &path) const
+{
+    const EpubArchive *archive = m_content->archive();
+    if (!archive)
+        return std::nullopt;
+    return archive->tryRead(path);
+}
+
+QString BookContentSource::mediaType(const QString &path) const
+{
+    const EpubPackage *package = m_content->package();
+    const EpubManifestItem *item = package ? package->itemForPath(path) : nullptr;
+    return item ? item->mediaType : QString();
+}
+
+std::unique_ptr<QIODevice> BookContentSource::openPdf() const
+{
+    if (m_kind != Kind::pdf)
+        return nullptr;
+    auto file = std::make_unique<QFile>(m_content->path());
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
+}
+
+} // namespace tessellor
