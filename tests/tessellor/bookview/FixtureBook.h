@@ -49,6 +49,7 @@ struct Options {
     int paragraphsPerSection = 30;
     bool withBroken = false;
     bool withEscapingScript = false;
+    bool withMath = false;
 };
 
 inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options = {})
@@ -100,6 +101,12 @@ inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options 
             "()=>{seen.push('file-blocked');out.textContent=seen.join(' ');});"
             "out.textContent=seen.join(' ');</script>");
         source->addSpineItem({"scripted", "OEBPS/scripted.xhtml", xhtmlType, true, true}, xhtml("Scripted", scripted));
+    }
+    if (options.withMath) {
+        source->addSpineItem({"math", "OEBPS/math.xhtml", xhtmlType, false, true},
+                             xhtml("Math", "<p id=\"before\">The formula</p><math xmlns=\"http://www.w3.org/1998/Math/MathML\" "
+                                           "display=\"block\"><mi>x</mi><mo>=</mo><mfrac><mn>1</mn><mn>2</mn></mfrac></math>"
+                                           "<p id=\"afterMath\">after it.</p>"));
     }
     if (options.withBroken) {
         source->addSpineItem({"missing", "OEBPS/missing.xhtml", xhtmlType, false, true}, QByteArray());

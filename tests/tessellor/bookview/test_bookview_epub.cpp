@@ -349,10 +349,31 @@ TEST(EpubBookView, BookScriptsReachNeitherTheBridgeNorFilesNorTheNetwork)
     EXPECT_TRUE(shown.contains("file-blocked")) << shown.toStdString();
 }
 
+TEST(EpubBookView, MathIsTypesetOnlyWhereTheBookHasMath)
+{
+    Reader r({.sections = 1, .paragraphsPerSection = 2, .withMath = true});
+    ASSERT_TRUE(r.open());
+    const QString mathJaxLoaded = "!!document.querySelector('script[src*=\"mathjax\"]')";
+    EXPECT_FALSE(r.runInPage(mathJaxLoaded).toBool());
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    ASSERT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_TRUE(r.runInPage(mathJaxLoaded).toBool());
+    // MathJax from the application's copy replaces the formula with its own rendering.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return r.runInPage("document.querySelectorAll('.MathJax, .MathJax_Display, .MathJax_CHTML, .MathJax_SVG').length").toInt() > 0;
+    }, engineWait));
+    r.controller->view()->grab().save("/tmp/bookview-math.png");
+    EXPECT_EQ(r.epub->requestInterceptor()->blockedCount(), 0); // nothing tried the network
+}
+
 TEST(EpubBookView, ABrokenSectionReportsAndTheRestStillReads)
 {
     Reader r({.sections = 1, .paragraphsPerSection = 2, .withBroken = true});
     ASSERT_TRUE(r.open());
+    r.epub->setLongLoadThreshold(0); // every load counts as long now
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/8[after])")); }));
+    EXPECT_GE(r.delegate.count("longLoad"), 1);
+    r.epub->setLongLoadThreshold(60000);
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/4[missing])")); }));
     EXPECT_EQ(r.delegate.count("failed"), 1);
     EXPECT_EQ(r.epub->currentSectionIndex(), 1);

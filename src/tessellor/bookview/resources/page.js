@@ -294,6 +294,7 @@
         const markColour = (layout.appearance && layout.appearance[8]) || '#f4ed75';
         css.push(`[${MARK}] { background: ${markColour} !important; color: #000 !important; }`);
         css.push('img, svg, video { max-width: 100% !important; height: auto; }');
+        css.push('#MathJax_Message { display: none !important; }'); // its loading notes are not the book's
         if (paginated()) {
             const columns = layout.columns === 2 ? 2 : 1;
             css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
