@@ -1,5 +1,6 @@
 #include "tessellor/books/Cfi.h"
 
+#include <QLocale>
 #include <QUrl>
 
 #include <cmath>
@@ -19,9 +20,11 @@ bool isSpecial(QChar c)
     }
 }
 
+// The shortest decimal text that reads back as the same double, never in
+// exponent form (the grammar has none).
 QString number(double value)
 {
-    return QString::number(value, 'g', 15);
+    return QString::number(value, 'f', QLocale::FloatingPointShortest);
 }
 
 // Recursive-descent reader over the inner text of a CFI.

@@ -130,6 +130,14 @@ TEST(Cfi, NormalisesRangesAndBuildsFromDomPaths)
     EXPECT_EQ(item.toString(), QStringLiteral("epubcfi(/6/4[chap01ref])"));
     const Cfi point = Cfi::fromDomPath(item, {{1, QStringLiteral("body01")}, {4, QStringLiteral("para05")}}, 3, 10);
     EXPECT_EQ(point.toString(), QStringLiteral("epubcfi(/6/4[chap01ref]!/4[body01]/10[para05]/3:10)"));
+    // Long decimals and tiny values print so that they read back to the same place.
+    for (const char *text : {"epubcfi(/26/6~22.0444444444444444444444444444)", "epubcfi(/6/4@0.000001:99.99999999999)"}) {
+        const Cfi once = parsed(text);
+        const Cfi twice = parsed(once.toString().toUtf8().constData());
+        EXPECT_EQ(twice.compare(once), 0) << text;
+        EXPECT_EQ(twice.toString(), once.toString());
+        EXPECT_FALSE(once.toInnerString().contains(u'e')) << once.toInnerString().toStdString();
+    }
     EXPECT_EQ(Cfi::escape(u"a[b]c,d;e=f^g(h)"), QStringLiteral("a^[b^]c^,d^;e^=f^^g^(h^)"));
     // What is generated parses back to the same place.
     EXPECT_EQ(parsed(point.toString().toUtf8().constData()).compare(point), 0);
