@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/views/TooltipWindowController.h"
+
+class QLabel;
+
+// A one-text tooltip centred above its anchor.
+class NoArrowTooltipViewController : public TooltipWindowController
+{
+    Q_OBJECT
+public:
+    explicit NoArrowTooltipViewController(QObject *parent = nullptr);
+    QLabel *descriptionTextField() const { return m_description; }
+    virtual void showTooltip(const QString &text, QWidget *relativeTo);
+    QPoint originFor(const QRect &anchorOnScreen, const QSize &tooltipSize) const override;
+
+private:
+    QLabel *m_description;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class BasicView;
+class QWidget;
+
+// Shows a view in a small frameless window of its own just above an anchor
+// (an information button), kept on the screen. The window closes on Escape,
+// when it stops being active (a click elsewhere), and when the controller
+// shows again; the same window is reused. A window that cannot be made is
+// logged and skipped: a tooltip never ends the application.
+class TooltipWindowController : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int gapAboveAnchor = 5;
+
+    explicit TooltipWindowController(QObject *parent = nullptr);
+    ~TooltipWindowController() override;
+
+    BasicView *theView() const { return m_view; }
+    QWidget *tooltipWindow() const { return m_window; }
+    bool isShown() const;
+
+    virtual void closeTooltip();
+
+    // The window's top-left on screen for an anchor rectangle (global
+    // coordinates), before it is kept on the screen.
+    virtual QPoint originFor(const QRect &anchorOnScreen, const QSize &tooltipSize) const = 0;
+    // Keeps `frame` inside `screen`: no larger than it, and moved back in.
+    static QRect fittedToScreen(QRect frame, const QRect &screen);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showTooltipWindow(const QString &title, QWidget *anchor);
+
+private:
+    BasicView *m_view;
+    QPointer<QWidget> m_window;
+};

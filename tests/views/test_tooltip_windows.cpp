@@ -1,0 +1,61 @@
+// Tooltip windows: placed above their anchor and kept on the screen, one
+// window reused, closed by Escape and by a click elsewhere, plain text only.
+#include "app/views/NoArrowTooltipViewController.h"
+#include "app/views/NoArrowTwoTooltipViewController.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(TooltipWindows, PlacementIsAboveTheAnchorAndOnTheScreen)
+{
+    NoArrowTooltipViewController one;
+    NoArrowTwoTooltipViewController two;
+    const QRect anchor(100, 300, 20, 20);
+    EXPECT_EQ(one.originFor(anchor, QSize(200, 50)), QPoint(110 - 100, 300 - 5 - 50));
+    EXPECT_EQ(two.originFor(anchor, QSize(200, 50)), QPoint(120, 245));
+    const QRect screen(0, 0, 1000, 800);
+    EXPECT_EQ(TooltipWindowController::fittedToScreen(QRect(900, 10, 200, 50), screen), QRect(800, 10, 200, 50));
+    EXPECT_EQ(TooltipWindowController::fittedToScreen(QRect(-20, -5, 200, 50), screen), QRect(0, 0, 200, 50));
+}
+
+TEST(TooltipWindows, ShowsReusesAndCloses)
+{
+    QWidget window;
+    window.resize(500, 400);
+    auto *info = new QPushButton("i", &window);
+    info->setGeometry(200, 300, 24, 24);
+    auto *other = new QPushButton("j", &window);
+    other->setGeometry(20, 300, 24, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    NoArrowTooltipViewController tooltip;
+    QWidget orphan; // in no shown window: nothing opens
+    tooltip.showTooltip("Nothing", &orphan);
+    EXPECT_FALSE(tooltip.isShown());
+
+    tooltip.showTooltip("<b>Not bold</b> practice nudges", info);
+    ASSERT_TRUE(tooltip.isShown());
+    EXPECT_EQ(tooltip.descriptionTextField()->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(tooltip.descriptionTextField()->toolTip().isEmpty());
+    QWidget *first = tooltip.tooltipWindow();
+    EXPECT_LE(first->geometry().bottom(), info->mapToGlobal(QPoint(0, 0)).y() - 5 + 1);
+    first->grab().save("/tmp/views-tooltip.png");
+
+    tooltip.showTooltip("Second", other);
+    EXPECT_EQ(tooltip.tooltipWindow(), first) << "the same window moves";
+    EXPECT_TRUE(tooltip.isShown());
+
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_FALSE(tooltip.isShown());
+
+    NoArrowTwoTooltipViewController two;
+    two.showTooltip("A much longer title than its text", "Short", info);
+    EXPECT_GE(two.descriptionTextField()->width(),
+              QFontMetrics(two.titleTextField()->font()).horizontalAdvance("A much longer title than its text"));
+}
