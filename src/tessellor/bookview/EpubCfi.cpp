@@ -1,75 +1,10 @@
 #include "tessellor/bookview/EpubCfi.h"
 
+#include "tessellor/books/Cfi.h"
+
 namespace tessellor {
 
 namespace {
-
-// A small cursor over the CFI text; every reader returns false on a
-// malformed piece, so partial parses never escape.
-class CfiReader
-{
-public:
-    explicit CfiReader(QStringView text) : m_text(text) {}
-
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar peek() const { return atEnd() ? QChar() : m_text[m_pos]; }
-    bool take(QChar c)
-    {
-        if (peek() != c)
-            return false;
-        ++m_pos;
-        return true;
-    }
-
-    bool readInt(int &out)
-    {
-        const qsizetype start = m_pos;
-        while (!atEnd() && peek().isDigit())
-            ++m_pos;
-        if (m_pos == start || m_pos - start > 9)
-            return false;
-        // Leading zeros are not allowed by the grammar (except "0" itself).
-        if (m_pos - start > 1 && m_text[start] == u'0')
-            return false;
-        out = m_text.mid(start, m_pos - start).toInt();
-        return true;
-    }
-
-    // "[...]" with "^" escapes; gives the unescaped content.
-    bool readAssertion(QString &out)
-    {
-        if (!take(u'['))
-            return false;
-        out.clear();
-        while (!atEnd()) {
-            const QChar c = m_text[m_pos++];
-            if (c == u'^') {
-                if (atEnd())
-                    return false;
-                out.append(m_text[m_pos++]);
-            } else if (c == u']') {
-                return true;
-            } else {
-                out.append(c);
-            }
-        }
-        return false;
-    }
-
-    bool readStep(EpubCfi::Step &step)
-    {
-        if (!take(u'/') || !readInt(step.index))
-            return false;
-        step.assertion.clear();
-        if (peek() == u'[')
-            return readAssertion(step.assertion);
-        return true;
-    }
-
-private:
-    QStringView m_text;
-    qsizetype m_pos = 0;
-};
 
 QString escaped(const QString &assertion)
 {
@@ -86,67 +21,39 @@ QString escaped(const QString &assertion)
 
 std::optional<EpubCfi> EpubCfi::parse(const QString &text)
 {
+    // The books layer reads the grammar; this keeps only the shape the view
+    // can show: a spine item, then at most one step into its document.
     const QString trimmed = text.trimmed();
     if (!trimmed.startsWith(QLatin1String("epubcfi(")) || !trimmed.endsWith(u')'))
         return std::nullopt;
-    const QStringView body = QStringView(trimmed).mid(8, trimmed.size() - 9);
-    CfiReader reader(body);
-
+    const auto parsed = Cfi::parse(trimmed);
+    if (!parsed || !parsed->isValid())
+        return std::nullopt;
+    const Cfi point = parsed->rangeStart();
+    const Cfi::Path path = point.fullPath();
+    const QList<Cfi::Step> &steps = path.steps;
+    if (steps.size() < 2 || steps[0].indirect || steps[1].indirect)
+        return std::nullopt;
+    for (int i = 0; i < 2; ++i) {
+        if (steps[i].index <= 0 || steps[i].index % 2 != 0)
+            return std::nullopt;
+    }
     EpubCfi cfi;
-    Step spineStep;
-    Step itemStep;
-    if (!reader.readStep(spineStep) || spineStep.index % 2 != 0 || spineStep.index == 0)
-        return std::nullopt;
-    if (!reader.readStep(itemStep) || itemStep.index % 2 != 0 || itemStep.index == 0)
-        return std::nullopt;
-    cfi.m_spineIndex = itemStep.index / 2 - 1;
-    cfi.m_spineIdref = itemStep.assertion;
-    if (reader.atEnd())
-        return cfi;
-    if (!reader.take(u'!'))
-        return std::nullopt;
-
-    // Steps inside the content document; a range keeps its start.
-    while (reader.peek() == u'/') {
-        Step step;
-        if (!reader.readStep(step) || step.index == 0)
+    cfi.m_spineIndex = steps[1].index / 2 - 1;
+    cfi.m_spineIdref = steps[1].id;
+    for (qsizetype i = 2; i < steps.size(); ++i) {
+        // One indirection only, right after the itemref.
+        if (steps[i].indirect != (i == 2) || steps[i].index <= 0)
             return std::nullopt;
-        cfi.m_steps.append(step);
+        cfi.m_steps.append({steps[i].index, steps[i].id});
     }
-    if (cfi.m_steps.isEmpty())
+    if (path.offset.indirect)
         return std::nullopt;
-    if (reader.take(u':')) {
-        int offset = 0;
-        if (!reader.readInt(offset))
+    if (path.offset.character >= 0) {
+        if (cfi.m_steps.isEmpty())
             return std::nullopt;
-        cfi.m_offset = offset;
-        QString ignored;
-        if (reader.peek() == u'[' && !reader.readAssertion(ignored))
-            return std::nullopt;
+        cfi.m_offset = path.offset.character;
     }
-    if (reader.take(u',')) {
-        // A range: parent path, start and end; the location is the start.
-        QList<Step> startSteps;
-        while (reader.peek() == u'/') {
-            Step step;
-            if (!reader.readStep(step) || step.index == 0)
-                return std::nullopt;
-            startSteps.append(step);
-        }
-        cfi.m_steps.append(startSteps);
-        if (reader.take(u':')) {
-            int offset = 0;
-            if (!reader.readInt(offset))
-                return std::nullopt;
-            cfi.m_offset = offset;
-        }
-        if (!reader.take(u','))
-            return std::nullopt;
-        while (!reader.atEnd()) // the end of the range is not needed
-            reader.take(reader.peek());
-    }
-    if (!reader.atEnd())
-        return std::nullopt;
     return cfi;
 }
 

@@ -9,8 +9,8 @@ namespace tessellor {
 
 // The parts of an EPUB CFI that the book view needs: the spine step into the
 // package, the steps inside a content document and the final character
-// offset. Parsing is strict; generation always gives the canonical text, so
-// the start of a page always reads the same.
+// offset. Parsing goes through the books layer's Cfi; generation always gives
+// the canonical text, so the start of a page always reads the same.
 class EpubCfi
 {
 public:
