@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessellor/books/Book.h"
 #include "tessellor/platform/LibraryTypes.h"
 #include "tessellor/platform/UserService.h"
 
@@ -25,14 +26,16 @@ class LibraryService : public QObject
 public:
     using QObject::QObject;
 
-    virtual QCoro::Task<std::vector<LibraryBook>> getBooks(std::optional<QNCategory> category,
-                                                           QNLibraryFilterEnum filter,
-                                                           QNLibrarySortOrderEnum sortBy) = 0;
+    // The live Book objects, in display order; their state follows downloads and removals.
+    virtual QCoro::Task<std::vector<std::shared_ptr<Book>>> getBooks(std::optional<QNCategory> category,
+                                                                     QNLibraryFilterEnum filter,
+                                                                     QNLibrarySortOrderEnum sortBy) = 0;
     virtual QCoro::Task<std::vector<QNCategory>> getCollections(QNCategoryKindEnum kind) = 0;
     virtual QCoro::Task<void> addBook(QString fqid, QNCategory to) = 0;
     virtual QCoro::Task<void> removeBook(QString fqid, QNCategory from) = 0;
     virtual QCoro::Task<bool> isBookInCategory(QString fqid, QNCategory category) = 0;
-    virtual QCoro::Task<std::vector<QNBookSearchResults>> search(QString query, std::vector<LibraryBook> books,
+    virtual QCoro::Task<std::vector<QNBookSearchResults>> search(QString query,
+                                                                 std::vector<std::shared_ptr<Book>> books,
                                                                  QNSearchOptionEnum option) = 0;
 
     virtual QCoro::Task<void> refresh(ProgressHandler progress = {}) = 0;
@@ -40,9 +43,9 @@ public:
     virtual bool isValid() const = 0;
 
     // The book of the library with this id (licensed or imported), if any.
-    virtual std::optional<LibraryBook> getBook(const QString &fqid) const = 0;
+    virtual std::shared_ptr<Book> getBook(const QString &fqid) const = 0;
     // The imported book made from the file of that name in the side-loaded folder.
-    virtual std::optional<LibraryBook> getBookForPath(const QString &fileName) const = 0;
+    virtual std::shared_ptr<Book> getBookForPath(const QString &fileName) const = 0;
     // Reads the side-loaded folder; afterwards the library knows every book file in it.
     virtual QCoro::Task<void> scanForSideLoadedBooks() = 0;
 

@@ -122,9 +122,43 @@ LibraryBook LocalLibraryService::withPath(LibraryBook book) const
     return book;
 }
 
-QCoro::Task<std::vector<LibraryBook>> LocalLibraryService::getBooks(std::optional<QNCategory> category,
-                                                                   QNLibraryFilterEnum filter,
-                                                                   QNLibrarySortOrderEnum sortBy)
+std::shared_ptr<Book> LocalLibraryService::liveBook(const LibraryBook &record) const
+{
+    auto metadata = std::make_shared<QNBookMetadata>();
+    metadata->setTitle(record.title);
+    if (!record.author.isEmpty())
+        metadata->setAuthors({record.author});
+    metadata->setPublisher(record.publisher);
+    metadata->setPublicationDate(record.publicationDate);
+    metadata->setEditionNumber(record.edition);
+    metadata->setKind(record.kind);
+    BookRecord facts;
+    facts.id = record.id;
+    facts.contentKind = QNContentKind(record.contentKind);
+    facts.contentPath = record.filePath;
+    facts.urlString = record.urlString;
+    facts.isDownloaded = record.isDownloaded;
+    facts.isSideLoaded = record.isSideLoaded;
+    facts.metadata = metadata;
+    auto book = Book::get(facts);
+    if (!book)
+        return nullptr;
+    // A book that was alive already keeps its object; bring its state up to date.
+    book->setContentKind(facts.contentKind);
+    book->setUrlString(facts.urlString);
+    book->setSideLoaded(facts.isSideLoaded);
+    book->setContentPath(facts.contentPath);
+    book->setDownloaded(facts.isDownloaded);
+    const auto current = book->metadata();
+    if (!current || current->getTitle() != record.title || current->getAuthor() != metadata->getAuthor()
+        || current->getPublisher() != record.publisher)
+        book->setMetadata(metadata);
+    return book;
+}
+
+QCoro::Task<std::vector<std::shared_ptr<Book>>> LocalLibraryService::getBooks(std::optional<QNCategory> category,
+                                                                             QNLibraryFilterEnum filter,
+                                                                             QNLibrarySortOrderEnum sortBy)
 {
     LibraryStore store(m_backend.database());
     std::vector<LibraryBook> books;
@@ -179,7 +213,13 @@ QCoro::Task<std::vector<LibraryBook>> LocalLibraryService::getBooks(std::optiona
         }
         break;
     }
-    co_return books;
+    std::vector<std::shared_ptr<Book>> live;
+    live.reserve(books.size());
+    for (const LibraryBook &book : books) {
+        if (auto object = liveBook(book))
+            live.push_back(std::move(object));
+    }
+    co_return live;
 }
 
 QCoro::Task<std::vector<QNCategory>> LocalLibraryService::getCollections(QNCategoryKindEnum kind)
@@ -199,7 +239,7 @@ QCoro::Task<void> LocalLibraryService::addBook(QString fqid, QNCategory to)
     if (!collection)
         throw failed(QNTaskErrorDomainEnum::tessellor, PlatformErrorCode::collectionNotFound,
                      QStringLiteral("The collection does not exist."));
-    if (!getBook(fqid))
+    if (!getRecord(fqid))
         throw failed(QNTaskErrorDomainEnum::tessellor, PlatformErrorCode::bookNotFound,
                      QStringLiteral("The book is not in the library."));
     if (store.addToCollection(collection->id(), fqid))
@@ -227,18 +267,22 @@ QCoro::Task<bool> LocalLibraryService::isBookInCategory(QString fqid, QNCategory
     co_return store.collection(account, category.id()).has_value() && store.isInCollection(category.id(), fqid);
 }
 
-QCoro::Task<std::vector<QNBookSearchResults>> LocalLibraryService::search(QString query, std::vector<LibraryBook> books,
+QCoro::Task<std::vector<QNBookSearchResults>> LocalLibraryService::search(QString query,
+                                                                         std::vector<std::shared_ptr<Book>> books,
                                                                          QNSearchOptionEnum option)
 {
     std::vector<QNBookSearchResults> results;
     const QString text = query.trimmed();
     if (text.isEmpty() || option != QNSearchOptionEnum::titlesAndAuthors)
         co_return results;
-    for (const LibraryBook &book : books) {
+    for (const auto &book : books) {
+        if (!book)
+            continue;
+        const auto metadata = book->metadata();
         QNBookSearchResults result;
-        result.bookIdentifier = book.id;
-        result.isTitleHit = book.title.contains(text, Qt::CaseInsensitive);
-        result.isAuthorHit = book.author.contains(text, Qt::CaseInsensitive);
+        result.bookIdentifier = book->id();
+        result.isTitleHit = book->title().contains(text, Qt::CaseInsensitive);
+        result.isAuthorHit = metadata && metadata->getAuthor().contains(text, Qt::CaseInsensitive);
         if (result.isTitleHit || result.isAuthorHit)
             results.push_back(result);
     }
@@ -269,7 +313,13 @@ QCoro::Task<void> LocalLibraryService::refresh(ProgressHandler progress)
     co_return;
 }
 
-std::optional<LibraryBook> LocalLibraryService::getBook(const QString &fqid) const
+std::shared_ptr<Book> LocalLibraryService::getBook(const QString &fqid) const
+{
+    const auto record = getRecord(fqid);
+    return record ? liveBook(*record) : nullptr;
+}
+
+std::optional<LibraryBook> LocalLibraryService::getRecord(const QString &fqid) const
 {
     LibraryStore store(m_backend.database());
     if (m_user.isSignedIn()) {
@@ -281,14 +331,14 @@ std::optional<LibraryBook> LocalLibraryService::getBook(const QString &fqid) con
     return std::nullopt;
 }
 
-std::optional<LibraryBook> LocalLibraryService::getBookForPath(const QString &fileName) const
+std::shared_ptr<Book> LocalLibraryService::getBookForPath(const QString &fileName) const
 {
     if (!isSafeFileName(fileName))
-        return std::nullopt;
+        return nullptr;
     auto book = LibraryStore(m_backend.database()).sideLoadedBookForFile(fileName);
     if (!book)
-        return std::nullopt;
-    return withPath(*book);
+        return nullptr;
+    return liveBook(withPath(*book));
 }
 
 QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
@@ -345,11 +395,14 @@ QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
 
     PlatformDatabase &db = m_backend.database();
     QStringList installed;
+    QStringList removed;
     bool changed = false;
     db.transaction([&] {
         for (const auto &[name, stamp] : known) {
             if (!scan.present.count(name)) {
+                const QString goneId = db.scalar("SELECT book_id FROM side_loaded WHERE file_name = ?1", {name}).toString();
                 db.execute("DELETE FROM side_loaded WHERE file_name = ?1", {name});
+                removed << goneId;
                 changed = true;
             }
         }
@@ -364,8 +417,15 @@ QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
             changed = true;
         }
     });
-    for (const QString &id : std::as_const(installed))
+    for (const QString &id : std::as_const(removed)) {
+        if (const auto book = Book::find(id); book && !getRecord(id))
+            book->setDownloaded(false);
+    }
+    for (const QString &id : std::as_const(installed)) {
+        if (const auto record = getRecord(id))
+            liveBook(*record);
         Q_EMIT QNAssetEventsMonitor::shared().assetWasInstalled(id);
+    }
     if (changed)
         Q_EMIT QNUserEventsMonitor::shared().userBookListUpdated();
 }
@@ -505,6 +565,8 @@ QCoro::Task<void> LocalLibraryService::download(QString fqid, ProgressHandler pr
         "ON CONFLICT(book_id) DO UPDATE SET file_name = excluded.file_name, version = excluded.version, "
         "installed_at = excluded.installed_at",
         {fqid, fileName, entry->version, QDateTime::currentSecsSinceEpoch()});
+    if (const auto record = getRecord(fqid))
+        liveBook(*record);
     if (progress)
         progress(ProgressEvent{1.0});
     Q_EMIT downloadProgress(fqid, 1.0);
@@ -532,6 +594,10 @@ QCoro::Task<void> LocalLibraryService::deleteFromDevice(QString fqid)
     if (const auto path = resolveInside(m_backend.deviceBooksDir(), rows[0][0].toString()))
         QFile::remove(*path);
     m_backend.database().execute("DELETE FROM device_books WHERE book_id = ?1", {fqid});
+    if (const auto record = getRecord(fqid))
+        liveBook(*record);
+    else if (const auto book = Book::find(fqid))
+        book->setDownloaded(false);
     Q_EMIT bookActivity(fqid);
     Q_EMIT QNUserEventsMonitor::shared().userBookListUpdated();
 }

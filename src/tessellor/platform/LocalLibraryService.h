@@ -29,20 +29,23 @@ public:
                         FolderProvider sideLoadedFolder);
     ~LocalLibraryService() override;
 
-    QCoro::Task<std::vector<LibraryBook>> getBooks(std::optional<QNCategory> category, QNLibraryFilterEnum filter,
-                                                   QNLibrarySortOrderEnum sortBy) override;
+    QCoro::Task<std::vector<std::shared_ptr<Book>>> getBooks(std::optional<QNCategory> category,
+                                                             QNLibraryFilterEnum filter,
+                                                             QNLibrarySortOrderEnum sortBy) override;
     QCoro::Task<std::vector<QNCategory>> getCollections(QNCategoryKindEnum kind) override;
     QCoro::Task<void> addBook(QString fqid, QNCategory to) override;
     QCoro::Task<void> removeBook(QString fqid, QNCategory from) override;
     QCoro::Task<bool> isBookInCategory(QString fqid, QNCategory category) override;
-    QCoro::Task<std::vector<QNBookSearchResults>> search(QString query, std::vector<LibraryBook> books,
+    QCoro::Task<std::vector<QNBookSearchResults>> search(QString query, std::vector<std::shared_ptr<Book>> books,
                                                          QNSearchOptionEnum option) override;
 
     QCoro::Task<void> refresh(ProgressHandler progress = {}) override;
     bool isValid() const override { return m_valid; }
 
-    std::optional<LibraryBook> getBook(const QString &fqid) const override;
-    std::optional<LibraryBook> getBookForPath(const QString &fileName) const override;
+    std::shared_ptr<Book> getBook(const QString &fqid) const override;
+    std::shared_ptr<Book> getBookForPath(const QString &fileName) const override;
+    // The platform's record of a book of the library, if any.
+    std::optional<LibraryBook> getRecord(const QString &fqid) const;
     QCoro::Task<void> scanForSideLoadedBooks() override;
 
     QCoro::Task<void> download(QString fqid, ProgressHandler progress = {}) override;
@@ -58,6 +61,8 @@ private:
     void onSignedIn();
     void onSignedOut();
     LibraryBook withPath(LibraryBook book) const;
+    // The live Book of a record, brought up to date with it.
+    std::shared_ptr<Book> liveBook(const LibraryBook &record) const;
     QString requireAccount() const;
     void requireOnline() const;
 

@@ -25,18 +25,18 @@ protected:
         signIn(m_account);
     }
 
-    std::vector<LibraryBook> books(std::optional<QNCategory> category = std::nullopt,
+    std::vector<std::shared_ptr<Book>> books(std::optional<QNCategory> category = std::nullopt,
                                    QNLibrarySortOrderEnum sort = QNLibrarySortOrderEnum::natural,
                                    QNLibraryFilterEnum filter = QNLibraryFilterEnum::all)
     {
         return await(library().getBooks(category, filter, sort));
     }
 
-    static QStringList ids(const std::vector<LibraryBook> &books)
+    static QStringList ids(const std::vector<std::shared_ptr<Book>> &books)
     {
         QStringList result;
         for (const auto &book : books)
-            result << book.id;
+            result << book->id();
         return result;
     }
 
@@ -60,10 +60,14 @@ TEST_F(LibraryTest, ListsLicensedBooksWithSortsAndFilters)
     EXPECT_EQ(ids(books()), (QStringList{QStringLiteral("book-b"), QStringLiteral("book-a")}));
     const auto byTitle = books(std::nullopt, QNLibrarySortOrderEnum::title);
     EXPECT_EQ(ids(byTitle), (QStringList{QStringLiteral("book-b"), QStringLiteral("book-a")}));
-    EXPECT_EQ(byTitle[0].title, QStringLiteral("A Book of Many Parts"));
-    EXPECT_EQ(byTitle[0].author, QStringLiteral("Pagemoor Samples"));
-    EXPECT_FALSE(byTitle[0].isDownloaded);
-    EXPECT_FALSE(byTitle[0].isSideLoaded);
+    EXPECT_EQ(byTitle[0]->title(), QStringLiteral("A Book of Many Parts"));
+    ASSERT_TRUE(byTitle[0]->metadata());
+    EXPECT_EQ(byTitle[0]->metadata()->getAuthor(), QStringLiteral("Pagemoor Samples"));
+    EXPECT_EQ(byTitle[0]->contentKind(), QNContentKind::epub);
+    EXPECT_FALSE(byTitle[0]->isDownloaded());
+    EXPECT_FALSE(byTitle[0]->isSideLoaded());
+    // One live object per book.
+    EXPECT_EQ(byTitle[0], library().getBook(QStringLiteral("book-b")));
 
     // The book used last comes first in the recent order.
     QSignalSpy activity(&library(), &LibraryService::bookActivity);
@@ -145,16 +149,23 @@ TEST_F(LibraryTest, RefreshNeedsTheNetworkAndReportsLicenceChanges)
 TEST_F(LibraryTest, DownloadVerifiesTheCopyBeforeItCounts)
 {
     QSignalSpy installed(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWasInstalled);
+    const auto live = library().getBook(QStringLiteral("book-a"));
+    ASSERT_TRUE(live);
+    QSignalSpy stateChanged(live.get(), &Book::stateChanged);
     std::vector<double> fractions;
     await(library().download(QStringLiteral("book-a"), [&](const ProgressEvent &e) {
         fractions.push_back(e.fraction.value_or(-1));
     }));
     const auto book = library().getBook(QStringLiteral("book-a"));
     ASSERT_TRUE(book);
-    EXPECT_TRUE(book->isDownloaded);
-    EXPECT_TRUE(book->filePath.startsWith(deviceDir()));
-    EXPECT_TRUE(QFile::exists(book->filePath));
-    EXPECT_TRUE(BookFileInfo::read(book->filePath));
+    EXPECT_EQ(book, live);
+    EXPECT_TRUE(live->isDownloaded());
+    EXPECT_GE(stateChanged.count(), 1);
+    const QString path = live->contentPath();
+    EXPECT_TRUE(path.startsWith(deviceDir()));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(BookFileInfo::read(path));
+    EXPECT_NO_THROW(live->openContent());
     EXPECT_EQ(installed.count(), 1);
     EXPECT_EQ(fractions.front(), 0.0);
     EXPECT_EQ(fractions.back(), 1.0);
@@ -169,8 +180,8 @@ TEST_F(LibraryTest, DownloadVerifiesTheCopyBeforeItCounts)
     QSignalSpy removing(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWillBeRemoved);
     await(library().deleteFromDevice(QStringLiteral("book-a")));
     EXPECT_EQ(removing.count(), 1);
-    EXPECT_FALSE(QFile::exists(book->filePath));
-    EXPECT_FALSE(library().getBook(QStringLiteral("book-a"))->isDownloaded);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_FALSE(live->isDownloaded());
 }
 
 TEST_F(LibraryTest, FailedDownloadsLeaveNothingBehind)
@@ -206,12 +217,12 @@ TEST_F(LibraryTest, FailedDownloadsLeaveNothingBehind)
     EXPECT_FALSE(library().isDownloading(QStringLiteral("book-a")));
 
     EXPECT_TRUE(QDir(deviceDir()).entryList(QDir::Files).isEmpty());
-    EXPECT_FALSE(library().getBook(QStringLiteral("book-a"))->isDownloaded);
-    EXPECT_FALSE(library().getBook(QStringLiteral("book-b"))->isDownloaded);
+    EXPECT_FALSE(library().getBook(QStringLiteral("book-a"))->isDownloaded());
+    EXPECT_FALSE(library().getBook(QStringLiteral("book-b"))->isDownloaded());
 
     // After the failures a clean download still works.
     await(library().download(QStringLiteral("book-a")));
-    EXPECT_TRUE(library().getBook(QStringLiteral("book-a"))->isDownloaded);
+    EXPECT_TRUE(library().getBook(QStringLiteral("book-a"))->isDownloaded());
 }
 
 TEST_F(LibraryTest, SideLoadedBooksAreScannedAndFoundByFileName)
@@ -238,27 +249,28 @@ TEST_F(LibraryTest, SideLoadedBooksAreScannedAndFoundByFileName)
 
     const auto book = library().getBookForPath(QStringLiteral("My Book.epub"));
     ASSERT_TRUE(book);
-    EXPECT_TRUE(book->isSideLoaded);
-    EXPECT_TRUE(book->isDownloaded);
-    EXPECT_EQ(book->title, QStringLiteral("Figures and Formulas"));
-    EXPECT_EQ(book->filePath, epub);
+    EXPECT_TRUE(book->isSideLoaded());
+    EXPECT_TRUE(book->isDownloaded());
+    EXPECT_EQ(book->title(), QStringLiteral("Figures and Formulas"));
+    EXPECT_EQ(book->contentPath(), epub);
     EXPECT_TRUE(library().getBookForPath(QStringLiteral("pages.pdf")));
-    EXPECT_EQ(library().getBookForPath(QStringLiteral("pages.pdf"))->contentKind, 0);
+    EXPECT_EQ(library().getBookForPath(QStringLiteral("pages.pdf"))->contentKind(), QNContentKind::pdf);
     EXPECT_FALSE(library().getBookForPath(QStringLiteral("not-a-book.epub")));
     EXPECT_FALSE(library().getBookForPath(QStringLiteral("link.epub")));
     EXPECT_FALSE(library().getBookForPath(QStringLiteral("../outside.epub")));
-    EXPECT_TRUE(library().getBook(book->id));
+    EXPECT_TRUE(library().getBook(book->id()));
     EXPECT_EQ(books(std::nullopt, QNLibrarySortOrderEnum::natural, QNLibraryFilterEnum::sideLoaded).size(), 2u);
 
     // A second scan of unchanged files changes nothing; a removed file leaves the library.
     await(library().scanForSideLoadedBooks());
     EXPECT_EQ(listUpdated.count(), 1);
-    const QString id = book->id;
+    const QString id = book->id();
     ASSERT_TRUE(QFile::remove(epub));
     await(library().scanForSideLoadedBooks());
     EXPECT_EQ(listUpdated.count(), 2);
     EXPECT_FALSE(library().getBookForPath(QStringLiteral("My Book.epub")));
     EXPECT_FALSE(library().getBook(id));
+    EXPECT_FALSE(book->isDownloaded());
 }
 
 TEST_F(LibraryTest, GeneratedSamplesAreReadableBooks)
