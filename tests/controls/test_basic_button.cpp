@@ -18,6 +18,24 @@ namespace {
 
 constexpr int doubleClickMs = 150;
 
+// Keeps every value a subject sends while it lives.
+template<class T>
+struct Recorder
+{
+    explicit Recorder(base::PassthroughSubject<T> &subject)
+        : subscription(subject.sink([this](const T &value) { values.push_back(value); }))
+    {
+    }
+    int count() const { return int(values.size()); }
+    bool wait(int ms)
+    {
+        const std::size_t before = values.size();
+        return QTest::qWaitFor([&] { return values.size() > before; }, ms);
+    }
+    std::vector<T> values;
+    base::Cancellable subscription;
+};
+
 // A window with a line edit before and after the button, shown and active.
 class ButtonWindow
 {
@@ -56,8 +74,8 @@ void sendKey(QWidget *to, QEvent::Type type, int key, Qt::KeyboardModifiers modi
 TEST(BasicButton, SingleClickShowsTheStateAtOnceAndPressesOneIntervalLater)
 {
     ButtonWindow w;
-    QSignalSpy pressed(w.button, &BasicButton::pressed);
-    QSignalSpy located(w.button, &BasicButton::pressedWithLocation);
+    Recorder pressed(w.button->pressed);
+    Recorder located(w.button->pressedWithLocation);
     QTest::mouseClick(w.button, Qt::LeftButton, {}, QPoint(10, 12));
     EXPECT_EQ(w.button->state(), BasicButton::State::on);
     EXPECT_EQ(pressed.count(), 0);
@@ -66,7 +84,7 @@ TEST(BasicButton, SingleClickShowsTheStateAtOnceAndPressesOneIntervalLater)
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_EQ(w.button->state(), BasicButton::State::on); // not toggled a second time
     ASSERT_EQ(located.count(), 1);
-    const auto location = located.at(0).at(0).value<std::optional<QPointF>>();
+    const auto location = located.values[0];
     ASSERT_TRUE(location.has_value());
     EXPECT_EQ(location->toPoint(), QPoint(10, 12));
 
@@ -74,13 +92,13 @@ TEST(BasicButton, SingleClickShowsTheStateAtOnceAndPressesOneIntervalLater)
     sendKey(w.button, QEvent::KeyPress, Qt::Key_Space);
     sendKey(w.button, QEvent::KeyRelease, Qt::Key_Space);
     ASSERT_EQ(located.count(), 2);
-    EXPECT_FALSE(located.at(1).at(0).value<std::optional<QPointF>>().has_value());
+    EXPECT_FALSE(located.values[1].has_value());
 }
 
 TEST(BasicButton, DoubleClickPressesOnceAtTheSecondReleaseAndKeepsTheState)
 {
     ButtonWindow w;
-    QSignalSpy pressed(w.button, &BasicButton::pressed);
+    Recorder pressed(w.button->pressed);
     QTest::mouseClick(w.button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(w.button->state(), BasicButton::State::on);
     // The second click of a double click arrives as a double-click press.
@@ -101,7 +119,7 @@ TEST(BasicButton, DoubleClickPressesOnceAtTheSecondReleaseAndKeepsTheState)
 TEST(BasicButton, ReleaseOutsideOnlyUnhighlights)
 {
     ButtonWindow w;
-    QSignalSpy pressed(w.button, &BasicButton::pressed);
+    Recorder pressed(w.button->pressed);
     QTest::mousePress(w.button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(w.button->isDown());
     QMouseEvent move(QEvent::MouseMove, QPointF(500, 5), w.button->mapToGlobal(QPointF(500, 5)), Qt::NoButton,
@@ -120,7 +138,7 @@ TEST(BasicButton, ReleaseOutsideOnlyUnhighlights)
 TEST(BasicButton, DisabledButtonNeverPresses)
 {
     ButtonWindow w;
-    QSignalSpy pressed(w.button, &BasicButton::pressed);
+    Recorder pressed(w.button->pressed);
     w.button->setEnabled(false);
     w.button->takeAction();
     w.button->click();
@@ -131,17 +149,17 @@ TEST(BasicButton, DisabledButtonNeverPresses)
 TEST(BasicButton, QtPerformedClickPressesWithoutLocation)
 {
     ButtonWindow w;
-    QSignalSpy located(w.button, &BasicButton::pressedWithLocation);
+    Recorder located(w.button->pressedWithLocation);
     w.button->click();
     ASSERT_EQ(located.count(), 1);
-    EXPECT_FALSE(located.at(0).at(0).value<std::optional<QPointF>>().has_value());
+    EXPECT_FALSE(located.values[0].has_value());
     EXPECT_EQ(w.button->state(), BasicButton::State::on);
 }
 
 TEST(BasicButton, HeldReturnPressesOnceOnRelease)
 {
     ButtonWindow w;
-    QSignalSpy pressed(w.button, &BasicButton::pressed);
+    Recorder pressed(w.button->pressed);
     sendKey(w.button, QEvent::KeyPress, Qt::Key_Return);
     for (int i = 0; i < 5; ++i) {
         sendKey(w.button, QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, true);
@@ -162,7 +180,7 @@ TEST(BasicButton, OverriddenKeysAreReportedOnReleaseOnly)
     {
         int key;
         Qt::KeyboardModifiers modifiers;
-        void (BasicButton::*signal)();
+        base::PassthroughSubject<base::Unit> BasicButton::*subject;
         bool BasicButton::*flag;
     };
     const Case cases[] = {
@@ -177,8 +195,8 @@ TEST(BasicButton, OverriddenKeysAreReportedOnReleaseOnly)
     for (const Case &c : cases) {
         ButtonWindow w;
         w.button->setFocus();
-        QSignalSpy spy(w.button, c.signal);
-        QSignalSpy pressed(w.button, &BasicButton::pressed);
+        Recorder spy(w.button->*(c.subject));
+        Recorder pressed(w.button->pressed);
 
         // Without the override nothing is reported.
         QTest::keyPress(w.button, Qt::Key(c.key), c.modifiers);
@@ -202,8 +220,8 @@ TEST(BasicButton, ShiftTabWithOverrideSendsOnlyBackTab)
     ButtonWindow w;
     w.button->overrideTabHandling = true;
     w.button->setFocus();
-    QSignalSpy tab(w.button, &BasicButton::tabPressed);
-    QSignalSpy backTab(w.button, &BasicButton::backTabPressed);
+    Recorder tab(w.button->tabPressed);
+    Recorder backTab(w.button->backTabPressed);
     QTest::keyClick(w.button, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(backTab.count(), 1);
     EXPECT_EQ(tab.count(), 0);
@@ -214,7 +232,7 @@ TEST(BasicButton, TabWithoutOverrideMovesFocusOnThePress)
 {
     ButtonWindow w;
     w.button->setFocus();
-    QSignalSpy tab(w.button, &BasicButton::tabPressed);
+    Recorder tab(w.button->tabPressed);
     QTest::keyPress(w.button, Qt::Key_Tab);
     EXPECT_TRUE(w.after->hasFocus());
     EXPECT_FALSE(w.button->haveKeyDown());
@@ -257,8 +275,8 @@ TEST(BasicButton, FocusReportsThenAppliesTheFocusLooks)
     auto *sidebar = new SidebarButton("Shelf", &w.window);
     w.window.layout()->addWidget(sidebar);
     sidebar->show();
-    QObject::connect(sidebar, &BasicButton::focusChange, sidebar,
-                     [sidebar](bool focused) { sidebar->events.append(focused ? "focus" : "blur"); });
+    const base::Cancellable focusEvents =
+        sidebar->focusChange.sink([sidebar](bool focused) { sidebar->events.append(focused ? "focus" : "blur"); });
     sidebar->setFocus(Qt::TabFocusReason);
     w.after->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(sidebar->events, (QStringList{"focus", "selected", "blur", "unselected"}));
@@ -379,8 +397,8 @@ TEST(BasicButton, CircleAndDelegateModesNeedTheActiveWindow)
     ButtonWindow w;
     hover(&w.window, w.button, false);
     w.button->addTrackingArea({{"mode", QVariant::fromValue(MouseMode::circleOnMouseOver)}});
-    QSignalSpy entered(w.button, &BasicButton::enteredTrackingArea);
-    QSignalSpy left(w.button, &BasicButton::leftTrackingArea);
+    Recorder entered(w.button->enteredTrackingArea);
+    Recorder left(w.button->leftTrackingArea);
     hover(&w.window, w.button, true);
     EXPECT_EQ(entered.count(), 1);
     EXPECT_TRUE(w.button->circleBehindImage());
@@ -388,13 +406,26 @@ TEST(BasicButton, CircleAndDelegateModesNeedTheActiveWindow)
     EXPECT_EQ(left.count(), 1);
     EXPECT_FALSE(w.button->circleBehindImage());
 
+    // Observers run while their subscriptions are kept.
+    int enteredCalls = 0, exitedCalls = 0;
+    {
+        const auto observers = w.button->observeTrackingArea([&] { ++enteredCalls; }, [&] { ++exitedCalls; });
+        hover(&w.window, w.button, true);
+        hover(&w.window, w.button, false);
+    }
+    hover(&w.window, w.button, true);
+    hover(&w.window, w.button, false);
+    EXPECT_EQ(enteredCalls, 1);
+    EXPECT_EQ(exitedCalls, 1);
+
+    const int enteredBefore = entered.count();
     QWidget other;
     other.show();
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
     QApplication::sendEvent(w.button, &enter);
-    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(entered.count(), enteredBefore);
     EXPECT_FALSE(w.button->circleBehindImage());
 }
 
@@ -437,7 +468,7 @@ TEST(BasicButton, AppearanceChangeIsReportedOnTheNextTurn)
 {
     ButtonWindow w;
     AppearanceService::shared().setChosenAppearance(Appearance::light);
-    QSignalSpy changed(w.button, &BasicButton::effectiveAppearanceChanged);
+    Recorder changed(w.button->effectiveAppearanceChanged);
     AppearanceService::shared().setChosenAppearance(Appearance::dark);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(changed.wait(1000));

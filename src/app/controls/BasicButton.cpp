@@ -136,11 +136,11 @@ void BasicButton::takeAction()
     if (m_lastClickLocationInWindow) {
         const QPointF location = mapFrom(window(), *m_lastClickLocationInWindow);
         m_lastClickLocationInWindow.reset();
-        emit pressedWithLocation(location);
+        pressedWithLocation.send(location);
     } else {
-        emit pressedWithLocation(std::nullopt);
+        pressedWithLocation.send(std::nullopt);
     }
-    emit pressed();
+    pressed.send();
 }
 
 void BasicButton::startSingleClickTimer()
@@ -267,32 +267,32 @@ void BasicButton::keyReleaseEvent(QKeyEvent *event)
     case Qt::Key_Backtab:
         if (overrideTabHandling) {
             if (shift)
-                emit backTabPressed();
+                backTabPressed.send();
             else
-                emit tabPressed();
+                tabPressed.send();
         } else {
             focusNextPrevChild(!shift);
         }
         break;
     case Qt::Key_Escape:
         if (overrideEscapeHandling)
-            emit escapePressed();
+            escapePressed.send();
         break;
     case Qt::Key_Left:
         if (overrideArrowHandling)
-            emit leftArrowPressed();
+            leftArrowPressed.send();
         break;
     case Qt::Key_Right:
         if (overrideArrowHandling)
-            emit rightArrowPressed();
+            rightArrowPressed.send();
         break;
     case Qt::Key_Down:
         if (overrideArrowHandling)
-            emit downArrowPressed();
+            downArrowPressed.send();
         break;
     case Qt::Key_Up:
         if (overrideArrowHandling)
-            emit upArrowPressed();
+            upArrowPressed.send();
         break;
     default:
         QAbstractButton::keyReleaseEvent(event);
@@ -305,14 +305,14 @@ void BasicButton::keyReleaseEvent(QKeyEvent *event)
 void BasicButton::focusInEvent(QFocusEvent *event)
 {
     QAbstractButton::focusInEvent(event);
-    emit focusChange(true);
+    focusChange.send(true);
     applyFocusLooks(true);
 }
 
 void BasicButton::focusOutEvent(QFocusEvent *event)
 {
     QAbstractButton::focusOutEvent(event);
-    emit focusChange(false);
+    focusChange.send(false);
     applyFocusLooks(false);
 }
 
@@ -384,7 +384,7 @@ bool BasicButton::eventFilter(QObject *watched, QEvent *event)
 
 void BasicButton::appearanceDidChange()
 {
-    emit effectiveAppearanceChanged();
+    effectiveAppearanceChanged.send();
     update();
 }
 
@@ -590,9 +590,9 @@ void BasicButton::handleTrackingEvent(const TrackingArea &area, bool entered, QP
     case MouseMode::trackingDelegate:
         if (entered) {
             if (isActiveWindow())
-                emit enteredTrackingArea();
+                enteredTrackingArea.send();
         } else {
-            emit leftTrackingArea(windowLocation);
+            leftTrackingArea.send(windowLocation);
         }
         break;
     case MouseMode::backgroundOnMouseOver:
@@ -606,11 +606,11 @@ void BasicButton::handleTrackingEvent(const TrackingArea &area, bool entered, QP
     case MouseMode::circleOnMouseOver:
         if (entered) {
             if (isActiveWindow() && enabled) {
-                emit enteredTrackingArea();
+                enteredTrackingArea.send();
                 setCircleBehindImage(true);
             }
         } else if (enabled) {
-            emit leftTrackingArea(windowLocation);
+            leftTrackingArea.send(windowLocation);
             setCircleBehindImage(false);
         }
         break;
@@ -691,6 +691,21 @@ void BasicButton::setupMouseOverLabel(QLabel *textField, const AttributedTitle &
     };
     removeMouseModeTrackingAreas();
     addTrackingArea(info);
+}
+
+std::vector<base::Cancellable> BasicButton::observeTrackingArea(std::function<void()> entered,
+                                                               std::function<void()> exited)
+{
+    std::vector<base::Cancellable> subscriptions;
+    subscriptions.push_back(enteredTrackingArea.sink([entered](const base::Unit &) {
+        if (entered)
+            entered();
+    }));
+    subscriptions.push_back(leftTrackingArea.sink([exited](const QPointF &) {
+        if (exited)
+            exited();
+    }));
+    return subscriptions;
 }
 
 // ---- tooltip parking ----

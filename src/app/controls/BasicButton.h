@@ -6,13 +6,17 @@
 #include "app/controls/TrackingArea.h"
 #include "app/views/HideForSlideOverProtocol.h"
 #include "app/views/RotorItemProtocol.h"
+#include "base/PassthroughSubject.h"
+#include "base/Unit.h"
 
 #include <QAbstractButton>
 #include <QIcon>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QTimer;
@@ -20,8 +24,8 @@ class QTimer;
 // The base button of the application. It tracks presses itself: a single
 // click shows its new state at release and reports the press one
 // double-click interval later; a double click reports one press at once.
-// Keys act on release (auto-repeat ignored). Every user event is reported
-// through a signal; the button also paints its own background and border,
+// Keys act on release (auto-repeat ignored). Every user event is published
+// through a subject; the button also paints its own background and border,
 // a focus border under Full Keyboard Access and several mouse-over looks.
 class BasicButton : public QAbstractButton, public RotorItemProtocol, public HideForSlideOverProtocol
 {
@@ -131,23 +135,28 @@ public:
 
     QSize sizeHint() const override;
 
-signals:
-    void pressed();
+    // The button's events. Subscribers run synchronously on the GUI thread.
+    base::PassthroughSubject<base::Unit> pressed;
     // The click point in button coordinates, or nothing for a press that did
     // not come from a click.
-    void pressedWithLocation(std::optional<QPointF> location);
-    void focusChange(bool focused);
-    void downArrowPressed();
-    void leftArrowPressed();
-    void rightArrowPressed();
-    void upArrowPressed();
-    void tabPressed();
-    void backTabPressed();
-    void escapePressed();
-    void effectiveAppearanceChanged();
-    void enteredTrackingArea();
+    base::PassthroughSubject<std::optional<QPointF>> pressedWithLocation;
+    base::PassthroughSubject<bool> focusChange;
+    base::PassthroughSubject<base::Unit> downArrowPressed;
+    base::PassthroughSubject<base::Unit> leftArrowPressed;
+    base::PassthroughSubject<base::Unit> rightArrowPressed;
+    base::PassthroughSubject<base::Unit> upArrowPressed;
+    base::PassthroughSubject<base::Unit> tabPressed;
+    base::PassthroughSubject<base::Unit> backTabPressed;
+    base::PassthroughSubject<base::Unit> escapePressed;
+    base::PassthroughSubject<base::Unit> effectiveAppearanceChanged;
+    base::PassthroughSubject<base::Unit> enteredTrackingArea;
     // The pointer's position in the window when it left.
-    void leftTrackingArea(QPointF windowLocation);
+    base::PassthroughSubject<QPointF> leftTrackingArea;
+
+    // Calls `entered` and `exited` (on the GUI thread) as the pointer enters
+    // and leaves a tracking area of the delegate or circle modes, for as long
+    // as the caller keeps the two subscriptions.
+    std::vector<base::Cancellable> observeTrackingArea(std::function<void()> entered, std::function<void()> exited);
 
 protected:
     void startSingleClickTimer();
