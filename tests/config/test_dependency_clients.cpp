@@ -87,12 +87,20 @@ TEST(DependencyClients, UnimplementedOperationsReportAndReturnNeutralValues)
                                  }));
 }
 
-TEST(DependencyClients, UnimplementedOutsideTestsGoesToTheLogAndContinues)
+TEST(DependencyClients, UnimplementedWithoutAScopedReporterGoesToTheDefaultOne)
 {
-    // No reporter of the test's own: the default one logs and the call returns.
+    // The built-in default logs and the call returns.
     UserDefaultsClient partial;
     EXPECT_EQ(partial.integer(QStringLiteral("k")), 0);
-    SUCCEED();
+
+    // A program's own default receives the issue, with where the operation was declared.
+    std::vector<Issue> seen;
+    IssueReporting::setDefaultReporter([&](const Issue &issue) { seen.push_back(issue); });
+    EXPECT_FALSE(partial.boolean(QStringLiteral("k")));
+    IssueReporting::setDefaultReporter({});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.front().message, "Unimplemented: 'UserDefaultsClient.bool'");
+    EXPECT_TRUE(QString::fromUtf8(seen.front().location.file_name()).endsWith("UserDefaultsClient.h"));
 }
 
 TEST(UserDefaultsClient, ReadsWritesAndRemovesInTheIsolatedStore)

@@ -25,6 +25,11 @@ public:
     static void report(const QString &message,
                        std::source_location location = std::source_location::current());
 
+    // Replaces the reporter used where no scoped one is installed, on every
+    // thread (a test program can turn issues into test failures with it);
+    // an empty reporter restores the log-and-warn default.
+    static void setDefaultReporter(Reporter reporter);
+
     // Installs a reporter for its lifetime; reporters nest (the innermost
     // receives the issues). Used on the thread that reports.
     class ScopedReporter
