@@ -11,8 +11,8 @@ class logger;
 // log(). Each handle is made on its first read (once, whichever thread comes
 // first) and writes to the shared system-log sink as "[<category>] <text>",
 // under the application's identifier. Type "default" is spdlog's info level,
-// "error" its err level. Arguments that may hold personal data are left out
-// of lines unless the caller marks them as shown on purpose.
+// "error" its err level. The system log keeps no privacy marks: callers
+// write only what may be read by anyone who reads the journal.
 class Log
 {
 public:
