@@ -308,6 +308,32 @@ QCoro::Task<QList<Figure>> Book::loadFigures()
     co_return figures;
 }
 
+QCoro::Task<std::shared_ptr<QNFigureCollection>> Book::loadFigureCollection()
+{
+    auto self = shared_from_this();
+    QList<Figure> figures = co_await loadFigures();
+    co_return std::make_shared<QNFigureCollection>(std::move(figures));
+}
+
+QCoro::Task<std::shared_ptr<QNImageData>> Book::getImage(const QString &path)
+{
+    auto self = shared_from_this();
+    std::shared_ptr<const BookContent> content = co_await loadContent();
+    // Errors cross the thread as values: QtConcurrent would wrap them.
+    using Result = std::pair<std::shared_ptr<QNImageData>, std::exception_ptr>;
+    QFuture<Result> future = QtConcurrent::run([content, path]() -> Result {
+        try {
+            return {content->image(path), nullptr};
+        } catch (...) {
+            return {nullptr, std::current_exception()};
+        }
+    });
+    Result result = co_await future;
+    if (result.second)
+        std::rethrow_exception(result.second);
+    co_return result.first;
+}
+
 QString Book::pageLabel(const QNBookLocation *location)
 {
     if (!location || !isDownloaded())

@@ -15,7 +15,9 @@
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/books/QNBookMetadata.h"
 #include "tessellor/books/QNContentKind.h"
+#include "tessellor/books/QNFigureCollection.h"
 #include "tessellor/books/QNImage.h"
+#include "tessellor/books/QNImageData.h"
 #include "tessellor/books/QNPageLabelCollection.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
 
@@ -79,6 +81,10 @@ public:
     QCoro::Task<std::shared_ptr<QNPageLabelCollection>> getPageLabels();
     QCoro::Task<std::shared_ptr<QNTableOfContentsCollection>> loadTableOfContents();
     QCoro::Task<QList<Figure>> loadFigures();
+    QCoro::Task<std::shared_ptr<QNFigureCollection>> loadFigureCollection();
+    // An image file of the book by container path (as figures give it). Only the
+    // book's own image files are served; anything else throws BookOpenError.
+    QCoro::Task<std::shared_ptr<QNImageData>> getImage(const QString &path);
 
     // Empty for a null location, an unparsable book or a place without a label.
     QString pageLabel(const QNBookLocation *location);

@@ -396,6 +396,32 @@ QImage BookContent::cover(QSize maxSize) const
     return image;
 }
 
+std::shared_ptr<QNImageData> BookContent::image(const QString &path) const
+{
+    const auto normalised = EpubArchive::normalisePath(path);
+    const EpubManifestItem *item = normalised && m_package ? m_package->itemForPath(*normalised) : nullptr;
+    if (!item || !item->mediaType.startsWith(u"image/"))
+        throw BookOpenError(BookOpenError::Kind::other, QStringLiteral("The book has no image %1.").arg(path));
+    const QByteArray bytes = m_archive->read(item->href);
+    if (item->mediaType == u"image/svg+xml")
+        return std::make_shared<QNImageData>(bytes, true);
+    QImage picture;
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    QImageReader reader(&buffer);
+    const QSize declared = reader.size();
+    const QSize limit(4096, 4096);
+    if (declared.isValid() && (declared.width() > limit.width() || declared.height() > limit.height()))
+        reader.setScaledSize(declared.scaled(limit, Qt::KeepAspectRatio));
+    if (!reader.read(&picture))
+        throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The image %1 is damaged.").arg(path));
+    QByteArray png;
+    QBuffer out(&png);
+    out.open(QIODevice::WriteOnly);
+    picture.save(&out, "PNG");
+    return std::make_shared<QNImageData>(png, false);
+}
+
 QList<Figure> BookContent::figures() const
 {
     if (!m_package)

@@ -12,6 +12,7 @@
 #include "tessellor/books/Figure.h"
 #include "tessellor/books/PageLabel.h"
 #include "tessellor/books/QNBookMetadata.h"
+#include "tessellor/books/QNImageData.h"
 #include "tessellor/books/QNContentKind.h"
 #include "tessellor/books/TableOfContentsItem.h"
 
@@ -67,6 +68,9 @@ public:
     QImage cover(QSize maxSize = QSize(1024, 1024)) const;
     // Figures in book order; EPUB content documents are scanned on first call.
     QList<Figure> figures() const;
+    // An image file of the book by container path: raster images as PNG, SVG as
+    // text. Throws BookOpenError for paths that are not image files of the book.
+    std::shared_ptr<QNImageData> image(const QString &path) const;
 
     // EPUB only (null for PDF): the container, for serving the book's own files.
     const EpubArchive *archive() const { return m_archive.get(); }

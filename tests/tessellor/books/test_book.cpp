@@ -91,6 +91,7 @@ TEST_F(BookTest, LoadsContentOffTheGuiThreadAndAnswersLocations)
     EpubWriter writer;
     writer.setTitle(QStringLiteral("Optics, 2nd Edition")).setEdition(2).setCover(true, 30, 50).addSections(4).setPageCount(8);
     writer.addFigure({QStringLiteral("f1"), QStringLiteral("s2"), QStringLiteral("Prism"), QStringLiteral("A prism")});
+    writer.addFigure({QStringLiteral("f2"), QStringLiteral("s3"), QStringLiteral("Figure 2.1: A lens"), QStringLiteral("A lens")});
     auto book = downloadedEpub(QStringLiteral("optics"), writer);
     ASSERT_TRUE(book);
     EXPECT_EQ(book->title(), QStringLiteral("optics"));   // no metadata until the content is read
@@ -132,8 +133,24 @@ TEST_F(BookTest, LoadsContentOffTheGuiThreadAndAnswersLocations)
     EXPECT_TRUE(cover->getPNGData().startsWith("\x89PNG"));
 
     const QList<Figure> figures = await(book->loadFigures());
-    ASSERT_EQ(figures.size(), 1);
+    ASSERT_EQ(figures.size(), 2);
     EXPECT_EQ(figures[0].caption, QStringLiteral("Prism"));
+
+    // Figure collection: captions split into label and body; images only from the book.
+    const auto collection = await(book->loadFigureCollection());
+    ASSERT_EQ(collection->count(), 2);
+    const QNFigureToken lens = collection->tokens()[1];
+    EXPECT_EQ(collection->getCaptionTitle(lens), QStringLiteral("Figure 2.1:"));
+    EXPECT_EQ(collection->getCaptionBody(lens), QStringLiteral("A lens"));
+    EXPECT_EQ(collection->getCaptionTitle(collection->tokens()[0]), QStringLiteral("Prism"));
+    EXPECT_EQ(collection->getAltText(lens), QStringLiteral("A lens"));
+    EXPECT_EQ(collection->getChapterTitle(lens), QStringLiteral("Chapter 3"));
+    const auto image = await(book->getImage(collection->getImagePath(lens)));
+    ASSERT_TRUE(image);
+    EXPECT_FALSE(image->isSvg());
+    EXPECT_EQ(QImage::fromData(image->getPNGData(), "PNG").size(), QSize(40, 30));
+    for (const char *path : {"OEBPS/content.opf", "../../etc/passwd", "/etc/passwd", "OEBPS/images/none.png"})
+        EXPECT_THROW(await(book->getImage(QString::fromUtf8(path))), BookOpenError) << path;
 
     // Links and location texts.
     const auto created = book->createLocation(QStringLiteral("epubcfi(/6/4!/4/2)"));

@@ -1,0 +1,34 @@
+// A book's figures in book order, as answers about tokens.
+#pragma once
+
+#include "tessellor/books/Figure.h"
+#include "tessellor/books/QNFigureToken.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace tessellor {
+
+class QNFigureCollection
+{
+public:
+    explicit QNFigureCollection(QList<Figure> figures);
+
+    int count() const { return int(m_figures.size()); }
+    QList<QNFigureToken> tokens() const;
+    // The caption's first line (title) and the rest (body).
+    QString getCaptionTitle(QNFigureToken token) const;
+    QString getCaptionBody(QNFigureToken token) const;
+    QString getAltText(QNFigureToken token) const;
+    QString getChapterTitle(QNFigureToken token) const;
+    // Container path of the image, for Book::getImage.
+    QString getImagePath(QNFigureToken token) const;
+    std::shared_ptr<QNBookLocation> getBookLocation(QNFigureToken token) const;
+    const Figure *figure(QNFigureToken token) const;
+
+private:
+    QList<Figure> m_figures;
+};
+
+} // namespace tessellor
