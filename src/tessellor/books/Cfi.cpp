@@ -248,11 +248,18 @@ std::optional<Cfi> Cfi::parse(QStringView text)
 {
     if (text.size() > maxLength)
         return std::nullopt;
-    QString decoded;
-    if (text.contains(u'%')) {
-        decoded = QUrl::fromPercentEncoding(text.toUtf8());
-        text = decoded;
-    }
+    if (auto cfi = parseUnescaped(text))
+        return cfi;
+    // A CFI taken from a link may be percent-encoded; a "%" that is part of the
+    // text itself is tried as written first.
+    if (!text.contains(u'%'))
+        return std::nullopt;
+    const QString decoded = QUrl::fromPercentEncoding(text.toUtf8());
+    return parseUnescaped(decoded);
+}
+
+std::optional<Cfi> Cfi::parseUnescaped(QStringView text)
+{
     text = text.trimmed();
     const qsizetype hash = text.indexOf(u'#');
     if (hash >= 0)

@@ -115,6 +115,7 @@ public:
     static constexpr int maxLength = 64 * 1024;
 
 private:
+    static std::optional<Cfi> parseUnescaped(QStringView text);
     static Path join(const Path &parent, const Path &child);
     static int comparePaths(const Path &a, const Path &b);
     static QString pathToString(const Path &path, bool leadingIndirect);

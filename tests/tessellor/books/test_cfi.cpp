@@ -59,6 +59,12 @@ TEST(Cfi, ParsesPartsAndAcceptsWrappedForms)
     EXPECT_EQ(parsed("book.epub#epubcfi(/6/4!/4)").toString(), QStringLiteral("epubcfi(/6/4!/4)"));
     EXPECT_EQ(parsed("#epubcfi(/6/4%5Bx%5D!/4)").toString(), QStringLiteral("epubcfi(/6/4[x]!/4)"));
     EXPECT_EQ(parsed("/6/4!/4/2").toString(), QStringLiteral("epubcfi(/6/4!/4/2)"));
+    // A "%" inside assertion text stays itself and survives a round trip.
+    for (const char *text : {"epubcfi(/1[^;%])", "epubcfi(/6/4[%41]!/4)"}) {
+        const Cfi once = parsed(text);
+        EXPECT_EQ(once.toString(), QString::fromUtf8(text));
+        EXPECT_EQ(parsed(once.toString().toUtf8().constData()).parent().steps[0].id, once.parent().steps[0].id);
+    }
 
     const Cfi range = parsed("epubcfi(/6/4!/4/10,/2/1:1,/3:4)");
     ASSERT_TRUE(range.isRange());
