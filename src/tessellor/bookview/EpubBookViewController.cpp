@@ -423,6 +423,23 @@ void EpubBookViewController::onReport(const QVariantMap &event)
             if (nextReadableSection(m_section, delta) >= 0)
                 onEdge(delta);
         }
+    } else if (type == QLatin1String("scrollBegin")) {
+        const QPointF at(event.value("x").toDouble(), event.value("y").toDouble());
+        notify([&](QNBookReaderDelegate &d) { d.userWillBeginScrollDragging(at); });
+    } else if (type == QLatin1String("scrollEnd")) {
+        const QPointF at(event.value("x").toDouble(), event.value("y").toDouble());
+        const QSizeF size(event.value("w").toDouble(), event.value("h").toDouble());
+        notify([&](QNBookReaderDelegate &d) {
+            if (event.value("fast").toBool())
+                d.didStopFastScrolling();
+            d.userDidEndScrollDragging(at, size);
+        });
+    } else if (type == QLatin1String("fastScroll")) {
+        notify([&](QNBookReaderDelegate &d) { d.didFastScroll(event.value("velocity").toDouble()); });
+    } else if (type == QLatin1String("zoom")) {
+        notify([](QNBookReaderDelegate &d) { d.userWillBeginScrollZooming(); });
+        setScale(m_scale * (event.value("delta").toInt() > 0 ? 1.1 : 1 / 1.1));
+        notify([](QNBookReaderDelegate &d) { d.userDidEndScrollZooming(); });
     } else if (type == QLatin1String("probe")) {
         emit probed(event);
     }

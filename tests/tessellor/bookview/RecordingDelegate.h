@@ -78,4 +78,10 @@ public:
     void unhandledContentTap() override { events << "tap"; }
     void fixedLayoutScaleDidChange(double, bool) override { events << "scaleChanged"; }
     void userSwipedToChangePage() override { events << "swipe"; }
+    void userWillBeginScrollDragging(QPointF) override { events << "dragBegin"; }
+    void userDidEndScrollDragging(QPointF, QSizeF) override { events << "dragEnd"; }
+    void didFastScroll(double) override { events << "fastScroll"; }
+    void didStopFastScrolling() override { events << "stopFast"; }
+    void userWillBeginScrollZooming() override { events << "zoomBegin"; }
+    void userDidEndScrollZooming() override { events << "zoomEnd"; }
 };

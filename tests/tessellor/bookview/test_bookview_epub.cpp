@@ -391,6 +391,41 @@ TEST(EpubBookView, ABrokenSectionReportsAndTheRestStillReads)
     EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));
 }
 
+TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
+{
+    Reader r({.sections = 2, .paragraphsPerSection = 20});
+    ASSERT_TRUE(r.open());
+    QWidget *target = r.epub->webView()->focusProxy();
+    const QPoint centre(400, 300);
+    auto wheel = [&](int dy, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(centre, r.epub->webView()->mapToGlobal(centre), QPoint(), QPoint(0, dy), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    wheel(-240, Qt::NoModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("dragEnd") == 1; }, engineWait));
+    EXPECT_EQ(r.delegate.count("dragBegin"), 1);
+    EXPECT_GE(r.delegate.count("didScroll"), 1);
+
+    // A long jump of the scroll position in one gesture is a fast scroll.
+    r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop+=20;setTimeout(function(){s.scrollTop+=3000;},16);})()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("stopFast") == 1; }, engineWait));
+    EXPECT_EQ(r.delegate.count("fastScroll"), 1);
+
+    const double scale = r.epub->scale();
+    wheel(120, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("zoomEnd") == 1; }, engineWait));
+    EXPECT_GT(r.epub->scale(), scale);
+    EXPECT_NEAR(r.epub->webView()->zoomFactor(), r.epub->scale(), 0.001);
+
+    // In columns a wheel gesture turns one page.
+    ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
+    const int page = r.epub->pageInSection();
+    ASSERT_TRUE(r.navigation([&] { wheel(-120, Qt::NoModifier); }));
+    EXPECT_EQ(r.epub->pageInSection(), page + 1);
+    EXPECT_EQ(r.delegate.count("swipe"), 1);
+}
+
 TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
 {
     Reader r({.sections = 2, .paragraphsPerSection = 12});

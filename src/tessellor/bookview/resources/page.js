@@ -511,13 +511,43 @@
             cw: root.scrollWidth, ch: root.scrollHeight,
         });
     }
+    // A run of scroll events is one scroll gesture: it begins, may be fast,
+    // and ends when the events stop.
+    let gesture = null;
     function onScroll() {
         if (reportingPaused)
             return;
+        const root = document.scrollingElement || document.documentElement;
+        const now = performance.now();
+        if (!gesture) {
+            gesture = { top: root.scrollTop, time: now, fast: false };
+            report({ type: 'scrollBegin', x: window.innerWidth / 2, y: window.innerHeight / 2 });
+        } else {
+            const elapsed = Math.max(now - gesture.time, 1);
+            const velocity = (root.scrollTop - gesture.top) / elapsed; // pixels per millisecond
+            gesture.top = root.scrollTop;
+            gesture.time = now;
+            if (Math.abs(velocity) > 4 && !gesture.fast) {
+                gesture.fast = true;
+                report({ type: 'fastScroll', velocity: velocity });
+            }
+        }
         clearTimeout(scrollTimer);
-        scrollTimer = setTimeout(() => reportState('scroll'), 80);
+        scrollTimer = setTimeout(() => {
+            const fast = gesture && gesture.fast;
+            gesture = null;
+            reportState('scroll');
+            report({ type: 'scrollEnd', fast: fast, x: window.innerWidth / 2, y: window.innerHeight / 2,
+                     w: window.innerWidth, h: window.innerHeight });
+        }, 80);
     }
     function onWheel(event) {
+        if (event.ctrlKey) {
+            // Zooming is the engine's: the page keeps its own zoom level out of it.
+            event.preventDefault();
+            report({ type: 'zoom', delta: event.deltaY < 0 ? 1 : -1 });
+            return;
+        }
         if (!paginated()) {
             // Scrolling on at either end of a section may carry on into the next.
             const root = document.scrollingElement || document.documentElement;
