@@ -120,6 +120,22 @@ TEST_F(LibraryTest, FavoritesComeFirstAndMembershipSendsEvents)
     EXPECT_EQ(favorites().getName(), QStringLiteral("Favorites"));
 }
 
+TEST(NetworkMonitor, OnlineStatusStartsWithTheCurrentValue)
+{
+    auto monitor = TessellorNetworkMonitor::shared();
+    monitor->setForcedOnline(false);
+    std::vector<bool> seen;
+    auto subscription = monitor->onlineStatus().sink([&](const bool &online) { seen.push_back(online); });
+    EXPECT_EQ(seen, std::vector<bool>{false});
+    QSignalSpy changed(monitor.get(), &NetworkMonitor::isOnlineChanged);
+    monitor->setForcedOnline(true);
+    monitor->setForcedOnline(true);
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(monitor->isOnline());
+    monitor->setForcedOnline(std::nullopt);
+}
+
 TEST_F(LibraryTest, RefreshNeedsTheNetworkAndReportsLicenceChanges)
 {
     EXPECT_FALSE(library().isValid());
