@@ -223,11 +223,15 @@ TEST_F(LibraryTest, FailedDownloadsLeaveNothingBehind)
     ASSERT_TRUE(notHeld);
     EXPECT_EQ(notHeld->code(), code(PlatformErrorCode::bookNotLicensed));
 
-    // Cancelled as soon as it starts.
-    auto running = library().download(QStringLiteral("book-a"));
-    EXPECT_TRUE(library().isDownloading(QStringLiteral("book-a")));
-    library().cancelDownload(QStringLiteral("book-a"));
-    const auto cancelled = errorOf(std::move(running));
+    // Cancelled as soon as it starts (the first progress report comes before any copying).
+    bool sawRunning = false;
+    const auto cancelled = errorOf(library().download(QStringLiteral("book-a"), [&](const ProgressEvent &) {
+        if (library().isDownloading(QStringLiteral("book-a"))) {
+            sawRunning = true;
+            library().cancelDownload(QStringLiteral("book-a"));
+        }
+    }));
+    EXPECT_TRUE(sawRunning);
     ASSERT_TRUE(cancelled);
     EXPECT_EQ(cancelled->code(), code(PlatformErrorCode::downloadCancelled));
     EXPECT_FALSE(library().isDownloading(QStringLiteral("book-a")));
