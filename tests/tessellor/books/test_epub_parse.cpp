@@ -3,6 +3,7 @@
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/EpubArchive.h"
+#include "tessellor/books/EpubContentScanner.h"
 #include "tessellor/books/EpubPackage.h"
 
 #include <QProcess>
@@ -205,6 +206,20 @@ TEST(EpubParse, PackageDocumentEdgeCases)
         EXPECT_EQ(error.kind(), BookOpenError::Kind::appTooOld);
     }
 
+    // Nested entities that would expand to gigabytes stop at the expansion limit.
+    QByteArray laughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE package [<!ENTITY l0 \"ha\">";
+    for (int i = 1; i <= 9; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" + QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    laughs += "]>\n<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\"><metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+              "<dc:title>&l9;</dc:title></metadata><manifest><item id=\"c\" href=\"c.xhtml\" media-type=\"application/xhtml+xml\"/>"
+              "</manifest><spine><itemref idref=\"c\"/></spine></package>";
+    try {
+        const EpubPackage expanded = EpubPackage::parse(laughs, QStringLiteral("content.opf"));
+        EXPECT_LT(expanded.metadata.getTitle().size(), 100000);
+    } catch (const BookOpenError &error) {
+        EXPECT_EQ(error.kind(), BookOpenError::Kind::corruptContent);
+    }
+
     // Titles typed main/subtitle, creators by role, unique identifier, cover by meta, a guide.
     const QByteArray opf = R"(<?xml version="1.0"?>
 <package xmlns="http://www.idpf.org/2007/opf" version="3.0" unique-identifier="uid">
@@ -233,6 +248,20 @@ TEST(EpubParse, PackageDocumentEdgeCases)
     EXPECT_FALSE(package.spine[0].linear);
     EXPECT_EQ(package.spine[0].id, QStringLiteral("ref1"));
     EXPECT_EQ(package.item(QStringLiteral("remote")), nullptr);
+}
+
+TEST(EpubParse, ContentScanFindsIdsPastNamedEntities)
+{
+    // EPUB 2 documents use the entities of the XHTML DTD, which is never fetched.
+    const QByteArray xhtml = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE html PUBLIC "-//W3C//DTD XHTML 1.1//EN" "http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd">
+<html xmlns="http://www.w3.org/1999/xhtml"><head><title>t</title></head>
+<body><p id="a">one&nbsp;two&mdash;three</p><div><span id="b"/></div></body></html>)";
+    const EpubContentScan scan = EpubContentScan::scan(xhtml, false);
+    ASSERT_TRUE(scan.idPaths.contains(QStringLiteral("a")));
+    ASSERT_TRUE(scan.idPaths.contains(QStringLiteral("b")));
+    const EpubContentScan::DomPath expected{{1, QString()}, {1, QString()}, {0, QStringLiteral("b")}};
+    EXPECT_EQ(scan.idPaths.value(QStringLiteral("b")), expected);
 }
 
 TEST(EpubArchive, NamesAreNormalisedAndKeptInside)
