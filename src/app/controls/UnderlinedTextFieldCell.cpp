@@ -10,6 +10,8 @@ UnderlinedTextFieldCell::UnderlinedTextFieldCell(QWidget *parent) : QLabel(paren
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The bars are laid out in this font, so the text is shown in it too.
+    setFont(SystemFonts::system14());
 }
 
 QList<QRectF> UnderlinedTextFieldCell::underlineBars() const
