@@ -1,0 +1,10 @@
+#pragma once
+
+// A controller that brings the accessibility geometry of its own views up to
+// date itself after its content scrolled.
+class AccessibiltyFrameProtocol
+{
+public:
+    virtual ~AccessibiltyFrameProtocol() = default;
+    virtual void updateAccessibilityFrames() = 0;
+};

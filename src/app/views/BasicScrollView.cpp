@@ -1,0 +1,93 @@
+#include "app/views/BasicScrollView.h"
+
+#include "app/views/AccessibiltyFrameProtocol.h"
+#include "app/views/AccessibilitySettings.h"
+#include "app/views/ViewController.h"
+
+#include <QAccessible>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWheelEvent>
+
+BasicScrollView::BasicScrollView(QWidget *parent) : QScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void BasicScrollView::setAcceptsFirst(bool accepts)
+{
+    m_acceptsFirst = accepts;
+    setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void BasicScrollView::setWantsLayer(bool wants)
+{
+    m_wantsLayer = wants;
+    if (wants)
+        updateLayer();
+}
+
+void BasicScrollView::updateLayer()
+{
+    m_layerBorderWidth = m_borderWidth;
+    viewport()->update();
+    update();
+}
+
+void BasicScrollView::paintEvent(QPaintEvent *event)
+{
+    QScrollArea::paintEvent(event);
+    if (m_layerBorderWidth <= 0)
+        return;
+    QPainter painter(viewport());
+    QPen pen(palette().color(QPalette::WindowText), m_layerBorderWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.setPen(pen);
+    const qreal inset = m_layerBorderWidth / 2;
+    painter.drawRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset));
+}
+
+void BasicScrollView::wheelEvent(QWheelEvent *event)
+{
+    QScrollArea::wheelEvent(event);
+    updateAccessibilityAfterScroll();
+}
+
+void BasicScrollView::updateAccessibilityAfterScroll()
+{
+    if (!AccessibilitySettings::isScreenReaderRunning())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget *document = widget())
+            updateAccessibility(document);
+    });
+}
+
+void BasicScrollView::updateAccessibility(QWidget *view)
+{
+    if (!AccessibilitySettings::isScreenReaderRunning())
+        return;
+    ViewController *controller = enclosingViewController(view);
+    if (auto *own = dynamic_cast<AccessibiltyFrameProtocol *>(controller)) {
+        QPointer<ViewController> guard(controller);
+        QTimer::singleShot(0, controller, [guard, own] {
+            if (guard)
+                own->updateAccessibilityFrames();
+        });
+    } else if (view->window() && view->isVisible()) {
+        // Qt computes accessible geometry from the widget itself; telling the
+        // assistive technology that it moved is what remains.
+        QAccessibleEvent moved(view, QAccessible::LocationChanged);
+        QAccessible::updateAccessibility(&moved);
+    }
+    for (QObject *child : view->children()) {
+        if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
+            updateAccessibility(static_cast<QWidget *>(child));
+    }
+}
+
+QString BasicScrollView::rotorLabel() const
+{
+    return accessibleName();
+}

@@ -1,0 +1,13 @@
+#include "app/views/CanBecomeKeyEscapableWindow.h"
+
+CanBecomeKeyEscapableWindow::CanBecomeKeyEscapableWindow(QWidget *parent, Qt::WindowFlags flags)
+    : EscapableWindow(parent, (flags | Qt::Window) & ~Qt::WindowDoesNotAcceptFocus)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
+void CanBecomeKeyEscapableWindow::showEvent(QShowEvent *event)
+{
+    EscapableWindow::showEvent(event);
+    activateWindow();
+}

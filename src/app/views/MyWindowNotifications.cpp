@@ -1,0 +1,7 @@
+#include "app/views/MyWindowNotifications.h"
+
+MyWindowNotifications &MyWindowNotifications::shared()
+{
+    static MyWindowNotifications instance;
+    return instance;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QObject>
+
+class MyWindow;
+
+// Application-wide notifications of the document windows, observed by the
+// window-and-tab manager.
+class MyWindowNotifications : public QObject
+{
+    Q_OBJECT
+
+public:
+    static MyWindowNotifications &shared();
+
+signals:
+    // "SecondaryWindowStateManager.mergeAllWindowsDidComplete": the library
+    // window now hosts the single tab group.
+    void mergeAllWindowsDidComplete(MyWindow *libraryWindow);
+};
