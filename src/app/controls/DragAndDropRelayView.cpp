@@ -1,0 +1,16 @@
+#include "app/controls/DragAndDropRelayView.h"
+
+#include "app/controls/DragAndDropTarget.h"
+
+DragAndDropRelayView::DragAndDropRelayView(QWidget *parent) : BasicImageView(parent) {}
+
+DragAndDropTarget *DragAndDropRelayView::dropTarget() const
+{
+    return m_view ? dynamic_cast<DragAndDropTarget *>(m_view.data()) : nullptr;
+}
+
+bool DragAndDropRelayView::shouldAllowDrag(const QMimeData &data) const
+{
+    const DragAndDropTarget *target = dropTarget();
+    return target && target->shouldAllowDrag(data);
+}

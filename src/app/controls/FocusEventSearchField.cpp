@@ -1,0 +1,15 @@
+#include "app/controls/FocusEventSearchField.h"
+
+FocusEventSearchField::FocusEventSearchField(QWidget *parent) : BasicSearchField(parent) {}
+
+void FocusEventSearchField::focusInEvent(QFocusEvent *event)
+{
+    emit focusChange(true);
+    BasicSearchField::focusInEvent(event);
+}
+
+void FocusEventSearchField::mousePressEvent(QMouseEvent *event)
+{
+    BasicSearchField::mousePressEvent(event);
+    emit focusChange(true);
+}

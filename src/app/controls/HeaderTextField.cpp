@@ -1,0 +1,11 @@
+#include "app/controls/HeaderTextField.h"
+
+HeaderTextField::HeaderTextField(QWidget *parent) : BasicTextField(parent)
+{
+    setEditing(Editing::labelOnly);
+}
+
+HeaderTextField::HeaderTextField(const QString &text, QWidget *parent) : HeaderTextField(parent)
+{
+    setText(text);
+}

@@ -1,0 +1,3 @@
+#include "app/controls/HighlighterButton.h"
+
+HighlighterButton::HighlighterButton(QWidget *parent) : BasicButton(parent) {}

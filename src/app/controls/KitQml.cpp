@@ -1,0 +1,26 @@
+#include "app/controls/KitQml.h"
+
+#include "app/controls/ControlsEnvironment.h"
+
+#include <QQmlEngine>
+#include <QUrl>
+
+#include <mutex>
+
+static void initKitQmlResources()
+{
+    Q_INIT_RESOURCE(controlsqml2);
+}
+
+void installKitQml(QQmlEngine *engine)
+{
+    installControlsQml(engine);
+    static std::once_flag once;
+    std::call_once(once, [] {
+        initKitQmlResources();
+        for (const char *type : {"BorderedButton", "BannerView", "ToolbarButtonView", "TextTabsView"}) {
+            qmlRegisterType(QUrl(QStringLiteral("qrc:/pagemoor/controls/%1.qml").arg(QLatin1String(type))),
+                            "Pagemoor.Controls", 1, 0, type);
+        }
+    });
+}

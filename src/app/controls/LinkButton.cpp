@@ -1,0 +1,11 @@
+#include "app/controls/LinkButton.h"
+
+LinkButton::LinkButton(QWidget *parent) : BasicButton(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+LinkButton::LinkButton(const QString &title, QWidget *parent) : LinkButton(parent)
+{
+    setText(title);
+}

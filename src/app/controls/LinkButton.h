@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/controls/BasicButton.h"
+
+// An inline link: a button that shows the pointing-hand cursor over its
+// whole area.
+class LinkButton : public BasicButton
+{
+    Q_OBJECT
+
+public:
+    explicit LinkButton(QWidget *parent = nullptr);
+    explicit LinkButton(const QString &title, QWidget *parent = nullptr);
+};

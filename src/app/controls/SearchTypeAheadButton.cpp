@@ -1,0 +1,22 @@
+#include "app/controls/SearchTypeAheadButton.h"
+
+#include "app/controls/KitDrawing.h"
+#include "app/views/TextMeasuring.h"
+
+#include <QPainter>
+
+SearchTypeAheadButton::SearchTypeAheadButton(QWidget *parent) : BasicButton(parent) {}
+
+void SearchTypeAheadButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    drawLayer(painter);
+    const QColor textColor = palette().color(QPalette::ButtonText);
+    if (sideImage)
+        KitDrawing::drawImage(painter, QRectF(17, 5, 14, 12), *sideImage);
+    const qreal x = offset + 17 + 14;
+    if (topString)
+        topString->draw(painter, QRectF(x, 0, width() - x - 19, topHeight), TextMeasuring::fallbackFont(), textColor);
+    if (bottomString)
+        bottomString->draw(painter, QPointF(x, height() - 20), TextMeasuring::fallbackFont(), textColor);
+}

@@ -1,0 +1,243 @@
+// Every control of the second half of the kit in one window, light and dark;
+// the pictures are written for a person to look at, and the test checks that
+// the dark one really is dark.
+#include "app/controls/AppearanceService.h"
+#include "app/controls/BasicRadioButton.h"
+#include "app/controls/BasicTextField.h"
+#include "app/controls/BigButton.h"
+#include "app/controls/ButtonWithImageSpace.h"
+#include "app/controls/ButtonWithTwoImages.h"
+#include "app/controls/CheckmarkButton.h"
+#include "app/controls/CloseButton.h"
+#include "app/controls/ColorStackView.h"
+#include "app/controls/DimmableButton.h"
+#include "app/controls/DisclosureButton.h"
+#include "app/controls/DownloadProgressImageView.h"
+#include "app/controls/DrawnImages.h"
+#include "app/controls/FocusEventSearchField.h"
+#include "app/controls/FocusEventTextView.h"
+#include "app/controls/ImageAndTextButton.h"
+#include "app/controls/ImageHelpers.h"
+#include "app/controls/ImageOnlyStateButton.h"
+#include "app/controls/ImageTint.h"
+#include "app/controls/ImageTextStateButton.h"
+#include "app/controls/IndentedButton.h"
+#include "app/controls/LinkButton.h"
+#include "app/controls/PaletteColors.h"
+#include "app/controls/PercentCircleView.h"
+#include "app/controls/SearchResultsFigureButton.h"
+#include "app/controls/SearchResultsTextButton.h"
+#include "app/controls/SmallImageAndTextButton.h"
+#include "app/controls/SpaceButton.h"
+#include "app/controls/TOCButton.h"
+#include "app/controls/TextFieldWithPlaceholder.h"
+#include "app/controls/TextStateButton.h"
+#include "app/controls/TintedImageButton.h"
+#include "app/controls/TwoLineButton.h"
+#include "app/views/BasicView.h"
+
+#include "base/CurrentValueSubject.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage bookCover()
+{
+    QImage cover(80, 110, QImage::Format_ARGB32_Premultiplied);
+    cover.fill(QColor(0x3A, 0x6E, 0xA5));
+    return cover;
+}
+
+// Builds the gallery into `window` and returns it laid out.
+void buildGallery(QWidget &window, base::CurrentValueSubject<std::optional<DownloadState>> &download)
+{
+    window.setAutoFillBackground(true);
+    auto *grid = new QGridLayout(&window);
+    grid->setSpacing(12);
+    int row = 0;
+    auto add = [&](const QString &name, QWidget *widget, QSize size) {
+        auto *label = new QLabel(name, &window);
+        label->setTextFormat(Qt::PlainText);
+        widget->setFixedSize(size);
+        grid->addWidget(label, row / 3, (row % 3) * 2);
+        grid->addWidget(widget, row / 3, (row % 3) * 2 + 1);
+        ++row;
+    };
+
+    auto *check = new CheckmarkButton("Show page numbers");
+    check->setIsOn(true);
+    add("CheckmarkButton", check, {200, 18});
+    auto *check2 = new CheckmarkButton("Disabled");
+    check2->setEnabled(false);
+    add("Checkmark off, disabled", check2, {200, 18});
+    auto *textState = new TextStateButton("Aa");
+    textState->setIsOn(true);
+    add("TextStateButton (on)", textState, {70, 50});
+    auto *imageState = new ImageOnlyStateButton;
+    imageState->setImage(tinted(DrawnImages::xLargeIcon(), PaletteColors::brighterText()));
+    add("ImageOnlyStateButton", imageState, {70, 50});
+    auto *imageText = new ImageTextStateButton("Got it");
+    imageText->selectedImage = DrawnImages::checkmarkCircleFill();
+    imageText->unselectedImage = DrawnImages::checkmarkCircleFill();
+    imageText->setIsOn(true);
+    add("ImageTextStateButton (on)", imageText, {140, 50});
+    auto *help = new ImageAndTextButton;
+    help->setTopImage(DrawnImages::redError());
+    help->setBottomText("Keyboard shortcuts and help");
+    TextAttributes helpText;
+    helpText.color = PaletteColors::brighterText();
+    help->setBottomAttributes(helpText);
+    add("ImageAndTextButton", help, {160, 120});
+    auto *small = new SmallImageAndTextButton;
+    small->setup(DrawnImages::xLargeIcon(), "Theme", helpText);
+    small->appearanceDidChange();
+    add("SmallImageAndTextButton", small, {80, 70});
+    auto *toc = new TOCButton;
+    toc->titleText = "Chapter 4: The long road to a title that wraps";
+    toc->titleAttributes = helpText;
+    toc->pageLabel = "117";
+    toc->pageLabelAttributes = helpText;
+    add("TOCButton", toc, {240, 56});
+    auto *hit = new SearchResultsTextButton;
+    hit->resultsTitle = AttributedString("…the <b>quick</b> brown fox jumps over the lazy dog and keeps on running", helpText);
+    hit->pageLabel = AttributedString("12", helpText);
+    add("SearchResultsTextButton", hit, {240, 70});
+    auto *figure = new SearchResultsFigureButton;
+    figure->setFigureImage(bookCover());
+    figure->figureTitle = AttributedString("Figure 2.1", helpText);
+    figure->caption = AttributedString("A map of the river delta", helpText);
+    figure->pageLabel = AttributedString("33", helpText);
+    add("SearchResultsFigureButton", figure, {260, 90});
+    auto *indented = new IndentedButton("Indented title");
+    add("IndentedButton", indented, {180, 30});
+    auto *imageSpace = new ButtonWithImageSpace("Table of Contents");
+    imageSpace->textColor = PaletteColors::brighterText();
+    imageSpace->setBaseImage({DrawnImages::chevronDownSmall(), PaletteColors::brighterText()});
+    add("ButtonWithImageSpace", imageSpace, {200, 32});
+    auto *selected = new ButtonWithImageSpace("Selected look");
+    selected->mouseOverBackgroundColor = PaletteColors::brandSecondary();
+    selected->mouseOverTextColor = PaletteColors::allOnes();
+    selected->setSelected(true);
+    add("ButtonWithImageSpace (selected)", selected, {200, 32});
+    auto *big = new BigButton;
+    big->configure("Get Started", BigButton::Style::primary, std::nullopt, {});
+    add("BigButton (primary)", big, {int(big->minWidth), 40});
+    auto *twoImages = new ButtonWithTwoImages("Content match");
+    twoImages->setLeadingImage(tinted(DrawnImages::xLargeIcon(), PaletteColors::brighterText()));
+    twoImages->secondImage = DrawnImages::chevronDownSmall();
+    twoImages->useMouseOffColors();
+    add("ButtonWithTwoImages", twoImages, {220, 30});
+    auto *disclosure = new DisclosureButton;
+    disclosure->setupAnimations();
+    disclosure->baseImage = disclosure->makeBaseImage(false);
+    disclosure->baseHoverImage = disclosure->makeBaseImage(true);
+    disclosure->setAngle(0);
+    add("DisclosureButton (0)", disclosure, {26, 26});
+    auto *disclosureLarge = new DisclosureButton;
+    disclosureLarge->setupAnimations();
+    disclosureLarge->largeDisclosure = true;
+    disclosureLarge->imageWidth = disclosureLarge->imageHeight = 40;
+    disclosureLarge->baseImage = disclosureLarge->makeBaseImage(false);
+    disclosureLarge->baseHoverImage = disclosureLarge->makeBaseImage(true);
+    disclosureLarge->setAngle(180);
+    add("DisclosureButton large (180)", disclosureLarge, {40, 40});
+    auto *tintedButton = new TintedImageButton;
+    tintedButton->setBaseImage({DrawnImages::xLargeIcon(), PaletteColors::brighterText(), TintedImageButton::Circle::disc});
+    add("TintedImageButton (disc)", tintedButton, {36, 36});
+    auto *dimmable = new DimmableButton("Expand All");
+    dimmable->setEnabledTextColor(PaletteColors::linkText());
+    add("DimmableButton", dimmable, {120, 24});
+    auto *space = new SpaceButton("Space");
+    space->setCornerRadius(6);
+    space->setBackgroundColor(PaletteColors::circleOver());
+    add("SpaceButton", space, {100, 40});
+    auto *twoLine = new TwoLineButton;
+    twoLine->setTitle("My Library with a title long enough for two lines");
+    add("TwoLineButton", twoLine, {200, 48});
+    auto *radio = new BasicRadioButton("Fit width");
+    radio->setIsOn(true);
+    add("BasicRadioButton", radio, {140, 18});
+    auto *link = new LinkButton("Learn more");
+    add("LinkButton", link, {120, 24});
+    auto *close = new CloseButton;
+    close->setup("Close Panel");
+    close->setCircleBehindImage(true);
+    add("CloseButton (hovered)", close, {24, 24});
+
+    auto *coverHolder = new QWidget;
+    auto *cover = new QLabel(coverHolder);
+    cover->setPixmap(QPixmap::fromImage(ImageHelpers::roundedCorners(bookCover(), 6)));
+    cover->setGeometry(0, 0, 80, 110);
+    auto *overlay = new BasicView(coverHolder);
+    overlay->setGeometry(0, 0, 80, 110);
+    auto *progress = new DownloadProgressImageView(coverHolder);
+    progress->setAnnouncer([](const QString &) {});
+    progress->setGeometry(25, 40, 30, 30);
+    progress->configure(download.publisher(), overlay);
+    add("DownloadProgressImageView", coverHolder, {80, 110});
+    auto *percent = new PercentCircleView;
+    percent->setupLayers(6, 7);
+    percent->setPercent(0.6f);
+    add("PercentCircleView (60 %)", percent, {60, 60});
+
+    auto *search = new FocusEventSearchField;
+    search->setPlaceholderText("Search library");
+    search->cornerRadius = 6;
+    search->borderWidth = 1;
+    add("FocusEventSearchField", search, {220, 30});
+    auto *field = new BasicTextField("Editable text", BasicTextField::Editing::editable);
+    add("BasicTextField", field, {200, 28});
+    auto *placeholder = new TextFieldWithPlaceholder;
+    placeholder->setCustomColorPlaceholderString("Deck name");
+    add("TextFieldWithPlaceholder", placeholder, {200, 28});
+    auto *textView = new FocusEventTextView;
+    textView->setPlaceholderString("Add a note");
+    add("FocusEventTextView", textView, {200, 70});
+    auto *stack = new ColorStackView(Qt::Horizontal);
+    stack->setWantsLayer(true);
+    stack->addArrangedSubview(new QLabel("In a coloured stack"));
+    add("ColorStackView", stack, {200, 30});
+}
+
+QImage grabGallery(bool dark, const QString &name)
+{
+    AppearanceService::shared().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+    AppearanceService::shared().applyToApplication();
+    base::CurrentValueSubject<std::optional<DownloadState>> download(DownloadState::downloading(0.35f));
+    QWidget window;
+    buildGallery(window, download);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(400); // appearance hops and the percent ring's animation
+    const QImage image = window.grab().toImage();
+    const QString path = QDir::temp().filePath(name);
+    EXPECT_TRUE(image.save(path));
+    return image;
+}
+
+qreal meanLightness(const QImage &image)
+{
+    qreal sum = 0;
+    int n = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4, ++n)
+            sum += QColor(image.pixel(x, y)).lightnessF();
+    return n ? sum / n : 0;
+}
+
+} // namespace
+
+TEST(KitGallery, LightAndDark)
+{
+    const QImage light = grabGallery(false, "pagemoor-kit-gallery-light.png");
+    const QImage dark = grabGallery(true, "pagemoor-kit-gallery-dark.png");
+    AppearanceService::shared().setChosenAppearance(Appearance::system);
+    EXPECT_GT(meanLightness(light), 0.6);
+    EXPECT_LT(meanLightness(dark), 0.4);
+}
