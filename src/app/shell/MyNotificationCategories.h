@@ -1,0 +1,11 @@
+#pragma once
+
+// What a local notification is about: decides its category, the data handed
+// back with its action and whether the book's cover is attached.
+enum class MyNotificationCategories {
+    openBook,
+    appTextMsg,
+    favoriteAdded,
+    bookTextMsg,
+    downloadBook,
+};
