@@ -272,26 +272,30 @@ TEST(IndentedAndSpaceButtons, EmptyTitleDrawsNothingAndThePlateIsInset)
 
 TEST(DimmableButton, EnablingRedrawsInTheOtherColour)
 {
-    Shown<DimmableButton> button({200, 30});
+    Shown<DimmableButton> button({200, 40});
     QFont big;
-    big.setPixelSize(24);
+    big.setPixelSize(20);
+    big.setBold(true);
     button.widget.setFont(big);
-    button.widget.setText("██████");
+    button.widget.setText("EXPAND ALL");
     button.widget.setEnabledTextColor(Qt::red);
     button.widget.setDisabledTextColor(Qt::green);
     button.widget.setEnabled(false);
-    auto count = [](const QImage &image, QRgb colour) {
+    // Pixels clearly of one colour (glyph edges blend into the background).
+    auto count = [](const QImage &image, bool red) {
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                n += QColor(image.pixel(x, y)).rgb() == colour;
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c(image.pixel(x, y));
+                n += red ? (c.red() > 200 && c.green() < 80) : (c.green() > 200 && c.red() < 80);
+            }
         return n;
     };
-    EXPECT_GT(count(snapshot(button.widget), QColor(Qt::green).rgb()), 20);
+    EXPECT_GT(count(snapshot(button.widget), false), 20);
     button.widget.setEnabled(true);
     const QImage enabled = snapshot(button.widget);
-    EXPECT_GT(count(enabled, QColor(Qt::red).rgb()), 20);
-    EXPECT_EQ(count(enabled, QColor(Qt::green).rgb()), 0);
+    EXPECT_GT(count(enabled, true), 20);
+    EXPECT_EQ(count(enabled, false), 0);
 }
 
 TEST(TintedImageButton, BaseAndAlternativeImages)
@@ -315,6 +319,9 @@ TEST(TintedImageButton, BaseAndAlternativeImages)
     EXPECT_EQ(button.shownImage().size(), QSize(30, 30));
     EXPECT_EQ(QColor(button.shownImage().pixel(15, 15)).rgb(), QColor(Qt::black).rgb());
     EXPECT_EQ(QColor(button.shownImage().pixel(6, 15)).rgb(), PaletteColors::circleOver().rgb());
+    button.show();
+    button.resize(40, 40);
+    EXPECT_EQ(button.shownImage().size(), QSize(40, 40));
 }
 
 TEST(CloseButton, IconFitsTheInscribedSquareAndTheDiscFollowsHover)

@@ -45,13 +45,18 @@ Rectangle {
                 onAction: toolbarPresses++
             }
         }
-        BannerView {
-            objectName: "banner"
+        // A dark picture stand-in behind the banner, so its white texts show.
+        Rectangle {
             width: 700; height: 280
+            color: "#2B4C6F"
+            BannerView {
+            objectName: "banner"
+            anchors.fill: parent
             header: "Explore the store"
             descriptionString: "New titles every week"
             buttonLabel: "Open Store"
             onAction: bannerPresses++
+            }
         }
         TextTabsView {
             id: tabs

@@ -1,7 +1,7 @@
 #include "app/controls/SearchResultsFigureButton.h"
 
 #include "app/controls/KitDrawing.h"
-#include "app/views/TextMeasuring.h"
+#include "app/controls/SystemFonts.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -36,7 +36,7 @@ void SearchResultsFigureButton::setFigureImage(const std::optional<QImage> &imag
 
 qreal SearchResultsFigureButton::requiredHeight() const
 {
-    const QFont font = TextMeasuring::fallbackFont();
+    const QFont font = SystemFonts::system16();
     const qreal available = width() - textLeft;
     qreal h = textTop;
     bool counted = false;
@@ -56,7 +56,7 @@ void SearchResultsFigureButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawLayer(painter);
-    const QFont font = TextMeasuring::fallbackFont();
+    const QFont font = SystemFonts::system16();
     const QColor textColor = palette().color(QPalette::ButtonText);
     if (m_figureImage)
         KitDrawing::drawImage(painter, m_scaledImageFrame, *m_figureImage);

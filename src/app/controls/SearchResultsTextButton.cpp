@@ -1,6 +1,6 @@
 #include "app/controls/SearchResultsTextButton.h"
 
-#include "app/views/TextMeasuring.h"
+#include "app/controls/SystemFonts.h"
 
 #include <QPainter>
 
@@ -10,7 +10,7 @@ void SearchResultsTextButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawLayer(painter);
-    const QFont font = TextMeasuring::fallbackFont();
+    const QFont font = SystemFonts::system16();
     const QColor textColor = palette().color(QPalette::ButtonText);
     const qreal labelWidth = pageLabel ? pageLabel->size(font).width() : 0;
     const qreal column = std::max<qreal>(24, labelWidth);

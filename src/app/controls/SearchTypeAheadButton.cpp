@@ -1,7 +1,7 @@
 #include "app/controls/SearchTypeAheadButton.h"
 
 #include "app/controls/KitDrawing.h"
-#include "app/views/TextMeasuring.h"
+#include "app/controls/SystemFonts.h"
 
 #include <QPainter>
 
@@ -16,7 +16,7 @@ void SearchTypeAheadButton::paintEvent(QPaintEvent *)
         KitDrawing::drawImage(painter, QRectF(17, 5, 14, 12), *sideImage);
     const qreal x = offset + 17 + 14;
     if (topString)
-        topString->draw(painter, QRectF(x, 0, width() - x - 19, topHeight), TextMeasuring::fallbackFont(), textColor);
+        topString->draw(painter, QRectF(x, 0, width() - x - 19, topHeight), SystemFonts::system16(), textColor);
     if (bottomString)
-        bottomString->draw(painter, QPointF(x, height() - 20), TextMeasuring::fallbackFont(), textColor);
+        bottomString->draw(painter, QPointF(x, height() - 20), SystemFonts::system16(), textColor);
 }

@@ -1,6 +1,6 @@
 #include "app/controls/TOCButton.h"
 
-#include "app/views/TextMeasuring.h"
+#include "app/controls/SystemFonts.h"
 
 #include <QPainter>
 
@@ -18,12 +18,12 @@ TOCButton::TOCButton(QWidget *parent) : BasicButton(parent) {}
 
 qreal TOCButton::titleHeight() const
 {
-    return AttributedString(titleText, titleAttributes).height(width() - titleInset, 0, TextMeasuring::fallbackFont());
+    return AttributedString(titleText, titleAttributes).height(width() - titleInset, 0, SystemFonts::system16());
 }
 
 qreal TOCButton::labelHeight() const
 {
-    return AttributedString(pageLabel, pageLabelAttributes).height(labelColumn, 0, TextMeasuring::fallbackFont());
+    return AttributedString(pageLabel, pageLabelAttributes).height(labelColumn, 0, SystemFonts::system16());
 }
 
 qreal TOCButton::requiredHeight() const
@@ -42,7 +42,7 @@ void TOCButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     drawLayer(painter);
-    const QFont font = TextMeasuring::fallbackFont();
+    const QFont font = SystemFonts::system16();
     const QColor textColor = palette().color(QPalette::ButtonText);
     const qreal h = textHeight();
     const qreal y = (height() - h) / 2;

@@ -65,6 +65,16 @@ void TintedImageButton::appearanceDidChange()
     BasicButton::appearanceDidChange();
 }
 
+void TintedImageButton::resizeEvent(QResizeEvent *event)
+{
+    BasicButton::resizeEvent(event);
+    if (m_baseImage.image && m_baseImage.circle == Circle::disc) {
+        refreshBaseImage();
+        if (m_usingBaseImage)
+            setShownImage(m_handledBaseImage.value_or(QImage()));
+    }
+}
+
 void TintedImageButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

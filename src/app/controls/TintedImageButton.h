@@ -44,6 +44,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // The disc follows the button's size.
+    void resizeEvent(QResizeEvent *event) override;
     void setShownImage(const QImage &image);
 
 private:
