@@ -432,8 +432,13 @@ TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
     r.epub->setContinuousScroll(true);
     ASSERT_TRUE(r.open());
     EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::continuous);
-    r.runInPage("window.scrollTo(0, document.documentElement.scrollHeight)");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.atEnd; }, engineWait));
+    // Fonts may still grow the section after the first scroll: scroll until the end stays put.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const bool pageAtEnd = r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop=s.scrollHeight;"
+                                           "return s.scrollTop+innerHeight>=s.scrollHeight-1;})()").toBool();
+        QTest::qWait(150);
+        return pageAtEnd && r.delegate.atEnd;
+    }, engineWait));
     QWidget *target = r.epub->webView()->focusProxy();
     const QPoint centre(400, 300);
     QWheelEvent wheel(centre, r.epub->webView()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,

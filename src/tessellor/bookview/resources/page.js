@@ -568,9 +568,18 @@
             wheelTotal = 0;
         }, 60);
     }
+    let lastViewport = null;
     function onResize() {
         if (!layout.applied)
             return;
+        const vp = viewport();
+        const viewportChanged = !lastViewport || lastViewport.w !== vp.w || lastViewport.h !== vp.h;
+        lastViewport = vp;
+        if (!paginated() && !viewportChanged) {
+            // Content that grows below (images, fonts, math) moves nothing in view.
+            reportState('resize');
+            return;
+        }
         const keep = pagePosition().start;
         if (paginated())
             scrollToPage(page);
