@@ -22,6 +22,9 @@ namespace testsupport {
 // One content document of the spine.
 struct EpubSection
 {
+    EpubSection() = default;
+    EpubSection(QString id, QString title, int level = 1) : id(std::move(id)), title(std::move(title)), level(level) {}
+
     QString id;                // manifest id and file name (text/<id>.xhtml)
     QString title;             // heading and contents entry; empty: no contents entry
     int level = 1;             // depth in the contents, 1 = top level
@@ -37,6 +40,11 @@ struct EpubSection
 // A figure placed at the end of a section's body.
 struct EpubFigure
 {
+    EpubFigure() = default;
+    EpubFigure(QString id, QString sectionId, QString caption, QString alt, QString imageName = {})
+        : id(std::move(id)), sectionId(std::move(sectionId)), caption(std::move(caption)), alt(std::move(alt)),
+          imageName(std::move(imageName)) {}
+
     QString id;                // element id of the figure
     QString sectionId;
     QString caption;           // empty: no figcaption

@@ -319,7 +319,7 @@ QString Cfi::escape(QStringView text)
     return out;
 }
 
-QString Cfi::pathToString(const Path &path, bool)
+QString Cfi::pathToString(const Path &path)
 {
     QString out;
     for (const Step &step : path.steps) {
@@ -360,8 +360,8 @@ QString Cfi::pathToString(const Path &path, bool)
 QString Cfi::toInnerString() const
 {
     if (!m_range)
-        return pathToString(m_parent, false);
-    return pathToString(m_parent, false) + u',' + pathToString(m_start, false) + u',' + pathToString(m_end, false);
+        return pathToString(m_parent);
+    return pathToString(m_parent) + u',' + pathToString(m_start) + u',' + pathToString(m_end);
 }
 
 QString Cfi::toString() const

@@ -118,7 +118,7 @@ private:
     static std::optional<Cfi> parseUnescaped(QStringView text);
     static Path join(const Path &parent, const Path &child);
     static int comparePaths(const Path &a, const Path &b);
-    static QString pathToString(const Path &path, bool leadingIndirect);
+    static QString pathToString(const Path &path);
 
     Path m_parent;
     Path m_start;

@@ -163,7 +163,6 @@ EpubNavigation EpubNavigation::parseNcx(const QByteArray &xml, const QString &nc
     QXmlStreamReader reader(xml);
     epubxml::prepare(reader);
     ItemStack stack;
-    bool inPageList = false;
     QList<TableOfContentsItem> pageItems;
 
     while (!reader.atEnd()) {
@@ -172,8 +171,6 @@ EpubNavigation EpubNavigation::parseNcx(const QByteArray &xml, const QString &nc
             const QStringView name = reader.name();
             if (name == u"navPoint" || name == u"pageTarget") {
                 stack.open(stack.depth() + 1);
-            } else if (name == u"pageList") {
-                inPageList = true;
             } else if (name == u"text" && stack.top() && stack.top()->title.isEmpty()) {
                 const QString text = epubxml::simplified(epubxml::readText(reader));
                 stack.top()->title = text.isEmpty() ? QStringLiteral(" ") : text;
@@ -186,11 +183,8 @@ EpubNavigation EpubNavigation::parseNcx(const QByteArray &xml, const QString &nc
                 stack.close(navigation.tableOfContents);
             else if (name == u"pageTarget")
                 stack.close(pageItems);
-            else if (name == u"pageList")
-                inPageList = false;
         }
     }
-    Q_UNUSED(inPageList);
     if (reader.hasError())
         fail(reader, QStringLiteral("NCX"));
     flatten(pageItems, navigation.pageList);

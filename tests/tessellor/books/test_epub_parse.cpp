@@ -162,8 +162,9 @@ TEST(EpubParse, BadBooksGiveTheirErrors)
             ADD_FAILURE() << c.name << ": opened";
         } catch (const BookOpenError &error) {
             EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
-            if (c.kind == Kind::other)
+            if (c.kind == Kind::other) {
                 EXPECT_FALSE(error.text().isEmpty()) << c.name;
+            }
         }
     }
 }
