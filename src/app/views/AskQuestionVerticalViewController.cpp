@@ -140,6 +140,10 @@ QWidget *AskQuestionVerticalViewController::loadView()
     m_okButton = new QPushButton(panel);
     m_cancelButton = new QPushButton(panel);
     m_cancelButton->setFixedWidth(cancelButtonWidth);
+    // Return answers OK: the button presses itself while it has the focus,
+    // which it takes when the sheet appears.
+    m_okButton->setAutoDefault(true);
+    m_okButton->setDefault(true);
     layout->addWidget(m_okButton, 0, Qt::AlignHCenter);
     layout->addWidget(m_cancelButton, 0, Qt::AlignHCenter);
     return panel;

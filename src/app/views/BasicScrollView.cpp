@@ -56,7 +56,7 @@ void BasicScrollView::wheelEvent(QWheelEvent *event)
 
 void BasicScrollView::updateAccessibilityAfterScroll()
 {
-    if (!AccessibilitySettings::isScreenReaderRunning())
+    if (!isScreenReaderRunning())
         return;
     QTimer::singleShot(0, this, [this] {
         if (QWidget *document = widget())
@@ -66,7 +66,7 @@ void BasicScrollView::updateAccessibilityAfterScroll()
 
 void BasicScrollView::updateAccessibility(QWidget *view)
 {
-    if (!AccessibilitySettings::isScreenReaderRunning())
+    if (!isScreenReaderRunning())
         return;
     ViewController *controller = enclosingViewController(view);
     if (auto *own = dynamic_cast<AccessibiltyFrameProtocol *>(controller)) {
@@ -78,13 +78,23 @@ void BasicScrollView::updateAccessibility(QWidget *view)
     } else if (view->window() && view->isVisible()) {
         // Qt computes accessible geometry from the widget itself; telling the
         // assistive technology that it moved is what remains.
-        QAccessibleEvent moved(view, QAccessible::LocationChanged);
-        QAccessible::updateAccessibility(&moved);
+        postLayoutChanged(view);
     }
     for (QObject *child : view->children()) {
         if (child->isWidgetType() && !static_cast<QWidget *>(child)->isWindow())
             updateAccessibility(static_cast<QWidget *>(child));
     }
+}
+
+bool BasicScrollView::isScreenReaderRunning() const
+{
+    return AccessibilitySettings::isScreenReaderRunning();
+}
+
+void BasicScrollView::postLayoutChanged(QWidget *view)
+{
+    QAccessibleEvent moved(view, QAccessible::LocationChanged);
+    QAccessible::updateAccessibility(&moved);
 }
 
 QString BasicScrollView::rotorLabel() const

@@ -37,6 +37,11 @@ public:
     QObject *rotorTargetElement() const override { return nullptr; }
 
 protected:
+    // Whether an assistive technology listens now.
+    virtual bool isScreenReaderRunning() const;
+    // Tells assistive technologies that `view` moved.
+    virtual void postLayoutChanged(QWidget *view);
+
     void wheelEvent(QWheelEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

@@ -125,10 +125,11 @@ QWidget *BasicTableView::rowView(int row) const
 
 qreal BasicTableView::fittingHeight() const
 {
+    // The layout's own sizes, which respect each row's minimum and maximum.
     int height = 0;
-    for (const auto &row : m_rows) {
-        if (row)
-            height += row->sizeHint().expandedTo(row->minimumSize()).boundedTo(row->maximumSize()).height();
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (QLayoutItem *item = m_layout->itemAt(i))
+            height += item->sizeHint().height();
     }
     return height;
 }

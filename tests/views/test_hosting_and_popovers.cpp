@@ -1,0 +1,288 @@
+#include "app/views/AccessibilitySettings.h"
+#include "app/views/AskQuestionVerticalViewController.h"
+#include "app/views/FullSizeHosting.h"
+#include "app/views/FullSizeHostingController.h"
+#include "app/views/FullSizeHostingView.h"
+#include "app/views/HorizontalScrollState.h"
+#include "app/views/InfoViewController.h"
+#include "app/views/NavigableHorizontalScrollView.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QtTest/qtestspontaneevent.h>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+void wheel(QWidget *target, QPoint angle)
+{
+    const QPointF local(5, 5);
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    // Delivered as the window system delivers it, so an unused event goes
+    // on to the parent widgets.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(target, &event);
+}
+
+QWidget *cards(int count)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setSpacing(30);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        auto *card = new QPushButton(QStringLiteral("Book %1").arg(i + 1));
+        card->setFixedSize(120, 300);
+        layout->addWidget(card);
+    }
+    row->adjustSize();
+    return row;
+}
+
+} // namespace
+
+TEST(FullSizeHosting, TheLayoutSwitchRunsOnceAndHostedRootsFillTheirContainer)
+{
+    // Offscreen tests have no GPU: the scene graph draws in software.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    const bool before = isHostingScrollViewLayoutFixInstalled();
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FullSizeHostingController host("import QtQuick\nRectangle { width: 40; height: 30; color: \"teal\" }",
+                                   QUrl("qrc:/test/"));
+    EXPECT_FALSE(host.hostingView()->sizeHint().isValid()); // no size of its own
+    EXPECT_EQ(host.view(), host.hostingView());
+    EXPECT_TRUE(isHostingScrollViewLayoutFixInstalled());
+    installHostingScrollViewLayoutFix(); // again: nothing changes
+    EXPECT_TRUE(isHostingScrollViewLayoutFixInstalled());
+    Q_UNUSED(before);
+
+    layout->addWidget(host.view());
+    window.resize(320, 200);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QQuickItem *root = host.hostingView()->rootObject();
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->width() == 320 && root->height() == 200; }, 2000));
+    window.resize(500, 260);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return root->width() == 500 && root->height() == 260; }, 2000));
+}
+
+TEST(InfoViewController, SizesTheLabelToTheText)
+{
+    InfoViewController info;
+    info.view();
+    info.setPopup(true);
+    info.mainView()->setColorArrow(true);
+    QFont font;
+    font.setPixelSize(13);
+
+    info.setText({"Word", font});
+    EXPECT_EQ(info.label()->width(), 200);
+    EXPECT_EQ(info.label()->height(), int(std::ceil(QFontMetricsF(font).height())));
+    EXPECT_EQ(info.labelLeading(), 10);
+    EXPECT_TRUE(info.imageView()->isHidden());
+
+    const QString longText = "A text that needs several lines at two hundred pixels of width, "
+                             "so the bubble grows to hold all of it.";
+    info.setText({longText, font});
+    const qreal measured = QFontMetricsF(font)
+                               .boundingRect(QRectF(0, 0, 200, 0), Qt::TextWordWrap, longText)
+                               .height();
+    EXPECT_EQ(info.label()->height(), int(std::ceil(measured)));
+    EXPECT_GE(info.label()->height(), 3 * QFontMetricsF(font).lineSpacing() - 1);
+
+    QFont system;
+    system.setPixelSize(16);
+    info.setText({QString(), std::nullopt});
+    EXPECT_EQ(info.label()->height(), int(std::ceil(QFontMetricsF(system).height())));
+
+    QPixmap image(34, 34);
+    image.fill(Qt::yellow);
+    info.setText({"With a picture", font}, image);
+    EXPECT_EQ(info.labelLeading(), 54);
+    EXPECT_FALSE(info.imageView()->isHidden());
+    EXPECT_EQ(info.label()->x(), 54);
+    info.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(info.view()));
+    info.view()->grab().save("/tmp/views2-info.png");
+    info.setText({"Without", font});
+    EXPECT_EQ(info.labelLeading(), 10);
+    EXPECT_TRUE(info.imageView()->isHidden());
+}
+
+TEST(AskQuestionVertical, OkWidthFollowsItsTitle)
+{
+    struct Case {
+        qreal title;
+        int width;
+    };
+    for (const Case &c : {Case{100, 212}, Case{179.9, 212}, Case{180, 212}, Case{250, 282}, Case{400, 332}})
+        EXPECT_EQ(AskQuestionVerticalViewController::okButtonWidth(c.title), c.width) << c.title;
+
+    AskQuestionVerticalViewController panel;
+    panel.populate("Remove", "Remove the book?", "Yes", "Remove it", "A much longer cancel title than usual",
+                   "Keep it");
+    EXPECT_EQ(panel.okButton()->width(), 212);
+    EXPECT_EQ(panel.okButton()->toolTip(), "Remove it");
+    EXPECT_EQ(panel.cancelButton()->width(), AskQuestionVerticalViewController::cancelButtonWidth);
+    EXPECT_EQ(panel.cancelButton()->toolTip(), "Keep it");
+}
+
+TEST(AskQuestionVertical, AnswersReachTheirContinuations)
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    int ok = 0;
+    int cancel = 0;
+
+    EXPECT_EQ(askVerticalQuestion(nullptr, "T", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; }),
+              nullptr);
+
+    // Return on a fresh sheet answers OK.
+    QPointer<QWidget> sheet = askVerticalQuestion(&window, "Sign out", "Do you want to sign out?", "Sign Out",
+                                                  "Sign out now", "Cancel", "Stay signed in", [&] { ++ok; },
+                                                  [&] { ++cancel; });
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
+    sheet->grab().save("/tmp/views2-vertical-question.png");
+    QPushButton *okButton = sheet->findChildren<QPushButton *>().value(0);
+    ASSERT_NE(okButton, nullptr);
+    EXPECT_EQ(okButton->text(), "Sign Out");
+    QTest::keyClick(okButton, Qt::Key_Return);
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 2000));
+
+    // The Cancel button.
+    sheet = askVerticalQuestion(&window, "T", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; });
+    auto *cancelButton = sheet->findChildren<QPushButton *>().value(1);
+    ASSERT_NE(cancelButton, nullptr);
+    QTest::mouseClick(cancelButton, Qt::LeftButton);
+    EXPECT_EQ(cancel, 1);
+
+    // A newer sheet on the same window ends the one before from outside.
+    sheet = askVerticalQuestion(&window, "First", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; });
+    QPointer<QWidget> newer =
+        askVerticalQuestion(&window, "Second", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; });
+    EXPECT_EQ(cancel, 2);
+    EXPECT_EQ(ok, 1);
+    ASSERT_TRUE(newer);
+    newer->close(); // closed from outside as well
+    EXPECT_EQ(cancel, 3);
+}
+
+TEST(NavigableHorizontalScrollView, ArrowsFadesAndPaging)
+{
+    AccessibilitySettings::shared().setReduceMotion(true);
+    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
+    NavigableHorizontalScrollView view(QColor("#eeeeee"), 80, cards(8));
+    view.resize(500, 320);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    HorizontalScrollState *state = view.scrollState();
+    const qreal document = view.content()->width();
+    ASSERT_GT(document, 500);
+
+    EXPECT_FALSE(state->canScrollLeft());
+    EXPECT_TRUE(state->canScrollRight());
+    EXPECT_FALSE(view.leftFade()->isVisible());
+    EXPECT_TRUE(view.rightFade()->isVisible());
+    // Pointer elsewhere and no keyboard navigation: no arrows.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&view, &leave);
+    EXPECT_FALSE(view.isHovering());
+    EXPECT_FALSE(view.rightArrow()->isVisible());
+
+    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    EXPECT_TRUE(view.rightArrow()->isVisible());
+    EXPECT_FALSE(view.leftArrow()->isVisible());
+    view.grab().save("/tmp/views2-scroller-start.png");
+
+    QTest::mouseClick(view.rightArrow(), Qt::LeftButton);
+    EXPECT_EQ(state->visibleX(), 500);
+    EXPECT_TRUE(state->canScrollLeft());
+    for (int i = 0; i < 5; ++i)
+        view.scrollRight();
+    EXPECT_EQ(state->visibleX(), document - 500);
+    EXPECT_FALSE(state->canScrollRight());
+    EXPECT_FALSE(view.rightArrow()->isVisible());
+    view.grab().save("/tmp/views2-scroller-end.png");
+
+    view.scrollLeft();
+    view.scrollLeft();
+    view.scrollLeft();
+    EXPECT_EQ(state->visibleX(), 0);
+
+    // Within one pixel of an end counts as the end.
+    view.scrollArea()->horizontalScrollBar()->setValue(1);
+    EXPECT_FALSE(state->canScrollLeft());
+    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
+    AccessibilitySettings::shared().setReduceMotion(false);
+}
+
+TEST(NavigableHorizontalScrollView, AnimatesAndPassesVerticalWheelsOn)
+{
+    AccessibilitySettings::shared().setReduceMotion(false);
+    QScrollArea outer;
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    auto *row = new NavigableHorizontalScrollView(QColor("#eeeeee"), 80, cards(8));
+    row->setFixedSize(500, 320);
+    layout->addWidget(row);
+    layout->addSpacing(1000);
+    outer.setWidget(column);
+    outer.resize(540, 400);
+    outer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outer));
+    HorizontalScrollState *state = row->scrollState();
+
+    row->scrollRight();
+    EXPECT_EQ(state->visibleX(), 0); // animating
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state->visibleX() == 500; }, 2000));
+
+    QWidget *viewport = row->scrollArea()->viewport();
+    wheel(viewport, QPoint(0, -120)); // vertical: the page scrolls
+    EXPECT_GT(outer.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(state->visibleX(), 500);
+
+    const int page = outer.verticalScrollBar()->value();
+    wheel(viewport, QPoint(-120, -120)); // diagonal with equal deltas: the row
+    EXPECT_EQ(outer.verticalScrollBar()->value(), page);
+    EXPECT_GT(state->visibleX(), 500);
+
+    // No screen reader: a side that cannot scroll has no arrow.
+    EXPECT_FALSE(row->showsArrow(false));
+}
+
+TEST(HorizontalScrollState, WithoutContentTheRightSideNeverScrolls)
+{
+    QScrollArea area;
+    area.resize(200, 100);
+    HorizontalScrollState state;
+    state.attach(&area);
+    EXPECT_EQ(state.documentWidth(), 0);
+    EXPECT_FALSE(state.canScrollRight());
+    EXPECT_FALSE(state.canScrollLeft());
+    state.attach(&area); // the same area again: only an update
+    state.detach();
+    EXPECT_EQ(state.scrollView(), nullptr);
+}
