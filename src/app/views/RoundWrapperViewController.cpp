@@ -4,6 +4,8 @@
 #include "app/views/ConstraintUtils.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QPainterPath>
+#include <QRegion>
 
 RoundWrapperViewController::RoundWrapperViewController(QObject *parent) : ViewController(parent)
 {
@@ -48,6 +50,10 @@ void RoundWrapperViewController::setContentVC(ViewController *controller, int wi
     view();
     m_contentView->setFixedSize(width, height);
     view()->setFixedSize(width, height);
+    // The rounded corners clip the wrapped view as well.
+    QPainterPath rounded;
+    rounded.addRoundedRect(QRectF(0, 0, width, height), m_contentView->cornerRadius(), m_contentView->cornerRadius());
+    m_contentView->setMask(QRegion(rounded.toFillPolygon().toPolygon()));
     const QList<QWidget *> old = m_contentView->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (QWidget *child : old) {
         child->hide();
