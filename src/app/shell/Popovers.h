@@ -21,6 +21,18 @@ class ViewController;
 // coordinates (y grows downwards: maxY is the bottom edge).
 enum class PopoverEdge : int { minX = 0, minY = 1, maxX = 2, maxY = 3 };
 
+// What an owner gives a Popovers besides its content and style.
+struct PopoversOptions
+{
+    std::optional<QString> title;
+    QPointer<QWidget> sourceView;
+    PopoverEdge preferredEdge = PopoverEdge::maxY;
+    QPointer<QAbstractButton> tintButton;
+    std::shared_ptr<const QImage> tintImage;
+    std::optional<QColor> tintColor;
+    std::optional<QColor> untintColor;
+};
+
 // A popover anchored to a source view: a frameless window placed beside the
 // view at the preferred edge. A transient popover closes on a click outside
 // it; an application-defined one stays and closes on Escape anywhere in the
@@ -30,16 +42,7 @@ class Popovers : public QObject, public PopupsProtocol
     Q_OBJECT
 
 public:
-    struct Options
-    {
-        std::optional<QString> title;
-        QPointer<QWidget> sourceView;
-        PopoverEdge preferredEdge = PopoverEdge::maxY;
-        QPointer<QAbstractButton> tintButton;
-        std::shared_ptr<const QImage> tintImage;
-        std::optional<QColor> tintColor;
-        std::optional<QColor> untintColor;
-    };
+    using Options = PopoversOptions;
 
     Popovers(ViewController *viewController, PopoversStyle style, Options options = {},
              QObject *parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "app/shell/PopupWindowStyle.h"
 #include "app/shell/PopupsProtocol.h"
+#include "app/views/CanBecomeKeyEscapableWindow.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,9 +16,21 @@
 
 class QAbstractButton;
 class QWidget;
-class CanBecomeKeyEscapableWindow;
 class PopupsWillCloseProtocol;
 class ViewController;
+
+// What an owner gives a PopupWindows besides its content and style.
+struct PopupWindowsOptions
+{
+    std::optional<QString> title;
+    QPointer<QAbstractButton> tintButton;
+    // Shared so that the button's owner decides how long the image lives.
+    std::shared_ptr<const QImage> tintImage;
+    std::optional<QColor> tintColor;
+    std::optional<QColor> untintColor;
+    QPointer<QWidget> sourceView;
+    std::optional<QRectF> initialFrame;
+};
 
 // One small window of its own for one content controller: menus, option
 // panels, toasts and the corner message. The window is made on first show and
@@ -29,17 +42,7 @@ class PopupWindows : public QObject, public PopupsProtocol
     Q_OBJECT
 
 public:
-    struct Options
-    {
-        std::optional<QString> title;
-        QPointer<QAbstractButton> tintButton;
-        // Shared so that the button's owner decides how long the image lives.
-        std::shared_ptr<const QImage> tintImage;
-        std::optional<QColor> tintColor;
-        std::optional<QColor> untintColor;
-        QPointer<QWidget> sourceView;
-        std::optional<QRectF> initialFrame;
-    };
+    using Options = PopupWindowsOptions;
 
     PopupWindows(ViewController *viewController, PopupWindowStyle style, Options options = {},
                  QObject *parent = nullptr);
