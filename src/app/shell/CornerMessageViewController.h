@@ -7,10 +7,10 @@
 
 #include <memory>
 
-class BasicView;
-class CloseButton;
+#include "app/views/BasicView.h"
+#include "app/controls/CloseButton.h"
 class PopupWindows;
-class QLabel;
+#include <QLabel>
 
 // A small card with a title and a description near the top corner of the
 // application's first window (top-right, top-left in right-to-left layouts)

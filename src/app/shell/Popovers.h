@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-class QAbstractButton;
+#include <QAbstractButton>
 class QWidget;
 class PopupsWillCloseProtocol;
 class ViewController;

@@ -7,7 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QPointer>
 
-class BasicView;
+#include "app/views/BasicView.h"
 
 // Shows one panel at a time out of a stack and slides between them: a pushed
 // panel comes in from the right, a popped one goes out to the right. The

@@ -14,7 +14,7 @@
 #include <optional>
 #include <utility>
 
-class QAbstractButton;
+#include <QAbstractButton>
 class QWidget;
 class PopupsWillCloseProtocol;
 class ViewController;

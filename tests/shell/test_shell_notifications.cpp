@@ -1,0 +1,228 @@
+// Local notifications: what each category sends, the cover thumbnail, and
+// the trip over the session bus to a notification service of the test's own
+// (actions come back only for notifications the application sent).
+#include "ShellPopupTesting.h"
+
+#include "app/shell/LocalNotifications.h"
+#include "app/shell/Notifications.h"
+
+#include <QBuffer>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::shared_ptr<NotificationBook> bookWithCover(const QString &fqid, std::optional<QByteArray> cover, int *loads)
+{
+    auto book = std::make_shared<NotificationBook>();
+    book->fqid = fqid;
+    book->loadCover = [cover, loads]() -> QCoro::Task<std::optional<QByteArray>> {
+        if (loads)
+            ++*loads;
+        co_return cover;
+    };
+    return book;
+}
+
+QByteArray pngOf(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+TEST(NotificationContentTest, CategoryAndUserInfoFollowTheCaseAndTheBook)
+{
+    NotificationBook book{QStringLiteral("book-1"), {}};
+    struct Case
+    {
+        MyNotificationCategories category;
+        bool withBook;
+        QString categoryIdentifier;
+        QVariantMap userInfo;
+    };
+    const Case cases[] = {
+        {MyNotificationCategories::openBook, true, "OpenBookCategory", {{"openbook", "book-1"}}},
+        {MyNotificationCategories::openBook, false, "", {}},
+        {MyNotificationCategories::downloadBook, true, "DownloadBookCategory", {{"downloadbook", "book-1"}}},
+        {MyNotificationCategories::downloadBook, false, "", {}},
+        {MyNotificationCategories::favoriteAdded, true, "ShowFavoritesCategory", {}},
+        {MyNotificationCategories::favoriteAdded, false, "ShowFavoritesCategory", {}},
+        {MyNotificationCategories::bookTextMsg, true, "", {}},
+        {MyNotificationCategories::appTextMsg, true, "", {}},
+    };
+    for (const Case &c : cases) {
+        const NotificationContent content = Notifications::makeContent(
+            c.category, QStringLiteral("Title"), QStringLiteral("Details"), c.withBook ? &book : nullptr);
+        EXPECT_EQ(content.categoryIdentifier, c.categoryIdentifier) << int(c.category) << c.withBook;
+        EXPECT_EQ(content.userInfo, c.userInfo) << int(c.category) << c.withBook;
+        EXPECT_EQ(content.body, QStringLiteral("Details"));
+    }
+    EXPECT_TRUE(Notifications::makeContent(MyNotificationCategories::appTextMsg, "T", std::nullopt, nullptr)
+                    .body.isEmpty());
+}
+
+TEST(NotificationContentTest, CoversAreStretchedToSixtyFourSquareAndWrittenAsPng)
+{
+    QImage wide(200, 50, QImage::Format_ARGB32);
+    wide.fill(Qt::red);
+    const QImage thumb = Notifications::thumbnail(wide);
+    EXPECT_EQ(thumb.size(), QSize(64, 64));
+    EXPECT_EQ(thumb.pixelColor(0, 63), QColor(Qt::red)); // stretched, not letterboxed
+
+    const std::optional<QString> file = Notifications::temporaryPNGFile(thumb);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->endsWith(QStringLiteral(".png")));
+    EXPECT_EQ(QImage(*file).size(), QSize(64, 64));
+    QFile::remove(*file);
+    EXPECT_FALSE(Notifications::temporaryPNGFile(QImage()));
+}
+
+class PostedNotificationsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Notifications::setPoster([this](const NotificationContent &content) { posted.append(content); });
+    }
+    void TearDown() override
+    {
+        Notifications::setPoster({});
+        for (const NotificationContent &content : posted)
+            if (!content.attachmentPath.isEmpty())
+                QFile::remove(content.attachmentPath);
+    }
+    QList<NotificationContent> posted;
+};
+
+TEST_F(PostedNotificationsTest, BookNotificationsCarryTheCoverAndAppMessagesDoNot)
+{
+    int loads = 0;
+    auto book = bookWithCover(QStringLiteral("book-7"), pngOf(QSize(30, 90), Qt::blue), &loads);
+
+    Notifications::showNotification(MyNotificationCategories::appTextMsg, QStringLiteral("Library Update Complete"),
+                                    QStringLiteral("Your book list has been updated"), book);
+    Notifications::showNotification(MyNotificationCategories::bookTextMsg, QStringLiteral("Text Copied"),
+                                    QStringLiteral("Selected text copied to clipboard"), book);
+    EXPECT_TRUE(posted.isEmpty()); // posted about a second later
+    QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 5000);
+    EXPECT_EQ(loads, 1); // the application message never loads the cover
+
+    const NotificationContent app = posted[0].title == QStringLiteral("Library Update Complete") ? posted[0] : posted[1];
+    const NotificationContent text = posted[0].title == QStringLiteral("Text Copied") ? posted[0] : posted[1];
+    EXPECT_TRUE(app.attachmentPath.isEmpty());
+    EXPECT_TRUE(app.categoryIdentifier.isEmpty());
+    ASSERT_FALSE(text.attachmentPath.isEmpty());
+    const QImage thumb(text.attachmentPath);
+    EXPECT_EQ(thumb.size(), QSize(64, 64));
+    EXPECT_EQ(thumb.pixelColor(32, 32), QColor(Qt::blue));
+}
+
+TEST_F(PostedNotificationsTest, MissingOrBrokenCoversStillPost)
+{
+    Notifications::showNotification(MyNotificationCategories::openBook, QStringLiteral("No cover"), std::nullopt,
+                                    bookWithCover(QStringLiteral("b1"), std::nullopt, nullptr));
+    Notifications::showNotification(MyNotificationCategories::openBook, QStringLiteral("Broken cover"),
+                                    std::nullopt, bookWithCover(QStringLiteral("b2"), QByteArray("not an image"), nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 5000);
+    for (const NotificationContent &content : posted) {
+        EXPECT_TRUE(content.body.isEmpty());
+        if (content.title == QStringLiteral("No cover"))
+            EXPECT_FALSE(content.attachmentPath.isEmpty()); // the default cover
+        else
+            EXPECT_TRUE(content.attachmentPath.isEmpty());
+    }
+}
+
+// A notification service on its own bus connection, as a desktop runs one.
+class FakeNotificationService : public QDBusVirtualObject
+{
+public:
+    struct Sent
+    {
+        uint id;
+        QString summary;
+        QString body;
+        QStringList actions;
+    };
+
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        if (message.member() == QStringLiteral("Notify")) {
+            const QList<QVariant> args = message.arguments();
+            const uint id = ++lastId;
+            sent.append({id, args.value(3).toString(), args.value(4).toString(), args.value(5).toStringList()});
+            connection.send(message.createReply(QVariant::fromValue(id)));
+            return true;
+        }
+        if (message.member() == QStringLiteral("GetCapabilities")) {
+            connection.send(message.createReply(QStringList{QStringLiteral("actions"), QStringLiteral("body")}));
+            return true;
+        }
+        return false;
+    }
+    QString introspect(const QString &) const override { return {}; }
+
+    uint lastId = 100;
+    QList<Sent> sent;
+};
+
+TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotifications)
+{
+    QDBusConnection app = QDBusConnection::sessionBus();
+    if (!app.isConnected())
+        GTEST_SKIP() << "no session bus (the bus variant of this test brings one)";
+    const QString service = QStringLiteral("org.freedesktop.Notifications");
+    const QString path = QStringLiteral("/org/freedesktop/Notifications");
+    ASSERT_FALSE(app.interface()->isServiceRegistered(service).value()) << "a real service runs on this bus";
+
+    // Without a service nothing is posted, and nothing breaks.
+    LocalNotifications &notifications = LocalNotifications::shared();
+    EXPECT_FALSE(notifications.requestAuthorization());
+    EXPECT_EQ(notifications.post("T", "B", "OpenBookCategory", "x"), 0u);
+
+    QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
+    FakeNotificationService fake;
+    ASSERT_TRUE(desktop.registerVirtualObject(path, &fake));
+    ASSERT_TRUE(desktop.registerService(service));
+    ASSERT_TRUE(notifications.requestAuthorization());
+
+    Notifications::showNotification(MyNotificationCategories::openBook, QStringLiteral("Book download completed"),
+                                    QStringLiteral("“Moby” was successfully downloaded."),
+                                    bookWithCover(QStringLiteral("book-42"), std::nullopt, nullptr));
+    QTRY_COMPARE_WITH_TIMEOUT(fake.sent.size(), 1, 5000);
+    EXPECT_EQ(fake.sent[0].summary, QStringLiteral("Book download completed"));
+    EXPECT_EQ(fake.sent[0].body, QStringLiteral("“Moby” was successfully downloaded."));
+    EXPECT_EQ(fake.sent[0].actions, (QStringList{QStringLiteral("openbook"), QStringLiteral("Open book")}));
+
+    QSignalSpy responses(&notifications, &LocalNotifications::responded);
+    const auto invoke = [&](uint id, const QString &key) {
+        QDBusMessage signal = QDBusMessage::createSignal(path, service, QStringLiteral("ActionInvoked"));
+        signal << id << key;
+        desktop.send(signal);
+    };
+    invoke(fake.sent[0].id + 500, QStringLiteral("openbook")); // someone else's notification
+    invoke(fake.sent[0].id, QStringLiteral("openbook"));
+    QTRY_COMPARE_WITH_TIMEOUT(responses.size(), 1, 5000);
+    QTest::qWait(100);
+    ASSERT_EQ(responses.size(), 1);
+    EXPECT_EQ(responses[0][0].toString(), QStringLiteral("openbook"));
+    EXPECT_EQ(responses[0][1].toMap(), (QVariantMap{{QStringLiteral("openbook"), QStringLiteral("book-42")}}));
+
+    desktop.unregisterService(service);
+    desktop.unregisterObject(path);
+    QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The sliding panel stack: push and pop with and without animation, the
+// root kept under a panel shown over it, the popped counter and sizes.
+#include "ShellPopupTesting.h"
+
+#include "app/shell/PopupPanelViewController.h"
+#include "app/views/AccessibilitySettings.h"
+#include "app/views/BasicView.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PopupPanelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        AccessibilitySettings::shared().setReduceMotion(false);
+        stack.setContentSize(252, 186);
+        window = std::make_unique<QWidget>();
+        stack.view()->setParent(window.get());
+        window->resize(stack.view()->size());
+        window->show();
+        popped.clear();
+        sub = stack.panelPopped.sink([this](const int &value) { popped.append(value); });
+        popped.clear();
+    }
+
+    void TearDown() override { AccessibilitySettings::shared().setReduceMotion(false); }
+
+    bool inContent(ViewController *panel) const
+    {
+        return panel->view()->parentWidget() == stack.contentView() && panel->view()->isVisible();
+    }
+
+    PopupPanelViewController stack;
+    std::unique_ptr<QWidget> window;
+    SizedController a{QSize(252, 186), QStringLiteral("A")};
+    SizedController b{QSize(252, 186), QStringLiteral("B")};
+    SizedController c{QSize(200, 150), QStringLiteral("C")};
+    SizedController x{QSize(252, 186), QStringLiteral("X")};
+    QList<int> popped;
+    base::Cancellable sub;
+};
+
+TEST_F(PopupPanelTest, ContentSizeAddsTheBorderOnEachSide)
+{
+    EXPECT_EQ(stack.contentView()->size(), QSize(252, 186));
+    EXPECT_EQ(stack.view()->size(), QSize(262, 196));
+    EXPECT_EQ(stack.contentView()->pos(), QPoint(5, 5));
+}
+
+TEST_F(PopupPanelTest, PoppingTooFewPanelsChangesNothing)
+{
+    EXPECT_FALSE(runTask(stack.popPanel(true)));
+    runTask(stack.pushPanel(&a, true)); // the first panel never animates
+    EXPECT_EQ(stack.panels(), QList<ViewController *>{&a});
+    EXPECT_EQ(a.view()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(stack.hasChild(&a));
+    EXPECT_FALSE(runTask(stack.popPanel(false)));
+    EXPECT_TRUE(inContent(&a));
+    EXPECT_TRUE(popped.isEmpty());
+}
+
+TEST_F(PopupPanelTest, PushAndPopLeaveOnlyTheTopPanelAttached)
+{
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "not animated");
+        PopupPanelViewController panelStack;
+        panelStack.setContentSize(252, 186);
+        QList<int> counts;
+        auto watch = panelStack.panelPopped.sink([&](const int &value) { counts.append(value); });
+        counts.clear();
+
+        runTask(panelStack.pushPanel(&a, animated));
+        runTask(panelStack.pushPanel(&b, animated));
+        runTask(panelStack.pushPanel(&b, animated)); // already on top: nothing happens
+        runTask(panelStack.pushPanel(&c, animated));
+        EXPECT_EQ(panelStack.panels(), (QList<ViewController *>{&a, &b, &c}));
+        EXPECT_EQ(c.view()->pos(), QPoint(0, 0));
+        EXPECT_EQ(c.view()->size(), QSize(200, 150)); // panels keep their own size
+        EXPECT_FALSE(panelStack.hasChild(&a));
+        EXPECT_FALSE(panelStack.hasChild(&b));
+        EXPECT_TRUE(panelStack.hasChild(&c));
+        EXPECT_EQ(b.view()->parentWidget(), nullptr);
+
+        EXPECT_TRUE(runTask(panelStack.popPanel(animated)));
+        EXPECT_EQ(panelStack.panels(), (QList<ViewController *>{&a, &b}));
+        EXPECT_EQ(b.view()->pos(), QPoint(0, 0));
+        EXPECT_EQ(b.view()->parentWidget(), panelStack.contentView());
+        EXPECT_FALSE(panelStack.hasChild(&c));
+        EXPECT_EQ(c.view()->parentWidget(), nullptr);
+        EXPECT_TRUE(runTask(panelStack.popPanel(animated)));
+        EXPECT_EQ(panelStack.panels(), QList<ViewController *>{&a});
+        EXPECT_EQ(counts, (QList<int>{3, 2}));
+    }
+}
+
+TEST_F(PopupPanelTest, AnimatedPushSlidesInFromTheRight)
+{
+    runTask(stack.pushPanel(&a, false));
+    bool done = false;
+    auto step = [&]() -> QCoro::Task<> {
+        co_await stack.pushPanel(&b, true);
+        done = true;
+    };
+    auto running = step();
+    QTest::qWait(150);
+    ASSERT_FALSE(done);
+    // Mid-slide both panels are in the content view, b coming from the right.
+    EXPECT_GT(b.view()->x(), 0);
+    EXPECT_LT(a.view()->x(), 0);
+    EXPECT_EQ(a.view()->parentWidget(), stack.contentView());
+    QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+    EXPECT_EQ(b.view()->pos(), QPoint(0, 0));
+}
+
+TEST_F(PopupPanelTest, ReducedMotionEndsLikeNoAnimation)
+{
+    AccessibilitySettings::shared().setReduceMotion(true);
+    runTask(stack.pushPanel(&a, true));
+    bool done = false;
+    auto step = [&]() -> QCoro::Task<> {
+        co_await stack.pushPanel(&b, true);
+        done = true;
+    };
+    auto running = step();
+    EXPECT_TRUE(done); // nothing to wait for
+    EXPECT_EQ(b.view()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(runTask(stack.popPanel(true)));
+    EXPECT_EQ(stack.panels(), QList<ViewController *>{&a});
+    EXPECT_EQ(a.view()->pos(), QPoint(0, 0));
+}
+
+TEST_F(PopupPanelTest, PopToRootShowsThePanelOverTheRoot)
+{
+    runTask(stack.pushPanel(&a, false));
+    runTask(stack.pushPanel(&b, false));
+    runTask(stack.pushPanel(&c, false));
+    runTask(stack.popToRoot(&x));
+    EXPECT_EQ(popped, (QList<int>{3, 2}));
+    EXPECT_EQ(stack.panels(), (QList<ViewController *>{&a, &x}));
+    EXPECT_TRUE(inContent(&a));
+    EXPECT_TRUE(inContent(&x));
+    EXPECT_EQ(a.view()->pos(), QPoint(0, 0));
+    EXPECT_EQ(x.view()->pos(), QPoint(0, 0));
+    const QObjectList children = stack.contentView()->children();
+    EXPECT_GT(children.indexOf(x.view()), children.indexOf(a.view())); // x is above a
+    window->grab().save(QStringLiteral("/tmp/shell2-panel.png"));
+
+    // A later pop slides the root back in the usual way.
+    EXPECT_TRUE(runTask(stack.popPanel(false)));
+    EXPECT_EQ(stack.panels(), QList<ViewController *>{&a});
+    EXPECT_EQ(popped.last(), 2);
+}
+
+} // namespace
