@@ -1,7 +1,12 @@
+#include "app/shell/AppDelegate.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/WindowController.h"
 #include "base/WebEngineEnvironment.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QDir>
+#include <QMainWindow>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -10,10 +15,36 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Pagemoor");
     QCoreApplication::setApplicationName("Pagemoor");
+    QGuiApplication::setDesktopFileName("pagemoor");
+    QApplication::setQuitOnLastWindowClosed(false);
 
-    QLabel window(QObject::tr("Pagemoor"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(960, 640);
-    window.show();
+    const QList<QUrl> urls = SingleInstance::urlsFromArguments(app.arguments().mid(1), QDir::currentPath());
+    // A running instance takes the files and links; this launch ends.
+    if (SingleInstance::handOver(urls)) {
+        return 0;
+    }
+    SingleInstance singleInstance;
+    singleInstance.listen();
+
+    AppDelegate delegate;
+    WindowController windowController;
+    windowController.windowDidLoad();
+    windowController.window()->show();
+
+    QObject::connect(&singleInstance, &SingleInstance::received, &delegate, &AppDelegate::openUrls);
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) {
+            delegate.applicationDidBecomeActive();
+        } else if (state == Qt::ApplicationInactive) {
+            delegate.applicationWillResignActive();
+        }
+    });
+    QTimer::singleShot(0, &delegate, [&delegate, urls] {
+        delegate.applicationDidFinishLaunching();
+        if (!urls.isEmpty()) {
+            delegate.openUrls(urls);
+        }
+    });
     return app.exec();
 }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/shell/TerminateReply.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+#include <QVariantMap>
+
+class PowerOffObserver;
+class QuitBridge;
+class WindowController;
+
+// The application's delegate: runs the launch sequence, answers requests to
+// end the application, hands files and links to the window controller and
+// turns the actions of local notifications into opening a book, starting
+// its download or showing the Favorites shelf. GUI thread only.
+class AppDelegate : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // The delegate of the running application, or null.
+    static AppDelegate *instance();
+
+    WindowController *windowController() const;
+    void setWindowController(WindowController *controller);
+
+    QuitBridge &quitBridge() { return *m_quitBridge; }
+    PowerOffObserver &powerOffObserver() { return *m_powerOffObserver; }
+    bool isSystemPoweringOff() const { return m_isSystemPoweringOff; }
+    bool quitInProgress() const { return m_quitInProgress; }
+
+    // The launch sequence; does nothing under the test-session variable.
+    void applicationDidFinishLaunching();
+
+    // A request to end the application (the Quit command, closing the
+    // library window, a quit signal). Ends the application when the answer
+    // is "now" or when the person confirms; returns the answer.
+    TerminateReply terminate();
+    // The answer to a terminate request, without acting on a "now".
+    TerminateReply applicationShouldTerminate();
+    // The late answer to a request answered "later".
+    void replyToApplicationShouldTerminate(bool shouldTerminate);
+
+    void handlePowerOff();
+    void handlePowerOffCancelled();
+
+    void applicationDidBecomeActive();
+    void applicationWillResignActive();
+    void applicationWillTerminate();
+
+    void openUrls(const QList<QUrl> &urls);
+    bool openFile(const QString &path);
+    void openFiles(const QStringList &paths);
+
+    // The response to a local notification: the action's identifier and the
+    // notification's user information.
+    void didReceiveNotificationResponse(const QString &actionIdentifier, const QVariantMap &userInfo);
+
+signals:
+    // The application is about to end (after the answer "now").
+    void terminating();
+
+private:
+    void askQuitQuestion();
+
+    QPointer<WindowController> m_windowController;
+    QuitBridge *m_quitBridge = nullptr;
+    PowerOffObserver *m_powerOffObserver = nullptr;
+    bool m_isSystemPoweringOff = false;
+    bool m_quitInProgress = false;
+    bool m_terminating = false;
+};

@@ -1,0 +1,100 @@
+#include "app/shell/LocalNotifications.h"
+
+#include "app/config/LogFunction.h"
+#include "app/shell/AppDelegate.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusReply>
+
+namespace {
+const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString path = QStringLiteral("/org/freedesktop/Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+} // namespace
+
+LocalNotifications &LocalNotifications::shared()
+{
+    static LocalNotifications *notifications = new LocalNotifications(QCoreApplication::instance());
+    return *notifications;
+}
+
+LocalNotifications::LocalNotifications(QObject *parent)
+    : QObject(parent)
+{
+    connect(this, &LocalNotifications::responded, this, [](const QString &action, const QVariantMap &info) {
+        if (AppDelegate *delegate = AppDelegate::instance()) {
+            delegate->didReceiveNotificationResponse(action, info);
+        }
+    });
+}
+
+bool LocalNotifications::requestAuthorization()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    const bool available = bus.isConnected() && bus.interface()
+        && bus.interface()->isServiceRegistered(service).value();
+    if (!available) {
+        PM_LOG("requestAuthorization for notifications failed: no notification service");
+        return false;
+    }
+    m_authorized = true;
+    PM_LOG("requestAuthorization for notifications success: true");
+    m_categories.insert(QString::fromLatin1(openBookCategory), {QStringLiteral("openbook"), tr("Open book")});
+    m_categories.insert(QString::fromLatin1(downloadBookCategory),
+                        {QStringLiteral("downloadbook"), tr("Download Book")});
+    m_categories.insert(QString::fromLatin1(showFavoritesCategory),
+                        {QStringLiteral("showfavorites"), tr("Go to Favorites")});
+    if (!m_connected) {
+        bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
+                    SLOT(actionInvoked(uint, QString)));
+        bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(notificationClosed(uint, uint)));
+        m_connected = true;
+    }
+    return true;
+}
+
+uint LocalNotifications::post(const QString &title, const QString &body, const QString &category,
+                              const QString &fqid)
+{
+    if (!m_authorized) {
+        PM_LOG("notification not posted: no notification service");
+        return 0;
+    }
+    QStringList actions;
+    if (const auto found = m_categories.constFind(category); found != m_categories.constEnd()) {
+        actions << found->first << found->second;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    call << QCoreApplication::applicationName() << uint(0) << QString() << title << body << actions
+         << QVariantMap() << int(-1);
+    const QDBusReply<uint> reply = QDBusConnection::sessionBus().call(call);
+    if (!reply.isValid()) {
+        PM_LOG("notification not posted: " + reply.error().message());
+        return 0;
+    }
+    m_sent.insert(reply.value(), {category, fqid});
+    return reply.value();
+}
+
+void LocalNotifications::actionInvoked(uint id, const QString &actionKey)
+{
+    const auto found = m_sent.constFind(id);
+    if (found == m_sent.constEnd()) {
+        return; // not one of ours
+    }
+    const auto category = m_categories.constFind(found->first);
+    if (category == m_categories.constEnd() || category->first != actionKey) {
+        emit responded(actionKey, {}); // the default action: nothing to do
+        return;
+    }
+    emit responded(actionKey, {{actionKey, found->second}});
+}
+
+void LocalNotifications::notificationClosed(uint id, uint)
+{
+    m_sent.remove(id);
+}

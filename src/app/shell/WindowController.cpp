@@ -1,0 +1,289 @@
+#include "app/shell/WindowController.h"
+
+#include "app/config/AppConfiguration.h"
+#include "app/config/CrashReporter.h"
+#include "app/config/JSONAppConfiguration.h"
+#include "app/config/LogFunction.h"
+#include "app/config/LoggerSetup.h"
+#include "app/controls/AppearanceService.h"
+#include "app/shell/AppCoordinator.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/LaunchViewController.h"
+#include "app/shell/MainViewController.h"
+#include "app/shell/ScreenPlaceholderViewController.h"
+#include "app/shell/SheetEnding.h"
+#include "app/shell/ShellEnvironment.h"
+#include "app/shell/TerminateReply.h"
+#include "tessellor/core/Session.h"
+#include "tessellor/core/TessellorSession.h"
+#include "tessellor/platform/LocalPlatform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QSettings>
+
+namespace {
+const char *confirmOnQuitKey = "ConfirmOnQuit";
+const char *dirtyExitKey = "AppDirtyExit";
+} // namespace
+
+WindowController::WindowController(QObject *parent)
+    : QObject(parent)
+{
+    m_window = new QMainWindow;
+    m_window->setObjectName(QStringLiteral("LibraryWindow"));
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->installEventFilter(this);
+    m_mainViewController = new MainViewController(this);
+    m_mainViewController->setMainWindow(m_window);
+    m_mainViewController->setWindowController(this);
+    m_window->setCentralWidget(m_mainViewController->view());
+    m_confirmOnApplicationClose = QSettings().value(confirmOnQuitKey, true).toBool();
+}
+
+WindowController::~WindowController()
+{
+    delete m_window;
+}
+
+void WindowController::windowDidLoad()
+{
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        delegate->setWindowController(this);
+    }
+    if (ShellEnvironment::isTestSession()) {
+        return;
+    }
+    configureServices();
+    startCoordinator();
+}
+
+void WindowController::configureServices()
+{
+    CrashReporter::shared().start();
+    if (CrashReporter::shared().didCrashDuringPreviousExecution()) {
+        PM_LOG("Crashed on previous run");
+    }
+    LoggerSetup::initLogger();
+    QSettings settings;
+    if (settings.value(dirtyExitKey, false).toBool()) {
+        PM_LOG("previous run did not exit cleanly");
+    }
+    settings.setValue(dirtyExitKey, true);
+    JSONAppConfiguration::setAppearanceApplier([](JSONAppConfiguration::StartAppearance appearance) {
+        switch (appearance) {
+        case JSONAppConfiguration::StartAppearance::light:
+            AppearanceService::shared().setChosenAppearance(Appearance::light);
+            break;
+        case JSONAppConfiguration::StartAppearance::dark:
+            AppearanceService::shared().setChosenAppearance(Appearance::dark);
+            break;
+        case JSONAppConfiguration::StartAppearance::system:
+            break;
+        }
+    });
+    auto config = std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"));
+    tessellor::TessellorSession::configure(config, true);
+    tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
+}
+
+void WindowController::startCoordinator()
+{
+    AppCoordinator *coordinator = appCoordinator();
+    coordinator->showLaunchScreen();
+    QPointer<WindowController> self(this);
+    m_subscriptions.store(coordinator->signedIn().publisher().sink([self](const bool &signedIn) {
+        if (self && self->m_window) {
+            self->m_window->setProperty("signedIn", signedIn);
+        }
+    }));
+}
+
+AppCoordinator *WindowController::appCoordinator()
+{
+    if (!m_appCoordinator) {
+        m_appCoordinator = new AppCoordinator(this, this);
+    }
+    return m_appCoordinator;
+}
+
+std::shared_ptr<AppConfiguration> WindowController::appConfig() const
+{
+    return std::dynamic_pointer_cast<AppConfiguration>(tessellor::TessellorSession::appConfig());
+}
+
+void WindowController::setConfirmOnApplicationClose(bool confirm)
+{
+    m_confirmOnApplicationClose = confirm;
+}
+
+void WindowController::requestQuit()
+{
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        delegate->terminate();
+    } else {
+        closeDown();
+        QCoreApplication::quit();
+    }
+}
+
+bool WindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && !m_allowClose && !m_closedDown) {
+        // Closing the library window is a request to end the application.
+        event->ignore();
+        QMetaObject::invokeMethod(this, &WindowController::requestQuit, Qt::QueuedConnection);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowController::present(ViewController *controller)
+{
+    myPresent(controller, m_mainViewController, m_mainViewController->view());
+    if (m_currentScreen && m_currentScreen != controller && m_currentScreen != m_launchViewController) {
+        m_currentScreen->deleteLater();
+    }
+    m_currentScreen = controller;
+    emit screenChanged(currentScreenName());
+}
+
+QString WindowController::currentScreenName() const
+{
+    return m_currentScreen && m_currentScreen->isViewLoaded() ? m_currentScreen->view()->objectName() : QString();
+}
+
+void WindowController::showLaunchScreen(const QPixmap &image, const QString &title)
+{
+    PM_LOG("showLaunchScreen: " + title);
+    if (!m_launchViewController) {
+        m_launchViewController = new LaunchViewController(this);
+    }
+    m_launchViewController->view();
+    if (!image.isNull()) {
+        m_launchViewController->imageView()->setPixmap(image);
+    }
+    m_launchViewController->titleView()->setText(title);
+    m_window->setWindowTitle(title);
+    present(m_launchViewController);
+    LaunchViewController::setWindowSizeCentered(m_window, 400, 300);
+}
+
+void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel)
+{
+    if (!config || !userViewModel) {
+        // Reached only through a broken start-up.
+        PM_LOG("showSignIn without configuration or user view model");
+        return;
+    }
+    auto *screen = new ScreenPlaceholderViewController(
+        QStringLiteral("SignInView"), tr("Sign in to %1").arg(config->brand()),
+        tr("Sign in with your account to see your library."), this);
+    present(screen);
+    PM_LOG("WindowController:showSignIn()");
+}
+
+void WindowController::startLibrary(UserViewModel *, const std::shared_ptr<AppConfiguration> &config)
+{
+    auto *screen = new ScreenPlaceholderViewController(QStringLiteral("LibraryView"), tr("Library"),
+                                                       tr("Your books appear here."), this);
+    m_window->setWindowTitle(config ? config->brand() : QCoreApplication::applicationName());
+    present(screen);
+    if (m_window->width() < 850 || m_window->height() < 500) {
+        m_window->resize(qMax(1100, m_window->width()), qMax(720, m_window->height()));
+    }
+}
+
+void WindowController::onSignOut(bool)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != m_window && widget->isVisible() && !qobject_cast<QDialog *>(widget)) {
+            widget->close();
+        }
+    }
+    m_window->setWindowTitle(QString());
+    QSettings().setValue(dirtyExitKey, false);
+}
+
+void WindowController::openFiles(const QList<QUrl> &urls)
+{
+    QStringList described;
+    for (const QUrl &url : urls) {
+        // Only the place, never the query: links may carry sign-in tokens.
+        described << (url.isLocalFile() ? url.toLocalFile()
+                                        : url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment
+                                                       | QUrl::RemoveUserInfo)
+                                              .toString());
+    }
+    PM_LOG("openFiles: " + described.join(QStringLiteral(", ")));
+    if (m_window) {
+        m_window->raise();
+        m_window->activateWindow();
+    }
+    emit filesReceived(urls);
+}
+
+void WindowController::openBook(const QString &fqid)
+{
+    emit bookRequested(QStringLiteral("openbook"), fqid);
+}
+
+void WindowController::openOrDownloadBook(const QString &fqid)
+{
+    emit bookRequested(QStringLiteral("downloadbook"), fqid);
+}
+
+void WindowController::showFavorites()
+{
+    emit bookRequested(QStringLiteral("showfavorites"), QString());
+}
+
+void WindowController::closeDown()
+{
+    if (m_closedDown) {
+        return;
+    }
+    m_closedDown = true;
+    PM_LOG("WindowManager::closeDown()");
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != m_window && widget->isVisible() && !qobject_cast<QDialog *>(widget)) {
+            widget->close();
+        }
+    }
+    if (m_appCoordinator) {
+        m_appCoordinator->terminateSession();
+    }
+    endAllSheets(ModalResponse::cancel);
+    emit closedDown();
+}
+
+void WindowController::applicationDidBecomeActive()
+{
+    if (m_appCoordinator) {
+        m_appCoordinator->session().applicationDidBecomeFrontmost();
+    }
+}
+
+void WindowController::applicationWillResignActive()
+{
+    if (m_appCoordinator) {
+        m_appCoordinator->session().applicationWillResignFrontmost();
+    }
+}
+
+void WindowController::applicationWillTerminate()
+{
+    if (m_terminated) {
+        return;
+    }
+    m_terminated = true;
+    PM_LOG("applicationWillTerminate - cleanly");
+    QSettings().setValue(dirtyExitKey, false);
+    if (m_appCoordinator) {
+        m_appCoordinator->session().applicationShutdown();
+    }
+    m_allowClose = true;
+}

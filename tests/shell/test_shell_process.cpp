@@ -1,0 +1,155 @@
+// The built application as a person meets it: started in its own home, a
+// second launch handing a file to it, and the end through SIGTERM.
+#include "app/shell/SingleInstance.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <QElapsedTimer>
+
+#include <csignal>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RunningApplication
+{
+public:
+    explicit RunningApplication(bool confirmOnQuit)
+    {
+        const QString root = m_home.path();
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove(QStringLiteral("PAGEMOOR_TEST_SESSION"));
+        m_environment.insert("HOME", root);
+        m_environment.insert("XDG_CONFIG_HOME", root + "/config");
+        m_environment.insert("XDG_DATA_HOME", root + "/data");
+        m_environment.insert("XDG_CACHE_HOME", root + "/cache");
+        m_environment.insert("XDG_RUNTIME_DIR", root + "/run");
+        m_environment.insert("QT_QPA_PLATFORM", "offscreen");
+        QDir().mkpath(root + "/run");
+        QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(root + "/config/Pagemoor");
+        QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
+        settings.open(QIODevice::WriteOnly);
+        settings.write(QByteArray("[General]\nConfirmOnQuit=") + (confirmOnQuit ? "true" : "false") + "\n");
+        settings.close();
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), {});
+    }
+
+    ~RunningApplication()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    QString socketPath() const
+    {
+        return QDir(m_environment.value("XDG_RUNTIME_DIR")).filePath(QStringLiteral("pagemoor-%1.socket").arg(::getuid()));
+    }
+
+    bool waitUntilListening(int ms = 60000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms && m_process.state() != QProcess::NotRunning) {
+            if (QFile::exists(socketPath())) {
+                return true;
+            }
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    // Everything the application has logged so far.
+    QString log() const
+    {
+        QString text;
+        QDirIterator files(m_environment.value("XDG_DATA_HOME"), {"*.log", "*.txt"}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly)) {
+                text += QString::fromUtf8(file.readAll());
+            }
+        }
+        return text;
+    }
+
+    bool waitForLog(const QString &line, int ms = 20000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms) {
+            if (log().contains(line)) {
+                return true;
+            }
+            QTest::qWait(100);
+        }
+        return false;
+    }
+
+    QTemporaryDir m_home;
+    QProcessEnvironment m_environment;
+    QProcess m_process;
+};
+
+TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
+{
+    RunningApplication app(false);
+    ASSERT_TRUE(app.waitUntilListening()) << "the application did not start";
+    ASSERT_TRUE(app.waitForLog("showLaunchScreen: ")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("AppCoordinator:showSignIn()")) << app.log().toStdString();
+
+    const QString book = app.m_home.filePath("handed over.epub");
+    QFile(book).open(QIODevice::WriteOnly);
+    QProcess second;
+    second.setProcessEnvironment(app.m_environment);
+    second.start(QStringLiteral(PAGEMOOR_APP_PATH), {book});
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(app.waitForLog("openFiles: " + book)) << app.log().toStdString();
+    EXPECT_EQ(app.m_process.state(), QProcess::Running);
+
+    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+    ASSERT_TRUE(app.m_process.waitForFinished(20000));
+    EXPECT_EQ(app.m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.m_process.exitCode(), 0);
+    const QString log = app.log();
+    EXPECT_TRUE(log.contains("terminating without asking user"));
+    EXPECT_TRUE(log.contains("WindowManager::closeDown()"));
+    EXPECT_TRUE(log.contains("applicationWillTerminate - cleanly"));
+}
+
+TEST(ShellProcess, SigtermAsksFirstWhenConfirmationIsOn)
+{
+    RunningApplication app(true);
+    ASSERT_TRUE(app.waitUntilListening());
+    ASSERT_TRUE(app.waitForLog("AppCoordinator:showSignIn()"));
+    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+    EXPECT_TRUE(app.waitForLog("askAppModalQuestion: Quit Pagemoor Are you sure you want to quit?"));
+    // A second signal while the question is up is ignored; the application waits for the answer.
+    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+    EXPECT_FALSE(app.m_process.waitForFinished(1500));
+    EXPECT_EQ(app.m_process.state(), QProcess::Running);
+}
+
+TEST(ShellProcess, ArgumentsBecomeFilesAndLinks)
+{
+    const QList<QUrl> urls = SingleInstance::urlsFromArguments(
+        {"--verbose", "book.epub", "/abs/other.epub", "pagemoor://book/123?x=1", ""}, "/home/reader");
+    ASSERT_EQ(urls.size(), 3);
+    EXPECT_EQ(urls[0], QUrl::fromLocalFile("/home/reader/book.epub"));
+    EXPECT_EQ(urls[1], QUrl::fromLocalFile("/abs/other.epub"));
+    EXPECT_EQ(urls[2].scheme(), "pagemoor");
+}
+
+} // namespace
