@@ -119,6 +119,15 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
     EXPECT_TRUE(app.waitForLog("openFiles: " + book)) << app.log().toStdString();
     EXPECT_EQ(app.m_process.state(), QProcess::Running);
 
+    // A link is handed over too; its query (which may carry a token) never reaches the log.
+    QProcess third;
+    third.setProcessEnvironment(app.m_environment);
+    third.start(QStringLiteral(PAGEMOOR_APP_PATH), {"pagemoor://book/42?access_token=S3CRET"});
+    ASSERT_TRUE(third.waitForFinished(20000));
+    EXPECT_EQ(third.exitCode(), 0);
+    EXPECT_TRUE(app.waitForLog("openFiles: pagemoor://book/42")) << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains("S3CRET"));
+
     ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
     ASSERT_TRUE(app.m_process.waitForFinished(20000));
     EXPECT_EQ(app.m_process.exitStatus(), QProcess::NormalExit);
