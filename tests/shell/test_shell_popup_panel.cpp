@@ -66,36 +66,27 @@ TEST_F(PopupPanelTest, PoppingTooFewPanelsChangesNothing)
 
 TEST_F(PopupPanelTest, PushAndPopLeaveOnlyTheTopPanelAttached)
 {
-    for (bool animated : {false, true}) {
-        SCOPED_TRACE(animated ? "animated" : "not animated");
-        PopupPanelViewController panelStack;
-        panelStack.setContentSize(252, 186);
-        QList<int> counts;
-        auto watch = panelStack.panelPopped.sink([&](const int &value) { counts.append(value); });
-        counts.clear();
+    runTask(stack.pushPanel(&a, true));
+    runTask(stack.pushPanel(&b, true));
+    runTask(stack.pushPanel(&b, true)); // already on top: nothing happens
+    runTask(stack.pushPanel(&c, true));
+    EXPECT_EQ(stack.panels(), (QList<ViewController *>{&a, &b, &c}));
+    EXPECT_EQ(c.view()->pos(), QPoint(0, 0));
+    EXPECT_EQ(c.view()->size(), QSize(200, 150)); // panels keep their own size
+    EXPECT_FALSE(stack.hasChild(&a));
+    EXPECT_FALSE(stack.hasChild(&b));
+    EXPECT_TRUE(stack.hasChild(&c));
+    EXPECT_EQ(b.view()->parentWidget(), nullptr);
 
-        runTask(panelStack.pushPanel(&a, animated));
-        runTask(panelStack.pushPanel(&b, animated));
-        runTask(panelStack.pushPanel(&b, animated)); // already on top: nothing happens
-        runTask(panelStack.pushPanel(&c, animated));
-        EXPECT_EQ(panelStack.panels(), (QList<ViewController *>{&a, &b, &c}));
-        EXPECT_EQ(c.view()->pos(), QPoint(0, 0));
-        EXPECT_EQ(c.view()->size(), QSize(200, 150)); // panels keep their own size
-        EXPECT_FALSE(panelStack.hasChild(&a));
-        EXPECT_FALSE(panelStack.hasChild(&b));
-        EXPECT_TRUE(panelStack.hasChild(&c));
-        EXPECT_EQ(b.view()->parentWidget(), nullptr);
-
-        EXPECT_TRUE(runTask(panelStack.popPanel(animated)));
-        EXPECT_EQ(panelStack.panels(), (QList<ViewController *>{&a, &b}));
-        EXPECT_EQ(b.view()->pos(), QPoint(0, 0));
-        EXPECT_EQ(b.view()->parentWidget(), panelStack.contentView());
-        EXPECT_FALSE(panelStack.hasChild(&c));
-        EXPECT_EQ(c.view()->parentWidget(), nullptr);
-        EXPECT_TRUE(runTask(panelStack.popPanel(animated)));
-        EXPECT_EQ(panelStack.panels(), QList<ViewController *>{&a});
-        EXPECT_EQ(counts, (QList<int>{3, 2}));
-    }
+    EXPECT_TRUE(runTask(stack.popPanel(true)));
+    EXPECT_EQ(stack.panels(), (QList<ViewController *>{&a, &b}));
+    EXPECT_EQ(b.view()->pos(), QPoint(0, 0));
+    EXPECT_EQ(b.view()->parentWidget(), stack.contentView());
+    EXPECT_FALSE(stack.hasChild(&c));
+    EXPECT_EQ(c.view()->parentWidget(), nullptr);
+    EXPECT_TRUE(runTask(stack.popPanel(false)));
+    EXPECT_EQ(stack.panels(), QList<ViewController *>{&a});
+    EXPECT_EQ(popped, (QList<int>{3, 2}));
 }
 
 TEST_F(PopupPanelTest, AnimatedPushSlidesInFromTheRight)

@@ -108,6 +108,7 @@ void Popovers::show(std::optional<QRectF> rect)
     frame = frameFittedToMainScreen(frame);
     popover->move(frame.topLeft().toPoint());
     popover->setProperty("arrowUp", m_options.preferredEdge == PopoverEdge::maxY);
+    m_open = true;
     popover->show();
     popover->raise();
     popover->activateWindow();
@@ -165,6 +166,9 @@ void Popovers::closePopup()
 
 void Popovers::popoverWillClose()
 {
+    if (!m_open)
+        return;
+    m_open = false;
     untintButton();
     removeEscapeKeyMonitor();
     if (PopupsWillCloseProtocol *delegate = willCloseDelegate())

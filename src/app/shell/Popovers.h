@@ -81,4 +81,6 @@ private:
     Options m_options;
     QPointer<QWidget> m_popover;
     QObject *m_escapeKeyMonitor = nullptr;
+    // Between a show and the close notice, which is given once.
+    bool m_open = false;
 };
