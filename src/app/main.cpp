@@ -1,7 +1,9 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/WindowController.h"
+#include "app/controls/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
+#include "tessellor/bookview/BookScheme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +13,9 @@
 int main(int argc, char **argv)
 {
     base::prepareWebEngineEnvironment();
+    // Book pages load from their own scheme; the engine must know it before
+    // any of its objects exist.
+    tessellor::registerBookScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Pagemoor");
@@ -25,6 +30,7 @@ int main(int argc, char **argv)
     }
     SingleInstance singleInstance;
     singleInstance.listen();
+    AppearanceService::shared().applyToApplication();
 
     AppDelegate delegate;
     WindowController windowController;
