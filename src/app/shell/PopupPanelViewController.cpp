@@ -58,13 +58,17 @@ QCoro::Task<> PopupPanelViewController::slide(QWidget *incoming, QPoint incoming
     QPointer<QWidget> in(incoming);
     QPointer<QWidget> out(outgoing);
     // AnimationContext applies the end state at once when motion is reduced.
-    co_await AnimationContext::run(animationDuration, QEasingCurve(QEasingCurve::InOutQuad), std::nullopt, true,
-                                   [in, out, incomingTo, outgoingTo](AnimationContext &context) {
-                                       if (in)
-                                           context.animate(in, "pos", incomingTo);
-                                       if (out)
-                                           context.animate(out, "pos", outgoingTo);
-                                   });
+    // Arguments are named locals: this compiler destroys temporaries handed to
+    // a coroutine inside a co_await expression twice.
+    const QEasingCurve curve(QEasingCurve::InOutQuad);
+    std::function<void(AnimationContext &)> changes = [in, out, incomingTo, outgoingTo](AnimationContext &context) {
+        if (in)
+            context.animate(in, "pos", incomingTo);
+        if (out)
+            context.animate(out, "pos", outgoingTo);
+    };
+    QCoro::Task<> animation = AnimationContext::run(animationDuration, curve, std::nullopt, true, changes);
+    co_await std::move(animation);
 }
 
 QCoro::Task<> PopupPanelViewController::pushPanel(ViewController *panel, bool animated)
