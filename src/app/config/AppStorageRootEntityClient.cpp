@@ -16,46 +16,14 @@ std::shared_ptr<tessellor::StorageEntity> entity()
 AppStorageRootEntityClient makeLive()
 {
     AppStorageRootEntityClient client;
-    client.getBool = [](const QString &key) -> bool {
-        const auto e = entity();
-        if (!e)
-            return false;
-        return e->getBool(key);
-    };
-    client.setBool = [](bool value, const QString &key) {
-        if (const auto e = entity())
-            StorageEntityLookup::reportRefusedWrite(e->setBool(value, key), CLIENT, "setBool", key);
-    };
-    client.getText = [](const QString &key) -> QString {
-        const auto e = entity();
-        if (!e)
-            return QString();
-        return e->getText(key);
-    };
-    client.setText = [](const QString &value, const QString &key) {
-        if (const auto e = entity())
-            StorageEntityLookup::reportRefusedWrite(e->setText(value, key), CLIENT, "setText", key);
-    };
-    client.getBinary = [](const QString &key) -> QByteArray {
-        const auto e = entity();
-        if (!e)
-            return QByteArray();
-        return e->getBinary(key);
-    };
-    client.set = [](const QByteArray &value, const QString &key) {
-        if (const auto e = entity())
-            StorageEntityLookup::reportRefusedWrite(e->setBinary(value, key), CLIENT, "set", key);
-    };
-    client.getOrCreateChild = [](const QString &name) -> std::shared_ptr<tessellor::StorageEntity> {
-        const auto e = entity();
-        if (!e)
-            return nullptr;
-        return e->getOrCreateChild(name);
-    };
-    client.removeAttribute = [](const QString &key) {
-        if (const auto e = entity())
-            e->removeAttribute(key);
-    };
+    client.getBool = readFromEntity<bool>(entity, [](auto &e, const QString &key) { return e.getBool(key); });
+    client.setBool = writeToEntity<bool>(entity, CLIENT, "setBool", [](auto &e, auto value, const QString &key) { return e.setBool(value, key); });
+    client.getText = readFromEntity<QString>(entity, [](auto &e, const QString &key) { return e.getText(key); });
+    client.setText = writeToEntity<const QString &>(entity, CLIENT, "setText", [](auto &e, const QString &value, const QString &key) { return e.setText(value, key); });
+    client.getBinary = readFromEntity<QByteArray>(entity, [](auto &e, const QString &key) { return e.getBinary(key); });
+    client.set = writeToEntity<const QByteArray &>(entity, CLIENT, "set", [](auto &e, const QByteArray &value, const QString &key) { return e.setBinary(value, key); });
+    client.getOrCreateChild = readFromEntity<std::shared_ptr<tessellor::StorageEntity>>(entity, [](auto &e, const QString &name) { return e.getOrCreateChild(name); });
+    client.removeAttribute = changeEntity(entity, [](auto &e, const QString &key) { e.removeAttribute(key); });
     return client;
 }
 

@@ -16,68 +16,18 @@ std::shared_ptr<tessellor::StorageEntity> entity()
 QuenlowUserStorageEntityClient makeLive()
 {
     QuenlowUserStorageEntityClient client;
-    client.getBool = [](const QString &key) -> bool {
-        const auto e = entity();
-        if (!e)
-            return false;
-        return e->getBool(key);
-    };
-    client.setBool = [](bool value, const QString &key) {
-        if (const auto e = entity())
-            StorageEntityLookup::reportRefusedWrite(e->setBool(value, key), CLIENT, "setBool", key);
-    };
-    client.getFloat = [](const QString &key) -> double {
-        const auto e = entity();
-        if (!e)
-            return 0.0;
-        return e->getFloat(key);
-    };
-    client.setFloat = [](double value, const QString &key) {
-        if (const auto e = entity())
-            StorageEntityLookup::reportRefusedWrite(e->setFloat(value, key), CLIENT, "setFloat", key);
-    };
-    client.getText = [](const QString &key) -> QString {
-        const auto e = entity();
-        if (!e)
-            return QString();
-        return e->getText(key);
-    };
-    client.setText = [](const QString &value, const QString &key) {
-        if (const auto e = entity())
-            StorageEntityLookup::reportRefusedWrite(e->setText(value, key), CLIENT, "setText", key);
-    };
-    client.setInt = [](qint64 value, const QString &key) {
-        if (const auto e = entity())
-            StorageEntityLookup::reportRefusedWrite(e->setInt(value, key), CLIENT, "setInt", key);
-    };
-    client.getInt = [](const QString &key) -> qint64 {
-        const auto e = entity();
-        if (!e)
-            return qint64(0);
-        return e->getInt(key);
-    };
-    client.getOrCreateChild = [](const QString &name) -> std::shared_ptr<tessellor::StorageEntity> {
-        const auto e = entity();
-        if (!e)
-            return nullptr;
-        return e->getOrCreateChild(name);
-    };
-    client.hasAttribute = [](const QString &key) -> bool {
-        const auto e = entity();
-        if (!e)
-            return false;
-        return e->hasAttribute(key);
-    };
-    client.find = [](const QString &path) -> std::shared_ptr<tessellor::StorageEntity> {
-        const auto e = entity();
-        if (!e)
-            return nullptr;
-        return e->find(path);
-    };
-    client.removeChild = [](const QString &name) {
-        if (const auto e = entity())
-            e->removeChild(name);
-    };
+    client.getBool = readFromEntity<bool>(entity, [](auto &e, const QString &key) { return e.getBool(key); });
+    client.setBool = writeToEntity<bool>(entity, CLIENT, "setBool", [](auto &e, auto value, const QString &key) { return e.setBool(value, key); });
+    client.getFloat = readFromEntity<double>(entity, [](auto &e, const QString &key) { return e.getFloat(key); });
+    client.setFloat = writeToEntity<double>(entity, CLIENT, "setFloat", [](auto &e, auto value, const QString &key) { return e.setFloat(value, key); });
+    client.getText = readFromEntity<QString>(entity, [](auto &e, const QString &key) { return e.getText(key); });
+    client.setText = writeToEntity<const QString &>(entity, CLIENT, "setText", [](auto &e, const QString &value, const QString &key) { return e.setText(value, key); });
+    client.setInt = writeToEntity<qint64>(entity, CLIENT, "setInt", [](auto &e, auto value, const QString &key) { return e.setInt(value, key); });
+    client.getInt = readFromEntity<qint64>(entity, [](auto &e, const QString &key) { return e.getInt(key); });
+    client.getOrCreateChild = readFromEntity<std::shared_ptr<tessellor::StorageEntity>>(entity, [](auto &e, const QString &name) { return e.getOrCreateChild(name); });
+    client.hasAttribute = readFromEntity<bool>(entity, [](auto &e, const QString &key) { return e.hasAttribute(key); });
+    client.find = readFromEntity<std::shared_ptr<tessellor::StorageEntity>>(entity, [](auto &e, const QString &path) { return e.find(path); });
+    client.removeChild = changeEntity(entity, [](auto &e, const QString &name) { e.removeChild(name); });
     return client;
 }
 

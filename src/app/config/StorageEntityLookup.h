@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tessellor {
@@ -25,3 +26,35 @@ public:
     // Logs a write the store refused (the clients' setters return nothing).
     static void reportRefusedWrite(bool accepted, const char *client, const char *operation, const QString &key);
 };
+
+// Builders of the clients' operations: each finds its entity at call time.
+// Without one a read gives the neutral value and a write or removal does nothing.
+using StorageEntityFinder = std::shared_ptr<tessellor::StorageEntity> (*)();
+
+template<class R, class Op>
+std::function<R(const QString &)> readFromEntity(StorageEntityFinder find, Op op)
+{
+    return [find, op](const QString &arg) -> R {
+        const auto e = find();
+        return e ? R(op(*e, arg)) : R{};
+    };
+}
+
+template<class T, class Op>
+std::function<void(T, const QString &)> writeToEntity(StorageEntityFinder find, const char *client,
+                                                      const char *operation, Op op)
+{
+    return [find, client, operation, op](T value, const QString &key) {
+        if (const auto e = find())
+            StorageEntityLookup::reportRefusedWrite(op(*e, value, key), client, operation, key);
+    };
+}
+
+template<class Op>
+std::function<void(const QString &)> changeEntity(StorageEntityFinder find, Op op)
+{
+    return [find, op](const QString &arg) {
+        if (const auto e = find())
+            op(*e, arg);
+    };
+}
