@@ -75,6 +75,11 @@ function(pagemoor_add_test name)
         LABELS "${area}"
         TIMEOUT ${ARG_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=${platform};PAGEMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
+    if(ARG_WEBENGINE)
+        # Engine tests wait on a multi-process browser and on input timing:
+        # they run alone, not beside other tests.
+        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+    endif()
 endfunction()
 
 function(pagemoor_add_benchmark name)
