@@ -137,24 +137,12 @@ void Popovers::removeEscapeKeyMonitor()
 
 void Popovers::tintButton()
 {
-    if (!m_options.tintButton || !m_options.tintImage)
-        return;
-    m_tintedButton = m_options.tintButton;
-    m_tintedImage = m_options.tintImage;
-    const QImage image = m_options.tintColor ? tinted(*m_options.tintImage, *m_options.tintColor)
-                                             : *m_options.tintImage;
-    m_tintedButton->setIcon(QIcon(QPixmap::fromImage(image)));
+    m_tint.tint(m_options.tintButton, m_options.tintImage, m_options.tintColor);
 }
 
 void Popovers::untintButton()
 {
-    const std::shared_ptr<const QImage> image = m_tintedImage.lock();
-    if (!m_tintedButton || !image)
-        return;
-    const QColor color = m_options.untintColor.value_or(PaletteColors::assetColor(QStringLiteral("PaletteUnselectedButton")));
-    m_tintedButton->setIcon(QIcon(QPixmap::fromImage(tinted(*image, color))));
-    m_tintedButton = nullptr;
-    m_tintedImage.reset();
+    m_tint.untint(m_options.untintColor);
 }
 
 void Popovers::closePopup()

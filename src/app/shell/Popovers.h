@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/SourceButtonTint.h"
+
 #include "app/shell/PopoversStyle.h"
 #include "app/shell/PopupsProtocol.h"
 
@@ -58,7 +60,7 @@ public:
     QWidget *popover() const { return m_popover; }
     bool isShown() const;
     bool hasEscapeKeyMonitor() const { return m_escapeKeyMonitor != nullptr; }
-    QAbstractButton *tintedButton() const { return m_tintedButton; }
+    QAbstractButton *tintedButton() const { return m_tint.button(); }
 
     // `rect` is in the source view's coordinates; none means its bounds.
     void show(std::optional<QRectF> rect = std::nullopt);
@@ -75,8 +77,7 @@ private:
 
     QPointer<QObject> m_willCloseDelegate;
     QPointer<ViewController> m_viewController;
-    QPointer<QAbstractButton> m_tintedButton;
-    std::weak_ptr<const QImage> m_tintedImage;
+    SourceButtonTint m_tint;
     PopoversStyle m_popupType;
     Options m_options;
     QPointer<QWidget> m_popover;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/SourceButtonTint.h"
+
 #include "app/shell/PopupWindowStyle.h"
 #include "app/shell/PopupsProtocol.h"
 #include "app/views/CanBecomeKeyEscapableWindow.h"
@@ -61,7 +63,7 @@ public:
     // The popup window, once made.
     CanBecomeKeyEscapableWindow *window() const { return m_window; }
     QWidget *childWin() const { return m_childWin; }
-    QAbstractButton *tintedButton() const { return m_tintedButton; }
+    QAbstractButton *tintedButton() const { return m_tint.button(); }
 
     // Centred horizontally on the main screen, its top 200 below the screen's top.
     std::optional<QPointF> centeredOrigin() const;
@@ -93,8 +95,7 @@ private:
 
     QPointer<QObject> m_willCloseDelegate;
     QPointer<ViewController> m_viewController;
-    QPointer<QAbstractButton> m_tintedButton;
-    std::weak_ptr<const QImage> m_tintedImage;
+    SourceButtonTint m_tint;
     PopupWindowStyle m_popupType;
     Options m_options;
     QPointer<CanBecomeKeyEscapableWindow> m_window;
