@@ -56,7 +56,7 @@ std::optional<BookViewLocation> BookLocator::locate(const QString &path, const Q
         }
         const auto steps = it->constFind(fragment);
         if (steps != it->constEnd())
-            cfi.setSteps(*steps);
+            cfi = cfi.inDocument(*steps);
     }
     return BookViewLocation::fromEpubCfi(cfi);
 }

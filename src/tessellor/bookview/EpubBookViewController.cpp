@@ -46,7 +46,7 @@ QVariantList stepsData(const EpubCfi &cfi)
 {
     QVariantList steps;
     for (const EpubCfi::Step &step : cfi.steps())
-        steps.append(QVariantMap{{"index", step.index}, {"id", step.assertion}});
+        steps.append(QVariantMap{{"index", step.index}, {"id", step.id}});
     return steps;
 }
 
@@ -211,7 +211,6 @@ std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVarian
     const QVariantMap map = data.toMap();
     if (map.isEmpty() || m_section < 0)
         return std::nullopt;
-    EpubCfi cfi = EpubCfi::forSpineItem(m_section, m_spine[m_section].itemrefId);
     QList<EpubCfi::Step> steps;
     for (const QVariant &s : map.value("steps").toList()) {
         const QVariantMap step = s.toMap();
@@ -220,11 +219,10 @@ std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVarian
             return std::nullopt;
         steps.append({index, step.value("id").toString()});
     }
-    cfi.setSteps(steps);
-    const int offset = map.value("offset").toInt();
-    if (!steps.isEmpty() && steps.last().index % 2 == 1)
-        cfi.setOffset(std::max(offset, 0));
-    return BookViewLocation::fromEpubCfi(cfi);
+    const bool inText = !steps.isEmpty() && steps.last().index % 2 == 1;
+    const int offset = inText ? std::max(map.value("offset").toInt(), 0) : -1;
+    return BookViewLocation::fromEpubCfi(
+        EpubCfi::forSpineItem(m_section, m_spine[m_section].itemrefId).inDocument(steps, offset));
 }
 
 void EpubBookViewController::loadSection(int index, const QVariantMap &target)

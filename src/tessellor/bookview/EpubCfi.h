@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessellor/books/Cfi.h"
+
 #include <QList>
 #include <QString>
 
@@ -7,40 +9,42 @@
 
 namespace tessellor {
 
-// The parts of an EPUB CFI that the book view needs: the spine step into the
-// package, the steps inside a content document and the final character
-// offset. Parsing goes through the books layer's Cfi; generation always gives
-// the canonical text, so the start of a page always reads the same.
+// The one shape of CFI the book view shows: a spine item, then at most one
+// path into its content document ending in an optional character offset.
+// Reading, printing and comparing are the books layer's Cfi; this keeps only
+// the shape check and the canonical form, so the start of a page always reads
+// the same.
 class EpubCfi
 {
 public:
-    struct Step {
-        int index = 0;      // even: element, odd: text chunk between elements
-        QString assertion;  // id assertion "[...]", may be empty
-        friend bool operator==(const Step &, const Step &) = default;
-    };
+    // A step into the content document: even index an element, odd a text
+    // chunk between elements; `id` is the id assertion, may be empty.
+    using Step = Cfi::Step;
 
+    // None for malformed text and for CFIs of another shape. A range gives its
+    // start; assertions of text and side are dropped.
     static std::optional<EpubCfi> parse(const QString &text);
     static EpubCfi forSpineItem(int spineIndex, const QString &idref);
 
-    QString toString() const;
+    // The same spine item with a path into its document; `offset` -1 for none
+    // (an offset needs a path).
+    EpubCfi inDocument(const QList<Step> &steps, int offset = -1) const;
 
-    int spineIndex() const { return m_spineIndex; }
-    QString spineIdref() const { return m_spineIdref; }
-    const QList<Step> &steps() const { return m_steps; }
-    int offset() const { return m_offset; } // -1 when none
+    QString toString() const { return m_cfi.toString(); }
+    const Cfi &cfi() const { return m_cfi; }
 
-    void setSteps(QList<Step> steps) { m_steps = std::move(steps); }
-    void setOffset(int offset) { m_offset = offset; }
+    int spineIndex() const { return m_cfi.parent().steps.at(1).index / 2 - 1; }
+    QString spineIdref() const { return m_cfi.parent().steps.at(1).id; }
+    QList<Step> steps() const; // the path inside the document
+    int offset() const { return m_cfi.parent().offset.character; } // -1 when none
 
     // -1, 0 or 1 as this lies before, at or after `other` in reading order.
-    int compare(const EpubCfi &other) const;
+    int compare(const EpubCfi &other) const { return m_cfi.compare(other.m_cfi); }
 
 private:
-    int m_spineIndex = 0; // 0-based spine item
-    QString m_spineIdref;
-    QList<Step> m_steps;
-    int m_offset = -1;
+    explicit EpubCfi(Cfi cfi) : m_cfi(std::move(cfi)) { }
+
+    Cfi m_cfi; // always a point: package step, spine step, document steps
 };
 
 } // namespace tessellor

@@ -29,7 +29,7 @@ TEST(EpubCfi, CanonicalTextsSurviveParseAndPrint)
     EXPECT_EQ(cfi->spineIndex(), 1);
     EXPECT_EQ(cfi->spineIdref(), "chap01ref");
     ASSERT_EQ(cfi->steps().size(), 3);
-    EXPECT_EQ(cfi->steps()[1].assertion, "para05");
+    EXPECT_EQ(cfi->steps()[1].id, "para05");
     EXPECT_EQ(cfi->offset(), 10);
     EXPECT_EQ(EpubCfi::parse("epubcfi(/6/14[x^]y]!/4/1:3)")->spineIdref(), "x]y");
 }
