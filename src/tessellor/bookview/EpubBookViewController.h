@@ -32,7 +32,7 @@ public:
     ~EpubBookViewController() override;
 
     // Opens the book at its first section, or at `location`.
-    void start(const std::optional<BookViewLocation> &location = std::nullopt);
+    void start(const std::optional<BookViewLocation> &location = std::nullopt) override;
 
     void navigate(const BookViewLocation &to) override;
     void nextPage() override;
@@ -81,7 +81,7 @@ public:
 
     Layout layout() const;
     int currentSectionIndex() const { return m_section; }
-    bool isLoading() const { return m_loading; }
+    bool isLoading() const override { return m_loading; }
     int pageInSection() const { return m_pageIndex; }
     int pagesInSection() const { return m_pageCount; }
     int searchMatchCount() const { return m_searchMatches; }

@@ -15,11 +15,11 @@ PdfBookViewController::PdfBookViewController(std::shared_ptr<const BookViewSourc
     m_document = new QPdfDocument(this);
     auto device = m_book->openPdf();
     if (!device)
-        throw OpenError("the book has no PDF document");
+        throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("the book has no PDF document"));
     device->setParent(m_document);
     m_document->load(device.release());
     if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() <= 0)
-        throw OpenError("the PDF document cannot be read");
+        throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("the PDF document cannot be read"));
 
     m_scroll = new QScrollArea(parent);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

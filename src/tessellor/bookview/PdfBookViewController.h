@@ -18,7 +18,7 @@ public:
     PdfBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent);
     ~PdfBookViewController() override;
 
-    void start(const std::optional<BookViewLocation> &location = std::nullopt);
+    void start(const std::optional<BookViewLocation> &location = std::nullopt) override;
     int pageCount() const;
     int currentPage() const { return m_page; }
     QList<int> visiblePages() const;

@@ -1,11 +1,14 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include "tessellor/books/Book.h"
+#include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/EpubBookViewController.h"
 #include "tessellor/bookview/PdfBookViewController.h"
 
 namespace tessellor {
 
-ViewerBookViewController::ViewerBookViewController(std::shared_ptr<const BookViewSource> book, QObject *parent)
+ViewerBookViewController::ViewerBookViewController(std::shared_ptr<const BookViewSource> book,
+                                                   QObject *parent)
     : QObject(parent), m_book(std::move(book))
 {
 }
@@ -17,23 +20,48 @@ ViewerBookViewController::~ViewerBookViewController()
     delete m_view.data();
 }
 
-std::unique_ptr<ViewerBookViewController> ViewerBookViewController::create(std::shared_ptr<const BookViewSource> book,
-                                                                           QWidget *parent)
+std::unique_ptr<ViewerBookViewController>
+ViewerBookViewController::create(std::shared_ptr<const BookViewSource> source, QWidget *parent)
+{
+    if (!source)
+        throw BookOpenError(BookOpenError::Kind::notOnDevice);
+    if (source->kind() == BookViewSource::Kind::pdf)
+        return std::make_unique<PdfBookViewController>(std::move(source), parent);
+    if (source->spine().isEmpty())
+        throw BookOpenError(BookOpenError::Kind::corruptContent,
+                            QStringLiteral("the book has no reading order"));
+    return std::make_unique<EpubBookViewController>(std::move(source), parent);
+}
+
+QCoro::Task<std::unique_ptr<ViewerBookViewController>>
+ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent)
 {
     if (!book)
-        throw OpenError("no book");
-    if (book->kind() == BookViewSource::Kind::pdf)
-        return std::make_unique<PdfBookViewController>(std::move(book), parent);
-    if (book->spine().isEmpty())
-        throw OpenError("the book has no reading order");
-    return std::make_unique<EpubBookViewController>(std::move(book), parent);
+        throw BookOpenError(BookOpenError::Kind::notOnDevice);
+    // The parent may go while the file is read: hold it weakly across the wait.
+    QPointer<QWidget> owner = parent;
+    const bool hadParent = parent != nullptr;
+    std::shared_ptr<const BookContent> content = co_await book->loadContent();
+    if (hadParent && !owner)
+        throw BookOpenError(BookOpenError::Kind::other,
+                            QStringLiteral("the reader window closed while the book opened"));
+    auto source = std::make_shared<BookContentSource>(book->id(), std::move(content));
+    std::unique_ptr<ViewerBookViewController> controller = create(std::move(source), owner);
+    controller->m_libraryBook = std::move(book);
+    controller->start();
+    co_return controller;
 }
 
 void ViewerBookViewController::setBookReaderDelegate(QNBookReaderDelegate *delegate)
 {
     m_delegate = delegate;
-    if (m_delegate)
-        m_delegate->customizeAppearance(m_appearance);
+    if (!m_delegate)
+        return;
+    m_delegate->customizeAppearance(m_appearance);
+    // A delegate that arrives during a load hears of it, so that every
+    // loading report it gets has its end.
+    if (isLoading())
+        m_delegate->showLoadingIndicator();
 }
 
 void ViewerBookViewController::recordJump()

@@ -1,38 +1,51 @@
 #pragma once
 
+#include "tessellor/books/BookOpenError.h"
 #include "tessellor/bookview/BookViewSource.h"
 #include "tessellor/bookview/QNBookReaderDelegate.h"
 #include "tessellor/bookview/QNBookReaderProtocol.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
-#include <stdexcept>
 
 namespace tessellor {
 
+class Book;
+
 // The book view of one reader window: a widget that shows a book, and the
-// reader protocol that drives it. `create` gives the EPUB or PDF view.
+// reader protocol that drives it. `open` gives the EPUB or PDF view of a book
+// of the library; `create` makes one over any source of book files.
 class ViewerBookViewController : public QObject, public QNBookReaderProtocol
 {
     Q_OBJECT
 public:
-    // Why a book view could not be made.
-    class OpenError : public std::runtime_error
-    {
-    public:
-        using std::runtime_error::runtime_error;
-    };
-
-    // Throws OpenError when the book cannot be shown.
-    static std::unique_ptr<ViewerBookViewController> create(std::shared_ptr<const BookViewSource> book,
-                                                            QWidget *parent = nullptr);
+    // Reads the book's own file through the Book (off the GUI thread) and
+    // gives its view, which has begun to show the book's start: the delegate
+    // set right after the open gets the first navigation report. Throws
+    // BookOpenError: the book is not on this computer, its file is gone, its
+    // format is unknown or too new, or its content is corrupt.
+    static QCoro::Task<std::unique_ptr<ViewerBookViewController>> open(std::shared_ptr<Book> book,
+                                                                       QWidget *parent = nullptr);
+    // The view of a source, not yet showing anything (call `start`). Throws
+    // BookOpenError (corruptContent) when the source cannot be shown.
+    static std::unique_ptr<ViewerBookViewController>
+    create(std::shared_ptr<const BookViewSource> source, QWidget *parent = nullptr);
     ~ViewerBookViewController() override;
 
+    // Shows the book's start, or `location`; a navigation report follows.
+    virtual void start(const std::optional<BookViewLocation> &location = std::nullopt) = 0;
+
+    // A section or page is being loaded (between the loading reports).
+    virtual bool isLoading() const { return false; }
+
     QWidget *view() const { return m_view; }
-    const BookViewSource &book() const { return *m_book; }
+    // The library's book, when the view was opened for one; else null.
+    const std::shared_ptr<Book> &book() const { return m_libraryBook; }
+    const BookViewSource &source() const { return *m_book; }
 
     QNBookReaderDelegate *bookReaderDelegate() const { return m_delegate; }
     void setBookReaderDelegate(QNBookReaderDelegate *delegate);
@@ -71,8 +84,7 @@ protected:
     // The reader moved by turning or scrolling: the history policies apply.
     void userMoved(bool byPageTurn);
 
-    template<typename F>
-    void notify(F &&call)
+    template<typename F> void notify(F &&call)
     {
         if (m_delegate)
             call(*m_delegate);
@@ -82,6 +94,7 @@ protected:
     QNAppearance m_appearance;
 
 private:
+    std::shared_ptr<Book> m_libraryBook;
     QPointer<QWidget> m_view;
     QNBookReaderDelegate *m_delegate = nullptr;
     QList<BookViewLocation> m_back;

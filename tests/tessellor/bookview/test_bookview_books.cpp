@@ -1,13 +1,20 @@
 // The book view over books parsed by the books layer, EPUB 2 and EPUB 3.
 #include "RecordingDelegate.h"
 #include "support/EpubWriter.h"
+#include "support/PdfWriter.h"
 
+#include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/PdfBookViewController.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <QCoroTask>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +28,128 @@ public:
     void SetUp() override { registerBookScheme(); }
 };
 const auto *const environment = ::testing::AddGlobalTestEnvironment(new SchemeEnvironment);
+
+std::shared_ptr<Book> libraryBook(const QString &id, const QString &path, bool downloaded = true)
+{
+    BookRecord record;
+    record.id = id;
+    record.contentKind = QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = downloaded;
+    return Book::get(record);
+}
+
+// Opens as the reader does: awaits the view, then makes itself its delegate.
+struct Opened
+{
+    std::unique_ptr<ViewerBookViewController> controller;
+    std::optional<BookOpenError> error;
+};
+Opened openBook(std::shared_ptr<Book> book, RecordingDelegate *delegate = nullptr)
+{
+    Opened result;
+    auto task = [&]() -> QCoro::Task<> {
+        try {
+            result.controller = co_await ViewerBookViewController::open(book);
+            if (delegate)
+                result.controller->setBookReaderDelegate(delegate);
+        } catch (const BookOpenError &error) {
+            result.error = error;
+        }
+    };
+    QCoro::waitFor(task());
+    return result;
+}
 } // namespace
+
+TEST(ViewerBookViewController, OpensALibraryBookFromItsOwnFile)
+{
+    QTemporaryDir dir;
+    EpubWriter writer;
+    writer.setTitle("Opened from its file").addSections(3, 12).setPageCount(6);
+    const QString epubPath = dir.filePath("book.epub");
+    ASSERT_TRUE(writer.write(epubPath));
+    auto book = libraryBook("open-epub", epubPath);
+    ASSERT_FALSE(book->parsedContent()); // nothing read before the view asks
+
+    RecordingDelegate delegate;
+    Opened opened = openBook(book, &delegate);
+    ASSERT_TRUE(opened.controller) << (opened.error ? opened.error->what() : "");
+    EXPECT_EQ(opened.controller->book(), book);
+    EXPECT_TRUE(book->parsedContent()); // read through the Book, once, and kept there
+    EXPECT_EQ(opened.controller->source().spine().size(), 3);
+    auto *epub = qobject_cast<EpubBookViewController *>(opened.controller.get());
+    ASSERT_TRUE(epub);
+    epub->view()->resize(800, 600);
+    epub->view()->show();
+    // The view began at the book's start; the delegate set after the await hears of it.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return delegate.count("didNavigate") == 1 && !epub->isLoading(); }, 20000));
+    EXPECT_EQ(epub->currentSectionIndex(), 0);
+    EXPECT_EQ(delegate.events.first(), "loading");
+
+    testsupport::PdfWriter pdf;
+    pdf.setPageCount(3);
+    const QString pdfPath = dir.filePath("book.pdf");
+    ASSERT_TRUE(pdf.write(pdfPath));
+    auto pdfBook = libraryBook("open-pdf", pdfPath);
+    pdfBook->setContentKind(QNContentKind::pdf);
+    Opened openedPdf = openBook(pdfBook);
+    ASSERT_TRUE(openedPdf.controller);
+    auto *pdfView = qobject_cast<PdfBookViewController *>(openedPdf.controller.get());
+    ASSERT_TRUE(pdfView);
+    EXPECT_EQ(pdfView->pageCount(), 3);
+    EXPECT_FALSE(pdfView->isBookReflowable());
+}
+
+TEST(ViewerBookViewController, BooksThatCannotOpenSayWhy)
+{
+    QTemporaryDir dir;
+    auto writeFile = [&](const QString &name, const QByteArray &data) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(data);
+        return file.fileName();
+    };
+    auto broken = [&](EpubWriter::Defect defect) {
+        EpubWriter writer;
+        writer.addSections(2).setDefect(defect);
+        return writeFile(QStringLiteral("defect-%1.epub").arg(int(defect)), writer.toByteArray());
+    };
+    struct Case
+    {
+        const char *name;
+        std::shared_ptr<Book> book;
+        BookOpenError::Kind expected;
+    };
+    const Case cases[] = {
+        { "no book", nullptr, BookOpenError::Kind::notOnDevice },
+        { "not downloaded", libraryBook("remote", QString(), false),
+          BookOpenError::Kind::notOnDevice },
+        { "downloaded without a file", libraryBook("no-file", QString()),
+          BookOpenError::Kind::fileMissing },
+        { "file gone", libraryBook("gone", dir.filePath("gone.epub")),
+          BookOpenError::Kind::fileMissing },
+        { "not a book", libraryBook("text", writeFile("notes.epub", "just some text")),
+          BookOpenError::Kind::formatNoLongerSupported },
+        { "truncated", libraryBook("truncated", broken(EpubWriter::Defect::truncated)),
+          BookOpenError::Kind::corruptContent },
+        { "no package", libraryBook("no-package", broken(EpubWriter::Defect::missingPackage)),
+          BookOpenError::Kind::corruptContent },
+        { "no reading order", libraryBook("no-spine", broken(EpubWriter::Defect::noSpine)),
+          BookOpenError::Kind::corruptContent },
+    };
+    for (const Case &c : cases) {
+        Opened opened = openBook(c.book);
+        EXPECT_FALSE(opened.controller) << c.name;
+        ASSERT_TRUE(opened.error) << c.name;
+        EXPECT_EQ(opened.error->kind(), c.expected) << c.name << ": " << opened.error->what();
+    }
+}
 
 TEST(BookContentSource, ParsedBooksOpenAtAPageLabelAndTurn)
 {
-    for (const auto version : {EpubWriter::Version::epub3, EpubWriter::Version::epub2}) {
+    for (const auto version : { EpubWriter::Version::epub3, EpubWriter::Version::epub2 }) {
         SCOPED_TRACE(version == EpubWriter::Version::epub3 ? "EPUB 3" : "EPUB 2");
         EpubWriter writer;
         writer.setVersion(version);
@@ -47,7 +171,8 @@ TEST(BookContentSource, ParsedBooksOpenAtAPageLabelAndTurn)
         const auto at = epub->locationOfPageLabel(label);
         ASSERT_TRUE(at);
         epub->start(at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("didNavigate") == 1 && !epub->isLoading(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return delegate.count("didNavigate") == 1 && !epub->isLoading(); }, 20000));
         EXPECT_EQ(epub->pageLabel(*epub->currentLocation()), label);
         // The books layer reads the view's locations.
         const auto theirs = QNBookLocation::fromText(epub->currentLocation()->getCFI());
@@ -56,7 +181,8 @@ TEST(BookContentSource, ParsedBooksOpenAtAPageLabelAndTurn)
 
         const int before = delegate.count("didNavigate");
         epub->nextPage();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("didNavigate") > before && !epub->isLoading(); }, 20000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return delegate.count("didNavigate") > before && !epub->isLoading(); }, 20000));
         EXPECT_EQ(epub->currentLocation()->compare(*at), BookViewLocation::Comparison::after);
     }
 }

@@ -33,7 +33,8 @@ QByteArray pdfBook(int pages)
     return data;
 }
 
-struct PdfView {
+struct PdfView
+{
     explicit PdfView(int pages = 5)
     {
         auto source = std::make_shared<MemoryBookSource>("pdf-book", BookViewSource::Kind::pdf);
@@ -102,12 +103,12 @@ TEST(PdfBookView, FitsWidthOrHeightZoomsAndShowsFacingPages)
     v.pdf->fitToWidth();
     const int single = pages->height();
     v.pdf->setPreferFacingPages(true);
-    EXPECT_EQ(v.pdf->visiblePages(), (QList<int>{0, 1}));
+    EXPECT_EQ(v.pdf->visiblePages(), (QList<int> { 0, 1 }));
     EXPECT_LT(pages->height(), single); // two pages share the width
     v.pdf->nextPage();
-    EXPECT_EQ(v.pdf->visiblePages(), (QList<int>{2, 3}));
+    EXPECT_EQ(v.pdf->visiblePages(), (QList<int> { 2, 3 }));
     v.pdf->nextPage();
-    EXPECT_EQ(v.pdf->visiblePages(), (QList<int>{4}));
+    EXPECT_EQ(v.pdf->visiblePages(), (QList<int> { 4 }));
     EXPECT_FALSE(v.pdf->hasNextPage());
     v.controller->view()->grab().save("/tmp/bookview-pdf-facing.png");
 }
@@ -116,7 +117,14 @@ TEST(PdfBookView, UnreadableDocumentsAreRefused)
 {
     auto source = std::make_shared<MemoryBookSource>("bad-pdf", BookViewSource::Kind::pdf);
     source->setPdf("%PDF-1.4 not really");
-    EXPECT_THROW(ViewerBookViewController::create(source), ViewerBookViewController::OpenError);
     auto empty = std::make_shared<MemoryBookSource>("no-pdf", BookViewSource::Kind::pdf);
-    EXPECT_THROW(ViewerBookViewController::create(empty), ViewerBookViewController::OpenError);
+    for (const auto &bad : { source, empty }) {
+        try {
+            ViewerBookViewController::create(bad);
+            ADD_FAILURE() << "opened " << bad->bookId().toStdString();
+        } catch (const BookOpenError &error) {
+            EXPECT_EQ(error.kind(), BookOpenError::Kind::corruptContent)
+                << bad->bookId().toStdString();
+        }
+    }
 }
