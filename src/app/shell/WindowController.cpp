@@ -13,6 +13,7 @@
 #include "app/shell/ScreenPlaceholderViewController.h"
 #include "app/shell/SheetEnding.h"
 #include "app/shell/ShellEnvironment.h"
+#include "app/shell/Storyboard.h"
 #include "app/shell/TerminateReply.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
@@ -30,8 +31,7 @@ const char *confirmOnQuitKey = "ConfirmOnQuit";
 const char *dirtyExitKey = "AppDirtyExit";
 } // namespace
 
-WindowController::WindowController(QObject *parent)
-    : QObject(parent)
+WindowController::WindowController(QObject *parent) : QObject(parent)
 {
     m_window = new QMainWindow;
     m_window->setObjectName(QStringLiteral("LibraryWindow"));
@@ -73,18 +73,19 @@ void WindowController::configureServices()
         PM_LOG("previous run did not exit cleanly");
     }
     settings.setValue(dirtyExitKey, true);
-    JSONAppConfiguration::setAppearanceApplier([](JSONAppConfiguration::StartAppearance appearance) {
-        switch (appearance) {
-        case JSONAppConfiguration::StartAppearance::light:
-            AppearanceService::shared().setChosenAppearance(Appearance::light);
-            break;
-        case JSONAppConfiguration::StartAppearance::dark:
-            AppearanceService::shared().setChosenAppearance(Appearance::dark);
-            break;
-        case JSONAppConfiguration::StartAppearance::system:
-            break;
-        }
-    });
+    JSONAppConfiguration::setAppearanceApplier(
+        [](JSONAppConfiguration::StartAppearance appearance) {
+            switch (appearance) {
+            case JSONAppConfiguration::StartAppearance::light:
+                AppearanceService::shared().setChosenAppearance(Appearance::light);
+                break;
+            case JSONAppConfiguration::StartAppearance::dark:
+                AppearanceService::shared().setChosenAppearance(Appearance::dark);
+                break;
+            case JSONAppConfiguration::StartAppearance::system:
+                break;
+            }
+        });
     auto config = std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"));
     tessellor::TessellorSession::configure(config, true);
     tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
@@ -113,6 +114,13 @@ AppCoordinator *WindowController::appCoordinator()
 std::shared_ptr<AppConfiguration> WindowController::appConfig() const
 {
     return std::dynamic_pointer_cast<AppConfiguration>(tessellor::TessellorSession::appConfig());
+}
+
+const Storyboard &WindowController::mainStoryboard()
+{
+    if (!m_mainStoryboard)
+        m_mainStoryboard.emplace(AppStoryboard::Main);
+    return *m_mainStoryboard;
 }
 
 void WindowController::setConfirmOnApplicationClose(bool confirm)
@@ -144,7 +152,8 @@ bool WindowController::eventFilter(QObject *watched, QEvent *event)
 void WindowController::present(ViewController *controller)
 {
     myPresent(controller, m_mainViewController, m_mainViewController->view());
-    if (m_currentScreen && m_currentScreen != controller && m_currentScreen != m_launchViewController) {
+    if (m_currentScreen && m_currentScreen != controller
+        && m_currentScreen != m_launchViewController) {
         m_currentScreen->deleteLater();
     }
     m_currentScreen = controller;
@@ -153,14 +162,17 @@ void WindowController::present(ViewController *controller)
 
 QString WindowController::currentScreenName() const
 {
-    return m_currentScreen && m_currentScreen->isViewLoaded() ? m_currentScreen->view()->objectName() : QString();
+    return m_currentScreen && m_currentScreen->isViewLoaded()
+        ? m_currentScreen->view()->objectName()
+        : QString();
 }
 
 void WindowController::showLaunchScreen(const QPixmap &image, const QString &title)
 {
     PM_LOG("showLaunchScreen: " + title);
     if (!m_launchViewController) {
-        m_launchViewController = new LaunchViewController(this);
+        m_launchViewController
+            = mainStoryboard().instantiateViewController<LaunchViewController>(this);
     }
     m_launchViewController->view();
     if (!image.isNull()) {
@@ -172,7 +184,8 @@ void WindowController::showLaunchScreen(const QPixmap &image, const QString &tit
     LaunchViewController::setWindowSizeCentered(m_window, 400, 300);
 }
 
-void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel)
+void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &config,
+                                  UserViewModel *userViewModel)
 {
     if (!config || !userViewModel) {
         // Reached only through a broken start-up.
@@ -186,7 +199,8 @@ void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &confi
     PM_LOG("WindowController:showSignIn()");
 }
 
-void WindowController::startLibrary(UserViewModel *, const std::shared_ptr<AppConfiguration> &config)
+void WindowController::startLibrary(UserViewModel *,
+                                    const std::shared_ptr<AppConfiguration> &config)
 {
     auto *screen = new ScreenPlaceholderViewController(QStringLiteral("LibraryView"), tr("Library"),
                                                        tr("Your books appear here."), this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/Storyboard.h"
 #include "app/views/ViewController.h"
 #include "base/Reactive.h"
 
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 class AppConfiguration;
 class AppCoordinator;
@@ -55,7 +57,8 @@ public:
 
     void showLaunchScreen(const QPixmap &image, const QString &title);
     void showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel);
-    void startLibrary(UserViewModel *userViewModel, const std::shared_ptr<AppConfiguration> &config);
+    void startLibrary(UserViewModel *userViewModel,
+                      const std::shared_ptr<AppConfiguration> &config);
     void onSignOut(bool signOut);
 
     void openFiles(const QList<QUrl> &urls);
@@ -82,10 +85,12 @@ protected:
 
 private:
     void present(ViewController *controller);
+    const Storyboard &mainStoryboard();
 
     QPointer<QMainWindow> m_window;
     MainViewController *m_mainViewController = nullptr;
     AppCoordinator *m_appCoordinator = nullptr;
+    std::optional<Storyboard> m_mainStoryboard;
     LaunchViewController *m_launchViewController = nullptr;
     QPointer<ViewController> m_currentScreen;
     base::CancellableSet m_subscriptions;
