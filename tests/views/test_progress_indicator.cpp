@@ -12,18 +12,19 @@
 TEST(ProgressIndicator, ContainerSizeFollowsTheKind)
 {
     using C = ProgressIndicatorViewController::SizeConstraints;
-    struct Case {
+    struct Case
+    {
         std::optional<ProgressType> type;
         C constraints;
         QSize expected;
     };
     const Case cases[] = {
-        {std::nullopt, {true, true}, {210, 58}},
-        {ProgressType::Circle, {true, true}, {78, 78}},
-        {ProgressType::Bar, {true, true}, {300, 20}},
-        {ProgressType::Wheel, {true, true}, {20, 20}},
-        {ProgressType::ThreeDots, {true, true}, {40, 40}},
-        {ProgressType::Wheel, {false, true}, {300, 100}},
+        { std::nullopt, { true, true }, { 210, 58 } },
+        { ProgressType::Circle, { true, true }, { 78, 78 } },
+        { ProgressType::Bar, { true, true }, { 300, 20 } },
+        { ProgressType::Wheel, { true, true }, { 20, 20 } },
+        { ProgressType::ThreeDots, { true, true }, { 40, 40 } },
+        { ProgressType::Wheel, { false, true }, { 300, 100 } },
     };
     for (const Case &c : cases) {
         QWidget window;
@@ -33,7 +34,7 @@ TEST(ProgressIndicator, ContainerSizeFollowsTheKind)
         indicator.setup(container, c.type, c.constraints);
         EXPECT_EQ(container->size(), c.expected) << int(c.type.value_or(ProgressType::FiveDots));
         EXPECT_TRUE(container->isHidden()) << "installed hidden";
-        EXPECT_EQ(indicator.view()->parentWidget(), container);
+        EXPECT_EQ(indicator.theView()->parentWidget(), container);
     }
 }
 
@@ -57,22 +58,22 @@ TEST(ProgressIndicator, AnimateShowsOnceAndHidingStopsEverything)
     EXPECT_TRUE(indicator.progressTimer().isActive());
     EXPECT_EQ(indicator.progressTimer().interval(), 2250);
     EXPECT_TRUE(indicator.isAccessibleProgress());
-    EXPECT_EQ(indicator.view()->accessibleName(), "Please Wait...");
+    EXPECT_EQ(indicator.theView()->accessibleName(), "Please Wait...");
     // The first cycle starts on the next turn; mid-pulse the first dot grows.
     QTest::qWait(400);
-    EXPECT_GT(indicator.view()->dotScale(0), 1.0);
-    indicator.view()->grab().save("/tmp/views-progress-fivedots.png");
+    EXPECT_GT(indicator.theView()->dotScale(0), 1.0);
+    indicator.theView()->grab().save("/tmp/views-progress-fivedots.png");
 
     indicator.animate(false);
     EXPECT_TRUE(container->isHidden());
     EXPECT_FALSE(indicator.progressTimer().isActive());
-    EXPECT_FALSE(indicator.view()->isRunning());
+    EXPECT_FALSE(indicator.theView()->isRunning());
     EXPECT_FALSE(indicator.isAccessibleProgress());
-    EXPECT_EQ(indicator.view()->accessibleName(), QString());
+    EXPECT_EQ(indicator.theView()->accessibleName(), QString());
 
     indicator.setToolTip(QString("Loading book"));
     indicator.animate(true);
-    EXPECT_EQ(indicator.view()->accessibleName(), "Loading book");
+    EXPECT_EQ(indicator.theView()->accessibleName(), "Loading book");
     indicator.setToolTip(std::nullopt);
     EXPECT_EQ(indicator.toolTip(), "Please Wait...");
 }
@@ -92,9 +93,9 @@ TEST(ProgressIndicator, CircleRestartsFromTheTopAndThreeDotsAreClickable)
 
     spinner.animate(true);
     QTest::qWait(60);
-    EXPECT_LT(spinner.view()->circleDegrees(), 360);
+    EXPECT_LT(spinner.theView()->circleDegrees(), 360);
     spinner.startAnimation();
-    EXPECT_EQ(spinner.view()->circleDegrees(), 360);
+    EXPECT_EQ(spinner.theView()->circleDegrees(), 360);
 
     reader.animate(true);
     EXPECT_EQ(reader.progressTimer().interval(), 1000);

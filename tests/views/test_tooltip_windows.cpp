@@ -4,6 +4,7 @@
 #include "app/views/NoArrowTwoTooltipViewController.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -18,9 +19,24 @@ TEST(TooltipWindows, PlacementIsAboveTheAnchorAndOnTheScreen)
     const QRect anchor(100, 300, 20, 20);
     EXPECT_EQ(one.originFor(anchor, QSize(200, 50)), QPoint(110 - 100, 300 - 5 - 50));
     EXPECT_EQ(two.originFor(anchor, QSize(200, 50)), QPoint(120, 245));
-    const QRect screen(0, 0, 1000, 800);
-    EXPECT_EQ(TooltipWindowController::fittedToScreen(QRect(900, 10, 200, 50), screen), QRect(800, 10, 200, 50));
-    EXPECT_EQ(TooltipWindowController::fittedToScreen(QRect(-20, -5, 200, 50), screen), QRect(0, 0, 200, 50));
+
+    // An anchor at the screen's right edge: the tooltip moves left to stay on it.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget window;
+    window.setWindowFlags(Qt::FramelessWindowHint);
+    window.setGeometry(screen.right() - 99, screen.top() + 300, 100, 100);
+    auto *info = new QPushButton("i", &window);
+    info->setGeometry(70, 60, 24, 24);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.geometry().right()
+                >= screen.right() - 10); // the window manager may have moved it
+    two.showTooltip("Voice", "The voice that reads the book aloud, at the speed chosen below.",
+                    info);
+    ASSERT_TRUE(two.isShown());
+    QTRY_VERIFY(two.tooltipWindow()->geometry().right() <= screen.right());
+    EXPECT_GT(two.tooltipWindow()->width(), 100);
+    EXPECT_LT(two.tooltipWindow()->geometry().bottom(), info->mapToGlobal(QPoint(0, 0)).y());
 }
 
 TEST(TooltipWindows, ShowsReusesAndCloses)
@@ -57,5 +73,6 @@ TEST(TooltipWindows, ShowsReusesAndCloses)
     NoArrowTwoTooltipViewController two;
     two.showTooltip("A much longer title than its text", "Short", info);
     EXPECT_GE(two.descriptionTextField()->width(),
-              QFontMetrics(two.titleTextField()->font()).horizontalAdvance("A much longer title than its text"));
+              QFontMetrics(two.titleTextField()->font())
+                  .horizontalAdvance("A much longer title than its text"));
 }

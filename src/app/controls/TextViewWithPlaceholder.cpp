@@ -1,5 +1,7 @@
 #include "app/controls/TextViewWithPlaceholder.h"
 
+#include "app/views/KeyViewLoop.h"
+
 #include "app/controls/PaletteColors.h"
 #include "app/controls/TextViewWithPlaceholderProtocol.h"
 
@@ -35,7 +37,8 @@ void TextViewWithPlaceholder::setPlaceholderString(const QString &placeholder)
 bool TextViewWithPlaceholder::event(QEvent *event)
 {
     // Tab must reach keyPressEvent before Qt's own focus handling sees it.
-    if (event->type() == QEvent::KeyPress && isTabKey(static_cast<QKeyEvent *>(event)) && overrideTabHandling) {
+    if (event->type() == QEvent::KeyPress && isTabKey(static_cast<QKeyEvent *>(event))
+        && overrideTabHandling) {
         keyPressEvent(static_cast<QKeyEvent *>(event));
         return true;
     }
@@ -79,11 +82,7 @@ void TextViewWithPlaceholder::keyReleaseEvent(QKeyEvent *event)
             emit tabPressed();
     }
     // QPlainTextEdit refuses focus moves while it takes tabs; ask the window.
-    QWidget *next = back ? previousInFocusChain() : nextInFocusChain();
-    while (next && next != this && !(next->focusPolicy() & Qt::TabFocus && next->isVisible() && next->isEnabled()))
-        next = back ? next->previousInFocusChain() : next->nextInFocusChain();
-    if (next && next != this)
-        next->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    selectKeyView(this, !back);
 }
 
 void TextViewWithPlaceholder::tellDelegate(bool focused)
@@ -116,7 +115,7 @@ void TextViewWithPlaceholder::paintEvent(QPaintEvent *event)
     painter.setFont(font());
     const QSizeF size = painter.fontMetrics().size(Qt::TextSingleLine, m_placeholder);
     const QRectF bounds = viewport()->rect();
-    painter.drawText(QRectF(bounds.center().x() - size.width() / 2, bounds.center().y() - size.height() / 2,
-                            size.width(), size.height()),
+    painter.drawText(QRectF(bounds.center().x() - size.width() / 2,
+                            bounds.center().y() - size.height() / 2, size.width(), size.height()),
                      Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, m_placeholder);
 }

@@ -1,12 +1,11 @@
 #include "app/views/BasicBox.h"
 
-#include "app/views/ViewColors.h"
+#include "app/controls/PaletteColors.h"
 
 #include <QPainter>
 
 BasicBox::BasicBox(QWidget *parent)
-    : QFrame(parent)
-    , m_backgroundColor(ViewColors::defaultBackground())
+    : QFrame(parent), m_backgroundColor(PaletteColors::defaultBackground())
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);

@@ -1,16 +1,14 @@
 #include "app/views/BasicTableCellView.h"
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/ClickTiming.h"
-#include "app/views/ViewColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 BasicTableCellView::BasicTableCellView(QWidget *parent)
-    : QWidget(parent)
-    , m_borderColor(ViewColors::defaultBackground())
-    , m_backgroundColor(Qt::white)
-    , m_click(new ClickTiming(this))
+    : QWidget(parent), m_borderColor(PaletteColors::defaultBackground()),
+      m_backgroundColor(PaletteColors::allOnes()), m_click(new ClickTiming(this))
 {
     connect(m_click, &ClickTiming::clicked, this, &BasicTableCellView::takeAction);
 }

@@ -1,9 +1,9 @@
 #include "app/views/BasicView.h"
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/AccessibilitySettings.h"
 #include "app/views/ClickTiming.h"
 #include "app/views/FocusRingOverlay.h"
-#include "app/views/ViewColors.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
@@ -11,10 +11,8 @@
 #include <QPainterPath>
 
 BasicView::BasicView(QWidget *parent)
-    : QWidget(parent)
-    , m_borderColor(ViewColors::defaultBackground())
-    , m_backgroundColor(ViewColors::defaultBackground())
-    , m_click(new ClickTiming(this))
+    : QWidget(parent), m_borderColor(PaletteColors::defaultBackground()),
+      m_backgroundColor(PaletteColors::defaultBackground()), m_click(new ClickTiming(this))
 {
     setFocusPolicy(Qt::NoFocus);
     connect(m_click, &ClickTiming::clicked, this, &BasicView::takeAction);
@@ -96,8 +94,8 @@ void BasicView::updateShadow()
 {
     QColor color = m_shadowColor;
     color.setAlphaF(color.alphaF() * std::clamp(m_shadowOpacity, 0.0f, 1.0f));
-    const bool visible = m_wantsLayer && color.alpha() > 0
-                         && (m_shadowRadius > 0 || !m_shadowOffset.isNull());
+    const bool visible
+        = m_wantsLayer && color.alpha() > 0 && (m_shadowRadius > 0 || !m_shadowOffset.isNull());
     auto *effect = qobject_cast<QGraphicsDropShadowEffect *>(graphicsEffect());
     if (!visible) {
         if (effect)
@@ -162,7 +160,8 @@ void hideTree(QWidget *widget, bool hide)
     if (auto *hideable = dynamic_cast<HideForSlideOverProtocol *>(widget))
         hideable->hideForSlideOver(hide);
     for (QObject *child : widget->children()) {
-        if (auto *childWidget = qobject_cast<QWidget *>(child); childWidget && !childWidget->isWindow())
+        if (auto *childWidget = qobject_cast<QWidget *>(child);
+            childWidget && !childWidget->isWindow())
             hideTree(childWidget, hide);
     }
 }
@@ -221,10 +220,18 @@ void BasicView::keyPressEvent(QKeyEvent *event)
     if (m_haveKeyDown && event->isAutoRepeat()) {
         if (isArrow(key) && m_overrideArrowHandling) {
             switch (key) {
-            case Qt::Key_Left: emit leftArrowPressed(true); break;
-            case Qt::Key_Right: emit rightArrowPressed(true); break;
-            case Qt::Key_Down: emit downArrowPressed(true); break;
-            default: emit upArrowPressed(true); break;
+            case Qt::Key_Left:
+                emit leftArrowPressed(true);
+                break;
+            case Qt::Key_Right:
+                emit rightArrowPressed(true);
+                break;
+            case Qt::Key_Down:
+                emit downArrowPressed(true);
+                break;
+            default:
+                emit upArrowPressed(true);
+                break;
             }
             event->accept();
             return;
@@ -267,7 +274,8 @@ void BasicView::keyReleaseEvent(QKeyEvent *event)
     }
     if (m_haveKeyDown) {
         m_haveKeyDown = false;
-        const bool shift = event->modifiers() & Qt::ShiftModifier || event->key() == Qt::Key_Backtab;
+        const bool shift
+            = event->modifiers() & Qt::ShiftModifier || event->key() == Qt::Key_Backtab;
         if (handleKeyDown(event->key(), shift)) {
             event->accept();
             return;
@@ -395,7 +403,8 @@ void BasicView::leaveEvent(QEvent *event)
 
 void BasicView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+    if (event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::ApplicationPaletteChange) {
         if (!m_appearancePending) {
             m_appearancePending = true;
             QMetaObject::invokeMethod(

@@ -1,5 +1,7 @@
 #include "app/views/DragAndDropView.h"
 
+#include "app/controls/PaletteColors.h"
+
 #include "app/views/DragAndDropDelegate.h"
 #include "app/views/EpubFileCheck.h"
 
@@ -8,8 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 
-DragAndDropView::DragAndDropView(QWidget *parent)
-    : BasicView(parent)
+DragAndDropView::DragAndDropView(QWidget *parent) : BasicView(parent)
 {
     setAcceptDrops(true);
 }
@@ -92,7 +93,8 @@ void DragAndDropView::dropEvent(QDropEvent *event)
     setReceiving(false);
     // Checked again at the drop: a drop nobody can take is refused, not
     // reported as accepted and then lost.
-    const QList<QUrl> files = shouldAllowDrag(event->mimeData()) ? epubFiles(event->mimeData()) : QList<QUrl>();
+    const QList<QUrl> files
+        = shouldAllowDrag(event->mimeData()) ? epubFiles(event->mimeData()) : QList<QUrl>();
     if (files.isEmpty()) {
         event->ignore();
         return;
@@ -116,7 +118,7 @@ void DragAndDropView::paintEvent(QPaintEvent *event)
     if (!m_receiving)
         return;
     QPainter painter(this);
-    painter.setPen(QPen(QColor(0x75, 0x75, 0x75), 10));
+    painter.setPen(QPen(PaletteColors::unselectedButton(), 10));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRectF(rect()).adjusted(5, 5, -5, -5));
 }

@@ -1,7 +1,7 @@
 #include "app/views/FocusRingOverlay.h"
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/AccessibilitySettings.h"
-#include "app/views/ViewColors.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -13,8 +13,7 @@ namespace {
 constexpr const char *overlayName = "keyboardFocusRing";
 }
 
-FocusRingOverlay::FocusRingOverlay(QWidget *target)
-    : QWidget(target)
+FocusRingOverlay::FocusRingOverlay(QWidget *target) : QWidget(target)
 {
     setObjectName(overlayName);
     setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -53,7 +52,7 @@ void FocusRingOverlay::setCornerRadius(qreal radius)
 
 QColor FocusRingOverlay::ringColor() const
 {
-    QColor color = ViewColors::brandPrimary();
+    QColor color = PaletteColors::brandPrimary();
     color.setAlphaF(float(m_ringAlpha));
     return color;
 }
@@ -105,7 +104,8 @@ bool FocusRingOverlay::eventFilter(QObject *watched, QEvent *event)
             setGeometry(parentWidget()->rect());
         } else if (event->type() == QEvent::ChildAdded) {
             // Stay above children added after the ring.
-            QMetaObject::invokeMethod(this, [this] { raise(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { raise(); }, Qt::QueuedConnection);
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -1,14 +1,13 @@
 #include "app/views/GradientView.h"
 
-#include "app/views/ViewColors.h"
+#include "app/controls/PaletteColors.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 
 GradientView::GradientView(QWidget *parent)
-    : BasicView(parent)
-    , startingColor(0xDA, 0xDA, 0xDA) // PaletteDropShadow
-    , endingColor(ViewColors::defaultBackground())
+    : BasicView(parent), startingColor(PaletteColors::dropShadow()),
+      endingColor(PaletteColors::defaultBackground())
 {
 }
 

@@ -8,29 +8,37 @@
 
 NoArrowTooltipViewController::NoArrowTooltipViewController(QObject *parent)
     : TooltipWindowController(parent)
-    , m_description(new QLabel(theView()))
 {
+}
+
+QLabel *NoArrowTooltipViewController::descriptionTextField()
+{
+    view();
+    return m_description;
+}
+
+QWidget *NoArrowTooltipViewController::loadView()
+{
+    QWidget *root = TooltipWindowController::loadView();
+    m_description = new QLabel(root);
     m_description->setTextFormat(Qt::PlainText);
     m_description->setWordWrap(true);
     m_description->setFixedWidth(240);
-    QFont font = m_description->font();
-    font.setPointSizeF(13);
-    m_description->setFont(font);
-    m_description->setStyleSheet(QStringLiteral("color:#1C1C1C;"));
-    auto *layout = new QVBoxLayout(theView());
+    auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(m_description);
+    return root;
 }
 
 void NoArrowTooltipViewController::showTooltip(const QString &text, QWidget *relativeTo)
 {
-    m_description->setText(text);
-    m_description->setToolTip(QString());
+    setTooltipText(descriptionTextField(), text);
     showTooltipWindow(tr("Show Tooltip"), relativeTo);
     AccessibilityAnnouncer::announce(text);
 }
 
 QPoint NoArrowTooltipViewController::originFor(const QRect &anchor, const QSize &size) const
 {
-    return QPoint(anchor.x() + anchor.width() / 2 - size.width() / 2, anchor.top() - gapAboveAnchor - size.height());
+    return QPoint(anchor.x() + anchor.width() / 2 - size.width() / 2,
+                  anchor.top() - gapAboveAnchor - size.height());
 }

@@ -10,10 +10,13 @@ class NoArrowTooltipViewController : public TooltipWindowController
     Q_OBJECT
 public:
     explicit NoArrowTooltipViewController(QObject *parent = nullptr);
-    QLabel *descriptionTextField() const { return m_description; }
+    QLabel *descriptionTextField();
     virtual void showTooltip(const QString &text, QWidget *relativeTo);
     QPoint originFor(const QRect &anchorOnScreen, const QSize &tooltipSize) const override;
 
+protected:
+    QWidget *loadView() override;
+
 private:
-    QLabel *m_description;
+    QLabel *m_description = nullptr;
 };

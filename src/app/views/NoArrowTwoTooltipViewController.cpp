@@ -9,36 +9,47 @@
 
 NoArrowTwoTooltipViewController::NoArrowTwoTooltipViewController(QObject *parent)
     : TooltipWindowController(parent)
-    , m_title(new QLabel(theView()))
-    , m_description(new QLabel(theView()))
 {
-    QFont font = m_title->font();
-    font.setPointSizeF(13);
-    for (QLabel *label : {m_title, m_description}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setFont(font);
-        label->setStyleSheet(QStringLiteral("color:#1C1C1C;"));
-    }
-    QFont bold = font;
-    bold.setBold(true);
-    m_title->setFont(bold);
-    auto *layout = new QVBoxLayout(theView());
+}
+
+QLabel *NoArrowTwoTooltipViewController::titleTextField()
+{
+    view();
+    return m_title;
+}
+
+QLabel *NoArrowTwoTooltipViewController::descriptionTextField()
+{
+    view();
+    return m_description;
+}
+
+int NoArrowTwoTooltipViewController::descriptionWidth()
+{
+    return descriptionTextField()->minimumWidth();
+}
+
+QWidget *NoArrowTwoTooltipViewController::loadView()
+{
+    QWidget *root = TooltipWindowController::loadView();
+    m_title = new QLabel(root);
+    m_description = new QLabel(root);
+    auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->addWidget(m_title);
     layout->addWidget(m_description);
+    return root;
 }
 
-int NoArrowTwoTooltipViewController::descriptionWidth() const
+void NoArrowTwoTooltipViewController::showTooltip(const QString &title, const QString &description,
+                                                  QWidget *relativeTo)
 {
-    return m_description->minimumWidth();
-}
-
-void NoArrowTwoTooltipViewController::showTooltip(const QString &title, const QString &description, QWidget *relativeTo)
-{
-    m_title->setText(title);
-    m_title->setToolTip(QString());
-    m_description->setText(description);
-    m_description->setToolTip(QString());
+    view();
+    setTooltipText(m_title, title);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    setTooltipText(m_description, description);
     const int width = std::max(QFontMetrics(m_title->font()).horizontalAdvance(title),
                                QFontMetrics(m_description->font()).horizontalAdvance(description));
     m_description->setFixedWidth(width + 2);

@@ -11,13 +11,16 @@ class NoArrowTwoTooltipViewController : public TooltipWindowController
     Q_OBJECT
 public:
     explicit NoArrowTwoTooltipViewController(QObject *parent = nullptr);
-    QLabel *titleTextField() const { return m_title; }
-    QLabel *descriptionTextField() const { return m_description; }
-    int descriptionWidth() const;
+    QLabel *titleTextField();
+    QLabel *descriptionTextField();
+    int descriptionWidth();
     virtual void showTooltip(const QString &title, const QString &description, QWidget *relativeTo);
     QPoint originFor(const QRect &anchorOnScreen, const QSize &tooltipSize) const override;
 
+protected:
+    QWidget *loadView() override;
+
 private:
-    QLabel *m_title;
-    QLabel *m_description;
+    QLabel *m_title = nullptr;
+    QLabel *m_description = nullptr;
 };

@@ -1,43 +1,54 @@
 #include "app/views/NoScrollStackViewController.h"
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/BasicView.h"
+#include "app/views/ControllerStack.h"
 
 #include <QVBoxLayout>
 
-NoScrollStackViewController::NoScrollStackViewController(QObject *parent)
-    : QObject(parent)
-    , m_view(new BasicView)
-    , m_stack(new QVBoxLayout(m_view))
+NoScrollStackViewController::NoScrollStackViewController(QObject *parent) : ViewController(parent)
 {
-    m_stack->setContentsMargins(0, 0, 0, 0);
-    m_stack->setSpacing(0);
-    m_stack->setAlignment(Qt::AlignTop);
 }
 
-NoScrollStackViewController::~NoScrollStackViewController()
+NoScrollStackViewController::~NoScrollStackViewController() = default;
+
+BasicView *NoScrollStackViewController::theView()
 {
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
+    return static_cast<BasicView *>(view());
+}
+
+QVBoxLayout *NoScrollStackViewController::stackView()
+{
+    view();
+    return m_items->layout();
+}
+
+const QList<QPointer<ViewController>> &NoScrollStackViewController::itemVCs()
+{
+    view();
+    return m_items->items();
+}
+
+QWidget *NoScrollStackViewController::loadView()
+{
+    auto *root = new BasicView;
+    m_items = std::make_unique<ControllerStack>(*this, root);
+    return root;
+}
+
+void NoScrollStackViewController::viewDidLoad()
+{
+    theView()->setBackgroundColor(PaletteColors::allOnes());
 }
 
 void NoScrollStackViewController::removeAllItems()
 {
-    while (QLayoutItem *item = m_stack->takeAt(0)) {
-        if (QWidget *widget = item->widget())
-            widget->deleteLater();
-        delete item;
-    }
-    m_items.clear();
+    view();
+    m_items->removeAll();
 }
 
-QWidget *NoScrollStackViewController::addItem(QWidget *item)
+ViewController *NoScrollStackViewController::addItem(ViewController *item)
 {
-    if (!item)
-        return nullptr;
-    item->setParent(m_view);
-    item->setSizePolicy(QSizePolicy::Expanding, item->sizePolicy().verticalPolicy());
-    m_stack->addWidget(item);
-    item->show();
-    m_items.append(item);
-    return item;
+    view();
+    return m_items->add(item);
 }

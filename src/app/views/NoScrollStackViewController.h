@@ -1,32 +1,40 @@
 #pragma once
 
+#include "app/views/ViewController.h"
+
 #include <QList>
-#include <QObject>
 #include <QPointer>
 
-class BasicView;
-class QVBoxLayout;
-class QWidget;
+#include <memory>
 
-// The body of a popup menu: its rows stacked top to bottom, each as wide as
-// the menu, in the order they were added.
-class NoScrollStackViewController : public QObject
+class BasicView;
+class ControllerStack;
+class QVBoxLayout;
+
+// The body of a popup menu: its rows (child controllers) stacked top to
+// bottom, each as wide as the menu, in the order they were added; the menu
+// is as tall as its rows.
+class NoScrollStackViewController : public ViewController
 {
     Q_OBJECT
 public:
     explicit NoScrollStackViewController(QObject *parent = nullptr);
     ~NoScrollStackViewController() override;
 
-    BasicView *view() const { return m_view; }
-    QVBoxLayout *stackView() const { return m_stack; }
-    const QList<QPointer<QWidget>> &itemVCs() const { return m_items; }
+    BasicView *theView();
+    // The stack's layout: menus set its spacing and margins.
+    QVBoxLayout *stackView();
+    const QList<QPointer<ViewController>> &itemVCs();
 
-    void removeAllItems();
-    // Appends a row (taken over by the container) and returns it.
-    QWidget *addItem(QWidget *item);
+    // Takes every row out and drops every child controller.
+    virtual void removeAllItems();
+    // Appends a row at the bottom and returns it.
+    virtual ViewController *addItem(ViewController *item);
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
 
 private:
-    QPointer<BasicView> m_view;
-    QVBoxLayout *m_stack;
-    QList<QPointer<QWidget>> m_items;
+    std::unique_ptr<ControllerStack> m_items;
 };

@@ -5,21 +5,32 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-NullViewController::NullViewController(QObject *parent)
-    : QObject(parent)
-    , m_view(new BasicView)
-    , m_label(new QLabel(m_view))
+NullViewController::NullViewController(QObject *parent) : ViewController(parent) { }
+
+BasicView *NullViewController::theView()
 {
-    m_view->setBackgroundColor(Qt::transparent);
+    return static_cast<BasicView *>(view());
+}
+
+QLabel *NullViewController::nullLabel()
+{
+    view();
+    return m_label;
+}
+
+QWidget *NullViewController::loadView()
+{
+    auto *root = new BasicView;
+    m_label = new QLabel(root);
+    auto *layout = new QVBoxLayout(root);
+    layout->addWidget(m_label);
+    return root;
+}
+
+void NullViewController::viewDidLoad()
+{
+    theView()->setBackgroundColor(Qt::transparent);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
-    auto *layout = new QVBoxLayout(m_view);
-    layout->addWidget(m_label);
-}
-
-NullViewController::~NullViewController()
-{
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
 }

@@ -1,22 +1,25 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "app/views/ViewController.h"
 
 class BasicView;
 class QLabel;
 
 // The plain empty-state screen: one centred message on a clear background.
-class NullViewController : public QObject
+class NullViewController : public ViewController
 {
     Q_OBJECT
 public:
     explicit NullViewController(QObject *parent = nullptr);
-    ~NullViewController() override;
-    BasicView *view() const { return m_view; }
-    QLabel *nullLabel() const { return m_label; }
+
+    BasicView *theView();
+    // Plain text, centred, wrapped.
+    QLabel *nullLabel();
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
 
 private:
-    QPointer<BasicView> m_view;
-    QLabel *m_label;
+    QLabel *m_label = nullptr;
 };

@@ -1,45 +1,61 @@
 #include "app/views/OneButtonViewController.h"
 
+#include "app/controls/BasicButton.h"
+#include "app/controls/PaletteColors.h"
 #include "app/views/BasicView.h"
+#include "app/views/SignalSubscription.h"
 
-#include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
-namespace {
-const QColor allOnes(0xFF, 0xFF, 0xFF); // PaletteAllOnes
+OneButtonViewController::OneButtonViewController(QObject *parent) : ViewController(parent) { }
+
+BasicView *OneButtonViewController::theView()
+{
+    return static_cast<BasicView *>(view());
 }
 
-OneButtonViewController::OneButtonViewController(QObject *parent)
-    : QObject(parent)
-    , m_view(new BasicView)
-    , m_button(new QPushButton(m_view))
+BasicButton *OneButtonViewController::menuButton()
 {
-    m_view->setBackgroundColor(allOnes);
-    m_button->setFlat(true);
-    auto *layout = new QVBoxLayout(m_view);
+    view();
+    return m_button;
+}
+
+QWidget *OneButtonViewController::loadView()
+{
+    auto *root = new BasicView;
+    m_button = new BasicButton(root);
+    auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_button);
-    m_view->setupTrackingArea();
+    return root;
 }
 
-OneButtonViewController::~OneButtonViewController()
+void OneButtonViewController::viewDidLoad()
 {
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
+    theView()->setBackgroundColor(PaletteColors::allOnes());
+    m_button->setBackgroundColor(Qt::transparent);
+    theView()->setupTrackingArea();
+}
+
+void OneButtonViewController::setBackgrounds(const QColor &color)
+{
+    theView()->setBackgroundColor(color);
+    m_button->setBackgroundColor(color);
 }
 
 void OneButtonViewController::setupSubscriptions()
 {
-    for (const auto &connection : std::as_const(m_subscriptions))
-        disconnect(connection);
     m_subscriptions.clear();
-    m_subscriptions << connect(m_button, &QPushButton::clicked, this, [this] {
-        if (actionMethod)
-            actionMethod();
-    });
-    m_subscriptions << connect(m_view, &BasicView::enteredTrackingArea, this, [this] {
-        m_view->setBackgroundColor(m_view->palette().color(QPalette::Highlight)); // PaletteHoverBackgroundColor
-    });
-    m_subscriptions << connect(m_view, &BasicView::leftTrackingArea, this,
-                               [this] { m_view->setBackgroundColor(allOnes); });
+    QPointer<OneButtonViewController> self(this);
+    m_subscriptions.store(menuButton()->pressed.sink([self](const base::Unit &) {
+        if (self && self->actionMethod)
+            self->actionMethod();
+    }));
+    m_subscriptions.store(
+        signalSubscription(connect(theView(), &BasicView::enteredTrackingArea, this,
+                                   [this] { setBackgrounds(PaletteColors::hoverBackground()); })));
+    m_subscriptions.store(
+        signalSubscription(connect(theView(), &BasicView::leftTrackingArea, this,
+                                   [this] { setBackgrounds(PaletteColors::allOnes()); })));
 }

@@ -1,30 +1,37 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "app/views/ViewController.h"
+
+#include "base/CancellableSet.h"
 
 #include <functional>
 
+class BasicButton;
 class BasicView;
-class QPushButton;
 
 // A menu row with one button and a hover background; the button's action
 // runs at once.
-class OneButtonViewController : public QObject
+class OneButtonViewController : public ViewController
 {
     Q_OBJECT
 public:
     explicit OneButtonViewController(QObject *parent = nullptr);
-    ~OneButtonViewController() override;
 
-    BasicView *view() const { return m_view; }
-    QPushButton *menuButton() const { return m_button; }
+    BasicView *theView();
+    BasicButton *menuButton();
     std::function<void()> actionMethod;
 
-    void setupSubscriptions();
+    // Wires the button and the hover looks, replacing earlier wiring; called
+    // once the callback and the button's look are set.
+    virtual void setupSubscriptions();
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
 
 private:
-    QPointer<BasicView> m_view;
-    QPushButton *m_button;
-    QList<QMetaObject::Connection> m_subscriptions;
+    void setBackgrounds(const QColor &color);
+
+    BasicButton *m_button = nullptr;
+    base::CancellableSet m_subscriptions;
 };

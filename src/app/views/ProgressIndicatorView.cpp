@@ -1,5 +1,7 @@
 #include "app/views/ProgressIndicatorView.h"
 
+#include "app/controls/PaletteColors.h"
+
 #include "app/views/ClickTiming.h"
 
 #include <QMouseEvent>
@@ -31,16 +33,15 @@ qreal pulse(qint64 elapsed, int delay, int duration, qreal peak)
 } // namespace
 
 ProgressIndicatorView::ProgressIndicatorView(QWidget *parent)
-    : BasicView(parent)
-    , m_bar(new QProgressBar(this))
-    , m_backgroundClick(new ClickTiming(this))
+    : BasicView(parent), m_bar(new QProgressBar(this)), m_backgroundClick(new ClickTiming(this))
 {
     setBackgroundColor(Qt::transparent);
     m_bar->setTextVisible(false);
     m_bar->hide();
     m_frames.setInterval(16);
     connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-    connect(m_backgroundClick, &ClickTiming::clicked, this, &ProgressIndicatorView::backgroundPressed);
+    connect(m_backgroundClick, &ClickTiming::clicked, this,
+            &ProgressIndicatorView::backgroundPressed);
 }
 
 void ProgressIndicatorView::setProgressType(ProgressType type)
@@ -90,20 +91,21 @@ qreal ProgressIndicatorView::dotScale(int index) const
 
 QColor ProgressIndicatorView::dotColor(int index) const
 {
-    // ThemeColor2A, 3A, 4A, 7A, 8A.
-    static const QColor colors[] = {QColor(0xB0, 0xE3, 0xF4), QColor(0x75, 0xCF, 0xEC), QColor(0x00, 0xA7, 0xDB),
-                                    QColor(0x00, 0x6C, 0x94), QColor(0x00, 0x5A, 0x75)};
-    return colors[std::clamp(index, 0, 4)];
+    using Color = QColor (*)();
+    static constexpr Color colors[]
+        = { &PaletteColors::theme2A, &PaletteColors::theme3A, &PaletteColors::theme4A,
+            &PaletteColors::theme7A, &PaletteColors::theme8A };
+    return colors[std::clamp(index, 0, 4)]();
 }
 
 QColor ProgressIndicatorView::smallBackgroundColor() const
 {
-    return QColor(0x00, 0x22, 0x44); // PaletteTTSBackgroundColor
+    return PaletteColors::ttsBackground();
 }
 
 QColor ProgressIndicatorView::smallDotColor() const
 {
-    return QColor(0xFF, 0xFF, 0xFF); // PaletteTTSForegroundColor
+    return PaletteColors::ttsForeground();
 }
 
 void ProgressIndicatorView::resizeEvent(QResizeEvent *event)
@@ -136,14 +138,17 @@ void ProgressIndicatorView::paintEvent(QPaintEvent *event)
         const qreal radius = std::min(width(), height()) / 2.0 - 4;
         QConicalGradient gradient(QPointF(0, 0), 0);
         gradient.setColorAt(0, dotColor(2));
-        gradient.setColorAt(1, QColor(dotColor(2).red(), dotColor(2).green(), dotColor(2).blue(), 0));
+        gradient.setColorAt(1,
+                            QColor(dotColor(2).red(), dotColor(2).green(), dotColor(2).blue(), 0));
         painter.setPen(QPen(QBrush(gradient), 6, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(-radius, -radius, 2 * radius, 2 * radius), 0, 300 * 16);
         break;
     }
     case ProgressType::Wheel: {
         painter.translate(center);
-        const int step = m_cycle.isValid() || m_spin.isValid() ? int(m_spin.isValid() ? m_spin.elapsed() / 83 : 0) % 12 : 0;
+        const int step = m_cycle.isValid() || m_spin.isValid()
+            ? int(m_spin.isValid() ? m_spin.elapsed() / 83 : 0) % 12
+            : 0;
         const qreal radius = std::min(width(), height()) / 2.0;
         for (int i = 0; i < 12; ++i) {
             QColor color = palette().color(QPalette::WindowText);
@@ -162,7 +167,8 @@ void ProgressIndicatorView::paintEvent(QPaintEvent *event)
         for (int i = 0; i < 3; ++i) {
             const qreal size = dot * dotScale(i);
             painter.setBrush(smallDotColor());
-            painter.drawEllipse(QPointF(center.x() + (i - 1) * dot * 2, center.y()), size / 2, size / 2);
+            painter.drawEllipse(QPointF(center.x() + (i - 1) * dot * 2, center.y()), size / 2,
+                                size / 2);
         }
         break;
     }

@@ -6,32 +6,40 @@
 #include <QProgressBar>
 
 ProgressIndicatorViewController::ProgressIndicatorViewController(QObject *parent)
-    : QObject(parent)
-    , m_view(new ProgressIndicatorView)
-    , m_toolTip(tr("Please Wait..."))
+    : ViewController(parent), m_toolTip(tr("Please Wait..."))
 {
     connect(&m_progressTimer, &QTimer::timeout, this, &ProgressIndicatorViewController::doAnimate);
-    connect(m_view, &ProgressIndicatorView::backgroundPressed, this, &ProgressIndicatorViewController::pressed);
 }
 
-ProgressIndicatorViewController::~ProgressIndicatorViewController()
+ProgressIndicatorView *ProgressIndicatorViewController::theView()
 {
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
+    return static_cast<ProgressIndicatorView *>(view());
+}
+
+QWidget *ProgressIndicatorViewController::loadView()
+{
+    return new ProgressIndicatorView;
+}
+
+void ProgressIndicatorViewController::viewDidLoad()
+{
+    connect(theView(), &ProgressIndicatorView::backgroundPressed, this,
+            &ProgressIndicatorViewController::pressed);
 }
 
 void ProgressIndicatorViewController::setup(QWidget *parentView, std::optional<ProgressType> type,
-                                            SizeConstraints constraints, std::optional<double> maxValue)
+                                            SizeConstraints constraints,
+                                            std::optional<double> maxValue)
 {
     m_parentView = parentView;
     m_type = type.value_or(ProgressType::FiveDots);
-    QProgressBar *bar = m_view->bar();
+    QProgressBar *bar = theView()->bar();
     bar->setMaximum(int(maxValue.value_or(1.0) * 1000));
     bar->setValue(0);
     if (parentView) {
-        m_view->setParent(parentView);
-        ConstraintUtils::addFullViewConstraints(m_view, parentView);
-        m_view->show();
+        theView()->setParent(parentView);
+        ConstraintUtils::addFullViewConstraints(theView(), parentView);
+        theView()->show();
     }
     m_progressTimer.stop();
     configureForProgressType(constraints);
@@ -41,18 +49,28 @@ void ProgressIndicatorViewController::setup(QWidget *parentView, std::optional<P
 void ProgressIndicatorViewController::configureForProgressType(SizeConstraints constraints)
 {
     setVisible(false);
-    m_view->setProgressType(m_type);
-    QProgressBar *bar = m_view->bar();
+    theView()->setProgressType(m_type);
+    QProgressBar *bar = theView()->bar();
     if (m_type == ProgressType::Bar)
         bar->setRange(0, bar->maximum() > 0 ? bar->maximum() : 1000);
     if (!m_parentView || !constraints.width || !constraints.height)
         return;
     switch (m_type) {
-    case ProgressType::FiveDots: m_parentView->setFixedSize(210, 58); break;
-    case ProgressType::Circle: m_parentView->setFixedSize(78, 78); break;
-    case ProgressType::Bar: m_parentView->setFixedHeight(20); break;
-    case ProgressType::Wheel: m_parentView->setFixedSize(20, 20); break;
-    case ProgressType::ThreeDots: m_parentView->setFixedSize(40, 40); break;
+    case ProgressType::FiveDots:
+        m_parentView->setFixedSize(210, 58);
+        break;
+    case ProgressType::Circle:
+        m_parentView->setFixedSize(78, 78);
+        break;
+    case ProgressType::Bar:
+        m_parentView->setFixedHeight(20);
+        break;
+    case ProgressType::Wheel:
+        m_parentView->setFixedSize(20, 20);
+        break;
+    case ProgressType::ThreeDots:
+        m_parentView->setFixedSize(40, 40);
+        break;
     }
 }
 
@@ -61,14 +79,14 @@ void ProgressIndicatorViewController::setVisible(bool visible)
     if (m_parentView)
         m_parentView->setVisible(visible);
     m_accessible = visible;
-    m_view->setAccessibleName(visible ? m_toolTip : QString());
-    m_view->bar()->setAccessibleName(visible ? m_toolTip : QString());
+    theView()->setAccessibleName(visible ? m_toolTip : QString());
+    theView()->bar()->setAccessibleName(visible ? m_toolTip : QString());
 }
 
 void ProgressIndicatorViewController::setToolTip(const std::optional<QString> &text)
 {
     m_toolTip = text.value_or(tr("Please Wait..."));
-    m_view->setAccessibleName(m_toolTip);
+    theView()->setAccessibleName(m_toolTip);
 }
 
 void ProgressIndicatorViewController::animate(bool on)
@@ -78,7 +96,7 @@ void ProgressIndicatorViewController::animate(bool on)
     if (!on) {
         setVisible(false);
         m_progressTimer.stop();
-        m_view->stopAll();
+        theView()->stopAll();
         return;
     }
     if (m_parentView->isHidden()) {
@@ -90,17 +108,18 @@ void ProgressIndicatorViewController::animate(bool on)
 void ProgressIndicatorViewController::startAnimation()
 {
     m_progressTimer.stop();
-    m_view->stopAll();
-    QProgressBar *bar = m_view->bar();
+    theView()->stopAll();
+    QProgressBar *bar = theView()->bar();
     switch (m_type) {
     case ProgressType::FiveDots:
     case ProgressType::ThreeDots:
         m_progressTimer.start(m_type == ProgressType::FiveDots ? 2250 : 1000);
-        QMetaObject::invokeMethod(this, &ProgressIndicatorViewController::doAnimate, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ProgressIndicatorViewController::doAnimate,
+                                  Qt::QueuedConnection);
         break;
     case ProgressType::Circle:
     case ProgressType::Wheel:
-        m_view->startSpinning();
+        theView()->startSpinning();
         break;
     case ProgressType::Bar:
         bar->setRange(0, 0); // indeterminate
@@ -111,5 +130,5 @@ void ProgressIndicatorViewController::startAnimation()
 void ProgressIndicatorViewController::doAnimate()
 {
     if (m_progressTimer.isActive())
-        m_view->startCycle();
+        theView()->startCycle();
 }

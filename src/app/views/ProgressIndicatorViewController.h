@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/views/ProgressType.h"
+#include "app/views/ViewController.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QTimer>
 
@@ -14,21 +14,21 @@ class ProgressIndicatorView;
 // container, which it fills and sizes for the chosen kind, and switches it
 // on and off with animate(). Also a screen-reader progress element labelled
 // "Please Wait..." (or the owner's text) while shown.
-class ProgressIndicatorViewController : public QObject
+class ProgressIndicatorViewController : public ViewController
 {
     Q_OBJECT
 
 public:
     // Which of the container's sides the indicator may size.
-    struct SizeConstraints {
+    struct SizeConstraints
+    {
         bool width = false;
         bool height = false;
     };
 
     explicit ProgressIndicatorViewController(QObject *parent = nullptr);
-    ~ProgressIndicatorViewController() override;
 
-    ProgressIndicatorView *view() const { return m_view; }
+    ProgressIndicatorView *theView();
     QWidget *parentView() const { return m_parentView; }
     ProgressType progressType() const { return m_type; }
     QString toolTip() const { return m_toolTip; }
@@ -36,7 +36,8 @@ public:
     // Installs the indicator in `parentView`, configured and hidden. No type
     // means five dots, no maximum means 1.0.
     virtual void setup(QWidget *parentView, std::optional<ProgressType> type = std::nullopt,
-                       SizeConstraints constraints = {true, true}, std::optional<double> maxValue = std::nullopt);
+                       SizeConstraints constraints = { true, true },
+                       std::optional<double> maxValue = std::nullopt);
     // The accessible label; none restores "Please Wait...".
     virtual void setToolTip(const std::optional<QString> &text);
     // true shows and starts the animation unless already showing; false
@@ -53,11 +54,14 @@ signals:
     // A click on the three-dot background.
     void pressed();
 
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
+
 private:
     void configureForProgressType(SizeConstraints constraints);
     void doAnimate();
 
-    QPointer<ProgressIndicatorView> m_view;
     QPointer<QWidget> m_parentView;
     ProgressType m_type = ProgressType::FiveDots;
     QTimer m_progressTimer;

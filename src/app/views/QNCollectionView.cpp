@@ -1,9 +1,9 @@
 #include "app/views/QNCollectionView.h"
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/AccessibilitySettings.h"
 #include "app/views/QNCollectionViewDataSource.h"
 #include "app/views/QNCollectionViewItem.h"
-#include "app/views/ViewColors.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -12,8 +12,7 @@
 #include <QScrollBar>
 
 QNCollectionView::QNCollectionView(QWidget *parent)
-    : QAbstractScrollArea(parent)
-    , m_backgroundColor(ViewColors::defaultBackground())
+    : QAbstractScrollArea(parent), m_backgroundColor(PaletteColors::defaultBackground())
 {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
@@ -131,7 +130,8 @@ void QNCollectionView::relayout()
         layout.itemsTop = y + m_sectionInset.top();
         layout.count = numberOfItems(s);
         const int rows = (layout.count + cols - 1) / cols;
-        const int itemsHeight = rows > 0 ? rows * m_itemSize.height() + (rows - 1) * m_lineSpacing : 0;
+        const int itemsHeight
+            = rows > 0 ? rows * m_itemSize.height() + (rows - 1) * m_lineSpacing : 0;
         layout.bottom = layout.itemsTop + itemsHeight + m_sectionInset.bottom();
         y = layout.bottom;
         m_sections.append(layout);
@@ -158,7 +158,7 @@ int QNCollectionView::numberOfItems(int section) const
 bool QNCollectionView::isValid(const IndexPath &path) const
 {
     return path.section >= 0 && path.section < numberOfSections() && path.item >= 0
-           && path.item < numberOfItems(path.section);
+        && path.item < numberOfItems(path.section);
 }
 
 QRect QNCollectionView::frameForItem(const IndexPath &path) const
@@ -183,10 +183,11 @@ std::optional<IndexPath> QNCollectionView::indexPathAt(QPoint position) const
             continue;
         const int cols = columns();
         const int row = (content.y() - section.itemsTop) / (m_itemSize.height() + m_lineSpacing);
-        const int col = (content.x() - m_sectionInset.left()) / (m_itemSize.width() + m_interitemSpacing);
+        const int col
+            = (content.x() - m_sectionInset.left()) / (m_itemSize.width() + m_interitemSpacing);
         if (content.y() < section.itemsTop || col < 0 || col >= cols)
             return std::nullopt;
-        const IndexPath path{s, row * cols + col};
+        const IndexPath path { s, row * cols + col };
         if (isValid(path) && frameForItem(path).contains(content))
             return path;
         return std::nullopt;
@@ -213,7 +214,7 @@ void QNCollectionView::updateVisibleItems()
             for (int col = 0; col < cols; ++col) {
                 const int item = row * cols + col;
                 if (item < section.count)
-                    wanted.insert({s, item});
+                    wanted.insert({ s, item });
             }
         }
     }
@@ -265,8 +266,8 @@ void QNCollectionView::paintEvent(QPaintEvent *)
     if (m_borderWidth > 0) {
         painter.setPen(QPen(palette().color(QPalette::Mid), m_borderWidth));
         const qreal inset = m_borderWidth / 2;
-        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset), m_cornerRadius,
-                                m_cornerRadius);
+        painter.drawRoundedRect(QRectF(viewport()->rect()).adjusted(inset, inset, -inset, -inset),
+                                m_cornerRadius, m_cornerRadius);
     }
 }
 
@@ -341,8 +342,8 @@ void QNCollectionView::scrollToItems(const std::set<IndexPath> &paths)
 
 void QNCollectionView::selectTopLeftAndShowFocus(const IndexPath &path)
 {
-    setSelection({path});
-    scrollToItems({path});
+    setSelection({ path });
+    scrollToItems({ path });
     showFocus(path, true);
 }
 
@@ -353,15 +354,15 @@ void QNCollectionView::selectItems(const std::set<IndexPath> &paths)
     const IndexPath first = *paths.begin();
     if (!isValid(first))
         return;
-    setSelection({first});
-    scrollToItems({first});
+    setSelection({ first });
+    scrollToItems({ first });
     showFocus(first, true);
 }
 
 void QNCollectionView::selectItem(std::optional<IndexPath> path)
 {
     if (path)
-        selectItems({*path});
+        selectItems({ *path });
 }
 
 bool QNCollectionView::selectItem(QNCollectionViewItem *target)
@@ -372,8 +373,8 @@ bool QNCollectionView::selectItem(QNCollectionViewItem *target)
     const std::optional<IndexPath> current = currentIndexPath();
     if (current && m_items.value(*current) == target)
         return true;
-    setSelection({*path});
-    scrollToItems({*path});
+    setSelection({ *path });
+    scrollToItems({ *path });
     target->showKeyboardFocus(true);
     return true;
 }
@@ -388,7 +389,7 @@ QNCollectionViewItem *QNCollectionView::currentItem()
 {
     if (m_selection.empty()) {
         if (const auto first = firstPath())
-            selectItems({*first});
+            selectItems({ *first });
     }
     const auto current = currentIndexPath();
     return current ? m_items.value(*current) : nullptr;
@@ -418,14 +419,14 @@ std::optional<int> QNCollectionView::nonEmptySection(int section, int step) cons
 std::optional<IndexPath> QNCollectionView::firstPath() const
 {
     if (const auto s = nonEmptySection(0, 1))
-        return IndexPath{*s, 0};
+        return IndexPath { *s, 0 };
     return std::nullopt;
 }
 
 std::optional<IndexPath> QNCollectionView::lastPath() const
 {
     if (const auto s = nonEmptySection(numberOfSections() - 1, -1))
-        return IndexPath{*s, numberOfItems(*s) - 1};
+        return IndexPath { *s, numberOfItems(*s) - 1 };
     return std::nullopt;
 }
 
@@ -440,7 +441,7 @@ void QNCollectionView::selectNextItem()
     showFocus(*current, false);
     deselectAll();
     if (current->item < numberOfItems(current->section) - 1) {
-        selectTopLeftAndShowFocus({current->section, current->item + 1});
+        selectTopLeftAndShowFocus({ current->section, current->item + 1 });
         return;
     }
     const auto next = nonEmptySection(current->section + 1, 1);
@@ -448,7 +449,7 @@ void QNCollectionView::selectNextItem()
         emit unhandledTab(true);
         return;
     }
-    selectTopLeftAndShowFocus({*next, 0});
+    selectTopLeftAndShowFocus({ *next, 0 });
 }
 
 void QNCollectionView::selectPreviousItem()
@@ -462,7 +463,7 @@ void QNCollectionView::selectPreviousItem()
     showFocus(*current, false);
     deselectAll();
     if (current->item > 0) {
-        selectTopLeftAndShowFocus({current->section, current->item - 1});
+        selectTopLeftAndShowFocus({ current->section, current->item - 1 });
         return;
     }
     const auto previous = nonEmptySection(current->section - 1, -1);
@@ -470,7 +471,7 @@ void QNCollectionView::selectPreviousItem()
         emit unhandledTab(false);
         return;
     }
-    selectTopLeftAndShowFocus({*previous, numberOfItems(*previous) - 1});
+    selectTopLeftAndShowFocus({ *previous, numberOfItems(*previous) - 1 });
 }
 
 void QNCollectionView::moveSelectionUp(bool shift)
@@ -481,7 +482,7 @@ void QNCollectionView::moveSelectionUp(bool shift)
     deselectAll();
     if (!current) {
         if (const auto first = firstPath())
-            selectItems({*first});
+            selectItems({ *first });
         beep();
         return;
     }
@@ -489,15 +490,15 @@ void QNCollectionView::moveSelectionUp(bool shift)
     const bool severalSections = numberOfSections() > 1;
     if ((shift && severalSections) || current->item == 0) {
         if (previous) {
-            selectItems({{*previous, 0}});
+            selectItems({ { *previous, 0 } });
         } else {
-            selectItems({{current->section, 0}});
+            selectItems({ { current->section, 0 } });
             beep();
         }
         return;
     }
     const int k = shift ? 2 : 1;
-    selectItems({{current->section, std::max(current->item - n * k, 0)}});
+    selectItems({ { current->section, std::max(current->item - n * k, 0) } });
 }
 
 void QNCollectionView::moveSelectionDown(bool shift)
@@ -508,7 +509,7 @@ void QNCollectionView::moveSelectionDown(bool shift)
     deselectAll();
     if (!current) {
         if (const auto last = lastPath())
-            selectItems({*last});
+            selectItems({ *last });
         beep();
         return;
     }
@@ -517,15 +518,15 @@ void QNCollectionView::moveSelectionDown(bool shift)
     const bool severalSections = numberOfSections() > 1;
     if ((shift && severalSections) || current->item >= lastInSection) {
         if (next) {
-            selectItems({{*next, 0}});
+            selectItems({ { *next, 0 } });
         } else {
             beep();
-            selectItems({{current->section, lastInSection}});
+            selectItems({ { current->section, lastInSection } });
         }
         return;
     }
     const int k = shift ? 2 : 1;
-    selectItems({{current->section, std::min(current->item + n * k, lastInSection)}});
+    selectItems({ { current->section, std::min(current->item + n * k, lastInSection) } });
 }
 
 // --- keyboard, focus, mouse -------------------------------------------------------
@@ -600,7 +601,7 @@ void QNCollectionView::focusOutEvent(QFocusEvent *event)
 void QNCollectionView::mousePressEvent(QMouseEvent *event)
 {
     if (const auto path = indexPathAt(event->position().toPoint())) {
-        setSelection({*path});
+        setSelection({ *path });
         setFocus(Qt::MouseFocusReason);
     }
     QAbstractScrollArea::mousePressEvent(event);

@@ -1,68 +1,66 @@
 #include "app/views/SingleButtonViewController.h"
 
+#include "app/controls/ButtonWithImageSpace.h"
 #include "app/views/BasicView.h"
+#include "app/views/KeyViewLoop.h"
+#include "app/views/SignalSubscription.h"
 
-#include <QKeyEvent>
-#include <QPushButton>
+#include <QPointer>
 #include <QVBoxLayout>
 
-SingleButtonViewController::SingleButtonViewController(QObject *parent)
-    : QObject(parent)
-    , m_view(new BasicView)
-    , m_button(new QPushButton(m_view))
+SingleButtonViewController::SingleButtonViewController(QObject *parent) : ViewController(parent) { }
+
+BasicView *SingleButtonViewController::theView()
 {
-    m_button->setFlat(true);
-    m_button->setFocusPolicy(Qt::StrongFocus);
-    auto *layout = new QVBoxLayout(m_view);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
-    m_button->installEventFilter(this);
-    m_view->installEventFilter(this);
+    return static_cast<BasicView *>(view());
 }
 
-SingleButtonViewController::~SingleButtonViewController()
+ButtonWithImageSpace *SingleButtonViewController::theButton()
 {
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
+    view();
+    return m_button;
+}
+
+QWidget *SingleButtonViewController::loadView()
+{
+    auto *root = new BasicView;
+    m_button = new ButtonWithImageSpace(root);
+    auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_button);
+    return root;
 }
 
 void SingleButtonViewController::setupSubscriptions()
 {
-    for (const auto &connection : std::as_const(m_subscriptions))
-        disconnect(connection);
     m_subscriptions.clear();
-    m_subscriptions << connect(m_button, &QPushButton::clicked, this, &SingleButtonViewController::act);
-    m_subscriptions << connect(m_view, &BasicView::pressed, this, &SingleButtonViewController::act);
-}
-
-void SingleButtonViewController::act()
-{
     QPointer<SingleButtonViewController> self(this);
-    QMetaObject::invokeMethod(
-        this,
-        [self] {
-            if (self && self->actionMethod)
-                self->actionMethod(self->actionContext);
-        },
-        Qt::QueuedConnection);
-}
-
-bool SingleButtonViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_button && event->type() == QEvent::FocusIn && focusMethod)
-        focusMethod();
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Down || key == Qt::Key_Up) {
-            if (QWidget *widget = qobject_cast<QWidget *>(watched)) {
-                QWidget *next = key == Qt::Key_Down ? widget->nextInFocusChain() : widget->previousInFocusChain();
-                while (next && next != widget && (!(next->focusPolicy() & Qt::TabFocus) || !next->isVisible()))
-                    next = key == Qt::Key_Down ? next->nextInFocusChain() : next->previousInFocusChain();
-                if (next)
-                    next->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            }
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    // The row acts after the click or key that pressed it has been handled.
+    auto act = [self] {
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self && self->actionMethod)
+                    self->actionMethod(self->actionContext);
+            },
+            Qt::QueuedConnection);
+    };
+    BasicView *row = theView();
+    ButtonWithImageSpace *button = m_button;
+    m_subscriptions.store(button->pressed.sink([act](const base::Unit &) { act(); }));
+    m_subscriptions.store(signalSubscription(connect(row, &BasicView::pressed, this, act)));
+    m_subscriptions.store(button->focusChange.sink([self](bool focused) {
+        if (focused && self && self->focusMethod)
+            self->focusMethod();
+    }));
+    row->setOverrideArrowHandling(true);
+    m_subscriptions.store(signalSubscription(
+        connect(row, &BasicView::downArrowPressed, this, [row] { selectKeyView(row, true); })));
+    m_subscriptions.store(signalSubscription(
+        connect(row, &BasicView::upArrowPressed, this, [row] { selectKeyView(row, false); })));
+    button->overrideArrowHandling = true;
+    m_subscriptions.store(button->downArrowPressed.sink(
+        [button](const base::Unit &) { selectKeyView(button, true); }));
+    m_subscriptions.store(button->upArrowPressed.sink(
+        [button](const base::Unit &) { selectKeyView(button, false); }));
 }

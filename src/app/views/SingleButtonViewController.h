@@ -1,40 +1,40 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "app/views/ViewController.h"
+
+#include "base/CancellableSet.h"
+
 #include <QVariant>
 
 #include <functional>
 
 class BasicView;
-class QPushButton;
+class ButtonWithImageSpace;
 
 // One row of a popup menu: a button whose action runs on the next turn of
 // the event loop with the row's context; Up and Down move to the
 // neighbouring rows; gaining the focus calls the focus callback.
-class SingleButtonViewController : public QObject
+class SingleButtonViewController : public ViewController
 {
     Q_OBJECT
 public:
     explicit SingleButtonViewController(QObject *parent = nullptr);
-    ~SingleButtonViewController() override;
 
-    BasicView *view() const { return m_view; }
-    QPushButton *theButton() const { return m_button; }
+    BasicView *theView();
+    ButtonWithImageSpace *theButton();
 
     std::function<void(const QVariant &context)> actionMethod;
     std::function<void()> focusMethod;
     QVariant actionContext;
 
-    void setupSubscriptions();
+    // Wires the button and the row, replacing earlier wiring; called once the
+    // callbacks and the button's look are set.
+    virtual void setupSubscriptions();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    QWidget *loadView() override;
 
 private:
-    void act();
-
-    QPointer<BasicView> m_view;
-    QPushButton *m_button;
-    QList<QMetaObject::Connection> m_subscriptions;
+    ButtonWithImageSpace *m_button = nullptr;
+    base::CancellableSet m_subscriptions;
 };

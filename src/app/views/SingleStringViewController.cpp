@@ -5,21 +5,32 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-SingleStringViewController::SingleStringViewController(QObject *parent)
-    : QObject(parent)
-    , m_view(new BasicView)
-    , m_label(new QLabel(m_view))
+SingleStringViewController::SingleStringViewController(QObject *parent) : ViewController(parent) { }
+
+BasicView *SingleStringViewController::theView()
 {
-    m_label->setWordWrap(true);
-    m_label->setTextFormat(Qt::PlainText);
-    auto *layout = new QVBoxLayout(m_view);
-    layout->setContentsMargins(inset, inset, inset, 0);
-    layout->addWidget(m_label);
-    layout->addStretch(1);
+    return static_cast<BasicView *>(view());
 }
 
-SingleStringViewController::~SingleStringViewController()
+QLabel *SingleStringViewController::theStringTextField()
 {
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
+    view();
+    return m_label;
+}
+
+QWidget *SingleStringViewController::loadView()
+{
+    auto *root = new BasicView;
+    m_label = new QLabel(root);
+    auto *layout = new QVBoxLayout(root);
+    layout->addWidget(m_label);
+    layout->addStretch(1);
+    return root;
+}
+
+void SingleStringViewController::viewDidLoad()
+{
+    static_cast<QVBoxLayout *>(theView()->layout())->setContentsMargins(inset, inset, inset, 0);
+    m_label->setWordWrap(true);
+    m_label->setTextFormat(Qt::PlainText);
 }

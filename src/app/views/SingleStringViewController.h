@@ -1,23 +1,27 @@
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "app/views/ViewController.h"
 
 class BasicView;
 class QLabel;
 
 // One message in place of a list, inset 20 px from the sides and the top.
-class SingleStringViewController : public QObject
+class SingleStringViewController : public ViewController
 {
     Q_OBJECT
 public:
     static constexpr int inset = 20;
+
     explicit SingleStringViewController(QObject *parent = nullptr);
-    ~SingleStringViewController() override;
-    BasicView *view() const { return m_view; }
-    QLabel *theStringTextField() const { return m_label; }
+
+    BasicView *theView();
+    // Plain text, wrapped.
+    QLabel *theStringTextField();
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
 
 private:
-    QPointer<BasicView> m_view;
-    QLabel *m_label;
+    QLabel *m_label = nullptr;
 };

@@ -4,12 +4,19 @@
 #include "app/views/BasicScrollView.h"
 #include "app/views/BasicView.h"
 #include "app/views/ConstraintUtils.h"
+#include "app/views/ControllerStack.h"
 
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-StackViewController::StackViewController(QObject *parent) : ViewController(parent)
+StackViewController::StackViewController(QObject *parent) : ViewController(parent) { }
+
+StackViewController::~StackViewController() = default;
+
+const QList<QPointer<ViewController>> &StackViewController::itemVCs()
 {
+    view();
+    return m_items->items();
 }
 
 QWidget *StackViewController::loadView()
@@ -21,10 +28,7 @@ QWidget *StackViewController::loadView()
     m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_stackView = new QWidget;
     m_stackView->setObjectName(QStringLiteral("stackView"));
-    m_layout = new QVBoxLayout(m_stackView);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
-    m_layout->addStretch(1);
+    m_items = std::make_unique<ControllerStack>(*this, m_stackView);
     m_scrollView->setWidget(m_stackView);
     ConstraintUtils::addFullViewConstraints(m_scrollView, root);
     return root;
@@ -32,7 +36,8 @@ QWidget *StackViewController::loadView()
 
 void StackViewController::viewDidLoad()
 {
-    static_cast<BasicView *>(view())->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
+    static_cast<BasicView *>(view())->setBackgroundColor(
+        PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
     m_scrollView->setAcceptsFirst(false);
     m_scrollView->viewport()->setFocusPolicy(Qt::NoFocus);
 }
@@ -40,35 +45,13 @@ void StackViewController::viewDidLoad()
 void StackViewController::removeAllItems()
 {
     view();
-    while (m_layout->count() > 1) {
-        QLayoutItem *item = m_layout->takeAt(0);
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-        }
-        delete item;
-    }
-    const auto children = childViewControllers();
-    for (const auto &child : children) {
-        if (child)
-            child->removeFromParentViewController();
-    }
-    m_itemVCs.clear();
+    m_items->removeAll();
 }
 
 ViewController *StackViewController::addItem(ViewController *controller)
 {
-    if (!controller)
-        return nullptr;
     view();
-    if (!hasChild(controller))
-        addChildViewController(controller);
-    QWidget *item = controller->view();
-    // Above the closing stretch, so items stay at the top.
-    m_layout->insertWidget(m_layout->count() - 1, item);
-    item->show();
-    m_itemVCs.append(controller);
-    return controller;
+    return m_items->add(controller);
 }
 
 void StackViewController::scrollToItem(ViewController *controller)
@@ -76,7 +59,7 @@ void StackViewController::scrollToItem(ViewController *controller)
     if (!controller || !controller->isViewLoaded() || !m_stackView)
         return;
     QWidget *item = controller->view();
-    if (m_layout->indexOf(item) < 0)
+    if (!m_items->contains(item))
         return;
     if (!m_scrollView->widget())
         return;

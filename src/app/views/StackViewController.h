@@ -7,7 +7,9 @@
 
 #include "app/views/BasicScrollView.h"
 
-class QVBoxLayout;
+#include <memory>
+
+class ControllerStack;
 
 // A vertical list of child controllers' views in a scroll area, with
 // operations to empty the list, append an item and scroll to an item.
@@ -17,11 +19,12 @@ class StackViewController : public ViewController
 
 public:
     explicit StackViewController(QObject *parent = nullptr);
+    ~StackViewController() override;
 
     BasicScrollView *scrollView() const { return m_scrollView; }
     // The document of the scroll area; the items stand in its layout.
     QWidget *stackView() const { return m_stackView; }
-    const QList<QPointer<ViewController>> &itemVCs() const { return m_itemVCs; }
+    const QList<QPointer<ViewController>> &itemVCs();
 
     // Removes every item and every child controller, also children added by
     // other means.
@@ -39,6 +42,5 @@ protected:
 private:
     QPointer<BasicScrollView> m_scrollView;
     QPointer<QWidget> m_stackView;
-    QVBoxLayout *m_layout = nullptr;
-    QList<QPointer<ViewController>> m_itemVCs;
+    std::unique_ptr<ControllerStack> m_items;
 };

@@ -1,5 +1,6 @@
 #include "app/views/TabbedViewController.h"
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/BasicView.h"
 
 #include <QEvent>
@@ -12,25 +13,22 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-const QColor linkText(0x00, 0x6C, 0x94); // PaletteLinkText
-const QColor brightText(0x1C, 0x1C, 0x1C); // PaletteBrightText
-const QColor hairline(0xDA, 0xDA, 0xDA);
-const QColor tocBackground(0xF6, 0xF8, 0xFC); // PaletteTOCBackground
-} // namespace
+TabbedViewController::TabbedViewController(QObject *parent) : ViewController(parent) { }
 
-TabbedViewController::TabbedViewController(QObject *parent)
-    : QObject(parent)
-    , m_view(new BasicView)
-    , m_strip(new QWidget)
-    , m_content(new QStackedWidget(m_view))
+BasicView *TabbedViewController::theView()
 {
-    m_view->setBackgroundColor(tocBackground);
-    m_strip->setAccessibleName(tr("Tab bar, %1 tabs").arg(3));
+    return static_cast<BasicView *>(view());
+}
+
+QWidget *TabbedViewController::loadView()
+{
+    auto *root = new BasicView;
+    m_strip = new QWidget;
+    m_content = new QStackedWidget(root);
     m_strip->setFixedHeight(36);
-    m_strip->installEventFilter(this);
     auto *strip = new QHBoxLayout(m_strip);
-    strip->setContentsMargins(int(buttonLeadingTrailingSpacing), 0, int(buttonLeadingTrailingSpacing), 0);
+    strip->setContentsMargins(int(buttonLeadingTrailingSpacing), 0,
+                              int(buttonLeadingTrailingSpacing), 0);
     strip->setSpacing(int(minButtonSpacing));
     for (int i = 0; i < 3; ++i) {
         auto *button = new QToolButton(m_strip);
@@ -43,11 +41,11 @@ TabbedViewController::TabbedViewController(QObject *parent)
         m_buttons[size_t(i)] = button;
     }
     strip->addStretch(1);
-    auto *layout = new QVBoxLayout(m_view);
+    auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     // The strip scrolls sideways rather than widening the container.
-    auto *scroller = new QScrollArea(m_view);
+    auto *scroller = new QScrollArea(root);
     scroller->setObjectName("tabContainerScrollView");
     scroller->setFrameShape(QFrame::NoFrame);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -57,23 +55,27 @@ TabbedViewController::TabbedViewController(QObject *parent)
     scroller->setWidget(m_strip);
     layout->addWidget(scroller);
     layout->addWidget(m_content, 1);
-    m_view->installEventFilter(this);
+    return root;
+}
+
+void TabbedViewController::viewDidLoad()
+{
+    theView()->setBackgroundColor(PaletteColors::tocBackground());
+    m_strip->setAccessibleName(tr("Tab bar, %1 tabs").arg(3));
+    m_strip->installEventFilter(this);
+    theView()->installEventFilter(this);
     setSelectedTab(1);
 }
 
-TabbedViewController::~TabbedViewController()
+QToolButton *TabbedViewController::tabButton(int number)
 {
-    if (m_view && !m_view->parentWidget())
-        delete m_view.data();
-}
-
-QToolButton *TabbedViewController::tabButton(int number) const
-{
+    view();
     return number >= 1 && number <= 3 ? m_buttons[size_t(number - 1)] : nullptr;
 }
 
-QWidget *TabbedViewController::contentView() const
+QWidget *TabbedViewController::contentView()
 {
+    view();
     return m_content;
 }
 
@@ -85,7 +87,8 @@ QString TabbedViewController::labelText(int number) const
 
 void TabbedViewController::populate(const Tab &tab1, const Tab &tab2, const Tab &tab3)
 {
-    m_tabs = {tab1, tab2, tab3};
+    view();
+    m_tabs = { tab1, tab2, tab3 };
     while (m_content->count() > 0)
         m_content->removeWidget(m_content->widget(0));
     for (int n = 1; n <= 3; ++n) {
@@ -102,6 +105,7 @@ void TabbedViewController::selectTab(int number)
 {
     if (number < 1 || number > 3)
         return;
+    view();
     if (QWidget *content = m_tabs[size_t(number - 1)].content)
         m_content->setCurrentWidget(content);
     setSelectedTab(number);
@@ -122,13 +126,13 @@ void TabbedViewController::layoutTabs()
     int visible = 0;
     for (QToolButton *button : m_buttons)
         visible += button->isHidden() ? 0 : 1;
-    QFont font = m_view->font();
+    QFont font = theView()->font();
     font.setPointSizeF(13);
     const QFontMetricsF metrics(font);
     double needed = 3 * buttonBufferSize + 2 * buttonLeadingTrailingSpacing + 2 * minButtonSpacing;
     for (int n = 1; n <= 3; ++n)
         needed += metrics.horizontalAdvance(labelText(n));
-    m_iconMode = needed > m_view->width();
+    m_iconMode = needed > theView()->width();
     for (int n = 1; n <= 3; ++n) {
         QToolButton *button = tabButton(n);
         const bool selected = m_selectedTab == n;
@@ -136,14 +140,17 @@ void TabbedViewController::layoutTabs()
                                     : tr("Tab %1 of %2, not selected").arg(n).arg(visible));
         button->setFont(font);
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, selected ? linkText : brightText);
+        palette.setColor(QPalette::ButtonText,
+                         selected ? PaletteColors::linkText() : PaletteColors::brightText());
         button->setPalette(palette);
         const Tab &tab = m_tabs[size_t(n - 1)];
         // Titles are shown as written: "&" is not a shortcut marker here.
-        auto shown = [](QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); };
+        auto shown
+            = [](QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); };
         if (m_iconMode) {
             button->setText(shown(tab.count.value_or(QString())));
-            button->setToolButtonStyle(tab.count ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+            button->setToolButtonStyle(tab.count ? Qt::ToolButtonTextBesideIcon
+                                                 : Qt::ToolButtonIconOnly);
         } else {
             button->setText(shown(labelText(n)));
             button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -154,7 +161,7 @@ void TabbedViewController::layoutTabs()
 
 bool TabbedViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && event->type() == QEvent::Resize)
+    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
         layoutTabs();
     if (watched == m_strip && event->type() == QEvent::Paint)
         paintUnderline();
@@ -164,9 +171,11 @@ bool TabbedViewController::eventFilter(QObject *watched, QEvent *event)
 void TabbedViewController::paintUnderline()
 {
     QPainter painter(m_strip);
-    painter.fillRect(QRect(0, m_strip->height() - 1, m_strip->width(), 1), hairline);
+    painter.fillRect(QRect(0, m_strip->height() - 1, m_strip->width(), 1),
+                     PaletteColors::qntCloud4());
     if (QToolButton *selected = m_selectedTab ? tabButton(*m_selectedTab) : nullptr) {
         const QRect g = selected->geometry();
-        painter.fillRect(QRect(g.left(), m_strip->height() - 3, g.width(), 3), linkText);
+        painter.fillRect(QRect(g.left(), m_strip->height() - 3, g.width(), 3),
+                         PaletteColors::linkText());
     }
 }

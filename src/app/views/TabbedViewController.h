@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/views/ViewController.h"
+
 #include <QIcon>
-#include <QObject>
 #include <QPointer>
 
 #include <array>
@@ -17,7 +18,7 @@ class QWidget;
 // selected tab is in the link colour with an underline. When the strip is
 // too narrow for the labels, the tabs show their icons (with the count
 // alone beside them). The selected tab's content is the only one shown.
-class TabbedViewController : public QObject
+class TabbedViewController : public ViewController
 {
     Q_OBJECT
 
@@ -26,7 +27,8 @@ public:
     static constexpr double minButtonSpacing = 24.0;
     static constexpr double buttonLeadingTrailingSpacing = 24.0;
 
-    struct Tab {
+    struct Tab
+    {
         QString title;
         QIcon icon;
         std::optional<QString> count;
@@ -34,11 +36,10 @@ public:
     };
 
     explicit TabbedViewController(QObject *parent = nullptr);
-    ~TabbedViewController() override;
 
-    BasicView *view() const { return m_view; }
-    QToolButton *tabButton(int number) const; // 1 to 3
-    QWidget *contentView() const;
+    BasicView *theView();
+    QToolButton *tabButton(int number); // 1 to 3
+    QWidget *contentView();
     std::optional<int> selectedTab() const { return m_selectedTab; }
     bool isIconMode() const { return m_iconMode; }
     QString labelText(int number) const;
@@ -59,16 +60,17 @@ signals:
     void tabChanged();
 
 protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void paintUnderline();
 
-    QPointer<BasicView> m_view;
-    QWidget *m_strip;
-    std::array<QToolButton *, 3> m_buttons{};
+    QWidget *m_strip = nullptr;
+    std::array<QToolButton *, 3> m_buttons {};
     std::array<Tab, 3> m_tabs;
-    QStackedWidget *m_content;
+    QStackedWidget *m_content = nullptr;
     std::optional<int> m_selectedTab;
     bool m_iconMode = false;
 };

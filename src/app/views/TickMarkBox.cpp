@@ -1,5 +1,7 @@
 #include "app/views/TickMarkBox.h"
 
+#include "app/controls/PaletteColors.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,5 +11,5 @@ void TickMarkBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 2, 2);
-    painter.fillPath(path, QColor(0x75, 0x75, 0x75));
+    painter.fillPath(path, PaletteColors::unselectedButton());
 }

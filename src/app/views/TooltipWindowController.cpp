@@ -1,34 +1,58 @@
 #include "app/views/TooltipWindowController.h"
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/AccessibilityAnnouncer.h"
 #include "app/views/BasicView.h"
-#include "app/views/ViewColors.h"
+#include "app/views/ScreenPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QtDebug>
 
-TooltipWindowController::TooltipWindowController(QObject *parent)
-    : QObject(parent)
-    , m_view(new BasicView)
-{
-    m_view->setBackgroundColor(ViewColors::defaultBackground());
-    m_view->setShadowColor(QColor(0xDA, 0xDA, 0xDA)); // PaletteDropShadow
-    m_view->setShadowOffset(QSizeF(0, 2));
-    m_view->setShadowRadius(2);
-    m_view->setUseBasicFocusMe(false);
-}
+TooltipWindowController::TooltipWindowController(QObject *parent) : ViewController(parent) { }
 
 TooltipWindowController::~TooltipWindowController()
 {
-    if (m_window)
-        delete m_window.data();
-    else if (!m_view->parentWidget())
-        delete m_view;
+    // The window holds the view; the base deletes only a view without a parent.
+    delete m_window.data();
+}
+
+BasicView *TooltipWindowController::theView()
+{
+    return static_cast<BasicView *>(view());
+}
+
+QWidget *TooltipWindowController::loadView()
+{
+    return new BasicView;
+}
+
+void TooltipWindowController::viewDidLoad()
+{
+    BasicView *root = theView();
+    root->setBackgroundColor(PaletteColors::defaultBackground());
+    root->setShadowColor(PaletteColors::dropShadow());
+    root->setShadowOffset(QSizeF(0, 2));
+    root->setShadowRadius(2);
+    root->setUseBasicFocusMe(false);
+}
+
+void TooltipWindowController::setTooltipText(QLabel *field, const QString &text)
+{
+    QFont font = field->font();
+    font.setPointSizeF(13);
+    field->setFont(font);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::WindowText, PaletteColors::brightText());
+    field->setPalette(palette);
+    field->setTextFormat(Qt::PlainText);
+    field->setText(text);
+    field->setToolTip(QString());
 }
 
 bool TooltipWindowController::isShown() const
@@ -36,20 +60,12 @@ bool TooltipWindowController::isShown() const
     return m_window && m_window->isVisible();
 }
 
-QRect TooltipWindowController::fittedToScreen(QRect frame, const QRect &screen)
-{
-    frame.setWidth(std::min(frame.width(), screen.width()));
-    frame.setHeight(std::min(frame.height(), screen.height()));
-    frame.moveLeft(std::clamp(frame.left(), screen.left(), screen.right() + 1 - frame.width()));
-    frame.moveTop(std::clamp(frame.top(), screen.top(), screen.bottom() + 1 - frame.height()));
-    return frame;
-}
-
 void TooltipWindowController::closeTooltip()
 {
     if (!m_window)
         return;
-    for (QWidget *child : m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (QWidget *child :
+         m_window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
         if (child->isWindow())
             child->close();
     }
@@ -67,7 +83,7 @@ void TooltipWindowController::showTooltipWindow(const QString &title, QWidget *a
         window->setAttribute(Qt::WA_TranslucentBackground);
         auto *layout = new QVBoxLayout(window);
         layout->setContentsMargins(4, 4, 4, 6); // room for the shadow
-        layout->addWidget(m_view);
+        layout->addWidget(theView());
         window->installEventFilter(this);
         m_window = window;
     } else if (m_window->parentWidget() != anchorWindow) {
@@ -82,9 +98,11 @@ void TooltipWindowController::showTooltipWindow(const QString &title, QWidget *a
     m_window->adjustSize();
     const QRect anchorOnScreen(anchor->mapToGlobal(QPoint(0, 0)), anchor->size());
     const QSize size = m_window->size();
+    // Kept inside the part of the anchor's screen that panels leave free.
     QScreen *screen = anchor->screen() ? anchor->screen() : QGuiApplication::primaryScreen();
-    const QRect frame = fittedToScreen(QRect(originFor(anchorOnScreen, size), size), screen->availableGeometry());
-    m_window->move(frame.topLeft());
+    const QRectF frame = frameFittedToScreen(QRectF(originFor(anchorOnScreen, size), size),
+                                             QRectF(screen->availableGeometry()));
+    m_window->move(frame.topLeft().toPoint());
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -96,8 +114,10 @@ bool TooltipWindowController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window) {
         if (event->type() == QEvent::WindowDeactivate) {
-            QMetaObject::invokeMethod(this, &TooltipWindowController::closeTooltip, Qt::QueuedConnection);
-        } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            QMetaObject::invokeMethod(this, &TooltipWindowController::closeTooltip,
+                                      Qt::QueuedConnection);
+        } else if (event->type() == QEvent::KeyPress
+                   && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             closeTooltip();
             return true;
         }

@@ -1,17 +1,18 @@
 #pragma once
 
-#include <QObject>
+#include "app/views/ViewController.h"
+
 #include <QPointer>
 
 class BasicView;
-class QWidget;
+class QLabel;
 
 // Shows a view in a small frameless window of its own just above an anchor
 // (an information button), kept on the screen. The window closes on Escape,
 // when it stops being active (a click elsewhere), and when the controller
 // shows again; the same window is reused. A window that cannot be made is
 // logged and skipped: a tooltip never ends the application.
-class TooltipWindowController : public QObject
+class TooltipWindowController : public ViewController
 {
     Q_OBJECT
 
@@ -21,7 +22,7 @@ public:
     explicit TooltipWindowController(QObject *parent = nullptr);
     ~TooltipWindowController() override;
 
-    BasicView *theView() const { return m_view; }
+    BasicView *theView();
     QWidget *tooltipWindow() const { return m_window; }
     bool isShown() const;
 
@@ -30,14 +31,16 @@ public:
     // The window's top-left on screen for an anchor rectangle (global
     // coordinates), before it is kept on the screen.
     virtual QPoint originFor(const QRect &anchorOnScreen, const QSize &tooltipSize) const = 0;
-    // Keeps `frame` inside `screen`: no larger than it, and moved back in.
-    static QRect fittedToScreen(QRect frame, const QRect &screen);
 
 protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showTooltipWindow(const QString &title, QWidget *anchor);
+    // Shows `text` in `field` as plain text in the tooltip's font and colour,
+    // without a tooltip of the field's own.
+    static void setTooltipText(QLabel *field, const QString &text);
 
 private:
-    BasicView *m_view;
     QPointer<QWidget> m_window;
 };
