@@ -2,12 +2,17 @@
 
 #include "app/views/BasicView.h"
 
+#include <QPointer>
+
+#include "app/views/ArrowColorBackgroundView.h"
+
 // The outlined callout body of information popovers: a rounded box
 // (radius 8, 2 px outline) with a 24 px wide, 12 px deep arrow on its top or
 // bottom edge, centred. A widget cannot draw outside itself, so the arrow's
 // 12 px are kept inside the view, beside the box. With colorArrow, the
-// popover behind is tinted with arrowColor (one background, however often
-// the view is shown).
+// window the view is shown in (the popover) is tinted with arrowColor behind
+// everything, the arrow included; the tint is added once, however often
+// the view is shown.
 class ArrowView : public BasicView
 {
     Q_OBJECT
@@ -24,7 +29,19 @@ public:
 
     QPainterPath outline() const;
     QPointF arrowTip() const;
+    // The tint behind the popover, once the view has been shown with colorArrow.
+    ArrowColorBackgroundView *colorBackground() const { return m_background; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void tintWindow();
+    void fitBackground();
+
+    QPointer<ArrowColorBackgroundView> m_background;
 };
