@@ -4,17 +4,22 @@
 #include "app/shell/AppCoordinator.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchViewController.h"
+#include "app/shell/LoadingViewController.h"
 #include "app/shell/MainViewController.h"
-#include "app/shell/QuitBridge.h"
 #include "app/shell/PowerOffObserver.h"
+#include "app/shell/QuitBridge.h"
 #include "app/shell/ShellEnvironment.h"
+#include "app/shell/Storyboard.h"
 #include "app/shell/WindowController.h"
+#include "app/views/ProgressIndicatorView.h"
+#include "app/views/ProgressIndicatorViewController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,23 +44,33 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
 {
     AppDelegate delegate;
     WindowController controller;
+    controller.window()->showFullScreen();
+    // Services, the coordinator and its launch screen.
     controller.windowDidLoad();
     EXPECT_EQ(delegate.windowController(), &controller);
-    controller.startCoordinator();
-    controller.window()->show();
 
     EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"));
     EXPECT_EQ(controller.window()->windowTitle(), QStringLiteral("PagemoorTests"));
     EXPECT_FALSE(controller.appCoordinator()->screenShowing().has_value());
-    EXPECT_EQ(controller.window()->size(), QSize(850, 500)); // the launch size, held at the window's minimum
+    // The launch screen takes the window out of full screen, small and centred.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.window()->isFullScreen(); }, 5000));
+    EXPECT_EQ(controller.window()->size(), QSize(400, 300));
+    const QRect screen = controller.window()->screen()->geometry();
+    EXPECT_LE((controller.window()->geometry().center() - screen.center()).manhattanLength(), 2);
+    controller.window()->grab().save(QStringLiteral("/tmp/shell-launch.png"));
 
     controller.appCoordinator()->start();
     QTest::qWait(AppCoordinator::bindDelayMs / 2);
-    EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView")) << "no decision before the delay";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
+    EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"))
+        << "no decision before the delay";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);
     EXPECT_EQ(controller.appCoordinator()->signOutTitle(), QStringLiteral("Sign Out:  ..."));
     EXPECT_FALSE(controller.appCoordinator()->signedIn().value());
+    // Past the launch screen the window has its working size again.
+    EXPECT_GE(controller.window()->width(), 850);
+    EXPECT_GE(controller.window()->height(), 500);
     controller.window()->grab().save(QStringLiteral("/tmp/shell-signin.png"));
 
     // Only one main-view child at a time: the launch screen was replaced.
@@ -67,24 +82,31 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
     AppDelegate delegate;
     WindowController controller;
     controller.windowDidLoad();
-    controller.startCoordinator();
+    controller.window()->show();
     controller.appCoordinator()->bindViewModel();
     ASSERT_EQ(controller.currentScreenName(), QStringLiteral("SignInView"));
 
-    QSignalSpy screens(&controller, &WindowController::screenChanged);
+    QStringList screens;
+    QObject::connect(&controller, &WindowController::screenChanged,
+                     [&](const QString &name) { screens << name; });
     auto &session = tessellor::TessellorSession::shared();
-    session.setUser(std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("someone")));
-    EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LibraryView"));
+    session.setUser(
+        std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("someone")));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::Library);
     EXPECT_TRUE(controller.appCoordinator()->signedIn().value());
+    // The loading screen first, then the library once the platform is ready.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return controller.currentScreenName() == QStringLiteral("LibraryView"); }, 10000));
+    EXPECT_EQ(screens, QStringList({ "LoadingView", "LibraryView" }));
+    controller.window()->grab().save(QStringLiteral("/tmp/shell-library.png"));
     // Showing the library again changes nothing.
     controller.appCoordinator()->showLibrary();
-    EXPECT_EQ(screens.count(), 1);
+    EXPECT_EQ(screens.size(), 2);
 
     session.setUser(nullptr);
     EXPECT_EQ(controller.currentScreenName(), QStringLiteral("SignInView"));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);
-    EXPECT_EQ(screens.count(), 2);
+    EXPECT_EQ(screens.size(), 3);
 }
 
 TEST_F(ShellStartup, LaunchSequenceInstallsQuitHandlingAndStartsTheCoordinator)
@@ -93,13 +115,13 @@ TEST_F(ShellStartup, LaunchSequenceInstallsQuitHandlingAndStartsTheCoordinator)
     AppDelegate delegate;
     WindowController controller;
     controller.windowDidLoad();
-    controller.startCoordinator();
 
     delegate.applicationDidFinishLaunching();
     EXPECT_TRUE(delegate.quitBridge().isInstalled());
     EXPECT_TRUE(delegate.powerOffObserver().isStarted());
     // The coordinator starts on the next turn and decides a second later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 3000));
 
     // Under the test-session variable nothing of the sequence runs.
     qputenv(ShellEnvironment::testSessionVariable, "1");
@@ -112,28 +134,46 @@ TEST_F(ShellStartup, LaunchSequenceInstallsQuitHandlingAndStartsTheCoordinator)
 
 TEST(ShellMenuTexts, VersionLineUsesFallbacks)
 {
-    struct Case {
+    struct Case
+    {
         QString shortVersion, build, expected;
     };
     const Case cases[] = {
-        {"8.4", "1200", "Version 8.4.1200"},
-        {"", "", "Version 8.2.0.0"},
-        {"1.0", "", "Version 1.0.0"},
+        { "8.4", "1200", "Version 8.4.1200" },
+        { "", "", "Version 8.2.0.0" },
+        { "1.0", "", "Version 1.0.0" },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(AppCoordinator::versionLine(c.shortVersion, c.build), c.expected);
     }
 }
 
-TEST(ShellLaunchScreen, WindowLeavesFullScreenAndIsCentred)
+TEST(ShellLoadingScreen, FiveDotsShowAndAnimateAsSoonAsTheViewIsLoaded)
 {
-    QWidget window;
-    window.showFullScreen();
-    LaunchViewController::setWindowSizeCentered(&window, 400, 300);
-    EXPECT_FALSE(window.isFullScreen());
-    EXPECT_EQ(window.size(), QSize(400, 300));
-    const QRect area = window.screen()->availableGeometry();
-    EXPECT_LE(qAbs(window.geometry().center().x() - area.center().x()), 2);
+    auto *loading
+        = Storyboard(AppStoryboard::Library).instantiateViewController<LoadingViewController>();
+    std::unique_ptr<LoadingViewController> owner(loading);
+    QWidget *view = loading->view();
+    ProgressIndicatorViewController *indicator = loading->progressIndicatorVC();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->progressType(), ProgressType::FiveDots);
+    EXPECT_EQ(indicator->parentView(), loading->progressView());
+    EXPECT_FALSE(loading->progressView()->isHidden());
+    EXPECT_TRUE(indicator->progressTimer().isActive());
+    view->resize(600, 400);
+    view->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator->theView()->isRunning(); }, 3000));
+    // Mid-pulse, some dot is drawn larger than at rest.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int dot = 0; dot < 5; ++dot) {
+                if (indicator->theView()->dotScale(dot) > 1.2)
+                    return true;
+            }
+            return false;
+        },
+        3000));
+    view->grab().save(QStringLiteral("/tmp/shell-loading.png"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/config/AppConfiguration.h"
 #include "app/config/FatalError.h"
 #include "app/config/LogFunction.h"
+#include "app/shell/ShellResources.h"
 #include "app/shell/UserViewModel.h"
 #include "app/shell/WindowController.h"
 #include "tessellor/core/Session.h"
@@ -16,14 +17,15 @@
 #include <QTimer>
 
 AppCoordinator::AppCoordinator(WindowController *windowController, QObject *parent)
-    : QObject(parent)
-    , m_windowController(windowController)
+    : QObject(parent), m_windowController(windowController)
 {
     PM_LOG("Parsing appConfig...");
-    m_appConfig = std::dynamic_pointer_cast<AppConfiguration>(tessellor::TessellorSession::appConfig());
+    m_appConfig
+        = std::dynamic_pointer_cast<AppConfiguration>(tessellor::TessellorSession::appConfig());
     PM_LOG("config parsed.");
-    PM_LOG("app: " + (QCoreApplication::applicationName().isEmpty() ? QStringLiteral("unknown")
-                                                                       : QCoreApplication::applicationName()));
+    PM_LOG("app: "
+           + (QCoreApplication::applicationName().isEmpty() ? QStringLiteral("unknown")
+                                                            : QCoreApplication::applicationName()));
     if (m_appConfig) {
         m_appConfig->setTessellorVersion(tessellor::TessellorSession::version());
     }
@@ -43,7 +45,8 @@ AppCoordinator::~AppCoordinator() = default;
 
 void AppCoordinator::reportAppInfo()
 {
-    PM_LOG("app_version " + QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion());
+    PM_LOG("app_version " + QCoreApplication::applicationName() + " "
+           + QCoreApplication::applicationVersion());
 }
 
 QString AppCoordinator::aboutTitle() const
@@ -77,13 +80,8 @@ void AppCoordinator::showLaunchScreen()
     }
     QPointer<AppCoordinator> self(this);
     if (WindowController *controller = m_windowController) {
-        QPixmap image;
-        if (m_appConfig && !m_appConfig->signInLogoLoader().isEmpty()) {
-            image = QIcon::fromTheme(m_appConfig->signInLogoLoader()).pixmap(160, 160);
-            if (image.isNull()) {
-                image = QPixmap(QStringLiteral(":/") + m_appConfig->signInLogoLoader());
-            }
-        }
+        const QPixmap image = ShellResources::namedImage(
+            m_appConfig ? m_appConfig->signInLogoLoader() : QString(), 128);
         controller->showLaunchScreen(image, name);
     }
     m_screenShowing.reset();
@@ -102,11 +100,12 @@ void AppCoordinator::start()
 void AppCoordinator::bindViewModel()
 {
     QPointer<AppCoordinator> self(this);
-    m_subscriptions.store(m_userViewModel->signedIn().publisher().removeDuplicates().sink([self](const bool &value) {
-        if (self) {
-            self->signedInChanged(value);
-        }
-    }));
+    m_subscriptions.store(
+        m_userViewModel->signedIn().publisher().removeDuplicates().sink([self](const bool &value) {
+            if (self) {
+                self->signedInChanged(value);
+            }
+        }));
     m_userViewModel->onUserDidRequestQuitApp = [self] {
         if (self && self->m_windowController) {
             self->m_windowController->setConfirmOnApplicationClose(false);

@@ -59,7 +59,7 @@ private:
     void signedInChanged(bool signedIn);
     void reportAppInfo();
 
-    base::CurrentValueSubject<bool> m_signedIn {false};
+    base::CurrentValueSubject<bool> m_signedIn { false };
     std::shared_ptr<AppConfiguration> m_appConfig;
     tessellor::Session *m_session = nullptr;
     UserViewModel *m_userViewModel = nullptr;

@@ -1,20 +1,19 @@
 #include "app/shell/LaunchViewController.h"
 
-#include <QGuiApplication>
+#include "app/views/ScreenPlacement.h"
+
+#include <QEvent>
 #include <QLabel>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
 
-LaunchViewController::LaunchViewController(QObject *parent)
-    : ViewController(parent)
-{
-}
+LaunchViewController::LaunchViewController(QObject *parent) : ViewController(parent) { }
 
 QWidget *LaunchViewController::loadView()
 {
     auto *view = new QWidget;
     view->setObjectName(QStringLiteral("LaunchView"));
+    view->setAutoFillBackground(true);
     m_imageView = new QLabel(view);
     m_imageView->setObjectName(QStringLiteral("launchImage"));
     m_imageView->setAlignment(Qt::AlignCenter);
@@ -32,17 +31,20 @@ QWidget *LaunchViewController::loadView()
     return view;
 }
 
-void LaunchViewController::setWindowSizeCentered(QWidget *window, int width, int height)
+void LaunchViewController::viewDidLoad()
 {
-    if (!window) {
-        return;
-    }
-    if (window->isFullScreen()) {
-        window->showNormal();
-    }
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, width, height);
-    const QSize size(qMax(width, window->minimumWidth()), qMax(height, window->minimumHeight()));
-    window->resize(size);
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    view()->installEventFilter(this);
+}
+
+bool LaunchViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // A child view is shown with its window: that is when the screen appears.
+    if (watched == view() && event->type() == QEvent::Show && view()->window()->isVisible())
+        viewDidAppear();
+    return ViewController::eventFilter(watched, event);
+}
+
+void LaunchViewController::viewDidAppear()
+{
+    setWindowSizeCentered(windowWidth, windowHeight);
 }

@@ -14,16 +14,23 @@ class LaunchViewController : public ViewController
     Q_OBJECT
 
 public:
+    // The window's size while the launch screen shows.
+    static constexpr int windowWidth = 400;
+    static constexpr int windowHeight = 300;
+
     explicit LaunchViewController(QObject *parent = nullptr);
 
     QLabel *imageView() const { return m_imageView; }
     QLabel *titleView() const { return m_titleView; }
 
-    // Leaves full screen and makes `window` 400 by 300, centred on its screen.
-    static void setWindowSizeCentered(QWidget *window, int width, int height);
+    // Each time the screen appears, the application's first window leaves
+    // full screen and takes the launch size, centred on its screen.
+    virtual void viewDidAppear();
 
 protected:
     QWidget *loadView() override;
+    void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QLabel> m_imageView;

@@ -9,10 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
-MainViewController::MainViewController(QObject *parent)
-    : ViewController(parent)
-{
-}
+MainViewController::MainViewController(QObject *parent) : ViewController(parent) { }
 
 void MainViewController::setWindowController(WindowController *controller)
 {
@@ -56,12 +53,13 @@ void MainViewController::handleGetURLEvent(const QString &text)
     PM_LOG("handleGetURLEvent");
     QTimer::singleShot(0, controller, [controller = QPointer<WindowController>(controller), url] {
         if (controller) {
-            controller->openFiles({url});
+            controller->openFiles({ url });
         }
     });
 }
 
-void myPresent(ViewController *newViewController, ViewController *parentViewController, QWidget *parentView)
+void myPresent(ViewController *newViewController, ViewController *parentViewController,
+               QWidget *parentView)
 {
     QWidget *newView = newViewController->view();
     QList<QPointer<ViewController>> oldChildren;
@@ -110,10 +108,15 @@ void myPresent(ViewController *newViewController, ViewController *parentViewCont
     layout->activate();
     const QSize parentSize = parentView->size();
     const QSize newSize = newView->size();
-    if (qAbs(parentSize.width() - newSize.width()) > 1 || qAbs(parentSize.height() - newSize.height()) > 1) {
+    if (qAbs(parentSize.width() - newSize.width()) > 1
+        || qAbs(parentSize.height() - newSize.height()) > 1) {
         if (parentView->isVisible()) {
-            PM_LOG(QStringLiteral("⚠️ myPresent: Size mismatch after layout - newVC (%1x%2) doesn't match parentView (%3x%4)")
-                       .arg(newSize.width()).arg(newSize.height()).arg(parentSize.width()).arg(parentSize.height()));
+            PM_LOG(QStringLiteral("⚠️ myPresent: Size mismatch after layout - newVC (%1x%2) "
+                                  "doesn't match parentView (%3x%4)")
+                       .arg(newSize.width())
+                       .arg(newSize.height())
+                       .arg(parentSize.width())
+                       .arg(parentSize.height()));
         }
     }
 }

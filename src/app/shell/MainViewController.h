@@ -27,9 +27,11 @@ public:
     // when it is not a valid URL or no window controller is there.
     void handleGetURLEvent(const QString &text);
 
+    // The library window's set-up: its working minimum size.
+    virtual void configureMainWindow();
+
 protected:
     void viewDidLoad() override;
-    virtual void configureMainWindow();
 
 private:
     QPointer<QMainWindow> m_mainWindow;
@@ -38,4 +40,5 @@ private:
 
 // Makes `newViewController` the only child of `parentViewController` and its
 // view the only child view of `parentView`, filling it.
-void myPresent(ViewController *newViewController, ViewController *parentViewController, QWidget *parentView);
+void myPresent(ViewController *newViewController, ViewController *parentViewController,
+               QWidget *parentView);

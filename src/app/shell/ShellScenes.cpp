@@ -2,7 +2,9 @@
 
 #include "app/shell/CornerMessageViewController.h"
 #include "app/shell/LaunchViewController.h"
+#include "app/shell/LoadingViewController.h"
 #include "app/shell/PopupPanelViewController.h"
+#include "app/shell/SSOLoginViewController.h"
 #include "app/shell/StoryboardScenes.h"
 #include "app/views/AskQuestionVerticalViewController.h"
 #include "app/views/InfoViewController.h"
@@ -27,6 +29,8 @@ void registerScenes()
 
     // The shell's own screens and presenters.
     S::registerScene<LaunchViewController>(AppStoryboard::Main);
+    S::registerScene<LoadingViewController>(AppStoryboard::Library);
+    S::registerScene<SSOLoginViewController>(AppStoryboard::Auth);
     S::registerScene<CornerMessageViewController>(AppStoryboard::Common);
     S::registerScene<PopupPanelViewController>(AppStoryboard::Common);
 

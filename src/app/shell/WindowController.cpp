@@ -9,6 +9,7 @@
 #include "app/shell/AppCoordinator.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchViewController.h"
+#include "app/shell/LoadingViewController.h"
 #include "app/shell/MainViewController.h"
 #include "app/shell/ScreenPlaceholderViewController.h"
 #include "app/shell/SheetEnding.h"
@@ -149,11 +150,16 @@ bool WindowController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void WindowController::present(ViewController *controller)
+void WindowController::presentScreen(ViewController *controller)
 {
+    if (controller != m_launchViewController) {
+        // Only the launch screen keeps the window below its working size.
+        m_mainViewController->configureMainWindow();
+    }
     myPresent(controller, m_mainViewController, m_mainViewController->view());
+    // Screens made here end when replaced; those of the coordinator are its own.
     if (m_currentScreen && m_currentScreen != controller
-        && m_currentScreen != m_launchViewController) {
+        && m_currentScreen != m_launchViewController && m_currentScreen->parent() == this) {
         m_currentScreen->deleteLater();
     }
     m_currentScreen = controller;
@@ -180,8 +186,8 @@ void WindowController::showLaunchScreen(const QPixmap &image, const QString &tit
     }
     m_launchViewController->titleView()->setText(title);
     m_window->setWindowTitle(title);
-    present(m_launchViewController);
-    LaunchViewController::setWindowSizeCentered(m_window, 400, 300);
+    m_window->setMinimumSize(LaunchViewController::windowWidth, LaunchViewController::windowHeight);
+    presentScreen(m_launchViewController);
 }
 
 void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &config,
@@ -195,20 +201,36 @@ void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &confi
     auto *screen = new ScreenPlaceholderViewController(
         QStringLiteral("SignInView"), tr("Sign in to %1").arg(config->brand()),
         tr("Sign in with your account to see your library."), this);
-    present(screen);
+    presentScreen(screen);
     PM_LOG("WindowController:showSignIn()");
 }
 
 void WindowController::startLibrary(UserViewModel *,
                                     const std::shared_ptr<AppConfiguration> &config)
 {
-    auto *screen = new ScreenPlaceholderViewController(QStringLiteral("LibraryView"), tr("Library"),
-                                                       tr("Your books appear here."), this);
     m_window->setWindowTitle(config ? config->brand() : QCoreApplication::applicationName());
-    present(screen);
-    if (m_window->width() < 850 || m_window->height() < 500) {
+    if (!m_libraryStoryboard)
+        m_libraryStoryboard.emplace(AppStoryboard::Library);
+    auto *loading = m_libraryStoryboard->instantiateViewController<LoadingViewController>(this);
+    loading->view();
+    presentScreen(loading);
+    if (m_window->width() < 1100 || m_window->height() < 720) {
         m_window->resize(qMax(1100, m_window->width()), qMax(720, m_window->height()));
     }
+    // The library is ready once the platform has finished its start-up work.
+    [](QPointer<WindowController> self, QPointer<LoadingViewController> loading) -> QCoro::Task<> {
+        if (const auto platform = tessellor::LocalPlatform::current())
+            co_await platform->whenReady();
+        if (self && loading && self->m_currentScreen == loading)
+            self->showLibraryScreen();
+    }(this, loading);
+}
+
+void WindowController::showLibraryScreen()
+{
+    auto *screen = new ScreenPlaceholderViewController(QStringLiteral("LibraryView"), tr("Library"),
+                                                       tr("Your books appear here."), this);
+    presentScreen(screen);
 }
 
 void WindowController::onSignOut(bool)

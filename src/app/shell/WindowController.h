@@ -59,6 +59,8 @@ public:
     void showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel);
     void startLibrary(UserViewModel *userViewModel,
                       const std::shared_ptr<AppConfiguration> &config);
+    // The library screen, once the library is ready (the loading screen until then).
+    void showLibraryScreen();
     void onSignOut(bool signOut);
 
     void openFiles(const QList<QUrl> &urls);
@@ -70,6 +72,10 @@ public:
     void applicationDidBecomeActive();
     void applicationWillResignActive();
     void applicationWillTerminate();
+
+    // Embeds a full-window screen into the main view controller, replacing
+    // the one before (which ends when this controller made it).
+    void presentScreen(ViewController *controller);
 
     // The screen the main view shows now (for tests and diagnostics).
     QString currentScreenName() const;
@@ -84,13 +90,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void present(ViewController *controller);
     const Storyboard &mainStoryboard();
 
     QPointer<QMainWindow> m_window;
     MainViewController *m_mainViewController = nullptr;
     AppCoordinator *m_appCoordinator = nullptr;
     std::optional<Storyboard> m_mainStoryboard;
+    std::optional<Storyboard> m_libraryStoryboard;
     LaunchViewController *m_launchViewController = nullptr;
     QPointer<ViewController> m_currentScreen;
     base::CancellableSet m_subscriptions;
