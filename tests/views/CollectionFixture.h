@@ -2,6 +2,7 @@
 
 // A grid data source built in code: sections with given item counts, and an
 // item that draws its keyboard-focus look as a coloured frame.
+#include "app/controls/PaletteColors.h"
 #include "app/views/QNCollectionViewDataSource.h"
 #include "app/views/QNCollectionViewItem.h"
 
@@ -37,9 +38,12 @@ public:
     }
     void restyle()
     {
-        label->setStyleSheet(QStringLiteral("background:%1; border:%2;")
-                                 .arg(isSelected() ? "#cfe0ff" : "#ffffff",
-                                      focused ? "3px solid rgba(66,91,161,128)" : "1px solid #dadada"));
+        const QColor background
+            = isSelected() ? PaletteColors::hoverBackground() : PaletteColors::allOnes();
+        label->setStyleSheet(
+            QStringLiteral("background:%1; border:%2;")
+                .arg(background.name(),
+                     focused ? "3px solid rgba(66,91,161,128)" : "1px solid #dadada"));
     }
     QLabel *label;
     bool focused = false;
@@ -59,7 +63,8 @@ public:
     }
     void configure(QNCollectionViewItem *item, const IndexPath &path) override
     {
-        static_cast<TestGridItem *>(item)->label->setText(QStringLiteral("%1 · %2").arg(path.section).arg(path.item));
+        static_cast<TestGridItem *>(item)->label->setText(
+            QStringLiteral("%1 · %2").arg(path.section).arg(path.item));
     }
     QList<int> sections;
     int made = 0;

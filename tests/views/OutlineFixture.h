@@ -2,6 +2,7 @@
 
 // A two-level outline built in code (chapters with entries) and the row
 // views the tests and the benchmark show it with.
+#include "app/controls/PaletteColors.h"
 #include "app/views/BasicOutlineChapterProtocol.h"
 #include "app/views/BasicOutlineView.h"
 #include "app/views/BasicTableCellView.h"
@@ -39,8 +40,8 @@ public:
         title->setTextFormat(Qt::PlainText);
         layout->addWidget(disclosure);
         layout->addWidget(title, 1);
-        setBackgroundColor(QColor(0xf6, 0xf8, 0xfc));
-        setItemsResponders({disclosure});
+        setBackgroundColor(PaletteColors::tocBackground());
+        setItemsResponders({ disclosure });
     }
     void setExpanded(bool expanded) override
     {
@@ -70,8 +71,8 @@ public:
         layout->addWidget(title, 1);
         layout->addWidget(open);
         layout->addWidget(note);
-        setBackgroundColor(Qt::white);
-        setItemsResponders({open, note});
+        setBackgroundColor(PaletteColors::allOnes());
+        setItemsResponders({ open, note });
     }
     QLabel *title;
     QPushButton *open;
@@ -107,11 +108,13 @@ inline void installTestCells(BasicOutlineView *outline)
             if (auto *chapter = qobject_cast<TestChapterCell *>(cell)) {
                 if (!chapter->property("wired").toBool()) {
                     chapter->setProperty("wired", true);
-                    QObject::connect(chapter->disclosure, &QPushButton::clicked, outline, [outline, chapter] {
-                        auto task = outline->toggleItem(outline->itemAtRow(outline->rowForView(chapter)),
-                                                        chapter->disclosure);
-                        Q_UNUSED(task);
-                    });
+                    QObject::connect(chapter->disclosure, &QPushButton::clicked, outline,
+                                     [outline, chapter] {
+                                         auto task = outline->toggleItem(
+                                             outline->itemAtRow(outline->rowForView(chapter)),
+                                             chapter->disclosure);
+                                         Q_UNUSED(task);
+                                     });
                 }
                 chapter->title->setText(text);
                 chapter->disclosure->setVisible(index.model()->hasChildren(index));

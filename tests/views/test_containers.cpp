@@ -1,8 +1,11 @@
 // The three-tab container, the popup-menu stack and rows, and the message
 // screens.
+#include "app/controls/AppearanceService.h"
 #include "app/controls/BasicButton.h"
 #include "app/controls/ButtonWithImageSpace.h"
 #include "app/controls/PaletteColors.h"
+#include "app/controls/SystemFonts.h"
+#include "app/views/BasicBox.h"
 #include "app/views/BasicView.h"
 #include "app/views/NoScrollStackViewController.h"
 #include "app/views/NullViewController.h"
@@ -12,47 +15,156 @@
 #include "app/views/TabbedViewController.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
-TEST(TabbedViewController, ClickingATabShowsItsContentAndSwitchesToIconsWhenNarrow)
+#include <cmath>
+
+namespace {
+QImage tabIcon()
+{
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    return image;
+}
+
+// Three tabs as the in-book search results fill them.
+struct SearchTabs
 {
     TabbedViewController tabs;
-    auto *a = new QLabel("Highlights");
-    auto *b = new QLabel("Bookmarks");
-    auto *c = new QLabel("Flashcards");
-    tabs.theView()->resize(600, 300);
-    QSignalSpy changed(&tabs, &TabbedViewController::tabChanged);
-    tabs.populate({ "Content", QIcon(), QString("(12)"), a },
-                  { "Figures", QIcon(), QString("(0)"), b },
-                  { "Workbook", QIcon(), std::nullopt, c });
-    tabs.theView()->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(tabs.view()));
-    EXPECT_EQ(tabs.selectedTab(), 1);
-    EXPECT_EQ(tabs.tabButton(1)->text(), "Content (12)");
-    EXPECT_EQ(tabs.tabButton(1)->toolTip(), "Tab 1 of 3, selected");
-    EXPECT_EQ(tabs.tabButton(2)->toolTip(), "Tab 2 of 3, not selected");
-    EXPECT_GE(changed.count(), 1);
+    QLabel *content = new QLabel("Content hits");
+    QLabel *figures = new QLabel("Figure hits");
+    QLabel *workbook = new QLabel("Workbook hits");
 
-    QTest::mouseClick(tabs.tabButton(3), Qt::LeftButton);
-    EXPECT_EQ(tabs.selectedTab(), 3);
-    EXPECT_TRUE(c->isVisible());
-    EXPECT_FALSE(a->isVisible());
-    EXPECT_TRUE(tabs.tabButton(3)->isChecked());
-    EXPECT_FALSE(tabs.tabButton(1)->isChecked());
+    explicit SearchTabs(int width)
+    {
+        tabs.theView()->resize(width, 300);
+        tabs.populate({ "Content", tabIcon(), QString("(12)"), content },
+                      { "Figures", tabIcon(), QString("(0)"), figures },
+                      { "Workbook", tabIcon(), std::nullopt, workbook });
+    }
+    static double labelsWidth()
+    {
+        const QFontMetricsF metrics(SystemFonts::systemFont(13));
+        return metrics.horizontalAdvance("Content (12)") + metrics.horizontalAdvance("Figures (0)")
+            + metrics.horizontalAdvance("Workbook");
+    }
+};
+} // namespace
 
-    tabs.theView()->resize(120, 300);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(tabs.isIconMode());
-    EXPECT_EQ(tabs.tabButton(1)->text(), "(12)") << "the count alone beside the icon";
-    EXPECT_EQ(tabs.tabButton(1)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-    EXPECT_EQ(tabs.tabButton(3)->toolButtonStyle(), Qt::ToolButtonIconOnly);
+TEST(TabbedViewController, LabelsWhileTheyFitIconsAtOnceWhenNot)
+{
+    const int fits = int(std::ceil(SearchTabs::labelsWidth() + 111));
+    SearchTabs wide(fits);
+    EXPECT_FALSE(wide.tabs.isIconMode());
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(wide.tabs.tabButton(n)->icon().isNull()) << n;
+        EXPECT_EQ(wide.tabs.tabButton(n)->shownTitle().text, wide.tabs.labelText(n)) << n;
+    }
+    EXPECT_EQ(wide.tabs.tabButton(1)->shownTitle().color, PaletteColors::linkText());
+    EXPECT_EQ(wide.tabs.tabButton(2)->shownTitle().color, PaletteColors::brightText());
+    EXPECT_EQ(wide.tabs.tabButton(1)->accessibleName(), "Content (12)");
+
+    SearchTabs narrow(fits - 1);
+    EXPECT_TRUE(narrow.tabs.isIconMode());
+    const QFontMetricsF metrics(SystemFonts::systemFont(13));
+    EXPECT_EQ(narrow.tabs.tabButton(1)->shownTitle().text, "(12)")
+        << "the count alone beside the icon";
+    EXPECT_EQ(narrow.tabs.tabButton(1)->width(),
+              int(std::ceil(metrics.horizontalAdvance("(12)"))) + 31);
+    EXPECT_TRUE(narrow.tabs.tabButton(3)->shownTitle().text.isEmpty());
+    EXPECT_EQ(narrow.tabs.tabButton(3)->width(), 21);
+    // The selected tab's icon in the link colour, the others in the text colour.
+    const QImage selected = narrow.tabs.tabButton(1)->icon().pixmap(24, 24).toImage();
+    const QImage other = narrow.tabs.tabButton(2)->icon().pixmap(24, 24).toImage();
+    EXPECT_EQ(selected.pixelColor(12, 12).rgb(), PaletteColors::linkText().rgb());
+    EXPECT_EQ(other.pixelColor(12, 12).rgb(), PaletteColors::brighterText().rgb());
+}
+
+TEST(TabbedViewController, ClicksAndKeysSelectTabsAndShowTheirContent)
+{
+    SearchTabs s(700);
+    QSignalSpy changed(&s.tabs, &TabbedViewController::tabChanged);
+    s.tabs.view()->show();
+    s.tabs.view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.tabs.view()));
+    EXPECT_EQ(s.tabs.selectedTab(), 1);
+    EXPECT_TRUE(s.content->isVisible());
+    EXPECT_EQ(s.tabs.tabButton(1)->toolTip(), "Tab 1 of 3, selected");
+    EXPECT_EQ(s.tabs.tabButton(2)->toolTip(), "Tab 2 of 3, not selected");
+    EXPECT_EQ(s.tabs.tabContainerBox()->accessibleName(), "Tab bar, 3 tabs");
+    EXPECT_EQ(s.tabs.tabButton(1)->accessibleDescription(), "tab");
+
+    QTest::mouseClick(s.tabs.tabButton(3), Qt::LeftButton);
+    QTRY_COMPARE(s.tabs.selectedTab(), std::optional<int>(3));
+    EXPECT_TRUE(s.workbook->isVisible());
+    EXPECT_FALSE(s.content->isVisible());
+    EXPECT_TRUE(s.tabs.tabButton(3)->isOn());
+    EXPECT_FALSE(s.tabs.tabButton(1)->isOn());
+    EXPECT_TRUE(s.tabs.tabUnderline(3)->isVisible());
+    EXPECT_FALSE(s.tabs.tabUnderline(1)->isVisible());
+    EXPECT_EQ(s.tabs.tabUnderline(3)->geometry().left(), s.tabs.tabButton(3)->geometry().left());
+    EXPECT_EQ(s.tabs.tabUnderline(3)->width(), s.tabs.tabButton(3)->width());
+
+    // Shift-Tab to the second tab, Space selects it; the same tab again still tells.
+    s.tabs.tabButton(3)->setFocus();
+    QTest::keyClick(s.tabs.tabButton(3), Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(s.tabs.tabButton(2)->hasFocus());
+    QTest::keyClick(s.tabs.tabButton(2), Qt::Key_Space);
+    QTRY_COMPARE(s.tabs.selectedTab(), std::optional<int>(2));
+    EXPECT_TRUE(s.figures->isVisible());
+    const int before = changed.count();
+    QTest::keyClick(s.tabs.tabButton(2), Qt::Key_Return);
+    QTRY_COMPARE(changed.count(), before + 1);
+    EXPECT_EQ(s.tabs.selectedTab(), 2);
+}
+
+TEST(TabbedViewController, GapsShareTheSpareRoomAndANarrowStripScrollsToTheSelectedTab)
+{
+    SearchTabs roomy(800);
+    const double sum = roomy.tabs.tabButton(1)->width() + roomy.tabs.tabButton(2)->width()
+        + roomy.tabs.tabButton(3)->width();
+    EXPECT_DOUBLE_EQ(roomy.tabs.tabGap(), 24 + (800 - (sum + 96)) / 2);
+
+    SearchTabs tight(100); // icons, and still no room to spare
+    tight.tabs.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(tight.tabs.view()));
+    EXPECT_DOUBLE_EQ(tight.tabs.tabGap(), 24);
+    tight.tabs.selectTab3();
+    QScrollArea *strip = tight.tabs.tabContainerScrollView();
+    EXPECT_EQ(strip->horizontalScrollBar()->value(),
+              std::min(tight.tabs.tabButton(3)->x(), strip->horizontalScrollBar()->maximum()));
+    EXPECT_GT(strip->horizontalScrollBar()->value(), 0);
+    tight.tabs.selectTab1();
+    EXPECT_EQ(strip->horizontalScrollBar()->value(), 0);
+}
+
+TEST(TabbedViewController, HiddenTabsLeaveTheCountAndAppearanceReTintsTheIcons)
+{
+    SearchTabs s(100);
+    s.tabs.tabButton(3)->hide();
+    s.tabs.selectTab1();
+    EXPECT_EQ(s.tabs.tabButton(1)->toolTip(), "Tab 1 of 2, selected");
+    EXPECT_EQ(s.tabs.tabContainerBox()->accessibleName(), "Tab bar, 2 tabs");
+
+    AppearanceService::shared().setChosenAppearance(Appearance::dark);
+    AppearanceService::shared().applyToApplication();
+    QTRY_COMPARE(s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb(),
+                 PaletteColors::brighterText().rgb());
+    EXPECT_EQ(PaletteColors::brighterText().rgb(), QColor(Qt::white).rgb()) << "dark now";
+    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::shared().applyToApplication();
+    QTRY_COMPARE(s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb(),
+                 QColor(Qt::black).rgb());
+    AppearanceService::shared().setChosenAppearance(Appearance::system);
 }
 
 TEST(NoScrollStackViewController, RowsStackInOrderAsWideAsTheMenuAndCanBeRemoved)

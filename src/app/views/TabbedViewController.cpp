@@ -1,17 +1,27 @@
 #include "app/views/TabbedViewController.h"
 
+#include "app/controls/BasicButton.h"
+#include "app/controls/ImageTint.h"
 #include "app/controls/PaletteColors.h"
+#include "app/controls/SystemFonts.h"
+#include "app/views/BasicBox.h"
 #include "app/views/BasicView.h"
+#include "app/views/SignalSubscription.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
-#include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+constexpr int underlineHeight = 2;
+}
 
 TabbedViewController::TabbedViewController(QObject *parent) : ViewController(parent) { }
 
@@ -20,57 +30,28 @@ BasicView *TabbedViewController::theView()
     return static_cast<BasicView *>(view());
 }
 
-QWidget *TabbedViewController::loadView()
-{
-    auto *root = new BasicView;
-    m_strip = new QWidget;
-    m_content = new QStackedWidget(root);
-    m_strip->setFixedHeight(36);
-    auto *strip = new QHBoxLayout(m_strip);
-    strip->setContentsMargins(int(buttonLeadingTrailingSpacing), 0,
-                              int(buttonLeadingTrailingSpacing), 0);
-    strip->setSpacing(int(minButtonSpacing));
-    for (int i = 0; i < 3; ++i) {
-        auto *button = new QToolButton(m_strip);
-        button->setAutoRaise(true);
-        button->setCheckable(true);
-        button->setFocusPolicy(Qt::StrongFocus);
-        button->setAccessibleDescription(tr("tab"));
-        connect(button, &QToolButton::clicked, this, [this, i] { selectTab(i + 1); });
-        strip->addWidget(button);
-        m_buttons[size_t(i)] = button;
-    }
-    strip->addStretch(1);
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    // The strip scrolls sideways rather than widening the container.
-    auto *scroller = new QScrollArea(root);
-    scroller->setObjectName("tabContainerScrollView");
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidgetResizable(true);
-    scroller->setFixedHeight(m_strip->height());
-    scroller->setWidget(m_strip);
-    layout->addWidget(scroller);
-    layout->addWidget(m_content, 1);
-    return root;
-}
-
-void TabbedViewController::viewDidLoad()
-{
-    theView()->setBackgroundColor(PaletteColors::tocBackground());
-    m_strip->setAccessibleName(tr("Tab bar, %1 tabs").arg(3));
-    m_strip->installEventFilter(this);
-    theView()->installEventFilter(this);
-    setSelectedTab(1);
-}
-
-QToolButton *TabbedViewController::tabButton(int number)
+BasicButton *TabbedViewController::tabButton(int number)
 {
     view();
-    return number >= 1 && number <= 3 ? m_buttons[size_t(number - 1)] : nullptr;
+    return number >= 1 && number <= 3 ? m_buttons[size_t(number - 1)].data() : nullptr;
+}
+
+BasicBox *TabbedViewController::tabUnderline(int number)
+{
+    view();
+    return number >= 1 && number <= 3 ? m_lines[size_t(number - 1)].data() : nullptr;
+}
+
+BasicBox *TabbedViewController::tabContainerBox()
+{
+    view();
+    return m_tabContainerBox;
+}
+
+QScrollArea *TabbedViewController::tabContainerScrollView()
+{
+    view();
+    return m_scrollView;
 }
 
 QWidget *TabbedViewController::contentView()
@@ -79,26 +60,143 @@ QWidget *TabbedViewController::contentView()
     return m_content;
 }
 
+QWidget *TabbedViewController::loadView()
+{
+    auto *root = new BasicView;
+    m_tabContainerBox = new BasicBox(root);
+    m_scrollView = new QScrollArea(m_tabContainerBox);
+    m_scrollView->setObjectName(QStringLiteral("tabContainerScrollView"));
+    m_strip = new QWidget;
+    for (size_t i = 0; i < 3; ++i) {
+        m_buttons[i] = new BasicButton(m_strip);
+        m_lines[i] = new BasicBox(m_strip);
+    }
+    m_scrollView->setWidget(m_strip);
+    m_bottomLine = new BasicBox(root);
+    m_content = new QStackedWidget(root);
+    auto *box = new QHBoxLayout(m_tabContainerBox);
+    box->setContentsMargins(int(boxLeadingSize), 0, 0, 0);
+    box->addWidget(m_scrollView);
+    auto *column = new QVBoxLayout(root);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_tabContainerBox);
+    column->addWidget(m_bottomLine);
+    column->addWidget(m_content, 1);
+    return root;
+}
+
+void TabbedViewController::viewDidLoad()
+{
+    m_tabContainerBox->setAcceptsFirst(false);
+    m_tabContainerBox->setFixedHeight(stripHeight);
+    m_scrollView->setFrameShape(QFrame::NoFrame);
+    m_scrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollView->setWidgetResizable(false);
+    m_scrollView->viewport()->setAutoFillBackground(false);
+    m_strip->setAutoFillBackground(false);
+    m_strip->setFixedHeight(stripHeight);
+    for (size_t i = 0; i < 3; ++i) {
+        m_buttons[i]->setAccessibleDescription(tr("tab"));
+        m_buttons[i]->setBackgroundColor(Qt::transparent);
+        m_lines[i]->setAcceptsFirst(false);
+        m_lines[i]->setWantsLayer(true);
+    }
+    m_bottomLine->setAcceptsFirst(false);
+    m_bottomLine->setWantsLayer(true);
+    m_bottomLine->setFixedHeight(1);
+    theView()->installEventFilter(this);
+    m_scrollView->viewport()->installEventFilter(this);
+    markSelected(1);
+    setSelectedTab(1);
+}
+
 QString TabbedViewController::labelText(int number) const
 {
     const Tab &tab = m_tabs[size_t(number - 1)];
     return tab.count ? tab.title + QLatin1Char(' ') + *tab.count : tab.title;
 }
 
+double TabbedViewController::textWidth(const AttributedTitle &title)
+{
+    return QFontMetricsF(title.font).horizontalAdvance(title.text);
+}
+
+int TabbedViewController::visibleTabs() const
+{
+    int visible = 0;
+    for (const auto &button : m_buttons)
+        visible += button && !button->isHidden() ? 1 : 0;
+    return visible;
+}
+
 void TabbedViewController::populate(const Tab &tab1, const Tab &tab2, const Tab &tab3)
 {
     view();
     m_tabs = { tab1, tab2, tab3 };
+    theView()->setBackgroundColor(PaletteColors::tocBackground());
+    m_tabContainerBox->setBackgroundColor(Qt::transparent);
+    m_bottomLine->setBackgroundColor(PaletteColors::qntCloud4());
     while (m_content->count() > 0)
         m_content->removeWidget(m_content->widget(0));
     for (int n = 1; n <= 3; ++n) {
-        QToolButton *button = tabButton(n);
-        button->setAccessibleName(labelText(n));
-        button->setIcon(m_tabs[size_t(n - 1)].icon);
+        m_buttons[size_t(n - 1)]->setAccessibleName(labelText(n));
+        m_lines[size_t(n - 1)]->setBackgroundColor(PaletteColors::linkText());
         if (QWidget *content = m_tabs[size_t(n - 1)].content)
             m_content->addWidget(content);
     }
+    updateTabImages();
+    setupSubscriptions();
     selectTab1();
+}
+
+void TabbedViewController::updateTabImages()
+{
+    view();
+    const QFont font = SystemFonts::systemFont(13);
+    auto look = [&font](const QString &text, const QColor &color) {
+        return AttributedTitle { text, color, Qt::AlignCenter, font };
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const Tab &tab = m_tabs[i];
+        Looks &looks = m_looks[i];
+        looks.focusedImage
+            = tab.icon.isNull() ? QImage() : tinted(tab.icon, PaletteColors::linkText());
+        looks.nonFocusedImage
+            = tab.icon.isNull() ? QImage() : tinted(tab.icon, PaletteColors::brighterText());
+        looks.focusedLabel = look(labelText(int(i) + 1), PaletteColors::linkText());
+        looks.nonFocusedLabel = look(labelText(int(i) + 1), PaletteColors::brightText());
+        looks.focusedCount.reset();
+        looks.nonFocusedCount.reset();
+        if (tab.count) {
+            looks.focusedCount = look(*tab.count, PaletteColors::linkText());
+            looks.nonFocusedCount = look(*tab.count, PaletteColors::brightText());
+        }
+        m_lines[i]->setBackgroundColor(PaletteColors::linkText());
+    }
+    layoutTabs();
+}
+
+void TabbedViewController::setupSubscriptions()
+{
+    m_subscriptions.clear();
+    QPointer<TabbedViewController> self(this);
+    for (int n = 1; n <= 3; ++n) {
+        // The selection runs after the press that caused it has been handled.
+        m_subscriptions.store(m_buttons[size_t(n - 1)]->pressed.sink([self, n](const base::Unit &) {
+            QMetaObject::invokeMethod(
+                self,
+                [self, n] {
+                    if (self)
+                        self->selectTab(n);
+                },
+                Qt::QueuedConnection);
+        }));
+    }
+    m_subscriptions.store(
+        signalSubscription(connect(theView(), &BasicView::didChangeEffectiveAppearance, this,
+                                   &TabbedViewController::updateTabImages)));
 }
 
 void TabbedViewController::selectTab(int number)
@@ -106,76 +204,94 @@ void TabbedViewController::selectTab(int number)
     if (number < 1 || number > 3)
         return;
     view();
+    markSelected(number);
+    setSelectedTab(number);
     if (QWidget *content = m_tabs[size_t(number - 1)].content)
         m_content->setCurrentWidget(content);
-    setSelectedTab(number);
+}
+
+void TabbedViewController::markSelected(int number)
+{
+    view();
+    for (int n = 1; n <= 3; ++n) {
+        m_buttons[size_t(n - 1)]->setState(n == number ? BasicButton::State::on
+                                                       : BasicButton::State::off);
+        m_lines[size_t(n - 1)]->setVisible(n == number);
+    }
 }
 
 void TabbedViewController::setSelectedTab(int number)
 {
+    view();
     m_selectedTab = number;
-    for (int n = 1; n <= 3; ++n)
-        tabButton(n)->setChecked(n == number);
-    m_strip->setAccessibleDescription(tr("Showing %1 tab").arg(m_tabs[size_t(number - 1)].title));
+    m_tabContainerBox->setAccessibleName(tr("Tab bar, %1 tabs").arg(visibleTabs()));
     layoutTabs();
     emit tabChanged();
 }
 
 void TabbedViewController::layoutTabs()
 {
-    int visible = 0;
-    for (QToolButton *button : m_buttons)
-        visible += button->isHidden() ? 0 : 1;
-    QFont font = theView()->font();
-    font.setPointSizeF(13);
-    const QFontMetricsF metrics(font);
+    if (!isViewLoaded())
+        return;
+    const int visible = visibleTabs();
     double needed = 3 * buttonBufferSize + 2 * buttonLeadingTrailingSpacing + 2 * minButtonSpacing;
-    for (int n = 1; n <= 3; ++n)
-        needed += metrics.horizontalAdvance(labelText(n));
-    m_iconMode = needed > theView()->width();
+    for (const Looks &looks : m_looks)
+        needed += textWidth(looks.focusedLabel);
+    const double available = theView()->width();
+    m_iconMode = needed > available;
+
+    std::array<int, 3> widths {};
     for (int n = 1; n <= 3; ++n) {
-        QToolButton *button = tabButton(n);
+        BasicButton *button = m_buttons[size_t(n - 1)];
+        const Looks &looks = m_looks[size_t(n - 1)];
         const bool selected = m_selectedTab == n;
         button->setToolTip(selected ? tr("Tab %1 of %2, selected").arg(n).arg(visible)
                                     : tr("Tab %1 of %2, not selected").arg(n).arg(visible));
-        button->setFont(font);
-        QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText,
-                         selected ? PaletteColors::linkText() : PaletteColors::brightText());
-        button->setPalette(palette);
-        const Tab &tab = m_tabs[size_t(n - 1)];
-        // Titles are shown as written: "&" is not a shortcut marker here.
-        auto shown
-            = [](QString text) { return text.replace(QLatin1Char('&'), QLatin1String("&&")); };
         if (m_iconMode) {
-            button->setText(shown(tab.count.value_or(QString())));
-            button->setToolButtonStyle(tab.count ? Qt::ToolButtonTextBesideIcon
-                                                 : Qt::ToolButtonIconOnly);
+            const QImage &image = selected ? looks.focusedImage : looks.nonFocusedImage;
+            button->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+            const std::optional<AttributedTitle> &count
+                = selected ? looks.focusedCount : looks.nonFocusedCount;
+            if (count) {
+                button->setAttributedTitle(*count);
+                widths[size_t(n - 1)] = int(std::ceil(textWidth(*count))) + iconWithCountExtra;
+            } else {
+                button->setAttributedTitle(AttributedTitle { QString(), looks.focusedLabel.color,
+                                                             Qt::AlignCenter,
+                                                             looks.focusedLabel.font });
+                widths[size_t(n - 1)] = iconOnlyWidth;
+            }
         } else {
-            button->setText(shown(labelText(n)));
-            button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+            button->setIcon(QIcon());
+            button->setAttributedTitle(selected ? looks.focusedLabel : looks.nonFocusedLabel);
+            widths[size_t(n - 1)]
+                = int(std::ceil(textWidth(looks.focusedLabel) + buttonBufferSize));
         }
     }
-    m_strip->update();
+
+    const double sum = widths[0] + widths[1] + widths[2];
+    const double spare
+        = available - (sum + 2 * buttonLeadingTrailingSpacing + 2 * minButtonSpacing);
+    m_gap = spare > 0 ? minButtonSpacing + spare / 2 : minButtonSpacing;
+    double x = buttonLeadingTrailingSpacing;
+    for (size_t i = 0; i < 3; ++i) {
+        const QRect frame(int(std::round(x)), 0, widths[i], stripHeight - underlineHeight);
+        m_buttons[i]->setGeometry(frame);
+        m_lines[i]->setGeometry(frame.left(), stripHeight - underlineHeight, frame.width(),
+                                underlineHeight);
+        x += widths[i] + (i < 2 ? m_gap : 0);
+    }
+    const int stripWidth = int(std::ceil(x + buttonLeadingTrailingSpacing));
+    m_strip->setFixedWidth(std::max(stripWidth, m_scrollView->viewport()->width()));
+    if (m_selectedTab)
+        m_scrollView->horizontalScrollBar()->setValue(
+            *m_selectedTab == 1 ? 0 : m_buttons[size_t(*m_selectedTab - 1)]->x());
 }
 
 bool TabbedViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (isViewLoaded() && watched == view() && event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize && isViewLoaded()
+        && (watched == view() || watched == m_scrollView->viewport()))
         layoutTabs();
-    if (watched == m_strip && event->type() == QEvent::Paint)
-        paintUnderline();
-    return QObject::eventFilter(watched, event);
-}
-
-void TabbedViewController::paintUnderline()
-{
-    QPainter painter(m_strip);
-    painter.fillRect(QRect(0, m_strip->height() - 1, m_strip->width(), 1),
-                     PaletteColors::qntCloud4());
-    if (QToolButton *selected = m_selectedTab ? tabButton(*m_selectedTab) : nullptr) {
-        const QRect g = selected->geometry();
-        painter.fillRect(QRect(g.left(), m_strip->height() - 3, g.width(), 3),
-                         PaletteColors::linkText());
-    }
+    return ViewController::eventFilter(watched, event);
 }

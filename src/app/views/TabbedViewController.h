@@ -1,23 +1,30 @@
 #pragma once
 
+#include "app/controls/AttributedTitle.h"
 #include "app/views/ViewController.h"
 
-#include <QIcon>
+#include "base/CancellableSet.h"
+
+#include <QImage>
 #include <QPointer>
 
 #include <array>
 #include <optional>
 
+class BasicBox;
+class BasicButton;
 class BasicView;
+class QScrollArea;
 class QStackedWidget;
-class QToolButton;
 class QWidget;
 
 // A container with a strip of exactly three tabs above a content area. Each
 // tab has an icon, a title and an optional count ("Content (12)"); the
 // selected tab is in the link colour with an underline. When the strip is
-// too narrow for the labels, the tabs show their icons (with the count
-// alone beside them). The selected tab's content is the only one shown.
+// too narrow for the three labels, all tabs show their icons, with the count
+// alone beside the icon where there is one. The selected tab's content is
+// the only one shown; the strip scrolls sideways to the selected tab when it
+// is wider than the container.
 class TabbedViewController : public ViewController
 {
     Q_OBJECT
@@ -26,11 +33,15 @@ public:
     static constexpr double buttonBufferSize = 5.0;
     static constexpr double minButtonSpacing = 24.0;
     static constexpr double buttonLeadingTrailingSpacing = 24.0;
+    static constexpr double boxLeadingSize = 3.0;
+    static constexpr int iconOnlyWidth = 21;
+    static constexpr int iconWithCountExtra = 31;
+    static constexpr int stripHeight = 36;
 
     struct Tab
     {
         QString title;
-        QIcon icon;
+        QImage icon;
         std::optional<QString> count;
         QWidget *content = nullptr; // taken over by the container
     };
@@ -38,11 +49,17 @@ public:
     explicit TabbedViewController(QObject *parent = nullptr);
 
     BasicView *theView();
-    QToolButton *tabButton(int number); // 1 to 3
+    BasicButton *tabButton(int number); // 1 to 3
+    BasicBox *tabUnderline(int number);
+    BasicBox *tabContainerBox();
+    QScrollArea *tabContainerScrollView();
     QWidget *contentView();
     std::optional<int> selectedTab() const { return m_selectedTab; }
     bool isIconMode() const { return m_iconMode; }
+    // The tab's label: its title, and its count after a blank.
     QString labelText(int number) const;
+    // The strip's gap between two tabs after the last layout.
+    double tabGap() const { return m_gap; }
 
     // Fills the three tabs and selects the first.
     virtual void populate(const Tab &tab1, const Tab &tab2, const Tab &tab3);
@@ -54,7 +71,11 @@ public:
     // Records the selection and refreshes the strip (not the content), then
     // publishes tabChanged.
     virtual void setSelectedTab(int number);
+    // Moves the selected state and the underline to the tab.
+    virtual void markSelected(int number);
     virtual void layoutTabs();
+    // Re-tints the icons and the labels for the current appearance.
+    virtual void updateTabImages();
 
 signals:
     void tabChanged();
@@ -63,14 +84,33 @@ protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    virtual void setupSubscriptions();
 
 private:
-    void paintUnderline();
+    struct Looks
+    {
+        QImage focusedImage;
+        QImage nonFocusedImage;
+        AttributedTitle focusedLabel;
+        AttributedTitle nonFocusedLabel;
+        std::optional<AttributedTitle> focusedCount;
+        std::optional<AttributedTitle> nonFocusedCount;
+    };
 
-    QWidget *m_strip = nullptr;
-    std::array<QToolButton *, 3> m_buttons {};
+    int visibleTabs() const;
+    static double textWidth(const AttributedTitle &title);
+
+    QPointer<QScrollArea> m_scrollView;
+    QPointer<BasicBox> m_tabContainerBox;
+    QPointer<QWidget> m_strip;
+    QPointer<BasicBox> m_bottomLine;
+    QPointer<QStackedWidget> m_content;
+    std::array<QPointer<BasicButton>, 3> m_buttons {};
+    std::array<QPointer<BasicBox>, 3> m_lines {};
     std::array<Tab, 3> m_tabs;
-    QStackedWidget *m_content = nullptr;
+    std::array<Looks, 3> m_looks;
     std::optional<int> m_selectedTab;
     bool m_iconMode = false;
+    double m_gap = minButtonSpacing;
+    base::CancellableSet m_subscriptions;
 };
