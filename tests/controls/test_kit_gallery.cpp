@@ -1,6 +1,8 @@
 // Every control of the second half of the kit in one window, light and dark;
 // the pictures are written for a person to look at, and the test checks that
 // the dark one really is dark.
+#include "support/ImageLightness.h"
+
 #include "app/controls/AppearanceService.h"
 #include "app/controls/BasicRadioButton.h"
 #include "app/controls/BasicTextField.h"
@@ -219,16 +221,6 @@ QImage grabGallery(bool dark, const QString &name)
     const QString path = QDir::temp().filePath(name);
     EXPECT_TRUE(image.save(path));
     return image;
-}
-
-qreal meanLightness(const QImage &image)
-{
-    qreal sum = 0;
-    int n = 0;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4, ++n)
-            sum += QColor(image.pixel(x, y)).lightnessF();
-    return n ? sum / n : 0;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // and that the dark ones are dark.
 #include "CollectionFixture.h"
 #include "OutlineFixture.h"
+#include "support/ImageLightness.h"
 
 #include "app/controls/AppearanceService.h"
 #include "app/controls/BasicButton.h"
@@ -53,16 +54,6 @@ QString galleryDir()
         dir = QDir::temp().filePath("views-gallery");
     QDir().mkpath(dir);
     return dir;
-}
-
-qreal meanLightness(const QImage &image)
-{
-    qreal sum = 0;
-    int n = 0;
-    for (int y = 0; y < image.height(); y += 4)
-        for (int x = 0; x < image.width(); x += 4, ++n)
-            sum += QColor(image.pixel(x, y)).lightnessF();
-    return n ? sum / n : 0;
 }
 
 // Saves the picture, checks it is not a single flat colour and returns it.
