@@ -5,6 +5,7 @@
 #include "tessellor/bookview/BookRequestInterceptor.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/BookSchemeHandler.h"
+#include "tessellor/bookview/EpubAnnotationLayer.h"
 
 #include <QFile>
 #include <QLabel>
@@ -32,7 +33,8 @@ namespace {
 QString pageScriptSource()
 {
     QString source;
-    for (const char *path : {":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js"}) {
+    for (const char *path : {":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js",
+                             ":/tessellor/bookview/annotations.js"}) {
         QFile file(QString::fromLatin1(path));
         if (file.open(QIODevice::ReadOnly))
             source += QString::fromUtf8(file.readAll()) + u'\n';
@@ -95,6 +97,7 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_channel->registerObject(QStringLiteral("engine"), m_bridge);
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     connect(m_bridge, &BookPageBridge::reported, this, &EpubBookViewController::onReport);
+    m_annotationLayer = new EpubAnnotationLayer(*this);
 
     QWebEngineScript script;
     script.setName(QStringLiteral("pagemoor-engine"));
@@ -232,6 +235,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_pageReady = false;
     m_start = sectionStart(index);
     m_end.reset();
+    m_annotationLayer->sectionLeaving();
     if (!m_loading) {
         m_loading = true;
         notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
@@ -323,6 +327,7 @@ void EpubBookViewController::relayout()
     if (m_start)
         keep = targetOf(*m_start);
     send({{"type", "layout"}, {"layout", layoutData()}, {"keep", keep}});
+    m_annotationLayer->relaid();
 }
 
 void EpubBookViewController::setTextSize(int size)
@@ -392,6 +397,8 @@ void EpubBookViewController::probe(const std::optional<BookViewLocation> &locati
 void EpubBookViewController::onReport(const QVariantMap &event)
 {
     const QString type = event.value("type").toString();
+    if (m_annotationLayer->handleReport(type, event))
+        return;
     if (type == QLatin1String("loaded"))
         onLoaded(event);
     else if (type == QLatin1String("state"))
@@ -400,8 +407,6 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         onEdge(event.value("delta").toInt() > 0 ? 1 : -1);
     else if (type == QLatin1String("link"))
         onLink(QUrl(event.value("href").toString()));
-    else if (type == QLatin1String("selection"))
-        onSelection(event);
     else if (type == QLatin1String("image"))
         onImage(event);
     else if (type == QLatin1String("tap"))
@@ -423,6 +428,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         }
     } else if (type == QLatin1String("scrollBegin")) {
         const QPointF at(event.value("x").toDouble(), event.value("y").toDouble());
+        m_annotationLayer->scrollBegan();
         notify([&](QNBookReaderDelegate &d) { d.userWillBeginScrollDragging(at); });
     } else if (type == QLatin1String("scrollEnd")) {
         const QPointF at(event.value("x").toDouble(), event.value("y").toDouble());
@@ -432,6 +438,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
                 d.didStopFastScrolling();
             d.userDidEndScrollDragging(at, size);
         });
+        m_annotationLayer->scrollEnded();
     } else if (type == QLatin1String("fastScroll")) {
         notify([&](QNBookReaderDelegate &d) { d.didFastScroll(event.value("velocity").toDouble()); });
     } else if (type == QLatin1String("zoom")) {
@@ -453,6 +460,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
     }
     m_pageReady = true;
     send({{"type", "open"}, {"layout", layoutData()}, {"target", m_pendingTarget}, {"search", m_search}});
+    m_annotationLayer->sectionOpened();
 }
 
 void EpubBookViewController::onLoadFailed(const QString &error)
@@ -525,6 +533,8 @@ void EpubBookViewController::onState(const QVariantMap &event)
     } else {
         if (reason == QLatin1String("turn"))
             userMoved(true);
+        if (reason == QLatin1String("turn") || reason == QLatin1String("navigate"))
+            m_annotationLayer->moved();
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
             d.currentPageSizeUpdated(layout() == Layout::paginated && m_facing, event.value("width").toDouble(),
@@ -566,23 +576,6 @@ void EpubBookViewController::onLink(const QUrl &url)
     qCInfo(lcEpubView) << "a link of scheme" << scheme << "was ignored";
 }
 
-void EpubBookViewController::onSelection(const QVariantMap &event)
-{
-    if (!event.value("hasText").toBool()) {
-        notify([](QNBookReaderDelegate &d) { d.selectionChanged(false, false, std::nullopt, std::nullopt); });
-        return;
-    }
-    const QVariantMap r = event.value("rect").toMap();
-    const QNPopupMenuLocation menu{QRectF(r.value("x").toDouble(), r.value("y").toDouble(), r.value("w").toDouble(),
-                                          r.value("h").toDouble())};
-    std::optional<QNBookTextRange> range;
-    const auto start = locationOf(event.value("start"));
-    const auto end = locationOf(event.value("end"));
-    if (start && end)
-        range = QNBookTextRange{*start, *end, event.value("text").toString()};
-    notify([&](QNBookReaderDelegate &d) { d.selectionChanged(true, true, menu, range); });
-}
-
 void EpubBookViewController::onImage(const QVariantMap &event)
 {
     const auto location = locationOf(event.value("location"));
@@ -604,6 +597,33 @@ void EpubBookViewController::onTap(const QVariantMap &e)
                                           QPointF(e.value("cx").toDouble(), e.value("cy").toDouble()),
                                           QSizeF(e.value("cw").toDouble(), e.value("ch").toDouble()));
     });
+}
+
+// ---- selection and highlights: the annotation layer's ----
+
+void EpubBookViewController::getSelectionTextAsync(QNTaskDelegateForString *delegate)
+{
+    m_annotationLayer->getSelectionTextAsync(delegate);
+}
+
+void EpubBookViewController::highlightSelectedText(const QString &context)
+{
+    m_annotationLayer->highlightSelectedText(context);
+}
+
+void EpubBookViewController::copySelectedText()
+{
+    m_annotationLayer->copySelectedText();
+}
+
+QNContentPointOfInterestSet *EpubBookViewController::contentPointOfInterestSet()
+{
+    return m_annotationLayer->pointsOfInterest();
+}
+
+void EpubBookViewController::annotationsReplaced()
+{
+    m_annotationLayer->annotationsReplaced();
 }
 
 } // namespace tessellor

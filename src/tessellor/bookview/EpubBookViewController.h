@@ -15,6 +15,7 @@ namespace tessellor {
 
 class BookPage;
 class BookPageBridge;
+class EpubAnnotationLayer;
 class BookRequestInterceptor;
 class BookSchemeHandler;
 
@@ -72,6 +73,13 @@ public:
     void clearTextSelection() override;
     void refreshPlaceholder() override;
 
+    // Selection, highlights and the marks in the page.
+    void getSelectionTextAsync(QNTaskDelegateForString *delegate) override;
+    void highlightSelectedText(const QString &context) override;
+    void copySelectedText() override;
+    QNContentPointOfInterestSet *contentPointOfInterestSet() override;
+    EpubAnnotationLayer *annotationLayer() const { return m_annotationLayer; }
+
     QString pageLabel(const BookViewLocation &location) const override { return m_locator.pageLabel(location); }
     QString chapterTitle(const BookViewLocation &location) const override { return m_locator.chapterTitle(location); }
     std::optional<BookViewLocation> locationOfPageLabel(const QString &label) const override
@@ -101,15 +109,17 @@ signals:
 
 protected:
     void show(const BookViewLocation &location) override;
+    void annotationsReplaced() override;
 
 private:
+    friend class EpubAnnotationLayer;
+
     void loadSection(int index, const QVariantMap &target);
     void onReport(const QVariantMap &event);
     void onLoaded(const QVariantMap &event);
     void onState(const QVariantMap &event);
     void onEdge(int delta);
     void onLink(const QUrl &url);
-    void onSelection(const QVariantMap &event);
     void onImage(const QVariantMap &event);
     void onTap(const QVariantMap &event);
     void onLoadFailed(const QString &error);
@@ -133,6 +143,7 @@ private:
     QLabel *m_placeholder = nullptr;
     QWebChannel *m_channel = nullptr;
     BookPageBridge *m_bridge = nullptr;
+    EpubAnnotationLayer *m_annotationLayer = nullptr;
     QTimer m_longLoad;
 
     QNBookContentControls m_controls;

@@ -2,9 +2,9 @@
 
 #include "tessellor/bookview/QNAppearance.h"
 #include "tessellor/bookview/BookViewLocation.h"
-#include "tessellor/bookview/QNBookTextRange.h"
-#include "tessellor/bookview/QNDrillwiseEnrichmentToken.h"
-#include "tessellor/bookview/QNHighlightToken.h"
+#include "tessellor/annotations/QNBookTextRange.h"
+#include "tessellor/annotations/QNDrillwiseEnrichmentToken.h"
+#include "tessellor/annotations/QNHighlightToken.h"
 #include "tessellor/bookview/QNPopupMenuLocation.h"
 
 #include <QColor>

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "tessellor/annotations/QNHighlightToken.h"
 #include "tessellor/bookview/QNAppearance.h"
 #include "tessellor/bookview/QNBookContentControls.h"
 #include "tessellor/bookview/BookViewLocation.h"
 
 #include <QList>
+#include <QString>
 
 namespace tessellor {
+
+class QNContentPointOfInterestSet;
 
 // What a reader window asks of the book view. Every call is synchronous and
 // made on the GUI thread; queries answer at once from the view's own state.
@@ -65,6 +69,20 @@ public:
     virtual void search(const QString &with) = 0;
     virtual void clearTextSelection() = 0;
     virtual void refreshPlaceholder() = 0;
+
+    // Selection and highlights. Highlights the selection with the user's
+    // active highlighter; the highlightCreated report that follows carries
+    // `context`. Nothing happens without a selection or an active highlighter.
+    virtual void highlightSelectedText(const QString &context) = 0;
+    // Put the selection's, or a highlight's whole, text on the clipboard.
+    virtual void copySelectedText() = 0;
+    virtual void copyHighlightText(QNHighlightToken highlightToken) = 0;
+    // While on, a finished selection is highlighted at once, with the
+    // context "fastHighlight".
+    virtual bool fastHighlightMode() const = 0;
+    virtual void setFastHighlightMode(bool on) = 0;
+    // What the view marks in the page besides the text, or none.
+    virtual QNContentPointOfInterestSet *contentPointOfInterestSet() = 0;
 };
 
 } // namespace tessellor

@@ -5,7 +5,19 @@
 #include "tessellor/bookview/EpubBookViewController.h"
 #include "tessellor/bookview/PdfBookViewController.h"
 
+#include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNHighlightCollection.h"
+#include "tessellor/core/QNTaskDelegateForString.h"
+#include "tessellor/core/TessellorError.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
 namespace tessellor {
+
+Q_LOGGING_CATEGORY(lcBookViewAnnotations, "tessellor.bookview.annotations")
 
 ViewerBookViewController::ViewerBookViewController(std::shared_ptr<const BookViewSource> book,
                                                    QObject *parent)
@@ -25,12 +37,18 @@ ViewerBookViewController::create(std::shared_ptr<const BookViewSource> source, Q
 {
     if (!source)
         throw BookOpenError(BookOpenError::Kind::notOnDevice);
-    if (source->kind() == BookViewSource::Kind::pdf)
-        return std::make_unique<PdfBookViewController>(std::move(source), parent);
-    if (source->spine().isEmpty())
-        throw BookOpenError(BookOpenError::Kind::corruptContent,
-                            QStringLiteral("the book has no reading order"));
-    return std::make_unique<EpubBookViewController>(std::move(source), parent);
+    std::unique_ptr<ViewerBookViewController> view;
+    if (source->kind() == BookViewSource::Kind::pdf) {
+        view = std::make_unique<PdfBookViewController>(source, parent);
+    } else {
+        if (source->spine().isEmpty())
+            throw BookOpenError(BookOpenError::Kind::corruptContent,
+                                QStringLiteral("the book has no reading order"));
+        view = std::make_unique<EpubBookViewController>(source, parent);
+    }
+    // The signed-in reader's highlights and bookmarks in this book.
+    view->setAnnotations(BookAnnotations::forBook(source->bookId()));
+    return view;
 }
 
 QCoro::Task<std::unique_ptr<ViewerBookViewController>>
@@ -95,6 +113,53 @@ void ViewerBookViewController::userMoved(bool byPageTurn)
     const bool clear = byPageTurn ? m_clearOnPageTurn : m_clearOnScroll;
     if (clear && (!m_back.isEmpty() || !m_forward.isEmpty()))
         clearNavigationHistory();
+}
+
+} // namespace tessellor
+
+namespace tessellor {
+
+// ---- annotations ----
+
+void ViewerBookViewController::setAnnotations(std::shared_ptr<BookAnnotations> annotations)
+{
+    if (m_annotations == annotations)
+        return;
+    m_annotations = std::move(annotations);
+    annotationsReplaced();
+}
+
+void ViewerBookViewController::getSelectionTextAsync(QNTaskDelegateForString *delegate)
+{
+    const WeakDelegate<QNTaskDelegateForString> weak(delegate);
+    QTimer::singleShot(0, this, [weak] {
+        if (QNTaskDelegateForString *d = weak.get())
+            d->onComplete(QString(), QNTaskError(TessellorError::invalidArgument(QStringLiteral("No text is selected."))));
+    });
+}
+
+bool ViewerBookViewController::makeUserBookmark()
+{
+    const auto here = currentLocation();
+    const auto location = here ? QNBookLocation::fromText(here->getCFI()) : std::nullopt;
+    if (!m_annotations || !location)
+        return false;
+    try {
+        m_annotations->makeUserBookmark(*location);
+        return true;
+    } catch (const TessellorError &error) {
+        qCInfo(lcBookViewAnnotations) << "No bookmark was made:" << error.debugDescription();
+        return false;
+    }
+}
+
+void ViewerBookViewController::copyHighlightText(QNHighlightToken highlightToken)
+{
+    if (!m_annotations)
+        return;
+    const QString text = m_annotations->highlights()->getSelectionText(highlightToken);
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
 }
 
 } // namespace tessellor

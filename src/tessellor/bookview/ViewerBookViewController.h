@@ -15,6 +15,8 @@
 namespace tessellor {
 
 class Book;
+class BookAnnotations;
+class QNTaskDelegateForString;
 
 // The book view of one reader window: a widget that shows a book, and the
 // reader protocol that drives it. `open` gives the EPUB or PDF view of a book
@@ -67,6 +69,24 @@ public:
 
     QNAppearance *appearance() override { return &m_appearance; }
 
+    // The reader's highlights and bookmarks in this book. create() takes the
+    // signed-in user's; none while nobody is signed in.
+    std::shared_ptr<BookAnnotations> annotations() const { return m_annotations; }
+    void setAnnotations(std::shared_ptr<BookAnnotations> annotations);
+    // Answers the selected text once, on the GUI thread, on a later turn of
+    // the event loop: the empty text with an error when there is none.
+    virtual void getSelectionTextAsync(QNTaskDelegateForString *delegate);
+    // A user bookmark at the current place; false when none was made (no
+    // place yet, nobody signed in, or that place has one already).
+    bool makeUserBookmark();
+    void copyHighlightText(QNHighlightToken highlightToken) override;
+    // A view that cannot select text highlights and copies nothing.
+    void highlightSelectedText(const QString &) override {}
+    void copySelectedText() override {}
+    bool fastHighlightMode() const override { return m_fastHighlight; }
+    void setFastHighlightMode(bool on) override { m_fastHighlight = on; }
+    QNContentPointOfInterestSet *contentPointOfInterestSet() override { return nullptr; }
+
 signals:
     // Mirrors of the main delegate reports, for observers that are not the delegate.
     void navigated(const QString &cfi);
@@ -90,8 +110,13 @@ protected:
             call(*m_delegate);
     }
 
+    // The annotations changed; a view that draws them starts over.
+    virtual void annotationsReplaced() {}
+
     std::shared_ptr<const BookViewSource> m_book;
     QNAppearance m_appearance;
+    std::shared_ptr<BookAnnotations> m_annotations;
+    bool m_fastHighlight = false;
 
 private:
     std::shared_ptr<Book> m_libraryBook;

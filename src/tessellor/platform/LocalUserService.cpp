@@ -1,5 +1,6 @@
 #include "tessellor/platform/LocalUserService.h"
 
+#include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/core/User.h"
@@ -174,6 +175,26 @@ QCoro::Task<QString> LocalUserService::ssoRedirect(QString to)
 {
     // The platform's pages need no session hand-over: the address is opened as it is.
     co_return to;
+}
+
+base::Publisher<QList<std::shared_ptr<QNHighlighter>>> LocalUserService::observeHighlighters()
+{
+    if (const auto annotations = m_account ? UserAnnotations::forSession(m_session) : nullptr)
+        return annotations->observeHighlighters();
+    return base::Publisher<QList<std::shared_ptr<QNHighlighter>>>::create(
+        [](base::Subscriber<QList<std::shared_ptr<QNHighlighter>>> subscriber) {
+            subscriber.receive({});
+            return base::Cancellable();
+        });
+}
+
+std::shared_ptr<QNHighlighter> LocalUserService::createHighlighter(const QString &label, QNHighlighterColorEnum color,
+                                                                   bool shared)
+{
+    const auto annotations = m_account ? UserAnnotations::forSession(m_session) : nullptr;
+    if (!annotations)
+        throw authError(PlatformErrorCode::notSignedIn, QStringLiteral("Sign in to make highlighters."));
+    return annotations->createHighlighter(label, color, shared);
 }
 
 std::shared_ptr<ExploreService> LocalUserService::exploreService() const

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "tessellor/annotations/QNHighlighter.h"
+
+#include "base/Publisher.h"
+
+#include <QList>
 #include <QString>
 
 #include <QCoroTask>
@@ -47,6 +52,16 @@ public:
     virtual bool isSSOLink(const QNLink &link) const = 0;
     // The address to open for a page with the account's single sign-on.
     virtual QCoro::Task<QString> ssoRedirect(QString to) = 0;
+
+    // The account's highlighters, own and followed: the whole list at once
+    // to each subscriber, again after every change, on the GUI thread. While
+    // signed out the list is empty.
+    virtual base::Publisher<QList<std::shared_ptr<QNHighlighter>>> observeHighlighters() = 0;
+    // A new highlighter of the account's own; it also arrives through
+    // observeHighlighters(). Throws TessellorError (invalidArgument for a bad
+    // colour or name, auth while signed out, storageUnavailable).
+    virtual std::shared_ptr<QNHighlighter> createHighlighter(const QString &label, QNHighlighterColorEnum color,
+                                                             bool shared) = 0;
 
     // None when the account may not use these services.
     virtual std::shared_ptr<ExploreService> exploreService() const = 0;

@@ -18,6 +18,12 @@ public:
     bool shorter = false;
     int historyCleared = 0;
     QString selectedText;
+    std::optional<tessellor::QNBookTextRange> selectedRange;
+    bool canBeHighlighted = false;
+    std::optional<tessellor::QNPopupMenuLocation> menuLocation;
+    QList<tessellor::QNHighlightToken> highlightsTapped;
+    QList<std::pair<tessellor::QNHighlightToken, QString>> highlightsCreated;
+    QList<tessellor::QNDrillwiseEnrichmentToken> iconsClicked;
 
     int count(const QString &event) const { return int(events.count(event)); }
 
@@ -64,11 +70,33 @@ public:
         events << "failed";
         failures << l.getCFI() + " " + error;
     }
-    void selectionChanged(bool has, bool, const std::optional<tessellor::QNPopupMenuLocation> &,
+    void selectionChanged(bool has, bool highlightable, const std::optional<tessellor::QNPopupMenuLocation> &menu,
                           const std::optional<tessellor::QNBookTextRange> &range) override
     {
         events << "selection";
         selectedText = has && range ? range->text : QString();
+        selectedRange = has ? range : std::nullopt;
+        canBeHighlighted = highlightable;
+        menuLocation = menu;
+    }
+    void highlightSelected(tessellor::QNHighlightToken token, const std::optional<tessellor::QNPopupMenuLocation> &menu,
+                           bool) override
+    {
+        events << "highlightSelected";
+        highlightsTapped << token;
+        menuLocation = menu;
+    }
+    void highlightCreated(tessellor::QNHighlightToken token, const QString &context,
+                          const std::optional<tessellor::QNPopupMenuLocation> &menu) override
+    {
+        events << "highlightCreated";
+        highlightsCreated << std::make_pair(token, context);
+        menuLocation = menu;
+    }
+    void drillwiseIconClicked(tessellor::QNDrillwiseEnrichmentToken token) override
+    {
+        events << "drillwiseIconClicked";
+        iconsClicked << token;
     }
     void imageSelected(const tessellor::BookViewLocation &, const QString &path, const QString &alt,
                        const std::optional<tessellor::QNPopupMenuLocation> &) override

@@ -15,7 +15,6 @@
     let layout = { mode: 'scrolled', columns: 1, settings: {} };
     let page = 0;
     let scrollTimer = 0;
-    let selectionTimer = 0;
     let wheelTotal = 0;
     let wheelTimer = 0;
     let reportingPaused = false;
@@ -437,26 +436,6 @@
     function menuRect(rect) {
         return { x: rect.left, y: rect.top, w: rect.width, h: rect.height };
     }
-    function onSelectionChange() {
-        clearTimeout(selectionTimer);
-        selectionTimer = setTimeout(() => {
-            const selection = document.getSelection();
-            const text = selection ? selection.toString() : '';
-            if (!selection || selection.rangeCount === 0 || !text) {
-                report({ type: 'selection', hasText: false });
-                return;
-            }
-            const range = selection.getRangeAt(0);
-            report({
-                type: 'selection',
-                hasText: true,
-                text: text,
-                rect: menuRect(range.getBoundingClientRect()),
-                start: stepsFor(range.startContainer, range.startOffset),
-                end: stepsFor(range.endContainer, range.endOffset),
-            });
-        }, 120);
-    }
     function linkTarget(element) {
         const link = element.closest ? element.closest('a') : null;
         if (!link)
@@ -482,6 +461,10 @@
             if (href !== null)
                 report({ type: 'link', href: href });
             return;
+        }
+        for (const extension of extensions) {
+            if (extension.click && extension.click(event, element))
+                return;
         }
         const vp = viewport();
         const image = element.closest('img, image');
@@ -655,6 +638,11 @@
                 report({ type: 'probe', tag: command.tag || '', text: document.body ? document.body.innerText.substr(0, 200) : '' });
             }
             break;
+        default:
+            for (const extension of extensions) {
+                if (extension.command && extension.command(command))
+                    break;
+            }
         }
     }
 
@@ -671,7 +659,11 @@
     function start() {
         const failed = document.getElementsByTagName('parsererror').length > 0;
         document.addEventListener('click', onClick, true);
-        document.addEventListener('selectionchange', onSelectionChange);
+        started = true;
+        for (const extension of extensions) {
+            if (extension.start)
+                extension.start();
+        }
         window.addEventListener('scroll', onScroll, { passive: true });
         window.addEventListener('wheel', onWheel, { passive: false });
         if (window.ResizeObserver) {
@@ -691,6 +683,26 @@
             report({ type: 'loaded', url: location.href, failed: failed, math: math });
         });
     }
+
+    // Further parts of the engine's script (in this same isolated world) join
+    // through this: they get the helpers above and are offered the commands
+    // and clicks this part does not handle.
+    const extensions = [];
+    let started = false;
+    window.__pagemoorEngineParts = {
+        ADDED: ADDED,
+        stepsFor: stepsFor,
+        resolveSteps: resolveSteps,
+        isText: isText,
+        report: report,
+        menuRect: menuRect,
+        viewport: viewport,
+        add(extension) {
+            extensions.push(extension);
+            if (started && extension.start)
+                extension.start();
+        },
+    };
 
     if (document.readyState === 'loading')
         document.addEventListener('DOMContentLoaded', start);

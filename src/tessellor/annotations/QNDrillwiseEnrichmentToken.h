@@ -4,7 +4,7 @@
 
 namespace tessellor {
 
-// One practice question placed in a book.
+// One practice-question set placed in a book.
 struct QNDrillwiseEnrichmentToken {
     qint32 id = 0;
     friend bool operator==(QNDrillwiseEnrichmentToken, QNDrillwiseEnrichmentToken) = default;

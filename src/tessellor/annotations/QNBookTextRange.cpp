@@ -1,0 +1,55 @@
+#include "tessellor/annotations/QNBookTextRange.h"
+
+namespace tessellor {
+
+QNBookTextRange::QNBookTextRange(QNBookLocation start, QNBookLocation end, Cfi cfi, QString text)
+    : startLocation(std::move(start)), endLocation(std::move(end)), text(std::move(text)), m_cfi(std::move(cfi))
+{
+}
+
+std::optional<QNBookTextRange> QNBookTextRange::between(const QNBookLocation &start, const QNBookLocation &end,
+                                                        const QString &text)
+{
+    if (start.isPdf() || end.isPdf() || !start.cfi().isValid() || !end.cfi().isValid() || start.cfi().isRange()
+        || end.cfi().isRange())
+        return std::nullopt;
+    const bool ordered = start.order(end) <= 0;
+    const QNBookLocation &first = ordered ? start : end;
+    const QNBookLocation &last = ordered ? end : start;
+    // Both ends hang below the package's spine step; normalising moves every
+    // step they share into the parent.
+    const Cfi::Path a = first.cfi().fullPath();
+    const Cfi::Path b = last.cfi().fullPath();
+    if (a.steps.isEmpty() || b.steps.isEmpty() || !(a.steps.first() == b.steps.first()))
+        return std::nullopt;
+    Cfi::Path parent;
+    parent.steps.append(a.steps.first());
+    Cfi::Path startTail = a;
+    startTail.steps.removeFirst();
+    Cfi::Path endTail = b;
+    endTail.steps.removeFirst();
+    Cfi cfi = startTail.isEmpty() && endTail.isEmpty() ? Cfi(parent) : Cfi(parent, startTail, endTail).normalised();
+    if (!cfi.isValid())
+        return std::nullopt;
+    return QNBookTextRange(first, last, std::move(cfi), text);
+}
+
+std::optional<QNBookTextRange> QNBookTextRange::fromCFI(const QString &text, const QString &covered)
+{
+    const auto cfi = Cfi::parse(text);
+    if (!cfi || !cfi->isValid())
+        return std::nullopt;
+    return between(QNBookLocation(cfi->rangeStart()), QNBookLocation(cfi->rangeEnd()), covered);
+}
+
+bool QNBookTextRange::contains(const QNBookLocation &location) const
+{
+    return startLocation.order(location) <= 0 && location.order(endLocation) <= 0;
+}
+
+bool QNBookTextRange::intersects(const QNBookTextRange &other) const
+{
+    return startLocation.order(other.endLocation) <= 0 && other.startLocation.order(endLocation) <= 0;
+}
+
+} // namespace tessellor

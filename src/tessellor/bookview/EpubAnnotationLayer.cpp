@@ -1,0 +1,359 @@
+#include "tessellor/bookview/EpubAnnotationLayer.h"
+
+#include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNDrillwiseEnrichmentCollection.h"
+#include "tessellor/annotations/QNHighlightCollection.h"
+#include "tessellor/annotations/QNHighlighter.h"
+#include "tessellor/annotations/UserAnnotations.h"
+#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/core/QNTaskDelegateForString.h"
+#include "tessellor/core/TessellorError.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWebEngineView>
+
+namespace tessellor {
+
+Q_LOGGING_CATEGORY(lcEpubAnnotations, "tessellor.bookview.annotations.epub")
+
+namespace {
+
+constexpr int nightMode = 1;
+
+std::optional<QNBookLocation> bookLocation(const std::optional<BookViewLocation> &location)
+{
+    return location ? QNBookLocation::fromText(location->getCFI()) : std::nullopt;
+}
+
+QString checkedColour(const QString &colour)
+{
+    // Only colours of the table reach the page, as data.
+    static const QRegularExpression hex(QStringLiteral("^#[0-9a-fA-F]{6}$"));
+    return hex.match(colour).hasMatch() ? colour : QStringLiteral("#f4ed75");
+}
+
+QNTaskError noSelection()
+{
+    return QNTaskError(TessellorError::invalidArgument(QStringLiteral("No text is selected.")));
+}
+
+} // namespace
+
+EpubAnnotationLayer::EpubAnnotationLayer(EpubBookViewController &view) : QObject(&view), m_view(view)
+{
+    connect(&m_points, &QNContentPointOfInterestSet::changed, this, &EpubAnnotationLayer::redraw);
+}
+
+EpubAnnotationLayer::~EpubAnnotationLayer()
+{
+    disconnect(m_annotationsConnection);
+}
+
+bool EpubAnnotationLayer::pageUsable() const
+{
+    return m_view.m_pageReady && !m_view.m_loading && m_view.m_section >= 0;
+}
+
+// ---- what the page reports ----
+
+bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &event)
+{
+    if (type == QLatin1String("selection")) {
+        onSelection(event);
+    } else if (type == QLatin1String("selectionEnd")) {
+        if (m_view.m_fastHighlight)
+            highlightSelectedText(QStringLiteral("fastHighlight"));
+    } else if (type == QLatin1String("selectionAnswer")) {
+        onAnswer(event);
+    } else if (type == QLatin1String("menuRect")) {
+        onMenuRect(event);
+    } else if (type == QLatin1String("highlightTap")) {
+        const QNHighlightToken token{qint32(event.value("id").toInt())};
+        const auto annotations = m_view.m_annotations;
+        if (!annotations || !annotations->highlights()->contains(token))
+            return true;
+        const QNPopupMenuLocation location = menuLocation(event.value("rect"));
+        showMenu(location, MenuTarget::highlight, token.id);
+        m_view.notify([&](QNBookReaderDelegate &d) { d.highlightSelected(token, location, false); });
+    } else if (type == QLatin1String("markerTap")) {
+        const QNDrillwiseEnrichmentToken token{qint32(event.value("id").toInt())};
+        const auto enrichments = m_points.drillwiseEnrichmentCollection();
+        if (enrichments && enrichments->getBookLocation(token))
+            m_view.notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
+    } else if (type == QLatin1String("drawn")) {
+        m_drawn = event.value("highlights").toInt();
+        emit drawn();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::optional<QNBookTextRange> EpubAnnotationLayer::rangeOf(const QVariantMap &event) const
+{
+    const auto start = bookLocation(m_view.locationOf(event.value("start")));
+    const auto end = bookLocation(m_view.locationOf(event.value("end")));
+    if (!start || !end)
+        return std::nullopt;
+    return QNBookTextRange::between(*start, *end, event.value("text").toString());
+}
+
+QNPopupMenuLocation EpubAnnotationLayer::menuLocation(const QVariant &pageRect) const
+{
+    // The page measures in its own pixels; the menu is placed in the view's.
+    const QVariantMap r = pageRect.toMap();
+    const double zoom = m_view.m_webView ? m_view.m_webView->zoomFactor() : 1.0;
+    const QRectF rect(r.value("x").toDouble() * zoom, r.value("y").toDouble() * zoom, r.value("w").toDouble() * zoom,
+                      r.value("h").toDouble() * zoom);
+    return QNPopupMenuLocation(rect, m_view.view());
+}
+
+void EpubAnnotationLayer::onSelection(const QVariantMap &event)
+{
+    if (!event.value("hasText").toBool()) {
+        if (m_menuTarget == MenuTarget::selection)
+            dismissMenu();
+        m_view.notify([](QNBookReaderDelegate &d) { d.selectionChanged(false, false, std::nullopt, std::nullopt); });
+        return;
+    }
+    const QNPopupMenuLocation location = menuLocation(event.value("rect"));
+    const auto range = rangeOf(event);
+    const bool canBeHighlighted = range && !range->isEmpty() && m_view.m_annotations;
+    showMenu(location, MenuTarget::selection);
+    m_view.notify([&](QNBookReaderDelegate &d) { d.selectionChanged(true, canBeHighlighted, location, range); });
+}
+
+// ---- asking the page about its selection ----
+
+void EpubAnnotationLayer::ask(Request request)
+{
+    if (!pageUsable()) {
+        if (request.kind == Request::Kind::text) {
+            QTimer::singleShot(0, this, [delegate = request.delegate] {
+                if (QNTaskDelegateForString *d = delegate.get())
+                    d->onComplete(QString(), noSelection());
+            });
+        }
+        return;
+    }
+    const int id = m_nextRequest++;
+    m_requests.insert(id, request);
+    m_view.send({{"type", "selectionQuery"}, {"request", id}});
+}
+
+void EpubAnnotationLayer::getSelectionTextAsync(QNTaskDelegateForString *delegate)
+{
+    ask({Request::Kind::text, WeakDelegate<QNTaskDelegateForString>(delegate), {}});
+}
+
+void EpubAnnotationLayer::copySelectedText()
+{
+    ask({Request::Kind::copy, {}, {}});
+}
+
+void EpubAnnotationLayer::highlightSelectedText(const QString &context)
+{
+    if (!m_view.m_annotations) {
+        qCInfo(lcEpubAnnotations) << "Nothing is highlighted: nobody is signed in";
+        return;
+    }
+    ask({Request::Kind::highlight, {}, context});
+}
+
+void EpubAnnotationLayer::onAnswer(const QVariantMap &event)
+{
+    const auto it = m_requests.constFind(event.value("request").toInt());
+    if (it == m_requests.constEnd())
+        return;
+    const Request request = *it;
+    m_requests.erase(it);
+    const QString text = event.value("text").toString();
+    switch (request.kind) {
+    case Request::Kind::text:
+        if (QNTaskDelegateForString *d = request.delegate.get())
+            d->onComplete(text, text.isEmpty() ? noSelection() : QNTaskError::none());
+        break;
+    case Request::Kind::copy:
+        if (!text.isEmpty())
+            QGuiApplication::clipboard()->setText(text);
+        break;
+    case Request::Kind::highlight:
+        createHighlight(event, request.context);
+        break;
+    }
+}
+
+void EpubAnnotationLayer::createHighlight(const QVariantMap &answer, const QString &context)
+{
+    const auto annotations = m_view.m_annotations;
+    const auto range = rangeOf(answer);
+    if (!annotations || !range || range->isEmpty() || range->text.isEmpty()) {
+        qCInfo(lcEpubAnnotations) << "Nothing is highlighted: no text is selected";
+        return;
+    }
+    const auto highlighter = annotations->user()->activeHighlighter();
+    if (!highlighter) {
+        qCInfo(lcEpubAnnotations) << "Nothing is highlighted: no highlighter is active";
+        return;
+    }
+    QNHighlightToken token;
+    try {
+        token = annotations->createHighlight(*range, highlighter);
+    } catch (const TessellorError &error) {
+        qCWarning(lcEpubAnnotations) << "The highlight could not be made:" << error.debugDescription();
+        return;
+    }
+    // The new highlight shows in place of the selection.
+    m_view.send({{"type", "clearSelection"}});
+    const QNPopupMenuLocation location = menuLocation(answer.value("rect"));
+    m_view.notify([&](QNBookReaderDelegate &d) { d.highlightCreated(token, context, location); });
+}
+
+void EpubAnnotationLayer::failPending()
+{
+    const auto requests = std::exchange(m_requests, {});
+    for (const Request &request : requests) {
+        if (request.kind != Request::Kind::text)
+            continue;
+        QTimer::singleShot(0, this, [delegate = request.delegate] {
+            if (QNTaskDelegateForString *d = delegate.get())
+                d->onComplete(QString(), noSelection());
+        });
+    }
+}
+
+// ---- the menu's target ----
+
+void EpubAnnotationLayer::showMenu(const QNPopupMenuLocation &location, MenuTarget target, qint32 highlight)
+{
+    m_menu = location;
+    m_menuTarget = target;
+    m_menuHighlight = highlight;
+}
+
+void EpubAnnotationLayer::dismissMenu()
+{
+    const auto menu = std::exchange(m_menu, std::nullopt);
+    m_menuTarget = MenuTarget::none;
+    if (menu && !menu->wasDismissed()) {
+        if (QNMenuInteractionDelegate *d = menu->delegate())
+            d->dismissMenu();
+    }
+}
+
+void EpubAnnotationLayer::scrollBegan()
+{
+    if (!m_menu || m_menu->wasDismissed() || !m_menu->menuIsVisible())
+        return;
+    m_menu->setMenuIsVisible(false);
+    if (QNMenuInteractionDelegate *d = m_menu->delegate())
+        d->hideMenuForInteraction();
+}
+
+void EpubAnnotationLayer::scrollEnded()
+{
+    if (!m_menu || m_menu->wasDismissed() || m_menu->menuIsVisible() || !pageUsable())
+        return;
+    QVariantMap query{{"type", "menuRect"}};
+    if (m_menuTarget == MenuTarget::highlight)
+        query.insert("highlight", m_menuHighlight);
+    m_view.send(query);
+}
+
+void EpubAnnotationLayer::onMenuRect(const QVariantMap &event)
+{
+    if (!m_menu || m_menu->wasDismissed())
+        return;
+    if (!event.value("found").toBool()) {
+        dismissMenu();
+        return;
+    }
+    const QRectF rect = menuLocation(event.value("rect")).targetRect;
+    m_menu->setMenuIsVisible(true);
+    if (QNMenuInteractionDelegate *d = m_menu->delegate())
+        d->showMenuWithUpdatedTargetRect(rect);
+}
+
+void EpubAnnotationLayer::moved()
+{
+    dismissMenu();
+}
+
+// ---- drawing ----
+
+void EpubAnnotationLayer::annotationsReplaced()
+{
+    disconnect(m_annotationsConnection);
+    if (const auto annotations = m_view.m_annotations)
+        m_annotationsConnection = connect(annotations.get(), &BookAnnotations::highlightsChanged, this,
+                                          &EpubAnnotationLayer::redraw);
+    redraw();
+}
+
+void EpubAnnotationLayer::sectionOpened()
+{
+    redraw();
+}
+
+void EpubAnnotationLayer::relaid()
+{
+    redraw();
+}
+
+void EpubAnnotationLayer::sectionLeaving()
+{
+    failPending();
+    dismissMenu();
+}
+
+QVariantMap EpubAnnotationLayer::endpoint(const QNBookLocation &location, bool isStart) const
+{
+    const auto view = BookViewLocation::fromCfi(location.getCFI());
+    if (!view || !view->cfi())
+        return {};
+    const int section = view->cfi()->spineIndex();
+    if (section < m_view.m_section)
+        return isStart ? QVariantMap{{"position", "start"}} : QVariantMap{};
+    if (section > m_view.m_section)
+        return isStart ? QVariantMap{} : QVariantMap{{"position", "end"}};
+    return m_view.targetOf(*view);
+}
+
+void EpubAnnotationLayer::redraw()
+{
+    if (!pageUsable())
+        return; // the section's opening draws them
+    QVariantList highlights;
+    if (const auto annotations = m_view.m_annotations) {
+        const bool night = m_view.m_controls.values().mode == nightMode;
+        const auto collection = annotations->highlights();
+        for (const QNHighlightToken token : collection->tokens()) {
+            const auto range = collection->getTextRange(token);
+            if (!range)
+                continue;
+            const QVariantMap start = endpoint(range->startLocation, true);
+            const QVariantMap end = endpoint(range->endLocation, false);
+            if (start.isEmpty() || end.isEmpty())
+                continue; // in another section
+            const QString colour = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
+            highlights.append(QVariantMap{{"id", token.id}, {"start", start}, {"end", end}, {"colour", checkedColour(colour)}});
+        }
+    }
+    QVariantList markers;
+    if (const auto enrichments = m_points.drillwiseEnrichmentCollection()) {
+        for (const QNDrillwiseEnrichmentToken token : enrichments->tokens()) {
+            const auto location = enrichments->getBookLocation(token);
+            const auto view = location ? BookViewLocation::fromCfi(location->getCFI()) : std::nullopt;
+            if (!view || !view->cfi() || view->cfi()->spineIndex() != m_view.m_section)
+                continue;
+            markers.append(QVariantMap{{"id", token.id}, {"at", m_view.targetOf(*view)}});
+        }
+    }
+    m_view.send({{"type", "annotations"}, {"highlights", highlights}, {"markers", markers}});
+}
+
+} // namespace tessellor

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "tessellor/annotations/QNBookTextRange.h"
+#include "tessellor/annotations/QNHighlightToken.h"
+#include "tessellor/bookview/QNContentPointOfInterestSet.h"
+#include "tessellor/bookview/QNPopupMenuLocation.h"
+#include "tessellor/core/DelegateLifetime.h"
+
+#include <QHash>
+#include <QObject>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace tessellor {
+
+class BookViewLocation;
+class EpubBookViewController;
+class QNTaskDelegateForString;
+
+// The reader's own marks in a reflowable book's page: the selection and what
+// is made of it (its text, copies, highlights), the highlights drawn over the
+// text in their highlighter's colour (the dark one in the night mode), taps
+// on them, user bookmarks and the practice-question icons. The page script
+// reports and draws; every location is turned into a CFI and compared here.
+class EpubAnnotationLayer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit EpubAnnotationLayer(EpubBookViewController &view);
+    ~EpubAnnotationLayer() override;
+
+    // Calls of the reader protocol.
+    void getSelectionTextAsync(QNTaskDelegateForString *delegate);
+    void highlightSelectedText(const QString &context);
+    void copySelectedText();
+    QNContentPointOfInterestSet *pointsOfInterest() { return &m_points; }
+
+    // Told by the view.
+    void annotationsReplaced();
+    void sectionOpened();
+    void relaid();
+    void sectionLeaving();
+    void moved();
+    void scrollBegan();
+    void scrollEnded();
+    // Handles a report of the page about the reader's marks; false for others.
+    bool handleReport(const QString &type, const QVariantMap &event);
+
+    // The highlights drawn in the page as last sent (tests and tools).
+    int drawnHighlightCount() const { return m_drawn; }
+
+signals:
+    // The page drew the highlights and icons it was last sent.
+    void drawn();
+
+private:
+    struct Request {
+        enum class Kind { text, copy, highlight } kind = Kind::text;
+        WeakDelegate<QNTaskDelegateForString> delegate;
+        QString context;
+    };
+    enum class MenuTarget { none, selection, highlight };
+
+    bool pageUsable() const;
+    void ask(Request request);
+    void onSelection(const QVariantMap &event);
+    void onAnswer(const QVariantMap &event);
+    void onMenuRect(const QVariantMap &event);
+    void createHighlight(const QVariantMap &answer, const QString &context);
+    void redraw();
+    void failPending();
+    void dismissMenu();
+    void showMenu(const QNPopupMenuLocation &location, MenuTarget target, qint32 highlight = 0);
+    std::optional<QNBookTextRange> rangeOf(const QVariantMap &event) const;
+    QNPopupMenuLocation menuLocation(const QVariant &pageRect) const;
+    QVariantMap endpoint(const QNBookLocation &location, bool isStart) const;
+
+    EpubBookViewController &m_view;
+    QNContentPointOfInterestSet m_points;
+    QMetaObject::Connection m_annotationsConnection;
+    QHash<int, Request> m_requests;
+    int m_nextRequest = 1;
+    int m_drawn = 0;
+    std::optional<QNPopupMenuLocation> m_menu;
+    MenuTarget m_menuTarget = MenuTarget::none;
+    qint32 m_menuHighlight = 0;
+};
+
+} // namespace tessellor

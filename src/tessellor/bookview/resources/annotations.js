@@ -1,0 +1,342 @@
+// The reader's own marks in a section: the selection (reported as CFI steps
+// of its two ends), the highlights drawn over the text, taps on them and the
+// practice-question icons. Part of the engine's script: it runs in the same
+// isolated world, so book scripts can neither see it nor reach the bridge.
+// It only draws what C++ sends and reports what the reader does; C++ turns
+// the steps into locations and decides everything else.
+(function () {
+    'use strict';
+    const parts = window.__pagemoorEngineParts;
+    if (!parts || parts.annotations)
+        return;
+    parts.annotations = true;
+
+    const ADDED = parts.ADDED;
+    const HIGHLIGHT = 'data-pagemoor-highlight';
+    const MARKER = 'data-pagemoor-marker';
+    const XHTML = 'http://www.w3.org/1999/xhtml';
+    let selectionTimer = 0;
+    let drawnSignature = null;
+    // The marks this script made. A book script shares the document and could
+    // copy their attributes, but it cannot reach this set: only real marks count.
+    const ownMarks = new WeakSet();
+    let drawnCount = 0;
+
+    function element(name) {
+        return document.createElementNS(document.documentElement.namespaceURI || XHTML, name);
+    }
+    function blank(text) {
+        return !/\S/.test(text);
+    }
+    // Text the reader reads: not inside scripts, styles or the engine's own marks.
+    function readable(node) {
+        for (let p = node.parentNode; p && p.nodeType === 1; p = p.parentNode) {
+            const tag = p.localName;
+            if (tag === 'script' || tag === 'style' || tag === 'head' || p.hasAttribute(MARKER))
+                return false;
+        }
+        return true;
+    }
+    function textWalker() {
+        return document.createTreeWalker(document.body || document.documentElement, NodeFilter.SHOW_TEXT, {
+            acceptNode(node) {
+                return readable(node) && !blank(node.data) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_SKIP;
+            },
+        });
+    }
+    // The node that follows a boundary point (container, offset) in document
+    // order, or null at the end of the document.
+    function nodeAfter(container, offset) {
+        if (container.nodeType === 1 && offset < container.childNodes.length)
+            return container.childNodes[offset];
+        let node = container;
+        while (node && !node.nextSibling)
+            node = node.parentNode;
+        return node ? node.nextSibling : null;
+    }
+    // A boundary point moved onto readable text, so that its CFI ends in a
+    // character offset: the start forward, the end backward.
+    function textPoint(container, offset, isEnd) {
+        if (parts.isText(container))
+            return { node: container, offset: offset };
+        const walker = textWalker();
+        const after = nodeAfter(container, offset);
+        if (!isEnd) {
+            if (!after)
+                return { node: container, offset: 0 };
+            if (parts.isText(after) && readable(after) && !blank(after.data))
+                return { node: after, offset: 0 };
+            walker.currentNode = after;
+            const next = walker.nextNode();
+            return next ? { node: next, offset: 0 } : { node: container, offset: 0 };
+        }
+        if (after) {
+            walker.currentNode = after;
+        } else {
+            let last = document.body || document.documentElement;
+            while (last.lastChild)
+                last = last.lastChild;
+            walker.currentNode = last;
+            if (parts.isText(last) && readable(last) && !blank(last.data))
+                return { node: last, offset: last.length };
+        }
+        const previous = walker.previousNode();
+        return previous ? { node: previous, offset: previous.length } : { node: container, offset: 0 };
+    }
+
+    // ---- the selection ----
+    function currentSelection() {
+        const selection = document.getSelection();
+        const text = selection ? selection.toString() : '';
+        if (!selection || selection.rangeCount === 0 || selection.isCollapsed || !text)
+            return null;
+        const range = selection.getRangeAt(0);
+        const start = textPoint(range.startContainer, range.startOffset, false);
+        const end = textPoint(range.endContainer, range.endOffset, true);
+        return {
+            text: text,
+            rect: parts.menuRect(range.getBoundingClientRect()),
+            start: parts.stepsFor(start.node, start.offset),
+            end: parts.stepsFor(end.node, end.offset),
+        };
+    }
+    function onSelectionChange() {
+        clearTimeout(selectionTimer);
+        selectionTimer = setTimeout(() => {
+            const current = currentSelection();
+            if (!current) {
+                parts.report({ type: 'selection', hasText: false });
+                return;
+            }
+            current.type = 'selection';
+            current.hasText = true;
+            parts.report(current);
+        }, 120);
+    }
+    function onMouseUp(event) {
+        if (event.button !== 0)
+            return;
+        // After the selection has settled: a drag that selected text is over.
+        setTimeout(() => {
+            const selection = document.getSelection();
+            if (selection && !selection.isCollapsed && selection.toString())
+                parts.report({ type: 'selectionEnd' });
+        }, 0);
+    }
+
+    // ---- highlights ----
+    function removeMarks(attribute) {
+        const marks = Array.from(document.querySelectorAll(`[${attribute}]`)).filter(mark => ownMarks.has(mark));
+        for (const mark of marks) {
+            const parent = mark.parentNode;
+            if (!parent)
+                continue;
+            while (mark.firstChild)
+                parent.insertBefore(mark.firstChild, mark);
+            parent.removeChild(mark);
+            parent.normalize();
+        }
+    }
+    function point(end, isStart) {
+        if (end.position === 'start' || end.position === 'end') {
+            const body = document.body || document.documentElement;
+            return end.position === 'start' ? { node: body, offset: 0 } : { node: body, offset: body.childNodes.length };
+        }
+        const target = parts.resolveSteps(end.steps || [], end.offset);
+        if (parts.isText(target.node))
+            return { node: target.node, offset: Math.max(target.offset, 0) };
+        // An element: its start, or for an end the point after it.
+        const parent = target.node.parentNode;
+        if (!parent)
+            return { node: target.node, offset: 0 };
+        const index = Array.prototype.indexOf.call(parent.childNodes, target.node);
+        return { node: parent, offset: isStart ? index : index + 1 };
+    }
+    function wrapText(node, from, to, id, colour) {
+        let target = node;
+        if (to < target.length)
+            target.splitText(to);
+        if (from > 0)
+            target = target.splitText(from);
+        const span = element('span');
+        span.setAttribute(ADDED, '');
+        span.setAttribute(HIGHLIGHT, String(id));
+        span.style.setProperty('background-color', colour, 'important');
+        span.style.setProperty('border-radius', '2px', 'important');
+        ownMarks.add(span);
+        target.parentNode.insertBefore(span, target);
+        span.appendChild(target);
+    }
+    function drawHighlight(item) {
+        const start = point(item.start, true);
+        const end = point(item.end, false);
+        const range = document.createRange();
+        try {
+            range.setStart(start.node, Math.min(start.offset, start.node.nodeType === 1 ? start.node.childNodes.length : start.node.length));
+            range.setEnd(end.node, Math.min(end.offset, end.node.nodeType === 1 ? end.node.childNodes.length : end.node.length));
+        } catch (e) {
+            return false;
+        }
+        if (range.collapsed)
+            return false;
+        const pieces = [];
+        const walker = textWalker();
+        const root = range.commonAncestorContainer;
+        walker.currentNode = root;
+        const first = parts.isText(root) ? root : walker.nextNode();
+        for (let node = first; node; node = walker.nextNode()) {
+            if (!range.intersectsNode(node)) {
+                if (range.comparePoint(node, 0) > 0)
+                    break;
+                continue;
+            }
+            const parent = node.parentNode;
+            if (!parent || (parent.namespaceURI && parent.namespaceURI !== XHTML))
+                continue; // text of SVG or math keeps its own drawing
+            const from = node === range.startContainer ? range.startOffset : 0;
+            const to = node === range.endContainer ? range.endOffset : node.length;
+            if (from < to && !blank(node.data.slice(from, to)))
+                pieces.push([node, from, to]);
+        }
+        for (const [node, from, to] of pieces)
+            wrapText(node, from, to, item.id, item.colour);
+        return pieces.length > 0;
+    }
+
+    // ---- practice-question icons ----
+    function ensureMarkerStyle() {
+        if (document.getElementById('pagemoor-marks'))
+            return;
+        const style = element('style');
+        style.id = 'pagemoor-marks';
+        style.setAttribute(ADDED, '');
+        style.textContent = `
+            [${MARKER}] { display: inline-block !important; position: relative !important;
+                width: 1.25em !important; height: 1.25em !important; margin: 0 0.35em 0 0 !important;
+                border-radius: 50% !important; background: #2372bc !important; vertical-align: -0.2em !important;
+                cursor: pointer !important; user-select: none !important; -webkit-user-select: none !important; }
+            [${MARKER}]::before { content: "?"; position: absolute; left: 0; right: 0; top: 0; bottom: 0;
+                color: #ffffff; font: bold 0.85em/1.47em sans-serif; text-align: center; }`;
+        (document.head || document.documentElement).appendChild(style);
+    }
+    function placeMarker(item) {
+        const where = parts.resolveSteps(item.at.steps || [], item.at.offset);
+        const marker = element('span');
+        marker.setAttribute(ADDED, '');
+        marker.setAttribute(MARKER, String(item.id));
+        marker.setAttribute('role', 'button');
+        marker.setAttribute('aria-label', 'Practice questions');
+        ownMarks.add(marker);
+        const node = where.node;
+        if (parts.isText(node)) {
+            const offset = Math.min(Math.max(where.offset, 0), node.length);
+            if (offset > 0 && offset < node.length)
+                node.parentNode.insertBefore(marker, node.splitText(offset));
+            else
+                node.parentNode.insertBefore(marker, offset === 0 ? node : node.nextSibling);
+        } else if (node === document.documentElement) {
+            const body = document.body || node;
+            body.insertBefore(marker, body.firstChild);
+        } else {
+            node.insertBefore(marker, node.firstChild);
+        }
+    }
+
+    function draw(command) {
+        const signature = JSON.stringify([command.highlights, command.markers]);
+        if (signature === drawnSignature) {
+            parts.report({ type: 'drawn', highlights: drawnCount });
+            return;
+        }
+        removeMarks(HIGHLIGHT);
+        removeMarks(MARKER);
+        let drawn = 0;
+        for (const item of command.highlights || []) {
+            if (drawHighlight(item))
+                drawn += 1;
+        }
+        if ((command.markers || []).length)
+            ensureMarkerStyle();
+        for (const item of command.markers || [])
+            placeMarker(item);
+        drawnSignature = signature;
+        drawnCount = drawn;
+        parts.report({ type: 'drawn', highlights: drawn });
+    }
+
+    // Where a menu's target is now: the selection, or a highlight's spans.
+    function targetRect(command) {
+        if (command.highlight === undefined) {
+            const current = currentSelection();
+            return current ? current.rect : null;
+        }
+        const spans = Array.from(document.querySelectorAll(`[${HIGHLIGHT}="${Number(command.highlight)}"]`))
+            .filter(span => ownMarks.has(span));
+        let box = null;
+        for (const span of spans) {
+            for (const r of span.getClientRects()) {
+                if (!box)
+                    box = { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+                else
+                    box = { left: Math.min(box.left, r.left), top: Math.min(box.top, r.top),
+                            right: Math.max(box.right, r.right), bottom: Math.max(box.bottom, r.bottom) };
+            }
+        }
+        if (!box)
+            return null;
+        return { x: box.left, y: box.top, w: box.right - box.left, h: box.bottom - box.top };
+    }
+    function visible(rect) {
+        const vp = parts.viewport();
+        return rect && rect.x + rect.w > 0 && rect.x < vp.w && rect.y + rect.h > 0 && rect.y < vp.h;
+    }
+
+    parts.add({
+        start() {
+            document.addEventListener('selectionchange', onSelectionChange);
+            document.addEventListener('mouseup', onMouseUp, true);
+        },
+        command(command) {
+            switch (command.type) {
+            case 'annotations':
+                draw(command);
+                return true;
+            case 'selectionQuery': {
+                const answer = currentSelection() || { text: '' };
+                answer.type = 'selectionAnswer';
+                answer.request = command.request;
+                parts.report(answer);
+                return true;
+            }
+            case 'menuRect': {
+                const rect = targetRect(command);
+                parts.report({ type: 'menuRect', found: visible(rect), rect: rect || {} });
+                return true;
+            }
+            }
+            return false;
+        },
+        click(event, target) {
+            const own = attribute => {
+                for (let e = target.closest(`[${attribute}]`); e; e = e.parentElement ? e.parentElement.closest(`[${attribute}]`) : null) {
+                    if (ownMarks.has(e))
+                        return e;
+                }
+                return null;
+            };
+            const marker = own(MARKER);
+            if (marker) {
+                event.preventDefault();
+                parts.report({ type: 'markerTap', id: Number(marker.getAttribute(MARKER)) });
+                return true;
+            }
+            const highlight = own(HIGHLIGHT);
+            const selection = document.getSelection();
+            if (!highlight || (selection && selection.toString()))
+                return false;
+            const id = Number(highlight.getAttribute(HIGHLIGHT));
+            parts.report({ type: 'highlightTap', id: id, rect: targetRect({ highlight: id }) || parts.menuRect(highlight.getBoundingClientRect()) });
+            return true;
+        },
+    });
+})();

@@ -1,0 +1,108 @@
+// A reflowable book's view under test: a real web engine showing the fixture
+// book, with helpers that wait on its reports and act as a person would.
+#pragma once
+
+#include "FixtureBook.h"
+#include "RecordingDelegate.h"
+
+#include "tessellor/bookview/BookScheme.h"
+#include "tessellor/bookview/EpubBookViewController.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tessellor;
+
+class SchemeEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { registerBookScheme(); }
+};
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new SchemeEnvironment);
+
+constexpr int engineWait = 20000;
+
+struct Reader {
+    explicit Reader(const fixture::Options &options = {}, QSize size = QSize(800, 600))
+        : source(fixture::book(options))
+    {
+        controller = ViewerBookViewController::create(source);
+        epub = static_cast<EpubBookViewController *>(controller.get());
+        controller->setBookReaderDelegate(&delegate);
+        controller->view()->resize(size);
+        controller->view()->show();
+    }
+
+    // Runs `action` and waits for the navigation report it must produce.
+    ::testing::AssertionResult navigation(const std::function<void()> &action)
+    {
+        const int before = delegate.count("didNavigate");
+        action();
+        if (!QTest::qWaitFor([&] { return delegate.count("didNavigate") > before && !epub->isLoading(); }, engineWait))
+            return ::testing::AssertionFailure() << "no navigation report";
+        return ::testing::AssertionSuccess();
+    }
+    ::testing::AssertionResult open(const std::optional<BookViewLocation> &at = std::nullopt)
+    {
+        return navigation([&] { epub->start(at); });
+    }
+
+    // What the page shows at a location.
+    QVariantMap probe(const std::optional<BookViewLocation> &location)
+    {
+        QSignalSpy spy(epub, &EpubBookViewController::probed);
+        epub->probe(location, "t");
+        if (!spy.wait(engineWait))
+            return {};
+        return spy.takeFirst().at(0).toMap();
+    }
+
+    QString titleAfterSettling()
+    {
+        QTest::qWait(600); // give a script that should not run the chance to
+        return epub->webView()->page()->title();
+    }
+
+    QVariant runInPage(const QString &code)
+    {
+        QVariant result;
+        bool done = false;
+        epub->webView()->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+            result = v;
+            done = true;
+        });
+        QTest::qWaitFor([&] { return done; }, engineWait);
+        return result;
+    }
+
+    // Clicks the element with `id` as a person would, with the mouse.
+    void click(const QString &id)
+    {
+        const QVariantList r = runInPage(QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                                        "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
+                                                        "return [r.left+Math.min(r.width/2,20), r.top+r.height/2];})()")
+                                             .arg(id))
+                                  .toList();
+        ASSERT_EQ(r.size(), 2);
+        QTest::qWait(400);
+        QWidget *target = epub->webView()->focusProxy();
+        ASSERT_NE(target, nullptr);
+        const QPoint at(int(r[0].toDouble() * epub->webView()->zoomFactor()), int(r[1].toDouble() * epub->webView()->zoomFactor()));
+        QTest::mouseMove(target, at);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
+
+    RecordingDelegate delegate;
+    std::shared_ptr<MemoryBookSource> source;
+    std::unique_ptr<ViewerBookViewController> controller;
+    EpubBookViewController *epub = nullptr;
+};
+
+} // namespace
