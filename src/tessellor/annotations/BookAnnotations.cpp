@@ -53,14 +53,16 @@ bool meets(const QNBookTextRange &range, const QList<QNBookTextRange> &ranges)
 {
     if (ranges.isEmpty())
         return true;
-    return std::any_of(ranges.begin(), ranges.end(), [&](const QNBookTextRange &r) { return r.intersects(range); });
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [&](const QNBookTextRange &r) { return r.intersects(range); });
 }
 
 bool inside(const QNBookLocation &location, const QList<QNBookTextRange> &ranges)
 {
     if (ranges.isEmpty())
         return true;
-    return std::any_of(ranges.begin(), ranges.end(), [&](const QNBookTextRange &r) { return r.contains(location); });
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [&](const QNBookTextRange &r) { return r.contains(location); });
 }
 
 // The next id of a kind, counted in the book entity; written in the caller's batch.
@@ -76,8 +78,8 @@ std::optional<qint32> takeId(StorageEntity &book, const QString &key)
 // gives, first on the next turn of the event loop, then after each `changed`.
 // The observation keeps the book's annotations alive while it is open.
 template<class Delegate, class Signal, class Make>
-std::shared_ptr<QNObserverConnection> observe(std::shared_ptr<BookAnnotations> book, Signal changed, Delegate *delegate,
-                                              Make make)
+std::shared_ptr<QNObserverConnection> observe(std::shared_ptr<BookAnnotations> book, Signal changed,
+                                              Delegate *delegate, Make make)
 {
     if (!delegate)
         return nullptr;
@@ -86,7 +88,8 @@ std::shared_ptr<QNObserverConnection> observe(std::shared_ptr<BookAnnotations> b
         if (Delegate *d = weak.get())
             d->notifyChanged(make());
     };
-    const QMetaObject::Connection connection = QObject::connect(book.get(), changed, book.get(), tell);
+    const QMetaObject::Connection connection
+        = QObject::connect(book.get(), changed, book.get(), tell);
     auto open = std::make_shared<bool>(true);
     QTimer::singleShot(0, book.get(), [open, tell] {
         if (*open)
@@ -131,54 +134,62 @@ void BookAnnotations::load()
         for (int i = 0; i < highlights->childCount(); ++i) {
             const std::shared_ptr<StorageEntity> e = highlights->getChild(i);
             const qint32 id = e ? e->name().toInt(&ok) : 0;
-            const auto range = ok && id > 0 ? QNBookTextRange::fromCFI(e->getText(QStringLiteral("cfi")),
-                                                                       e->getText(QStringLiteral("text")))
-                                            : std::nullopt;
+            const auto range = ok && id > 0
+                ? QNBookTextRange::fromCFI(e->getText(QStringLiteral("cfi")),
+                                           e->getText(QStringLiteral("text")))
+                : std::nullopt;
             if (!range) {
                 // Kept in the store as it is, for a later version or support to look at.
                 qCWarning(lcAnnotations) << "A stored highlight could not be read and is not shown";
                 continue;
             }
             const auto color = e->getInt(QStringLiteral("color"));
-            m_highlights.insert(id, Highlight{*range, e->getText(QStringLiteral("note")),
-                                              e->getText(QStringLiteral("highlighter")),
-                                              QNHighlighter::isValidColor(int(color)) ? QNHighlighterColorEnum(color)
-                                                                                      : QNHighlighterColorEnum::yellow,
-                                              fromSeconds(e->getFloat(QStringLiteral("created"))),
-                                              fromSeconds(e->getFloat(QStringLiteral("modified")))});
+            m_highlights.insert(id,
+                                Highlight { *range, e->getText(QStringLiteral("note")),
+                                            e->getText(QStringLiteral("highlighter")),
+                                            QNHighlighter::isValidColor(int(color))
+                                                ? QNHighlighterColorEnum(color)
+                                                : QNHighlighterColorEnum::yellow,
+                                            fromSeconds(e->getFloat(QStringLiteral("created"))),
+                                            fromSeconds(e->getFloat(QStringLiteral("modified"))) });
         }
     }
     if (const std::shared_ptr<StorageEntity> bookmarks = book->find(bookmarksName)) {
         for (int i = 0; i < bookmarks->childCount(); ++i) {
             const std::shared_ptr<StorageEntity> e = bookmarks->getChild(i);
             const qint32 id = e ? e->name().toInt(&ok) : 0;
-            const auto location = ok && id > 0 ? QNBookLocation::fromText(e->getText(QStringLiteral("cfi")))
-                                                : std::nullopt;
+            const auto location = ok && id > 0
+                ? QNBookLocation::fromText(e->getText(QStringLiteral("cfi")))
+                : std::nullopt;
             if (!location) {
                 qCWarning(lcAnnotations) << "A stored bookmark could not be read and is not shown";
                 continue;
             }
-            m_bookmarks.insert(id, Bookmark{*location, fromSeconds(e->getFloat(QStringLiteral("marked")))});
+            m_bookmarks.insert(
+                id, Bookmark { *location, fromSeconds(e->getFloat(QStringLiteral("marked"))) });
         }
     }
 }
 
 // ---- highlights ----
 
-std::shared_ptr<QNHighlightCollection> BookAnnotations::highlights(const QList<QNBookTextRange> &with)
+std::shared_ptr<QNHighlightCollection>
+BookAnnotations::highlights(const QList<QNBookTextRange> &with)
 {
     return std::make_shared<QNHighlightCollection>(shared_from_this(), with);
 }
 
-base::Publisher<std::shared_ptr<QNHighlightCollection>> BookAnnotations::highlightsPublisher(
-    const QList<QNBookTextRange> &with)
+base::Publisher<std::shared_ptr<QNHighlightCollection>>
+BookAnnotations::highlightsPublisher(const QList<QNBookTextRange> &with)
 {
     return changePublisher<std::shared_ptr<QNHighlightCollection>, BookAnnotations>(
-        shared_from_this(), &BookAnnotations::highlightsChanged, [with](BookAnnotations &book) { return book.highlights(with); });
+        shared_from_this(), &BookAnnotations::highlightsChanged,
+        [with](BookAnnotations &book) { return book.highlights(with); });
 }
 
-std::shared_ptr<QNObserverConnection> BookAnnotations::observeHighlights(const QList<QNBookTextRange> &with,
-                                                                         QNHighlightEventsDelegate *delegate)
+std::shared_ptr<QNObserverConnection>
+BookAnnotations::observeHighlights(const QList<QNBookTextRange> &with,
+                                   QNHighlightEventsDelegate *delegate)
 {
     std::weak_ptr<BookAnnotations> weak = weak_from_this();
     return observe(shared_from_this(), &BookAnnotations::highlightsChanged, delegate, [weak, with] {
@@ -195,12 +206,14 @@ QList<QNHighlightToken> BookAnnotations::highlightTokens(const QList<QNBookTextR
             ids.append(it.key());
     }
     std::stable_sort(ids.begin(), ids.end(), [this](qint32 a, qint32 b) {
-        return m_highlights.constFind(a)->range.startLocation.order(m_highlights.constFind(b)->range.startLocation) < 0;
+        return m_highlights.constFind(a)->range.startLocation.order(
+                   m_highlights.constFind(b)->range.startLocation)
+            < 0;
     });
     QList<QNHighlightToken> tokens;
     tokens.reserve(ids.size());
     for (qint32 id : ids)
-        tokens.append(QNHighlightToken{id});
+        tokens.append(QNHighlightToken { id });
     return tokens;
 }
 
@@ -223,7 +236,8 @@ BookAnnotations::Highlight &BookAnnotations::ownHighlight(QNHighlightToken token
         throw unknown();
     const std::shared_ptr<QNHighlighter> highlighter = m_user->highlighter(h->highlighter);
     if (highlighter && highlighter->isSubscribed())
-        throw TessellorError::invalidArgument(QStringLiteral("A highlight of another user cannot be changed here."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A highlight of another user cannot be changed here."));
     return *h;
 }
 
@@ -234,10 +248,12 @@ QNHighlightToken BookAnnotations::createHighlight(const QNBookTextRange &range,
         throw TessellorError::invalidArgument(QStringLiteral("A highlight needs some text."));
     if (range.text.size() > maxTextLength)
         throw TessellorError::invalidArgument(QStringLiteral("The text is too long to highlight."));
-    if (!highlighter || highlighter->isDeleted() || m_user->highlighter(highlighter->getGUID()) != highlighter)
+    if (!highlighter || highlighter->isDeleted()
+        || m_user->highlighter(highlighter->getGUID()) != highlighter)
         throw TessellorError::invalidArgument(QStringLiteral("The highlighter was deleted."));
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const Highlight made{range, QString(), highlighter->getGUID(), highlighter->getColor(), now, now};
+    const Highlight made { range, QString(), highlighter->getGUID(), highlighter->getColor(),
+                           now,   now };
 
     const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
     if (!book)
@@ -246,20 +262,22 @@ QNHighlightToken BookAnnotations::createHighlight(const QNBookTextRange &range,
     const auto id = batch.isActive() ? takeId(*book, nextHighlightKey) : std::nullopt;
     if (!id)
         throw refused();
-    storeHighlight(QNHighlightToken{*id}, made);
+    storeHighlight(QNHighlightToken { *id }, made);
     if (!batch.commit()) {
         m_highlights.remove(*id);
         throw refused();
     }
     emit highlightsChanged();
-    return QNHighlightToken{*id};
+    return QNHighlightToken { *id };
 }
 
 void BookAnnotations::storeHighlight(QNHighlightToken token, const Highlight &h)
 {
     const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
-    const std::shared_ptr<StorageEntity> all = book ? book->getOrCreateChild(highlightsName) : nullptr;
-    const std::shared_ptr<StorageEntity> e = all ? all->getOrCreateChild(QString::number(token.id)) : nullptr;
+    const std::shared_ptr<StorageEntity> all
+        = book ? book->getOrCreateChild(highlightsName) : nullptr;
+    const std::shared_ptr<StorageEntity> e
+        = all ? all->getOrCreateChild(QString::number(token.id)) : nullptr;
     if (!e)
         throw refused();
     StorageBatch batch(*e);
@@ -288,7 +306,8 @@ void BookAnnotations::deleteHighlight(QNHighlightToken token)
 
 void BookAnnotations::highlighterChanged(const QString &guid)
 {
-    if (std::any_of(m_highlights.cbegin(), m_highlights.cend(), [&](const Highlight &h) { return h.highlighter == guid; }))
+    if (std::any_of(m_highlights.cbegin(), m_highlights.cend(),
+                    [&](const Highlight &h) { return h.highlighter == guid; }))
         emit highlightsChanged();
 }
 
@@ -308,8 +327,9 @@ std::shared_ptr<QNBookmarkCollection> BookAnnotations::bookmarks(const QList<QNB
     return std::make_shared<QNBookmarkCollection>(shared_from_this(), with);
 }
 
-std::shared_ptr<QNObserverConnection> BookAnnotations::observeUserBookmarks(const QList<QNBookTextRange> &with,
-                                                                            QNBookmarkEventsDelegate *delegate)
+std::shared_ptr<QNObserverConnection>
+BookAnnotations::observeUserBookmarks(const QList<QNBookTextRange> &with,
+                                      QNBookmarkEventsDelegate *delegate)
 {
     std::weak_ptr<BookAnnotations> weak = weak_from_this();
     return observe(shared_from_this(), &BookAnnotations::bookmarksChanged, delegate, [weak, with] {
@@ -323,7 +343,7 @@ QList<QNBookmarkToken> BookAnnotations::bookmarkTokens(const QList<QNBookTextRan
     QList<QNBookmarkToken> tokens;
     for (auto it = m_bookmarks.cbegin(); it != m_bookmarks.cend(); ++it) {
         if (inside(it->location, with))
-            tokens.append(QNBookmarkToken{it.key()});
+            tokens.append(QNBookmarkToken { it.key() });
     }
     return tokens;
 }
@@ -337,24 +357,27 @@ const BookAnnotations::Bookmark *BookAnnotations::findBookmark(QNBookmarkToken t
 QNBookmarkToken BookAnnotations::makeUserBookmark(const QNBookLocation &at)
 {
     if (!at.isPdf() && (!at.cfi().isValid() || at.cfi().isRange()))
-        throw TessellorError::invalidArgument(QStringLiteral("A bookmark needs a place in the book."));
-    if (std::any_of(m_bookmarks.cbegin(), m_bookmarks.cend(), [&](const Bookmark &b) { return b.location.isEqual(at); }))
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A bookmark needs a place in the book."));
+    if (std::any_of(m_bookmarks.cbegin(), m_bookmarks.cend(),
+                    [&](const Bookmark &b) { return b.location.isEqual(at); }))
         throw TessellorError::invalidArgument(QStringLiteral("This place has a bookmark already."));
     const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
     if (!book)
         throw refused();
-    const Bookmark made{at, QDateTime::currentDateTimeUtc()};
+    const Bookmark made { at, QDateTime::currentDateTimeUtc() };
     StorageBatch batch(*book);
     const auto id = batch.isActive() ? takeId(*book, nextBookmarkKey) : std::nullopt;
     const std::shared_ptr<StorageEntity> all = id ? book->getOrCreateChild(bookmarksName) : nullptr;
-    const std::shared_ptr<StorageEntity> e = all ? all->getOrCreateChild(QString::number(*id)) : nullptr;
+    const std::shared_ptr<StorageEntity> e
+        = all ? all->getOrCreateChild(QString::number(*id)) : nullptr;
     const bool ok = e && e->setText(at.getCFI(), QStringLiteral("cfi"))
         && e->setFloat(seconds(made.marked), QStringLiteral("marked")) && batch.commit();
     if (!ok)
         throw refused();
     m_bookmarks.insert(*id, made);
     emit bookmarksChanged();
-    return QNBookmarkToken{*id};
+    return QNBookmarkToken { *id };
 }
 
 void BookAnnotations::deleteBookmark(QNBookmarkToken token)

@@ -52,13 +52,15 @@ public:
 
     // Highlights, all of the book or those meeting any of the ranges.
     std::shared_ptr<QNHighlightCollection> highlights(const QList<QNBookTextRange> &with = {});
-    base::Publisher<std::shared_ptr<QNHighlightCollection>> highlightsPublisher(const QList<QNBookTextRange> &with = {});
+    base::Publisher<std::shared_ptr<QNHighlightCollection>>
+    highlightsPublisher(const QList<QNBookTextRange> &with = {});
     std::shared_ptr<QNObserverConnection> observeHighlights(const QList<QNBookTextRange> &with,
                                                             QNHighlightEventsDelegate *delegate);
     // A new highlight of the range (which must carry the text it covers) made
     // with the highlighter. Throws TessellorError::invalidArgument for an
     // empty range, a deleted highlighter or one of another user.
-    QNHighlightToken createHighlight(const QNBookTextRange &range, const std::shared_ptr<QNHighlighter> &highlighter);
+    QNHighlightToken createHighlight(const QNBookTextRange &range,
+                                     const std::shared_ptr<QNHighlighter> &highlighter);
 
     // User bookmarks, all of the book or those inside any of the ranges.
     std::shared_ptr<QNBookmarkCollection> bookmarks(const QList<QNBookTextRange> &with = {});
@@ -78,9 +80,12 @@ private:
     friend class QNHighlightCollection;
     friend class QNBookmarkCollection;
     friend class UserAnnotations;
-    struct Passkey {};
+    struct Passkey
+    {
+    };
 
-    struct Highlight {
+    struct Highlight
+    {
         QNBookTextRange range;
         QString note;
         QString highlighter;
@@ -88,7 +93,8 @@ private:
         QDateTime created;
         QDateTime modified;
     };
-    struct Bookmark {
+    struct Bookmark
+    {
         QNBookLocation location;
         QDateTime marked;
     };

@@ -14,7 +14,8 @@ namespace tessellor {
 // `changed` signal of the object, on the GUI thread. The publisher and each
 // of its subscriptions keep the object alive.
 template<class T, class Owner, class Signal>
-base::Publisher<T> changePublisher(std::shared_ptr<Owner> owner, Signal changed, std::function<T(Owner &)> current)
+base::Publisher<T> changePublisher(std::shared_ptr<Owner> owner, Signal changed,
+                                   std::function<T(Owner &)> current)
 {
     return base::Publisher<T>::create([owner, changed, current](base::Subscriber<T> subscriber) {
         auto receive = std::make_shared<std::function<void(const T &)>>(subscriber.receive);
@@ -25,7 +26,8 @@ base::Publisher<T> changePublisher(std::shared_ptr<Owner> owner, Signal changed,
                       (*receive)(current(*alive));
               });
         (*receive)(current(*owner));
-        return base::Cancellable::fromFunction([connection, owner] { QObject::disconnect(connection); });
+        return base::Cancellable::fromFunction(
+            [connection, owner] { QObject::disconnect(connection); });
     });
 }
 

@@ -3,15 +3,17 @@
 namespace tessellor {
 
 QNBookTextRange::QNBookTextRange(QNBookLocation start, QNBookLocation end, Cfi cfi, QString text)
-    : startLocation(std::move(start)), endLocation(std::move(end)), text(std::move(text)), m_cfi(std::move(cfi))
+    : startLocation(std::move(start)), endLocation(std::move(end)), text(std::move(text)),
+      m_cfi(std::move(cfi))
 {
 }
 
-std::optional<QNBookTextRange> QNBookTextRange::between(const QNBookLocation &start, const QNBookLocation &end,
+std::optional<QNBookTextRange> QNBookTextRange::between(const QNBookLocation &start,
+                                                        const QNBookLocation &end,
                                                         const QString &text)
 {
-    if (start.isPdf() || end.isPdf() || !start.cfi().isValid() || !end.cfi().isValid() || start.cfi().isRange()
-        || end.cfi().isRange())
+    if (start.isPdf() || end.isPdf() || !start.cfi().isValid() || !end.cfi().isValid()
+        || start.cfi().isRange() || end.cfi().isRange())
         return std::nullopt;
     const bool ordered = start.order(end) <= 0;
     const QNBookLocation &first = ordered ? start : end;
@@ -28,7 +30,9 @@ std::optional<QNBookTextRange> QNBookTextRange::between(const QNBookLocation &st
     startTail.steps.removeFirst();
     Cfi::Path endTail = b;
     endTail.steps.removeFirst();
-    Cfi cfi = startTail.isEmpty() && endTail.isEmpty() ? Cfi(parent) : Cfi(parent, startTail, endTail).normalised();
+    Cfi cfi = startTail.isEmpty() && endTail.isEmpty()
+        ? Cfi(parent)
+        : Cfi(parent, startTail, endTail).normalised();
     if (!cfi.isValid())
         return std::nullopt;
     return QNBookTextRange(first, last, std::move(cfi), text);
@@ -49,7 +53,8 @@ bool QNBookTextRange::contains(const QNBookLocation &location) const
 
 bool QNBookTextRange::intersects(const QNBookTextRange &other) const
 {
-    return startLocation.order(other.endLocation) <= 0 && other.startLocation.order(endLocation) <= 0;
+    return startLocation.order(other.endLocation) <= 0
+        && other.startLocation.order(endLocation) <= 0;
 }
 
 } // namespace tessellor

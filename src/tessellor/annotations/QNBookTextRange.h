@@ -17,8 +17,8 @@ class QNBookTextRange
 public:
     // The range between two CFI points, in reading order whichever is given
     // first; none when either end is not a CFI point.
-    static std::optional<QNBookTextRange> between(const QNBookLocation &start, const QNBookLocation &end,
-                                                  const QString &text = {});
+    static std::optional<QNBookTextRange>
+    between(const QNBookLocation &start, const QNBookLocation &end, const QString &text = {});
     // A range from its CFI text (a range CFI, or a point for an empty range).
     static std::optional<QNBookTextRange> fromCFI(const QString &cfi, const QString &text = {});
 

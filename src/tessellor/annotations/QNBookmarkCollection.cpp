@@ -4,7 +4,8 @@
 
 namespace tessellor {
 
-QNBookmarkCollection::QNBookmarkCollection(std::shared_ptr<BookAnnotations> book, QList<QNBookTextRange> ranges)
+QNBookmarkCollection::QNBookmarkCollection(std::shared_ptr<BookAnnotations> book,
+                                           QList<QNBookTextRange> ranges)
     : m_book(std::move(book)), m_ranges(std::move(ranges))
 {
 }
@@ -19,7 +20,8 @@ bool QNBookmarkCollection::contains(QNBookmarkToken token) const
     return m_book->findBookmark(token) != nullptr;
 }
 
-QList<QNBookmarkToken> QNBookmarkCollection::sort(int kind, const QList<QNBookmarkToken> &list) const
+QList<QNBookmarkToken> QNBookmarkCollection::sort(int kind,
+                                                  const QList<QNBookmarkToken> &list) const
 {
     QList<QNBookmarkToken> sorted = list;
     if (kind != 0)

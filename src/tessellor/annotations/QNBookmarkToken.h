@@ -6,7 +6,8 @@ namespace tessellor {
 
 // One user bookmark of a book, as its bookmark collection knows it. Ids are
 // unique within a book and never reused.
-struct QNBookmarkToken {
+struct QNBookmarkToken
+{
     qint32 id = 0;
     friend bool operator==(QNBookmarkToken, QNBookmarkToken) = default;
 };

@@ -11,12 +11,12 @@ QList<QNDrillwiseEnrichmentToken> QNDrillwiseEnrichmentCollection::tokens() cons
 {
     QList<QNDrillwiseEnrichmentToken> tokens;
     for (qint32 i = 1; i <= count(); ++i)
-        tokens.append(QNDrillwiseEnrichmentToken{i});
+        tokens.append(QNDrillwiseEnrichmentToken { i });
     return tokens;
 }
 
-const QNDrillwiseEnrichmentCollection::Enrichment *QNDrillwiseEnrichmentCollection::find(
-    QNDrillwiseEnrichmentToken token) const
+const QNDrillwiseEnrichmentCollection::Enrichment *
+QNDrillwiseEnrichmentCollection::find(QNDrillwiseEnrichmentToken token) const
 {
     return token.id >= 1 && token.id <= count() ? &m_enrichments[token.id - 1] : nullptr;
 }
@@ -45,7 +45,8 @@ qint32 QNDrillwiseEnrichmentCollection::getContentsCount(QNDrillwiseEnrichmentTo
     return e ? e->contentsCount : 0;
 }
 
-std::optional<QNBookLocation> QNDrillwiseEnrichmentCollection::getBookLocation(QNDrillwiseEnrichmentToken token) const
+std::optional<QNBookLocation>
+QNDrillwiseEnrichmentCollection::getBookLocation(QNDrillwiseEnrichmentToken token) const
 {
     const auto *e = find(token);
     return e ? std::optional<QNBookLocation>(e->location) : std::nullopt;

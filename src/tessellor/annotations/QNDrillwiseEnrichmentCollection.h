@@ -17,7 +17,8 @@ namespace tessellor {
 class QNDrillwiseEnrichmentCollection
 {
 public:
-    struct Enrichment {
+    struct Enrichment
+    {
         QString id;
         QString type;
         QString subType;

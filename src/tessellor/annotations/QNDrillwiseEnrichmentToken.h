@@ -5,7 +5,8 @@
 namespace tessellor {
 
 // One practice-question set placed in a book.
-struct QNDrillwiseEnrichmentToken {
+struct QNDrillwiseEnrichmentToken
+{
     qint32 id = 0;
     friend bool operator==(QNDrillwiseEnrichmentToken, QNDrillwiseEnrichmentToken) = default;
 };

@@ -7,7 +7,8 @@
 
 namespace tessellor {
 
-QNHighlightCollection::QNHighlightCollection(std::shared_ptr<BookAnnotations> book, QList<QNBookTextRange> ranges)
+QNHighlightCollection::QNHighlightCollection(std::shared_ptr<BookAnnotations> book,
+                                             QList<QNBookTextRange> ranges)
     : m_book(std::move(book)), m_ranges(std::move(ranges))
 {
 }
@@ -53,12 +54,15 @@ std::shared_ptr<QNHighlighter> QNHighlightCollection::getHighlighter(QNHighlight
     return h ? m_book->user()->highlighter(h->highlighter) : nullptr;
 }
 
-void QNHighlightCollection::setHighlighter(QNHighlightToken token, const std::shared_ptr<QNHighlighter> &highlighter)
+void QNHighlightCollection::setHighlighter(QNHighlightToken token,
+                                           const std::shared_ptr<QNHighlighter> &highlighter)
 {
-    if (!highlighter || highlighter->isDeleted() || m_book->user()->highlighter(highlighter->getGUID()) != highlighter)
+    if (!highlighter || highlighter->isDeleted()
+        || m_book->user()->highlighter(highlighter->getGUID()) != highlighter)
         throw TessellorError::invalidArgument(QStringLiteral("The highlighter was deleted."));
     if (highlighter->isSubscribed())
-        throw TessellorError::invalidArgument(QStringLiteral("A highlighter of another user cannot be used here."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A highlighter of another user cannot be used here."));
     BookAnnotations::Highlight changed = m_book->ownHighlight(token);
     if (changed.highlighter == highlighter->getGUID() && changed.color == highlighter->getColor())
         return;

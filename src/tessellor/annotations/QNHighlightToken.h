@@ -6,7 +6,8 @@ namespace tessellor {
 
 // One highlight of a book, as its highlight collection knows it. Ids are
 // unique within a book and never reused.
-struct QNHighlightToken {
+struct QNHighlightToken
+{
     qint32 id = 0;
     friend bool operator==(QNHighlightToken, QNHighlightToken) = default;
 };

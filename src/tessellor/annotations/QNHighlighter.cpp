@@ -11,10 +11,12 @@ namespace {
 
 // Fill and dark colour of each colour value, as the application's colour
 // table names them (it compares the fill texts exactly).
-constexpr std::array<const char *, 10> fills = {"#ffa0ea", "#f4ed75", "#a1ec80", "#80e1fd", "#aca6ff",
-                                                "#ff7979", "#ffc766", "#47e6b4", "#8ac6ff", "#e5be8b"};
-constexpr std::array<const char *, 10> darks = {"#ce3eae", "#837900", "#338D0C", "#1A83A1", "#635add",
-                                                "#bc2626", "#A96802", "#05835A", "#2372bc", "#9a713c"};
+constexpr std::array<const char *, 10> fills
+    = { "#ffa0ea", "#f4ed75", "#a1ec80", "#80e1fd", "#aca6ff",
+        "#ff7979", "#ffc766", "#47e6b4", "#8ac6ff", "#e5be8b" };
+constexpr std::array<const char *, 10> darks
+    = { "#ce3eae", "#837900", "#338D0C", "#1A83A1", "#635add",
+        "#bc2626", "#A96802", "#05835A", "#2372bc", "#9a713c" };
 
 } // namespace
 
@@ -39,7 +41,8 @@ std::shared_ptr<UserAnnotations> QNHighlighter::owner() const
 {
     std::shared_ptr<UserAnnotations> owner = m_owner.lock();
     if (!owner)
-        throw TessellorError::storageUnavailable(QStringLiteral("The highlighter's user is no longer signed in."));
+        throw TessellorError::storageUnavailable(
+            QStringLiteral("The highlighter's user is no longer signed in."));
     return owner;
 }
 
@@ -62,7 +65,8 @@ void QNHighlighter::deleteHighlighter()
 void QNHighlighter::setLabel(const QString &label)
 {
     if (label.size() > maxLabelLength)
-        throw TessellorError::invalidArgument(QStringLiteral("A highlighter's name has at most %1 characters.").arg(maxLabelLength));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A highlighter's name has at most %1 characters.").arg(maxLabelLength));
     Data data = m_data;
     data.label = label;
     owner()->update(*this, data);
@@ -71,7 +75,8 @@ void QNHighlighter::setLabel(const QString &label)
 void QNHighlighter::setColor(QNHighlighterColorEnum color)
 {
     if (!isValidColor(int(color)))
-        throw TessellorError::invalidArgument(QStringLiteral("A highlighter's colour is a value from 0 to 9."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A highlighter's colour is a value from 0 to 9."));
     Data data = m_data;
     data.color = color;
     owner()->update(*this, data);

@@ -52,7 +52,8 @@ public:
 
 private:
     friend class UserAnnotations;
-    struct Data {
+    struct Data
+    {
         QString label;
         QNHighlighterColorEnum color = QNHighlighterColorEnum::yellow;
         bool shared = false;
@@ -60,7 +61,9 @@ private:
         QString publishedBy;
         QDateTime created;
     };
-    struct Passkey {};
+    struct Passkey
+    {
+    };
 
 public:
     QNHighlighter(Passkey, std::weak_ptr<UserAnnotations> owner, QString guid, Data data);

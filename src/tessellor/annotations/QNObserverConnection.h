@@ -9,7 +9,7 @@ namespace tessellor {
 class QNObserverConnection
 {
 public:
-    explicit QNObserverConnection(std::function<void()> close) : m_close(std::move(close)) {}
+    explicit QNObserverConnection(std::function<void()> close) : m_close(std::move(close)) { }
     ~QNObserverConnection() { closeConnection(); }
     QNObserverConnection(const QNObserverConnection &) = delete;
     QNObserverConnection &operator=(const QNObserverConnection &) = delete;

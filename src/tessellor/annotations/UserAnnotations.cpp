@@ -33,7 +33,8 @@ QHash<const StorageEntity *, std::weak_ptr<UserAnnotations>> &registry()
 
 TessellorError refused()
 {
-    return TessellorError::storageUnavailable(QStringLiteral("The highlighters could not be stored."));
+    return TessellorError::storageUnavailable(
+        QStringLiteral("The highlighters could not be stored."));
 }
 
 } // namespace
@@ -52,7 +53,8 @@ std::shared_ptr<UserAnnotations> UserAnnotations::current()
     return forSession(TessellorSession::shared());
 }
 
-std::shared_ptr<UserAnnotations> UserAnnotations::forEntity(const std::shared_ptr<StorageEntity> &user)
+std::shared_ptr<UserAnnotations>
+UserAnnotations::forEntity(const std::shared_ptr<StorageEntity> &user)
 {
     QStringList names;
     QList<QNHighlighterColorEnum> colors;
@@ -63,23 +65,26 @@ std::shared_ptr<UserAnnotations> UserAnnotations::forEntity(const std::shared_pt
     return forEntity(user, names, colors);
 }
 
-std::shared_ptr<UserAnnotations> UserAnnotations::forEntity(const std::shared_ptr<StorageEntity> &user,
-                                                            const QStringList &seedNames,
-                                                            const QList<QNHighlighterColorEnum> &seedColors)
+std::shared_ptr<UserAnnotations>
+UserAnnotations::forEntity(const std::shared_ptr<StorageEntity> &user, const QStringList &seedNames,
+                           const QList<QNHighlighterColorEnum> &seedColors)
 {
     if (!user || !user->isValid())
         return nullptr;
     auto &users = registry();
     if (std::shared_ptr<UserAnnotations> alive = users.value(user.get()).lock())
         return alive;
-    auto annotations = std::make_shared<UserAnnotations>(Passkey{}, user);
+    auto annotations = std::make_shared<UserAnnotations>(Passkey {}, user);
     annotations->load();
     annotations->seed(seedNames, seedColors);
     users.insert(user.get(), annotations);
     return annotations;
 }
 
-UserAnnotations::UserAnnotations(Passkey, std::shared_ptr<StorageEntity> user) : m_user(std::move(user)) {}
+UserAnnotations::UserAnnotations(Passkey, std::shared_ptr<StorageEntity> user)
+    : m_user(std::move(user))
+{
+}
 
 UserAnnotations::~UserAnnotations()
 {
@@ -94,9 +99,10 @@ std::shared_ptr<StorageEntity> UserAnnotations::highlightersEntity() const
     return m_user->getOrCreateChild(highlightersName);
 }
 
-std::shared_ptr<QNHighlighter> UserAnnotations::make(const QString &guid, const QNHighlighter::Data &data)
+std::shared_ptr<QNHighlighter> UserAnnotations::make(const QString &guid,
+                                                     const QNHighlighter::Data &data)
 {
-    return std::make_shared<QNHighlighter>(QNHighlighter::Passkey{}, weak_from_this(), guid, data);
+    return std::make_shared<QNHighlighter>(QNHighlighter::Passkey {}, weak_from_this(), guid, data);
 }
 
 void UserAnnotations::load()
@@ -112,11 +118,13 @@ void UserAnnotations::load()
         QNHighlighter::Data data;
         data.label = child->getText(QStringLiteral("label"));
         const auto color = child->getInt(QStringLiteral("color"));
-        data.color = QNHighlighter::isValidColor(int(color)) ? QNHighlighterColorEnum(color) : QNHighlighterColorEnum::pink;
+        data.color = QNHighlighter::isValidColor(int(color)) ? QNHighlighterColorEnum(color)
+                                                             : QNHighlighterColorEnum::pink;
         data.shared = child->getBool(QStringLiteral("shared"));
         data.subscribed = child->getBool(QStringLiteral("subscribed"));
         data.publishedBy = child->getText(QStringLiteral("publishedBy"));
-        data.created = QDateTime::fromMSecsSinceEpoch(qint64(child->getFloat(QStringLiteral("created")) * 1000.0));
+        data.created = QDateTime::fromMSecsSinceEpoch(
+            qint64(child->getFloat(QStringLiteral("created")) * 1000.0));
         m_highlighters.append(make(child->name(), data));
     }
     m_active = entity->getText(activeKey);
@@ -140,12 +148,13 @@ void UserAnnotations::seed(const QStringList &names, const QList<QNHighlighterCo
         data.created = QDateTime::currentDateTimeUtc();
         const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
         stored = write(guid, data, seeds.isEmpty() && m_active.isEmpty());
-        seeds.append({guid, data});
+        seeds.append({ guid, data });
     }
     const std::shared_ptr<StorageEntity> entity = stored ? highlightersEntity() : nullptr;
     stored = entity && entity->setBool(true, seededKey) && batch.commit();
     if (!stored) {
-        qCWarning(lcAnnotations) << "The initial highlighters could not be stored; they are made at the next start";
+        qCWarning(lcAnnotations)
+            << "The initial highlighters could not be stored; they are made at the next start";
         return;
     }
     for (const auto &[guid, data] : seeds) {
@@ -166,7 +175,9 @@ bool UserAnnotations::write(const QString &guid, const QNHighlighter::Data &data
     ok = ok && child->setBool(data.shared, QStringLiteral("shared"));
     ok = ok && child->setBool(data.subscribed, QStringLiteral("subscribed"));
     ok = ok && child->setText(data.publishedBy, QStringLiteral("publishedBy"));
-    ok = ok && child->setFloat(double(data.created.toMSecsSinceEpoch()) / 1000.0, QStringLiteral("created"));
+    ok = ok
+        && child->setFloat(double(data.created.toMSecsSinceEpoch()) / 1000.0,
+                           QStringLiteral("created"));
     if (ok && makeActive)
         ok = entity->setText(guid, activeKey);
     return ok;
@@ -198,14 +209,16 @@ base::Publisher<UserAnnotations::HighlighterList> UserAnnotations::observeHighli
         [](UserAnnotations &user) { return user.highlighters(); });
 }
 
-std::shared_ptr<QNHighlighter> UserAnnotations::createHighlighter(const QString &label, QNHighlighterColorEnum color,
-                                                                 bool shared)
+std::shared_ptr<QNHighlighter>
+UserAnnotations::createHighlighter(const QString &label, QNHighlighterColorEnum color, bool shared)
 {
     if (!QNHighlighter::isValidColor(int(color)))
-        throw TessellorError::invalidArgument(QStringLiteral("A highlighter's colour is a value from 0 to 9."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A highlighter's colour is a value from 0 to 9."));
     if (label.size() > QNHighlighter::maxLabelLength)
         throw TessellorError::invalidArgument(
-            QStringLiteral("A highlighter's name has at most %1 characters.").arg(QNHighlighter::maxLabelLength));
+            QStringLiteral("A highlighter's name has at most %1 characters.")
+                .arg(QNHighlighter::maxLabelLength));
     QNHighlighter::Data data;
     data.label = label;
     data.color = color;
@@ -221,17 +234,20 @@ std::shared_ptr<QNHighlighter> UserAnnotations::createHighlighter(const QString 
     return highlighter;
 }
 
-std::shared_ptr<QNHighlighter> UserAnnotations::addSubscribedHighlighter(const QString &guid, const QString &label,
-                                                                        QNHighlighterColorEnum color,
-                                                                        const QString &publishedBy)
+std::shared_ptr<QNHighlighter>
+UserAnnotations::addSubscribedHighlighter(const QString &guid, const QString &label,
+                                          QNHighlighterColorEnum color, const QString &publishedBy)
 {
     if (guid.trimmed().isEmpty() || guid.size() > 200)
-        throw TessellorError::invalidArgument(QStringLiteral("A followed highlighter needs an id."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A followed highlighter needs an id."));
     if (!QNHighlighter::isValidColor(int(color)))
-        throw TessellorError::invalidArgument(QStringLiteral("A highlighter's colour is a value from 0 to 9."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A highlighter's colour is a value from 0 to 9."));
     const std::shared_ptr<QNHighlighter> existing = highlighter(guid);
     if (existing && !existing->isSubscribed())
-        throw TessellorError::invalidArgument(QStringLiteral("That highlighter is the user's own."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("That highlighter is the user's own."));
     QNHighlighter::Data data;
     data.label = label.left(QNHighlighter::maxLabelLength);
     data.color = color;
@@ -260,11 +276,13 @@ std::shared_ptr<QNHighlighter> UserAnnotations::addSubscribedHighlighter(const Q
 
 std::shared_ptr<QNHighlighter> UserAnnotations::checkedOwn(const QNHighlighter &highlighter) const
 {
-    const std::shared_ptr<QNHighlighter> live = highlighter.isDeleted() ? nullptr : this->highlighter(highlighter.getGUID());
+    const std::shared_ptr<QNHighlighter> live
+        = highlighter.isDeleted() ? nullptr : this->highlighter(highlighter.getGUID());
     if (!live)
         throw TessellorError::invalidArgument(QStringLiteral("The highlighter was deleted."));
     if (live->isSubscribed())
-        throw TessellorError::invalidArgument(QStringLiteral("A highlighter of another user cannot be changed here."));
+        throw TessellorError::invalidArgument(
+            QStringLiteral("A highlighter of another user cannot be changed here."));
     return live;
 }
 
@@ -283,7 +301,8 @@ void UserAnnotations::makeActive(QNHighlighter &highlighter)
 void UserAnnotations::update(QNHighlighter &highlighter, const QNHighlighter::Data &data)
 {
     const auto live = checkedOwn(highlighter);
-    if (live->m_data.label == data.label && live->m_data.color == data.color && live->m_data.shared == data.shared)
+    if (live->m_data.label == data.label && live->m_data.color == data.color
+        && live->m_data.shared == data.shared)
         return;
     StorageBatch batch(*m_user);
     if (!batch.isActive() || !write(live->getGUID(), data, false) || !batch.commit())
@@ -301,14 +320,16 @@ void UserAnnotations::update(QNHighlighter &highlighter, const QNHighlighter::Da
 
 void UserAnnotations::remove(QNHighlighter &highlighter)
 {
-    const std::shared_ptr<QNHighlighter> live = highlighter.isDeleted() ? nullptr : this->highlighter(highlighter.getGUID());
+    const std::shared_ptr<QNHighlighter> live
+        = highlighter.isDeleted() ? nullptr : this->highlighter(highlighter.getGUID());
     if (!live)
         throw TessellorError::invalidArgument(QStringLiteral("The highlighter was deleted."));
     const QString guid = live->getGUID();
     // The highlighter, its highlights and notes in every book go in one transaction.
     StorageBatch batch(*m_user);
     bool ok = batch.isActive();
-    if (const std::shared_ptr<StorageEntity> entity = ok ? m_user->find(highlightersName) : nullptr) {
+    if (const std::shared_ptr<StorageEntity> entity
+        = ok ? m_user->find(highlightersName) : nullptr) {
         ok = entity->removeChild(guid);
         if (ok && m_active == guid)
             ok = entity->removeAttribute(activeKey);
@@ -355,7 +376,8 @@ std::shared_ptr<BookAnnotations> UserAnnotations::book(const QString &bookId)
         return nullptr;
     if (std::shared_ptr<BookAnnotations> alive = m_books.value(bookId).lock())
         return alive;
-    auto book = std::make_shared<BookAnnotations>(BookAnnotations::Passkey{}, shared_from_this(), bookId);
+    auto book = std::make_shared<BookAnnotations>(BookAnnotations::Passkey {}, shared_from_this(),
+                                                  bookId);
     book->load();
     m_books.insert(bookId, book);
     return book;

@@ -21,8 +21,8 @@ class StorageEntity;
 // and bookmarks in each book. Everything lives in the user's storage entity:
 //
 //   <user>/HighlightersEntity            "activeHighlighter", "seeded"
-//   <user>/HighlightersEntity/<guid>     "label", "color", "shared", "subscribed", "publishedBy", "created"
-//   <user>/AnnotationsEntity_<book id>   see BookAnnotations
+//   <user>/HighlightersEntity/<guid>     "label", "color", "shared", "subscribed", "publishedBy",
+//   "created" <user>/AnnotationsEntity_<book id>   see BookAnnotations
 //
 // There is one live object per user entity. A user who never had
 // highlighters gets the configuration's initial ones, the first active.
@@ -42,9 +42,9 @@ public:
     // framework's configuration (no seeds without one).
     static std::shared_ptr<UserAnnotations> forEntity(const std::shared_ptr<StorageEntity> &user);
     // The same with the seeds given: names and colours in the same order.
-    static std::shared_ptr<UserAnnotations> forEntity(const std::shared_ptr<StorageEntity> &user,
-                                                      const QStringList &seedNames,
-                                                      const QList<QNHighlighterColorEnum> &seedColors);
+    static std::shared_ptr<UserAnnotations>
+    forEntity(const std::shared_ptr<StorageEntity> &user, const QStringList &seedNames,
+              const QList<QNHighlighterColorEnum> &seedColors);
 
     ~UserAnnotations() override;
 
@@ -57,11 +57,14 @@ public:
 
     // A new highlighter of the user's own. Throws TessellorError::invalidArgument
     // for a colour outside 0 to 9 or a label longer than maxLabelLength.
-    std::shared_ptr<QNHighlighter> createHighlighter(const QString &label, QNHighlighterColorEnum color, bool shared);
+    std::shared_ptr<QNHighlighter> createHighlighter(const QString &label,
+                                                     QNHighlighterColorEnum color, bool shared);
     // A highlighter of another user that this user follows, as a platform
     // with sharing hands it over; an existing one of that GUID is updated.
-    std::shared_ptr<QNHighlighter> addSubscribedHighlighter(const QString &guid, const QString &label,
-                                                            QNHighlighterColorEnum color, const QString &publishedBy);
+    std::shared_ptr<QNHighlighter> addSubscribedHighlighter(const QString &guid,
+                                                            const QString &label,
+                                                            QNHighlighterColorEnum color,
+                                                            const QString &publishedBy);
 
     // The user's annotations in one book (one live object per book).
     std::shared_ptr<BookAnnotations> book(const QString &bookId);
@@ -72,7 +75,9 @@ signals:
 private:
     friend class QNHighlighter;
     friend class BookAnnotations;
-    struct Passkey {};
+    struct Passkey
+    {
+    };
 
 public:
     UserAnnotations(Passkey, std::shared_ptr<StorageEntity> user);

@@ -43,7 +43,8 @@ QNTaskError noSelection()
 
 } // namespace
 
-EpubAnnotationLayer::EpubAnnotationLayer(EpubBookViewController &view) : QObject(&view), m_view(view)
+EpubAnnotationLayer::EpubAnnotationLayer(EpubBookViewController &view)
+    : QObject(&view), m_view(view)
 {
     connect(&m_points, &QNContentPointOfInterestSet::changed, this, &EpubAnnotationLayer::redraw);
 }
@@ -55,7 +56,8 @@ EpubAnnotationLayer::~EpubAnnotationLayer()
 
 bool EpubAnnotationLayer::pageUsable() const
 {
-    return m_view.m_pageReady && !m_view.m_loading && m_view.m_section >= 0;
+    // Once the section is opened the page takes commands, while it settles too.
+    return m_view.m_pageReady && m_view.m_section >= 0;
 }
 
 // ---- what the page reports ----
@@ -72,15 +74,16 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
     } else if (type == QLatin1String("menuRect")) {
         onMenuRect(event);
     } else if (type == QLatin1String("highlightTap")) {
-        const QNHighlightToken token{qint32(event.value("id").toInt())};
+        const QNHighlightToken token { qint32(event.value("id").toInt()) };
         const auto annotations = m_view.m_annotations;
         if (!annotations || !annotations->highlights()->contains(token))
             return true;
         const QNPopupMenuLocation location = menuLocation(event.value("rect"));
         showMenu(location, MenuTarget::highlight, token.id);
-        m_view.notify([&](QNBookReaderDelegate &d) { d.highlightSelected(token, location, false); });
+        m_view.notify(
+            [&](QNBookReaderDelegate &d) { d.highlightSelected(token, location, false); });
     } else if (type == QLatin1String("markerTap")) {
-        const QNDrillwiseEnrichmentToken token{qint32(event.value("id").toInt())};
+        const QNDrillwiseEnrichmentToken token { qint32(event.value("id").toInt()) };
         const auto enrichments = m_points.drillwiseEnrichmentCollection();
         if (enrichments && enrichments->getBookLocation(token))
             m_view.notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
@@ -107,8 +110,8 @@ QNPopupMenuLocation EpubAnnotationLayer::menuLocation(const QVariant &pageRect) 
     // The page measures in its own pixels; the menu is placed in the view's.
     const QVariantMap r = pageRect.toMap();
     const double zoom = m_view.m_webView ? m_view.m_webView->zoomFactor() : 1.0;
-    const QRectF rect(r.value("x").toDouble() * zoom, r.value("y").toDouble() * zoom, r.value("w").toDouble() * zoom,
-                      r.value("h").toDouble() * zoom);
+    const QRectF rect(r.value("x").toDouble() * zoom, r.value("y").toDouble() * zoom,
+                      r.value("w").toDouble() * zoom, r.value("h").toDouble() * zoom);
     return QNPopupMenuLocation(rect, m_view.view());
 }
 
@@ -117,14 +120,18 @@ void EpubAnnotationLayer::onSelection(const QVariantMap &event)
     if (!event.value("hasText").toBool()) {
         if (m_menuTarget == MenuTarget::selection)
             dismissMenu();
-        m_view.notify([](QNBookReaderDelegate &d) { d.selectionChanged(false, false, std::nullopt, std::nullopt); });
+        m_view.notify([](QNBookReaderDelegate &d) {
+            d.selectionChanged(false, false, std::nullopt, std::nullopt);
+        });
         return;
     }
     const QNPopupMenuLocation location = menuLocation(event.value("rect"));
     const auto range = rangeOf(event);
     const bool canBeHighlighted = range && !range->isEmpty() && m_view.m_annotations;
     showMenu(location, MenuTarget::selection);
-    m_view.notify([&](QNBookReaderDelegate &d) { d.selectionChanged(true, canBeHighlighted, location, range); });
+    m_view.notify([&](QNBookReaderDelegate &d) {
+        d.selectionChanged(true, canBeHighlighted, location, range);
+    });
 }
 
 // ---- asking the page about its selection ----
@@ -142,17 +149,17 @@ void EpubAnnotationLayer::ask(Request request)
     }
     const int id = m_nextRequest++;
     m_requests.insert(id, request);
-    m_view.send({{"type", "selectionQuery"}, {"request", id}});
+    m_view.send({ { "type", "selectionQuery" }, { "request", id } });
 }
 
 void EpubAnnotationLayer::getSelectionTextAsync(QNTaskDelegateForString *delegate)
 {
-    ask({Request::Kind::text, WeakDelegate<QNTaskDelegateForString>(delegate), {}});
+    ask({ Request::Kind::text, WeakDelegate<QNTaskDelegateForString>(delegate), {} });
 }
 
 void EpubAnnotationLayer::copySelectedText()
 {
-    ask({Request::Kind::copy, {}, {}});
+    ask({ Request::Kind::copy, {}, {} });
 }
 
 void EpubAnnotationLayer::highlightSelectedText(const QString &context)
@@ -161,7 +168,7 @@ void EpubAnnotationLayer::highlightSelectedText(const QString &context)
         qCInfo(lcEpubAnnotations) << "Nothing is highlighted: nobody is signed in";
         return;
     }
-    ask({Request::Kind::highlight, {}, context});
+    ask({ Request::Kind::highlight, {}, context });
 }
 
 void EpubAnnotationLayer::onAnswer(const QVariantMap &event)
@@ -204,11 +211,12 @@ void EpubAnnotationLayer::createHighlight(const QVariantMap &answer, const QStri
     try {
         token = annotations->createHighlight(*range, highlighter);
     } catch (const TessellorError &error) {
-        qCWarning(lcEpubAnnotations) << "The highlight could not be made:" << error.debugDescription();
+        qCWarning(lcEpubAnnotations)
+            << "The highlight could not be made:" << error.debugDescription();
         return;
     }
     // The new highlight shows in place of the selection.
-    m_view.send({{"type", "clearSelection"}});
+    m_view.send({ { "type", "clearSelection" } });
     const QNPopupMenuLocation location = menuLocation(answer.value("rect"));
     m_view.notify([&](QNBookReaderDelegate &d) { d.highlightCreated(token, context, location); });
 }
@@ -228,7 +236,8 @@ void EpubAnnotationLayer::failPending()
 
 // ---- the menu's target ----
 
-void EpubAnnotationLayer::showMenu(const QNPopupMenuLocation &location, MenuTarget target, qint32 highlight)
+void EpubAnnotationLayer::showMenu(const QNPopupMenuLocation &location, MenuTarget target,
+                                   qint32 highlight)
 {
     m_menu = location;
     m_menuTarget = target;
@@ -258,7 +267,7 @@ void EpubAnnotationLayer::scrollEnded()
 {
     if (!m_menu || m_menu->wasDismissed() || m_menu->menuIsVisible() || !pageUsable())
         return;
-    QVariantMap query{{"type", "menuRect"}};
+    QVariantMap query { { "type", "menuRect" } };
     if (m_menuTarget == MenuTarget::highlight)
         query.insert("highlight", m_menuHighlight);
     m_view.send(query);
@@ -289,8 +298,8 @@ void EpubAnnotationLayer::annotationsReplaced()
 {
     disconnect(m_annotationsConnection);
     if (const auto annotations = m_view.m_annotations)
-        m_annotationsConnection = connect(annotations.get(), &BookAnnotations::highlightsChanged, this,
-                                          &EpubAnnotationLayer::redraw);
+        m_annotationsConnection = connect(annotations.get(), &BookAnnotations::highlightsChanged,
+                                          this, &EpubAnnotationLayer::redraw);
     redraw();
 }
 
@@ -317,9 +326,9 @@ QVariantMap EpubAnnotationLayer::endpoint(const QNBookLocation &location, bool i
         return {};
     const int section = view->cfi()->spineIndex();
     if (section < m_view.m_section)
-        return isStart ? QVariantMap{{"position", "start"}} : QVariantMap{};
+        return isStart ? QVariantMap { { "position", "start" } } : QVariantMap {};
     if (section > m_view.m_section)
-        return isStart ? QVariantMap{} : QVariantMap{{"position", "end"}};
+        return isStart ? QVariantMap {} : QVariantMap { { "position", "end" } };
     return m_view.targetOf(*view);
 }
 
@@ -339,21 +348,27 @@ void EpubAnnotationLayer::redraw()
             const QVariantMap end = endpoint(range->endLocation, false);
             if (start.isEmpty() || end.isEmpty())
                 continue; // in another section
-            const QString colour = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
-            highlights.append(QVariantMap{{"id", token.id}, {"start", start}, {"end", end}, {"colour", checkedColour(colour)}});
+            const QString colour
+                = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
+            highlights.append(QVariantMap { { "id", token.id },
+                                            { "start", start },
+                                            { "end", end },
+                                            { "colour", checkedColour(colour) } });
         }
     }
     QVariantList markers;
     if (const auto enrichments = m_points.drillwiseEnrichmentCollection()) {
         for (const QNDrillwiseEnrichmentToken token : enrichments->tokens()) {
             const auto location = enrichments->getBookLocation(token);
-            const auto view = location ? BookViewLocation::fromCfi(location->getCFI()) : std::nullopt;
+            const auto view
+                = location ? BookViewLocation::fromCfi(location->getCFI()) : std::nullopt;
             if (!view || !view->cfi() || view->cfi()->spineIndex() != m_view.m_section)
                 continue;
-            markers.append(QVariantMap{{"id", token.id}, {"at", m_view.targetOf(*view)}});
+            markers.append(QVariantMap { { "id", token.id }, { "at", m_view.targetOf(*view) } });
         }
     }
-    m_view.send({{"type", "annotations"}, {"highlights", highlights}, {"markers", markers}});
+    m_view.send(
+        { { "type", "annotations" }, { "highlights", highlights }, { "markers", markers } });
 }
 
 } // namespace tessellor

@@ -55,7 +55,8 @@ signals:
     void drawn();
 
 private:
-    struct Request {
+    struct Request
+    {
         enum class Kind { text, copy, highlight } kind = Kind::text;
         WeakDelegate<QNTaskDelegateForString> delegate;
         QString context;

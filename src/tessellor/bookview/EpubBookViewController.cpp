@@ -33,8 +33,8 @@ namespace {
 QString pageScriptSource()
 {
     QString source;
-    for (const char *path : {":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js",
-                             ":/tessellor/bookview/annotations.js"}) {
+    for (const char *path : { ":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js",
+                              ":/tessellor/bookview/annotations.js" }) {
         QFile file(QString::fromLatin1(path));
         if (file.open(QIODevice::ReadOnly))
             source += QString::fromUtf8(file.readAll()) + u'\n';

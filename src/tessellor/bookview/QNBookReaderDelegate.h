@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tessellor/bookview/QNAppearance.h"
-#include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/annotations/QNBookTextRange.h"
 #include "tessellor/annotations/QNDrillwiseEnrichmentToken.h"
 #include "tessellor/annotations/QNHighlightToken.h"
+#include "tessellor/bookview/BookViewLocation.h"
+#include "tessellor/bookview/QNAppearance.h"
 #include "tessellor/bookview/QNPopupMenuLocation.h"
 
 #include <QColor>

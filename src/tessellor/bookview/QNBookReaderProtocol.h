@@ -1,9 +1,9 @@
 #pragma once
 
 #include "tessellor/annotations/QNHighlightToken.h"
+#include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/QNAppearance.h"
 #include "tessellor/bookview/QNBookContentControls.h"
-#include "tessellor/bookview/BookViewLocation.h"
 
 #include <QList>
 #include <QString>

@@ -17,8 +17,12 @@ class QNContentPointOfInterestSet : public QObject
 public:
     using QObject::QObject;
 
-    void setDrillwiseEnrichmentCollection(std::shared_ptr<const QNDrillwiseEnrichmentCollection> collection);
-    std::shared_ptr<const QNDrillwiseEnrichmentCollection> drillwiseEnrichmentCollection() const { return m_enrichments; }
+    void setDrillwiseEnrichmentCollection(
+        std::shared_ptr<const QNDrillwiseEnrichmentCollection> collection);
+    std::shared_ptr<const QNDrillwiseEnrichmentCollection> drillwiseEnrichmentCollection() const
+    {
+        return m_enrichments;
+    }
 
 signals:
     void changed();

@@ -28,17 +28,24 @@ public:
 
     bool menuIsVisible() const { return m_state->visible && !m_state->dismissed; }
     QNMenuInteractionDelegate *delegate() const { return m_state->delegate.get(); }
-    void setDelegate(QNMenuInteractionDelegate *delegate) const { m_state->delegate = WeakDelegate<QNMenuInteractionDelegate>(delegate); }
+    void setDelegate(QNMenuInteractionDelegate *delegate) const
+    {
+        m_state->delegate = WeakDelegate<QNMenuInteractionDelegate>(delegate);
+    }
     // The menu's owner closed it: the book view tells it nothing more about it.
     void popupWasDismissed() const { m_state->dismissed = true; }
     bool wasDismissed() const { return m_state->dismissed; }
 
     // Used by the book view.
     void setMenuIsVisible(bool visible) const { m_state->visible = visible; }
-    bool sharesStateWith(const QNPopupMenuLocation &other) const { return m_state == other.m_state; }
+    bool sharesStateWith(const QNPopupMenuLocation &other) const
+    {
+        return m_state == other.m_state;
+    }
 
 private:
-    struct State {
+    struct State
+    {
         bool visible = true;
         bool dismissed = false;
         WeakDelegate<QNMenuInteractionDelegate> delegate;

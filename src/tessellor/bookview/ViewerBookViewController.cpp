@@ -134,7 +134,9 @@ void ViewerBookViewController::getSelectionTextAsync(QNTaskDelegateForString *de
     const WeakDelegate<QNTaskDelegateForString> weak(delegate);
     QTimer::singleShot(0, this, [weak] {
         if (QNTaskDelegateForString *d = weak.get())
-            d->onComplete(QString(), QNTaskError(TessellorError::invalidArgument(QStringLiteral("No text is selected."))));
+            d->onComplete(QString(),
+                          QNTaskError(TessellorError::invalidArgument(
+                              QStringLiteral("No text is selected."))));
     });
 }
 

@@ -81,8 +81,8 @@ public:
     bool makeUserBookmark();
     void copyHighlightText(QNHighlightToken highlightToken) override;
     // A view that cannot select text highlights and copies nothing.
-    void highlightSelectedText(const QString &) override {}
-    void copySelectedText() override {}
+    void highlightSelectedText(const QString &) override { }
+    void copySelectedText() override { }
     bool fastHighlightMode() const override { return m_fastHighlight; }
     void setFastHighlightMode(bool on) override { m_fastHighlight = on; }
     QNContentPointOfInterestSet *contentPointOfInterestSet() override { return nullptr; }
@@ -111,7 +111,7 @@ protected:
     }
 
     // The annotations changed; a view that draws them starts over.
-    virtual void annotationsReplaced() {}
+    virtual void annotationsReplaced() { }
 
     std::shared_ptr<const BookViewSource> m_book;
     QNAppearance m_appearance;

@@ -23,13 +23,13 @@ private:
 };
 
 // A delegate pointer that reads as null once its delegate is destroyed.
-template<class Delegate>
-class WeakDelegate
+template<class Delegate> class WeakDelegate
 {
 public:
     WeakDelegate() = default;
     explicit WeakDelegate(Delegate *delegate)
-        : m_delegate(delegate), m_lifetime(delegate ? delegate->lifetime() : std::weak_ptr<const void>())
+        : m_delegate(delegate),
+          m_lifetime(delegate ? delegate->lifetime() : std::weak_ptr<const void>())
     {
     }
 

@@ -12,7 +12,7 @@ class QNTaskError
 {
 public:
     QNTaskError() = default;
-    explicit QNTaskError(TessellorError error) : m_error(std::move(error)) {}
+    explicit QNTaskError(TessellorError error) : m_error(std::move(error)) { }
 
     static QNTaskError none() { return {}; }
 

@@ -188,12 +188,13 @@ base::Publisher<QList<std::shared_ptr<QNHighlighter>>> LocalUserService::observe
         });
 }
 
-std::shared_ptr<QNHighlighter> LocalUserService::createHighlighter(const QString &label, QNHighlighterColorEnum color,
-                                                                   bool shared)
+std::shared_ptr<QNHighlighter>
+LocalUserService::createHighlighter(const QString &label, QNHighlighterColorEnum color, bool shared)
 {
     const auto annotations = m_account ? UserAnnotations::forSession(m_session) : nullptr;
     if (!annotations)
-        throw authError(PlatformErrorCode::notSignedIn, QStringLiteral("Sign in to make highlighters."));
+        throw authError(PlatformErrorCode::notSignedIn,
+                        QStringLiteral("Sign in to make highlighters."));
     return annotations->createHighlighter(label, color, shared);
 }
 

@@ -35,8 +35,8 @@ public:
     QCoro::Task<QString> ssoRedirect(QString to) override;
 
     base::Publisher<QList<std::shared_ptr<QNHighlighter>>> observeHighlighters() override;
-    std::shared_ptr<QNHighlighter> createHighlighter(const QString &label, QNHighlighterColorEnum color,
-                                                     bool shared) override;
+    std::shared_ptr<QNHighlighter>
+    createHighlighter(const QString &label, QNHighlighterColorEnum color, bool shared) override;
 
     std::shared_ptr<ExploreService> exploreService() const override;
     std::shared_ptr<DrillwiseService> drillwiseService() const override;

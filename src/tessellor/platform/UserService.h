@@ -60,8 +60,8 @@ public:
     // A new highlighter of the account's own; it also arrives through
     // observeHighlighters(). Throws TessellorError (invalidArgument for a bad
     // colour or name, auth while signed out, storageUnavailable).
-    virtual std::shared_ptr<QNHighlighter> createHighlighter(const QString &label, QNHighlighterColorEnum color,
-                                                             bool shared) = 0;
+    virtual std::shared_ptr<QNHighlighter>
+    createHighlighter(const QString &label, QNHighlighterColorEnum color, bool shared) = 0;
 
     // None when the account may not use these services.
     virtual std::shared_ptr<ExploreService> exploreService() const = 0;

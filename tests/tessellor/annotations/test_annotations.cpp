@@ -74,10 +74,12 @@ protected:
         m_user.reset();
         if (m_db)
             m_db->close();
-        m_db = StorageDatabase::open(m_dir.filePath("store.sqlite"), StorageDatabase::UpgradePolicy::perform);
-        m_user = UserAnnotations::forEntity(m_db->root()->getOrCreateChild("account-1"),
-                                            {"Groovy Green", "Mellow Yellow", "Outrageous Orange", "Peachy Pink"},
-                                            {Color::green, Color::yellow, Color::orange, Color::pink});
+        m_db = StorageDatabase::open(m_dir.filePath("store.sqlite"),
+                                     StorageDatabase::UpgradePolicy::perform);
+        m_user = UserAnnotations::forEntity(
+            m_db->root()->getOrCreateChild("account-1"),
+            { "Groovy Green", "Mellow Yellow", "Outrageous Orange", "Peachy Pink" },
+            { Color::green, Color::yellow, Color::orange, Color::pink });
         ASSERT_TRUE(m_user);
     }
 
@@ -91,14 +93,20 @@ protected:
 class RecordingHighlightDelegate : public QNHighlightEventsDelegate
 {
 public:
-    void notifyChanged(const std::shared_ptr<QNHighlightCollection> &collection) override { counts << collection->count(); }
+    void notifyChanged(const std::shared_ptr<QNHighlightCollection> &collection) override
+    {
+        counts << collection->count();
+    }
     QList<int> counts;
 };
 
 class RecordingBookmarkDelegate : public QNBookmarkEventsDelegate
 {
 public:
-    void notifyChanged(const std::shared_ptr<QNBookmarkCollection> &collection) override { counts << collection->count(); }
+    void notifyChanged(const std::shared_ptr<QNBookmarkCollection> &collection) override
+    {
+        counts << collection->count();
+    }
     QList<int> counts;
 };
 
@@ -136,23 +144,25 @@ TEST(BookTextRange, IsBuiltAndComparedAsOneCfi)
     EXPECT_FALSE(QNBookTextRange::fromCFI("epubcfi(/6/4!/4/2/1:0"));
     EXPECT_FALSE(QNBookTextRange::fromCFI("<script>"));
 
-    struct Case {
+    struct Case
+    {
         QString location;
         bool inside;
     };
-    for (const Case &c : {Case{p1, false}, Case{p1mid, true}, Case{p1end, true}, Case{p2end, true},
-                          Case{"epubcfi(/6/4[ch1]!/4/4[p2]/1:31)", false}, Case{ch2, false}})
+    for (const Case &c :
+         { Case { p1, false }, Case { p1mid, true }, Case { p1end, true }, Case { p2end, true },
+           Case { "epubcfi(/6/4[ch1]!/4/4[p2]/1:31)", false }, Case { ch2, false } })
         EXPECT_EQ(forward->contains(at(c.location)), c.inside) << c.location.toStdString();
-    EXPECT_TRUE(forward->intersects(range(p1, p1mid, "a")));     // touching at one end
-    EXPECT_TRUE(forward->intersects(range(p2, ch2, "b")));       // overlapping
-    EXPECT_FALSE(forward->intersects(range(ch2, ch2end, "c")));  // after it
+    EXPECT_TRUE(forward->intersects(range(p1, p1mid, "a"))); // touching at one end
+    EXPECT_TRUE(forward->intersects(range(p2, ch2, "b"))); // overlapping
+    EXPECT_FALSE(forward->intersects(range(ch2, ch2end, "c"))); // after it
     EXPECT_FALSE(forward->intersects(range(p1, "epubcfi(/6/4[ch1]!/4/2[p1]/1:11)", "d")));
 }
 
 TEST_F(AnnotationsTest, ANewUserGetsTheSeedHighlightersOnceAndTheyPersist)
 {
     EXPECT_EQ(labels(m_user->highlighters()),
-              QStringList({"Groovy Green", "Mellow Yellow", "Outrageous Orange", "Peachy Pink"}));
+              QStringList({ "Groovy Green", "Mellow Yellow", "Outrageous Orange", "Peachy Pink" }));
     ASSERT_TRUE(m_user->activeHighlighter());
     EXPECT_EQ(m_user->activeHighlighter()->getLabel(), "Groovy Green");
     EXPECT_EQ(m_user->highlighters()[1]->getHexColor(), "#f4ed75");
@@ -167,7 +177,7 @@ TEST_F(AnnotationsTest, ANewUserGetsTheSeedHighlightersOnceAndTheyPersist)
     reopen();
     // Deleting every highlighter does not bring the seeds back either.
     EXPECT_EQ(labels(m_user->highlighters()),
-              QStringList({"Renamed", "Mellow Yellow", "Outrageous Orange", "Teal notes"}));
+              QStringList({ "Renamed", "Mellow Yellow", "Outrageous Orange", "Teal notes" }));
     const auto active = m_user->activeHighlighter();
     ASSERT_TRUE(active);
     EXPECT_EQ(active->getGUID(), tealGuid);
@@ -188,7 +198,8 @@ TEST_F(AnnotationsTest, ANewUserGetsTheSeedHighlightersOnceAndTheyPersist)
 TEST_F(AnnotationsTest, EveryHighlighterChangeIsPublishedAsTheWholeList)
 {
     QList<QStringList> lists;
-    base::Cancellable subscription = m_user->observeHighlighters().sink([&](const auto &list) { lists << labels(list); });
+    base::Cancellable subscription
+        = m_user->observeHighlighters().sink([&](const auto &list) { lists << labels(list); });
     ASSERT_EQ(lists.size(), 1); // the present list at once
     const auto made = m_user->createHighlighter("New", Color::blue, false);
     EXPECT_EQ(lists.size(), 2);
@@ -208,29 +219,39 @@ TEST_F(AnnotationsTest, EveryHighlighterChangeIsPublishedAsTheWholeList)
 TEST_F(AnnotationsTest, BadHighlighterChangesThrowTypedErrorsAndChangeNothing)
 {
     const auto own = m_user->highlighters().first();
-    const auto followed = m_user->addSubscribedHighlighter("guid-of-friend", "Friend's", Color::purple, "Alex");
+    const auto followed
+        = m_user->addSubscribedHighlighter("guid-of-friend", "Friend's", Color::purple, "Alex");
     const auto gone = m_user->createHighlighter("Gone", Color::blue, false);
     gone->deleteHighlighter();
     const auto before = labels(m_user->highlighters());
     const QString active = m_user->activeHighlighter()->getGUID();
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void()> call;
         TessellorError::Kind kind;
     };
     const QList<Case> cases = {
-        {"colour 10", [&] { m_user->createHighlighter("x", Color(10), false); }, TessellorError::Kind::invalidArgument},
-        {"colour -1", [&] { own->setColor(Color(-1)); }, TessellorError::Kind::invalidArgument},
-        {"long name", [&] { m_user->createHighlighter(QString(201, 'n'), Color::red, false); }, TessellorError::Kind::invalidArgument},
-        {"long rename", [&] { own->setLabel(QString(201, 'n')); }, TessellorError::Kind::invalidArgument},
-        {"followed: rename", [&] { followed->setLabel("Mine now"); }, TessellorError::Kind::invalidArgument},
-        {"followed: active", [&] { followed->makeActive(); }, TessellorError::Kind::invalidArgument},
-        {"deleted: active", [&] { gone->makeActive(); }, TessellorError::Kind::invalidArgument},
-        {"deleted: rename", [&] { gone->setLabel("Back"); }, TessellorError::Kind::invalidArgument},
-        {"deleted: delete", [&] { gone->deleteHighlighter(); }, TessellorError::Kind::invalidArgument},
-        {"own guid as followed", [&] { m_user->addSubscribedHighlighter(own->getGUID(), "x", Color::red, "Alex"); },
-         TessellorError::Kind::invalidArgument},
+        { "colour 10", [&] { m_user->createHighlighter("x", Color(10), false); },
+          TessellorError::Kind::invalidArgument },
+        { "colour -1", [&] { own->setColor(Color(-1)); }, TessellorError::Kind::invalidArgument },
+        { "long name", [&] { m_user->createHighlighter(QString(201, 'n'), Color::red, false); },
+          TessellorError::Kind::invalidArgument },
+        { "long rename", [&] { own->setLabel(QString(201, 'n')); },
+          TessellorError::Kind::invalidArgument },
+        { "followed: rename", [&] { followed->setLabel("Mine now"); },
+          TessellorError::Kind::invalidArgument },
+        { "followed: active", [&] { followed->makeActive(); },
+          TessellorError::Kind::invalidArgument },
+        { "deleted: active", [&] { gone->makeActive(); }, TessellorError::Kind::invalidArgument },
+        { "deleted: rename", [&] { gone->setLabel("Back"); },
+          TessellorError::Kind::invalidArgument },
+        { "deleted: delete", [&] { gone->deleteHighlighter(); },
+          TessellorError::Kind::invalidArgument },
+        { "own guid as followed",
+          [&] { m_user->addSubscribedHighlighter(own->getGUID(), "x", Color::red, "Alex"); },
+          TessellorError::Kind::invalidArgument },
     };
     for (const Case &c : cases) {
         const auto error = errorOf(c.call);
@@ -263,7 +284,7 @@ TEST_F(AnnotationsTest, HighlightsAnswerForTheirTokensAndSurviveARestart)
     reopen();
     const auto collection = book()->highlights();
     // Reading order, not the order they were made in.
-    ASSERT_EQ(collection->tokens(), QList<QNHighlightToken>({first, later}));
+    ASSERT_EQ(collection->tokens(), QList<QNHighlightToken>({ first, later }));
     EXPECT_EQ(collection->getSelectionText(first), "first paragraph");
     EXPECT_EQ(collection->getNoteText(first), "A note\nover two lines");
     EXPECT_EQ(collection->getNoteText(later), "");
@@ -284,14 +305,15 @@ TEST_F(AnnotationsTest, HighlightsAnswerForTheirTokensAndSurviveARestart)
     EXPECT_EQ(book()->highlights()->getHexColor(first), "#ffc766");
     book()->highlights()->deleteHighlight(first);
     reopen();
-    EXPECT_EQ(book()->highlights()->tokens(), QList<QNHighlightToken>({later}));
+    EXPECT_EQ(book()->highlights()->tokens(), QList<QNHighlightToken>({ later }));
     // A new highlight never takes a deleted one's id.
-    EXPECT_GT(book()->createHighlight(range(p1, p1mid, "again"), m_user->highlighters()[0]).id, first.id);
+    EXPECT_GT(book()->createHighlight(range(p1, p1mid, "again"), m_user->highlighters()[0]).id,
+              first.id);
 
     // Another book of the same user is another collection.
     EXPECT_EQ(book("book-2")->highlights()->count(), 0);
     // Unknown tokens read empty.
-    const QNHighlightToken unknown{9999};
+    const QNHighlightToken unknown { 9999 };
     EXPECT_EQ(collection->getSelectionText(unknown), "");
     EXPECT_FALSE(collection->getBookLocation(unknown));
     EXPECT_FALSE(collection->getHighlighter(unknown));
@@ -300,7 +322,8 @@ TEST_F(AnnotationsTest, HighlightsAnswerForTheirTokensAndSurviveARestart)
 TEST_F(AnnotationsTest, BadHighlightChangesThrowTypedErrorsAndChangeNothing)
 {
     const auto own = m_user->highlighters()[0];
-    const auto followed = m_user->addSubscribedHighlighter("friend", "Friend's", Color::purple, "Alex");
+    const auto followed
+        = m_user->addSubscribedHighlighter("friend", "Friend's", Color::purple, "Alex");
     const auto token = book()->createHighlight(range(p1, p1mid, "mine"), own);
     const auto shared = book()->createHighlight(range(p2, p2end, "theirs"), followed);
     const auto collection = book()->highlights();
@@ -309,22 +332,28 @@ TEST_F(AnnotationsTest, BadHighlightChangesThrowTypedErrorsAndChangeNothing)
     const auto gone = m_user->createHighlighter("Gone", Color::blue, false);
     gone->deleteHighlighter();
 
-    struct Case {
+    struct Case
+    {
         const char *name;
         std::function<void()> call;
     };
     const QList<Case> cases = {
-        {"empty range", [&] { book()->createHighlight(range(p1, p1, "x"), own); }},
-        {"no text", [&] { book()->createHighlight(range(p1, p1mid, ""), own); }},
-        {"no highlighter", [&] { book()->createHighlight(range(p1, p1mid, "x"), nullptr); }},
-        {"deleted highlighter", [&] { book()->createHighlight(range(p1, p1mid, "x"), gone); }},
-        {"unknown token: delete", [&] { collection->deleteHighlight(QNHighlightToken{4242}); }},
-        {"unknown token: note", [&] { collection->setNoteText(QNHighlightToken{4242}, "n"); }},
-        {"followed: note", [&] { collection->setNoteText(shared, "n"); }},
-        {"followed: delete", [&] { collection->deleteHighlight(shared); }},
-        {"followed highlighter", [&] { collection->setHighlighter(token, followed); }},
-        {"deleted highlighter", [&] { collection->setHighlighter(token, gone); }},
-        {"huge note", [&] { collection->setNoteText(token, QString(QNHighlightCollection::maxNoteLength + 1, 'n')); }},
+        { "empty range", [&] { book()->createHighlight(range(p1, p1, "x"), own); } },
+        { "no text", [&] { book()->createHighlight(range(p1, p1mid, ""), own); } },
+        { "no highlighter", [&] { book()->createHighlight(range(p1, p1mid, "x"), nullptr); } },
+        { "deleted highlighter", [&] { book()->createHighlight(range(p1, p1mid, "x"), gone); } },
+        { "unknown token: delete",
+          [&] { collection->deleteHighlight(QNHighlightToken { 4242 }); } },
+        { "unknown token: note", [&] { collection->setNoteText(QNHighlightToken { 4242 }, "n"); } },
+        { "followed: note", [&] { collection->setNoteText(shared, "n"); } },
+        { "followed: delete", [&] { collection->deleteHighlight(shared); } },
+        { "followed highlighter", [&] { collection->setHighlighter(token, followed); } },
+        { "deleted highlighter", [&] { collection->setHighlighter(token, gone); } },
+        { "huge note",
+          [&] {
+              collection->setNoteText(token,
+                                      QString(QNHighlightCollection::maxNoteLength + 1, 'n'));
+          } },
     };
     for (const Case &c : cases) {
         const auto error = errorOf(c.call);
@@ -350,46 +379,53 @@ TEST_F(AnnotationsTest, DeletingAHighlighterDeletesItsHighlightsInEveryBook)
     const auto kept = m_user->highlighters()[0];
     book("book-1")->createHighlight(range(p1, p1mid, "a"), doomed);
     const auto stays = book("book-1")->createHighlight(range(p2, p2end, "b"), kept);
-    book("book/2")->createHighlight(range(ch2, ch2end, "c"), doomed); // an id with the path separator
+    book("book/2")->createHighlight(range(ch2, ch2end, "c"),
+                                    doomed); // an id with the path separator
 
     int told = 0;
-    base::Cancellable subscription = book("book-1")->highlightsPublisher().sink([&](const auto &) { ++told; });
+    base::Cancellable subscription
+        = book("book-1")->highlightsPublisher().sink([&](const auto &) { ++told; });
     // Recolouring tells the books that hold its highlights.
     doomed->setColor(Color::brown);
     EXPECT_EQ(told, 2);
-    EXPECT_EQ(book("book-1")->highlights()->getHexColor(book("book-1")->highlights()->tokens().first()), "#e5be8b");
+    EXPECT_EQ(
+        book("book-1")->highlights()->getHexColor(book("book-1")->highlights()->tokens().first()),
+        "#e5be8b");
 
     doomed->deleteHighlighter();
     EXPECT_EQ(told, 3);
-    EXPECT_EQ(book("book-1")->highlights()->tokens(), QList<QNHighlightToken>({stays}));
+    EXPECT_EQ(book("book-1")->highlights()->tokens(), QList<QNHighlightToken>({ stays }));
     EXPECT_EQ(book("book/2")->highlights()->count(), 0);
     subscription.cancel();
     reopen();
-    EXPECT_EQ(book("book-1")->highlights()->tokens(), QList<QNHighlightToken>({stays}));
+    EXPECT_EQ(book("book-1")->highlights()->tokens(), QList<QNHighlightToken>({ stays }));
     EXPECT_EQ(book("book/2")->highlights()->count(), 0);
 }
 
 TEST_F(AnnotationsTest, HighlightObserversHearEachChangeUntilTheyStop)
 {
     const auto green = m_user->highlighters()[0];
-    const auto inFirst = QList<QNBookTextRange>{range(p1, p1end, "")};
+    const auto inFirst = QList<QNBookTextRange> { range(p1, p1end, "") };
 
     QList<int> all;
     QList<int> firstParagraph;
-    base::Cancellable a = book()->highlightsPublisher().sink([&](const auto &c) { all << c->count(); });
-    base::Cancellable b = book()->highlightsPublisher(inFirst).sink([&](const auto &c) { firstParagraph << c->count(); });
+    base::Cancellable a
+        = book()->highlightsPublisher().sink([&](const auto &c) { all << c->count(); });
+    base::Cancellable b = book()->highlightsPublisher(inFirst).sink(
+        [&](const auto &c) { firstParagraph << c->count(); });
     RecordingHighlightDelegate delegate;
     auto connection = book()->observeHighlights({}, &delegate);
     EXPECT_TRUE(delegate.counts.isEmpty()); // told on the next turn of the event loop
-    QTRY_COMPARE(delegate.counts, QList<int>({0}));
+    QTRY_COMPARE(delegate.counts, QList<int>({ 0 }));
 
     const auto token = book()->createHighlight(range(p1mid, p1end, "x"), green);
     book()->createHighlight(range(p2, p2end, "y"), green);
     book()->highlights()->setNoteText(token, "note");
-    EXPECT_EQ(all, QList<int>({0, 1, 2, 2}));
-    EXPECT_EQ(firstParagraph, QList<int>({0, 1, 1, 1})); // each change is told; the count is the range's
+    EXPECT_EQ(all, QList<int>({ 0, 1, 2, 2 }));
+    EXPECT_EQ(firstParagraph,
+              QList<int>({ 0, 1, 1, 1 })); // each change is told; the count is the range's
     EXPECT_EQ(book()->highlights(inFirst)->count(), 1);
-    EXPECT_EQ(delegate.counts, QList<int>({0, 1, 2, 2}));
+    EXPECT_EQ(delegate.counts, QList<int>({ 0, 1, 2, 2 }));
 
     connection->closeConnection();
     book()->highlights()->deleteHighlight(token);
@@ -408,46 +444,47 @@ TEST_F(AnnotationsTest, BookmarksAreKeptListedAndDeleted)
 {
     RecordingBookmarkDelegate delegate;
     auto connection = book()->observeUserBookmarks({}, &delegate);
-    QTRY_COMPARE(delegate.counts, QList<int>({0}));
+    QTRY_COMPARE(delegate.counts, QList<int>({ 0 }));
 
     const auto later = book()->makeUserBookmark(at(p2));
     const auto first = book()->makeUserBookmark(at(p1mid));
     const auto pdf = book("pdf-book")->makeUserBookmark(QNBookLocation(12, 0.25));
-    EXPECT_EQ(delegate.counts, QList<int>({0, 1, 2}));
+    EXPECT_EQ(delegate.counts, QList<int>({ 0, 1, 2 }));
     // The same place twice is refused, and so is something that is not a place.
     const auto twice = errorOf([&] { book()->makeUserBookmark(at(p2)); });
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->kind(), TessellorError::Kind::invalidArgument);
     EXPECT_TRUE(errorOf([&] { book()->makeUserBookmark(QNBookLocation(Cfi())); }));
-    EXPECT_TRUE(errorOf([&] { book()->bookmarks()->deleteBookmark(QNBookmarkToken{777}); }));
+    EXPECT_TRUE(errorOf([&] { book()->bookmarks()->deleteBookmark(QNBookmarkToken { 777 }); }));
     EXPECT_EQ(delegate.counts.size(), 3);
 
     reopen();
     auto collection = book()->bookmarks();
     // Made order, and reading order for listing.
-    EXPECT_EQ(collection->tokens(), QList<QNBookmarkToken>({later, first}));
-    EXPECT_EQ(collection->sort(0, collection->tokens()), QList<QNBookmarkToken>({first, later}));
+    EXPECT_EQ(collection->tokens(), QList<QNBookmarkToken>({ later, first }));
+    EXPECT_EQ(collection->sort(0, collection->tokens()), QList<QNBookmarkToken>({ first, later }));
     EXPECT_EQ(collection->getBookLocation(first)->getCFI(), p1mid);
     EXPECT_TRUE(collection->getMarkedDate(first).isValid());
     EXPECT_LE(collection->getMarkedDate(later), collection->getMarkedDate(first));
-    EXPECT_EQ(book()->bookmarks({range(p1, p1end, "")})->tokens(), QList<QNBookmarkToken>({first}));
+    EXPECT_EQ(book()->bookmarks({ range(p1, p1end, "") })->tokens(),
+              QList<QNBookmarkToken>({ first }));
     EXPECT_EQ(book("pdf-book")->bookmarks()->getBookLocation(pdf)->getCFI(), "pdf:page=12;y=0.25");
 
     collection->deleteBookmark(later);
     reopen();
-    EXPECT_EQ(book()->bookmarks()->tokens(), QList<QNBookmarkToken>({first}));
+    EXPECT_EQ(book()->bookmarks()->tokens(), QList<QNBookmarkToken>({ first }));
     EXPECT_GT(book()->makeUserBookmark(at(p2)).id, first.id);
 }
 
 TEST(DrillwiseEnrichments, TokensNumberTheSetsInOrder)
 {
-    const QNDrillwiseEnrichmentCollection collection({{"set-a", "quiz", "single", 3, at(p1)},
-                                                      {"set-b", "quiz", "multi", 5, at(ch2)}});
+    const QNDrillwiseEnrichmentCollection collection(
+        { { "set-a", "quiz", "single", 3, at(p1) }, { "set-b", "quiz", "multi", 5, at(ch2) } });
     EXPECT_EQ(collection.count(), 2);
-    ASSERT_EQ(collection.tokens(), QList<QNDrillwiseEnrichmentToken>({{1}, {2}}));
-    EXPECT_EQ(collection.getId({2}), "set-b");
-    EXPECT_EQ(collection.getContentsCount({1}), 3);
-    EXPECT_EQ(collection.getBookLocation({2})->getCFI(), ch2);
-    EXPECT_EQ(collection.getId({0}), "");
-    EXPECT_FALSE(collection.getBookLocation({3}));
+    ASSERT_EQ(collection.tokens(), QList<QNDrillwiseEnrichmentToken>({ { 1 }, { 2 } }));
+    EXPECT_EQ(collection.getId({ 2 }), "set-b");
+    EXPECT_EQ(collection.getContentsCount({ 1 }), 3);
+    EXPECT_EQ(collection.getBookLocation({ 2 })->getCFI(), ch2);
+    EXPECT_EQ(collection.getId({ 0 }), "");
+    EXPECT_FALSE(collection.getBookLocation({ 3 }));
 }

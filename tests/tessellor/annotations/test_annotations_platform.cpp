@@ -58,9 +58,10 @@ TEST_F(HighlighterServiceTest, EachAccountHasItsOwnHighlighters)
     const auto bob = createAccount("bob@example.org");
     signIn(ann);
     QList<int> sizes;
-    base::Cancellable watching = users().observeHighlighters().sink([&](const auto &list) { sizes << int(list.size()); });
+    base::Cancellable watching
+        = users().observeHighlighters().sink([&](const auto &list) { sizes << int(list.size()); });
     users().createHighlighter("Ann's", QNHighlighterColorEnum::blue, false);
-    EXPECT_EQ(sizes, QList<int>({0, 1}));
+    EXPECT_EQ(sizes, QList<int>({ 0, 1 }));
     watching.cancel();
     await(users().signOut());
 
@@ -68,5 +69,5 @@ TEST_F(HighlighterServiceTest, EachAccountHasItsOwnHighlighters)
     EXPECT_TRUE(observedLabels().isEmpty());
     await(users().signOut());
     signIn(ann);
-    EXPECT_EQ(observedLabels(), QStringList({"Ann's"}));
+    EXPECT_EQ(observedLabels(), QStringList({ "Ann's" }));
 }

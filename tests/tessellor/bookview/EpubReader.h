@@ -29,7 +29,8 @@ const auto *const environment = ::testing::AddGlobalTestEnvironment(new SchemeEn
 
 constexpr int engineWait = 20000;
 
-struct Reader {
+struct Reader
+{
     explicit Reader(const fixture::Options &options = {}, QSize size = QSize(800, 600))
         : source(fixture::book(options))
     {
@@ -45,7 +46,9 @@ struct Reader {
     {
         const int before = delegate.count("didNavigate");
         action();
-        if (!QTest::qWaitFor([&] { return delegate.count("didNavigate") > before && !epub->isLoading(); }, engineWait))
+        if (!QTest::qWaitFor(
+                [&] { return delegate.count("didNavigate") > before && !epub->isLoading(); },
+                engineWait))
             return ::testing::AssertionFailure() << "no navigation report";
         return ::testing::AssertionSuccess();
     }
@@ -74,10 +77,11 @@ struct Reader {
     {
         QVariant result;
         bool done = false;
-        epub->webView()->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-            result = v;
-            done = true;
-        });
+        epub->webView()->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld,
+                                               [&](const QVariant &v) {
+                                                   result = v;
+                                                   done = true;
+                                               });
         QTest::qWaitFor([&] { return done; }, engineWait);
         return result;
     }
@@ -85,16 +89,19 @@ struct Reader {
     // Clicks the element with `id` as a person would, with the mouse.
     void click(const QString &id)
     {
-        const QVariantList r = runInPage(QStringLiteral("(function(){var e=document.getElementById('%1');"
-                                                        "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
-                                                        "return [r.left+Math.min(r.width/2,20), r.top+r.height/2];})()")
-                                             .arg(id))
-                                  .toList();
+        const QVariantList r
+            = runInPage(QStringLiteral(
+                            "(function(){var e=document.getElementById('%1');"
+                            "e.scrollIntoView({block:'center'});var r=e.getBoundingClientRect();"
+                            "return [r.left+Math.min(r.width/2,20), r.top+r.height/2];})()")
+                            .arg(id))
+                  .toList();
         ASSERT_EQ(r.size(), 2);
         QTest::qWait(400);
         QWidget *target = epub->webView()->focusProxy();
         ASSERT_NE(target, nullptr);
-        const QPoint at(int(r[0].toDouble() * epub->webView()->zoomFactor()), int(r[1].toDouble() * epub->webView()->zoomFactor()));
+        const QPoint at(int(r[0].toDouble() * epub->webView()->zoomFactor()),
+                        int(r[1].toDouble() * epub->webView()->zoomFactor()));
         QTest::mouseMove(target, at);
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
     }

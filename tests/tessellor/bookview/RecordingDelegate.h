@@ -70,7 +70,8 @@ public:
         events << "failed";
         failures << l.getCFI() + " " + error;
     }
-    void selectionChanged(bool has, bool highlightable, const std::optional<tessellor::QNPopupMenuLocation> &menu,
+    void selectionChanged(bool has, bool highlightable,
+                          const std::optional<tessellor::QNPopupMenuLocation> &menu,
                           const std::optional<tessellor::QNBookTextRange> &range) override
     {
         events << "selection";
@@ -79,8 +80,8 @@ public:
         canBeHighlighted = highlightable;
         menuLocation = menu;
     }
-    void highlightSelected(tessellor::QNHighlightToken token, const std::optional<tessellor::QNPopupMenuLocation> &menu,
-                           bool) override
+    void highlightSelected(tessellor::QNHighlightToken token,
+                           const std::optional<tessellor::QNPopupMenuLocation> &menu, bool) override
     {
         events << "highlightSelected";
         highlightsTapped << token;

@@ -23,19 +23,30 @@
 
 using namespace tessellor;
 
+QT_BEGIN_NAMESPACE
+// Texts in failure messages as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+QT_END_NAMESPACE
+
 namespace {
 
 // A reader whose user has the usual four highlighters, Groovy Green active.
-struct AnnotatedReader : Reader {
+struct AnnotatedReader : Reader
+{
     explicit AnnotatedReader(const fixture::Options &options = {}, QSize size = QSize(800, 600))
         : Reader(options, size)
     {
         EXPECT_TRUE(dir.isValid());
-        db = StorageDatabase::open(dir.filePath("store.sqlite"), StorageDatabase::UpgradePolicy::perform);
-        user = UserAnnotations::forEntity(db->root()->getOrCreateChild("reader"),
-                                          {"Groovy Green", "Mellow Yellow", "Outrageous Orange", "Peachy Pink"},
-                                          {QNHighlighterColorEnum::green, QNHighlighterColorEnum::yellow,
-                                           QNHighlighterColorEnum::orange, QNHighlighterColorEnum::pink});
+        db = StorageDatabase::open(dir.filePath("store.sqlite"),
+                                   StorageDatabase::UpgradePolicy::perform);
+        user = UserAnnotations::forEntity(
+            db->root()->getOrCreateChild("reader"),
+            { "Groovy Green", "Mellow Yellow", "Outrageous Orange", "Peachy Pink" },
+            { QNHighlighterColorEnum::green, QNHighlighterColorEnum::yellow,
+              QNHighlighterColorEnum::orange, QNHighlighterColorEnum::pink });
         annotations = user->book(source->bookId());
         controller->setAnnotations(annotations);
     }
@@ -43,8 +54,11 @@ struct AnnotatedReader : Reader {
     // Waits until the page has drawn `count` highlights.
     ::testing::AssertionResult drawn(int count)
     {
-        if (!QTest::qWaitFor([&] { return epub->annotationLayer()->drawnHighlightCount() == count; }, engineWait))
-            return ::testing::AssertionFailure() << "drawn " << epub->annotationLayer()->drawnHighlightCount();
+        if (!QTest::qWaitFor(
+                [&] { return epub->annotationLayer()->drawnHighlightCount() == count; },
+                engineWait))
+            return ::testing::AssertionFailure()
+                << "drawn " << epub->annotationLayer()->drawnHighlightCount();
         return ::testing::AssertionSuccess();
     }
 
@@ -52,36 +66,45 @@ struct AnnotatedReader : Reader {
     // edge of `from` and the right edge of `to`, on the middle of the line.
     std::pair<QPoint, QPoint> textSpan(const QString &id, int from, int to)
     {
-        const QVariantList r = runInPage(QStringLiteral(
-            "(function(){var e=document.getElementById('%1');e.scrollIntoView({block:'center'});"
-            "var t=e.firstChild;var g=document.createRange();"
-            "g.setStart(t,%2);g.setEnd(t,%2+1);var a=g.getClientRects()[0];"
-            "g.setStart(t,%3);g.setEnd(t,%3+1);var b=g.getClientRects()[0];"
-            "return [a.left,a.top+a.height/2,b.right,b.top+b.height/2];})()").arg(id).arg(from).arg(to))
-                                   .toList();
+        const QVariantList r
+            = runInPage(QStringLiteral(
+                            "(function(){var "
+                            "e=document.getElementById('%1');e.scrollIntoView({block:'center'});"
+                            "var t=e.firstChild;var g=document.createRange();"
+                            "g.setStart(t,%2);g.setEnd(t,%2+1);var a=g.getClientRects()[0];"
+                            "g.setStart(t,%3);g.setEnd(t,%3+1);var b=g.getClientRects()[0];"
+                            "return [a.left,a.top+a.height/2,b.right,b.top+b.height/2];})()")
+                            .arg(id)
+                            .arg(from)
+                            .arg(to))
+                  .toList();
         EXPECT_EQ(r.size(), 4);
         if (r.size() != 4)
             return {};
         const double zoom = epub->webView()->zoomFactor();
-        return {QPoint(int(r[0].toDouble() * zoom) + 1, int(r[1].toDouble() * zoom)),
-                QPoint(int(r[2].toDouble() * zoom) - 1, int(r[3].toDouble() * zoom))};
+        return { QPoint(int(r[0].toDouble() * zoom) + 1, int(r[1].toDouble() * zoom)),
+                 QPoint(int(r[2].toDouble() * zoom) - 1, int(r[3].toDouble() * zoom)) };
     }
 
-    // Presses on one point, drags through the line to another and lets go, as a hand would.
+    // Presses on one point, drags through the line to another and lets go, as
+    // a hand would. The events go to the view itself: moving the system's
+    // pointer would add motion of its own, without the button, mid-drag.
     void drag(QPoint from, QPoint to)
     {
         QWidget *target = epub->webView()->focusProxy();
         ASSERT_NE(target, nullptr);
         QTest::qWait(300); // scrolling into view settles
-        QTest::mouseMove(target, from);
-        QTest::mousePress(target, Qt::LeftButton, {}, from);
-        for (int step = 1; step <= 8; ++step) {
-            const QPoint at = from + (to - from) * step / 8;
-            QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
-            QApplication::sendEvent(target, &move);
-            QTest::qWait(20);
-        }
-        QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+        auto send
+            = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+                  QMouseEvent event(type, at, target->mapToGlobal(at), button, held, {});
+                  QApplication::sendEvent(target, &event);
+                  QTest::qWait(20);
+              };
+        send(QEvent::MouseMove, from, Qt::NoButton, {});
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 8; ++step)
+            send(QEvent::MouseMove, from + (to - from) * step / 8, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, {});
     }
 
     void clickAt(QPoint at)
@@ -95,24 +118,34 @@ struct AnnotatedReader : Reader {
     // The first drawn piece of a highlight, in the view.
     QRect highlightRect(qint32 id)
     {
-        const QVariantList r = runInPage(QStringLiteral(
-            "(function(){var s=document.querySelector('[data-pagemoor-highlight=\"%1\"]');if(!s)return [];"
-            "var r=s.getClientRects()[0];return [r.left,r.top,r.width,r.height];})()").arg(id))
-                                   .toList();
+        const QVariantList r
+            = runInPage(
+                  QStringLiteral(
+                      "(function(){var "
+                      "s=document.querySelector('[data-pagemoor-highlight=\"%1\"]');if(!s)return "
+                      "[];"
+                      "var r=s.getClientRects()[0];return [r.left,r.top,r.width,r.height];})()")
+                      .arg(id))
+                  .toList();
         if (r.size() != 4)
             return {};
         const double zoom = epub->webView()->zoomFactor();
-        return QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom, r[2].toDouble() * zoom, r[3].toDouble() * zoom)
+        return QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom, r[2].toDouble() * zoom,
+                      r[3].toDouble() * zoom)
             .toAlignedRect();
     }
 
     // The text and colours of the highlight's pieces in the page.
     QVariantMap drawnHighlight(qint32 id)
     {
-        return runInPage(QStringLiteral(
-            "(function(){var s=Array.from(document.querySelectorAll('[data-pagemoor-highlight=\"%1\"]'));"
-            "return {text:s.map(function(e){return e.textContent;}).join(''),pieces:s.length,"
-            "colour:s.length?getComputedStyle(s[0]).backgroundColor:''};})()").arg(id))
+        return runInPage(
+                   QStringLiteral("(function(){var "
+                                  "s=Array.from(document.querySelectorAll('[data-pagemoor-"
+                                  "highlight=\"%1\"]'));"
+                                  "return {text:s.map(function(e){return "
+                                  "e.textContent;}).join(''),pieces:s.length,"
+                                  "colour:s.length?getComputedStyle(s[0]).backgroundColor:''};})()")
+                       .arg(id))
             .toMap();
     }
 
@@ -173,7 +206,8 @@ double colourShare(const QImage &image, const QRect &rect, const QColor &colour)
 
 QNBookTextRange rangeOf(const QString &from, const QString &to, const QString &text)
 {
-    return *QNBookTextRange::between(*QNBookLocation::fromText(from), *QNBookLocation::fromText(to), text);
+    return *QNBookTextRange::between(*QNBookLocation::fromText(from), *QNBookLocation::fromText(to),
+                                     text);
 }
 
 } // namespace
@@ -187,36 +221,42 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     // "Section 0 paragraph 3" is the first 21 characters of the paragraph.
     const auto [from, to] = r.textSpan("s0p3", 0, 20);
     r.drag(from, to);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0 paragraph 3"; }, engineWait))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0 paragraph 3"; },
+                                engineWait))
         << r.delegate.selectedText.toStdString();
     ASSERT_TRUE(r.delegate.selectedRange);
     EXPECT_TRUE(r.delegate.canBeHighlighted);
-    EXPECT_EQ(r.delegate.selectedRange->startLocation.getCFI(), "epubcfi(/6/2[ch0]!/4/14[s0p3]/1:0)");
+    EXPECT_EQ(r.delegate.selectedRange->startLocation.getCFI(),
+              "epubcfi(/6/2[ch0]!/4/14[s0p3]/1:0)");
     EXPECT_EQ(r.delegate.selectedRange->getCFI(), "epubcfi(/6/2[ch0]!/4/14[s0p3]/1,:0,:21)");
     ASSERT_TRUE(r.delegate.menuLocation);
     EXPECT_EQ(r.delegate.menuLocation->view, r.controller->view());
-    EXPECT_NEAR(r.delegate.menuLocation->targetRect.left(), from.x(), 3);
-    EXPECT_NEAR(r.delegate.menuLocation->targetRect.center().y(), from.y(), 6);
+    // The menu points at the selected words, in the view's coordinates.
+    EXPECT_TRUE(r.delegate.menuLocation->targetRect.adjusted(-2, -2, 2, 2).contains(from));
+    EXPECT_TRUE(r.delegate.menuLocation->targetRect.adjusted(-2, -2, 2, 2).contains(to));
 
     TextDelegate text;
     r.epub->getSelectionTextAsync(&text);
     EXPECT_TRUE(text.answers.isEmpty()); // never inside the call
     ASSERT_TRUE(QTest::qWaitFor([&] { return !text.answers.isEmpty(); }, engineWait));
-    EXPECT_EQ(text.answers, QStringList({"Section 0 paragraph 3"}));
-    EXPECT_EQ(text.ok, QList<bool>({true}));
+    EXPECT_EQ(text.answers, QStringList({ "Section 0 paragraph 3" }));
+    EXPECT_EQ(text.ok, QList<bool>({ true }));
     EXPECT_TRUE(text.onGuiThread);
 
     QApplication::clipboard()->setText("before");
     r.epub->copySelectedText();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::clipboard()->text() == "Section 0 paragraph 3"; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QApplication::clipboard()->text() == "Section 0 paragraph 3"; }, engineWait));
 
     r.epub->highlightSelectedText("Note2Edit");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
     const QNHighlightToken token = r.delegate.highlightsCreated.first().first;
     EXPECT_EQ(r.delegate.highlightsCreated.first().second, "Note2Edit");
     EXPECT_EQ(r.highlights()->getSelectionText(token), "Section 0 paragraph 3");
     EXPECT_EQ(r.highlights()->getHighlighter(token), r.user->activeHighlighter());
-    EXPECT_EQ(r.highlights()->getTextRange(token)->getCFI(), "epubcfi(/6/2[ch0]!/4/14[s0p3]/1,:0,:21)");
+    EXPECT_EQ(r.highlights()->getTextRange(token)->getCFI(),
+              "epubcfi(/6/2[ch0]!/4/14[s0p3]/1,:0,:21)");
     ASSERT_TRUE(r.drawn(1));
     // The selection gives way to the highlight, drawn in the highlighter's colour.
     EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
@@ -230,12 +270,14 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     const QPoint centre = box.center();
     ASSERT_FALSE(box.isEmpty());
     EXPECT_GT(colourShare(shot, box, QColor("#a1ec80")), 0.4);
-    EXPECT_LT(colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")), 0.05); // the line below is not
+    EXPECT_LT(colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")),
+              0.05); // the line below is not
 
     // A click on it is a tap on the highlight, not on the page.
     const int taps = r.delegate.count("tap");
     r.clickAt(centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsTapped.first(), token);
     EXPECT_EQ(r.delegate.count("tap"), taps);
     ASSERT_TRUE(r.delegate.menuLocation);
@@ -251,8 +293,8 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     TextDelegate none;
     r.epub->getSelectionTextAsync(&none);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !none.answers.isEmpty(); }, engineWait));
-    EXPECT_EQ(none.answers, QStringList({""}));
-    EXPECT_EQ(none.ok, QList<bool>({false}));
+    EXPECT_EQ(none.answers, QStringList({ "" }));
+    EXPECT_EQ(none.ok, QList<bool>({ false }));
     r.epub->highlightSelectedText(QString());
     QTest::qWait(300);
     EXPECT_EQ(r.highlights()->count(), 1);
@@ -260,22 +302,29 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
 
 TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
 {
-    AnnotatedReader r({.sections = 2, .paragraphsPerSection = 20}, QSize(900, 650));
+    AnnotatedReader r({ .sections = 2, .paragraphsPerSection = 20 }, QSize(900, 650));
     const auto yellow = r.user->highlighters()[1];
-    // One in a paragraph, one across the end of one paragraph into the next, one in the next section.
-    const auto inOne = r.annotations->createHighlight(
-        rangeOf("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)", "epubcfi(/6/2[ch0]!/4/10[s0p1]/1:30)", "paragraph 1. Words o"),
-        r.user->activeHighlighter());
-    const auto across = r.annotations->createHighlight(
-        rangeOf("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:500)", "epubcfi(/6/2[ch0]!/4/14[s0p3]/1:9)", "..."), yellow);
-    const auto elsewhere = r.annotations->createHighlight(
-        rangeOf("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)", "epubcfi(/6/4[ch1]!/4/4[s1p0]/1:9)", "Section 1"), yellow);
+    // One in a paragraph, one across the end of one paragraph into the next, one in the next
+    // section.
+    const auto inOne = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)",
+                                                              "epubcfi(/6/2[ch0]!/4/10[s0p1]/1:30)",
+                                                              "paragraph 1. Words o"),
+                                                      r.user->activeHighlighter());
+    const auto across
+        = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:500)",
+                                                 "epubcfi(/6/2[ch0]!/4/14[s0p3]/1:9)", "..."),
+                                         yellow);
+    const auto elsewhere
+        = r.annotations->createHighlight(rangeOf("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)",
+                                                 "epubcfi(/6/4[ch1]!/4/4[s1p0]/1:9)", "Section 1"),
+                                         yellow);
     ASSERT_TRUE(r.open());
     ASSERT_TRUE(r.drawn(2));
     EXPECT_EQ(r.drawnHighlight(inOne.id).value("text").toString(), "paragraph 1. Words o");
     const QVariantMap spanning = r.drawnHighlight(across.id);
     EXPECT_EQ(spanning.value("pieces").toInt(), 2);
-    EXPECT_TRUE(spanning.value("text").toString().endsWith("Section 0")) << spanning.value("text").toString().toStdString();
+    EXPECT_TRUE(spanning.value("text").toString().endsWith("Section 0"))
+        << spanning.value("text").toString().toStdString();
     EXPECT_EQ(r.drawnHighlight(elsewhere.id).value("pieces").toInt(), 0);
 
     // Marks move no location: the start of the page reads as before.
@@ -285,26 +334,43 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
 
     // Paginated in the night mode: the same text, in the dark colours.
     r.epub->contentControls()->setPaginatedView(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->layout() == EpubBookViewController::Layout::paginated && r.epub->pagesInSection() > 1; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return r.epub->layout() == EpubBookViewController::Layout::paginated
+                && r.epub->pagesInSection() > 1;
+        },
+        engineWait));
     ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(1); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.drawnHighlight(inOne.id).value("colour") == "rgb(51, 141, 12)"; }, engineWait)); // #338D0C
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.drawnHighlight(inOne.id).value("colour") == "rgb(51, 141, 12)"; },
+        engineWait)); // #338D0C
     EXPECT_EQ(r.drawnHighlight(inOne.id).value("text").toString(), "paragraph 1. Words o");
-    EXPECT_EQ(r.drawnHighlight(across.id).value("colour").toString(), "rgb(131, 121, 0)"); // #837900
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)")); }));
+    EXPECT_EQ(r.drawnHighlight(across.id).value("colour").toString(),
+              "rgb(131, 121, 0)"); // #837900
+    ASSERT_TRUE(r.navigation([&] {
+        r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"));
+    }));
     QTest::qWait(300);
     r.controller->view()->grab().save("/tmp/bookview-highlight-paginated-night.png");
-    EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)")).value("text").toString().left(12),
+    EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"))
+                  .value("text")
+                  .toString()
+                  .left(12),
               "paragraph 1.");
 
     // A changed highlighter recolours its highlights; a deleted highlight goes.
     yellow->setColor(QNHighlighterColorEnum::red);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.drawnHighlight(across.id).value("colour") == "rgb(188, 38, 38)"; }, engineWait)); // #bc2626
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.drawnHighlight(across.id).value("colour") == "rgb(188, 38, 38)"; },
+        engineWait)); // #bc2626
     r.highlights()->deleteHighlight(inOne);
     ASSERT_TRUE(r.drawn(1));
     EXPECT_EQ(r.drawnHighlight(inOne.id).value("pieces").toInt(), 0);
 
     // The next section draws its own.
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)")); }));
+    ASSERT_TRUE(r.navigation([&] {
+        r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)"));
+    }));
     ASSERT_TRUE(r.drawn(1));
     EXPECT_EQ(r.drawnHighlight(elsewhere.id).value("text").toString(), "Section 1");
 }
@@ -316,9 +382,11 @@ TEST(EpubAnnotations, FastHighlightingHighlightsAFinishedSelection)
     r.epub->setFastHighlightMode(true);
     const auto [from, to] = r.textSpan("s0p4", 10, 20);
     r.drag(from, to);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsCreated.first().second, "fastHighlight");
-    EXPECT_EQ(r.highlights()->getSelectionText(r.delegate.highlightsCreated.first().first), "paragraph 4");
+    EXPECT_EQ(r.highlights()->getSelectionText(r.delegate.highlightsCreated.first().first),
+              "paragraph 4");
     ASSERT_TRUE(r.drawn(1));
 }
 
@@ -328,14 +396,16 @@ TEST(EpubAnnotations, TheMenuFollowsItsTargetWhileTheReaderScrolls)
     ASSERT_TRUE(r.open());
     const auto [from, to] = r.textSpan("s0p6", 0, 8);
     r.drag(from, to);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0"; }, engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0"; }, engineWait));
     ASSERT_TRUE(r.delegate.menuLocation);
     MenuDelegate menu;
     r.delegate.menuLocation->setDelegate(&menu);
     const QRectF before = r.delegate.menuLocation->targetRect;
 
     r.runInPage("window.scrollBy(0, 40)");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.calls.contains("show"); }, engineWait)) << menu.calls.join(",").toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.calls.contains("show"); }, engineWait))
+        << menu.calls.join(",").toStdString();
     EXPECT_EQ(menu.calls.first(), "hide");
     EXPECT_NEAR(menu.rects.last().top(), before.top() - 40, 2);
     EXPECT_TRUE(r.delegate.menuLocation->menuIsVisible());
@@ -376,21 +446,38 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
     ASSERT_TRUE(r.open());
     const QString start = r.epub->currentLocation()->getCFI();
     ASSERT_NE(r.epub->contentPointOfInterestSet(), nullptr);
-    auto enrichments = std::make_shared<QNDrillwiseEnrichmentCollection>(QList<QNDrillwiseEnrichmentCollection::Enrichment>{
-        {"set-a", "quiz", "single", 3, *QNBookLocation::fromText("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:0)")},
-        {"set-b", "quiz", "single", 2, *QNBookLocation::fromText("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)")}});
+    auto enrichments = std::make_shared<QNDrillwiseEnrichmentCollection>(
+        QList<QNDrillwiseEnrichmentCollection::Enrichment> {
+            { "set-a", "quiz", "single", 3,
+              *QNBookLocation::fromText("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:0)") },
+            { "set-b", "quiz", "single", 2,
+              *QNBookLocation::fromText("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)") } });
     r.epub->contentPointOfInterestSet()->setDrillwiseEnrichmentCollection(enrichments);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-marker]').length").toInt() == 1; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return r.runInPage("document.querySelectorAll('[data-pagemoor-marker]').length").toInt()
+                == 1;
+        },
+        engineWait));
     // The icon sits before the paragraph's text and moves no location.
-    EXPECT_EQ(r.runInPage("document.getElementById('s0p2').firstChild.getAttribute('data-pagemoor-marker')").toString(), "1");
+    EXPECT_EQ(
+        r.runInPage(
+             "document.getElementById('s0p2').firstChild.getAttribute('data-pagemoor-marker')")
+            .toString(),
+        "1");
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(start)); }));
     EXPECT_EQ(r.epub->currentLocation()->getCFI(), start);
-    EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:0)")).value("text").toString().left(9), "Section 0");
+    EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:0)"))
+                  .value("text")
+                  .toString()
+                  .left(9),
+              "Section 0");
 
-    const QVariantList icon = r.runInPage("(function(){var m=document.querySelector('[data-pagemoor-marker]');"
-                                          "m.scrollIntoView({block:'center'});var b=m.getBoundingClientRect();"
-                                          "return [b.left+b.width/2,b.top+b.height/2];})()")
-                                  .toList();
+    const QVariantList icon
+        = r.runInPage("(function(){var m=document.querySelector('[data-pagemoor-marker]');"
+                      "m.scrollIntoView({block:'center'});var b=m.getBoundingClientRect();"
+                      "return [b.left+b.width/2,b.top+b.height/2];})()")
+              .toList();
     ASSERT_EQ(icon.size(), 2);
     QTest::qWait(300);
     const double zoom = r.epub->webView()->zoomFactor();
@@ -398,11 +485,17 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
     r.controller->view()->grab().save("/tmp/bookview-practice-icon.png");
     r.clickAt(at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.iconsClicked.size() == 1; }, engineWait));
-    EXPECT_EQ(r.delegate.iconsClicked.first(), QNDrillwiseEnrichmentToken{1});
+    EXPECT_EQ(r.delegate.iconsClicked.first(), QNDrillwiseEnrichmentToken { 1 });
 
     r.epub->contentPointOfInterestSet()->setDrillwiseEnrichmentCollection(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-marker]').length").toInt() == 0; }, engineWait));
-    EXPECT_EQ(r.runInPage("document.getElementById('s0p2').textContent.indexOf('Section 0')").toInt(), 0);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return r.runInPage("document.querySelectorAll('[data-pagemoor-marker]').length").toInt()
+                == 0;
+        },
+        engineWait));
+    EXPECT_EQ(
+        r.runInPage("document.getElementById('s0p2').textContent.indexOf('Section 0')").toInt(), 0);
 }
 
 TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
@@ -410,39 +503,60 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
     auto source = std::make_shared<MemoryBookSource>(QStringLiteral("forging-book"));
     // A scripted section copies the engine's marks onto its own elements,
     // hoping a click on them tells the application something.
-    const QString body = QStringLiteral(
-        "<p id=\"a\">A plain paragraph to click on.</p>"
-        "<p id=\"b\"><span id=\"fakeHighlight\" data-pagemoor-added=\"\" data-pagemoor-highlight=\"1\">forged highlight</span></p>"
-        "<p id=\"c\"><span id=\"fakeIcon\" data-pagemoor-added=\"\" data-pagemoor-marker=\"1\">forged icon</span></p>"
-        "<script>document.title='ran';</script>");
-    source->addSpineItem({"s", "OEBPS/s.xhtml", "application/xhtml+xml", true, true}, fixture::xhtml("Forging", body));
+    const QString body
+        = QStringLiteral("<p id=\"a\">A plain paragraph to click on.</p>"
+                         "<p id=\"b\"><span id=\"fakeHighlight\" data-pagemoor-added=\"\" "
+                         "data-pagemoor-highlight=\"1\">forged highlight</span></p>"
+                         "<p id=\"c\"><span id=\"fakeIcon\" data-pagemoor-added=\"\" "
+                         "data-pagemoor-marker=\"1\">forged icon</span></p>"
+                         "<script>document.title='ran';</script>");
+    source->addSpineItem({ "s", "OEBPS/s.xhtml", "application/xhtml+xml", true, true },
+                         fixture::xhtml("Forging", body));
     RecordingDelegate delegate;
     auto controller = ViewerBookViewController::create(source);
     auto *epub = static_cast<EpubBookViewController *>(controller.get());
     controller->setBookReaderDelegate(&delegate);
     QTemporaryDir dir;
-    auto db = StorageDatabase::open(dir.filePath("store.sqlite"), StorageDatabase::UpgradePolicy::perform);
-    auto user = UserAnnotations::forEntity(db->root()->getOrCreateChild("reader"), {"Green"}, {QNHighlighterColorEnum::green});
+    auto db = StorageDatabase::open(dir.filePath("store.sqlite"),
+                                    StorageDatabase::UpgradePolicy::perform);
+    auto user = UserAnnotations::forEntity(db->root()->getOrCreateChild("reader"), { "Green" },
+                                           { QNHighlighterColorEnum::green });
     auto annotations = user->book(source->bookId());
     // Highlight 1 and icon 1 exist, elsewhere: a forged click must not name them.
-    annotations->createHighlight(rangeOf("epubcfi(/6/2[s]!/4/2[a]/1:0)", "epubcfi(/6/2[s]!/4/2[a]/1:7)", "A plain"),
-                                 user->activeHighlighter());
+    annotations->createHighlight(
+        rangeOf("epubcfi(/6/2[s]!/4/2[a]/1:0)", "epubcfi(/6/2[s]!/4/2[a]/1:7)", "A plain"),
+        user->activeHighlighter());
     controller->setAnnotations(annotations);
-    epub->contentPointOfInterestSet()->setDrillwiseEnrichmentCollection(std::make_shared<QNDrillwiseEnrichmentCollection>(
-        QList<QNDrillwiseEnrichmentCollection::Enrichment>{{"set", "quiz", "", 1, *QNBookLocation::fromText("epubcfi(/6/2[s]!/4/2[a]/1:10)")}}));
+    epub->contentPointOfInterestSet()->setDrillwiseEnrichmentCollection(
+        std::make_shared<QNDrillwiseEnrichmentCollection>(
+            QList<QNDrillwiseEnrichmentCollection::Enrichment> {
+                { "set", "quiz", "", 1,
+                  *QNBookLocation::fromText("epubcfi(/6/2[s]!/4/2[a]/1:10)") } }));
     controller->view()->resize(800, 600);
     controller->view()->show();
     const int before = delegate.count("didNavigate");
     epub->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("didNavigate") > before && epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->webView()->page()->title() == "ran"; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return delegate.count("didNavigate") > before
+                && epub->annotationLayer()->drawnHighlightCount() == 1;
+        },
+        engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return epub->webView()->page()->title() == "ran"; }, engineWait));
 
-    for (const QString id : {"fakeHighlight", "fakeIcon"}) {
+    for (const QString id : { "fakeHighlight", "fakeIcon" }) {
         QVariant result;
         bool done = false;
         epub->webView()->page()->runJavaScript(
-            QStringLiteral("(function(){var r=document.getElementById('%1').getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()").arg(id),
-            QWebEngineScript::ApplicationWorld, [&](const QVariant &v) { result = v; done = true; });
+            QStringLiteral(
+                "(function(){var r=document.getElementById('%1').getBoundingClientRect();return "
+                "[r.left+r.width/2,r.top+r.height/2];})()")
+                .arg(id),
+            QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
+                result = v;
+                done = true;
+            });
         ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, engineWait));
         const QVariantList p = result.toList();
         ASSERT_EQ(p.size(), 2);
@@ -450,7 +564,8 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
         const QPoint at(int(p[0].toDouble()), int(p[1].toDouble()));
         QTest::mouseMove(target, at);
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("tap") >= 1; }, engineWait)) << id.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("tap") >= 1; }, engineWait))
+            << id.toStdString();
         delegate.events.removeAll("tap");
     }
     EXPECT_TRUE(delegate.highlightsTapped.isEmpty());

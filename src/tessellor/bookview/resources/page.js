@@ -121,7 +121,9 @@
                     if (seen !== before || !isText(kid))
                         continue;
                     last = kid;
-                    if (rest <= kid.length)
+                    // An offset where one text node ends and the next begins
+                    // (marks split text) is the start of the next one.
+                    if (rest < kid.length)
                         return { node: kid, offset: rest };
                     rest -= kid.length;
                 }
@@ -205,9 +207,12 @@
     function pagePosition() {
         const vp = viewport();
         const epsilon = 1;
+        // A line cut at the top edge belongs to the page only when at least
+        // half of it shows: glyph boxes may be taller than their lines, and a
+        // page that starts at a place must read that place as its start.
         const start = paginated()
             ? firstNotBefore(r => r.right <= epsilon)
-            : firstNotBefore(r => r.bottom <= epsilon);
+            : firstNotBefore(r => r.bottom <= epsilon || r.top + r.height / 2 <= 0);
         const end = paginated()
             ? firstNotBefore(r => r.left < vp.w - epsilon)
             : firstNotBefore(r => r.top < vp.h - epsilon);
