@@ -35,13 +35,14 @@ public:
         } else {
             auto *button = new QPushButton(QStringLiteral("Item %1").arg(value), cell);
             layout->addWidget(button);
-            cell->setItemsResponders({button});
+            cell->setItemsResponders({ button });
         }
         return cell;
     }
 };
 
-struct Table {
+struct Table
+{
     QWidget window;
     BasicTableView *table = new BasicTableView(&window);
     RowSource source;
@@ -51,10 +52,14 @@ struct Table {
     {
         table->setGeometry(0, 0, 300, 200);
         window.resize(300, 200);
-        table->setup("test", &source, [this](std::optional<qreal> height) { heights.append(height); });
+        table->setup("test", &source,
+                     [this](std::optional<qreal> height) { heights.append(height); });
     }
 
-    BasicTableCellView *cell(int row) const { return qobject_cast<BasicTableCellView *>(table->rowView(row)); }
+    BasicTableCellView *cell(int row) const
+    {
+        return qobject_cast<BasicTableCellView *>(table->rowView(row));
+    }
     QWidget *button(int row) const { return cell(row)->itemsResponders().value(0); }
 };
 
@@ -79,7 +84,7 @@ TEST(BasicTableView, ReportsItsHeightAtOnceAndAgainASecondLater)
     EXPECT_EQ(t.heights.at(1), 0.0);
 
     t.heights.clear();
-    t.table->setContentData(ints({1, -1, 2}));
+    t.table->setContentData(ints({ 1, -1, 2 }));
     ASSERT_EQ(t.heights.size(), 1);
     EXPECT_EQ(t.heights.at(0), 104.0);
     EXPECT_EQ(t.table->numberOfRows(), 3);
@@ -92,32 +97,33 @@ TEST(BasicTableView, FindsRowsOfTheKindEveryRowShares)
     Table t;
     EXPECT_EQ(t.table->row(5), -1); // empty table
 
-    t.table->setContentData(ints({4, 5, 6, 5}));
+    t.table->setContentData(ints({ 4, 5, 6, 5 }));
     EXPECT_EQ(t.table->row(5), 1);
     EXPECT_EQ(t.table->row(qlonglong(6)), 2); // integers of any width
     EXPECT_EQ(t.table->row(9), -1);
     EXPECT_EQ(t.table->row(QString("5")), -1);
 
-    QVariantList mixed = ints({4, 5});
+    QVariantList mixed = ints({ 4, 5 });
     mixed.append(QString("x"));
     t.table->setContentData(mixed);
     EXPECT_EQ(t.table->row(5), -1);
 
     // A kind registered by a subsystem: texts compared case-insensitively,
     // tried before integers.
-    BasicTableView::registerRowKind({1, [](const QVariant &v) { return v.typeId() == QMetaType::QString; },
-                                     [](const QVariant &v) { return v.typeId() == QMetaType::QString; },
-                                     [](const QVariant &row, const QVariant &item) {
-                                         return row.toString().compare(item.toString(), Qt::CaseInsensitive) == 0;
-                                     }});
-    t.table->setContentData({QString("Alpha"), QString("Beta")});
+    BasicTableView::registerRowKind(
+        { 1, [](const QVariant &v) { return v.typeId() == QMetaType::QString; },
+          [](const QVariant &v) { return v.typeId() == QMetaType::QString; },
+          [](const QVariant &row, const QVariant &item) {
+              return row.toString().compare(item.toString(), Qt::CaseInsensitive) == 0;
+          } });
+    t.table->setContentData({ QString("Alpha"), QString("Beta") });
     EXPECT_EQ(t.table->row(QString("beta")), 1);
 }
 
 TEST(BasicTableView, SelectingKeepsTheSelectedLookOnOneRow)
 {
     Table t;
-    t.table->setContentData(ints({0, 1, 2}));
+    t.table->setContentData(ints({ 0, 1, 2 }));
     t.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
 
@@ -133,7 +139,7 @@ TEST(BasicTableView, SelectingKeepsTheSelectedLookOnOneRow)
     EXPECT_EQ(t.table->selectedRow(), 2);
 
     // Out of range: nothing selected, but the remembered row's look goes.
-    for (int row : {-1, 3}) {
+    for (int row : { -1, 3 }) {
         t.table->selectRow(1, false);
         EXPECT_EQ(t.table->selectRow(row, true), nullptr);
         EXPECT_FALSE(t.cell(1)->isSelected());
@@ -144,7 +150,7 @@ TEST(BasicTableView, SelectingKeepsTheSelectedLookOnOneRow)
 TEST(BasicTableView, FocusSkipsAHeadingRowAndScrollsToRowsWithoutCells)
 {
     Table t;
-    t.table->setContentData(ints({-1, 7, 8}));
+    t.table->setContentData(ints({ -1, 7, 8 }));
     t.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
     t.table->focusFirstRow();
@@ -164,7 +170,7 @@ TEST(BasicTableView, FocusSkipsAHeadingRowAndScrollsToRowsWithoutCells)
 TEST(BasicTableView, ClicksAndKeysMoveFocusAndPressRows)
 {
     Table t;
-    t.table->setContentData(ints({0, 1, 2}));
+    t.table->setContentData(ints({ 0, 1, 2 }));
     t.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
 
@@ -187,7 +193,7 @@ TEST(BasicTableView, ClicksAndKeysMoveFocusAndPressRows)
 
     // Nothing selected and nothing focused: the key does nothing.
     Table empty;
-    empty.table->setContentData(ints({0}));
+    empty.table->setContentData(ints({ 0 }));
     QSignalSpy none(empty.cell(0), &BasicTableCellView::pressed);
     QTest::keyClick(empty.table, Qt::Key_Space);
     EXPECT_EQ(none.count(), 0);
@@ -196,7 +202,7 @@ TEST(BasicTableView, ClicksAndKeysMoveFocusAndPressRows)
 TEST(BasicTableView, BecomingFocusedRestoresTheSelectedRowOnly)
 {
     Table t;
-    t.table->setContentData(ints({0, 1}));
+    t.table->setContentData(ints({ 0, 1 }));
     t.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
     t.window.activateWindow();
@@ -234,9 +240,38 @@ TEST(BasicTableView, RowsGetNoCellsOnceTheDataSourceIsGone)
     Table t;
     auto source = std::make_unique<RowSource>();
     t.table->setDataSource(source.get());
-    t.table->setContentData(ints({0}));
+    t.table->setContentData(ints({ 0 }));
     EXPECT_NE(t.cell(0), nullptr);
     source.reset();
-    t.table->setContentData(ints({0}));
+    t.table->setContentData(ints({ 0 }));
     EXPECT_EQ(t.cell(0), nullptr);
+}
+
+TEST(BasicTableView, AThousandsOfRowsListMovesByKeysAndClicks)
+{
+    Table t;
+    QVariantList many;
+    for (int i = 0; i < 2000; ++i)
+        many.append(i);
+    t.table->setContentData(many);
+    t.window.show();
+    t.window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&t.window));
+    EXPECT_EQ(t.table->numberOfRows(), 2000);
+
+    t.table->focusRow(1990, true);
+    for (int i = 0; i < 9; ++i)
+        QTest::keyClick(t.table, Qt::Key_Down);
+    EXPECT_EQ(t.table->selectedRow(), 1999);
+    QTest::keyClick(t.table, Qt::Key_Down); // the last row stays
+    EXPECT_EQ(t.table->selectedRow(), 1999);
+    QWidget *last = t.cell(1999);
+    const int top = t.table->verticalScrollBar()->value();
+    EXPECT_GE(last->y(), top);
+    EXPECT_LE(last->y() + last->height(), top + t.table->viewport()->height());
+
+    QSignalSpy pressed(t.cell(1998), &BasicTableCellView::pressed);
+    QTest::mouseClick(t.cell(1998), Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_EQ(QApplication::focusWidget(), t.button(1998));
+    QTRY_COMPARE(pressed.count(), 1);
 }

@@ -40,7 +40,7 @@ QList<BasicTableView::RowKind> &rowKinds()
         integers.matches = [](const QVariant &row, const QVariant &item) {
             return row.toLongLong() == item.toLongLong();
         };
-        return QList<BasicTableView::RowKind>{integers};
+        return QList<BasicTableView::RowKind> { integers };
     }();
     return kinds;
 }
@@ -71,7 +71,8 @@ BasicTableView::BasicTableView(QWidget *parent) : QScrollArea(parent)
 
 BasicTableView::~BasicTableView() = default;
 
-void BasicTableView::setup(const QString &debugName, BasicTableViewDataSource *dataSource, ResizedCallback onResized)
+void BasicTableView::setup(const QString &debugName, BasicTableViewDataSource *dataSource,
+                           ResizedCallback onResized)
 {
     m_onResized = std::move(onResized);
     m_debugName = debugName;
@@ -346,6 +347,8 @@ void BasicTableView::keyPressEvent(QKeyEvent *event)
         if (target >= 0 && target < numberOfRows()) {
             m_selectedRow = target;
             selectionDidChange();
+            // The list follows the keyboard, as a list does.
+            scrollRowToVisible(target);
         }
         event->accept();
         return;
