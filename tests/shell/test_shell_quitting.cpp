@@ -1,7 +1,10 @@
 // Ending the application: the quit question with real clicks, a second
 // request while it is up, the power-off road and sheets ended from outside.
+#include "SheetTesting.h"
 #include "app/config/MockAppConfiguration.h"
 #include "app/shell/AppDelegate.h"
+
+#include "app/shell/AskQuestionViewController.h"
 #include "app/shell/QuestionSheet.h"
 #include "app/shell/QuitBridge.h"
 #include "app/shell/SheetEnding.h"
@@ -10,6 +13,7 @@
 #include "tessellor/core/TessellorSession.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -33,19 +37,11 @@ protected:
     }
 };
 
-// Runs `answer` on the question sheet once it shows; records what it saw.
-void whenQuestionShows(const std::function<void(QuestionSheet *)> &answer)
+// Runs `answer` on the app-modal question once it shows.
+void whenQuestionShows(const std::function<void(AskQuestionViewController *)> &answer)
 {
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        if (auto *sheet = qobject_cast<QuestionSheet *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(sheet);
-        }
-    });
-    timer->start();
+    whenModalRuns(
+        [answer](QWidget *window) { answer(window->findChild<AskQuestionViewController *>()); });
 }
 
 TEST_F(ShellQuitting, NoKeepsRunningAndYesShutsDownCleanly)
@@ -60,19 +56,20 @@ TEST_F(ShellQuitting, NoKeepsRunningAndYesShutsDownCleanly)
     QSignalSpy terminating(&delegate, &AppDelegate::terminating);
     QSignalSpy closedDown(&controller, &WindowController::closedDown);
 
-    QString title, question, yesTip;
+    QString title, questionText, yesTip;
     TerminateReply secondReply = TerminateReply::cancel;
-    whenQuestionShows([&](QuestionSheet *sheet) {
-        title = sheet->title();
-        question = sheet->question();
-        yesTip = sheet->trueButton()->toolTip();
+    whenQuestionShows([&](AskQuestionViewController *question) {
+        ASSERT_NE(question, nullptr);
+        title = question->headerLabel()->text();
+        questionText = question->questionLabel()->text();
+        yesTip = question->okButton()->toolTip();
         // A second request while the question is up waits for its answer.
         secondReply = delegate.terminate();
-        QTest::mouseClick(sheet->falseButton(), Qt::LeftButton);
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
     });
     EXPECT_EQ(delegate.terminate(), TerminateReply::later);
     EXPECT_EQ(title, QStringLiteral("Quit Moorbrand"));
-    EXPECT_EQ(question, QStringLiteral("Are you sure you want to quit?"));
+    EXPECT_EQ(questionText, QStringLiteral("Are you sure you want to quit?"));
     EXPECT_EQ(yesTip, QStringLiteral("Yes, quit"));
     EXPECT_EQ(secondReply, TerminateReply::later);
     EXPECT_FALSE(delegate.quitInProgress());
@@ -80,7 +77,9 @@ TEST_F(ShellQuitting, NoKeepsRunningAndYesShutsDownCleanly)
     EXPECT_EQ(closedDown.count(), 0);
 
     // Asked again on the next request; "Yes" shuts down and ends.
-    whenQuestionShows([](QuestionSheet *sheet) { QTest::mouseClick(sheet->trueButton(), Qt::LeftButton); });
+    whenQuestionShows([](AskQuestionViewController *question) {
+        QTest::mouseClick(question->okButton(), Qt::LeftButton);
+    });
     EXPECT_EQ(delegate.terminate(), TerminateReply::later);
     EXPECT_EQ(closedDown.count(), 1);
     EXPECT_EQ(terminating.count(), 1);
@@ -97,7 +96,9 @@ TEST_F(ShellQuitting, WithoutConfirmationTerminatesAtOnceAndEndsSheets)
     QSignalSpy closedDown(&controller, &WindowController::closedDown);
 
     bool cancelled = false;
-    askQuestion(controller.window(), "Keep?", "Really?", "Yes", "", "No", "", {}, [&] { cancelled = true; });
+    askQuestion(controller.window(), "Keep?", "Really?", "Yes", "", "No", "", {}, {},
+                [&] { cancelled = true; });
+    ASSERT_NE(waitForSheet(controller.window()), nullptr);
     EXPECT_EQ(delegate.terminate(), TerminateReply::now);
     EXPECT_TRUE(cancelled) << "an open sheet ends and counts as cancel";
     EXPECT_EQ(closedDown.count(), 1);
@@ -112,12 +113,16 @@ TEST_F(ShellQuitting, PowerOffAnswersNowWithoutQuestionAndCancelResetsIt)
     controller.window()->show();
     QSignalSpy closedDown(&controller, &WindowController::closedDown);
 
-    int sheetCode = 1;
-    auto *sheet = askQuestion(controller.window(), "Q", "?", "Yes", "", "No", "", {}, {});
-    QObject::connect(sheet, &QDialog::finished, [&](int code) { sheetCode = code; });
+    bool ok = false, cancelled = false;
+    askQuestion(
+        controller.window(), "Q", "?", "Yes", "", "No", "", {}, [&] { ok = true; },
+        [&] { cancelled = true; });
+    ASSERT_NE(waitForSheet(controller.window()), nullptr);
     delegate.handlePowerOff();
     EXPECT_TRUE(delegate.isSystemPoweringOff());
-    EXPECT_EQ(sheetCode, ModalResponse::abort);
+    EXPECT_TRUE(cancelled) << "the sheet was ended from outside";
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(WindowSheets::attachedSheet(controller.window()), nullptr);
 
     delegate.handlePowerOffCancelled();
     EXPECT_FALSE(delegate.isSystemPoweringOff());
@@ -144,15 +149,19 @@ TEST_F(ShellQuitting, QuitEventIgnoredWhileOneIsBeingHandled)
 
 TEST_F(ShellQuitting, QuestionEndedFromOutsideCountsAsCancel)
 {
-    bool ok = false, cancel = false;
-    QTimer::singleShot(50, [] {
-        if (auto *sheet = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
-            sheet->done(ModalResponse::abort);
-        }
-    });
-    askAppModalQuestion("T", "Q", "Yes", "", "No", "", QIcon(), [&] { ok = true; }, [&] { cancel = true; });
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(cancel);
+    // Ended with the abort code, or its window closed: never a yes.
+    const QList<std::function<void(QWidget *)>> endings = {
+        [](QWidget *) { ApplicationModal::stopModal(ModalResponse::abort); },
+        [](QWidget *window) { window->close(); },
+    };
+    for (const auto &ending : endings) {
+        bool ok = false, cancel = false;
+        whenModalRuns(ending);
+        askAppModalQuestion(
+            "T", "Q", "Yes", "", "No", "", QImage(), [&] { ok = true; }, [&] { cancel = true; });
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(cancel);
+    }
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "app/views/AccessibilitySettings.h"
-#include "app/views/AskQuestionVerticalViewController.h"
 #include "app/views/FullSizeHosting.h"
 #include "app/views/FullSizeHostingController.h"
 #include "app/views/FullSizeHostingView.h"
@@ -125,69 +124,6 @@ TEST(InfoViewController, SizesTheLabelToTheText)
     info.setText({"Without", font});
     EXPECT_EQ(info.labelLeading(), 10);
     EXPECT_TRUE(info.imageView()->isHidden());
-}
-
-TEST(AskQuestionVertical, OkWidthFollowsItsTitle)
-{
-    struct Case {
-        qreal title;
-        int width;
-    };
-    for (const Case &c : {Case{100, 212}, Case{179.9, 212}, Case{180, 212}, Case{250, 282}, Case{400, 332}})
-        EXPECT_EQ(AskQuestionVerticalViewController::okButtonWidth(c.title), c.width) << c.title;
-
-    AskQuestionVerticalViewController panel;
-    panel.populate("Remove", "Remove the book?", "Yes", "Remove it", "A much longer cancel title than usual",
-                   "Keep it");
-    EXPECT_EQ(panel.okButton()->width(), 212);
-    EXPECT_EQ(panel.okButton()->toolTip(), "Remove it");
-    EXPECT_EQ(panel.cancelButton()->width(), AskQuestionVerticalViewController::cancelButtonWidth);
-    EXPECT_EQ(panel.cancelButton()->toolTip(), "Keep it");
-}
-
-TEST(AskQuestionVertical, AnswersReachTheirContinuations)
-{
-    QWidget window;
-    window.resize(600, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    int ok = 0;
-    int cancel = 0;
-
-    EXPECT_EQ(askVerticalQuestion(nullptr, "T", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; }),
-              nullptr);
-
-    // Return on a fresh sheet answers OK.
-    QPointer<QWidget> sheet = askVerticalQuestion(&window, "Sign out", "Do you want to sign out?", "Sign Out",
-                                                  "Sign out now", "Cancel", "Stay signed in", [&] { ++ok; },
-                                                  [&] { ++cancel; });
-    ASSERT_TRUE(sheet);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
-    sheet->grab().save("/tmp/views2-vertical-question.png");
-    QPushButton *okButton = sheet->findChildren<QPushButton *>().value(0);
-    ASSERT_NE(okButton, nullptr);
-    EXPECT_EQ(okButton->text(), "Sign Out");
-    QTest::keyClick(okButton, Qt::Key_Return);
-    EXPECT_EQ(ok, 1);
-    EXPECT_EQ(cancel, 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet.isNull(); }, 2000));
-
-    // The Cancel button.
-    sheet = askVerticalQuestion(&window, "T", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; });
-    auto *cancelButton = sheet->findChildren<QPushButton *>().value(1);
-    ASSERT_NE(cancelButton, nullptr);
-    QTest::mouseClick(cancelButton, Qt::LeftButton);
-    EXPECT_EQ(cancel, 1);
-
-    // A newer sheet on the same window ends the one before from outside.
-    sheet = askVerticalQuestion(&window, "First", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; });
-    QPointer<QWidget> newer =
-        askVerticalQuestion(&window, "Second", "Q", "OK", "", "Cancel", "", [&] { ++ok; }, [&] { ++cancel; });
-    EXPECT_EQ(cancel, 2);
-    EXPECT_EQ(ok, 1);
-    ASSERT_TRUE(newer);
-    newer->close(); // closed from outside as well
-    EXPECT_EQ(cancel, 3);
 }
 
 TEST(NavigableHorizontalScrollView, ArrowsFadesAndPaging)

@@ -128,7 +128,7 @@ void AppDelegate::askQuitQuestion()
     }
     askAppModalQuestion(
         title, tr("Are you sure you want to quit?"), tr("Yes"), tr("Yes, quit"), tr("No"),
-        tr("No, don't quit right now."), QIcon(),
+        tr("No, don't quit right now."), QImage(),
         [this] {
             PM_LOG("terminating after asking user");
             if (WindowController *controller = m_windowController) {

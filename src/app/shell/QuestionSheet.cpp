@@ -1,141 +1,147 @@
 #include "app/shell/QuestionSheet.h"
 
 #include "app/config/LogFunction.h"
-#include "app/shell/SheetEnding.h"
+#include "app/shell/AskQuestionViewController.h"
+#include "app/shell/SheetTitlebarViewController.h"
 
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-QuestionSheet::QuestionSheet(QWidget *parent)
-    : QDialog(parent)
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace {
+
+std::function<AskQuestionViewController *()> &questionFactory()
 {
-    setObjectName(QStringLiteral("QuestionSheet"));
-    m_image = new QLabel(this);
-    m_image->hide();
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("questionTitle"));
-    QFont titleFont = m_title->font();
-    titleFont.setBold(true);
-    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
-    m_title->setFont(titleFont);
-    m_title->setWordWrap(true);
-    m_question = new QLabel(this);
-    m_question->setObjectName(QStringLiteral("questionText"));
-    m_question->setWordWrap(true);
-    m_trueButton = new QPushButton(this);
-    m_trueButton->setObjectName(QStringLiteral("trueButton"));
-    m_trueButton->setDefault(true);
-    m_falseButton = new QPushButton(this);
-    m_falseButton->setObjectName(QStringLiteral("falseButton"));
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_falseButton);
-    buttons->addWidget(m_trueButton);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(12);
-    layout->addWidget(m_image, 0, Qt::AlignHCenter);
-    layout->addWidget(m_title);
-    layout->addWidget(m_question);
-    layout->addLayout(buttons);
-    setMinimumWidth(360);
-
-    connect(m_trueButton, &QPushButton::clicked, this, [this] { done(ModalResponse::confirm); });
-    connect(m_falseButton, &QPushButton::clicked, this, [this] { done(ModalResponse::cancel); });
+    static std::function<AskQuestionViewController *()> factory;
+    return factory;
 }
 
-void QuestionSheet::setTitle(const QString &title)
+// The question in a plain modal alert: 0 for the first button, 1 for the
+// second, none when it closed without either.
+std::optional<int> runFallbackAlert(const QString &title, const QString &question,
+                                    const QString &trueChoice, const QString &falseChoice)
 {
-    m_title->setText(title);
-    setWindowTitle(title);
-    setAccessibleName(title);
+    PM_LOG(
+        QStringLiteral("⚠️ Failed to create question view controller. Using fallback alert."));
+    QMessageBox alert(QMessageBox::Information, title, title);
+    alert.setObjectName(QStringLiteral("questionFallbackAlert"));
+    alert.setInformativeText(question);
+    alert.setTextFormat(Qt::PlainText);
+    QPushButton *first = alert.addButton(trueChoice, QMessageBox::AcceptRole);
+    QPushButton *second
+        = falseChoice.isEmpty() ? nullptr : alert.addButton(falseChoice, QMessageBox::RejectRole);
+    alert.setDefaultButton(first);
+    alert.exec();
+    if (alert.clickedButton() == first)
+        return 0;
+    if (second && alert.clickedButton() == second)
+        return 1;
+    return std::nullopt;
 }
 
-void QuestionSheet::setQuestion(const QString &question)
+QuestionAnswer fallbackAnswer(const std::optional<int> &button)
 {
-    m_question->setText(question);
-    setAccessibleDescription(question);
+    if (!button)
+        return QuestionAnswer::endedFromOutside;
+    return *button == 0 ? QuestionAnswer::ok : QuestionAnswer::cancel;
 }
 
-void QuestionSheet::setChoices(const QString &trueChoice, const QString &trueTooltip, const QString &falseChoice,
-                               const QString &falseTooltip)
+void ask(bool appModal, QWidget *parentWindow, const QString &logHead, const QString &title,
+         const QString &question, const QString &trueChoice, const QString &trueTooltip,
+         const QString &falseChoice, const QString &falseToolTip, const QImage &overrideImage,
+         std::function<void(QuestionAnswer)> answered)
 {
-    m_trueButton->setText(trueChoice);
-    m_trueButton->setToolTip(trueTooltip);
-    m_falseButton->setText(falseChoice);
-    m_falseButton->setToolTip(falseTooltip);
-}
-
-void QuestionSheet::setOverrideImage(const QIcon &image)
-{
-    if (image.isNull()) {
-        m_image->hide();
+    PM_LOG(logHead + title + QLatin1Char(' ') + question);
+    auto deliver = [answered](QuestionAnswer answer) {
+        if (answered)
+            answered(answer);
+    };
+    AskQuestionViewController *controller = createQuestionVC();
+    if (!controller) {
+        deliver(fallbackAnswer(runFallbackAlert(title, question, trueChoice, falseChoice)));
         return;
     }
-    m_image->setPixmap(image.pixmap(48, 48));
-    m_image->show();
+    controller->configure(appModal, title, question, trueChoice, trueTooltip, falseChoice,
+                          falseToolTip, overrideImage);
+    // The code of the button pressed, to tell Cancel from an end from outside.
+    auto pressed = std::make_shared<std::optional<int>>();
+    QObject::connect(controller, &AskQuestionViewController::answered,
+                     [pressed](int code) { *pressed = code; });
+    auto confirm = [deliver] { deliver(QuestionAnswer::ok); };
+    auto cancel = [deliver, pressed] {
+        deliver(pressed->has_value() ? QuestionAnswer::cancel : QuestionAnswer::endedFromOutside);
+    };
+    if (appModal)
+        SheetTitlebarViewController::showAsAppModal(controller, title, question, confirm, cancel);
+    else
+        SheetTitlebarViewController::showWithoutTitlebar(parentWindow, controller, title, question,
+                                                         confirm, cancel);
 }
 
-QString QuestionSheet::title() const
+std::function<void(QuestionAnswer)> okOrCancel(std::function<void()> okMethod,
+                                               std::function<void()> cancelMethod)
 {
-    return m_title->text();
+    return [okMethod = std::move(okMethod),
+            cancelMethod = std::move(cancelMethod)](QuestionAnswer answer) {
+        const auto &method = answer == QuestionAnswer::ok ? okMethod : cancelMethod;
+        if (method)
+            method();
+    };
 }
 
-QString QuestionSheet::question() const
+} // namespace
+
+AskQuestionViewController *createQuestionVC()
 {
-    return m_question->text();
+    AskQuestionViewController *controller = nullptr;
+    try {
+        controller = questionFactory() ? questionFactory()() : new AskQuestionViewController;
+    } catch (const std::exception &error) {
+        PM_LOG(QStringLiteral("⚠️ Failed to instantiate AskQuestionViewController: ")
+               + QString::fromUtf8(error.what()));
+        return nullptr;
+    }
+    if (!controller)
+        return nullptr;
+    controller->setProperty(SheetTitlebarViewController::ownedByPresentation, true);
+    controller->view()->adjustSize();
+    return controller;
+}
+
+void setQuestionControllerFactory(std::function<AskQuestionViewController *()> factory)
+{
+    questionFactory() = std::move(factory);
+}
+
+void askQuestionForAnswer(QWidget *parentWindow, const QString &title, const QString &question,
+                          const QString &trueChoice, const QString &trueTooltip,
+                          const QString &falseChoice, const QString &falseToolTip,
+                          const QImage &overrideImage, std::function<void(QuestionAnswer)> answered,
+                          const QString &logHead)
+{
+    ask(false, parentWindow, logHead, title, question, trueChoice, trueTooltip, falseChoice,
+        falseToolTip, overrideImage, std::move(answered));
+}
+
+void askQuestion(QWidget *parentWindow, const QString &title, const QString &question,
+                 const QString &trueChoice, const QString &trueTooltip, const QString &falseChoice,
+                 const QString &falseToolTip, const QImage &overrideImage,
+                 std::function<void()> okMethod, std::function<void()> cancelMethod)
+{
+    ask(false, parentWindow, QStringLiteral("askQuestion: "), title, question, trueChoice,
+        trueTooltip, falseChoice, falseToolTip, overrideImage,
+        okOrCancel(std::move(okMethod), std::move(cancelMethod)));
 }
 
 void askAppModalQuestion(const QString &title, const QString &question, const QString &trueChoice,
-                         const QString &trueTooltip, const QString &falseChoice, const QString &falseTooltip,
-                         const QIcon &overrideImage, const std::function<void()> &okMethod,
-                         const std::function<void()> &cancelMethod)
+                         const QString &trueTooltip, const QString &falseChoice,
+                         const QString &falseToolTip, const QImage &overrideImage,
+                         std::function<void()> okMethod, std::function<void()> cancelMethod)
 {
-    PM_LOG("askAppModalQuestion: " + title + " " + question);
-    QuestionSheet sheet;
-    sheet.setWindowModality(Qt::ApplicationModal);
-    sheet.setTitle(title);
-    sheet.setQuestion(question);
-    sheet.setChoices(trueChoice, trueTooltip, falseChoice, falseTooltip);
-    sheet.setOverrideImage(overrideImage);
-    const int code = sheet.exec();
-    if (code == ModalResponse::confirm) {
-        if (okMethod) {
-            okMethod();
-        }
-    } else if (cancelMethod) {
-        cancelMethod();
-    }
-}
-
-QuestionSheet *askQuestion(QWidget *window, const QString &title, const QString &question,
-                           const QString &trueChoice, const QString &trueTooltip, const QString &falseChoice,
-                           const QString &falseTooltip, const std::function<void()> &okMethod,
-                           const std::function<void()> &cancelMethod)
-{
-    PM_LOG("askQuestion: " + title + " " + question);
-    if (!window) {
-        window = QApplication::activeWindow();
-    }
-    auto *sheet = new QuestionSheet(window);
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    sheet->setTitle(title);
-    sheet->setQuestion(question);
-    sheet->setChoices(trueChoice, trueTooltip, falseChoice, falseTooltip);
-    QObject::connect(sheet, &QDialog::finished, sheet, [okMethod, cancelMethod](int code) {
-        if (code == ModalResponse::confirm) {
-            if (okMethod) {
-                okMethod();
-            }
-        } else if (cancelMethod) {
-            cancelMethod();
-        }
-    });
-    sheet->open();
-    return sheet;
+    ask(true, nullptr, QStringLiteral("askAppModalQuestion: "), title, question, trueChoice,
+        trueTooltip, falseChoice, falseToolTip, overrideImage,
+        okOrCancel(std::move(okMethod), std::move(cancelMethod)));
 }

@@ -1,54 +1,51 @@
 #pragma once
 
-#include <QDialog>
-#include <QIcon>
+#include <QImage>
+#include <QString>
 
 #include <functional>
 
-class QLabel;
-class QPushButton;
+class AskQuestionViewController;
+class QWidget;
 
-// The question panel: a title, the question and two buttons. The confirming
-// button ends it with ModalResponse::confirm, the other with
-// ModalResponse::cancel; Escape cancels.
-class QuestionSheet : public QDialog
-{
-    Q_OBJECT
+// Asking the user a short question with one or two answers. The first answer
+// runs `okMethod`; the second, and a question ended from outside (a newer
+// sheet on the same window, Escape, quitting), run `cancelMethod`. Either may
+// be empty. An empty `falseChoice` leaves one answer; an empty tool-tip shows
+// none; a null `overrideImage` shows the application's icon. When the panel
+// cannot be made the same question is put in a plain modal alert, whose
+// first button runs `okMethod` and anything else `cancelMethod`.
 
-public:
-    explicit QuestionSheet(QWidget *parent = nullptr);
+// How a question ended, for callers that must tell the second answer from
+// an end from outside.
+enum class QuestionAnswer { ok, cancel, endedFromOutside };
 
-    void setTitle(const QString &title);
-    void setQuestion(const QString &question);
-    void setChoices(const QString &trueChoice, const QString &trueTooltip, const QString &falseChoice,
-                    const QString &falseTooltip);
-    void setOverrideImage(const QIcon &image);
+// Makes the question panel, loaded and laid out, or logs why it cannot and
+// answers nullptr.
+AskQuestionViewController *createQuestionVC();
 
-    QPushButton *trueButton() const { return m_trueButton; }
-    QPushButton *falseButton() const { return m_falseButton; }
-    QString title() const;
-    QString question() const;
+// Replaces the maker of question panels (tests make it fail); an empty
+// function restores the usual one.
+void setQuestionControllerFactory(std::function<AskQuestionViewController *()> factory);
 
-private:
-    QLabel *m_image = nullptr;
-    QLabel *m_title = nullptr;
-    QLabel *m_question = nullptr;
-    QPushButton *m_trueButton = nullptr;
-    QPushButton *m_falseButton = nullptr;
-};
+// As a sheet of `parentWindow` (else the key document window, else the
+// application's first window; without any window nothing is shown and
+// nothing runs). Returns at once, except on the alert road, which waits.
+void askQuestion(QWidget *parentWindow, const QString &title, const QString &question,
+                 const QString &trueChoice, const QString &trueTooltip, const QString &falseChoice,
+                 const QString &falseToolTip, const QImage &overrideImage,
+                 std::function<void()> okMethod, std::function<void()> cancelMethod);
 
-// Asks a question in an application-modal window and blocks until it is
-// answered; the chosen continuation runs before the call returns. A
-// question ended from outside (any code but the confirming one) counts as
-// cancel.
+// In a window that blocks the whole application; returns once the answer's
+// method has run.
 void askAppModalQuestion(const QString &title, const QString &question, const QString &trueChoice,
-                         const QString &trueTooltip, const QString &falseChoice, const QString &falseTooltip,
-                         const QIcon &overrideImage, const std::function<void()> &okMethod,
-                         const std::function<void()> &cancelMethod);
+                         const QString &trueTooltip, const QString &falseChoice,
+                         const QString &falseToolTip, const QImage &overrideImage,
+                         std::function<void()> okMethod, std::function<void()> cancelMethod);
 
-// Asks a question as a sheet of `window` (or of the active window when null)
-// without blocking; the continuation runs when the sheet ends.
-QuestionSheet *askQuestion(QWidget *window, const QString &title, const QString &question,
-                           const QString &trueChoice, const QString &trueTooltip, const QString &falseChoice,
-                           const QString &falseTooltip, const std::function<void()> &okMethod,
-                           const std::function<void()> &cancelMethod);
+// askQuestion() with the answer told apart; `logHead` starts the log line.
+void askQuestionForAnswer(QWidget *parentWindow, const QString &title, const QString &question,
+                          const QString &trueChoice, const QString &trueTooltip,
+                          const QString &falseChoice, const QString &falseToolTip,
+                          const QImage &overrideImage, std::function<void(QuestionAnswer)> answered,
+                          const QString &logHead = QStringLiteral("askQuestion: "));
