@@ -98,7 +98,8 @@ void fitToContent(QWidget *root, std::initializer_list<QLabel *> labels, int wid
 {
     root->ensurePolished();
     for (QLabel *label : labels)
-        label->setFixedHeight(label->heightForWidth(width));
+        label->setFixedHeight(label->text().isEmpty() ? 0
+                                                      : std::max(0, label->heightForWidth(width)));
     for (QLayout *layout : root->findChildren<QLayout *>())
         layout->invalidate();
     root->adjustSize();

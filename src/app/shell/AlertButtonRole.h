@@ -1,0 +1,4 @@
+#pragma once
+
+// What an alert's button means beside its label.
+enum class AlertButtonRole { none, cancel, destructive };
