@@ -5,6 +5,8 @@
 #include "app/config/LoggerSetup.h"
 #include "app/controls/BasicButton.h"
 #include "app/shell/ApplicationModal.h"
+#include "app/shell/ShellScenes.h"
+#include "app/shell/StoryboardScenes.h"
 #include "app/shell/WindowSheets.h"
 #include "app/views/MyWindow.h"
 
@@ -103,6 +105,21 @@ inline void whenModalRuns(std::function<void(QWidget *)> action)
     });
     timer->start();
 }
+
+// While it lives no place holds the group "Common", as if it could not be
+// loaded; its scenes come back afterwards.
+class CommonGroupMissing
+{
+public:
+    CommonGroupMissing()
+    {
+        for (StoryboardBundle bundle : { StoryboardBundle::framework, StoryboardBundle::main,
+                                         StoryboardBundle::defaultBundle })
+            for (const QString &id : StoryboardScenes::identifiers(bundle, AppStoryboard::Common))
+                StoryboardScenes::removeScene(AppStoryboard::Common, id, bundle);
+    }
+    ~CommonGroupMissing() { ShellScenes::registerScenes(); }
+};
 
 // Saves a picture of `widget` for a person to look at.
 inline QString screenshot(QWidget *widget, const QString &name)

@@ -233,7 +233,7 @@ TEST(ErrorSheets, AlertDescriptionsWithoutOrWithTooManyButtons)
 TEST(ErrorSheets, AlertDescriptionsOnTheAlertRoad)
 {
     auto window = documentWindow();
-    setQuestionControllerFactory([] { return nullptr; });
+    CommonGroupMissing missing;
     for (int pick : { 0, 1 }) {
         std::optional<Act> received;
         QTimer::singleShot(50, [pick] {
@@ -250,7 +250,6 @@ TEST(ErrorSheets, AlertDescriptionsOnTheAlertRoad)
             [&](std::optional<Act> action) { received = action; });
         EXPECT_EQ(received, pick == 0 ? Act::signOut : Act::keep);
     }
-    setQuestionControllerFactory({});
 }
 
 } // namespace

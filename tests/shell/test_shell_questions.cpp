@@ -250,9 +250,8 @@ TEST(QuestionSheet, AppModalQuestions)
 TEST(QuestionSheet, AnAlertStandsInWhenThePanelCannotBeMade)
 {
     auto window = documentWindow();
-    setQuestionControllerFactory(
-        []() -> AskQuestionViewController * { throw std::runtime_error("no scene"); });
     LogLines log;
+    CommonGroupMissing missing;
     for (int pick : { 0, 1 }) {
         Outcome outcome;
         QString text, informative;
@@ -274,9 +273,9 @@ TEST(QuestionSheet, AnAlertStandsInWhenThePanelCannotBeMade)
         EXPECT_EQ(outcome.ok, pick == 0 ? 1 : 0);
         EXPECT_EQ(outcome.cancel, pick == 1 ? 1 : 0);
     }
-    setQuestionControllerFactory({});
     EXPECT_TRUE(log.has("askQuestion: Offline Try again?"));
-    EXPECT_TRUE(log.has("⚠️ Failed to instantiate AskQuestionViewController: no scene"));
+    EXPECT_TRUE(
+        log.has("⚠️ Failed to create Common storyboard: no place holds the group 'Common'"));
     EXPECT_EQ(log.count("⚠️ Failed to create question view controller. Using fallback alert."),
               2);
 }

@@ -6,6 +6,7 @@
 #include "app/shell/QuestionPanelStyle.h"
 #include "app/shell/SheetEnding.h"
 #include "app/shell/SheetTitlebarViewController.h"
+#include "app/shell/Storyboard.h"
 #include "app/shell/WindowSheets.h"
 #include "app/views/BasicView.h"
 
@@ -167,7 +168,8 @@ void askVerticalQuestion(QWidget *parentWindow, const QString &title, const QStr
                          std::function<void()> okMethod, std::function<void()> cancelMethod)
 {
     PM_LOG(QStringLiteral("askQuestion: ") + title + QLatin1Char(' ') + question);
-    auto *controller = new AskQuestionVerticalViewController;
+    auto *controller = Storyboard(AppStoryboard::Common)
+                           .instantiateViewController<AskQuestionVerticalViewController>();
     controller->setProperty(SheetTitlebarViewController::ownedByPresentation, true);
     controller->view()->adjustSize();
     controller->populate(title, question, trueChoice, trueTooltip, falseChoice, falseToolTip);

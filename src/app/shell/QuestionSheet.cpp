@@ -2,22 +2,18 @@
 
 #include "app/config/LogFunction.h"
 #include "app/shell/AskQuestionViewController.h"
+#include "app/shell/ExceptionWrapper.h"
 #include "app/shell/SheetTitlebarViewController.h"
+#include "app/shell/Storyboard.h"
+#include "app/shell/StoryboardScenes.h"
 
 #include <QMessageBox>
 #include <QPushButton>
 
-#include <exception>
 #include <memory>
 #include <optional>
 
 namespace {
-
-std::function<AskQuestionViewController *()> &questionFactory()
-{
-    static std::function<AskQuestionViewController *()> factory;
-    return factory;
-}
 
 // The question in a plain modal alert: 0 for the first button, 1 for the
 // second, none when it closed without either.
@@ -96,24 +92,33 @@ std::function<void(QuestionAnswer)> okOrCancel(std::function<void()> okMethod,
 
 AskQuestionViewController *createQuestionVC()
 {
-    AskQuestionViewController *controller = nullptr;
-    try {
-        controller = questionFactory() ? questionFactory()() : new AskQuestionViewController;
-    } catch (const std::exception &error) {
-        PM_LOG(QStringLiteral("⚠️ Failed to instantiate AskQuestionViewController: ")
-               + QString::fromUtf8(error.what()));
+    // The group cannot be loaded when no place holds it; a group without the
+    // panel's scene is the fatal-error path of the group itself.
+    const bool loadable
+        = StoryboardScenes::contains(StoryboardBundle::framework, AppStoryboard::Common)
+        || StoryboardScenes::contains(StoryboardBundle::main, AppStoryboard::Common)
+        || StoryboardScenes::contains(StoryboardBundle::defaultBundle, AppStoryboard::Common);
+    if (!loadable) {
+        PM_LOG(QStringLiteral(
+            "⚠️ Failed to create Common storyboard: no place holds the group 'Common'"));
         return nullptr;
     }
-    if (!controller)
+    AskQuestionViewController *controller = nullptr;
+    ExceptionError error;
+    const bool returned = ExceptionWrapper::catchException(
+        [&] {
+            const Storyboard common(AppStoryboard::Common);
+            controller = common.instantiateViewController<AskQuestionViewController>();
+        },
+        error);
+    if (!returned || !controller) {
+        PM_LOG(QStringLiteral("⚠️ Failed to instantiate AskQuestionViewController: ")
+               + error.localizedDescription());
         return nullptr;
+    }
     controller->setProperty(SheetTitlebarViewController::ownedByPresentation, true);
     controller->view()->adjustSize();
     return controller;
-}
-
-void setQuestionControllerFactory(std::function<AskQuestionViewController *()> factory)
-{
-    questionFactory() = std::move(factory);
 }
 
 void askQuestionForAnswer(QWidget *parentWindow, const QString &title, const QString &question,

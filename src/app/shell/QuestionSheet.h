@@ -20,13 +20,9 @@ class QWidget;
 // an end from outside.
 enum class QuestionAnswer { ok, cancel, endedFromOutside };
 
-// Makes the question panel, loaded and laid out, or logs why it cannot and
-// answers nullptr.
+// Makes the question panel from the group "Common", loaded and laid out,
+// or logs why the group cannot be loaded and answers nullptr.
 AskQuestionViewController *createQuestionVC();
-
-// Replaces the maker of question panels (tests make it fail); an empty
-// function restores the usual one.
-void setQuestionControllerFactory(std::function<AskQuestionViewController *()> factory);
 
 // As a sheet of `parentWindow` (else the key document window, else the
 // application's first window; without any window nothing is shown and

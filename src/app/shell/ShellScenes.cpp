@@ -1,12 +1,16 @@
 #include "app/shell/ShellScenes.h"
 
+#include "app/shell/AskQuestionThreeViewController.h"
+#include "app/shell/AskQuestionVerticalViewController.h"
+#include "app/shell/AskQuestionViewController.h"
 #include "app/shell/CornerMessageViewController.h"
 #include "app/shell/LaunchViewController.h"
 #include "app/shell/LoadingViewController.h"
 #include "app/shell/PopupPanelViewController.h"
 #include "app/shell/SSOLoginViewController.h"
+#include "app/shell/SheetTitlebarViewController.h"
 #include "app/shell/StoryboardScenes.h"
-#include "app/views/AskQuestionVerticalViewController.h"
+#include "app/shell/SwiftUIHostViewController.h"
 #include "app/views/InfoViewController.h"
 #include "app/views/NoArrowTooltipViewController.h"
 #include "app/views/NoArrowTwoTooltipViewController.h"
@@ -33,9 +37,13 @@ void registerScenes()
     S::registerScene<SSOLoginViewController>(AppStoryboard::Auth);
     S::registerScene<CornerMessageViewController>(AppStoryboard::Common);
     S::registerScene<PopupPanelViewController>(AppStoryboard::Common);
+    S::registerScene<AskQuestionViewController>(AppStoryboard::Common);
+    S::registerScene<AskQuestionThreeViewController>(AppStoryboard::Common);
+    S::registerScene<AskQuestionVerticalViewController>(AppStoryboard::Common);
+    S::registerScene<SheetTitlebarViewController>(AppStoryboard::Common);
+    S::registerScene<SwiftUIHostViewController>(AppStoryboard::OnBoarding);
 
     // The views kit's controllers, which every subsystem asks for.
-    S::registerScene<AskQuestionVerticalViewController>(AppStoryboard::Common);
     S::registerScene<NoArrowTooltipViewController>(AppStoryboard::Common);
     S::registerScene<NoArrowTwoTooltipViewController>(AppStoryboard::Common);
     S::registerScene<NoScrollStackViewController>(AppStoryboard::Common);

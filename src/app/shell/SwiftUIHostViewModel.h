@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QObject>
+
+// What hosted QML content tells its host: the person confirmed, dismissed or
+// took the third choice. The QML fires the signals (viewModel.confirmTapped()).
+class SwiftUIHostViewModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SwiftUIHostViewModel(QObject *parent = nullptr) : QObject(parent) { }
+
+signals:
+    void confirmTapped();
+    void dismissTapped();
+    void thirdTapped();
+};
