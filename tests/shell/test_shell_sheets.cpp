@@ -356,10 +356,13 @@ TEST(SheetPresentation, DiagnosticsAnnouncementAndPresenter)
     ASSERT_NE(waitForSheet(window.get()), nullptr);
     QTest::qWaitFor([&] { return log.count("Sheet window contentView subviews count = ") == 1; },
                     2000);
-    const QStringList lines = log.lines().filter(QStringLiteral("📋 ["));
+    // Earlier sheets' late lines may come in between: this sheet's lines carry its id.
+    const QStringList presenting = log.lines().filter(QStringLiteral("Presenting sheet 'Preferences'"));
+    ASSERT_EQ(presenting.size(), 1);
+    const QString id = presenting.first().mid(4, 8);
+    EXPECT_FALSE(id.contains(QLatin1Char(']')));
+    const QStringList lines = log.lines().filter(QStringLiteral("📋 [") + id + QStringLiteral("] "));
     ASSERT_EQ(lines.size(), 10);
-    const QString id = lines.first().mid(4, 8);
-    EXPECT_EQ(id.size(), 8);
     const QStringList expected = {
         "SheetTitlebarViewController.show: Presenting sheet 'Preferences' on window 'Reader'",
         "sheetViewController.view.window = nil",
