@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -120,6 +121,22 @@ public:
     }
     ~CommonGroupMissing() { ShellScenes::registerScenes(); }
 };
+
+// Saves what the screen shows over `window`'s frame, sheets included (on a
+// window system that composes; elsewhere the window alone).
+inline QString screenShot(QWidget *window, const QString &name)
+{
+    const QString dir = QDir::temp().filePath(QStringLiteral("pagemoor-shell-sheets"));
+    QDir().mkpath(dir);
+    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    const QRect frame = window->frameGeometry();
+    QPixmap picture
+        = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (picture.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        picture = window->grab();
+    picture.save(path);
+    return path;
+}
 
 // Saves a picture of `widget` for a person to look at.
 inline QString screenshot(QWidget *widget, const QString &name)

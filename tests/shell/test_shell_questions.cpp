@@ -381,6 +381,7 @@ TEST(QuestionSheet, PicturesInLightAndDark)
         ASSERT_NE(sheet, nullptr);
         QTest::qWait(100);
         screenshot(sheet, "question-two-" + suffix);
+        screenShot(window.get(), "question-two-on-window-" + suffix);
         endAllSheets(ModalResponse::abort);
         askQuestion(window.get(), "You're offline", "Connect to the internet to download books.",
                     "OK", "", "", "", QImage(), {}, {});

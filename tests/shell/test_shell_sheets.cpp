@@ -197,9 +197,10 @@ TEST(SheetPresentation, TitledSheetGuardsRetriesAndDefaultSize)
     SheetTitlebarViewController thirdBar;
     thirdBar.show(first.get(), &third, calls.record("third close"));
     EXPECT_EQ(untitledCalls.names, QStringList { "cancel" });
-    EXPECT_TRUE(log.has("⚠️ SheetTitlebarViewController.show: Parent window already has a sheet. "
-                        "Ending existing "
-                        "sheet first."));
+    EXPECT_TRUE(
+        log.has("⚠️ SheetTitlebarViewController.show: Parent window already has a sheet. "
+                "Ending existing "
+                "sheet first."));
     QTest::qWaitFor([&] { return thirdBar.isPresenting(); }, 2000);
     EXPECT_EQ(WindowSheets::attachedSheet(first.get()), thirdBar.presentedWindow());
     EXPECT_EQ(content.view()->window(), other.presentedWindow());
@@ -333,6 +334,7 @@ TEST(SheetPresentation, HoverCrossAndAppearance)
     QTest::qWaitFor([&] { return centre(titlebar.closeButton()->icon()) == plain; }, 2000);
     EXPECT_EQ(centre(titlebar.closeButton()->icon()), plain);
     screenshot(sheet, "titled-sheet-light");
+    screenShot(window.get(), "titled-sheet-on-window-light");
 
     // Light and dark rebuild the grey circles.
     const QRgb lightGrey = titlebar.disabledCircle().pixel(10, 10);
@@ -357,7 +359,8 @@ TEST(SheetPresentation, DiagnosticsAnnouncementAndPresenter)
     QTest::qWaitFor([&] { return log.count("Sheet window contentView subviews count = ") == 1; },
                     2000);
     // Earlier sheets' late lines may come in between: this sheet's lines carry its id.
-    const QStringList presenting = log.lines().filter(QStringLiteral("Presenting sheet 'Preferences'"));
+    const QStringList presenting
+        = log.lines().filter(QStringLiteral("Presenting sheet 'Preferences'"));
     ASSERT_EQ(presenting.size(), 1);
     const QString id = presenting.first().mid(4, 8);
     EXPECT_FALSE(id.contains(QLatin1Char(']')));
