@@ -71,6 +71,15 @@ QVariantList ints(std::initializer_list<int> values)
     return list;
 }
 
+// Rows 0 to count - 1.
+QVariantList firstRows(int count)
+{
+    QVariantList list;
+    for (int i = 0; i < count; ++i)
+        list.append(i);
+    return list;
+}
+
 } // namespace
 
 TEST(BasicTableView, ReportsItsHeightAtOnceAndAgainASecondLater)
@@ -220,10 +229,7 @@ TEST(BasicTableView, BecomingFocusedRestoresTheSelectedRowOnly)
 TEST(BasicTableView, AssistiveSelectionFocusesAndScrollsInnerRows)
 {
     Table t;
-    QVariantList many;
-    for (int i = 0; i < 12; ++i)
-        many.append(i);
-    t.table->setContentData(many);
+    t.table->setContentData(firstRows(12));
     t.window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&t.window));
 
@@ -247,13 +253,10 @@ TEST(BasicTableView, RowsGetNoCellsOnceTheDataSourceIsGone)
     EXPECT_EQ(t.cell(0), nullptr);
 }
 
-TEST(BasicTableView, AThousandsOfRowsListMovesByKeysAndClicks)
+TEST(BasicTableView, AListOfThousandsOfRowsMovesByKeysAndClicks)
 {
     Table t;
-    QVariantList many;
-    for (int i = 0; i < 2000; ++i)
-        many.append(i);
-    t.table->setContentData(many);
+    t.table->setContentData(firstRows(2000));
     t.window.show();
     t.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&t.window));
