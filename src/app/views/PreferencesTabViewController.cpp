@@ -118,7 +118,7 @@ void PreferencesTabViewController::setupSubscriptions()
         if (!self)
             return;
         self->notifyDelegate();
-        if (self->view()->window()->isVisible())
+        if (self->m_button->window()->isVisible())
             self->m_button->setFocus(Qt::MouseFocusReason);
         AccessibilityAnnouncer::announce(tr("Showing %1 tab").arg(self->m_title));
     }));
@@ -155,7 +155,6 @@ void PreferencesTabViewController::configure(QObject *delegate, int tabIndex, in
     m_numberOfTabs = numberOfTabs;
     m_tabIndex = tabIndex;
     m_title = title;
-    setObjectName(title);
     m_button->setIcon(QIcon());
     m_button->setText(title);
     m_button->setState(BasicButton::State::off);
