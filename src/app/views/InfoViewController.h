@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/PaletteColors.h"
 #include "app/views/ViewController.h"
 
 #include <QColor>
@@ -25,13 +26,13 @@ public:
     struct Text {
         QString text;
         std::optional<QFont> font;
-        QColor color = Qt::white;
+        QColor color = PaletteColors::qntWhite();
     };
 
     static constexpr int labelWidth = 200;
     static constexpr int leadingWithImage = 54;
     static constexpr int leadingWithoutImage = 10;
-    static QColor bubbleColor() { return QColor(0x34, 0x35, 0x38); }
+    static QColor bubbleColor() { return PaletteColors::qntFrost9(); }
 
     explicit InfoViewController(QObject *parent = nullptr);
 

@@ -102,7 +102,7 @@ void PreferencesTabViewController::viewDidLoad()
     m_tagTextField->setAlignment(Qt::AlignCenter);
     m_tagTextField->setFont(SystemFonts::systemFont(8));
     QPalette tagText = m_tagTextField->palette();
-    tagText.setColor(QPalette::WindowText, Qt::white);
+    tagText.setColor(QPalette::WindowText, PaletteColors::qntWhite());
     m_tagTextField->setPalette(tagText);
     m_tagTextField->setFocusPolicy(Qt::NoFocus);
     m_button->setAccessibleDescription(tr("tab"));
