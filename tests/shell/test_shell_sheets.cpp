@@ -251,6 +251,22 @@ TEST(SheetPresentation, ParentChoiceAndNoWindow)
     endAllSheets(ModalResponse::abort);
 }
 
+TEST(SheetPresentation, ContentInADocumentWindowIsTakenOutWithoutClosingIt)
+{
+    auto library = documentWindow(QStringLiteral("Library"));
+    auto reader = documentWindow(QStringLiteral("Reader"), QRect(850, 100, 600, 450));
+    Content content;
+    content.view()->setParent(library.get());
+    content.view()->show();
+    SheetTitlebarViewController titlebar;
+    titlebar.show(reader.get(), &content, [] {});
+    EXPECT_TRUE(library->isVisible()) << "the document window stays";
+    ASSERT_NE(waitForSheet(reader.get()), nullptr);
+    EXPECT_EQ(content.view()->window(), titlebar.presentedWindow());
+    EXPECT_TRUE(library->isVisible());
+    endAllSheets(ModalResponse::abort);
+}
+
 TEST(SheetPresentation, EscapeAndTheCloseCircle)
 {
     auto window = documentWindow();

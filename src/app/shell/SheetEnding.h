@@ -8,7 +8,9 @@ inline constexpr int third = 1002;
 inline constexpr int abort = -1001;
 } // namespace ModalResponse
 
-// Ends every sheet (a window-modal dialog attached to a window) open at this
-// moment with `code`, in the order of the application's top-level windows.
-// Sheets of sheets are not looked for. Returns how many were ended.
+// Ends every sheet open at this moment with `code` (quitting and power-off
+// use ModalResponse::abort), in the order the application's windows were
+// made: the sheets attached through WindowSheets, and plain window-modal
+// dialogs of a window. Sheets of sheets are not looked for; they end with
+// their parent sheet. Returns how many were ended.
 int endAllSheets(int code);

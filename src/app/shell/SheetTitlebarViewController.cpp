@@ -96,14 +96,16 @@ QWidget *windowOfContent(QWidget *view)
 }
 
 // Takes the content out of the window it is still in: a sheet ends from
-// outside, any other window closes and lets go of the view.
+// outside, any other window closes and lets go of the view. A document
+// window only lets go: closing it would take everything else in it along.
 void releaseContentWindow(QWidget *view, QWidget *window)
 {
     if (WindowSheets::sheetParent(window)) {
         WindowSheets::endSheet(window, ModalResponse::abort);
         return;
     }
-    window->close();
+    if (!qobject_cast<MyWindow *>(window))
+        window->close();
     if (view->parentWidget()) {
         view->setParent(nullptr);
         view->hide();
@@ -445,8 +447,9 @@ void SheetTitlebarViewController::show(QWidget *parentWindow, ViewController *sh
                                        Callback canceledMethod, Callback thirdMethod)
 {
     if (m_isPresenting) {
-        PM_LOG(QStringLiteral("⚠️ SheetTitlebarViewController.show: Already presenting, ignoring "
-                              "duplicate call"));
+        PM_LOG(
+            QStringLiteral("⚠️ SheetTitlebarViewController.show: Already presenting, ignoring "
+                           "duplicate call"));
         return;
     }
     if (!sheetViewController)
