@@ -1,6 +1,7 @@
 #include "app/shell/PresentError.h"
 
 #include "app/config/LogFunction.h"
+#include "app/config/MainThread.h"
 #include "app/shell/QuestionSheet.h"
 
 #include <QCoreApplication>
@@ -15,6 +16,7 @@ QString tr(const char *text)
 void present(QWidget *parentWindow, const QString &logHead, const QString &title,
              const QString &description, const QString &tooltip)
 {
+    assertMainThread("presentError");
     PM_LOG(logHead + title + QLatin1Char(' ') + description);
     askQuestion(parentWindow, title, description, tr("OK"), tooltip, QString(), QString(), QImage(),
                 {}, {});

@@ -1,6 +1,7 @@
 #include "app/shell/QuestionHandler.h"
 
 #include "app/config/LogFunction.h"
+#include "app/config/MainThread.h"
 #include "app/shell/PresentError.h"
 #include "app/shell/QuestionSheet.h"
 
@@ -11,6 +12,7 @@ void QuestionHandler::showAlert(const QString &title, const std::optional<QStrin
                                 const QList<Choice> &choices,
                                 std::function<void(std::optional<int>)> chosen)
 {
+    assertMainThread("QuestionHandler.alert");
     QWidget *keyWindow = QApplication::activeWindow();
     if (choices.isEmpty()) {
         presentAlert(keyWindow, title, message);

@@ -1,6 +1,7 @@
 #include "app/shell/QuestionSheet.h"
 
 #include "app/config/LogFunction.h"
+#include "app/config/MainThread.h"
 #include "app/shell/AskQuestionViewController.h"
 #include "app/shell/ExceptionWrapper.h"
 #include "app/shell/SheetTitlebarViewController.h"
@@ -50,6 +51,7 @@ void ask(bool appModal, QWidget *parentWindow, const QString &logHead, const QSt
          const QString &falseChoice, const QString &falseToolTip, const QImage &overrideImage,
          std::function<void(QuestionAnswer)> answered)
 {
+    assertMainThread("askQuestion");
     PM_LOG(logHead + title + QLatin1Char(' ') + question);
     auto deliver = [answered](QuestionAnswer answer) {
         if (answered)

@@ -1,6 +1,7 @@
 #include "app/shell/SheetTitlebarViewController.h"
 
 #include "app/config/LogFunction.h"
+#include "app/config/MainThread.h"
 #include "app/controls/BasicButton.h"
 #include "app/controls/BasicImageView.h"
 #include "app/controls/BasicTextField.h"
@@ -126,7 +127,7 @@ QWidget *chooseParent(QWidget *given)
 }
 
 // Puts the content's view into `window` as its only content, at `size`.
-void hostContent(QWidget *window, ViewController *content, QSize size)
+void hostContent(QWidget *window, ViewController *content, QSize size, const QString &title)
 {
     window->setAttribute(Qt::WA_TranslucentBackground);
     // A dialog answers the first click: it is the window the person is asked to use.
@@ -142,7 +143,9 @@ void hostContent(QWidget *window, ViewController *content, QSize size)
     layout->addWidget(view);
     view->show();
     window->setFixedSize(size);
-    window->setWindowTitle(view->windowTitle());
+    // Screen readers name the dialog by its title.
+    window->setWindowTitle(title);
+    window->setAccessibleName(title);
     if (content->property(SheetTitlebarViewController::ownedByPresentation).toBool()) {
         content->setParent(window);
         window->setProperty(adoptedProperty, true);
@@ -446,6 +449,7 @@ void SheetTitlebarViewController::show(QWidget *parentWindow, ViewController *sh
                                        Callback closeMethod, Callback confirmMethod,
                                        Callback canceledMethod, Callback thirdMethod)
 {
+    assertMainThread("SheetTitlebarViewController::show");
     if (m_isPresenting) {
         PM_LOG(
             QStringLiteral("⚠️ SheetTitlebarViewController.show: Already presenting, ignoring "
@@ -515,7 +519,7 @@ void SheetTitlebarViewController::show(QWidget *parentWindow, ViewController *sh
     m_isPresenting = true;
     auto *window = new EscapableWindow(parent, sheetFlags());
     window->setObjectName(QStringLiteral("titledSheet"));
-    hostContent(window, sheetViewController, size);
+    hostContent(window, sheetViewController, size, m_subViewTitle);
     window->setShouldCloseHandler(
         [self, window] { return self ? self->windowShouldClose(window) : true; });
     PM_LOG(head + QStringLiteral("Created modalWindow, about to beginSheet"));
@@ -589,6 +593,7 @@ void SheetTitlebarViewController::showWithoutTitlebar(
     QWidget *parentWindow, ViewController *sheetViewController, const QString &subViewTitle,
     const QString &logString, Callback confirmMethod, Callback canceledMethod, Callback thirdMethod)
 {
+    assertMainThread("SheetTitlebarViewController::showWithoutTitlebar");
     if (!sheetViewController)
         return;
     QWidget *content = sheetViewController->view();
@@ -637,7 +642,7 @@ void SheetTitlebarViewController::showWithoutTitlebar(
 
     auto *window = new EscapableWindow(parent, sheetFlags());
     window->setObjectName(QStringLiteral("sheet"));
-    hostContent(window, sheetViewController, size);
+    hostContent(window, sheetViewController, size, subViewTitle);
     const QPointer<QWidget> sheetWindow(window);
     const QString head = subViewTitle + QLatin1Char(' ') + logString;
     WindowSheets::beginSheet(parent, window, [=](int code) {
@@ -652,6 +657,7 @@ void SheetTitlebarViewController::showAsAppModal(ViewController *sheetViewContro
                                                  const QString &logString, Callback confirmMethod,
                                                  Callback canceledMethod, Callback thirdMethod)
 {
+    assertMainThread("SheetTitlebarViewController::showAsAppModal");
     if (!sheetViewController)
         return;
     QWidget *content = sheetViewController->view();
@@ -663,7 +669,7 @@ void SheetTitlebarViewController::showAsAppModal(ViewController *sheetViewContro
     auto *window = new CanBecomeKeyEscapableWindow(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
     window->setObjectName(QStringLiteral("appModalDialog"));
     const QPointer<ViewController> controller(sheetViewController);
-    hostContent(window, sheetViewController, size);
+    hostContent(window, sheetViewController, size, subViewTitle);
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
         window->move(area.x() + (area.width() - size.width()) / 2,

@@ -1,5 +1,6 @@
 #include "app/shell/SwiftUIHostViewController.h"
 
+#include "app/config/MainThread.h"
 #include "app/controls/PaletteColors.h"
 #include "app/shell/PopupWindows.h"
 #include "app/shell/SheetEnding.h"
@@ -125,6 +126,7 @@ void SwiftUIHostViewController::showInPopupWindow(QWidget *anchor, const QString
                                                   qreal yInset, Callback confirmMethod,
                                                   Callback canceledMethod, Callback thirdMethod)
 {
+    assertMainThread("SwiftUIHostViewController::showInPopupWindow");
     m_confirmMethod = std::move(confirmMethod);
     m_canceledMethod = std::move(canceledMethod);
     m_thirdMethod = std::move(thirdMethod);
@@ -157,6 +159,7 @@ void SwiftUIHostViewController::showInPopover(QWidget *source, PopoverEdge prefe
                                               const QString &title, SwiftUIHostViewModel *viewModel,
                                               const HostedRootView &rootView)
 {
+    assertMainThread("SwiftUIHostViewController::showInPopover");
     m_confirmMethod = nullptr;
     m_canceledMethod = nullptr;
     m_thirdMethod = nullptr;

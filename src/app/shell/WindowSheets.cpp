@@ -1,5 +1,6 @@
 #include "app/shell/WindowSheets.h"
 
+#include "app/config/MainThread.h"
 #include "app/shell/SheetEnding.h"
 
 #include <QEvent>
@@ -128,6 +129,7 @@ namespace WindowSheets {
 
 bool beginSheet(QWidget *parent, QWidget *sheet, std::function<void(int)> completion)
 {
+    assertMainThread("WindowSheets::beginSheet");
     if (!parent || !sheet)
         return false;
     QWidget *window = parent->window();
