@@ -1,6 +1,7 @@
 #include "tessellor/annotations/QNHighlightCollection.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNHighlightCollectionSorter.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/core/TessellorError.h"
@@ -130,6 +131,11 @@ QDateTime QNHighlightCollection::getModifiedDate(QNHighlightToken token) const
 void QNHighlightCollection::deleteHighlight(QNHighlightToken token)
 {
     m_book->deleteHighlight(token);
+}
+
+std::shared_ptr<QNHighlightCollectionSorter> QNHighlightCollection::getSorter() const
+{
+    return std::make_shared<QNHighlightCollectionSorter>(m_book, m_ranges);
 }
 
 } // namespace tessellor

@@ -12,6 +12,7 @@
 namespace tessellor {
 
 class BookAnnotations;
+class QNHighlightCollectionSorter;
 class QNHighlighter;
 
 // The highlights of a book (or of some of its ranges), answering for their
@@ -47,6 +48,9 @@ public:
     QDateTime getCreatedDate(QNHighlightToken token) const;
     QDateTime getModifiedDate(QNHighlightToken token) const;
     void deleteHighlight(QNHighlightToken token);
+
+    // Filters and groups these highlights for lists.
+    std::shared_ptr<QNHighlightCollectionSorter> getSorter() const;
 
     static constexpr int maxNoteLength = 1 << 20;
 

@@ -6,13 +6,17 @@
 #include "tessellor/annotations/QNBookmarkEventsDelegate.h"
 #include "tessellor/annotations/QNDrillwiseEnrichmentCollection.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
+#include "tessellor/annotations/QNHighlightCollectionSorter.h"
 #include "tessellor/annotations/QNHighlightEventsDelegate.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/QNObserverConnection.h"
 #include "tessellor/annotations/UserAnnotations.h"
+#include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 #include "tessellor/core/TessellorError.h"
+
+#include "../core/AwaitTask.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -474,6 +478,66 @@ TEST_F(AnnotationsTest, BookmarksAreKeptListedAndDeleted)
     reopen();
     EXPECT_EQ(book()->bookmarks()->tokens(), QList<QNBookmarkToken>({ first }));
     EXPECT_GT(book()->makeUserBookmark(at(p2)).id, first.id);
+}
+
+TEST_F(AnnotationsTest, TheSorterFiltersAndGroupsUnderTheContents)
+{
+    const auto green = m_user->highlighters()[0];
+    const auto yellow = m_user->highlighters()[1];
+    const auto intro = book()->createHighlight(
+        range("epubcfi(/6/2[front]!/4/2/1:0)", "epubcfi(/6/2[front]!/4/2/1:5)", "intro"), green);
+    const auto inP2 = book()->createHighlight(range(p2, p2end, "p2"), yellow);
+    const auto inP1 = book()->createHighlight(range(p1mid, p1end, "p1"), green);
+    const auto inCh2 = book()->createHighlight(range(ch2, ch2end, "c2"), yellow);
+    book()->highlights()->setNoteText(inP1, "a note");
+    book()->highlights()->setNoteText(inCh2, " \t "); // blank: not a note
+    book()->highlights()->setNoteText(inP2, "\n"); // a line break is one
+
+    // Chapter 1 with a section starting at p2, then chapter 2; nothing covers the front matter.
+    TableOfContentsItem section { "Section 1.1", "", 2, TableOfContentsItem::Kind::chapter,
+                                  at(p2),        "", {} };
+    TableOfContentsItem chapter1 { "Chapter 1",
+                                   "",
+                                   1,
+                                   TableOfContentsItem::Kind::chapter,
+                                   at("epubcfi(/6/4[ch1]!/4/2[p1])"),
+                                   "",
+                                   { section } };
+    TableOfContentsItem chapter2 {
+        "Chapter 2", "", 1, TableOfContentsItem::Kind::chapter, at("epubcfi(/6/6[ch2]!/4)"), "", {}
+    };
+    TableOfContentsItem noPlace { "Index",      "", 1, TableOfContentsItem::Kind::backMatter,
+                                  std::nullopt, "", {} };
+    const auto toc = std::make_shared<QNTableOfContentsCollection>(
+        QList<TableOfContentsItem> { chapter1, chapter2, noPlace });
+    const QList<QNTableOfContentsToken> entries = toc->tokensForLevel(3);
+    ASSERT_EQ(entries.size(), 4);
+
+    const auto sorter = book()->highlights()->getSorter();
+    // Nothing to filter out: the caller groups everything.
+    EXPECT_FALSE(awaitTask(sorter->filterAll(QNHighlightKindEnum::all, {})));
+    EXPECT_EQ(*awaitTask(sorter->filterAll(QNHighlightKindEnum::withNotes, {})),
+              QList<QNHighlightToken>({ inP1, inP2 }));
+    EXPECT_EQ(*awaitTask(sorter->filterAll(QNHighlightKindEnum::all, { yellow })),
+              QList<QNHighlightToken>({ inP2, inCh2 }));
+    EXPECT_EQ(*awaitTask(sorter->filterAll(QNHighlightKindEnum::withNotes, { yellow })),
+              QList<QNHighlightToken>({ inP2 }));
+
+    const auto groups = awaitTask(sorter->groupAll(toc, entries));
+    ASSERT_EQ(groups.size(), 3);
+    // Before every entry: with the first one. Entries without highlights or a place: no group.
+    EXPECT_EQ(toc->getTitle(groups[0].tocToken), "Chapter 1");
+    EXPECT_EQ(groups[0].highlightTokens, QList<QNHighlightToken>({ intro, inP1 }));
+    EXPECT_EQ(toc->getTitle(groups[1].tocToken), "Section 1.1");
+    EXPECT_EQ(groups[1].highlightTokens, QList<QNHighlightToken>({ inP2 }));
+    EXPECT_EQ(toc->getTitle(groups[2].tocToken), "Chapter 2");
+    EXPECT_EQ(groups[2].highlightTokens, QList<QNHighlightToken>({ inCh2 }));
+
+    const auto some = awaitTask(sorter->group({ inCh2, inP1 }, false, toc, entries));
+    ASSERT_EQ(some.size(), 2);
+    EXPECT_EQ(some[0].highlightTokens, QList<QNHighlightToken>({ inP1 }));
+    EXPECT_EQ(some[1].highlightTokens, QList<QNHighlightToken>({ inCh2 }));
+    EXPECT_TRUE(awaitTask(sorter->groupAll(nullptr, entries)).isEmpty());
 }
 
 TEST(DrillwiseEnrichments, TokensNumberTheSetsInOrder)
