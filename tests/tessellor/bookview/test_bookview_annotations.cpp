@@ -358,6 +358,14 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
                   .left(12),
               "paragraph 1.");
 
+    // Facing pages and continuous scrolling lay the text out again; the marks stay on their words.
+    ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(true); }));
+    EXPECT_EQ(r.drawnHighlight(inOne.id).value("text").toString(), "paragraph 1. Words o");
+    ASSERT_TRUE(r.navigation([&] { r.epub->setContinuousScroll(true); }));
+    ASSERT_EQ(r.epub->layout(), EpubBookViewController::Layout::continuous);
+    EXPECT_EQ(r.drawnHighlight(inOne.id).value("text").toString(), "paragraph 1. Words o");
+    EXPECT_EQ(r.drawnHighlight(across.id).value("pieces").toInt(), 2);
+
     // A changed highlighter recolours its highlights; a deleted highlight goes.
     yellow->setColor(QNHighlighterColorEnum::red);
     ASSERT_TRUE(QTest::qWaitFor(
