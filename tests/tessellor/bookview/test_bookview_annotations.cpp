@@ -511,13 +511,13 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
     auto source = std::make_shared<MemoryBookSource>(QStringLiteral("forging-book"));
     // A scripted section copies the engine's marks onto its own elements,
     // hoping a click on them tells the application something.
-    const QString body
-        = QStringLiteral("<p id=\"a\">A plain paragraph to click on.</p>"
-                         "<p id=\"b\"><span id=\"fakeHighlight\" data-pagemoor-added=\"\" "
-                         "data-pagemoor-highlight=\"1\">forged highlight</span></p>"
-                         "<p id=\"c\"><span id=\"fakeIcon\" data-pagemoor-added=\"\" "
-                         "data-pagemoor-marker=\"1\">forged icon</span></p>"
-                         "<script>document.title='ran';</script>");
+    const QString body = QStringLiteral(
+        "<p id=\"a\">A plain paragraph to click on.</p>"
+        "<p id=\"b\"><span id=\"fakeHighlight\" data-pagemoor-added=\"\" "
+        "data-pagemoor-highlight=\"1\">forged highlight</span></p>"
+        "<p id=\"c\"><span id=\"fakeIcon\" data-pagemoor-added=\"\" "
+        "data-pagemoor-marker=\"1\">forged icon</span></p>"
+        "<script>document.title='ran:'+typeof window.__pagemoorEngineParts;</script>");
     source->addSpineItem({ "s", "OEBPS/s.xhtml", "application/xhtml+xml", true, true },
                          fixture::xhtml("Forging", body));
     RecordingDelegate delegate;
@@ -550,8 +550,10 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
                 && epub->annotationLayer()->drawnHighlightCount() == 1;
         },
         engineWait));
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return epub->webView()->page()->title() == "ran"; }, engineWait));
+    // The engine's script and its helpers live in a world of their own: the book's sees none.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->webView()->page()->title().startsWith("ran:"); },
+                                engineWait));
+    EXPECT_EQ(epub->webView()->page()->title(), "ran:undefined");
 
     for (const QString id : { "fakeHighlight", "fakeIcon" }) {
         QVariant result;

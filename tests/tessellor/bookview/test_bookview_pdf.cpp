@@ -1,12 +1,20 @@
 #include "RecordingDelegate.h"
 
+#include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNBookmarkCollection.h"
+#include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/bookview/MemoryBookSource.h"
 #include "tessellor/bookview/PdfBookViewController.h"
+#include "tessellor/core/QNTaskDelegateForString.h"
+#include "tessellor/core/StorageDatabase.h"
+#include "tessellor/core/StorageEntity.h"
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -127,4 +135,38 @@ TEST(PdfBookView, UnreadableDocumentsAreRefused)
                 << bad->bookId().toStdString();
         }
     }
+}
+
+TEST(PdfBookView, ABookmarkLandsOnTheShownPageAndNothingIsSelected)
+{
+    PdfView v;
+    QTemporaryDir dir;
+    auto db = StorageDatabase::open(dir.filePath("store.sqlite"),
+                                    StorageDatabase::UpgradePolicy::perform);
+    auto user = UserAnnotations::forEntity(db->root()->getOrCreateChild("reader"), { "Green" },
+                                           { QNHighlighterColorEnum::green });
+    v.controller->setAnnotations(user->book("pdf-book"));
+    v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=2"));
+    ASSERT_TRUE(v.controller->makeUserBookmark());
+    const auto bookmarks = v.controller->annotations()->bookmarks();
+    ASSERT_EQ(bookmarks->count(), 1);
+    EXPECT_EQ(bookmarks->getBookLocation(bookmarks->tokens().first())->getCFI(), "pdf:page=2");
+
+    // Pages show no text to select: asking for it answers the empty text, later.
+    struct Answer : QNTaskDelegateForString
+    {
+        void onComplete(const QString &text, const QNTaskError &error) override
+        {
+            answers << text;
+            failed = !error.noError();
+        }
+        QStringList answers;
+        bool failed = false;
+    } answer;
+    v.controller->getSelectionTextAsync(&answer);
+    EXPECT_TRUE(answer.answers.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.answers.isEmpty(); }));
+    EXPECT_EQ(answer.answers, QStringList({ "" }));
+    EXPECT_TRUE(answer.failed);
+    EXPECT_EQ(v.controller->contentPointOfInterestSet(), nullptr);
 }
