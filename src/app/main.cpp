@@ -1,7 +1,7 @@
+#include "app/controls/AppearanceService.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/WindowController.h"
-#include "app/controls/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
 
@@ -20,10 +20,12 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Pagemoor");
     QCoreApplication::setApplicationName("Pagemoor");
+    QCoreApplication::setApplicationVersion(QStringLiteral(PAGEMOOR_VERSION));
     QGuiApplication::setDesktopFileName("pagemoor");
     QApplication::setQuitOnLastWindowClosed(false);
 
-    const QList<QUrl> urls = SingleInstance::urlsFromArguments(app.arguments().mid(1), QDir::currentPath());
+    const QList<QUrl> urls
+        = SingleInstance::urlsFromArguments(app.arguments().mid(1), QDir::currentPath());
     // A running instance takes the files and links; this launch ends.
     if (SingleInstance::handOver(urls)) {
         return 0;
@@ -38,14 +40,16 @@ int main(int argc, char **argv)
     windowController.window()->show();
 
     QObject::connect(&singleInstance, &SingleInstance::received, &delegate, &AppDelegate::openUrls);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
-    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate, [&delegate](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) {
-            delegate.applicationDidBecomeActive();
-        } else if (state == Qt::ApplicationInactive) {
-            delegate.applicationWillResignActive();
-        }
-    });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
+                     &AppDelegate::applicationWillTerminate);
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
+                     [&delegate](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive) {
+                             delegate.applicationDidBecomeActive();
+                         } else if (state == Qt::ApplicationInactive) {
+                             delegate.applicationWillResignActive();
+                         }
+                     });
     QTimer::singleShot(0, &delegate, [&delegate, urls] {
         delegate.applicationDidFinishLaunching();
         if (!urls.isEmpty()) {

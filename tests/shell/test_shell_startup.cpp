@@ -68,6 +68,15 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);
     EXPECT_EQ(controller.appCoordinator()->signOutTitle(), QStringLiteral("Sign Out:  ..."));
     EXPECT_FALSE(controller.appCoordinator()->signedIn().value());
+    // The application menu carries the brand and the versions.
+    const AppMenuItems &items = delegate.menuItems();
+    EXPECT_EQ(items.aboutProduct->text(), "About Pagemoor");
+    EXPECT_EQ(items.hideProduct->text(), "Hide Pagemoor");
+    EXPECT_EQ(items.quitProduct->text(), "Quit Pagemoor");
+    EXPECT_EQ(items.mainVersion->text(), "Version 8.2.0.0"); // the test program has no version
+    EXPECT_EQ(items.tessellorVersion->text(),
+              "Tessellor Version " + tessellor::TessellorSession::version());
+    EXPECT_EQ(items.signOutUser->text(), "Sign Out:  ...");
     // Past the launch screen the window has its working size again.
     EXPECT_GE(controller.window()->width(), 850);
     EXPECT_GE(controller.window()->height(), 500);

@@ -1,15 +1,25 @@
 #pragma once
 
+#include "app/config/AnalyticsClient.h"
+#include "app/config/DependencyValues.h"
+#include "app/config/LocationsClient.h"
+#include "app/config/OpenURLClient.h"
+#include "app/config/UserDefaultsClient.h"
 #include "app/shell/ScreenShowing.h"
+#include "app/shell/UpdateWrangler.h"
 #include "base/Reactive.h"
 
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
+
+#include <QCoroTask>
 
 #include <memory>
 #include <optional>
 
 class AppConfiguration;
+class QAction;
 class UserViewModel;
 class WindowController;
 
@@ -18,8 +28,11 @@ class Session;
 }
 
 // The application's top coordinator: takes the brand configuration, starts
-// the session, owns the user view model and puts up the sign-in screen or
+// the session, owns the user view model and the update wrapper, writes the
+// brand and version texts of the main menu and puts up the sign-in screen or
 // the library through the window controller, following the signed-in state.
+// It also answers links, makes the one-time offer to become the default EPUB
+// reader, opens the feedback survey and flips the update switches.
 class AppCoordinator : public QObject
 {
     Q_OBJECT
@@ -27,6 +40,14 @@ class AppCoordinator : public QObject
 public:
     // Delay before the coordinator follows the signed-in state.
     static constexpr int bindDelayMs = 1000;
+    // Delay after a library start before the default-reader offer.
+    static constexpr int defaultReaderOfferDelayMs = 10000;
+    // The setting that records an answered default-reader offer.
+    static constexpr const char *defaultEPUBPromptShownKey = "DefaultEPUBPromptShown";
+    // The setting with the survey address used when the platform has none.
+    static constexpr const char *feedbackSurveyFallbackKey = "FeedbackSurveyFallbackUrl";
+    static constexpr const char *feedbackSurveyFallbackDefault
+        = "https://feedback.pagemoor.example/survey?platform=linux";
 
     explicit AppCoordinator(WindowController *windowController, QObject *parent = nullptr);
     ~AppCoordinator() override;
@@ -35,6 +56,7 @@ public:
     std::shared_ptr<AppConfiguration> appConfig() const { return m_appConfig; }
     tessellor::Session &session() const { return *m_session; }
     UserViewModel *userViewModel() const { return m_userViewModel; }
+    UpdateWrangler &updateWrangler() { return m_updateWrangler; }
     std::optional<ScreenShowing> screenShowing() const { return m_screenShowing; }
     QString signOutTitle() const { return m_signOutTitle; }
 
@@ -52,20 +74,56 @@ public:
     QString quitTitle() const;
     static QString versionLine(const QString &shortVersion, const QString &build);
 
+    // The one-time offer to become the default EPUB reader: nothing once
+    // answered, while the application already is the default, or when the
+    // library is not on screen.
+    QCoro::Task<> promptForDefaultEPUBReader();
+    // Whether the desktop opens EPUB files with this application (true also
+    // when that cannot be known, so that no offer is made).
+    QCoro::Task<bool> isDefaultEPUBReader();
+    void askToBecomeDefaultEPUBReader();
+    QCoro::Task<> makeDefaultEPUBReader();
+    // The desktop file the desktop knows the application by, or empty.
+    static QString desktopFileId();
+
+    // Sends "reader_feedback" and opens the survey page (web addresses only).
+    QCoro::Task<> openFeedbackSurvey();
+
+    // The update switches: they follow the updater once it is set up.
+    const base::CurrentValueSubject<bool> &autoCheckForUpdates() const
+    {
+        return m_autoCheckForUpdates;
+    }
+    const base::CurrentValueSubject<bool> &autoDownloadUpdates() const
+    {
+        return m_autoDownloadUpdates;
+    }
+    void toggleAutoCheckForUpdates();
+    void toggleAutoDownloadUpdates();
+    QCoro::Task<> setUpUpdater();
+
 signals:
     void signOutTitleChanged(const QString &title);
 
 private:
     void signedInChanged(bool signedIn);
     void reportAppInfo();
+    void writeMenuTexts();
+    void setMenuTitle(QAction *item, const QString &title);
 
     base::CurrentValueSubject<bool> m_signedIn { false };
     std::shared_ptr<AppConfiguration> m_appConfig;
     tessellor::Session *m_session = nullptr;
     UserViewModel *m_userViewModel = nullptr;
+    UpdateWrangler m_updateWrangler;
     QPointer<WindowController> m_windowController;
     base::CancellableSet m_subscriptions;
+    base::CurrentValueSubject<bool> m_autoCheckForUpdates { false };
+    base::CurrentValueSubject<bool> m_autoDownloadUpdates { false };
     std::optional<ScreenShowing> m_screenShowing;
+    Dependency<AnalyticsClient> m_analytics;
+    Dependency<LocationsClient> m_locations;
+    Dependency<OpenURLClient> m_openURL;
+    Dependency<UserDefaultsClient> m_userDefaults;
     QString m_signOutTitle;
-    bool m_terminated = false;
 };

@@ -1,5 +1,6 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/config/AppConfiguration.h"
 #include "app/config/LogFunction.h"
 #include "app/shell/AppCoordinator.h"
 #include "app/shell/LocalNotifications.h"
@@ -9,7 +10,6 @@
 #include "app/shell/SheetEnding.h"
 #include "app/shell/ShellEnvironment.h"
 #include "app/shell/WindowController.h"
-#include "app/config/AppConfiguration.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -33,9 +33,8 @@ void activateApplication()
 } // namespace
 
 AppDelegate::AppDelegate(QObject *parent)
-    : QObject(parent)
-    , m_quitBridge(new QuitBridge(this))
-    , m_powerOffObserver(new PowerOffObserver(this))
+    : QObject(parent), m_quitBridge(new QuitBridge(this)),
+      m_powerOffObserver(new PowerOffObserver(this))
 {
     currentDelegate = this;
     m_quitBridge->setTerminateRequest([this] { terminate(); });
@@ -203,7 +202,7 @@ bool AppDelegate::openFile(const QString &path)
     const QUrl url = QUrl::fromLocalFile(path);
     QTimer::singleShot(0, this, [this, url] {
         if (WindowController *controller = m_windowController) {
-            controller->openFiles({url});
+            controller->openFiles({ url });
         }
     });
     return true;
@@ -216,7 +215,8 @@ void AppDelegate::openFiles(const QStringList &paths)
     }
 }
 
-void AppDelegate::didReceiveNotificationResponse(const QString &actionIdentifier, const QVariantMap &userInfo)
+void AppDelegate::didReceiveNotificationResponse(const QString &actionIdentifier,
+                                                 const QVariantMap &userInfo)
 {
     WindowController *controller = m_windowController;
     if (!controller) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/AppMenuItems.h"
 #include "app/shell/TerminateReply.h"
 
 #include <QObject>
@@ -28,6 +29,11 @@ public:
 
     WindowController *windowController() const;
     void setWindowController(WindowController *controller);
+
+    // The items of the main menu that the coordinator and the
+    // window-and-tab manager write; set with the main menu.
+    const AppMenuItems &menuItems() const { return m_menuItems; }
+    void setMenuItems(const AppMenuItems &items) { m_menuItems = items; }
 
     QuitBridge &quitBridge() { return *m_quitBridge; }
     PowerOffObserver &powerOffObserver() { return *m_powerOffObserver; }
@@ -59,7 +65,8 @@ public:
 
     // The response to a local notification: the action's identifier and the
     // notification's user information.
-    void didReceiveNotificationResponse(const QString &actionIdentifier, const QVariantMap &userInfo);
+    void didReceiveNotificationResponse(const QString &actionIdentifier,
+                                        const QVariantMap &userInfo);
 
 signals:
     // The application is about to end (after the answer "now").
@@ -68,6 +75,7 @@ signals:
 private:
     void askQuitQuestion();
 
+    AppMenuItems m_menuItems;
     QPointer<WindowController> m_windowController;
     QuitBridge *m_quitBridge = nullptr;
     PowerOffObserver *m_powerOffObserver = nullptr;

@@ -5,6 +5,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <QCoroTask>
+
 #include <functional>
 
 namespace tessellor {
@@ -24,9 +26,12 @@ public:
     const base::CurrentValueSubject<bool> &signedIn() const { return m_signedIn; }
     std::function<void()> onUserDidRequestQuitApp;
 
+    // Signs the account out; a failure is logged.
+    QCoro::Task<> signOut();
+
 private:
     void update();
 
     tessellor::Session &m_session;
-    base::CurrentValueSubject<bool> m_signedIn {false};
+    base::CurrentValueSubject<bool> m_signedIn { false };
 };

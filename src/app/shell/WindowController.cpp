@@ -10,12 +10,15 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/LaunchViewController.h"
 #include "app/shell/LoadingViewController.h"
+#include "app/shell/MainMenu.h"
 #include "app/shell/MainViewController.h"
+#include "app/shell/QuestionSheet.h"
 #include "app/shell/ScreenPlaceholderViewController.h"
 #include "app/shell/SheetEnding.h"
 #include "app/shell/ShellEnvironment.h"
 #include "app/shell/Storyboard.h"
 #include "app/shell/TerminateReply.h"
+#include "app/shell/UserViewModel.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/LocalPlatform.h"
@@ -30,6 +33,14 @@
 namespace {
 const char *confirmOnQuitKey = "ConfirmOnQuit";
 const char *dirtyExitKey = "AppDirtyExit";
+
+// Every window controller in the order they were made: the first one that
+// still lives owns the application's first window.
+QList<QPointer<WindowController>> &controllers()
+{
+    static QList<QPointer<WindowController>> list;
+    return list;
+}
 } // namespace
 
 WindowController::WindowController(QObject *parent) : QObject(parent)
@@ -43,17 +54,126 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
     m_mainViewController->setWindowController(this);
     m_window->setCentralWidget(m_mainViewController->view());
     m_confirmOnApplicationClose = QSettings().value(confirmOnQuitKey, true).toBool();
+    m_mainMenu = new MainMenu(
+        m_window,
+        [this](QAction *item) {
+            // The library commands and the confirm-on-quit switch are the main view controller's.
+            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit
+                ? m_mainViewController->validateMenuItem(item)
+                : validateMenuItem(item);
+        },
+        [this](QAction *item) {
+            if (!m_mainViewController->perform(item))
+                perform(item);
+        },
+        this);
+    controllers().append(this);
+    connect(this, &WindowController::screenChanged, m_mainMenu, &MainMenu::validate);
+    connect(this, &WindowController::confirmOnApplicationCloseChanged, m_mainMenu,
+            &MainMenu::validate);
 }
 
 WindowController::~WindowController()
 {
+    controllers().removeAll(this);
     delete m_window;
+}
+
+WindowController *WindowController::mainController()
+{
+    for (const QPointer<WindowController> &controller : std::as_const(controllers())) {
+        if (controller && controller->m_window)
+            return controller;
+    }
+    return nullptr;
+}
+
+void WindowController::toggleConfirmOnQuitOnMainController()
+{
+    WindowController *controller = mainController();
+    if (!controller)
+        return;
+    controller->setConfirmOnApplicationClose(!controller->confirmOnApplicationClose());
+    QSettings().setValue(confirmOnQuitKey, controller->confirmOnApplicationClose());
+}
+
+bool WindowController::validateMenuItem(QAction *item)
+{
+    switch (mainMenuAction(item)) {
+    case MainMenuAction::hide:
+    case MainMenuAction::quit:
+    case MainMenuAction::sendFeedback:
+        return true;
+    case MainMenuAction::signOut:
+        return m_appCoordinator && m_appCoordinator->signedIn().value();
+    case MainMenuAction::toggleCheckForUpdates:
+        item->setChecked(m_appCoordinator && m_appCoordinator->autoCheckForUpdates().value());
+        return m_appCoordinator != nullptr;
+    case MainMenuAction::toggleAutomaticallyDownloadUpdates:
+        item->setChecked(m_appCoordinator && m_appCoordinator->autoDownloadUpdates().value());
+        return m_appCoordinator != nullptr;
+    case MainMenuAction::openAll:
+    case MainMenuAction::clearRecent:
+        // Only the fixed items (a separator, "Open All", "Clear Menu"): no books.
+        return item->parentWidget() && item->parentWidget()->actions().size() > 3;
+    case MainMenuAction::openAllFavorites:
+        return item->parentWidget() && item->parentWidget()->actions().size() > 2;
+    default:
+        // About shows the About window of the settings, which has not come yet.
+        return false;
+    }
+}
+
+bool WindowController::perform(QAction *item)
+{
+    switch (mainMenuAction(item)) {
+    case MainMenuAction::hide:
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                widget->showMinimized();
+        }
+        return true;
+    case MainMenuAction::quit:
+        requestQuit();
+        return true;
+    case MainMenuAction::signOut:
+        askToSignOut();
+        return true;
+    case MainMenuAction::toggleCheckForUpdates:
+        if (m_appCoordinator)
+            m_appCoordinator->toggleAutoCheckForUpdates();
+        return true;
+    case MainMenuAction::toggleAutomaticallyDownloadUpdates:
+        if (m_appCoordinator)
+            m_appCoordinator->toggleAutoDownloadUpdates();
+        return true;
+    case MainMenuAction::sendFeedback:
+        if (m_appCoordinator)
+            m_appCoordinator->openFeedbackSurvey();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WindowController::askToSignOut()
+{
+    QPointer<WindowController> self(this);
+    askQuestion(
+        m_window, tr("Sign Out"), tr("Are you sure you want to Sign Out?"), tr("Sign Out"),
+        tr("Sign out of this account"), tr("Cancel"), tr("Stay signed in"), QImage(),
+        [self] {
+            if (self)
+                self->onSignOut(true);
+        },
+        [] {});
 }
 
 void WindowController::windowDidLoad()
 {
     if (AppDelegate *delegate = AppDelegate::instance()) {
         delegate->setWindowController(this);
+        delegate->setMenuItems(m_mainMenu->items());
     }
     if (ShellEnvironment::isTestSession()) {
         return;
@@ -126,7 +246,10 @@ const Storyboard &WindowController::mainStoryboard()
 
 void WindowController::setConfirmOnApplicationClose(bool confirm)
 {
+    if (m_confirmOnApplicationClose == confirm)
+        return;
     m_confirmOnApplicationClose = confirm;
+    emit confirmOnApplicationCloseChanged(confirm);
 }
 
 void WindowController::requestQuit()
@@ -233,8 +356,11 @@ void WindowController::showLibraryScreen()
     presentScreen(screen);
 }
 
-void WindowController::onSignOut(bool)
+void WindowController::onSignOut(bool signOut)
 {
+    m_mainViewController->setLibraryCoordinator(nullptr);
+    if (signOut && m_appCoordinator)
+        m_appCoordinator->userViewModel()->signOut();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (widget != m_window && widget->isVisible() && !qobject_cast<QDialog *>(widget)) {
             widget->close();

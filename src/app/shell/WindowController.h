@@ -16,6 +16,8 @@
 class AppConfiguration;
 class AppCoordinator;
 class LaunchViewController;
+class MainMenu;
+class QAction;
 class MainViewController;
 class QMainWindow;
 class ScreenPlaceholderViewController;
@@ -34,6 +36,11 @@ public:
 
     QMainWindow *window() const { return m_window; }
     MainViewController *mainViewController() const { return m_mainViewController; }
+    MainMenu *mainMenu() const { return m_mainMenu; }
+
+    // The controller of the application's first window (the library
+    // window), or null.
+    static WindowController *mainController();
 
     // The set-up once the library window exists: services, configuration,
     // session and platform, then the coordinator. Nothing under the
@@ -51,6 +58,14 @@ public:
 
     bool confirmOnApplicationClose() const { return m_confirmOnApplicationClose; }
     void setConfirmOnApplicationClose(bool confirm);
+    // Flips the main controller's confirm-on-quit switch and stores it as
+    // the "ConfirmOnQuit" setting; nothing without a main controller.
+    static void toggleConfirmOnQuitOnMainController();
+
+    // The commands of the main menu that are not the library's: whether an
+    // item is enabled now (its check state set), and running it.
+    bool validateMenuItem(QAction *item);
+    bool perform(QAction *item);
 
     // Asks the application to end (the Quit command, closing the window).
     void requestQuit();
@@ -82,6 +97,7 @@ public:
 
 signals:
     void screenChanged(const QString &name);
+    void confirmOnApplicationCloseChanged(bool confirm);
     void filesReceived(const QList<QUrl> &urls);
     void bookRequested(const QString &action, const QString &fqid);
     void closedDown();
@@ -91,9 +107,11 @@ protected:
 
 private:
     const Storyboard &mainStoryboard();
+    void askToSignOut();
 
     QPointer<QMainWindow> m_window;
     MainViewController *m_mainViewController = nullptr;
+    MainMenu *m_mainMenu = nullptr;
     AppCoordinator *m_appCoordinator = nullptr;
     std::optional<Storyboard> m_mainStoryboard;
     std::optional<Storyboard> m_libraryStoryboard;

@@ -1,0 +1,409 @@
+// The library window's main view controller: the library commands of a real
+// menu bar, validated as the menus open (titles, shown, enabled, checked),
+// with and without a library coordinator; screens embedded one at a time;
+// links handed over by other programs.
+#include "../config/ConfigTestSupport.h"
+
+#include "app/config/LoggerSetup.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/LibraryMenuTarget.h"
+#include "app/shell/MainMenu.h"
+#include "app/shell/MainViewController.h"
+#include "app/shell/ShellEnvironment.h"
+#include "app/shell/WindowController.h"
+#include "tessellor/books/Book.h"
+#include "tessellor/books/BookRecord.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A library coordinator that answers as told and records the commands it gets.
+class FakeLibraryCoordinator : public QObject, public LibraryMenuTarget
+{
+public:
+    std::optional<LibraryMenuBook> info;
+    std::optional<LibraryMenuBook> selected;
+    std::optional<QString> downloadTitle;
+    std::optional<QString> favoritesTitle;
+    bool removable = false;
+    QStringList calls;
+
+    std::optional<LibraryMenuBook> bookInfoBookViewModel() const override { return info; }
+    std::optional<LibraryMenuBook> selectedBookViewModel() const override { return selected; }
+    void searchLibrary(const QString &text, quint8 scope) override
+    {
+        calls << QStringLiteral("search '%1' %2").arg(text).arg(scope);
+    }
+    void downloadOrOpenSelectedBook() override { calls << "downloadOrOpen"; }
+    std::optional<QString> downloadOrOpenMenuTitle() const override { return downloadTitle; }
+    QCoro::Task<> showSelectedBookDetails() override
+    {
+        calls << "details";
+        co_return;
+    }
+    QCoro::Task<> showSelectedBookAccessibilityClaims() override
+    {
+        calls << "claims";
+        co_return;
+    }
+    void toggleFavorite(const std::optional<LibraryMenuBook> &book) override
+    {
+        calls << "favorite " + (book ? book->book->id() : QStringLiteral("none"));
+    }
+    std::optional<QString>
+    favoritesMenuTitle(const std::optional<LibraryMenuBook> &book) const override
+    {
+        return book ? favoritesTitle : std::nullopt;
+    }
+    void checkForBookUpdate(const std::optional<LibraryMenuBook> &book, bool showErrors) override
+    {
+        calls
+            << QStringLiteral("update %1 %2").arg(book ? book->book->id() : "none").arg(showErrors);
+    }
+    bool canRemoveFromDevice(const std::optional<LibraryMenuBook> &) const override
+    {
+        return removable;
+    }
+    void removeFromDeviceOnMainActor(const LibraryMenuBook &book) override
+    {
+        calls << "remove " + book.book->id();
+    }
+};
+
+LibraryMenuBook makeBook(const QString &id, bool downloaded, bool sideLoaded, bool isEBook = true)
+{
+    tessellor::BookRecord record;
+    record.id = id;
+    record.isDownloaded = downloaded;
+    record.isSideLoaded = sideLoaded;
+    return LibraryMenuBook { tessellor::Book::get(record), isEBook };
+}
+
+class ShellMainMenu : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv(ShellEnvironment::testSessionVariable, "1");
+        m_controller = std::make_unique<WindowController>();
+        m_controller->windowDidLoad();
+        m_controller->window()->resize(900, 600);
+        m_controller->window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->window()));
+    }
+
+    void TearDown() override
+    {
+        m_controller.reset();
+        qunsetenv(ShellEnvironment::testSessionVariable);
+        QSettings().remove(QStringLiteral("ConfirmOnQuit"));
+    }
+
+    QMenuBar *menuBar() const { return m_controller->window()->menuBar(); }
+    QMenu *menu(const char *name) const
+    {
+        return menuBar()->findChild<QMenu *>(QLatin1String(name));
+    }
+    QAction *item(MainMenuAction action) const { return m_controller->mainMenu()->item(action); }
+
+    // Opens a menu of the bar with a click, as a person does, and closes it again.
+    void openAndClose(QMenu *menu)
+    {
+        QTest::mouseClick(menuBar(), Qt::LeftButton, {},
+                          menuBar()->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+        menu->grab().save(QStringLiteral("/tmp/shell-menu-%1.png").arg(menu->objectName()));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000);
+    }
+
+    // Opens the menu and chooses the item with a click.
+    void choose(QMenu *menu, QAction *action)
+    {
+        QTest::mouseClick(menuBar(), Qt::LeftButton, {},
+                          menuBar()->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+        ASSERT_TRUE(action->isEnabled() && action->isVisible());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000);
+    }
+
+    AppDelegate m_delegate;
+    std::unique_ptr<WindowController> m_controller;
+};
+
+struct ItemState
+{
+    bool enabled;
+    bool visible;
+    QString text;
+};
+
+ItemState stateOf(const QAction *action)
+{
+    return { action->isEnabled(), action->isVisible(), action->text() };
+}
+
+TEST_F(ShellMainMenu, WithoutALibraryEveryLibraryCommandIsOffButConfirmOnQuitFollowsItsSwitch)
+{
+    openAndClose(menu("bookMenu"));
+    openAndClose(menu("editMenu"));
+    for (MainMenuAction action :
+         { MainMenuAction::find, MainMenuAction::downloadOrOpenBook, MainMenuAction::bookDetails,
+           MainMenuAction::bookAccessibilityClaims, MainMenuAction::toggleFavorites,
+           MainMenuAction::checkForBookUpdate, MainMenuAction::removeDownload }) {
+        SCOPED_TRACE(int(action));
+        EXPECT_FALSE(item(action)->isEnabled());
+    }
+
+    // Nobody is signed in, yet the confirm-on-quit switch is there and shows its state.
+    QMenu *app = menu("applicationMenu");
+    QAction *confirm = item(MainMenuAction::toggleConfirmOnQuit);
+    openAndClose(app);
+    EXPECT_TRUE(confirm->isEnabled());
+    EXPECT_TRUE(confirm->isChecked());
+    EXPECT_TRUE(m_controller->confirmOnApplicationClose());
+    choose(app, confirm);
+    EXPECT_FALSE(m_controller->confirmOnApplicationClose());
+    EXPECT_FALSE(QSettings().value("ConfirmOnQuit").toBool());
+    openAndClose(app);
+    EXPECT_FALSE(confirm->isChecked());
+    choose(app, confirm);
+    EXPECT_TRUE(m_controller->confirmOnApplicationClose());
+    EXPECT_TRUE(QSettings().value("ConfirmOnQuit").toBool());
+    openAndClose(app);
+    EXPECT_TRUE(confirm->isChecked());
+}
+
+TEST_F(ShellMainMenu, LibraryCommandsFollowTheBookAtHand)
+{
+    FakeLibraryCoordinator library;
+    m_controller->mainViewController()->setLibraryCoordinator(&library);
+    const auto sideLoaded = makeBook("side-1", true, true);
+    const auto licensedOnDevice = makeBook("lic-1", true, false);
+    const auto licensedNotDownloaded = makeBook("lic-2", false, false);
+    const auto onlineResource = makeBook("web-1", false, false, false);
+
+    struct Case
+    {
+        const char *name;
+        std::optional<LibraryMenuBook> info, selected;
+        std::optional<QString> downloadTitle, favoritesTitle;
+        bool removable;
+        ItemState download, details, claims, favorites, update, remove;
+    };
+    const Case cases[] = {
+        { "no book",
+          {},
+          {},
+          {},
+          {},
+          false,
+          { false, false, "Download Book" },
+          { false, true, "Book Details" },
+          { false, false, "Accessibility Claims" },
+          { false, true, "Add to Favorites" },
+          { false, false, "Check for Book Update" },
+          { false, false, "Remove Download" } },
+        { "side-loaded book",
+          {},
+          sideLoaded,
+          "Open book",
+          "Remove from Favorites",
+          false,
+          { true, true, "Open book" },
+          { true, true, "Book Details" },
+          { false, false, "Accessibility Claims" },
+          { true, true, "Remove from Favorites" },
+          { false, false, "Check for Book Update" },
+          { true, true, "Remove Download" } },
+        { "licensed book on the device",
+          {},
+          licensedOnDevice,
+          "Open book",
+          "Add to Favorites",
+          true,
+          { true, true, "Open book" },
+          { true, true, "Book Details" },
+          { true, true, "Accessibility Claims" },
+          { true, true, "Add to Favorites" },
+          { true, true, "Check for Book Update" },
+          { true, true, "Remove Download" } },
+        { "licensed book not downloaded",
+          {},
+          licensedNotDownloaded,
+          "Download Book",
+          "Add to Favorites",
+          false,
+          { true, true, "Download Book" },
+          { true, true, "Book Details" },
+          { true, true, "Accessibility Claims" },
+          { true, true, "Add to Favorites" },
+          { false, false, "Check for Book Update" },
+          { false, false, "Remove Download" } },
+        { "online resource",
+          {},
+          onlineResource,
+          {},
+          "Add to Favorites",
+          false,
+          { false, false, "Download Book" },
+          { false, true, "Book Details" },
+          { false, false, "Accessibility Claims" },
+          { true, true, "Add to Favorites" },
+          { false, false, "Check for Book Update" },
+          { false, false, "Remove Download" } },
+        { "the open information panel wins over the selection",
+          licensedOnDevice,
+          sideLoaded,
+          "Open book",
+          "Add to Favorites",
+          true,
+          { true, true, "Open book" },
+          { true, true, "Book Details" },
+          { true, true, "Accessibility Claims" },
+          { true, true, "Add to Favorites" },
+          { true, true, "Check for Book Update" },
+          { true, true, "Remove Download" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        library.info = c.info;
+        library.selected = c.selected;
+        library.downloadTitle = c.downloadTitle;
+        library.favoritesTitle = c.favoritesTitle;
+        library.removable = c.removable;
+        openAndClose(menu("bookMenu"));
+        const std::pair<MainMenuAction, ItemState> expected[] = {
+            { MainMenuAction::downloadOrOpenBook, c.download },
+            { MainMenuAction::bookDetails, c.details },
+            { MainMenuAction::bookAccessibilityClaims, c.claims },
+            { MainMenuAction::toggleFavorites, c.favorites },
+            { MainMenuAction::checkForBookUpdate, c.update },
+            { MainMenuAction::removeDownload, c.remove },
+        };
+        for (const auto &[action, state] : expected) {
+            SCOPED_TRACE(state.text.toStdString());
+            const ItemState actual = stateOf(item(action));
+            EXPECT_EQ(actual.enabled, state.enabled);
+            EXPECT_EQ(actual.visible, state.visible);
+            EXPECT_EQ(actual.text, state.text);
+        }
+        openAndClose(menu("editMenu"));
+        EXPECT_TRUE(item(MainMenuAction::find)->isEnabled());
+    }
+
+    // Chosen items reach the coordinator; the removal comes one turn later.
+    library.info.reset();
+    library.selected = licensedOnDevice;
+    library.downloadTitle = "Open book";
+    library.favoritesTitle = "Add to Favorites";
+    library.removable = true;
+    choose(menu("editMenu"), item(MainMenuAction::find));
+    choose(menu("bookMenu"), item(MainMenuAction::toggleFavorites));
+    choose(menu("bookMenu"), item(MainMenuAction::checkForBookUpdate));
+    choose(menu("bookMenu"), item(MainMenuAction::bookDetails));
+    choose(menu("bookMenu"), item(MainMenuAction::removeDownload));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return library.calls.contains("remove lic-1"); }, 3000));
+    EXPECT_EQ(library.calls,
+              QStringList({ "search '' 0", "favorite lic-1", "update lic-1 1", "details",
+                            "remove lic-1" }));
+
+    // The coordinator going away turns the commands off again.
+    m_controller->mainViewController()->setLibraryCoordinator(nullptr);
+    openAndClose(menu("bookMenu"));
+    EXPECT_FALSE(item(MainMenuAction::bookDetails)->isEnabled());
+}
+
+// A screen for embedding, optionally kept smaller than its container.
+class SizedScreen : public ViewController
+{
+public:
+    explicit SizedScreen(QSize shortBy = {}) : m_shortBy(shortBy) { }
+    QSize m_shortBy;
+
+protected:
+    QWidget *loadView() override
+    {
+        auto *view = new QWidget;
+        if (m_shortBy.width() > 0 || m_shortBy.height() > 0)
+            view->setMaximumSize(900 - m_shortBy.width(), 600 - m_shortBy.height());
+        return view;
+    }
+};
+
+TEST_F(ShellMainMenu, ScreensAreEmbeddedOneAtATimeAndALargeSizeMismatchIsLogged)
+{
+    ViewController parent;
+    parent.view()->setFixedSize(900, 600);
+    parent.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(parent.view()));
+
+    SizedScreen first;
+    SizedScreen second;
+    myPresent(&first, &parent, parent.view());
+    myPresent(&second, &parent, parent.view());
+    EXPECT_EQ(parent.childViewControllers().size(), 1);
+    EXPECT_TRUE(parent.hasChild(&second));
+    EXPECT_EQ(first.parentViewController(), nullptr);
+    EXPECT_NE(first.view()->parentWidget(), parent.view());
+    // The same screen again removes nothing.
+    myPresent(&second, &parent, parent.view());
+    EXPECT_EQ(parent.childViewControllers().size(), 1);
+    EXPECT_EQ(second.view()->parentWidget(), parent.view());
+    EXPECT_TRUE(second.view()->isVisible());
+
+    struct Case
+    {
+        QSize shortBy;
+        bool logged;
+    };
+    for (const Case &c :
+         { Case { { 1, 1 }, false }, Case { { 2, 0 }, true }, Case { { 0, 2 }, true } }) {
+        SCOPED_TRACE(c.shortBy.width() * 10 + c.shortBy.height());
+        LogCapture log(LoggerSetup::appLogger());
+        SizedScreen smaller(c.shortBy);
+        myPresent(&smaller, &parent, parent.view());
+        const bool logged
+            = log.lines().filter("⚠️ myPresent: Size mismatch after layout").size() == 1;
+        EXPECT_EQ(logged, c.logged) << log.lines().join('\n').toStdString();
+        myPresent(&second, &parent, parent.view());
+    }
+}
+
+TEST_F(ShellMainMenu, GetUrlEventsHandOverOnlyRealLinks)
+{
+    QSignalSpy received(m_controller.get(), &WindowController::filesReceived);
+    MainViewController *main = m_controller->mainViewController();
+    for (const char *text : { "", "not a link", "http://[broken", "relative/path" }) {
+        SCOPED_TRACE(text);
+        LogCapture log(LoggerSetup::appLogger());
+        main->handleGetURLEvent(QString::fromUtf8(text));
+        QTest::qWait(20);
+        EXPECT_EQ(received.count(), 0);
+        EXPECT_TRUE(log.lines().filter("handleGetURLEvent").isEmpty());
+    }
+    LogCapture log(LoggerSetup::appLogger());
+    main->handleGetURLEvent(QStringLiteral("fqk://library"));
+    ASSERT_TRUE(received.wait(3000));
+    EXPECT_EQ(received.first().first().value<QList<QUrl>>(),
+              QList<QUrl>({ QUrl("fqk://library") }));
+    EXPECT_EQ(log.lines().filter("handleGetURLEvent").size(), 1);
+
+    // Without a window controller the event is dropped.
+    main->setWindowController(nullptr);
+    main->handleGetURLEvent(QStringLiteral("fqk://library"));
+    QTest::qWait(20);
+    EXPECT_EQ(received.count(), 1);
+    main->setWindowController(m_controller.get());
+}
+
+} // namespace
