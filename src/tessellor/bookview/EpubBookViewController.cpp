@@ -107,13 +107,15 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     script.setRunsOnSubFrames(false);
     m_page->scripts().insert(script);
 
+    // The page fills the view, but outside the layout: while a resize
+    // animates it keeps its size without holding the view to that size.
     m_webView = new QWebEngineView(container);
     m_webView->setPage(m_page);
     m_webView->setContextMenuPolicy(Qt::NoContextMenu);
+    container->installEventFilter(this);
     m_placeholder = new QLabel(container);
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setAutoFillBackground(true);
-    stack->addWidget(m_webView);
     stack->addWidget(m_placeholder);
     m_placeholder->hide();
 
@@ -141,6 +143,8 @@ EpubBookViewController::~EpubBookViewController()
 {
     m_controls.setChangedHandler(nullptr);
     m_appearance.setChangedHandler(nullptr);
+    if (view())
+        view()->removeEventFilter(this);
     disconnect(m_bridge, nullptr, this, nullptr);
     disconnect(m_page, nullptr, this, nullptr);
     // The page must go before its profile.
@@ -382,8 +386,27 @@ void EpubBookViewController::refreshPlaceholder()
     QPalette palette = m_placeholder->palette();
     palette.setColor(QPalette::Window, colour);
     m_placeholder->setPalette(palette);
+    // The view's own ground shows where a held page does not reach.
+    view()->setPalette(palette);
+    view()->setAutoFillBackground(true);
     m_placeholder->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     m_page->setBackgroundColor(colour);
+}
+
+bool EpubBookViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // While a resize animates, the page keeps its size: the view clips it or
+    // shows its ground around it, and the page lays out nothing.
+    if (watched == view() && event->type() == QEvent::Resize && !isAnimatingResize())
+        m_webView->setGeometry(view()->rect());
+    return ViewerBookViewController::eventFilter(watched, event);
+}
+
+void EpubBookViewController::animatedResizeEnded()
+{
+    // The page takes the view's size and lays out once; the page script
+    // keeps the reader's place across the new width.
+    m_webView->setGeometry(view()->rect());
 }
 
 void EpubBookViewController::probe(const std::optional<BookViewLocation> &location, const QString &tag)
@@ -520,6 +543,7 @@ void EpubBookViewController::onState(const QVariantMap &event)
     m_shorter = event.value("shorter").toBool();
     m_pageIndex = event.value("page").toInt();
     m_pageCount = std::max(1, event.value("pageCount").toInt());
+    m_pageSize = QSizeF(event.value("width").toDouble(), event.value("height").toDouble());
     const QString reason = event.value("reason").toString();
     const bool wasLoading = m_loading;
     if (wasLoading)

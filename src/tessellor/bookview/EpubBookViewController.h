@@ -92,6 +92,8 @@ public:
     bool isLoading() const override { return m_loading; }
     int pageInSection() const { return m_pageIndex; }
     int pagesInSection() const { return m_pageCount; }
+    // The size of the page as the page last reported it.
+    QSizeF pageSize() const { return m_pageSize; }
     int searchMatchCount() const { return m_searchMatches; }
     QWebEngineView *webView() const { return m_webView; }
     BookRequestInterceptor *requestInterceptor() const { return m_interceptor; }
@@ -110,6 +112,8 @@ signals:
 protected:
     void show(const BookViewLocation &location) override;
     void annotationsReplaced() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void animatedResizeEnded() override;
 
 private:
     friend class EpubAnnotationLayer;
@@ -166,6 +170,7 @@ private:
     bool m_shorter = false;
     int m_pageIndex = 0;
     int m_pageCount = 1;
+    QSizeF m_pageSize;
 };
 
 } // namespace tessellor

@@ -215,9 +215,17 @@ std::optional<BookViewLocation> PdfBookViewController::locationOfPageLabel(const
 
 bool PdfBookViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit != Fit::none)
+    // While a resize animates, the pages keep their size; the end fits them once.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_fit != Fit::none
+        && !isAnimatingResize())
         render();
     return ViewerBookViewController::eventFilter(watched, event);
+}
+
+void PdfBookViewController::animatedResizeEnded()
+{
+    if (m_fit != Fit::none)
+        render();
 }
 
 } // namespace tessellor

@@ -68,6 +68,7 @@ public:
 protected:
     void show(const BookViewLocation &location) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void animatedResizeEnded() override;
 
 private:
     enum class Fit { none, width, height };

@@ -108,6 +108,22 @@ void ViewerBookViewController::clearNavigationHistory()
     notify([](QNBookReaderDelegate &d) { d.onNavigationHistoryCleared(); });
 }
 
+void ViewerBookViewController::beginAnimatedResize()
+{
+    if (m_animatingResize)
+        return;
+    m_animatingResize = true;
+    animatedResizeBegan();
+}
+
+void ViewerBookViewController::endAnimatedResize()
+{
+    if (!m_animatingResize)
+        return;
+    m_animatingResize = false;
+    animatedResizeEnded();
+}
+
 void ViewerBookViewController::userMoved(bool byPageTurn)
 {
     const bool clear = byPageTurn ? m_clearOnPageTurn : m_clearOnScroll;

@@ -87,6 +87,15 @@ public:
     void setFastHighlightMode(bool on) override { m_fastHighlight = on; }
     QNContentPointOfInterestSet *contentPointOfInterestSet() override { return nullptr; }
 
+    // The page's width is about to change in steps (a side panel slides in or
+    // out). Until endAnimatedResize the view keeps its layout instead of
+    // laying out at every step; then it lays out once for the size it has and
+    // keeps the reader's place. A second begin while one runs changes
+    // nothing; any end ends it, and an end without a begin does nothing.
+    void beginAnimatedResize();
+    void endAnimatedResize();
+    bool isAnimatingResize() const { return m_animatingResize; }
+
 signals:
     // Mirrors of the main delegate reports, for observers that are not the delegate.
     void navigated(const QString &cfi);
@@ -103,6 +112,9 @@ protected:
     virtual void show(const BookViewLocation &location) = 0;
     // The reader moved by turning or scrolling: the history policies apply.
     void userMoved(bool byPageTurn);
+    // Each kind of view holds and releases its layout here.
+    virtual void animatedResizeBegan() {}
+    virtual void animatedResizeEnded() {}
 
     template<typename F> void notify(F &&call)
     {
@@ -126,6 +138,7 @@ private:
     QList<BookViewLocation> m_forward;
     bool m_clearOnScroll = false;
     bool m_clearOnPageTurn = false;
+    bool m_animatingResize = false;
 };
 
 } // namespace tessellor

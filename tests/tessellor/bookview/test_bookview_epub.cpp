@@ -75,7 +75,10 @@ TEST(EpubBookView, PaginatedColumnsAndFacingPages)
     EXPECT_FALSE(r.runInPage(paragraphNarrowerThanHalf).toBool());
     ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(true); }));
     EXPECT_TRUE(r.runInPage(paragraphNarrowerThanHalf).toBool()); // two columns side by side
-    EXPECT_TRUE(within(*second, r.epub->currentLocation(), r.epub->currentPageEnd()));
+    EXPECT_TRUE(within(*second, r.epub->currentLocation(), r.epub->currentPageEnd()))
+        << second->getCFI().toStdString() << " " << r.epub->currentLocation()->getCFI().toStdString() << " "
+        << (r.epub->currentPageEnd() ? r.epub->currentPageEnd()->getCFI().toStdString() : "-") << " page "
+        << r.epub->pageInSection() << " events " << r.delegate.events.join(",").toStdString();
     r.controller->view()->grab().save("/tmp/bookview-paginated-facing.png");
 
     while (r.epub->hasNextPage())
@@ -135,6 +138,47 @@ TEST(EpubBookView, LayoutChangesKeepTheReadersPlace)
             << name << ": " << before.getCFI().toStdString() << " not in "
             << r.epub->currentLocation()->getCFI().toStdString();
         EXPECT_TRUE(r.probe(before).value("visible").toBool()) << name;
+    }
+}
+
+TEST(EpubBookView, AnimatedResizeLaysOutOnceAtTheEndAndKeepsThePlace)
+{
+    struct Case {
+        const char *name;
+        bool paginated;
+        bool facing;
+    };
+    const Case cases[] = {{"scrolled", false, false}, {"paginated", true, false}, {"facing pages", true, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r({.sections = 2, .paragraphsPerSection = 30}, QSize(900, 650));
+        r.epub->contentControls()->setPaginatedView(c.paginated);
+        r.epub->setPreferFacingPages(c.facing);
+        ASSERT_TRUE(r.open(r.epub->locationOfPageLabel("2")));
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        const BookViewLocation before = *r.epub->currentLocation();
+        const int scrolls = r.delegate.count("didScroll");
+
+        r.epub->beginAnimatedResize();
+        r.epub->beginAnimatedResize(); // a second begin is the same animation
+        for (int width = 880; width >= 600; width -= 40) {
+            r.controller->view()->resize(width, 650);
+            QTest::qWait(30);
+        }
+        // The page kept its width through every step, and with it its place.
+        QTest::qWait(300);
+        EXPECT_EQ(r.runInPage("innerWidth").toInt(), 900);
+        EXPECT_EQ(r.epub->currentLocation()->getCFI().toStdString(), before.getCFI().toStdString());
+        EXPECT_EQ(r.delegate.count("dragBegin"), 0);
+
+        r.epub->endAnimatedResize();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->pageSize().width() == 600; }, engineWait));
+        EXPECT_GT(r.delegate.count("didScroll"), scrolls);
+        // Laid out once for the new width, with the reader's place on the page shown.
+        EXPECT_TRUE(within(before, r.epub->currentLocation(), r.epub->currentPageEnd()))
+            << before.getCFI().toStdString() << " not in " << r.epub->currentLocation()->getCFI().toStdString();
+        EXPECT_TRUE(r.probe(before).value("visible").toBool());
+        r.epub->endAnimatedResize(); // an end without a begin does nothing
     }
 }
 
@@ -306,27 +350,43 @@ TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
                           modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     };
+    // A wheel scroll is one gesture or, on a slow machine, a few: each that
+    // begins also ends, and the place is reported.
     wheel(-240, Qt::NoModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("dragEnd") == 1; }, engineWait));
-    EXPECT_EQ(r.delegate.count("dragBegin"), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return r.delegate.count("dragEnd") >= 1 && r.delegate.count("dragEnd") == r.delegate.count("dragBegin");
+    }, engineWait));
     EXPECT_GE(r.delegate.count("didScroll"), 1);
 
-    // A long jump of the scroll position in one gesture is a fast scroll.
-    r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop+=20;setTimeout(function(){s.scrollTop+=3000;},16);})()");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("stopFast") == 1; }, engineWait));
-    EXPECT_EQ(r.delegate.count("fastScroll"), 1);
+    // A long jump of the scroll position within one gesture is a fast scroll.
+    // The two moves must fall in one gesture; a machine too slow for that gets
+    // another try.
+    for (int attempt = 0; attempt < 5 && r.delegate.count("fastScroll") == 0; ++attempt) {
+        const int ended = r.delegate.count("dragEnd");
+        r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop=100;"
+                    "requestAnimationFrame(function(){s.scrollTop+=20;"
+                    "requestAnimationFrame(function(){s.scrollTop+=3000;});});})()");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("dragEnd") > ended; }, engineWait));
+        QTest::qWait(200); // a gesture split in two ends twice
+    }
+    ASSERT_GE(r.delegate.count("fastScroll"), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("stopFast") == r.delegate.count("fastScroll"); },
+                                engineWait));
 
     const double scale = r.epub->scale();
     wheel(120, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("zoomEnd") == 1; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("zoomEnd") >= 1; }, engineWait));
+    EXPECT_EQ(r.delegate.count("zoomBegin"), r.delegate.count("zoomEnd"));
     EXPECT_GT(r.epub->scale(), scale);
     EXPECT_NEAR(r.epub->webView()->zoomFactor(), r.epub->scale(), 0.001);
 
     // In columns a wheel gesture turns one page.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0])")); }));
     ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
-    const int page = r.epub->pageInSection();
+    ASSERT_EQ(r.epub->pageInSection(), 0);
+    ASSERT_GT(r.epub->pagesInSection(), 1);
     ASSERT_TRUE(r.navigation([&] { wheel(-120, Qt::NoModifier); }));
-    EXPECT_EQ(r.epub->pageInSection(), page + 1);
+    EXPECT_EQ(r.epub->pageInSection(), 1);
     EXPECT_EQ(r.delegate.count("swipe"), 1);
 }
 

@@ -9,6 +9,7 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
@@ -169,4 +170,24 @@ TEST(PdfBookView, ABookmarkLandsOnTheShownPageAndNothingIsSelected)
     EXPECT_EQ(answer.answers, QStringList({ "" }));
     EXPECT_TRUE(answer.failed);
     EXPECT_EQ(v.controller->contentPointOfInterestSet(), nullptr);
+}
+
+TEST(PdfBookView, AnimatedResizeFitsThePagesOnceAtTheEnd)
+{
+    PdfView v;
+    v.pdf->fitToWidth();
+    auto *pages = v.pdf->scrollArea()->widget();
+    const int before = pages->width();
+    v.pdf->beginAnimatedResize();
+    for (int width = 580; width >= 400; width -= 20) {
+        v.controller->view()->resize(width, 800);
+        QApplication::processEvents();
+        EXPECT_EQ(pages->width(), before) << width; // held while the panel slides
+    }
+    const int turned = v.delegate.count("didNavigate");
+    v.pdf->endAnimatedResize();
+    EXPECT_LT(pages->width(), before);
+    EXPECT_LE(pages->width(), v.pdf->scrollArea()->viewport()->width());
+    EXPECT_EQ(v.delegate.count("didNavigate"), turned); // the place did not move
+    EXPECT_EQ(v.pdf->currentPage(), 0);
 }

@@ -17,7 +17,7 @@
     let scrollTimer = 0;
     let wheelTotal = 0;
     let wheelTimer = 0;
-    let reportingPaused = false;
+    let ownScroll = null; // where the engine's own last move left the page
 
     // ---- CFI steps over the logical DOM (our own marks are transparent) ----
     function ignored(node) {
@@ -200,6 +200,7 @@
         return layout.mode === 'paginated';
     }
     function pageCount() {
+        refitColumnsIfGrown();
         const vp = viewport();
         // Columns overflow to the right; the last spread may be partly filled.
         return Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
@@ -253,8 +254,30 @@
         if (engine)
             engine.report(event);
     }
+    // The start of the page last reported: the reader's place, which a new
+    // width or content that grows keeps in view. Scrolling by the reader
+    // makes it stale until the next report.
+    let place = null;
+    let placeRect = null; // where in the view it was then
+    let placeScroll = null; // the scroll position it was reported at
+    function placeNow() {
+        return place ? rectOf(resolveSteps(place.steps, place.offset)) : null;
+    }
     function reportState(reason) {
-        report(state(reason));
+        const current = state(reason);
+        const root = document.scrollingElement || document.documentElement;
+        place = current.start;
+        placeScroll = { x: root.scrollLeft, y: root.scrollTop };
+        placeRect = placeNow();
+        report(current);
+    }
+    // The view scrolled while the place stayed where it was on screen: the
+    // web engine kept the content in place as something above it changed
+    // size. That is no scrolling by the reader.
+    function placeHeldOnScreen() {
+        const rect = placeNow();
+        return !!rect && !!placeRect && Math.abs(rect.left - placeRect.left) < 1
+            && Math.abs(rect.top - placeRect.top) < 1;
     }
 
     // ---- layout ----
@@ -299,6 +322,8 @@
         css.push(`[${MARK}] { background: ${markColour} !important; color: #000 !important; }`);
         css.push('img, svg, video { max-width: 100% !important; height: auto; }');
         css.push('#MathJax_Message { display: none !important; }'); // its loading notes are not the book's
+        // The engine's moves are instant.
+        css.push('html { scroll-behavior: auto !important; }');
         if (paginated()) {
             const columns = layout.columns === 2 ? 2 : 1;
             css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
@@ -314,6 +339,37 @@
         }
         return css.join('\n');
     }
+    // Columns end where the text ends, so the last page may be cut short and
+    // could not be scrolled to in full. A mark past the end makes the
+    // document a whole number of pages wide.
+    function fitColumns() {
+        let spacer = document.getElementById('pagemoor-spacer');
+        if (!paginated()) {
+            if (spacer)
+                spacer.remove();
+            return;
+        }
+        if (!spacer) {
+            spacer = document.createElementNS('http://www.w3.org/1999/xhtml', 'div');
+            spacer.id = 'pagemoor-spacer';
+            spacer.setAttribute(ADDED, '');
+            document.documentElement.appendChild(spacer);
+        }
+        spacer.style.cssText = 'display: none !important';
+        const vp = viewport();
+        const count = Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
+        spacer.style.cssText = `display: block !important; position: absolute !important; top: 0 !important;
+            left: ${count * vp.w - 1}px !important; width: 1px !important; height: 1px !important;
+            margin: 0 !important; padding: 0 !important; border: 0 !important; visibility: hidden !important;`;
+        spacer.dataset.right = String(count * vp.w);
+    }
+    // Content that grew past the mark (images, fonts, math) moves it on.
+    function refitColumnsIfGrown() {
+        const spacer = document.getElementById('pagemoor-spacer');
+        if (paginated() && spacer && document.documentElement.scrollWidth > Number(spacer.dataset.right || 0) + 1)
+            fitColumns();
+    }
+
     function applyLayout() {
         let style = document.getElementById('pagemoor-layout');
         if (!style) {
@@ -323,6 +379,7 @@
             (document.head || document.documentElement).appendChild(style);
         }
         style.textContent = styleSheet();
+        fitColumns();
     }
 
     // ---- moving ----
@@ -503,9 +560,15 @@
     // and ends when the events stop.
     let gesture = null;
     function onScroll() {
-        if (reportingPaused)
-            return;
         const root = document.scrollingElement || document.documentElement;
+        if (ownScroll && root.scrollLeft === ownScroll.x && root.scrollTop === ownScroll.y)
+            return; // the engine's own move, whenever its scroll event comes
+        ownScroll = null;
+        if (placeHeldOnScreen()) {
+            placeScroll = { x: root.scrollLeft, y: root.scrollTop };
+            return;
+        }
+        place = null;
         const now = performance.now();
         if (!gesture) {
             gesture = { top: root.scrollTop, time: now, fast: false };
@@ -556,6 +619,11 @@
             wheelTotal = 0;
         }, 60);
     }
+    // A new size of the view, or content that grows or shrinks (images,
+    // fonts, math): the reader's place stays the start of the page. In a
+    // scrolled section the web engine itself holds the content in place as
+    // content above it changes size; a new width reflows the lines, and the
+    // place keeps where it was in view.
     let lastViewport = null;
     function onResize() {
         if (!layout.applied)
@@ -563,26 +631,35 @@
         const vp = viewport();
         const viewportChanged = !lastViewport || lastViewport.w !== vp.w || lastViewport.h !== vp.h;
         lastViewport = vp;
-        if (!paginated() && !viewportChanged) {
-            // Content that grows below (images, fonts, math) moves nothing in view.
-            reportState('resize');
-            return;
-        }
-        const keep = pagePosition().start;
-        if (paginated())
-            scrollToPage(page);
-        if (keep)
-            showTarget(keep);
+        const root = document.scrollingElement || document.documentElement;
+        // A place reported before a scroll whose event has not come yet is
+        // no longer the reader's.
+        const current = placeScroll && placeScroll.x === root.scrollLeft && placeScroll.y === root.scrollTop;
+        const keep = place && current ? resolveSteps(place.steps, place.offset) : null;
+        withoutScrollReports(() => {
+            fitColumns();
+            if (paginated()) {
+                const target = keep || pagePosition().start;
+                scrollToPage(page);
+                if (target)
+                    showTarget(target);
+            } else if (keep && viewportChanged && placeRect) {
+                const rect = rectOf(keep);
+                if (rect && Math.abs(rect.top - placeRect.top) >= 1)
+                    root.scrollTop += rect.top - placeRect.top;
+            }
+        });
         reportState('resize');
     }
 
+    // Scroll events of the engine's own moves are not the reader's scrolling:
+    // they are known by the place the move left, however late they come.
     function withoutScrollReports(work) {
-        reportingPaused = true;
         try {
             work();
         } finally {
-            // Scroll events of our own moves are not the reader's scrolling.
-            setTimeout(() => { reportingPaused = false; }, 0);
+            const root = document.scrollingElement || document.documentElement;
+            ownScroll = { x: root.scrollLeft, y: root.scrollTop };
         }
     }
     function onCommand(command) {
@@ -638,7 +715,8 @@
                 const target = resolveSteps(command.steps, command.offset);
                 const rect = rectOf(target);
                 const text = isText(target.node) ? target.node.data.substr(Math.max(target.offset, 0), 24) : '';
-                report({ type: 'probe', visible: !!rect && rect.left >= -2 && rect.left < viewport().w && rect.top >= -2 && rect.top < viewport().h, text: text, tag: command.tag || '' });
+                const middle = rect ? { x: (rect.left + rect.right) / 2, y: (rect.top + rect.bottom) / 2 } : null;
+                report({ type: 'probe', visible: !!middle && middle.x >= 0 && middle.x < viewport().w && middle.y >= 0 && middle.y < viewport().h, text: text, tag: command.tag || '' });
             } else {
                 report({ type: 'probe', tag: command.tag || '', text: document.body ? document.body.innerText.substr(0, 200) : '' });
             }
