@@ -107,12 +107,7 @@ std::optional<QNBookTextRange> EpubAnnotationLayer::rangeOf(const QVariantMap &e
 
 QNPopupMenuLocation EpubAnnotationLayer::menuLocation(const QVariant &pageRect) const
 {
-    // The page measures in its own pixels; the menu is placed in the view's.
-    const QVariantMap r = pageRect.toMap();
-    const double zoom = m_view.m_webView ? m_view.m_webView->zoomFactor() : 1.0;
-    const QRectF rect(r.value("x").toDouble() * zoom, r.value("y").toDouble() * zoom,
-                      r.value("w").toDouble() * zoom, r.value("h").toDouble() * zoom);
-    return QNPopupMenuLocation(rect, m_view.view());
+    return m_view.menuLocation(pageRect);
 }
 
 void EpubAnnotationLayer::onSelection(const QVariantMap &event)

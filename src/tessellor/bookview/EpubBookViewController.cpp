@@ -430,7 +430,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         onEdge(event.value("delta").toInt() > 0 ? 1 : -1);
     else if (type == QLatin1String("link"))
         onLink(QUrl(event.value("href").toString()));
-    else if (type == QLatin1String("image"))
+    else if (type == QLatin1String("image") || type == QLatin1String("imageDouble"))
         onImage(event);
     else if (type == QLatin1String("tap"))
         onTap(event);
@@ -438,6 +438,10 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         m_searchMatches = event.value("count").toInt();
         emit searchFinished(m_searchMatches);
     } else if (type == QLatin1String("wheelTurn")) {
+        if (m_controls.values().paginatedScrollDisabled) {
+            notify([](QNBookReaderDelegate &d) { d.onUserAttemptedSwipeWhileDisabled(); });
+            return;
+        }
         notify([](QNBookReaderDelegate &d) { d.userSwipedToChangePage(); });
         if (event.value("delta").toInt() > 0)
             nextPage();
@@ -600,16 +604,28 @@ void EpubBookViewController::onLink(const QUrl &url)
     qCInfo(lcEpubView) << "a link of scheme" << scheme << "was ignored";
 }
 
+QNPopupMenuLocation EpubBookViewController::menuLocation(const QVariant &pageRect) const
+{
+    // The page measures in its own pixels; the menu is placed in the view's.
+    const QVariantMap r = pageRect.toMap();
+    const double zoom = m_webView ? m_webView->zoomFactor() : 1.0;
+    const QRectF rect(r.value("x").toDouble() * zoom, r.value("y").toDouble() * zoom, r.value("w").toDouble() * zoom,
+                      r.value("h").toDouble() * zoom);
+    return QNPopupMenuLocation(rect, view());
+}
+
 void EpubBookViewController::onImage(const QVariantMap &event)
 {
-    const auto location = locationOf(event.value("location"));
-    const QVariantMap r = event.value("rect").toMap();
-    const QNPopupMenuLocation menu{QRectF(r.value("x").toDouble(), r.value("y").toDouble(), r.value("w").toDouble(),
-                                          r.value("h").toDouble())};
-    const QString path = BookScheme::normalisedPath(event.value("path").toString());
-    notify([&](QNBookReaderDelegate &d) {
-        d.imageSelected(location.value_or(sectionStart(m_section)), path, event.value("alt").toString(), menu);
-    });
+    // The image's file inside the book, never a place on this computer; an
+    // image from anywhere else (inline data) has no path.
+    const auto location = locationOf(event.value("location")).value_or(sectionStart(m_section));
+    const QString path = BookScheme::containerPath(QUrl(event.value("url").toString()));
+    if (event.value("type").toString() == QLatin1String("imageDouble")) {
+        notify([&](QNBookReaderDelegate &d) { d.imageDoubleClicked(location, path); });
+        return;
+    }
+    const QNPopupMenuLocation menu = menuLocation(event.value("rect"));
+    notify([&](QNBookReaderDelegate &d) { d.imageSelected(location, path, event.value("alt").toString(), menu); });
 }
 
 void EpubBookViewController::onTap(const QVariantMap &e)

@@ -125,6 +125,8 @@ private:
     void onEdge(int delta);
     void onLink(const QUrl &url);
     void onImage(const QVariantMap &event);
+    // A rectangle the page reported, as a menu location in the view.
+    QNPopupMenuLocation menuLocation(const QVariant &pageRect) const;
     void onTap(const QVariantMap &event);
     void onLoadFailed(const QString &error);
     void finishLoading();

@@ -8,6 +8,9 @@
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/EpubBookViewController.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -87,7 +90,9 @@ struct Reader
     }
 
     // Clicks the element with `id` as a person would, with the mouse.
-    void click(const QString &id)
+    void click(const QString &id) { clickOn(id, false); }
+    void doubleClick(const QString &id) { clickOn(id, true); }
+    void clickOn(const QString &id, bool twice)
     {
         const QVariantList r
             = runInPage(QStringLiteral(
@@ -103,7 +108,20 @@ struct Reader
         const QPoint at(int(r[0].toDouble() * epub->webView()->zoomFactor()),
                         int(r[1].toDouble() * epub->webView()->zoomFactor()));
         QTest::mouseMove(target, at);
-        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+        if (!twice) {
+            QTest::mouseClick(target, Qt::LeftButton, {}, at);
+            return;
+        }
+        // Two presses close in time and place, as the web engine counts them.
+        const quint64 start = QDateTime::currentMSecsSinceEpoch();
+        int step = 0;
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                   QEvent::MouseButtonPress, QEvent::MouseButtonRelease }) {
+            QMouseEvent event(type, at, target->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, {});
+            event.setTimestamp(start + 40 * step++);
+            QApplication::sendEvent(target, &event);
+        }
     }
 
     RecordingDelegate delegate;

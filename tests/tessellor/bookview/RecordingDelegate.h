@@ -107,6 +107,11 @@ public:
     void unhandledContentTap() override { events << "tap"; }
     void fixedLayoutScaleDidChange(double, bool) override { events << "scaleChanged"; }
     void userSwipedToChangePage() override { events << "swipe"; }
+    void onUserAttemptedSwipeWhileDisabled() override { events << "swipeDisabled"; }
+    void imageDoubleClicked(const tessellor::BookViewLocation &location, const QString &path) override
+    {
+        events << "imageDouble:" + path + ":" + location.getCFI();
+    }
     void userWillBeginScrollDragging(QPointF) override { events << "dragBegin"; }
     void userDidEndScrollDragging(QPointF, QSizeF) override { events << "dragEnd"; }
     void didFastScroll(double) override { events << "fastScroll"; }

@@ -256,6 +256,29 @@ TEST(EpubBookView, ImagesTapsSelectionAndSearch)
     r.click("picture");
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.events.filter("image:").size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.events.filter("image:").first(), "image:OEBPS/images/blue.png:A blue box");
+
+    // A double click names the image's place and its file in the book; an
+    // image from anywhere else has no path, and never a path on this computer.
+    r.runInPage("(function(){var p=document.getElementById('picture').parentNode;"
+                "[['inline','data:image/gif;base64,R0lGODlhAQABAAAAACw=','Inline'],"
+                " ['local','file:///usr/share/pixmaps/debian-logo.png','Local']].forEach(function(a){"
+                "var i=document.createElementNS('http://www.w3.org/1999/xhtml','img');i.id=a[0];i.src=a[1];"
+                "i.alt=a[2];i.style.cssText='width:60px;height:40px;display:inline-block';p.appendChild(i);});})()");
+    const std::pair<const char *, const char *> images[] = {
+        {"picture", "imageDouble:OEBPS/images/blue.png:epubcfi(/6/2[ch0]!/4/6/2[picture])"},
+        {"inline", "imageDouble::epubcfi(/6/2[ch0]!/4/6/4[inline])"},
+        {"local", "imageDouble::epubcfi(/6/2[ch0]!/4/6/6[local])"},
+    };
+    for (const auto &[id, expected] : images) {
+        const int before = r.delegate.events.filter("imageDouble:").size();
+        r.doubleClick(id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.events.filter("imageDouble:").size() > before; },
+                                    engineWait))
+            << id;
+        EXPECT_EQ(r.delegate.events.filter("imageDouble:").last().toStdString(), expected);
+    }
+    EXPECT_GE(r.delegate.events.filter("image::").size(), 2); // each double click is also a click
+
     r.click("s0p1");
     EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
 
@@ -386,6 +409,13 @@ TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
     ASSERT_EQ(r.epub->pageInSection(), 0);
     ASSERT_GT(r.epub->pagesInSection(), 1);
     ASSERT_TRUE(r.navigation([&] { wheel(-120, Qt::NoModifier); }));
+    EXPECT_EQ(r.epub->pageInSection(), 1);
+    EXPECT_EQ(r.delegate.count("swipe"), 1);
+
+    // With turning by swipes switched off, a swipe is only reported.
+    ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setDisablePaginatedScroll(true); }));
+    wheel(-120, Qt::NoModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("swipeDisabled") == 1; }, engineWait));
     EXPECT_EQ(r.epub->pageInSection(), 1);
     EXPECT_EQ(r.delegate.count("swipe"), 1);
 }

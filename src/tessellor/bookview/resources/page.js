@@ -511,6 +511,24 @@
             return null;
         }
     }
+    // The address of an image's file; the engine turns it into the file's
+    // place in the book.
+    function imageUrl(image) {
+        const src = image.currentSrc || image.getAttribute('src')
+            || image.getAttributeNS('http://www.w3.org/1999/xlink', 'href') || '';
+        try {
+            return new URL(src, image.baseURI || document.baseURI).href;
+        } catch (e) {
+            return '';
+        }
+    }
+    function onDoubleClick(event) {
+        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        const image = element && element.closest ? element.closest('img, image') : null;
+        if (!image || (element.closest('a') && linkTarget(element) !== null))
+            return;
+        report({ type: 'imageDouble', url: imageUrl(image), location: stepsFor(image, 0) });
+    }
     function onClick(event) {
         const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
         if (!element)
@@ -531,14 +549,9 @@
         const vp = viewport();
         const image = element.closest('img, image');
         if (image) {
-            const src = image.currentSrc || image.getAttribute('src') || image.getAttributeNS('http://www.w3.org/1999/xlink', 'href') || '';
-            let path = src;
-            try {
-                path = new URL(src, document.baseURI).pathname;
-            } catch (e) { /* keep the text */ }
             report({
                 type: 'image',
-                path: path,
+                url: imageUrl(image),
                 alt: image.getAttribute('alt') || '',
                 rect: menuRect(image.getBoundingClientRect()),
                 location: stepsFor(image, 0),
@@ -742,6 +755,7 @@
     function start() {
         const failed = document.getElementsByTagName('parsererror').length > 0;
         document.addEventListener('click', onClick, true);
+        document.addEventListener('dblclick', onDoubleClick, true);
         started = true;
         for (const extension of extensions) {
             if (extension.start)
