@@ -5,13 +5,18 @@
 #include "app/config/LogFunction.h"
 #include "app/config/MainThread.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/LocalizedKey.h"
 #include "app/shell/MainMenu.h"
+#include "app/shell/QuestionHandler.h"
 #include "app/shell/QuestionSheet.h"
+#include "app/shell/SSOLoginViewController.h"
 #include "app/shell/ShellResources.h"
 #include "app/shell/UserViewModel.h"
 #include "app/shell/WindowController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
+#include "tessellor/platform/LocalPlatform.h"
+#include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/UserService.h"
 
 #include <QAction>
@@ -27,14 +32,6 @@
 #include <qcoro/qcoroprocess.h>
 
 namespace {
-
-// A text under a symbolic key: its translation, else the English text.
-QString localizedKey(const char *key, const char *english)
-{
-    const QString text = QCoreApplication::translate("AppCoordinator", key);
-    return text == QLatin1String(key) ? QCoreApplication::translate("AppCoordinator", english)
-                                      : text;
-}
 
 // The short version and the build of a version "major.minor.build".
 std::pair<QString, QString> splitVersion(const QString &version)
@@ -205,12 +202,123 @@ void AppCoordinator::bindViewModel()
                 self->signedInChanged(value);
         }));
     setUpUpdater();
+    m_subscriptions.store(m_userViewModel->alert().publisher().sink(
+        [self](const std::optional<UserViewModelAlert> &alert) {
+            if (self)
+                self->presentAlert(alert);
+        }));
     m_userViewModel->onUserDidRequestQuitApp = [self] {
         if (self && self->m_windowController) {
             self->m_windowController->setConfirmOnApplicationClose(false);
             self->m_windowController->requestQuit();
         }
     };
+}
+
+void AppCoordinator::presentAlert(const std::optional<UserViewModelAlert> &alert)
+{
+    assertMainThread("AppCoordinator.alert");
+    WindowController *controller = m_windowController;
+    if (!alert || !controller)
+        return;
+    QPointer<AppCoordinator> self(this);
+    const UserViewModelAlert shown = *alert;
+    QTimer::singleShot(0, this, [self, shown] {
+        if (!self || !self->m_windowController)
+            return;
+        self->m_windowController->showLibraryWindow();
+        QuestionHandler::alert<UserViewModel::AlertAction>(
+            shown, [self](std::optional<UserViewModel::AlertAction> action) {
+                QTimer::singleShot(0, self, [self, action] {
+                    if (self)
+                        self->m_userViewModel->handle(action);
+                });
+            });
+    });
+}
+
+QString AppCoordinator::loggableLink(const QUrl &url)
+{
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+        .toString(QUrl::FullyEncoded);
+}
+
+std::optional<QString> AppCoordinator::accessToken(const QUrl &url)
+{
+    if (!url.isValid() || !url.hasQuery())
+        return std::nullopt;
+    // Read the raw items: an item without "=" has no value, unlike "access_token=".
+    const QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
+    for (const QString &item : items) {
+        const int equals = item.indexOf(QLatin1Char('='));
+        const QString name
+            = QUrl::fromPercentEncoding((equals < 0 ? item : item.left(equals)).toUtf8());
+        if (name != QLatin1String("access_token"))
+            continue;
+        if (equals < 0)
+            return std::nullopt;
+        QString value = item.mid(equals + 1);
+        value.replace(QLatin1Char('+'), QLatin1Char(' '));
+        return QUrl::fromPercentEncoding(value.toUtf8());
+    }
+    return std::nullopt;
+}
+
+QString AppCoordinator::normalizeLink(const QUrl &url) const
+{
+    const QString text = url.toString(QUrl::FullyEncoded);
+    const QString scheme = url.scheme();
+    if (scheme.isEmpty() || scheme == QLatin1String("fqk"))
+        return text;
+    // Schemes are compared as the link carries them (they arrive in lower case).
+    const QString brandScheme = m_appConfig ? m_appConfig->urlScheme().toLower() : QString();
+    if (brandScheme.isEmpty() || scheme != brandScheme)
+        return text;
+    // Only the scheme: text in the path or the query stays as it is.
+    QUrl normalized = url;
+    normalized.setScheme(QStringLiteral("fqk"));
+    return normalized.toString(QUrl::FullyEncoded);
+}
+
+QCoro::Task<bool> AppCoordinator::handleFQKLink(QUrl url)
+{
+    assertMainThread("AppCoordinator::handleFQKLink");
+    PM_LOG(QStringLiteral("handleFQKLink(") + loggableLink(url) + QStringLiteral(")"));
+    QPointer<AppCoordinator> self(this);
+    if (const auto token = accessToken(url);
+        token && m_userViewModel->takeBrowserSignInAnswer(url)) {
+        // The answer to the sign-in this application started.
+        QTimer::singleShot(0, this, [self, token = *token] {
+            if (self)
+                self->m_userViewModel->processJWT(token);
+        });
+        co_return true;
+    }
+    const QString text = normalizeLink(url);
+    if (!m_screenShowing)
+        co_await showSSOLogin();
+    if (!self)
+        co_return false;
+    const std::shared_ptr<tessellor::QNLink> link = tessellor::createLink(text);
+    if (!link)
+        co_return false;
+    const bool accountConfirmed = false;
+    co_await self->m_userViewModel->processLink(link, accountConfirmed);
+    co_return true;
+}
+
+QCoro::Task<> AppCoordinator::showSSOLogin()
+{
+    if (!m_ssoLoginVC) {
+        if (!m_authStoryboard)
+            m_authStoryboard.emplace(AppStoryboard::Auth);
+        m_ssoLoginVC = m_authStoryboard->instantiateViewController<SSOLoginViewController>(this);
+        m_ssoLoginVC->view();
+    }
+    if (WindowController *controller = m_windowController)
+        controller->presentScreen(m_ssoLoginVC);
+    m_screenShowing = ScreenShowing::SSO;
+    co_return;
 }
 
 void AppCoordinator::signedInChanged(bool signedIn)
@@ -267,6 +375,11 @@ void AppCoordinator::showLibrary()
     if (m_screenShowing == ScreenShowing::Library)
         return;
     m_screenShowing = ScreenShowing::Library;
+    if (m_ssoLoginVC) {
+        // Replaced by the library before it goes.
+        m_ssoLoginVC->deleteLater();
+        m_ssoLoginVC = nullptr;
+    }
     PM_LOG("showing Library");
     const auto userService = m_session->userService();
     m_signOutTitle = tr("Sign Out: %1 ...").arg(userService ? userService->email() : QString());
@@ -328,13 +441,16 @@ void AppCoordinator::askToBecomeDefaultEPUBReader()
 {
     assertMainThread("AppCoordinator::askToBecomeDefaultEPUBReader");
     const QString brand = m_appConfig ? m_appConfig->brand() : QCoreApplication::applicationName();
-    const QString makeDefault = localizedKey("MakeDefaultButtonTitle", "Make Default");
-    const QString noThanks = localizedKey("NoThanksButtonTitle", "No Thanks");
+    const QString makeDefault
+        = localizedKey("AppCoordinator", "MakeDefaultButtonTitle", "Make Default");
+    const QString noThanks = localizedKey("AppCoordinator", "NoThanksButtonTitle", "No Thanks");
     QPointer<AppCoordinator> self(this);
     askQuestion(
-        nullptr, localizedKey("DefaultEPUBReaderTitle", "Open EPUB books with %1?").arg(brand),
+        nullptr,
+        localizedKey("AppCoordinator", "DefaultEPUBReaderTitle", "Open EPUB books with %1?")
+            .arg(brand),
         localizedKey(
-            "DefaultEPUBReaderMessage",
+            "AppCoordinator", "DefaultEPUBReaderMessage",
             "Would you like to make %1 the application that opens EPUB books on this computer?")
             .arg(brand),
         makeDefault, makeDefault, noThanks, noThanks, QImage(),
@@ -365,7 +481,8 @@ QCoro::Task<> AppCoordinator::openFeedbackSurvey()
     m_analytics->log(AnalyticsEvent::reader_feedback, {});
     QPointer<AppCoordinator> self(this);
     const OpenURLClient openURL = m_openURL.value();
-    const std::optional<QString> address = co_await m_locations->getLibraryFeedbackSurveyUrl();
+    const LocationsClient locations = m_locations.value();
+    const std::optional<QString> address = co_await locations.getLibraryFeedbackSurveyUrl();
     const auto isWebAddress = [](const QUrl &url) {
         const QString scheme = url.scheme().toLower();
         return url.isValid() && !url.host().isEmpty()

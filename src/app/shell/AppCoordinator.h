@@ -6,7 +6,9 @@
 #include "app/config/OpenURLClient.h"
 #include "app/config/UserDefaultsClient.h"
 #include "app/shell/ScreenShowing.h"
+#include "app/shell/Storyboard.h"
 #include "app/shell/UpdateWrangler.h"
+#include "app/shell/UserViewModel.h"
 #include "base/Reactive.h"
 
 #include <QObject>
@@ -20,7 +22,8 @@
 
 class AppConfiguration;
 class QAction;
-class UserViewModel;
+class SSOLoginViewController;
+using UserViewModelAlert = UserViewModel::Alert;
 class WindowController;
 
 namespace tessellor {
@@ -74,6 +77,25 @@ public:
     QString quitTitle() const;
     static QString versionLine(const QString &shortVersion, const QString &build);
 
+    // A link handed to the application. A sign-in token that answers the
+    // application's own browser sign-in goes straight to sign-in; every
+    // other link (with or without a token) goes through the session's link
+    // check and the user view model, behind the wait screen when no screen
+    // is up yet. Answers whether the link was handed on; never logs a
+    // token or a query.
+    QCoro::Task<bool> handleFQKLink(QUrl url);
+    // The link text for the session: the brand's own scheme becomes "fqk";
+    // nothing else of the text changes.
+    QString normalizeLink(const QUrl &url) const;
+    // The value of the first "access_token" query item; none when there is
+    // no such item or it has no value (an empty value is a token).
+    static std::optional<QString> accessToken(const QUrl &url);
+    // The link as it may be logged: without query, fragment or user.
+    static QString loggableLink(const QUrl &url);
+    // The wait screen for a link that came before any other screen.
+    QCoro::Task<> showSSOLogin();
+    SSOLoginViewController *ssoLoginVC() const { return m_ssoLoginVC; }
+
     // The one-time offer to become the default EPUB reader: nothing once
     // answered, while the application already is the default, or when the
     // library is not on screen.
@@ -110,6 +132,7 @@ private:
     void reportAppInfo();
     void writeMenuTexts();
     void setMenuTitle(QAction *item, const QString &title);
+    void presentAlert(const std::optional<UserViewModelAlert> &alert);
 
     base::CurrentValueSubject<bool> m_signedIn { false };
     std::shared_ptr<AppConfiguration> m_appConfig;
@@ -121,6 +144,8 @@ private:
     base::CurrentValueSubject<bool> m_autoCheckForUpdates { false };
     base::CurrentValueSubject<bool> m_autoDownloadUpdates { false };
     std::optional<ScreenShowing> m_screenShowing;
+    std::optional<Storyboard> m_authStoryboard;
+    SSOLoginViewController *m_ssoLoginVC = nullptr;
     Dependency<AnalyticsClient> m_analytics;
     Dependency<LocationsClient> m_locations;
     Dependency<OpenURLClient> m_openURL;

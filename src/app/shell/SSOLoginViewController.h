@@ -3,16 +3,16 @@
 #include "app/shell/Storyboard.h"
 #include "app/views/ViewController.h"
 
+#include <QLabel>
 #include <QPointer>
 
 #include <optional>
 
 class ProgressIndicatorViewController;
-class QLabel;
 
-// The wait screen shown while a sign-in or book link that arrived before any
-// other screen is checked: "Processing sign in URL" over the busy
-// indicator, read out as "Please Wait...".
+// The wait screen shown while a link that arrived before any other screen
+// is checked: "Signing In" and "Processing sign in URL" over the busy
+// indicator, read out as "Please Wait...". It has no controls.
 class SSOLoginViewController : public ViewController
 {
     Q_OBJECT
@@ -20,7 +20,9 @@ class SSOLoginViewController : public ViewController
 public:
     explicit SSOLoginViewController(QObject *parent = nullptr);
 
-    QLabel *titleLabel() const { return m_title; }
+    QLabel *headerLabel() const { return m_headerLabel; }
+    QLabel *descriptionLabel() const { return m_descriptionLabel; }
+    QWidget *progressView() const { return m_progressView; }
     ProgressIndicatorViewController *progressIndicatorVC() const { return m_progressIndicatorVC; }
 
 protected:
@@ -28,7 +30,8 @@ protected:
     void viewDidLoad() override;
 
 private:
-    QPointer<QLabel> m_title;
+    QPointer<QLabel> m_headerLabel;
+    QPointer<QLabel> m_descriptionLabel;
     QPointer<QWidget> m_progressView;
     std::optional<Storyboard> m_commonStoryboard;
     ProgressIndicatorViewController *m_progressIndicatorVC = nullptr; // a child of this controller

@@ -12,6 +12,7 @@
 #include "app/shell/LoadingViewController.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/MainViewController.h"
+#include "app/shell/PresentError.h"
 #include "app/shell/QuestionSheet.h"
 #include "app/shell/ScreenPlaceholderViewController.h"
 #include "app/shell/SheetEnding.h"
@@ -370,22 +371,56 @@ void WindowController::onSignOut(bool signOut)
     QSettings().setValue(dirtyExitKey, false);
 }
 
-void WindowController::openFiles(const QList<QUrl> &urls)
+QCoro::Task<> WindowController::openFiles(QList<QUrl> urls)
 {
     QStringList described;
-    for (const QUrl &url : urls) {
-        // Only the place, never the query: links may carry sign-in tokens.
-        described << (url.isLocalFile() ? url.toLocalFile()
-                                        : url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment
-                                                       | QUrl::RemoveUserInfo)
-                                              .toString());
-    }
+    for (const QUrl &url : std::as_const(urls))
+        described << (url.isLocalFile() ? url.toLocalFile() : AppCoordinator::loggableLink(url));
     PM_LOG("openFiles: " + described.join(QStringLiteral(", ")));
+    emit filesReceived(urls);
+    QList<QUrl> files;
+    for (const QUrl &url : std::as_const(urls)) {
+        if (url.isLocalFile())
+            files << url;
+    }
+    if (!files.isEmpty())
+        handleFileURLs(files);
+    // One link per request, after the files.
+    const auto link = std::find_if(urls.cbegin(), urls.cend(), [](const QUrl &url) {
+        return !url.isLocalFile() && !url.scheme().isEmpty();
+    });
+    if (link == urls.cend())
+        co_return;
+    showLibraryWindow();
+    QPointer<WindowController> self(this);
+    const QUrl linkUrl = *link;
+    bool handled = false;
+    if (m_appCoordinator)
+        handled = co_await m_appCoordinator->handleFQKLink(linkUrl);
+    if (!self || handled)
+        co_return;
+    PM_LOG("handleFQKLink failed");
+    presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
+}
+
+void WindowController::handleFileURLs(const QList<QUrl> &urls)
+{
     if (m_window) {
         m_window->raise();
         m_window->activateWindow();
     }
-    emit filesReceived(urls);
+    Q_UNUSED(urls);
+}
+
+void WindowController::showLibraryWindow()
+{
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (QWidget *content = m_window->centralWidget())
+        content->setFocus();
 }
 
 void WindowController::openBook(const QString &fqid)

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <QCoroTask>
+
 #include <memory>
 #include <optional>
 
@@ -78,7 +80,13 @@ public:
     void showLibraryScreen();
     void onSignOut(bool signOut);
 
-    void openFiles(const QList<QUrl> &urls);
+    // Files and links handed to the application: book files are imported,
+    // then the first link goes to the link handling; a link that cannot be
+    // used is reported.
+    QCoro::Task<> openFiles(QList<QUrl> urls);
+    void handleFileURLs(const QList<QUrl> &urls);
+    // Brings the library window to the front, its content focused.
+    void showLibraryWindow();
     void openBook(const QString &fqid);
     void openOrDownloadBook(const QString &fqid);
     void showFavorites();
