@@ -114,6 +114,8 @@ EpubWriter &EpubWriter::setIdentifier(const QString &identifier) { m_identifier 
 EpubWriter &EpubWriter::setDescription(const QString &description) { m_description = description; return *this; }
 EpubWriter &EpubWriter::setEdition(int edition) { m_edition = edition; return *this; }
 EpubWriter &EpubWriter::addMeta(const QString &property, const QString &value) { m_meta.append({property, value}); return *this; }
+EpubWriter &EpubWriter::setPageProgressionDirection(const QString &direction) { m_pageProgression = direction; return *this; }
+EpubWriter &EpubWriter::setContentDirection(const QString &direction) { m_contentDirection = direction; return *this; }
 EpubWriter &EpubWriter::addSection(const EpubSection &section) { m_sections.append(section); return *this; }
 EpubWriter &EpubWriter::addFigure(const EpubFigure &figure) { m_figures.append(figure); return *this; }
 EpubWriter &EpubWriter::addLandmark(const EpubLandmark &landmark) { m_landmarks.append(landmark); return *this; }
@@ -325,7 +327,11 @@ QString EpubWriter::packageDocument() const
         out += QStringLiteral("    <item id=\"bomb\" href=\"text/bomb.xhtml\" media-type=\"application/xhtml+xml\"/>\n");
     out += QStringLiteral("  </manifest>\n");
     if (m_defect != Defect::noSpine) {
-        out += ncx ? QStringLiteral("  <spine toc=\"ncx\">\n") : QStringLiteral("  <spine>\n");
+        out += QStringLiteral("  <spine%1%2>\n")
+                   .arg(ncx ? QStringLiteral(" toc=\"ncx\"") : QString(),
+                        m_pageProgression.isEmpty()
+                            ? QString()
+                            : QStringLiteral(" page-progression-direction=\"%1\"").arg(esc(m_pageProgression)));
         if (m_defect == Defect::pathTraversal || m_defect == Defect::absolutePath)
             out += QStringLiteral("    <itemref idref=\"evil\"/>\n");
         if (m_defect == Defect::compressionBomb)
@@ -333,8 +339,11 @@ QString EpubWriter::packageDocument() const
         for (const EpubSection &section : m_sections) {
             if (!section.inSpine)
                 continue;
-            out += QStringLiteral("    <itemref idref=\"%1\"%2/>\n")
-                       .arg(esc(section.id), section.linear ? QString() : QStringLiteral(" linear=\"no\""));
+            out += QStringLiteral("    <itemref idref=\"%1\"%2%3/>\n")
+                       .arg(esc(section.id), section.linear ? QString() : QStringLiteral(" linear=\"no\""),
+                            section.itemrefProperties.isEmpty()
+                                ? QString()
+                                : QStringLiteral(" properties=\"%1\"").arg(esc(section.itemrefProperties.join(u' '))));
         }
         if (m_defect == Defect::missingSpineItem)
             out += QStringLiteral("    <itemref idref=\"no-such-item\"/>\n");
@@ -501,15 +510,20 @@ QString EpubWriter::sectionDocument(const EpubSection &section) const
     if (v3) {
         out = QStringLiteral(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" lang=\"%1\" xml:lang=\"%1\">\n")
-                  .arg(esc(m_language));
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" lang=\"%1\" xml:lang=\"%1\"%2>\n")
+                  .arg(esc(m_language), m_contentDirection.isEmpty() ? QString() : QStringLiteral(" dir=\"%1\"").arg(esc(m_contentDirection)));
     } else {
         out = QStringLiteral(
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
             "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"%1\">\n").arg(esc(m_language));
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xml:lang=\"%1\"%2>\n")
+                  .arg(esc(m_language), m_contentDirection.isEmpty() ? QString() : QStringLiteral(" dir=\"%1\"").arg(esc(m_contentDirection)));
     }
     out += QStringLiteral("<head><title>%1</title>").arg(esc(section.title.isEmpty() ? m_title : section.title));
+    if (!section.viewport.isEmpty())
+        out += QStringLiteral("<meta name=\"viewport\" content=\"%1\"/>").arg(esc(section.viewport));
+    if (!section.style.isEmpty())
+        out += QStringLiteral("<style type=\"text/css\">%1</style>").arg(esc(section.style));
     if (section.scripted)
         out += QStringLiteral("<script type=\"text/javascript\">document.documentElement.setAttribute('data-scripted', 'yes');</script>");
     out += QStringLiteral("</head>\n<body>\n");

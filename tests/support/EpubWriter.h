@@ -35,6 +35,9 @@ struct EpubSection
     bool mathml = false;       // adds a MathML formula and properties="mathml"
     bool linear = true;
     bool inSpine = true;       // false: manifest only (reachable by links)
+    QStringList itemrefProperties; // properties of its itemref, e.g. "page-spread-left"
+    QString viewport;          // content of a viewport meta, e.g. "width=600, height=800"
+    QString style;             // a style sheet in the head
 };
 
 // A figure placed at the end of a section's body.
@@ -97,6 +100,10 @@ public:
     EpubWriter &setIdentifier(const QString &identifier);
     EpubWriter &setDescription(const QString &description);
     EpubWriter &setEdition(int edition);             // 0: none
+    // The spine's page-progression-direction ("ltr", "rtl"); empty: none.
+    EpubWriter &setPageProgressionDirection(const QString &direction);
+    // The dir attribute of every content document's html element; empty: none.
+    EpubWriter &setContentDirection(const QString &direction);
     // Extra package metadata: EPUB 3 <meta property=...>, EPUB 2 <meta name=... content=...>.
     EpubWriter &addMeta(const QString &property, const QString &value);
     // The usual accessibility metadata (access modes, features, hazards, summary, conformance).
@@ -152,6 +159,8 @@ private:
     QString m_identifier = QStringLiteral("urn:uuid:00000000-0000-4000-8000-000000000001");
     QString m_description;
     int m_edition = 0;
+    QString m_pageProgression;
+    QString m_contentDirection;
     QList<QPair<QString, QString>> m_meta;
     QList<EpubSection> m_sections;
     QList<EpubFigure> m_figures;

@@ -13,7 +13,45 @@ namespace {
 BookTarget targetOf(const QString &text, const QString &href, int depth)
 {
     const qsizetype hash = href.indexOf(u'#');
-    return {text, hash < 0 ? href : href.left(hash), hash < 0 ? QString() : href.mid(hash + 1), depth};
+    return { text, hash < 0 ? href : href.left(hash), hash < 0 ? QString() : href.mid(hash + 1),
+             depth };
+}
+
+BookSpread spreadOf(QStringView value, BookSpread fallback)
+{
+    if (value == u"none")
+        return BookSpread::none;
+    if (value == u"landscape")
+        return BookSpread::landscape;
+    // "portrait" is kept by old books only; it asks for spreads whatever the shape.
+    if (value == u"both" || value == u"portrait")
+        return BookSpread::both;
+    if (value == u"auto")
+        return BookSpread::automatic;
+    return fallback;
+}
+
+// The package's rendition choices for one itemref: the book's, unless the
+// itemref's properties override them.
+void applyRendition(BookSpineItem &item, const QStringList &properties, bool bookFixed,
+                    BookSpread bookSpread)
+{
+    item.fixedLayout = bookFixed;
+    item.spread = bookSpread;
+    for (const QString &property : properties) {
+        if (property == u"rendition:layout-pre-paginated")
+            item.fixedLayout = true;
+        else if (property == u"rendition:layout-reflowable")
+            item.fixedLayout = false;
+        else if (property.startsWith(u"rendition:spread-"))
+            item.spread = spreadOf(QStringView(property).mid(17), item.spread);
+        else if (property == u"rendition:page-spread-left" || property == u"page-spread-left")
+            item.pageSide = BookPageSide::left;
+        else if (property == u"rendition:page-spread-right" || property == u"page-spread-right")
+            item.pageSide = BookPageSide::right;
+        else if (property == u"rendition:page-spread-center")
+            item.pageSide = BookPageSide::center;
+    }
 }
 
 void flatten(const QList<TableOfContentsItem> &items, QList<BookTarget> &out)
@@ -32,12 +70,24 @@ BookContentSource::BookContentSource(QString bookId, std::shared_ptr<const BookC
 {
     m_kind = m_content->kind() == QNContentKind::pdf ? Kind::pdf : Kind::epub;
     if (const EpubPackage *package = m_content->package()) {
+        bool bookFixed = false;
+        BookSpread bookSpread = BookSpread::automatic;
+        for (const auto &[property, value] : package->meta) {
+            if (property == u"rendition:layout")
+                bookFixed = value.trimmed() == u"pre-paginated";
+            else if (property == u"rendition:spread")
+                bookSpread = spreadOf(value.trimmed(), BookSpread::automatic);
+        }
+        m_rightToLeft = package->pageProgressionDirection.trimmed() == u"rtl";
         for (const EpubSpineItem &itemref : package->spine) {
             const EpubManifestItem *item = package->item(itemref.idref);
             if (!item)
                 continue; // an itemref to nothing is no part of the reading order
-            m_spine.append({itemref.id, item->href, item->mediaType, item->hasProperty(QStringLiteral("scripted")),
-                            itemref.linear});
+            BookSpineItem spineItem { itemref.id, item->href, item->mediaType,
+                                      item->hasProperty(QStringLiteral("scripted")),
+                                      itemref.linear };
+            applyRendition(spineItem, itemref.properties, bookFixed, bookSpread);
+            m_spine.append(spineItem);
         }
     }
     for (const PageLabel &label : m_content->pageLabels()) {

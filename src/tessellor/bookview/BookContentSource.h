@@ -17,6 +17,7 @@ public:
     std::optional<QByteArray> readFile(const QString &path) const override;
     QString mediaType(const QString &path) const override;
     QList<BookSpineItem> spine() const override { return m_spine; }
+    bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
     std::unique_ptr<QIODevice> openPdf() const override;
@@ -28,6 +29,7 @@ private:
     std::shared_ptr<const BookContent> m_content;
     Kind m_kind = Kind::epub;
     QList<BookSpineItem> m_spine;
+    bool m_rightToLeft = false;
     QList<BookTarget> m_pageList;
     QList<BookTarget> m_contents;
 };

@@ -7,11 +7,14 @@ namespace tessellor {
 BookLocator::BookLocator(std::shared_ptr<const BookViewSource> book) : m_book(std::move(book))
 {
     const auto spine = m_book->spine();
-    for (int i = 0; i < spine.size(); ++i)
+    for (int i = 0; i < spine.size(); ++i) {
         m_spineIndex.insert(spine[i].path, i);
+        m_fixedLayout.append(spine[i].fixedLayout);
+    }
 }
 
-std::optional<QHash<QString, QList<EpubCfi::Step>>> BookLocator::elementPaths(const QByteArray &document)
+std::optional<QHash<QString, QList<EpubCfi::Step>>>
+BookLocator::elementPaths(const QByteArray &document)
 {
     QHash<QString, QList<EpubCfi::Step>> paths;
     QXmlStreamReader xml(document);
@@ -24,7 +27,7 @@ std::optional<QHash<QString, QList<EpubCfi::Step>>> BookLocator::elementPaths(co
             if (!childCounts.isEmpty()) {
                 const int index = ++childCounts.last();
                 const QString id = xml.attributes().value(QLatin1String("id")).toString();
-                path.append({index * 2, id});
+                path.append({ index * 2, id });
                 if (!id.isEmpty() && !paths.contains(id))
                     paths.insert(id, path);
             }
@@ -40,7 +43,8 @@ std::optional<QHash<QString, QList<EpubCfi::Step>>> BookLocator::elementPaths(co
     return paths;
 }
 
-std::optional<BookViewLocation> BookLocator::locate(const QString &path, const QString &fragment) const
+std::optional<BookViewLocation> BookLocator::locate(const QString &path,
+                                                    const QString &fragment) const
 {
     const int index = spineIndexOf(path);
     if (index < 0)
@@ -61,13 +65,14 @@ std::optional<BookViewLocation> BookLocator::locate(const QString &path, const Q
     return BookViewLocation::fromEpubCfi(cfi);
 }
 
-const QList<BookLocator::Entry> &BookLocator::entries(QList<Entry> &cache, bool &built, const QList<BookTarget> &targets) const
+const QList<BookLocator::Entry> &BookLocator::entries(QList<Entry> &cache, bool &built,
+                                                      const QList<BookTarget> &targets) const
 {
     if (!built) {
         built = true;
         for (const BookTarget &target : targets) {
             if (auto location = locate(target.path, target.fragment))
-                cache.append({*location, target.text});
+                cache.append({ *location, target.text });
         }
         std::stable_sort(cache.begin(), cache.end(), [](const Entry &a, const Entry &b) {
             return a.location.compare(b.location) == BookViewLocation::Comparison::before;
@@ -76,12 +81,25 @@ const QList<BookLocator::Entry> &BookLocator::entries(QList<Entry> &cache, bool 
     return cache;
 }
 
-QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation &location)
+QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation &location) const
 {
+    // A fixed-layout page is read whole: what begins anywhere on it counts,
+    // so its place is the start of the next spine item, not included.
+    const auto &cfi = location.cfi();
+    if (cfi && cfi->steps().isEmpty() && m_fixedLayout.value(cfi->spineIndex(), false)) {
+        const BookViewLocation next
+            = BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(cfi->spineIndex() + 1, {}));
+        auto it = std::lower_bound(
+            entries.begin(), entries.end(), next, [](const Entry &e, const BookViewLocation &l) {
+                return e.location.compare(l) == BookViewLocation::Comparison::before;
+            });
+        return it == entries.begin() ? QString() : std::prev(it)->text;
+    }
     // The last entry that does not lie after the location.
-    auto it = std::upper_bound(entries.begin(), entries.end(), location, [](const BookViewLocation &l, const Entry &e) {
-        return l.compare(e.location) == BookViewLocation::Comparison::before;
-    });
+    auto it = std::upper_bound(
+        entries.begin(), entries.end(), location, [](const BookViewLocation &l, const Entry &e) {
+            return l.compare(e.location) == BookViewLocation::Comparison::before;
+        });
     if (it == entries.begin())
         return {};
     return std::prev(it)->text;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/BookViewSource.h"
 #include "tessellor/bookview/EpubCfi.h"
-#include "tessellor/bookview/BookViewLocation.h"
 
 #include <QHash>
 
@@ -25,18 +25,22 @@ public:
 
     // Element steps of every id of a content document; none when it is not
     // well-formed XML.
-    static std::optional<QHash<QString, QList<EpubCfi::Step>>> elementPaths(const QByteArray &document);
+    static std::optional<QHash<QString, QList<EpubCfi::Step>>>
+    elementPaths(const QByteArray &document);
 
 private:
-    struct Entry {
+    struct Entry
+    {
         BookViewLocation location;
         QString text;
     };
-    const QList<Entry> &entries(QList<Entry> &cache, bool &built, const QList<BookTarget> &targets) const;
-    static QString lookup(const QList<Entry> &entries, const BookViewLocation &location);
+    const QList<Entry> &entries(QList<Entry> &cache, bool &built,
+                                const QList<BookTarget> &targets) const;
+    QString lookup(const QList<Entry> &entries, const BookViewLocation &location) const;
 
     std::shared_ptr<const BookViewSource> m_book;
     QHash<QString, int> m_spineIndex;
+    QList<bool> m_fixedLayout; // by spine index
     mutable QHash<QString, QHash<QString, QList<EpubCfi::Step>>> m_paths;
     mutable QList<Entry> m_pages;
     mutable QList<Entry> m_chapters;

@@ -11,8 +11,15 @@ namespace tessellor {
 
 bool BookPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
-    if (!isMainFrame)
+    if (!isMainFrame) {
+        // A link followed in a frame (a page of a spread) is the engine's to
+        // decide, like one in the page itself; the frames' own loads pass.
+        if (type == NavigationTypeLinkClicked) {
+            emit linkRequested(url);
+            return false;
+        }
         return BookRequestInterceptor::isAllowed(url);
+    }
     if (url.adjusted(QUrl::RemoveFragment) == m_expected.adjusted(QUrl::RemoveFragment)
         && type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted) {
         return true;
@@ -22,7 +29,8 @@ bool BookPage::acceptNavigationRequest(const QUrl &url, NavigationType type, boo
     if (type == NavigationTypeLinkClicked)
         emit linkRequested(url);
     else
-        qCInfo(lcBookPage) << "refused a navigation the engine did not start, scheme" << url.scheme();
+        qCInfo(lcBookPage) << "refused a navigation the engine did not start, scheme"
+                           << url.scheme();
     return false;
 }
 
@@ -31,8 +39,8 @@ QWebEnginePage *BookPage::createWindow(WebWindowType)
     return nullptr;
 }
 
-void BookPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message, int line,
-                                        const QString &source)
+void BookPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                        int line, const QString &source)
 {
     if (level == ErrorMessageLevel)
         qCDebug(lcBookPage) << "page:" << source.section(u'/', -1) << line << message.left(300);

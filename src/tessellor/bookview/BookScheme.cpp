@@ -50,6 +50,11 @@ QUrl bookUrl(const QString &path, const QString &fragment)
     return url;
 }
 
+QUrl pagesUrl()
+{
+    return bookUrl(QString());
+}
+
 QUrl appUrl(const QString &path)
 {
     QUrl url;

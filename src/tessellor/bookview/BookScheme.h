@@ -20,6 +20,9 @@ inline constexpr char appHost[] = "app";
 void registerBookScheme();
 
 QUrl bookUrl(const QString &path, const QString &fragment = {});
+// The document that holds fixed-layout pages side by side; the root of the
+// book host, which no file of a book can be.
+QUrl pagesUrl();
 QUrl appUrl(const QString &path);
 
 // The container path of a book URL, normalised; empty when the URL is not a
@@ -32,6 +35,9 @@ QString normalisedPath(const QString &path);
 } // namespace BookScheme
 
 // Free alias kept for call sites that read better without the namespace.
-inline void registerBookScheme() { BookScheme::registerBookScheme(); }
+inline void registerBookScheme()
+{
+    BookScheme::registerBookScheme();
+}
 
 } // namespace tessellor

@@ -51,6 +51,10 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
         return;
     }
     if (url.host() == QLatin1String(BookScheme::bookHost)) {
+        if (url.path() == QLatin1String("/")) {
+            servePages(job);
+            return;
+        }
         const QString path = BookScheme::containerPath(url);
         if (path.isEmpty()) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
@@ -70,6 +74,7 @@ void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &p
     if (!data) {
         qCInfo(lcBookScheme) << "no such file in the book:" << path;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+        emit fileMissing(path);
         return;
     }
     QString type = m_source->mediaType(path);
@@ -81,6 +86,18 @@ void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &p
         return;
     }
     reply(job, type.toUtf8(), *data);
+}
+
+void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
+{
+    // An empty page: the engine's script puts the pages in, as frames of the
+    // book's own documents. Nothing in it may run.
+    static const QByteArray page
+        = withPolicy("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html "
+                     "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title></title>"
+                     "</head><body></body></html>",
+                     false, false);
+    reply(job, "application/xhtml+xml", page);
 }
 
 void BookSchemeHandler::serveApp(QWebEngineUrlRequestJob *job, const QString &path)
@@ -104,7 +121,8 @@ void BookSchemeHandler::serveApp(QWebEngineUrlRequestJob *job, const QString &pa
     reply(job, guessMediaType(file).toUtf8(), in.readAll());
 }
 
-void BookSchemeHandler::reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &data)
+void BookSchemeHandler::reply(QWebEngineUrlRequestJob *job, const QByteArray &type,
+                              const QByteArray &data)
 {
     auto *buffer = new QBuffer(job);
     buffer->setData(data);
@@ -124,15 +142,20 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, bool script
     QByteArray policy;
     if (scripted) {
         // Book scripts may run, but nothing may leave the book.
-        policy = "default-src pagemoor-book: data: blob: 'unsafe-inline' 'unsafe-eval'; connect-src pagemoor-book://book/; "
+        policy = "default-src pagemoor-book: data: blob: 'unsafe-inline' 'unsafe-eval'; "
+                 "connect-src pagemoor-book://book/; "
                  "object-src 'none'; base-uri 'none'; form-action 'none'";
     } else if (math) {
-        policy = "script-src pagemoor-book://app/mathjax/ 'unsafe-eval'; object-src 'none'; connect-src 'none'; "
+        policy = "script-src pagemoor-book://app/mathjax/ 'unsafe-eval'; object-src 'none'; "
+                 "connect-src 'none'; "
                  "base-uri 'none'; form-action 'none'";
     } else {
-        policy = "script-src 'none'; object-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'";
+        policy = "script-src 'none'; object-src 'none'; connect-src 'none'; base-uri 'none'; "
+                 "form-action 'none'";
     }
-    const QByteArray meta = "<meta data-pagemoor-added=\"\" http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\"/>";
+    const QByteArray meta
+        = "<meta data-pagemoor-added=\"\" http-equiv=\"Content-Security-Policy\" content=\""
+        + policy + "\"/>";
 
     auto tagEnd = [&](qsizetype from) -> qsizetype {
         // The end of the start tag that begins at `from`, minding quotes.
@@ -154,8 +177,10 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, bool script
         const QByteArray open = QByteArray("<") + name;
         qsizetype at = 0;
         while ((at = document.indexOf(open, at)) >= 0) {
-            const char next = at + open.size() < document.size() ? document.at(at + open.size()) : '\0';
-            if (next == '>' || next == ' ' || next == '\t' || next == '\n' || next == '\r' || next == '/')
+            const char next
+                = at + open.size() < document.size() ? document.at(at + open.size()) : '\0';
+            if (next == '>' || next == ' ' || next == '\t' || next == '\n' || next == '\r'
+                || next == '/')
                 return at;
             at += open.size();
         }
@@ -179,21 +204,40 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, bool script
             return out.insert(end + 1, "<head data-pagemoor-added=\"\">" + meta + "</head>");
     }
     // Not a document we can make safe: serve it with nothing that could run.
-    return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + meta + "</head><body></body></html>";
+    return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + meta
+        + "</head><body></body></html>";
 }
 
 QString BookSchemeHandler::guessMediaType(const QString &path)
 {
     static const QHash<QString, QString> types = {
-        {"xhtml", "application/xhtml+xml"}, {"xht", "application/xhtml+xml"}, {"html", "application/xhtml+xml"},
-        {"htm", "application/xhtml+xml"}, {"css", "text/css"}, {"js", "text/javascript"},
-        {"svg", "image/svg+xml"}, {"png", "image/png"}, {"jpg", "image/jpeg"}, {"jpeg", "image/jpeg"},
-        {"gif", "image/gif"}, {"webp", "image/webp"}, {"ttf", "font/ttf"}, {"otf", "font/otf"},
-        {"woff", "font/woff"}, {"woff2", "font/woff2"}, {"mp3", "audio/mpeg"}, {"mp4", "video/mp4"},
-        {"json", "application/json"}, {"xml", "application/xml"}, {"ncx", "application/x-dtbncx+xml"},
-        {"otf", "font/otf"}, {"smil", "application/smil+xml"}, {"txt", "text/plain"},
+        { "xhtml", "application/xhtml+xml" },
+        { "xht", "application/xhtml+xml" },
+        { "html", "application/xhtml+xml" },
+        { "htm", "application/xhtml+xml" },
+        { "css", "text/css" },
+        { "js", "text/javascript" },
+        { "svg", "image/svg+xml" },
+        { "png", "image/png" },
+        { "jpg", "image/jpeg" },
+        { "jpeg", "image/jpeg" },
+        { "gif", "image/gif" },
+        { "webp", "image/webp" },
+        { "ttf", "font/ttf" },
+        { "otf", "font/otf" },
+        { "woff", "font/woff" },
+        { "woff2", "font/woff2" },
+        { "mp3", "audio/mpeg" },
+        { "mp4", "video/mp4" },
+        { "json", "application/json" },
+        { "xml", "application/xml" },
+        { "ncx", "application/x-dtbncx+xml" },
+        { "otf", "font/otf" },
+        { "smil", "application/smil+xml" },
+        { "txt", "text/plain" },
     };
-    return types.value(QFileInfo(path).suffix().toLower(), QStringLiteral("application/octet-stream"));
+    return types.value(QFileInfo(path).suffix().toLower(),
+                       QStringLiteral("application/octet-stream"));
 }
 
 } // namespace tessellor

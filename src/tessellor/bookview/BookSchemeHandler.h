@@ -17,7 +17,8 @@ class BookSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
 public:
-    explicit BookSchemeHandler(std::shared_ptr<const BookViewSource> source, QObject *parent = nullptr);
+    explicit BookSchemeHandler(std::shared_ptr<const BookViewSource> source,
+                               QObject *parent = nullptr);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
@@ -30,9 +31,14 @@ public:
     static bool containsMath(const QByteArray &document);
     static QString guessMediaType(const QString &path);
 
+signals:
+    // A file of the book was asked for that the book does not have.
+    void fileMissing(const QString &path);
+
 private:
     void serveBook(QWebEngineUrlRequestJob *job, const QString &path);
     void serveApp(QWebEngineUrlRequestJob *job, const QString &path);
+    void servePages(QWebEngineUrlRequestJob *job);
     void reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &data);
 
     std::shared_ptr<const BookViewSource> m_source;

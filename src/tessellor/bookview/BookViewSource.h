@@ -10,19 +10,32 @@
 
 namespace tessellor {
 
+// When a fixed-layout page may stand beside another as a spread: never, in
+// a view wider than tall, always, or as the reader chooses.
+enum class BookSpread { none, landscape, both, automatic };
+// The side of a spread a fixed-layout page asks for; centre: alone.
+enum class BookPageSide { any, left, right, center };
+
 // One entry of the reading order.
-struct BookSpineItem {
-    QString itemrefId;   // the itemref's own id, the assertion of its CFI step; may be empty
-    QString path;        // inside the container, no leading slash
+struct BookSpineItem
+{
+    QString itemrefId; // the itemref's own id, the assertion of its CFI step; may be empty
+    QString path; // inside the container, no leading slash
     QString mediaType;
     bool scripted = false; // the package declares the item "scripted"
     bool linear = true;
+    // Laid out by its publisher as one page of a fixed size, shown scaled to
+    // fit (the package's own choice for the book, or this item's).
+    bool fixedLayout = false;
+    BookSpread spread = BookSpread::automatic;
+    BookPageSide pageSide = BookPageSide::any;
 };
 
 // A target inside the book given by a page list or an outline.
-struct BookTarget {
-    QString text;     // the page label or the contents title
-    QString path;     // content document inside the container
+struct BookTarget
+{
+    QString text; // the page label or the contents title
+    QString path; // content document inside the container
     QString fragment; // element id, may be empty
     int depth = 0;
 };
@@ -44,6 +57,8 @@ public:
     virtual QString mediaType(const QString &path) const = 0;
 
     virtual QList<BookSpineItem> spine() const = 0;
+    // The pages of the book turn from right to left.
+    virtual bool rightToLeft() const { return false; }
     virtual QList<BookTarget> pageList() const { return {}; }
     virtual QList<BookTarget> contents() const { return {}; }
 

@@ -33,8 +33,9 @@ namespace {
 QString pageScriptSource()
 {
     QString source;
-    for (const char *path : { ":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js",
-                              ":/tessellor/bookview/annotations.js" }) {
+    for (const char *path :
+         { ":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js",
+           ":/tessellor/bookview/annotations.js", ":/tessellor/bookview/fixed.js" }) {
         QFile file(QString::fromLatin1(path));
         if (file.open(QIODevice::ReadOnly))
             source += QString::fromUtf8(file.readAll()) + u'\n';
@@ -48,13 +49,14 @@ QVariantList stepsData(const EpubCfi &cfi)
 {
     QVariantList steps;
     for (const EpubCfi::Step &step : cfi.steps())
-        steps.append(QVariantMap{{"index", step.index}, {"id", step.id}});
+        steps.append(QVariantMap { { "index", step.index }, { "id", step.id } });
     return steps;
 }
 
 } // namespace
 
-EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent)
+EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSource> book,
+                                               QWidget *parent)
     : ViewerBookViewController(book, nullptr), m_locator(book), m_spine(book->spine())
 {
     initBookViewResources();
@@ -120,13 +122,27 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_placeholder->hide();
 
     connect(m_page, &BookPage::linkRequested, this, &EpubBookViewController::onLink);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_section < 0)
+    connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
+        // A fixed-layout page whose file the book lacks loads nothing: the
+        // page script hears it from here.
+        if (!showingFixed() || !m_loading || !m_pagesDocumentReady)
             return;
-        if (BookScheme::containerPath(info.url()) != m_spine[m_section].path)
-            return;
-        onLoadFailed(info.errorString().isEmpty() ? tr("The section could not be loaded.") : info.errorString());
+        for (int page : m_spreads.unit(m_unit).sections) {
+            if (m_spine[page].path == path)
+                send({ { "type", "fixedPageFailed" },
+                       { "index", page },
+                       { "serial", m_fixedSerial } });
+        }
     });
+    connect(m_page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_section < 0)
+                    return;
+                if (BookScheme::containerPath(info.url()) != m_spine[m_section].path)
+                    return;
+                onLoadFailed(info.errorString().isEmpty() ? tr("The section could not be loaded.")
+                                                          : info.errorString());
+            });
 
     m_longLoad.setSingleShot(true);
     m_longLoad.setInterval(3000);
@@ -137,6 +153,16 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
 
     m_controls.setChangedHandler([this] { relayout(); });
     m_appearance.setChangedHandler([this] { relayout(); });
+
+    for (const BookSpineItem &item : m_spine) {
+        m_anyFixed = m_anyFixed || item.fixedLayout;
+        m_readerChoosesSpreads
+            = m_readerChoosesSpreads || (item.fixedLayout && item.spread == BookSpread::automatic);
+    }
+    m_allFixed = m_anyFixed
+        && std::all_of(m_spine.cbegin(), m_spine.cend(),
+                       [](const BookSpineItem &item) { return item.fixedLayout; });
+    m_spreads = BookSpreads(m_spine, m_book->rightToLeft(), m_facing, m_landscape);
 }
 
 EpubBookViewController::~EpubBookViewController()
@@ -161,11 +187,14 @@ void EpubBookViewController::start(const std::optional<BookViewLocation> &locati
         show(*location);
         return;
     }
-    loadSection(nextReadableSection(-1, 1) >= 0 ? nextReadableSection(-1, 1) : 0, {{"position", "start"}});
+    const int first = m_spreads.nextReadable(-1, 1);
+    loadUnit(first >= 0 ? first : 0, { { "position", "start" } });
 }
 
 EpubBookViewController::Layout EpubBookViewController::layout() const
 {
+    if (showingFixed())
+        return Layout::fixed;
     if (m_continuous)
         return Layout::continuous;
     return m_controls.isViewPaginated() ? Layout::paginated : Layout::scrolled;
@@ -174,15 +203,19 @@ EpubBookViewController::Layout EpubBookViewController::layout() const
 QVariantMap EpubBookViewController::layoutData() const
 {
     const auto &v = m_controls.values();
-    QVariantMap settings{{"font", v.font},        {"mode", v.mode}, {"lineHeight", double(v.lineHeight)},
-                         {"margin", double(v.pageMargin)}, {"textSize", m_textSize}};
+    QVariantMap settings { { "font", v.font },
+                           { "mode", v.mode },
+                           { "lineHeight", double(v.lineHeight) },
+                           { "margin", double(v.pageMargin) },
+                           { "textSize", m_textSize } };
     QVariantMap appearance;
     for (auto it = m_appearance.colors().cbegin(); it != m_appearance.colors().cend(); ++it)
         appearance.insert(QString::number(it.key()), it.value().name());
-    return {{"mode", layout() == Layout::paginated ? "paginated" : "scrolled"},
-            {"columns", layout() == Layout::paginated && m_facing ? 2 : 1},
-            {"settings", settings},
-            {"appearance", appearance}};
+    return { { "mode", layout() == Layout::paginated ? "paginated" : "scrolled" },
+             { "columns", layout() == Layout::paginated && m_facing ? 2 : 1 },
+             { "rightToLeft", m_book->rightToLeft() },
+             { "settings", settings },
+             { "appearance", appearance } };
 }
 
 void EpubBookViewController::send(const QVariantMap &command)
@@ -196,27 +229,21 @@ BookViewLocation EpubBookViewController::sectionStart(int index) const
     return BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(index, m_spine[index].itemrefId));
 }
 
-int EpubBookViewController::nextReadableSection(int from, int direction) const
-{
-    for (int i = from + direction; i >= 0 && i < m_spine.size(); i += direction) {
-        if (m_spine[i].linear)
-            return i;
-    }
-    return -1;
-}
-
 QVariantMap EpubBookViewController::targetOf(const BookViewLocation &location) const
 {
     const auto &cfi = location.cfi();
     if (!cfi || cfi->steps().isEmpty())
-        return {{"position", "start"}};
-    return {{"steps", stepsData(*cfi)}, {"offset", cfi->offset()}};
+        return { { "position", "start" } };
+    return { { "steps", stepsData(*cfi) }, { "offset", cfi->offset() } };
 }
 
-std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVariant &data) const
+std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVariant &data,
+                                                                   int section) const
 {
     const QVariantMap map = data.toMap();
-    if (map.isEmpty() || m_section < 0)
+    if (section < 0)
+        section = m_section;
+    if (map.isEmpty() || section < 0 || section >= m_spine.size())
         return std::nullopt;
     QList<EpubCfi::Step> steps;
     for (const QVariant &s : map.value("steps").toList()) {
@@ -224,21 +251,36 @@ std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVarian
         const int index = step.value("index").toInt();
         if (index <= 0)
             return std::nullopt;
-        steps.append({index, step.value("id").toString()});
+        steps.append({ index, step.value("id").toString() });
     }
     const bool inText = !steps.isEmpty() && steps.last().index % 2 == 1;
     const int offset = inText ? std::max(map.value("offset").toInt(), 0) : -1;
     return BookViewLocation::fromEpubCfi(
-        EpubCfi::forSpineItem(m_section, m_spine[m_section].itemrefId).inDocument(steps, offset));
+        EpubCfi::forSpineItem(section, m_spine[section].itemrefId).inDocument(steps, offset));
 }
 
 void EpubBookViewController::loadSection(int index, const QVariantMap &target)
 {
+    if (m_spine[index].fixedLayout) {
+        openFixed(m_spreads.unitOf(index));
+        return;
+    }
+    m_unit = m_spreads.unitOf(index);
+    m_pagesDocumentReady = false;
+    m_webView->setZoomFactor(m_scale);
     m_section = index;
     m_pendingTarget = target;
     m_pageReady = false;
     m_start = sectionStart(index);
     m_end.reset();
+    beginLoading();
+    const QUrl url = BookScheme::bookUrl(m_spine[index].path);
+    m_page->expectLoad(url);
+    m_page->setUrl(url);
+}
+
+void EpubBookViewController::beginLoading()
+{
     m_annotationLayer->sectionLeaving();
     if (!m_loading) {
         m_loading = true;
@@ -247,9 +289,6 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_placeholder->show();
     m_placeholder->raise();
     m_longLoad.start();
-    const QUrl url = BookScheme::bookUrl(m_spine[index].path);
-    m_page->expectLoad(url);
-    m_page->setUrl(url);
 }
 
 void EpubBookViewController::show(const BookViewLocation &location)
@@ -264,8 +303,17 @@ void EpubBookViewController::show(const BookViewLocation &location)
         return;
     }
     const QVariantMap target = targetOf(location);
+    if (m_spine[cfi->spineIndex()].fixedLayout) {
+        // A fixed-layout page shows whole: a place in it is its page.
+        const int unit = m_spreads.unitOf(cfi->spineIndex());
+        if (unit == m_unit && showingFixed() && !m_loading)
+            notify([&](QNBookReaderDelegate &d) { d.didNavigate(m_start); });
+        else
+            openFixed(unit);
+        return;
+    }
     if (cfi->spineIndex() == m_section && m_pageReady && !m_loading)
-        send({{"type", "goto"}, {"target", target}});
+        send({ { "type", "goto" }, { "target", target } });
     else
         loadSection(cfi->spineIndex(), target);
 }
@@ -280,8 +328,8 @@ void EpubBookViewController::nextPage()
 {
     if (m_loading)
         return; // the load under way reports where the reader lands
-    if (m_pageReady)
-        send({{"type", "turn"}, {"delta", 1}});
+    if (m_pageReady && !showingFixed())
+        send({ { "type", "turn" }, { "delta", 1 } });
     else
         onEdge(1);
 }
@@ -290,25 +338,26 @@ void EpubBookViewController::previousPage()
 {
     if (m_loading)
         return;
-    if (m_pageReady)
-        send({{"type", "turn"}, {"delta", -1}});
+    if (m_pageReady && !showingFixed())
+        send({ { "type", "turn" }, { "delta", -1 } });
     else
         onEdge(-1);
 }
 
 bool EpubBookViewController::hasPreviousPage() const
 {
-    return !m_atStart || nextReadableSection(m_section, -1) >= 0;
+    // A fixed-layout page is one page however far it is zoomed.
+    return (!m_atStart && !showingFixed()) || m_spreads.nextReadable(m_unit, -1) >= 0;
 }
 
 bool EpubBookViewController::hasNextPage() const
 {
-    return !m_atEnd || nextReadableSection(m_section, 1) >= 0;
+    return (!m_atEnd && !showingFixed()) || m_spreads.nextReadable(m_unit, 1) >= 0;
 }
 
 void EpubBookViewController::onEdge(int delta)
 {
-    const int next = nextReadableSection(m_section, delta);
+    const int next = m_spreads.nextReadable(m_unit, delta);
     if (next < 0) {
         notify([&](QNBookReaderDelegate &d) {
             if (delta > 0)
@@ -320,17 +369,22 @@ void EpubBookViewController::onEdge(int delta)
         return;
     }
     userMoved(true);
-    loadSection(next, {{"position", delta > 0 ? "start" : "end"}});
+    loadUnit(next, { { "position", delta > 0 ? "start" : "end" } });
 }
 
 void EpubBookViewController::relayout()
 {
+    if (showingFixed()) {
+        if (m_pagesDocumentReady && !m_loading)
+            send(fixedLayoutData());
+        return; // else the pages' opening carries the new layout
+    }
     if (!m_pageReady || m_loading)
         return; // the next section load carries the new layout
     QVariantMap keep;
     if (m_start)
         keep = targetOf(*m_start);
-    send({{"type", "layout"}, {"layout", layoutData()}, {"keep", keep}});
+    send({ { "type", "layout" }, { "layout", layoutData() }, { "keep", keep } });
     m_annotationLayer->relaid();
 }
 
@@ -342,8 +396,26 @@ void EpubBookViewController::setTextSize(int size)
 
 void EpubBookViewController::setScale(double scale)
 {
+    if (showingFixed()) {
+        m_fit = Fit::none;
+        m_fixedZoom = std::clamp(scale, minScale(), maxScale());
+        relayout();
+        return;
+    }
     m_scale = std::clamp(scale, minScale(), maxScale());
     m_webView->setZoomFactor(m_scale);
+}
+
+void EpubBookViewController::fitToWidth()
+{
+    m_fit = Fit::width;
+    relayout();
+}
+
+void EpubBookViewController::fitToHeight()
+{
+    m_fit = Fit::height;
+    relayout();
 }
 
 void EpubBookViewController::setPreferFacingPages(bool prefer)
@@ -351,6 +423,7 @@ void EpubBookViewController::setPreferFacingPages(bool prefer)
     if (m_facing == prefer)
         return;
     m_facing = prefer;
+    rebuildSpreads();
     relayout();
 }
 
@@ -365,14 +438,20 @@ void EpubBookViewController::setContinuousScroll(bool continuous)
 void EpubBookViewController::search(const QString &with)
 {
     m_search = with;
-    if (m_pageReady && !m_loading)
-        send({{"type", "search"}, {"text", with}});
+    if (showingFixed()) {
+        if (m_pagesDocumentReady && !m_loading)
+            send({ { "type", "fixedSearch" }, { "text", with } });
+    } else if (m_pageReady && !m_loading) {
+        send({ { "type", "search" }, { "text", with } });
+    }
 }
 
 void EpubBookViewController::clearTextSelection()
 {
-    if (m_pageReady)
-        send({{"type", "clearSelection"}});
+    if (showingFixed() && m_pagesDocumentReady)
+        send({ { "type", "fixedClearSelection" } });
+    else if (m_pageReady)
+        send({ { "type", "clearSelection" } });
 }
 
 void EpubBookViewController::refreshPlaceholder()
@@ -397,8 +476,10 @@ bool EpubBookViewController::eventFilter(QObject *watched, QEvent *event)
 {
     // While a resize animates, the page keeps its size: the view clips it or
     // shows its ground around it, and the page lays out nothing.
-    if (watched == view() && event->type() == QEvent::Resize && !isAnimatingResize())
+    if (watched == view() && event->type() == QEvent::Resize && !isAnimatingResize()) {
         m_webView->setGeometry(view()->rect());
+        rebuildSpreads();
+    }
     return ViewerBookViewController::eventFilter(watched, event);
 }
 
@@ -407,13 +488,17 @@ void EpubBookViewController::animatedResizeEnded()
     // The page takes the view's size and lays out once; the page script
     // keeps the reader's place across the new width.
     m_webView->setGeometry(view()->rect());
+    rebuildSpreads();
 }
 
-void EpubBookViewController::probe(const std::optional<BookViewLocation> &location, const QString &tag)
+void EpubBookViewController::probe(const std::optional<BookViewLocation> &location,
+                                   const QString &tag)
 {
-    QVariantMap command{{"type", "probe"}, {"tag", tag}};
-    if (location && location->cfi())
+    QVariantMap command { { "type", showingFixed() ? "fixedProbe" : "probe" }, { "tag", tag } };
+    if (location && location->cfi()) {
         command.insert(targetOf(*location));
+        command.insert("section", location->cfi()->spineIndex());
+    }
     send(command);
 }
 
@@ -450,7 +535,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
     } else if (type == QLatin1String("wheelEdge")) {
         if (m_continuous && !m_loading) {
             const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
-            if (nextReadableSection(m_section, delta) >= 0)
+            if (m_spreads.nextReadable(m_unit, delta) >= 0)
                 onEdge(delta);
         }
     } else if (type == QLatin1String("scrollBegin")) {
@@ -467,7 +552,8 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         });
         m_annotationLayer->scrollEnded();
     } else if (type == QLatin1String("fastScroll")) {
-        notify([&](QNBookReaderDelegate &d) { d.didFastScroll(event.value("velocity").toDouble()); });
+        notify(
+            [&](QNBookReaderDelegate &d) { d.didFastScroll(event.value("velocity").toDouble()); });
     } else if (type == QLatin1String("zoom")) {
         notify([](QNBookReaderDelegate &d) { d.userWillBeginScrollZooming(); });
         setScale(m_scale * (event.value("delta").toInt() > 0 ? 1.1 : 1 / 1.1));
@@ -479,14 +565,26 @@ void EpubBookViewController::onReport(const QVariantMap &event)
 
 void EpubBookViewController::onLoaded(const QVariantMap &event)
 {
-    if (m_section < 0 || BookScheme::containerPath(QUrl(event.value("url").toString())) != m_spine[m_section].path)
+    if (QUrl(event.value("url").toString()) == BookScheme::pagesUrl()) {
+        if (showingFixed() && m_loading && !m_pagesDocumentReady) {
+            m_pagesDocumentReady = true;
+            sendOpenFixed();
+        }
+        return;
+    }
+    if (m_section < 0
+        || BookScheme::containerPath(QUrl(event.value("url").toString()))
+            != m_spine[m_section].path)
         return; // a report of a page already left
     if (event.value("failed").toBool()) {
         onLoadFailed(tr("The section is not a well-formed document."));
         return;
     }
     m_pageReady = true;
-    send({{"type", "open"}, {"layout", layoutData()}, {"target", m_pendingTarget}, {"search", m_search}});
+    send({ { "type", "open" },
+           { "layout", layoutData() },
+           { "target", m_pendingTarget },
+           { "search", m_search } });
     m_annotationLayer->sectionOpened();
 }
 
@@ -536,7 +634,11 @@ void EpubBookViewController::reportEdges()
 
 void EpubBookViewController::onState(const QVariantMap &event)
 {
-    if (!m_pageReady)
+    if (event.value("fixed").toBool()) {
+        onFixedState(event);
+        return;
+    }
+    if (!m_pageReady || showingFixed())
         return;
     m_start = locationOf(event.value("start"));
     if (!m_start)
@@ -548,6 +650,11 @@ void EpubBookViewController::onState(const QVariantMap &event)
     m_pageIndex = event.value("page").toInt();
     m_pageCount = std::max(1, event.value("pageCount").toInt());
     m_pageSize = QSizeF(event.value("width").toDouble(), event.value("height").toDouble());
+    announceState(event);
+}
+
+void EpubBookViewController::announceState(const QVariantMap &event)
+{
     const QString reason = event.value("reason").toString();
     const bool wasLoading = m_loading;
     if (wasLoading)
@@ -565,7 +672,9 @@ void EpubBookViewController::onState(const QVariantMap &event)
             m_annotationLayer->moved();
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
-            d.currentPageSizeUpdated(layout() == Layout::paginated && m_facing, event.value("width").toDouble(),
+            const bool facing = showingFixed() ? m_spreads.unit(m_unit).isSpread()
+                                               : layout() == Layout::paginated && m_facing;
+            d.currentPageSizeUpdated(facing, event.value("width").toDouble(),
                                      event.value("height").toDouble());
         });
         emit navigated(here->getCFI());
@@ -574,6 +683,158 @@ void EpubBookViewController::onState(const QVariantMap &event)
     if (wasLoading)
         notify([](QNBookReaderDelegate &d) { d.pageLoadComplete(); });
     emit stateReported();
+}
+
+// ---- fixed-layout pages ----
+
+bool EpubBookViewController::showingFixed() const
+{
+    return m_unit >= 0 && m_unit < m_spreads.size() && m_spreads.unit(m_unit).fixed;
+}
+
+QList<int> EpubBookViewController::shownPages() const
+{
+    if (!showingFixed())
+        return {};
+    const BookSpreads::Unit &unit = m_spreads.unit(m_unit);
+    if (!unit.isSpread())
+        return unit.sections;
+    QList<int> pages;
+    for (int page : { unit.left, unit.right }) {
+        if (page >= 0)
+            pages.append(page);
+    }
+    return pages;
+}
+
+void EpubBookViewController::loadUnit(int unit, const QVariantMap &target)
+{
+    if (m_spreads.unit(unit).fixed)
+        openFixed(unit);
+    else
+        loadSection(m_spreads.unit(unit).first(), target);
+}
+
+void EpubBookViewController::openFixed(int unit)
+{
+    m_unit = unit;
+    const BookSpreads::Unit &shown = m_spreads.unit(unit);
+    m_section = shown.first();
+    m_pendingTarget.clear();
+    m_pageReady = false;
+    m_start = sectionStart(shown.first());
+    m_end.reset();
+    if (unit + 1 < m_spreads.size())
+        m_end = sectionStart(m_spreads.unit(unit + 1).first());
+    m_atStart = true;
+    m_atEnd = true;
+    m_shorter = true;
+    m_pageIndex = 0;
+    m_pageCount = 1;
+    beginLoading();
+    ++m_fixedSerial;
+    // The page's zoom belongs to reflowable sections; fixed pages scale themselves.
+    m_webView->setZoomFactor(1.0);
+    if (m_pagesDocumentReady) {
+        sendOpenFixed();
+        return;
+    }
+    const QUrl url = BookScheme::pagesUrl();
+    m_page->expectLoad(url);
+    m_page->setUrl(url);
+}
+
+QVariantMap EpubBookViewController::fixedLayoutData() const
+{
+    static const char *const fits[] = { "page", "width", "height", "none" };
+    QColor background = m_placeholder->palette().color(QPalette::Window);
+    return { { "type", "fixedLayout" },
+             { "fit", fits[int(m_fit)] },
+             { "scale", m_fit == Fit::none ? m_fixedZoom : 0.0 },
+             { "background", background.name() } };
+}
+
+void EpubBookViewController::sendOpenFixed()
+{
+    const BookSpreads::Unit &unit = m_spreads.unit(m_unit);
+    QVariantList pages;
+    for (int section : unit.sections) {
+        const QString side = section == unit.left ? QStringLiteral("left")
+            : section == unit.right               ? QStringLiteral("right")
+                                                  : QStringLiteral("center");
+        pages.append(QVariantMap {
+            { "index", section },
+            { "url", BookScheme::bookUrl(m_spine[section].path).toString(QUrl::FullyEncoded) },
+            { "side", side } });
+    }
+    QVariantMap command = fixedLayoutData();
+    command.insert("type", "openFixed");
+    command.insert("serial", m_fixedSerial);
+    command.insert("spread", unit.isSpread());
+    command.insert("pages", pages);
+    command.insert("search", m_search);
+    command.insert("markColour",
+                   m_appearance.hasColor(QNAppearance::searchMatch)
+                       ? m_appearance.color(QNAppearance::searchMatch).name()
+                       : QStringLiteral("#f4ed75"));
+    send(command);
+}
+
+void EpubBookViewController::rebuildSpreads()
+{
+    // Spreads may depend on the view's shape and on the reader's choice.
+    if (!m_anyFixed)
+        return;
+    m_landscape = view() && view()->width() > view()->height();
+    BookSpreads spreads(m_spine, m_book->rightToLeft(), m_facing, m_landscape);
+    if (spreads.units().size() == m_spreads.units().size()) {
+        bool same = true;
+        for (int i = 0; same && i < spreads.size(); ++i)
+            same = spreads.unit(i).sections == m_spreads.unit(i).sections;
+        if (same)
+            return;
+    }
+    const bool wasFixed = showingFixed();
+    const int section = m_section;
+    m_spreads = std::move(spreads);
+    if (section < 0)
+        return;
+    m_unit = m_spreads.unitOf(section);
+    // The reader's page shows again, in the spread it now belongs to.
+    if (wasFixed && !m_loading)
+        openFixed(m_unit);
+}
+
+void EpubBookViewController::onFixedState(const QVariantMap &event)
+{
+    if (!showingFixed() || !m_pagesDocumentReady || event.value("serial").toInt() != m_fixedSerial)
+        return; // a report of pages already left
+    m_atStart = event.value("atStart").toBool();
+    m_atEnd = event.value("atEnd").toBool();
+    m_shorter = event.value("shorter").toBool();
+    m_pageSize = QSizeF(event.value("width").toDouble(), event.value("height").toDouble());
+    const double scale = event.value("scale").toDouble();
+    const double fitScale = event.value("fitScale").toDouble();
+    const bool scaleChanged
+        = !qFuzzyCompare(scale, m_fixedScale) || !qFuzzyCompare(fitScale, m_fixedFitScale);
+    m_fixedScale = scale;
+    m_fixedFitScale = fitScale;
+    if (m_loading) {
+        // A page that could not be shown is said once; the rest of the spread shows.
+        for (const QVariant &failed : event.value("failed").toList()) {
+            const BookViewLocation where = sectionStart(failed.toInt());
+            const QString error = tr("The page could not be loaded.");
+            qCInfo(lcEpubView) << "fixed-layout page failed to load:" << failed.toInt();
+            notify([&](QNBookReaderDelegate &d) { d.onPageLoadFailed(where, error); });
+            emit pageLoadFailed(where.getCFI(), error);
+        }
+    }
+    announceState(event);
+    if (scaleChanged) {
+        notify([&](QNBookReaderDelegate &d) {
+            d.fixedLayoutScaleDidChange(scale, scale <= fitScale + 1e-6);
+        });
+    }
 }
 
 void EpubBookViewController::onLink(const QUrl &url)
@@ -587,17 +848,23 @@ void EpubBookViewController::onLink(const QUrl &url)
         }
         const int index = m_locator.spineIndexOf(path);
         recordJump();
-        const QVariantMap target = url.hasFragment() ? QVariantMap{{"fragment", url.fragment(QUrl::FullyDecoded)}}
-                                                     : QVariantMap{{"position", "start"}};
+        if (m_spine[index].fixedLayout) {
+            show(sectionStart(index));
+            return;
+        }
+        const QVariantMap target = url.hasFragment()
+            ? QVariantMap { { "fragment", url.fragment(QUrl::FullyDecoded) } }
+            : QVariantMap { { "position", "start" } };
         if (index == m_section && m_pageReady && !m_loading)
-            send({{"type", "goto"}, {"target", target}});
+            send({ { "type", "goto" }, { "target", target } });
         else
             loadSection(index, target);
         return;
     }
     // Only links a person can safely follow leave the book; javascript:,
     // file: and every other scheme are dropped.
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")) {
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
+        || scheme == QLatin1String("mailto")) {
         notify([&](QNBookReaderDelegate &d) { d.open(url); });
         return;
     }
@@ -609,8 +876,8 @@ QNPopupMenuLocation EpubBookViewController::menuLocation(const QVariant &pageRec
     // The page measures in its own pixels; the menu is placed in the view's.
     const QVariantMap r = pageRect.toMap();
     const double zoom = m_webView ? m_webView->zoomFactor() : 1.0;
-    const QRectF rect(r.value("x").toDouble() * zoom, r.value("y").toDouble() * zoom, r.value("w").toDouble() * zoom,
-                      r.value("h").toDouble() * zoom);
+    const QRectF rect(r.value("x").toDouble() * zoom, r.value("y").toDouble() * zoom,
+                      r.value("w").toDouble() * zoom, r.value("h").toDouble() * zoom);
     return QNPopupMenuLocation(rect, view());
 }
 
@@ -618,24 +885,29 @@ void EpubBookViewController::onImage(const QVariantMap &event)
 {
     // The image's file inside the book, never a place on this computer; an
     // image from anywhere else (inline data) has no path.
-    const auto location = locationOf(event.value("location")).value_or(sectionStart(m_section));
+    const int section = event.value("section", m_section).toInt();
+    const auto location
+        = locationOf(event.value("location"), section).value_or(sectionStart(section));
     const QString path = BookScheme::containerPath(QUrl(event.value("url").toString()));
     if (event.value("type").toString() == QLatin1String("imageDouble")) {
         notify([&](QNBookReaderDelegate &d) { d.imageDoubleClicked(location, path); });
         return;
     }
     const QNPopupMenuLocation menu = menuLocation(event.value("rect"));
-    notify([&](QNBookReaderDelegate &d) { d.imageSelected(location, path, event.value("alt").toString(), menu); });
+    notify([&](QNBookReaderDelegate &d) {
+        d.imageSelected(location, path, event.value("alt").toString(), menu);
+    });
 }
 
 void EpubBookViewController::onTap(const QVariantMap &e)
 {
     notify([&](QNBookReaderDelegate &d) {
         d.unhandledContentTap();
-        d.unhandledContentTapWithLocation(QPointF(e.value("x").toDouble(), e.value("y").toDouble()),
-                                          QSizeF(e.value("w").toDouble(), e.value("h").toDouble()),
-                                          QPointF(e.value("cx").toDouble(), e.value("cy").toDouble()),
-                                          QSizeF(e.value("cw").toDouble(), e.value("ch").toDouble()));
+        d.unhandledContentTapWithLocation(
+            QPointF(e.value("x").toDouble(), e.value("y").toDouble()),
+            QSizeF(e.value("w").toDouble(), e.value("h").toDouble()),
+            QPointF(e.value("cx").toDouble(), e.value("cy").toDouble()),
+            QSizeF(e.value("cw").toDouble(), e.value("ch").toDouble()));
     });
 }
 

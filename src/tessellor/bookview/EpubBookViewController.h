@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessellor/bookview/BookLocator.h"
+#include "tessellor/bookview/BookSpreads.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QTimer>
@@ -19,14 +20,16 @@ class EpubAnnotationLayer;
 class BookRequestInterceptor;
 class BookSchemeHandler;
 
-// The book view of a reflowable book: one section at a time in a web engine
-// page of its own off-the-record profile, scrolled (the default), paginated
-// in columns, or scrolled on from section to section.
+// The book view of an EPUB book: one section at a time in a web engine page
+// of its own off-the-record profile. A reflowable section is scrolled (the
+// default), paginated in columns, or scrolled on from section to section; a
+// fixed-layout page is shown whole, scaled to fit, alone or beside another
+// as a spread.
 class EpubBookViewController : public ViewerBookViewController
 {
     Q_OBJECT
 public:
-    enum class Layout { scrolled, paginated, continuous };
+    enum class Layout { scrolled, paginated, continuous, fixed };
     Q_ENUM(Layout)
 
     EpubBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent);
@@ -44,30 +47,33 @@ public:
     // The start of the next page, or none when the section ends on this one.
     std::optional<BookViewLocation> currentPageEnd() const { return m_end; }
 
-    bool canResizeText() const override { return true; }
-    int textSize() const override { return m_textSize; }
+    // Text and content controls apply to reflowable sections only; a book
+    // of fixed-layout pages offers none of them, and fitting and zooming
+    // apply to its pages.
+    bool canResizeText() const override { return !m_allFixed; }
+    int textSize() const override { return m_allFixed ? -1 : m_textSize; }
     void setTextSize(int size) override;
-    int minTextSize() const override { return 1; }
-    int maxTextSize() const override { return 11; }
+    int minTextSize() const override { return m_allFixed ? -1 : 1; }
+    int maxTextSize() const override { return m_allFixed ? -1 : 11; }
     bool canScale() const override { return true; }
-    double scale() const override { return m_scale; }
+    double scale() const override { return showingFixed() ? m_fixedScale : m_scale; }
     void setScale(double scale) override;
-    double minScale() const override { return 0.5; }
-    double maxScale() const override { return 3.0; }
-    bool canFitToWidth() const override { return false; }
-    bool canFitToHeight() const override { return false; }
-    void fitToWidth() override {}
-    void fitToHeight() override {}
-    bool isFitToWidth() const override { return false; }
-    bool isFitToHeight() const override { return false; }
-    bool canSetFacingPages() const override { return true; }
+    double minScale() const override { return showingFixed() ? 0.25 : 0.5; }
+    double maxScale() const override { return showingFixed() ? 4.0 : 3.0; }
+    bool canFitToWidth() const override { return m_anyFixed; }
+    bool canFitToHeight() const override { return m_anyFixed; }
+    void fitToWidth() override;
+    void fitToHeight() override;
+    bool isFitToWidth() const override { return m_anyFixed && m_fit == Fit::width; }
+    bool isFitToHeight() const override { return m_anyFixed && m_fit == Fit::height; }
+    bool canSetFacingPages() const override { return !m_allFixed || m_readerChoosesSpreads; }
     bool preferFacingPages() const override { return m_facing; }
     void setPreferFacingPages(bool prefer) override;
-    bool canSetContinuousScroll() const override { return true; }
+    bool canSetContinuousScroll() const override { return !m_allFixed; }
     bool continuousScroll() const override { return m_continuous; }
     void setContinuousScroll(bool continuous) override;
-    bool isBookReflowable() const override { return true; }
-    QNBookContentControls *contentControls() override { return &m_controls; }
+    bool isBookReflowable() const override { return !m_allFixed; }
+    QNBookContentControls *contentControls() override { return m_allFixed ? nullptr : &m_controls; }
 
     void search(const QString &with) override;
     void clearTextSelection() override;
@@ -80,8 +86,14 @@ public:
     QNContentPointOfInterestSet *contentPointOfInterestSet() override;
     EpubAnnotationLayer *annotationLayer() const { return m_annotationLayer; }
 
-    QString pageLabel(const BookViewLocation &location) const override { return m_locator.pageLabel(location); }
-    QString chapterTitle(const BookViewLocation &location) const override { return m_locator.chapterTitle(location); }
+    QString pageLabel(const BookViewLocation &location) const override
+    {
+        return m_locator.pageLabel(location);
+    }
+    QString chapterTitle(const BookViewLocation &location) const override
+    {
+        return m_locator.chapterTitle(location);
+    }
     std::optional<BookViewLocation> locationOfPageLabel(const QString &label) const override
     {
         return m_locator.locationOfPageLabel(label);
@@ -89,6 +101,9 @@ public:
 
     Layout layout() const;
     int currentSectionIndex() const { return m_section; }
+    // The fixed-layout pages shown, by spine index: left, then right (a
+    // single page alone); empty while a reflowable section shows.
+    QList<int> shownPages() const;
     bool isLoading() const override { return m_loading; }
     int pageInSection() const { return m_pageIndex; }
     int pagesInSection() const { return m_pageCount; }
@@ -119,6 +134,19 @@ private:
     friend class EpubAnnotationLayer;
 
     void loadSection(int index, const QVariantMap &target);
+    // What every load does first: the placeholder shows and the delegate hears of it.
+    void beginLoading();
+    // Fixed-layout pages: the units a page turn moves through, and showing one.
+    enum class Fit { page, width, height, none };
+    bool showingFixed() const;
+    void loadUnit(int unit, const QVariantMap &target);
+    void openFixed(int unit);
+    void sendOpenFixed();
+    QVariantMap fixedLayoutData() const;
+    void rebuildSpreads();
+    void onFixedState(const QVariantMap &event);
+    // Tells the delegate what a state report of the page means.
+    void announceState(const QVariantMap &event);
     void onReport(const QVariantMap &event);
     void onLoaded(const QVariantMap &event);
     void onState(const QVariantMap &event);
@@ -133,14 +161,25 @@ private:
     void relayout();
     void send(const QVariantMap &command);
     void reportEdges();
-    int nextReadableSection(int from, int direction) const;
     QVariantMap layoutData() const;
     QVariantMap targetOf(const BookViewLocation &location) const;
-    std::optional<BookViewLocation> locationOf(const QVariant &steps) const;
+    // A location in the section shown, or in `section` (a page of a spread).
+    std::optional<BookViewLocation> locationOf(const QVariant &steps, int section = -1) const;
     BookViewLocation sectionStart(int index) const;
 
     BookLocator m_locator;
     QList<BookSpineItem> m_spine;
+    BookSpreads m_spreads;
+    bool m_anyFixed = false;
+    bool m_allFixed = false;
+    bool m_readerChoosesSpreads = false; // some fixed-layout page leaves spreads to the reader
+    bool m_landscape = false;
+    Fit m_fit = Fit::page;
+    double m_fixedScale = 1.0; // the scale fixed-layout pages show at
+    double m_fixedZoom = 1.0; // the scale asked for, when not fitted
+    double m_fixedFitScale = 1.0; // the scale that shows them whole
+    bool m_pagesDocumentReady = false; // the document that holds fixed-layout pages answers
+    int m_fixedSerial = 0;
     QWebEngineProfile *m_profile = nullptr;
     BookSchemeHandler *m_handler = nullptr;
     BookRequestInterceptor *m_interceptor = nullptr;
@@ -162,6 +201,7 @@ private:
 
     // The page's state as last reported; queries answer from it.
     int m_section = -1;
+    int m_unit = -1;
     bool m_loading = false;
     bool m_pageReady = false;
     QVariantMap m_pendingTarget;

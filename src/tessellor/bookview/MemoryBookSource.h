@@ -17,12 +17,14 @@ public:
     void setPageList(QList<BookTarget> list) { m_pageList = std::move(list); }
     void setContents(QList<BookTarget> contents) { m_contents = std::move(contents); }
     void setPdf(QByteArray data) { m_pdf = std::move(data); }
+    void setRightToLeft(bool rightToLeft) { m_rightToLeft = rightToLeft; }
 
     QString bookId() const override { return m_bookId; }
     Kind kind() const override { return m_kind; }
     std::optional<QByteArray> readFile(const QString &path) const override;
     QString mediaType(const QString &path) const override;
     QList<BookSpineItem> spine() const override { return m_spine; }
+    bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
     std::unique_ptr<QIODevice> openPdf() const override;
@@ -36,6 +38,7 @@ private:
     QList<BookTarget> m_pageList;
     QList<BookTarget> m_contents;
     QByteArray m_pdf;
+    bool m_rightToLeft = false;
 };
 
 } // namespace tessellor

@@ -35,7 +35,10 @@ constexpr int engineWait = 20000;
 struct Reader
 {
     explicit Reader(const fixture::Options &options = {}, QSize size = QSize(800, 600))
-        : source(fixture::book(options))
+        : Reader(fixture::book(options), size)
+    {
+    }
+    Reader(std::shared_ptr<const BookViewSource> book, QSize size) : source(std::move(book))
     {
         controller = ViewerBookViewController::create(source);
         epub = static_cast<EpubBookViewController *>(controller.get());
@@ -125,7 +128,7 @@ struct Reader
     }
 
     RecordingDelegate delegate;
-    std::shared_ptr<MemoryBookSource> source;
+    std::shared_ptr<const BookViewSource> source;
     std::unique_ptr<ViewerBookViewController> controller;
     EpubBookViewController *epub = nullptr;
 };

@@ -186,3 +186,54 @@ TEST(BookContentSource, ParsedBooksOpenAtAPageLabelAndTurn)
         EXPECT_EQ(epub->currentLocation()->compare(*at), BookViewLocation::Comparison::after);
     }
 }
+
+TEST(BookContentSource, RenditionOfThePackageAndItsItems)
+{
+    EpubWriter writer;
+    writer.addMeta("rendition:layout", "pre-paginated").addMeta("rendition:spread", "landscape");
+    writer.setPageProgressionDirection("rtl");
+    const std::pair<const char *, QStringList> items[] = {
+        { "plain", {} },
+        { "reflowing", { "rendition:layout-reflowable" } },
+        { "left", { "page-spread-left" } },
+        { "right", { "rendition:page-spread-right", "rendition:spread-none" } },
+        { "centre", { "rendition:page-spread-center", "rendition:spread-portrait" } },
+        { "unknown", { "rendition:spread-sideways", "rendition:layout-sideways" } },
+    };
+    for (const auto &[id, properties] : items) {
+        testsupport::EpubSection section(id, QString());
+        section.itemrefProperties = properties;
+        writer.addSection(section);
+    }
+    BookContentSource source("rendition", BookContent::openEpubData(writer.toByteArray()));
+    EXPECT_TRUE(source.rightToLeft());
+    const QList<BookSpineItem> spine = source.spine();
+    ASSERT_EQ(spine.size(), 6);
+    struct Expected
+    {
+        bool fixed;
+        BookSpread spread;
+        BookPageSide side;
+    };
+    const Expected expected[] = {
+        { true, BookSpread::landscape, BookPageSide::any },
+        { false, BookSpread::landscape, BookPageSide::any },
+        { true, BookSpread::landscape, BookPageSide::left },
+        { true, BookSpread::none, BookPageSide::right },
+        { true, BookSpread::both, BookPageSide::center },
+        { true, BookSpread::landscape, BookPageSide::any },
+    };
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(spine[i].fixedLayout, expected[i].fixed) << items[i].first;
+        EXPECT_EQ(spine[i].spread, expected[i].spread) << items[i].first;
+        EXPECT_EQ(spine[i].pageSide, expected[i].side) << items[i].first;
+    }
+
+    // A book that says nothing is reflowable, reads left to right and leaves spreads to the reader.
+    EpubWriter plain;
+    plain.addSections(1);
+    BookContentSource reflowable("plain", BookContent::openEpubData(plain.toByteArray()));
+    EXPECT_FALSE(reflowable.rightToLeft());
+    EXPECT_FALSE(reflowable.spine().value(0).fixedLayout);
+    EXPECT_EQ(reflowable.spine().value(0).spread, BookSpread::automatic);
+}

@@ -4,9 +4,10 @@
 #include "tessellor/bookview/BookRequestInterceptor.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/BookSchemeHandler.h"
+#include "tessellor/bookview/BookSpreads.h"
+#include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/EpubCfi.h"
 #include "tessellor/bookview/QNBookContentControls.h"
-#include "tessellor/bookview/BookViewLocation.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,20 @@ TEST(EpubCfi, RangesGiveTheirStartAndTextAssertionsAreAccepted)
 TEST(EpubCfi, MalformedTextsAreRefused)
 {
     const char *texts[] = {
-        "", "epubcfi()", "epubcfi(/6)", "epubcfi(/5/4)", "epubcfi(/6/3)", "epubcfi(/6/4!)", "epubcfi(/6/4!/4/x)",
-        "epubcfi(/6/4!/4:)", "epubcfi(/6/4[unclosed!/4)", "epubcfi(/6/04)", "epubcfi(/6/4)trailing",
-        "javascript:alert(1)", "epubcfi(/6/4!/4/2);alert(1)//)", "epubcfi(/6/99999999999)",
+        "",
+        "epubcfi()",
+        "epubcfi(/6)",
+        "epubcfi(/5/4)",
+        "epubcfi(/6/3)",
+        "epubcfi(/6/4!)",
+        "epubcfi(/6/4!/4/x)",
+        "epubcfi(/6/4!/4:)",
+        "epubcfi(/6/4[unclosed!/4)",
+        "epubcfi(/6/04)",
+        "epubcfi(/6/4)trailing",
+        "javascript:alert(1)",
+        "epubcfi(/6/4!/4/2);alert(1)//)",
+        "epubcfi(/6/99999999999)",
     };
     for (const char *text : texts)
         EXPECT_FALSE(EpubCfi::parse(QString::fromLatin1(text))) << text;
@@ -57,21 +69,24 @@ TEST(EpubCfi, MalformedTextsAreRefused)
 
 TEST(BookViewLocation, ComparesInReadingOrder)
 {
-    struct Case {
+    struct Case
+    {
         const char *a;
         const char *b;
         BookViewLocation::Comparison expected;
     };
     const Case cases[] = {
-        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::same},
-        {"epubcfi(/6/4[a]!/4[b]/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::same},
-        {"epubcfi(/6/4!/4/2/1:6)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::after},
-        {"epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/10/1:0)", BookViewLocation::Comparison::before},
-        {"epubcfi(/6/6!/4/2)", "epubcfi(/6/4!/4/200/1:9)", BookViewLocation::Comparison::after},
-        {"epubcfi(/6/4)", "epubcfi(/6/4!/4/2/1:0)", BookViewLocation::Comparison::before},
-        {"epubcfi(/6/4!/4/2)", "epubcfi(/6/4!/4/2/1:0)", BookViewLocation::Comparison::before},
-        {"pdf:page=3", "pdf:page=12", BookViewLocation::Comparison::before},
-        {"pdf:page=12", "pdf:page=12", BookViewLocation::Comparison::same},
+        { "epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::same },
+        { "epubcfi(/6/4[a]!/4[b]/2/1:5)", "epubcfi(/6/4!/4/2/1:5)",
+          BookViewLocation::Comparison::same },
+        { "epubcfi(/6/4!/4/2/1:6)", "epubcfi(/6/4!/4/2/1:5)", BookViewLocation::Comparison::after },
+        { "epubcfi(/6/4!/4/2/1:5)", "epubcfi(/6/4!/4/10/1:0)",
+          BookViewLocation::Comparison::before },
+        { "epubcfi(/6/6!/4/2)", "epubcfi(/6/4!/4/200/1:9)", BookViewLocation::Comparison::after },
+        { "epubcfi(/6/4)", "epubcfi(/6/4!/4/2/1:0)", BookViewLocation::Comparison::before },
+        { "epubcfi(/6/4!/4/2)", "epubcfi(/6/4!/4/2/1:0)", BookViewLocation::Comparison::before },
+        { "pdf:page=3", "pdf:page=12", BookViewLocation::Comparison::before },
+        { "pdf:page=12", "pdf:page=12", BookViewLocation::Comparison::same },
     };
     for (const Case &c : cases) {
         const auto a = BookViewLocation::fromCfi(c.a);
@@ -87,17 +102,19 @@ TEST(BookViewLocation, ComparesInReadingOrder)
 TEST(BookScheme, PathsCannotLeaveTheContainer)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"/OEBPS/ch1.xhtml", "OEBPS/ch1.xhtml"},
-        {"/OEBPS/./text/../ch1.xhtml", "OEBPS/ch1.xhtml"},
-        {"/../etc/passwd", ""},
-        {"/OEBPS/../../etc/passwd", ""},
-        {"//OEBPS//ch1.xhtml", "OEBPS/ch1.xhtml"},
-        {"/OEBPS/a\\..\\b", ""},
+        { "/OEBPS/ch1.xhtml", "OEBPS/ch1.xhtml" },
+        { "/OEBPS/./text/../ch1.xhtml", "OEBPS/ch1.xhtml" },
+        { "/../etc/passwd", "" },
+        { "/OEBPS/../../etc/passwd", "" },
+        { "//OEBPS//ch1.xhtml", "OEBPS/ch1.xhtml" },
+        { "/OEBPS/a\\..\\b", "" },
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(BookScheme::normalisedPath(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+        EXPECT_EQ(BookScheme::normalisedPath(QString::fromLatin1(in)), QString::fromLatin1(out))
+            << in;
 
-    EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://book/OEBPS/a%20b.xhtml")), "OEBPS/a b.xhtml");
+    EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://book/OEBPS/a%20b.xhtml")),
+              "OEBPS/a b.xhtml");
     EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://book/OEBPS/%2e%2e/%2e%2e/x")), "");
     EXPECT_EQ(BookScheme::containerPath(QUrl("pagemoor-book://app/mathjax/MathJax.js")), "");
     EXPECT_EQ(BookScheme::containerPath(QUrl("https://book/OEBPS/ch1.xhtml")), "");
@@ -106,11 +123,16 @@ TEST(BookScheme, PathsCannotLeaveTheContainer)
 TEST(BookRequestInterceptor, OnlyTheBookSchemeAndInlineDataPass)
 {
     const std::pair<const char *, bool> cases[] = {
-        {"pagemoor-book://book/OEBPS/ch1.xhtml", true}, {"pagemoor-book://app/mathjax/MathJax.js", true},
-        {"pagemoor-book://other/x", false},             {"data:image/png;base64,AAAA", true},
-        {"https://example.org/", false},                {"http://example.org/", false},
-        {"file:///etc/passwd", false},                  {"ws://example.org/", false},
-        {"ftp://example.org/", false},                  {"qrc:/tessellor/bookview/page.js", false},
+        { "pagemoor-book://book/OEBPS/ch1.xhtml", true },
+        { "pagemoor-book://app/mathjax/MathJax.js", true },
+        { "pagemoor-book://other/x", false },
+        { "data:image/png;base64,AAAA", true },
+        { "https://example.org/", false },
+        { "http://example.org/", false },
+        { "file:///etc/passwd", false },
+        { "ws://example.org/", false },
+        { "ftp://example.org/", false },
+        { "qrc:/tessellor/bookview/page.js", false },
     };
     for (const auto &[url, allowed] : cases)
         EXPECT_EQ(BookRequestInterceptor::isAllowed(QUrl(url)), allowed) << url;
@@ -118,7 +140,8 @@ TEST(BookRequestInterceptor, OnlyTheBookSchemeAndInlineDataPass)
 
 TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
 {
-    const QByteArray doc = "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head data-x=\"a>b\">"
+    const QByteArray doc = "<?xml version=\"1.0\"?><html "
+                           "xmlns=\"http://www.w3.org/1999/xhtml\"><head data-x=\"a>b\">"
                            "<script>alert(1)</script></head><body/></html>";
     const QByteArray plain = BookSchemeHandler::withPolicy(doc, false, false);
     const qsizetype meta = plain.indexOf("Content-Security-Policy");
@@ -127,13 +150,16 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
     EXPECT_TRUE(plain.contains("script-src 'none'"));
     EXPECT_TRUE(plain.contains("data-x=\"a>b\">")); // the quoted ">" did not end the tag
 
-    EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, false, true).contains("script-src pagemoor-book://app/mathjax/"));
+    EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, false, true)
+                    .contains("script-src pagemoor-book://app/mathjax/"));
     EXPECT_FALSE(BookSchemeHandler::withPolicy(doc, true, false).contains("script-src 'none'"));
 
-    const QByteArray noHead = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>";
+    const QByteArray noHead
+        = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>";
     const QByteArray fixed = BookSchemeHandler::withPolicy(noHead, false, false);
     EXPECT_LT(fixed.indexOf("Content-Security-Policy"), fixed.indexOf("<body>"));
-    const QByteArray emptyHead = BookSchemeHandler::withPolicy("<html><head/><body/></html>", false, false);
+    const QByteArray emptyHead
+        = BookSchemeHandler::withPolicy("<html><head/><body/></html>", false, false);
     EXPECT_TRUE(emptyHead.startsWith("<html><head><meta"));
     EXPECT_FALSE(BookSchemeHandler::withPolicy("garbage", false, false).contains("garbage"));
 }
@@ -154,7 +180,8 @@ TEST(BookLocator, PageLabelsAndChaptersAnswerFromTheParsedBook)
     EXPECT_EQ(locator.pageLabel(*inside), "2");
     EXPECT_EQ(locator.pageLabel(*BookViewLocation::fromCfi("epubcfi(/6/2!/4/2/1:0)")), "iv");
     EXPECT_EQ(locator.pageLabel(*BookViewLocation::fromCfi("epubcfi(/6/2)")), "");
-    EXPECT_EQ(locator.chapterTitle(*BookViewLocation::fromCfi("epubcfi(/6/6!/4/40/1:0)")), "Chapter 2");
+    EXPECT_EQ(locator.chapterTitle(*BookViewLocation::fromCfi("epubcfi(/6/6!/4/40/1:0)")),
+              "Chapter 2");
     EXPECT_EQ(locator.chapterTitle(*inside), "Chapter 0");
 
     EXPECT_FALSE(BookLocator::elementPaths("<html><body><p></body></html>"));
@@ -183,4 +210,103 @@ TEST(QNBookContentControls, UnknownValuesAreIgnoredAndSetAllLaysOutOnce)
     EXPECT_EQ(controls.getFont(), 0);
     EXPECT_STREQ(QNBookContentControls::pageColor(1), "#2f2f38");
     EXPECT_STREQ(QNBookContentControls::pageColor(3), "#d8e8f0");
+}
+
+namespace {
+
+// A spine from a compact text: one letter a page. "f" a fixed-layout page,
+// "l"/"r"/"c" one that asks for the left, right or centre, "n" one that
+// allows no spread, "x" a non-linear fixed page, "t" a reflowable section.
+QList<BookSpineItem> spineOf(const char *pages, BookSpread spread)
+{
+    QList<BookSpineItem> spine;
+    for (const char *p = pages; *p; ++p) {
+        BookSpineItem item;
+        item.path = QStringLiteral("p%1.xhtml").arg(spine.size());
+        item.fixedLayout = *p != 't';
+        item.spread = *p == 'n' ? BookSpread::none : spread;
+        item.linear = *p != 'x';
+        item.pageSide = *p == 'l' ? BookPageSide::left
+            : *p == 'r'           ? BookPageSide::right
+            : *p == 'c'           ? BookPageSide::center
+                                  : BookPageSide::any;
+        spine.append(item);
+    }
+    return spine;
+}
+
+// The units as text: "L|R" for a spread ("-" an empty half), "(i)" a page
+// alone in the middle, "[i]" a reflowable section.
+QString unitsText(const BookSpreads &spreads)
+{
+    QStringList out;
+    for (const BookSpreads::Unit &unit : spreads.units()) {
+        auto half = [](int section) {
+            return section < 0 ? QStringLiteral("-") : QString::number(section);
+        };
+        if (!unit.fixed)
+            out << QStringLiteral("[%1]").arg(unit.first());
+        else if (unit.isSpread())
+            out << half(unit.left) + u'|' + half(unit.right);
+        else
+            out << QStringLiteral("(%1)").arg(unit.first());
+    }
+    return out.join(u' ');
+}
+
+} // namespace
+
+TEST(BookSpreads, FixedLayoutPagesPairAsThePackageAsks)
+{
+    struct Case
+    {
+        const char *name;
+        const char *pages;
+        BookSpread spread;
+        bool rightToLeft;
+        bool readerWantsSpreads;
+        bool landscape;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { "pairs from the left", "fffff", BookSpread::both, false, false, false, "0|1 2|3 4|-" },
+        { "a cover alone on the right", "rfff", BookSpread::both, false, false, false,
+          "-|0 1|2 3|-" },
+        { "right to left pairs from the right", "fffff", BookSpread::both, true, false, false,
+          "1|0 3|2 -|4" },
+        { "a cover alone on the left, right to left", "lff", BookSpread::both, true, false, false,
+          "0|- 2|1" },
+        { "a page asking for the left starts a spread", "flf", BookSpread::both, false, false,
+          false, "0|- 1|2" },
+        { "a centre page stands alone", "ffcff", BookSpread::both, false, false, false,
+          "0|1 (2) 3|4" },
+        { "a page without spreads stands alone", "fnff", BookSpread::both, false, false, false,
+          "0|- (1) 2|3" },
+        { "no spreads", "fff", BookSpread::none, false, true, true, "(0) (1) (2)" },
+        { "landscape spreads in a tall view", "ff", BookSpread::landscape, false, true, false,
+          "(0) (1)" },
+        { "landscape spreads in a wide view", "ff", BookSpread::landscape, false, false, true,
+          "0|1" },
+        { "the reader's choice: spreads", "ff", BookSpread::automatic, false, true, false, "0|1" },
+        { "the reader's choice: single pages", "ff", BookSpread::automatic, false, false, true,
+          "(0) (1)" },
+        { "reflowable sections between", "fftfff", BookSpread::both, false, false, false,
+          "0|1 [2] 3|4 5|-" },
+        { "a page outside the reading order", "fxff", BookSpread::both, false, false, false,
+          "0|- (1) 2|3" },
+    };
+    for (const Case &c : cases) {
+        const BookSpreads spreads(spineOf(c.pages, c.spread), c.rightToLeft, c.readerWantsSpreads,
+                                  c.landscape);
+        EXPECT_EQ(unitsText(spreads).toStdString(), c.expected) << c.name;
+        for (int unit = 0; unit < spreads.size(); ++unit) {
+            for (int section : spreads.unit(unit).sections)
+                EXPECT_EQ(spreads.unitOf(section), unit) << c.name << " page " << section;
+        }
+    }
+    // Page turns skip what is outside the reading order.
+    const BookSpreads spreads(spineOf("fxff", BookSpread::both), false, false, false);
+    EXPECT_EQ(spreads.nextReadable(0, 1), 2);
+    EXPECT_EQ(spreads.nextReadable(2, -1), 0);
+    EXPECT_EQ(spreads.nextReadable(2, 1), -1);
 }

@@ -45,7 +45,7 @@
     function stepsFor(node, offset) {
         const steps = [];
         let textOffset = -1;
-        const root = document.documentElement;
+        const root = (node.ownerDocument || document).documentElement; // a page of a spread has its own
         if (isText(node)) {
             const parent = logicalParent(node);
             let elements = 0;
@@ -80,12 +80,12 @@
         }
         return { steps: steps, offset: textOffset };
     }
-    function resolveSteps(steps, offset) {
-        let node = document.documentElement;
+    function resolveSteps(steps, offset, doc = document) {
+        let node = doc.documentElement;
         for (let i = 0; i < steps.length; ++i) {
             const step = steps[i];
             if (step.id) {
-                const byId = document.getElementById(step.id);
+                const byId = doc.getElementById(step.id);
                 if (byId) {
                     node = byId;
                     continue;
@@ -199,6 +199,23 @@
     function paginated() {
         return layout.mode === 'paginated';
     }
+    // Columns follow the book's page progression, or the content's own
+    // direction: right to left, the first page is the rightmost and the
+    // document scrolls to the left of its origin.
+    let ownDirection = null; // html's and body's directions before the engine's style
+    function contentDirection() {
+        if (!ownDirection) {
+            ownDirection = {
+                html: getComputedStyle(document.documentElement).direction,
+                body: document.body ? getComputedStyle(document.body).direction : 'ltr',
+            };
+        }
+        return ownDirection;
+    }
+    function pagesRightToLeft() {
+        const own = contentDirection();
+        return paginated() && (!!layout.rightToLeft || own.html === 'rtl' || own.body === 'rtl');
+    }
     function pageCount() {
         refitColumnsIfGrown();
         const vp = viewport();
@@ -211,6 +228,10 @@
         // A line cut at the top edge belongs to the page only when at least
         // half of it shows: glyph boxes may be taller than their lines, and a
         // page that starts at a place must read that place as its start.
+        if (pagesRightToLeft()) {
+            // What comes before lies to the right.
+            return { start: firstNotBefore(r => r.left >= vp.w - epsilon), end: firstNotBefore(r => r.right > epsilon) };
+        }
         const start = paginated()
             ? firstNotBefore(r => r.right <= epsilon)
             : firstNotBefore(r => r.bottom <= epsilon || r.top + r.height / 2 <= 0);
@@ -220,6 +241,11 @@
         return { start: start, end: end };
     }
     function state(reason) {
+        if (stateProvider) {
+            const other = stateProvider(reason);
+            if (other)
+                return other;
+        }
         const vp = viewport();
         const root = document.scrollingElement || document.documentElement;
         const position = pagePosition();
@@ -326,6 +352,14 @@
         css.push('html { scroll-behavior: auto !important; }');
         if (paginated()) {
             const columns = layout.columns === 2 ? 2 : 1;
+            if (pagesRightToLeft()) {
+                // The pages turn right to left: the columns follow the root,
+                // the scrolling follows the body. The text keeps its own
+                // direction, and any the book gives an element stands.
+                css.push('html, body { direction: rtl !important; }');
+                if (contentDirection().body !== 'rtl')
+                    css.push(`body > :not([dir]) { direction: ${contentDirection().body}; }`);
+            }
             css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
                 padding: 0 ${margin}vw !important; box-sizing: border-box !important;
                 column-count: ${columns} !important; column-gap: ${2 * margin}vw !important;
@@ -358,8 +392,9 @@
         spacer.style.cssText = 'display: none !important';
         const vp = viewport();
         const count = Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
+        const left = pagesRightToLeft() ? -(count - 1) * vp.w : count * vp.w - 1;
         spacer.style.cssText = `display: block !important; position: absolute !important; top: 0 !important;
-            left: ${count * vp.w - 1}px !important; width: 1px !important; height: 1px !important;
+            left: ${left}px !important; width: 1px !important; height: 1px !important;
             margin: 0 !important; padding: 0 !important; border: 0 !important; visibility: hidden !important;`;
         spacer.dataset.right = String(count * vp.w);
     }
@@ -371,6 +406,7 @@
     }
 
     function applyLayout() {
+        contentDirection(); // read before the engine's style can change it
         let style = document.getElementById('pagemoor-layout');
         if (!style) {
             style = document.createElementNS(document.documentElement.namespaceURI || 'http://www.w3.org/1999/xhtml', 'style');
@@ -386,7 +422,7 @@
     function scrollToPage(index) {
         const count = pageCount();
         page = Math.min(Math.max(index, 0), count - 1);
-        window.scrollTo(page * viewport().w, 0);
+        window.scrollTo((pagesRightToLeft() ? -1 : 1) * page * viewport().w, 0);
     }
     function rectOf(target) {
         if (!target)
@@ -406,7 +442,8 @@
             return;
         if (paginated()) {
             const x = rect.left + window.scrollX;
-            scrollToPage(Math.floor((x + 1) / viewport().w));
+            const w = viewport().w;
+            scrollToPage(pagesRightToLeft() ? Math.floor((w - 1 - x) / w) : Math.floor((x + 1) / w));
         } else {
             const root = document.scrollingElement || document.documentElement;
             root.scrollTop = Math.max(0, rect.top + root.scrollTop);
@@ -454,8 +491,8 @@
     }
 
     // ---- search marks ----
-    function clearMarks() {
-        const marks = Array.from(document.querySelectorAll(`[${MARK}]`));
+    function clearMarks(doc = document) {
+        const marks = Array.from(doc.querySelectorAll(`[${MARK}]`));
         for (const mark of marks) {
             const parent = mark.parentNode;
             while (mark.firstChild)
@@ -464,12 +501,12 @@
             parent.normalize();
         }
     }
-    function mark(text) {
-        clearMarks();
+    function mark(text, doc = document) {
+        clearMarks(doc);
         if (!text)
             return 0;
         const needle = text.toLocaleLowerCase();
-        const walker = document.createTreeWalker(document.body || document.documentElement, NodeFilter.SHOW_TEXT);
+        const walker = doc.createTreeWalker(doc.body || doc.documentElement, NodeFilter.SHOW_TEXT);
         const hits = [];
         for (let node = walker.nextNode(); node; node = walker.nextNode()) {
             const tag = node.parentNode && node.parentNode.localName;
@@ -484,10 +521,10 @@
         }
         // Wrap from the end so earlier offsets stay valid.
         for (let i = hits.length - 1; i >= 0; --i) {
-            const range = document.createRange();
+            const range = doc.createRange();
             range.setStart(hits[i].node, hits[i].at);
             range.setEnd(hits[i].node, hits[i].at + needle.length);
-            const span = document.createElementNS(document.documentElement.namespaceURI || 'http://www.w3.org/1999/xhtml', 'span');
+            const span = doc.createElementNS(doc.documentElement.namespaceURI || 'http://www.w3.org/1999/xhtml', 'span');
             span.setAttribute(MARK, '');
             range.surroundContents(span);
         }
@@ -506,7 +543,7 @@
         if (!href)
             return null;
         try {
-            return new URL(href, document.baseURI).href;
+            return new URL(href, link.baseURI || document.baseURI).href;
         } catch (e) {
             return null;
         }
@@ -786,14 +823,27 @@
     // and clicks this part does not handle.
     const extensions = [];
     let started = false;
+    // A part that shows the page another way (fixed-layout pages) tells the
+    // page's state while it does; null leaves it to this part.
+    let stateProvider = null;
     window.__pagemoorEngineParts = {
         ADDED: ADDED,
+        MARK: MARK,
         stepsFor: stepsFor,
         resolveSteps: resolveSteps,
         isText: isText,
         report: report,
+        reportState: reportState,
         menuRect: menuRect,
         viewport: viewport,
+        linkTarget: linkTarget,
+        imageUrl: imageUrl,
+        mark: mark,
+        rectOf: rectOf,
+        withoutScrollReports: withoutScrollReports,
+        setStateProvider(provider) {
+            stateProvider = provider;
+        },
         add(extension) {
             extensions.push(extension);
             if (started && extension.start)

@@ -1,0 +1,394 @@
+// Fixed-layout pages: each content document is one page of the size its
+// viewport meta gives, scaled to fit the view, alone or beside another as a
+// spread. The engine's pages document holds them as frames of the book's own
+// documents; this part of the engine's script (in the same isolated world)
+// lays them out, forwards what the reader does on them and tells the page's
+// state. C++ decides which pages show and where they stand.
+(function () {
+    'use strict';
+    const parts = window.__pagemoorEngineParts;
+    if (!parts || parts.fixed)
+        return;
+    parts.fixed = true;
+
+    const XHTML = 'http://www.w3.org/1999/xhtml';
+    const ADDED = parts.ADDED;
+    // What shows: { serial, pages: [{ index, url, side, frame, doc, size, failed }],
+    // fit, scale, background, search }.
+    let shown = null;
+    let shownScale = 1;
+    let fitScale = 1;
+    let wheelTotal = 0;
+    let wheelTimer = 0;
+
+    // ---- the size of a page ----
+    function numberOf(text) {
+        const value = parseFloat(text);
+        return isFinite(value) && value > 0 ? value : 0;
+    }
+    // The page size a document declares: its viewport meta, or an SVG
+    // document's own size.
+    function declaredSize(doc) {
+        for (const meta of doc.getElementsByTagName('meta')) {
+            if ((meta.getAttribute('name') || '').toLowerCase() !== 'viewport')
+                continue;
+            const size = { w: 0, h: 0 };
+            for (const pair of (meta.getAttribute('content') || '').split(/[,;]/)) {
+                const [key, value] = pair.split('=').map(part => (part || '').trim().toLowerCase());
+                if (key === 'width')
+                    size.w = numberOf(value);
+                else if (key === 'height')
+                    size.h = numberOf(value);
+            }
+            if (size.w && size.h)
+                return size;
+        }
+        const root = doc.documentElement;
+        if (root && root.localName === 'svg') {
+            const box = (root.getAttribute('viewBox') || '').trim().split(/[\s,]+/).map(numberOf);
+            const size = { w: numberOf(root.getAttribute('width')) || box[2] || 0,
+                           h: numberOf(root.getAttribute('height')) || box[3] || 0 };
+            if (size.w && size.h)
+                return size;
+        }
+        return null;
+    }
+
+    // ---- layout ----
+    function holder() {
+        let box = document.getElementById('pagemoor-pages');
+        if (!box) {
+            box = document.createElementNS(XHTML, 'div');
+            box.id = 'pagemoor-pages';
+            box.setAttribute(ADDED, '');
+            (document.body || document.documentElement).appendChild(box);
+        }
+        return box;
+    }
+    function clear() {
+        const box = document.getElementById('pagemoor-pages');
+        if (box)
+            box.remove();
+        shown = null;
+    }
+    // Slots in the order they stand, left to right: a spread keeps room for
+    // a missing half, so a lone page stays on its side.
+    function slots() {
+        const pages = shown.pages;
+        const known = pages.find(p => p.size);
+        const vp = parts.viewport();
+        const fallback = known ? known.size : { w: vp.w / (shown.spread ? 2 : 1), h: vp.h };
+        const sizeOf = p => (p && p.size) || fallback;
+        if (!shown.spread)
+            return [{ page: pages[0], size: sizeOf(pages[0]) }];
+        const left = pages.find(p => p.side === 'left') || null;
+        const right = pages.find(p => p.side === 'right') || null;
+        return [{ page: left, size: sizeOf(left || right) }, { page: right, size: sizeOf(right || left) }];
+    }
+    function layoutPages() {
+        if (!shown)
+            return;
+        const vp = parts.viewport();
+        const row = slots();
+        const width = row.reduce((sum, slot) => sum + slot.size.w, 0);
+        const height = Math.max(...row.map(slot => slot.size.h));
+        fitScale = Math.min(vp.w / width, vp.h / height);
+        let scale = fitScale;
+        if (shown.fit === 'width')
+            scale = vp.w / width;
+        else if (shown.fit === 'height')
+            scale = vp.h / height;
+        else if (shown.fit === 'none' && shown.scale > 0)
+            scale = shown.scale;
+        shownScale = scale;
+        const x0 = Math.max(0, (vp.w - width * scale) / 2);
+        const y0 = Math.max(0, (vp.h - height * scale) / 2);
+        document.documentElement.style.cssText = `background: ${shown.background} !important; margin: 0 !important;
+            padding: 0 !important; overflow: auto !important; scroll-behavior: auto !important;`;
+        if (document.body)
+            document.body.style.cssText = 'margin: 0 !important; padding: 0 !important;';
+        const box = holder();
+        box.style.cssText = `position: relative !important; margin: 0 !important; padding: 0 !important;
+            width: ${Math.max(vp.w, width * scale)}px !important; height: ${Math.max(vp.h, height * scale)}px !important;`;
+        let x = 0;
+        for (const slot of row) {
+            const page = slot.page;
+            if (page && page.frame) {
+                page.frame.style.cssText = `position: absolute !important; border: 0 !important; margin: 0 !important;
+                    padding: 0 !important; background: #ffffff; transform-origin: 0 0 !important;
+                    width: ${slot.size.w}px !important; height: ${slot.size.h}px !important;
+                    left: ${x0 + x * scale}px !important; top: ${y0 + (height - slot.size.h) / 2 * scale}px !important;
+                    transform: scale(${scale}) !important; visibility: ${page.failed ? 'hidden' : 'visible'} !important;`;
+            }
+            x += slot.size.w;
+        }
+    }
+
+    // ---- state ----
+    function fixedState(reason) {
+        if (!shown)
+            return null;
+        const vp = parts.viewport();
+        const root = document.scrollingElement || document.documentElement;
+        return {
+            type: 'state',
+            reason: reason,
+            fixed: true,
+            serial: shown.serial,
+            atStart: root.scrollTop <= 1 && root.scrollLeft <= 1,
+            atEnd: root.scrollTop + vp.h >= root.scrollHeight - 1 && root.scrollLeft + vp.w >= root.scrollWidth - 1,
+            shorter: root.scrollHeight <= vp.h + 1 && root.scrollWidth <= vp.w + 1,
+            page: 0,
+            pageCount: 1,
+            width: vp.w,
+            height: vp.h,
+            scale: shownScale,
+            fitScale: fitScale,
+            failed: shown.pages.filter(p => p.failed).map(p => p.index),
+        };
+    }
+
+    // ---- what the reader does on a page ----
+    function pageOf(doc) {
+        return shown ? shown.pages.find(p => p.doc === doc) || null : null;
+    }
+    // A rectangle of a page, in the view.
+    function inView(page, rect) {
+        const frame = page.frame.getBoundingClientRect();
+        return { x: frame.left + rect.left * shownScale, y: frame.top + rect.top * shownScale,
+                 w: rect.width * shownScale, h: rect.height * shownScale };
+    }
+    function onClick(event) {
+        const page = pageOf(event.target.ownerDocument || event.target);
+        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        if (!page || !element)
+            return;
+        const href = parts.linkTarget(element);
+        if (href !== null || element.closest('a')) {
+            // Links never act by themselves: the engine decides where they go.
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            if (href !== null)
+                parts.report({ type: 'link', href: href });
+            return;
+        }
+        const image = element.closest('img, image');
+        if (image) {
+            parts.report({
+                type: 'image', url: parts.imageUrl(image), alt: image.getAttribute('alt') || '',
+                rect: inView(page, image.getBoundingClientRect()), location: parts.stepsFor(image, 0),
+                section: page.index,
+            });
+            return;
+        }
+        const selection = page.doc.getSelection();
+        if (selection && selection.toString())
+            return;
+        const vp = parts.viewport();
+        const frame = page.frame.getBoundingClientRect();
+        const x = frame.left + event.clientX * shownScale;
+        const y = frame.top + event.clientY * shownScale;
+        const root = document.scrollingElement || document.documentElement;
+        parts.report({ type: 'tap', x: x, y: y, w: vp.w, h: vp.h, cx: x + window.scrollX, cy: y + window.scrollY,
+                       cw: root.scrollWidth, ch: root.scrollHeight });
+    }
+    function onDoubleClick(event) {
+        const page = pageOf(event.target.ownerDocument || event.target);
+        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        const image = element && element.closest ? element.closest('img, image') : null;
+        if (!page || !image || parts.linkTarget(element) !== null)
+            return;
+        parts.report({ type: 'imageDouble', url: parts.imageUrl(image), location: parts.stepsFor(image, 0),
+                       section: page.index });
+    }
+    // Zooming is the engine's; a page that fits turns with the wheel, a
+    // larger one scrolls.
+    function onWheel(event) {
+        if (!shown)
+            return;
+        if (event.ctrlKey) {
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            parts.report({ type: 'zoom', delta: event.deltaY < 0 ? 1 : -1 });
+            return;
+        }
+        const state = fixedState('wheel');
+        if (!state.shorter)
+            return;
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        wheelTotal += Math.abs(event.deltaY) > Math.abs(event.deltaX) ? event.deltaY : event.deltaX;
+        clearTimeout(wheelTimer);
+        wheelTimer = setTimeout(() => {
+            if (Math.abs(wheelTotal) >= 20)
+                parts.report({ type: 'wheelTurn', delta: wheelTotal > 0 ? 1 : -1 });
+            wheelTotal = 0;
+        }, 60);
+    }
+
+    // ---- opening pages ----
+    function prepare(page) {
+        let doc = null;
+        try {
+            doc = page.frame.contentDocument;
+        } catch (e) {
+            doc = null;
+        }
+        const samePath = (a, b) => {
+            try {
+                return new URL(a).pathname === new URL(b).pathname;
+            } catch (e) {
+                return false;
+            }
+        };
+        const loaded = doc && doc.documentElement && samePath(doc.URL, page.url)
+            && doc.getElementsByTagName('parsererror').length === 0;
+        if (!loaded) {
+            page.failed = true;
+            return;
+        }
+        page.doc = doc;
+        page.size = declaredSize(doc);
+        const style = doc.createElementNS(doc.documentElement.namespaceURI || XHTML, 'style');
+        style.setAttribute(ADDED, '');
+        style.textContent = `html, body { overflow: hidden !important; }
+            [${parts.MARK}] { background: ${shown.markColour} !important; color: #000 !important; }`;
+        (doc.head || doc.documentElement).appendChild(style);
+        doc.addEventListener('click', onClick, true);
+        doc.addEventListener('dblclick', onDoubleClick, true);
+        doc.addEventListener('wheel', onWheel, { passive: false, capture: true });
+    }
+    function finishOpening(serial) {
+        if (!shown || shown.serial !== serial || shown.finished)
+            return;
+        shown.finished = true;
+        parts.withoutScrollReports(() => {
+            layoutPages();
+            window.scrollTo(0, 0);
+        });
+        if (shown.search)
+            search(shown.search, false);
+        parts.reportState('navigate');
+    }
+    function open(command) {
+        clear();
+        shown = {
+            serial: command.serial,
+            spread: !!command.spread,
+            fit: command.fit || 'page',
+            scale: command.scale || 0,
+            background: command.background || '#ffffff',
+            markColour: command.markColour || '#f4ed75',
+            search: command.search || '',
+            pages: command.pages.map(p => ({ index: p.index, url: p.url, side: p.side, frame: null, doc: null,
+                                            size: null, failed: false, loaded: false })),
+        };
+        const box = holder();
+        const serial = shown.serial;
+        shown.waiting = shown.pages.length;
+        for (const page of shown.pages) {
+            const frame = document.createElementNS(XHTML, 'iframe');
+            frame.setAttribute(ADDED, '');
+            frame.setAttribute('title', '');
+            page.frame = frame;
+            frame.addEventListener('load', () => {
+                if (!shown || shown.serial !== serial || page.loaded)
+                    return;
+                page.loaded = true;
+                prepare(page);
+                if (--shown.waiting === 0)
+                    finishOpening(serial);
+            });
+            frame.setAttribute('src', page.url);
+            box.appendChild(frame);
+        }
+        layoutPages();
+    }
+
+    // ---- search and probes ----
+    function search(text, answer) {
+        let count = 0;
+        for (const page of shown ? shown.pages : []) {
+            if (page.doc)
+                count += parts.mark(text, page.doc);
+        }
+        if (answer)
+            parts.report({ type: 'search', count: count });
+    }
+    function probe(command) {
+        const page = shown ? shown.pages.find(p => p.index === command.section) : null;
+        if (!page || !page.doc || !command.steps) {
+            const text = (shown ? shown.pages : []).map(p => (p.doc && p.doc.body ? p.doc.body.innerText : ''));
+            parts.report({ type: 'probe', tag: command.tag || '', text: text.join('\n').substr(0, 200),
+                           visible: !!page && !!page.doc });
+            return;
+        }
+        const target = parts.resolveSteps(command.steps, command.offset, page.doc);
+        const rect = parts.rectOf(target);
+        const vp = parts.viewport();
+        const where = rect ? inView(page, rect) : null;
+        const middle = where ? { x: where.x + where.w / 2, y: where.y + where.h / 2 } : null;
+        const text = parts.isText(target.node) ? target.node.data.substr(Math.max(target.offset, 0), 24) : '';
+        parts.report({ type: 'probe', tag: command.tag || '', text: text,
+                       visible: !!middle && middle.x >= 0 && middle.x < vp.w && middle.y >= 0 && middle.y < vp.h,
+                       frame: inView(page, { left: 0, top: 0, width: page.size ? page.size.w : 0,
+                                             height: page.size ? page.size.h : 0 }) });
+    }
+
+    parts.setStateProvider(fixedState);
+    parts.add({
+        start() {
+            window.addEventListener('resize', () => {
+                if (!shown || !shown.finished)
+                    return;
+                parts.withoutScrollReports(layoutPages);
+                parts.reportState('resize');
+            });
+            document.addEventListener('wheel', onWheel, { passive: false, capture: true });
+        },
+        command(command) {
+            switch (command.type) {
+            case 'openFixed':
+                open(command);
+                return true;
+            case 'fixedLayout':
+                if (!shown)
+                    return true;
+                shown.fit = command.fit || 'page';
+                shown.scale = command.scale || 0;
+                shown.background = command.background || shown.background;
+                parts.withoutScrollReports(layoutPages);
+                parts.reportState('relayout');
+                return true;
+            case 'fixedSearch':
+                if (shown)
+                    shown.search = command.text || '';
+                search(command.text || '', true);
+                return true;
+            case 'fixedPageFailed': {
+                // A page whose file could not be served: it will not load.
+                const page = shown && shown.serial === command.serial
+                    ? shown.pages.find(p => p.index === command.index) : null;
+                if (page && !page.loaded) {
+                    page.loaded = true;
+                    page.failed = true;
+                    if (--shown.waiting === 0)
+                        finishOpening(shown.serial);
+                }
+                return true;
+            }
+            case 'fixedProbe':
+                probe(command);
+                return true;
+            case 'fixedClearSelection':
+                for (const page of shown ? shown.pages : []) {
+                    const selection = page.doc ? page.doc.getSelection() : null;
+                    if (selection)
+                        selection.removeAllRanges();
+                }
+                return true;
+            }
+            return false;
+        },
+    });
+})();

@@ -1,0 +1,470 @@
+// Fixed-layout books: each content document one page of the size its
+// viewport meta gives, scaled to fit, alone or as spreads; pages that read
+// from right to left. Books are written by the EPUB writer and read by the
+// books layer, as a library book would be.
+#include "EpubReader.h"
+
+#include "support/EpubWriter.h"
+
+#include "tessellor/books/BookContent.h"
+#include "tessellor/bookview/BookContentSource.h"
+
+#include <QRectF>
+
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+using Comparison = BookViewLocation::Comparison;
+
+namespace {
+
+const char *const pageColours[]
+    = { "#c0392b", "#2980b9", "#27ae60", "#8e44ad", "#d35400", "#16a085" };
+
+struct FixedBookOptions
+{
+    int pages = 5;
+    QString spread = QStringLiteral("both"); // rendition:spread; empty: not given
+    QString progression; // page-progression-direction
+    QList<QStringList> itemref; // itemref properties, page by page
+    bool bookFixed = true; // rendition:layout of the package
+    int missingPage = -1; // a page whose file is not in the book
+};
+
+// Pages of 600 by 800: a coloured ground, a large number, a link on the
+// first page to the last, an image on the second.
+std::shared_ptr<BookContentSource> fixedBook(const FixedBookOptions &options)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Fixed pages"));
+    if (options.bookFixed)
+        writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
+    if (!options.spread.isEmpty())
+        writer.addMeta(QStringLiteral("rendition:spread"), options.spread);
+    writer.setPageProgressionDirection(options.progression);
+    writer.addFile(QStringLiteral("images/square.png"), EpubWriter::pngImage(80, 80, "gold"),
+                   QStringLiteral("image/png"));
+    for (int i = 0; i < options.pages; ++i) {
+        EpubSection page(QStringLiteral("p%1").arg(i), QString());
+        page.viewport = QStringLiteral("width=600, height=800");
+        page.style
+            = QStringLiteral("html, body { margin: 0; padding: 0; width: 600px; height: 800px; }");
+        QString body
+            = QStringLiteral("<div id=\"ground\" "
+                             "style=\"position:absolute;left:0;top:0;width:600px;height:800px;"
+                             "background:%1\"><p id=\"number\" style=\"margin:60px;font-size:96px;"
+                             "color:#ffffff\">%2</p>")
+                  .arg(QLatin1String(pageColours[i % 6]))
+                  .arg(i + 1);
+        if (i == 0) {
+            body += QStringLiteral("<p style=\"margin:60px;font-size:40px\"><a id=\"to-last\" "
+                                   "href=\"p%1.xhtml\" "
+                                   "style=\"color:#ffffff\">to the last page</a></p>")
+                        .arg(options.pages - 1);
+        }
+        if (i == 1)
+            body += QStringLiteral("<p style=\"margin:60px\"><img id=\"square\" "
+                                   "src=\"../images/square.png\" alt=\"A square\"/></p>");
+        page.body = body + QStringLiteral("</div>");
+        page.itemrefProperties = options.itemref.value(i);
+        writer.addSection(page);
+    }
+    writer.setPageCount(options.pages);
+    QByteArray bytes = writer.toByteArray();
+    auto content = BookContent::openEpubData(bytes);
+    auto source = std::make_shared<BookContentSource>(QStringLiteral("fixed-book"), content);
+    if (options.missingPage < 0)
+        return source;
+    // The same book with one page's file gone from the container.
+    struct Missing : BookContentSource
+    {
+        using BookContentSource::BookContentSource;
+        QString missing;
+        std::optional<QByteArray> readFile(const QString &path) const override
+        {
+            return path == missing ? std::nullopt : BookContentSource::readFile(path);
+        }
+    };
+    auto broken = std::make_shared<Missing>(QStringLiteral("fixed-book"), content);
+    broken->missing = broken->spine().at(options.missingPage).path;
+    return broken;
+}
+
+struct FixedReader : Reader
+{
+    explicit FixedReader(const FixedBookOptions &options = {}, QSize size = QSize(1000, 700))
+        : Reader(fixedBook(options), size)
+    {
+    }
+
+    // The frames of the shown pages in the view, left to right.
+    QList<QRectF> frames()
+    {
+        QList<QRectF> out;
+        const QVariantList list
+            = runInPage("Array.from(document.querySelectorAll('iframe')).map(function(f){var "
+                        "r=f.getBoundingClientRect();"
+                        "return [r.left,r.top,r.width,r.height];}).sort(function(a,b){return "
+                        "a[0]-b[0];})")
+                  .toList();
+        for (const QVariant &v : list) {
+            const QVariantList r = v.toList();
+            out.append(QRectF(r[0].toDouble(), r[1].toDouble(), r[2].toDouble(), r[3].toDouble()));
+        }
+        return out;
+    }
+    // The number written on each shown page, left to right.
+    QStringList numbers()
+    {
+        return runInPage("Array.from(document.querySelectorAll('iframe')).sort(function(a,b){"
+                         "return "
+                         "a.getBoundingClientRect().left-b.getBoundingClientRect().left;}).map("
+                         "function(f){"
+                         "var d=f.contentDocument;return d&&d.getElementById('number')?"
+                         "d.getElementById('number').textContent:'';})")
+            .toStringList();
+    }
+    // Clicks an element of a shown page as a person would.
+    void clickInPage(const QString &id)
+    {
+        const QVariantList r
+            = runInPage(
+                  QStringLiteral(
+                      "(function(){var fs=document.querySelectorAll('iframe');for(var "
+                      "i=0;i<fs.length;++i){"
+                      "var d=fs[i].contentDocument;var e=d&&d.getElementById('%1');if(!e)continue;"
+                      "var f=fs[i].getBoundingClientRect();var s=f.width/fs[i].offsetWidth;var "
+                      "r=e.getBoundingClientRect();"
+                      "return [f.left+(r.left+Math.min(r.width/2,20))*s, "
+                      "f.top+(r.top+r.height/2)*s];}return [];})()")
+                      .arg(id))
+                  .toList();
+        ASSERT_EQ(r.size(), 2) << id.toStdString();
+        QWidget *target = epub->webView()->focusProxy();
+        const QPoint at(int(r[0].toDouble()), int(r[1].toDouble()));
+        QTest::mouseMove(target, at);
+        QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
+    QString spine(int index)
+    {
+        return BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(index, {})).getCFI();
+    }
+};
+
+} // namespace
+
+TEST(FixedLayoutBookView, PagesShowWholeAndTurnAsSpreads)
+{
+    FixedReader r;
+    ASSERT_TRUE(r.open());
+    EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::fixed);
+    // Text and content controls cannot apply; fitting and zooming can.
+    EXPECT_FALSE(r.epub->isBookReflowable());
+    EXPECT_FALSE(r.epub->canResizeText());
+    EXPECT_EQ(r.epub->textSize(), -1);
+    EXPECT_EQ(r.epub->contentControls(), nullptr);
+    EXPECT_FALSE(r.epub->canSetContinuousScroll());
+    EXPECT_FALSE(r.epub->canSetFacingPages()); // the book asks for spreads itself
+    EXPECT_TRUE(r.epub->canFitToWidth());
+    EXPECT_TRUE(r.epub->canFitToHeight());
+    EXPECT_TRUE(r.epub->canScale());
+
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+    EXPECT_EQ(r.numbers(), (QStringList { "1", "2" }));
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), r.spine(0));
+    EXPECT_EQ(r.epub->pageLabel(*r.epub->currentLocation()), "1");
+    EXPECT_FALSE(r.epub->hasPreviousPage());
+    // Two 600 by 800 pages side by side, scaled to fit 1000 by 700 and centred.
+    const QList<QRectF> frames = r.frames();
+    ASSERT_EQ(frames.size(), 2);
+    const double scale = std::min(1000.0 / 1200, 700.0 / 800);
+    for (const QRectF &frame : frames) {
+        EXPECT_NEAR(frame.width(), 600 * scale, 1);
+        EXPECT_NEAR(frame.height(), 800 * scale, 1);
+    }
+    EXPECT_NEAR(frames[0].right(), frames[1].left(), 1);
+    EXPECT_NEAR(frames[0].left(), 1000 - frames[1].right(), 1);
+    EXPECT_NEAR(r.epub->scale(), scale, 0.001);
+    r.controller->view()->grab().save("/tmp/bookview-fixed-spread.png");
+
+    // Turning moves a spread at a time, to a lone last page on the left.
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.numbers(), (QStringList { "3", "4" }));
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), r.spine(2));
+    EXPECT_EQ(r.epub->pageLabel(*r.epub->currentLocation()), "3");
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 4 }));
+    EXPECT_LT(r.frames().value(0).right(), 501);
+    EXPECT_FALSE(r.epub->hasNextPage());
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.delegate.count("pastLast"), 1);
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 4 }));
+
+    // A place inside a page shows its spread, and its start is the spread's.
+    const auto inside = BookViewLocation::fromCfi(r.spine(3).chopped(1) + "!/4/2/2/2)");
+    ASSERT_TRUE(inside);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*inside); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 2, 3 }));
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), r.spine(2));
+    EXPECT_EQ(inside->compare(*r.epub->currentLocation()), Comparison::after);
+    EXPECT_EQ(inside->compare(*r.epub->currentPageEnd()), Comparison::before);
+    EXPECT_TRUE(r.probe(inside).value("visible").toBool());
+    // The same place again moves nothing and is still reported.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*inside); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 2, 3 }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+
+    // A page label opens its page; a link on a page goes where it points.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("4")); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 2, 3 }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("1")); }));
+    ASSERT_TRUE(r.navigation([&] { r.clickInPage("to-last"); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 4 }));
+    EXPECT_TRUE(r.epub->canGoBack());
+}
+
+TEST(FixedLayoutBookView, TapsImagesAndSearchReachThePages)
+{
+    FixedReader r;
+    ASSERT_TRUE(r.open());
+    r.clickInPage("square");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.events.filter("image:").size() == 1; },
+                                engineWait));
+    EXPECT_EQ(r.delegate.events.filter("image:").first(), "image:OEBPS/images/square.png:A square");
+    r.clickInPage("number");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
+
+    QSignalSpy searched(r.epub, &EpubBookViewController::searchFinished);
+    r.epub->search("last page");
+    ASSERT_TRUE(searched.wait(engineWait));
+    EXPECT_EQ(searched.last().at(0).toInt(), 1);
+    // The marks stay when the next pages open, and the text is searched there too.
+    r.epub->search("2");
+    ASSERT_TRUE(searched.wait(engineWait));
+    EXPECT_EQ(searched.last().at(0).toInt(), 1);
+}
+
+TEST(FixedLayoutBookView, SpreadsFollowTheBookTheReaderAndTheViewShape)
+{
+    {
+        SCOPED_TRACE("the reader chooses");
+        FixedReader r({ .spread = QStringLiteral("auto") });
+        ASSERT_TRUE(r.open());
+        EXPECT_TRUE(r.epub->canSetFacingPages());
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 0 }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 2 }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(true); }));
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 2, 3 }));
+        EXPECT_EQ(r.frames().size(), 2);
+        ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 2 }));
+    }
+    {
+        SCOPED_TRACE("spreads in wide views only");
+        FixedReader r({ .spread = QStringLiteral("landscape") }, QSize(1000, 700));
+        ASSERT_TRUE(r.open());
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+        ASSERT_TRUE(r.navigation([&] { r.controller->view()->resize(600, 900); }));
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 0 }));
+        const QList<QRectF> frames = r.frames();
+        ASSERT_EQ(frames.size(), 1);
+        EXPECT_NEAR(frames[0].width(), 600, 1); // fits the width of a tall view
+    }
+    {
+        SCOPED_TRACE("pages that ask for their side, or to stand alone");
+        FixedReader r(
+            { .itemref
+              = { { "rendition:page-spread-right" }, {}, { "rendition:page-spread-center" } } });
+        ASSERT_TRUE(r.open());
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 0 }));
+        const QList<QRectF> cover = r.frames();
+        ASSERT_EQ(cover.size(), 1);
+        EXPECT_GT(cover[0].left(), 499); // on the right half
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 1 }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 2 }));
+        EXPECT_NEAR(r.frames().value(0).center().x(), 500, 1); // in the middle
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->shownPages(), (QList<int> { 3, 4 }));
+    }
+}
+
+TEST(FixedLayoutBookView, FitAndZoomScaleThePages)
+{
+    FixedReader r({ .spread = QStringLiteral("none") }, QSize(1000, 700));
+    ASSERT_TRUE(r.open());
+    EXPECT_NEAR(r.frames().value(0).height(), 700, 1); // whole: as high as the view
+    r.delegate.events.clear();
+    r.epub->fitToWidth();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 1; }, engineWait));
+    EXPECT_TRUE(r.epub->isFitToWidth());
+    EXPECT_NEAR(r.frames().value(0).width(), 1000, 2);
+    EXPECT_NEAR(r.epub->scale(), 1000.0 / 600, 0.01);
+    EXPECT_TRUE(r.epub->hasNextPage());
+    r.epub->fitToHeight();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 2; }, engineWait));
+    EXPECT_TRUE(r.epub->isFitToHeight());
+    EXPECT_NEAR(r.frames().value(0).height(), 700, 1);
+    r.epub->setScale(0.5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 3; }, engineWait));
+    EXPECT_FALSE(r.epub->isFitToHeight());
+    EXPECT_NEAR(r.frames().value(0).width(), 300, 1);
+    EXPECT_DOUBLE_EQ(r.epub->scale(), 0.5);
+}
+
+TEST(FixedLayoutBookView, AMissingPageIsReportedAndTheSpreadStillShows)
+{
+    FixedReader r({ .missingPage = 3 });
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.delegate.count("failed"), 1);
+    EXPECT_TRUE(r.delegate.failures.value(0).startsWith(r.spine(3)))
+        << r.delegate.failures.value(0).toStdString();
+    EXPECT_EQ(r.numbers().value(0), "3");
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.numbers(), (QStringList { "5" }));
+    EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));
+}
+
+TEST(FixedLayoutBookView, FixedPagesAmongReflowableSections)
+{
+    // A reflowable book with one page laid out by its publisher.
+    FixedReader r({ .pages = 3,
+                    .spread = QString(),
+                    .itemref = { {}, { "rendition:layout-pre-paginated" }, {} },
+                    .bookFixed = false });
+    EXPECT_TRUE(r.epub->isBookReflowable());
+    EXPECT_NE(r.epub->contentControls(), nullptr);
+    EXPECT_TRUE(r.epub->canResizeText());
+    r.epub->contentControls()->setPaginatedView(true);
+    ASSERT_TRUE(r.open());
+    EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::paginated);
+    while (r.epub->currentSectionIndex() == 0 && r.epub->hasNextPage())
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::fixed);
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 1 }));
+    EXPECT_EQ(r.numbers(), (QStringList { "2" }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::paginated);
+    EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+    // Back into the fixed page from the reflowable section's first page.
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 1 }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+    EXPECT_EQ(r.epub->pageInSection(), r.epub->pagesInSection() - 1);
+}
+
+TEST(RightToLeftBookView, FixedPagesPairFromTheRight)
+{
+    FixedReader r({ .progression = QStringLiteral("rtl") });
+    ASSERT_TRUE(r.open());
+    // The first page of a spread stands on the right.
+    EXPECT_EQ(r.epub->shownPages(), (QList<int> { 1, 0 }));
+    EXPECT_EQ(r.numbers(), (QStringList { "2", "1" }));
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), r.spine(0));
+    r.controller->view()->grab().save("/tmp/bookview-fixed-rtl.png");
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.numbers(), (QStringList { "4", "3" }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.numbers(), (QStringList { "5" }));
+    EXPECT_GT(r.frames().value(0).left(), 499); // a lone last page on the right
+    EXPECT_FALSE(r.epub->hasNextPage());
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.numbers(), (QStringList { "2", "1" }));
+    EXPECT_FALSE(r.epub->hasPreviousPage());
+}
+
+namespace {
+
+// A reflowable book whose pages turn from right to left: Hebrew text in
+// documents marked right to left, or left-to-right text in a book whose
+// spine asks for right-to-left pages.
+std::shared_ptr<BookContentSource> rightToLeftBook(bool hebrew)
+{
+    EpubWriter writer;
+    writer.setTitle(hebrew ? QStringLiteral("ספר") : QStringLiteral("Pages to the left"));
+    writer.setLanguage(hebrew ? QStringLiteral("he") : QStringLiteral("en"));
+    writer.setPageProgressionDirection(QStringLiteral("rtl"));
+    if (hebrew)
+        writer.setContentDirection(QStringLiteral("rtl"));
+    for (int s = 0; s < 2; ++s) {
+        EpubSection section(QStringLiteral("s%1").arg(s), QString());
+        QString body;
+        for (int p = 0; p < 24; ++p) {
+            QString text = hebrew ? QStringLiteral("פסקה %1 בפרק %2. ").arg(p).arg(s)
+                                  : QStringLiteral("Paragraph %1 of part %2. ").arg(p).arg(s);
+            for (int w = 0; w < 10; ++w)
+                text += hebrew ? QStringLiteral("מילים רבות הולכות לאורך הדף %1. ").arg(w)
+                               : QStringLiteral("Words walk along the page %1. ").arg(w);
+            body += EpubWriter::paragraph(text, QStringLiteral("s%1p%2").arg(s).arg(p));
+        }
+        section.body = body;
+        writer.addSection(section);
+    }
+    return std::make_shared<BookContentSource>(QStringLiteral("rtl-book"),
+                                               BookContent::openEpubData(writer.toByteArray()));
+}
+
+} // namespace
+
+TEST(RightToLeftBookView, ColumnsTurnToTheLeftToBothEnds)
+{
+    for (const bool hebrew : { true, false }) {
+        SCOPED_TRACE(hebrew ? "right-to-left text" : "left-to-right text, pages to the left");
+        Reader r(rightToLeftBook(hebrew), QSize(800, 600));
+        r.epub->contentControls()->setPaginatedView(true);
+        ASSERT_TRUE(r.open());
+        ASSERT_GT(r.epub->pagesInSection(), 2);
+        EXPECT_FALSE(r.epub->hasPreviousPage());
+        EXPECT_EQ(
+            r.runInPage("getComputedStyle(document.getElementById('s0p0')).direction").toString(),
+            hebrew ? "rtl" : "ltr");
+        if (hebrew) // right-to-left text starts at the right edge of the page
+            EXPECT_GT(
+                r.runInPage("document.getElementById('s0p0').getClientRects()[0].right").toDouble(),
+                700);
+        const QString first = "document.getElementById('s0p0').getClientRects()[0].left";
+        EXPECT_GE(r.runInPage(first).toDouble(), 0);
+        std::optional<BookViewLocation> last = r.epub->currentLocation();
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->pageInSection(), 1);
+        // The next page lies to the left: the first paragraph is off the page on the right.
+        EXPECT_LT(r.runInPage("scrollX").toDouble(), 0);
+        EXPECT_GE(r.runInPage(first).toDouble(), 800);
+        EXPECT_EQ(r.epub->currentLocation()->compare(*last), Comparison::after);
+        EXPECT_TRUE(r.probe(r.epub->currentLocation()).value("visible").toBool());
+        EXPECT_TRUE(r.epub->hasPreviousPage());
+        r.controller->view()->grab().save(
+            QStringLiteral("/tmp/bookview-rtl-%1.png").arg(hebrew ? "hebrew" : "pages"));
+
+        while (r.epub->hasNextPage()) {
+            last = r.epub->currentLocation();
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+            EXPECT_EQ(r.epub->currentLocation()->compare(*last), Comparison::after);
+            EXPECT_TRUE(r.probe(r.epub->currentLocation()).value("visible").toBool());
+        }
+        EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+        EXPECT_EQ(r.epub->pageInSection(), r.epub->pagesInSection() - 1);
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.delegate.count("pastLast"), 1);
+
+        // Facing pages: the first column stands on the right; the place stays.
+        ASSERT_TRUE(
+            r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2)")); }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(true); }));
+        EXPECT_GT(
+            r.runInPage("document.getElementById('s0p0').getClientRects()[0].left").toDouble(),
+            400);
+        r.controller->view()->grab().save(
+            QStringLiteral("/tmp/bookview-rtl-%1-facing.png").arg(hebrew ? "hebrew" : "pages"));
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        const BookViewLocation here = *r.epub->currentLocation();
+        ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
+        EXPECT_TRUE(r.probe(here).value("visible").toBool());
+    }
+}
