@@ -39,7 +39,8 @@ int main(int argc, char **argv)
     windowController.windowDidLoad();
     windowController.window()->show();
 
-    QObject::connect(&singleInstance, &SingleInstance::received, &delegate, &AppDelegate::openUrls);
+    QObject::connect(&singleInstance, &SingleInstance::received, &delegate,
+                     &AppDelegate::receiveHandedOver);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
                      &AppDelegate::applicationWillTerminate);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &delegate,
@@ -53,7 +54,7 @@ int main(int argc, char **argv)
     QTimer::singleShot(0, &delegate, [&delegate, urls] {
         delegate.applicationDidFinishLaunching();
         if (!urls.isEmpty()) {
-            delegate.openUrls(urls);
+            delegate.receiveHandedOver(urls);
         }
     });
     return app.exec();

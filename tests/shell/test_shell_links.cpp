@@ -139,7 +139,8 @@ protected:
         EXPECT_NE(choice, nullptr) << buttonName;
         if (choice)
             QTest::mouseClick(choice, Qt::LeftButton);
-        QTest::qWaitFor([&] { return !WindowSheets::attachedSheet(m_controller->window()); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !WindowSheets::attachedSheet(m_controller->window()); }, 3000));
         return shown;
     }
 
@@ -351,8 +352,9 @@ TEST_F(ShellLinks, NormalisationReplacesTheSchemeOnlyAndTokensAreReadAsTheyStand
         SCOPED_TRACE(c.link);
         const auto token = AppCoordinator::accessToken(QUrl(QString::fromLatin1(c.link)));
         EXPECT_EQ(token.has_value(), c.token.has_value());
-        if (token && c.token)
+        if (token && c.token) {
             EXPECT_EQ(*token, *c.token);
+        }
     }
     EXPECT_EQ(
         AppCoordinator::loggableLink(QUrl("pagemoorapp://user:pw@pagemoor/p?access_token=abc#f")),

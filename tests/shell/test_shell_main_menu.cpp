@@ -122,7 +122,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
         menu->grab().save(QStringLiteral("/tmp/shell-menu-%1.png").arg(menu->objectName()));
         QTest::keyClick(menu, Qt::Key_Escape);
-        QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000));
     }
 
     // Opens the menu and chooses the item with a click.
@@ -133,7 +133,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
         ASSERT_TRUE(action->isEnabled() && action->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000));
     }
 
     AppDelegate m_delegate;

@@ -1,6 +1,7 @@
 // The built application as a person meets it: started in its own home, a
 // second launch handing a file to it, and the end through SIGTERM.
 #include "app/shell/SingleInstance.h"
+#include "support/EpubWriter.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,8 +13,8 @@
 #include <QElapsedTimer>
 
 #include <csignal>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,11 +33,13 @@ public:
         m_environment.insert("XDG_RUNTIME_DIR", root + "/run");
         m_environment.insert("QT_QPA_PLATFORM", "offscreen");
         QDir().mkpath(root + "/run");
-        QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(root + "/run",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(root + "/config/Pagemoor");
         QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
         settings.open(QIODevice::WriteOnly);
-        settings.write(QByteArray("[General]\nConfirmOnQuit=") + (confirmOnQuit ? "true" : "false") + "\n");
+        settings.write(QByteArray("[General]\nConfirmOnQuit=") + (confirmOnQuit ? "true" : "false")
+                       + "\n");
         settings.close();
         m_process.setProcessEnvironment(m_environment);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -53,7 +56,8 @@ public:
 
     QString socketPath() const
     {
-        return QDir(m_environment.value("XDG_RUNTIME_DIR")).filePath(QStringLiteral("pagemoor-%1.socket").arg(::getuid()));
+        return QDir(m_environment.value("XDG_RUNTIME_DIR"))
+            .filePath(QStringLiteral("pagemoor-%1.socket").arg(::getuid()));
     }
 
     bool waitUntilListening(int ms = 60000)
@@ -73,7 +77,7 @@ public:
     QString log() const
     {
         QString text;
-        QDirIterator files(m_environment.value("XDG_DATA_HOME"), {"*.log", "*.txt"}, QDir::Files,
+        QDirIterator files(m_environment.value("XDG_DATA_HOME"), { "*.log", "*.txt" }, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
@@ -82,6 +86,17 @@ public:
             }
         }
         return text;
+    }
+
+    // Files of that name under the application's data folder.
+    QStringList filesNamed(const QString &name) const
+    {
+        QStringList found;
+        QDirIterator files(m_environment.value("XDG_DATA_HOME"), { name }, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext())
+            found << files.next();
+        return found;
     }
 
     bool waitForLog(const QString &line, int ms = 20000)
@@ -107,22 +122,66 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
     RunningApplication app(false);
     ASSERT_TRUE(app.waitUntilListening()) << "the application did not start";
     ASSERT_TRUE(app.waitForLog("showLaunchScreen: ")) << app.log().toStdString();
-    EXPECT_TRUE(app.waitForLog("AppCoordinator:showSignIn()")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("showSignIn - done.")) << app.log().toStdString();
+    // The start-up runs in its fixed order: the window's set-up creates the
+    // coordinator and the session and puts up the launch screen, then the
+    // launch sequence runs, and the coordinator decides a second later.
+    const QStringList order = {
+        "Parsing appConfig...",
+        "config parsed.",
+        "app: Pagemoor",
+        "Creating session ...",
+        "Session created",
+        "Event app_version",
+        "showLaunchScreen: Pagemoor",
+        "applicationDidFinishLaunching",
+        "requestAuthorization for notifications",
+        "signedIn: false",
+        "AppCoordinator:showSignIn()",
+        "WindowController:showSignIn()",
+        "showSignIn - done.",
+    };
+    const QString started = app.log();
+    qsizetype at = -1;
+    for (const QString &line : order) {
+        const qsizetype next = started.indexOf(line);
+        EXPECT_GT(next, at) << line.toStdString() << " comes too early or is missing";
+        at = std::max(at, next);
+    }
 
+    // A second launch with a book: the running application imports it.
     const QString book = app.m_home.filePath("handed over.epub");
-    QFile(book).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(testsupport::EpubWriter().setTitle("Handed Over").addSections(2).write(book));
     QProcess second;
     second.setProcessEnvironment(app.m_environment);
-    second.start(QStringLiteral(PAGEMOOR_APP_PATH), {book});
+    second.start(QStringLiteral(PAGEMOOR_APP_PATH), { book });
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(app.waitForLog("openFiles: " + book)) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("imported handed over.epub as sideloaded-"))
+        << app.log().toStdString();
+    EXPECT_EQ(app.filesNamed("handed over.epub").size(), 1) << "copied into the side-loaded folder";
+    EXPECT_TRUE(QFile::exists(book)) << "the handed-over file stays where it was";
     EXPECT_EQ(app.m_process.state(), QProcess::Running);
+
+    // A file that is no book is refused with an error and nothing is copied.
+    const QString notes = app.m_home.filePath("notes.epub");
+    QFile text(notes);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("only notes\n");
+    text.close();
+    QProcess refused;
+    refused.setProcessEnvironment(app.m_environment);
+    refused.start(QStringLiteral(PAGEMOOR_APP_PATH), { notes });
+    ASSERT_TRUE(refused.waitForFinished(20000));
+    EXPECT_TRUE(app.waitForLog("presentError: Import book Book could not be imported"))
+        << app.log().toStdString();
+    EXPECT_TRUE(app.filesNamed("notes.epub").isEmpty());
 
     // A link is handed over too; its query (which may carry a token) never reaches the log.
     QProcess third;
     third.setProcessEnvironment(app.m_environment);
-    third.start(QStringLiteral(PAGEMOOR_APP_PATH), {"pagemoor://book/42?access_token=S3CRET"});
+    third.start(QStringLiteral(PAGEMOOR_APP_PATH), { "pagemoor://book/42?access_token=S3CRET" });
     ASSERT_TRUE(third.waitForFinished(20000));
     EXPECT_EQ(third.exitCode(), 0);
     EXPECT_TRUE(app.waitForLog("openFiles: pagemoor://book/42")) << app.log().toStdString();
@@ -144,7 +203,8 @@ TEST(ShellProcess, SigtermAsksFirstWhenConfirmationIsOn)
     ASSERT_TRUE(app.waitUntilListening());
     ASSERT_TRUE(app.waitForLog("AppCoordinator:showSignIn()"));
     ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
-    EXPECT_TRUE(app.waitForLog("askAppModalQuestion: Quit Pagemoor Are you sure you want to quit?"));
+    EXPECT_TRUE(
+        app.waitForLog("askAppModalQuestion: Quit Pagemoor Are you sure you want to quit?"));
     // A second signal while the question is up is ignored; the application waits for the answer.
     ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
     EXPECT_FALSE(app.m_process.waitForFinished(1500));
@@ -154,7 +214,8 @@ TEST(ShellProcess, SigtermAsksFirstWhenConfirmationIsOn)
 TEST(ShellProcess, ArgumentsBecomeFilesAndLinks)
 {
     const QList<QUrl> urls = SingleInstance::urlsFromArguments(
-        {"--verbose", "book.epub", "/abs/other.epub", "pagemoor://book/123?x=1", ""}, "/home/reader");
+        { "--verbose", "book.epub", "/abs/other.epub", "pagemoor://book/123?x=1", "" },
+        "/home/reader");
     ASSERT_EQ(urls.size(), 3);
     EXPECT_EQ(urls[0], QUrl::fromLocalFile("/home/reader/book.epub"));
     EXPECT_EQ(urls[1], QUrl::fromLocalFile("/abs/other.epub"));

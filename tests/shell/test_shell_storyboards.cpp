@@ -120,8 +120,9 @@ TEST(ShellStoryboards, ControllersComeFromTheirGroupsByClassName)
         ASSERT_NE(controller, nullptr);
         EXPECT_STREQ(controller->metaObject()->className(), c.className);
         EXPECT_EQ(controller->parent(), &owner);
-        if (auto *viewController = qobject_cast<ViewController *>(controller))
+        if (auto *viewController = qobject_cast<ViewController *>(controller)) {
             EXPECT_FALSE(viewController->isViewLoaded()) << "made without loading its view";
+        }
         // Each request makes a new controller.
         EXPECT_NE(c.make(storyboard, &owner), controller);
         EXPECT_TRUE(linesOf(log).isEmpty()) << linesOf(log).join('\n').toStdString();

@@ -4,6 +4,7 @@
 #include "app/config/LogFunction.h"
 #include "app/shell/AppCoordinator.h"
 #include "app/shell/LocalNotifications.h"
+#include "app/shell/MainViewController.h"
 #include "app/shell/PowerOffObserver.h"
 #include "app/shell/QuestionSheet.h"
 #include "app/shell/QuitBridge.h"
@@ -184,6 +185,42 @@ void AppDelegate::applicationWillTerminate()
     if (WindowController *controller = m_windowController) {
         controller->applicationWillTerminate();
     }
+}
+
+void AppDelegate::receiveHandedOver(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    if (!paths.isEmpty())
+        handleOpenDocumentsEvent(paths);
+    WindowController *controller = m_windowController;
+    for (const QUrl &url : urls) {
+        if (!url.isLocalFile() && controller)
+            controller->mainViewController()->handleGetURLEvent(url.toString(QUrl::FullyEncoded));
+    }
+}
+
+void AppDelegate::handleOpenDocumentsEvent(const QStringList &paths)
+{
+    PM_LOG("handleGetURLEvent");
+    QList<QUrl> urls;
+    for (const QString &path : paths) {
+        if (!path.isEmpty())
+            urls << QUrl::fromLocalFile(path);
+    }
+    if (paths.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, urls] {
+        QStringList described;
+        for (const QUrl &url : urls)
+            described << url.toString();
+        PM_LOG(QStringLiteral("handleGetURLEvent - calling open for [")
+               + described.join(QStringLiteral(", ")) + QStringLiteral("]"));
+        openUrls(urls);
+    });
 }
 
 void AppDelegate::openUrls(const QList<QUrl> &urls)

@@ -59,6 +59,14 @@ public:
     void applicationWillResignActive();
     void applicationWillTerminate();
 
+    // Files and links another program (a second launch) hands over: the
+    // files take the open-documents road, each link the get-URL road of the
+    // main view controller.
+    void receiveHandedOver(const QList<QUrl> &urls);
+    // The open-documents request: one file URL per path, in order; an empty
+    // list opens nothing.
+    void handleOpenDocumentsEvent(const QStringList &paths);
+
     void openUrls(const QList<QUrl> &urls);
     bool openFile(const QString &path);
     void openFiles(const QStringList &paths);

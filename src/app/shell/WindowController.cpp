@@ -17,18 +17,22 @@
 #include "app/shell/ScreenPlaceholderViewController.h"
 #include "app/shell/SheetEnding.h"
 #include "app/shell/ShellEnvironment.h"
+#include "app/shell/SideLoadedImport.h"
 #include "app/shell/Storyboard.h"
 #include "app/shell/TerminateReply.h"
 #include "app/shell/UserViewModel.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
+#include "tessellor/platform/LocalLibraryService.h"
 #include "tessellor/platform/LocalPlatform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -403,13 +407,56 @@ QCoro::Task<> WindowController::openFiles(QList<QUrl> urls)
     presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
 }
 
-void WindowController::handleFileURLs(const QList<QUrl> &urls)
+QCoro::Task<> WindowController::handleFileURLs(QList<QUrl> urls)
 {
-    if (m_window) {
-        m_window->raise();
-        m_window->activateWindow();
+    showLibraryWindow();
+    const auto platform = tessellor::LocalPlatform::current();
+    const std::shared_ptr<tessellor::LocalLibraryService> library
+        = platform ? platform->libraryService() : nullptr;
+    const QString folder = library ? library->sideLoadedFolder() : QString();
+    if (folder.isEmpty()) {
+        PM_LOG("handleFileURLs - getSideLoadedBooksFolder failed");
+        co_return;
     }
-    Q_UNUSED(urls);
+    if (!QDir().mkpath(folder)) {
+        PM_LOG("failed to createDirectory - " + folder);
+        presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
+        co_return;
+    }
+    PM_LOG("handleFileURLs - copying files");
+    QPointer<WindowController> self(this);
+    QStringList imported;
+    QStringList failures;
+    for (const QUrl &url : std::as_const(urls)) {
+        const QString source = url.toLocalFile();
+        PM_LOG("addSideLoadedBooks " + maskedHome(source) + " to " + maskedHome(folder));
+        const std::shared_ptr<tessellor::LibraryService> service = library;
+        const SideLoadedImport::Result result
+            = co_await SideLoadedImport::importFile(source, folder, service);
+        if (result.succeeded()) {
+            PM_LOG(QStringLiteral("imported %1 as %2").arg(result.sourceName, result.bookId));
+            imported << result.bookId;
+        } else {
+            PM_LOG(QStringLiteral("⚠️ import of %1 failed").arg(result.sourceName));
+            failures << result.failureText();
+        }
+    }
+    if (!self)
+        co_return;
+    PM_LOG("handleFileURLs - calling postSideLoading");
+    emit booksImported(imported);
+    if (!failures.isEmpty()) {
+        presentError(m_window, tr("Import book"),
+                     tr("Book could not be imported") + QStringLiteral("\n\n")
+                         + failures.join(QLatin1Char('\n')));
+    }
+}
+
+QString WindowController::maskedHome(const QString &path)
+{
+    static const QRegularExpression home(QStringLiteral("^/home/[^/]+/"));
+    QString masked = path;
+    return masked.replace(home, QStringLiteral("/home/USER/"));
 }
 
 void WindowController::showLibraryWindow()

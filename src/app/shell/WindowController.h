@@ -84,7 +84,11 @@ public:
     // then the first link goes to the link handling; a link that cannot be
     // used is reported.
     QCoro::Task<> openFiles(QList<QUrl> urls);
-    void handleFileURLs(const QList<QUrl> &urls);
+    // Imports book files as side-loaded books and reports those that could
+    // not be imported; the handed-over files are only read.
+    QCoro::Task<> handleFileURLs(QList<QUrl> urls);
+    // A path for the log without the user's name in it.
+    static QString maskedHome(const QString &path);
     // Brings the library window to the front, its content focused.
     void showLibraryWindow();
     void openBook(const QString &fqid);
@@ -109,6 +113,8 @@ signals:
     void filesReceived(const QList<QUrl> &urls);
     void bookRequested(const QString &action, const QString &fqid);
     void closedDown();
+    // Books that were imported (or were in the library already), by id.
+    void booksImported(const QStringList &bookIds);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
