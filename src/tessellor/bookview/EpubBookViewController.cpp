@@ -556,7 +556,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
             [&](QNBookReaderDelegate &d) { d.didFastScroll(event.value("velocity").toDouble()); });
     } else if (type == QLatin1String("zoom")) {
         notify([](QNBookReaderDelegate &d) { d.userWillBeginScrollZooming(); });
-        setScale(m_scale * (event.value("delta").toInt() > 0 ? 1.1 : 1 / 1.1));
+        setScale(scale() * (event.value("delta").toInt() > 0 ? 1.1 : 1 / 1.1));
         notify([](QNBookReaderDelegate &d) { d.userDidEndScrollZooming(); });
     } else if (type == QLatin1String("probe")) {
         emit probed(event);

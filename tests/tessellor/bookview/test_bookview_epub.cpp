@@ -444,17 +444,36 @@ TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
 TEST(EpubBookView, ScreenshotsOfEachLayoutAndMode)
 {
     Reader r({.sections = 2, .paragraphsPerSection = 20}, QSize(900, 650));
-    ASSERT_TRUE(r.open());
-    r.controller->view()->grab().save("/tmp/bookview-scrolled-day.png");
-    const char *names[] = {"day", "night", "sepia", "cyan"};
-    r.epub->contentControls()->setPaginatedView(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->layout() == EpubBookViewController::Layout::paginated && r.epub->pagesInSection() > 1; }, engineWait));
-    for (int mode = 0; mode < 4; ++mode) {
-        ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(mode); }) || mode == 0);
-        QTest::qWait(300);
-        const QImage shot = r.controller->view()->grab().toImage();
-        shot.save(QStringLiteral("/tmp/bookview-paginated-%1.png").arg(names[mode]));
-        EXPECT_EQ(shot.pixelColor(5, shot.height() / 2).name(), QString::fromLatin1(QNBookContentControls::pageColor(mode)))
-            << names[mode];
+    ASSERT_TRUE(r.open(r.epub->locationOfPageLabel("2")));
+    struct Layout {
+        const char *name;
+        bool paginated;
+        bool facing;
+        bool continuous;
+    };
+    const Layout layouts[] = {{"scrolled", false, false, false},
+                              {"paginated", true, false, false},
+                              {"facing", true, true, false},
+                              {"continuous", false, false, true}};
+    const char *modes[] = {"day", "night", "sepia", "cyan"};
+    for (const Layout &layout : layouts) {
+        ASSERT_TRUE(r.navigation([&] {
+            r.epub->contentControls()->setPaginatedView(layout.paginated);
+            r.epub->setPreferFacingPages(layout.facing);
+            r.epub->setContinuousScroll(layout.continuous);
+            r.epub->contentControls()->setMode(r.epub->contentControls()->getMode() == 0 ? 1 : 0);
+        })) << layout.name;
+        for (int mode = 0; mode < 4; ++mode) {
+            if (r.epub->contentControls()->getMode() != mode)
+                ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(mode); })) << modes[mode];
+            // The page shows its colour once it has painted it.
+            const QString colour = QString::fromLatin1(QNBookContentControls::pageColor(mode));
+            QImage shot;
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                shot = r.controller->view()->grab().toImage();
+                return shot.pixelColor(5, shot.height() / 2).name() == colour;
+            }, engineWait)) << layout.name << " " << modes[mode];
+            shot.save(QStringLiteral("/tmp/bookview-%1-%2.png").arg(layout.name, modes[mode]));
+        }
     }
 }

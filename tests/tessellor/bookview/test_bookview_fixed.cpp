@@ -313,6 +313,23 @@ TEST(FixedLayoutBookView, FitAndZoomScaleThePages)
     EXPECT_FALSE(r.epub->isFitToHeight());
     EXPECT_NEAR(r.frames().value(0).width(), 300, 1);
     EXPECT_DOUBLE_EQ(r.epub->scale(), 0.5);
+
+    // Over a page the wheel turns it while it fits, and zooms with Ctrl.
+    QWidget *target = r.epub->webView()->focusProxy();
+    const QPoint centre(500, 350);
+    auto wheel = [&](int dy, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, dy), Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    ASSERT_TRUE(r.navigation([&] { wheel(-120, Qt::NoModifier); }));
+    EXPECT_EQ(r.epub->shownPages(), (QList<int>{ 1 }));
+    EXPECT_EQ(r.delegate.count("swipe"), 1);
+    wheel(120, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 4; }, engineWait));
+    EXPECT_EQ(r.delegate.count("zoomEnd"), 1);
+    EXPECT_NEAR(r.epub->scale(), 0.55, 0.001);
+    EXPECT_NEAR(r.frames().value(0).width(), 330, 1);
 }
 
 TEST(FixedLayoutBookView, AMissingPageIsReportedAndTheSpreadStillShows)

@@ -360,12 +360,14 @@
                 if (contentDirection().body !== 'rtl')
                     css.push(`body > :not([dir]) { direction: ${contentDirection().body}; }`);
             }
+            // The root's padding is around every column, so each page keeps
+            // a margin above and below its text, not the first page only.
             css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
-                padding: 0 ${margin}vw !important; box-sizing: border-box !important;
+                padding: 3vh ${margin}vw !important; box-sizing: border-box !important;
                 column-count: ${columns} !important; column-gap: ${2 * margin}vw !important;
                 column-fill: auto !important; overflow: hidden !important; }`);
-            css.push(`body { margin: 0 !important; padding: 2vh 0 !important; box-sizing: border-box !important;
-                min-height: 100vh; }`);
+            css.push(`body { margin: 0 !important; padding: 0 !important; box-sizing: border-box !important;
+                min-height: 100%; }`);
             css.push('img, svg, video { max-height: 92vh !important; object-fit: contain; break-inside: avoid; }');
         } else {
             css.push(`html { overflow-x: hidden !important; overflow-y: auto !important; }`);
