@@ -4,6 +4,7 @@
 #include "ShellPopupTesting.h"
 
 #include "app/shell/LocalNotifications.h"
+#include "app/shell/NotificationImage.h"
 #include "app/shell/Notifications.h"
 
 #include <QBuffer>
@@ -11,6 +12,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -19,7 +21,8 @@
 
 namespace {
 
-std::shared_ptr<NotificationBook> bookWithCover(const QString &fqid, std::optional<QByteArray> cover, int *loads)
+std::shared_ptr<NotificationBook> bookWithCover(const QString &fqid,
+                                                std::optional<QByteArray> cover, int *loads)
 {
     auto book = std::make_shared<NotificationBook>();
     book->fqid = fqid;
@@ -44,7 +47,7 @@ QByteArray pngOf(QSize size, QColor colour)
 
 TEST(NotificationContentTest, CategoryAndUserInfoFollowTheCaseAndTheBook)
 {
-    NotificationBook book{QStringLiteral("book-1"), {}};
+    NotificationBook book { QStringLiteral("book-1"), {} };
     struct Case
     {
         MyNotificationCategories category;
@@ -53,27 +56,36 @@ TEST(NotificationContentTest, CategoryAndUserInfoFollowTheCaseAndTheBook)
         QVariantMap userInfo;
     };
     const Case cases[] = {
-        {MyNotificationCategories::openBook, true, "OpenBookCategory", {{"openbook", "book-1"}}},
-        {MyNotificationCategories::openBook, false, "", {}},
-        {MyNotificationCategories::downloadBook, true, "DownloadBookCategory", {{"downloadbook", "book-1"}}},
-        {MyNotificationCategories::downloadBook, false, "", {}},
-        {MyNotificationCategories::favoriteAdded, true, "ShowFavoritesCategory", {}},
-        {MyNotificationCategories::favoriteAdded, false, "ShowFavoritesCategory", {}},
-        {MyNotificationCategories::bookTextMsg, true, "", {}},
-        {MyNotificationCategories::appTextMsg, true, "", {}},
+        { MyNotificationCategories::openBook,
+          true,
+          "OpenBookCategory",
+          { { "openbook", "book-1" } } },
+        { MyNotificationCategories::openBook, false, "", {} },
+        { MyNotificationCategories::downloadBook,
+          true,
+          "DownloadBookCategory",
+          { { "downloadbook", "book-1" } } },
+        { MyNotificationCategories::downloadBook, false, "", {} },
+        { MyNotificationCategories::favoriteAdded, true, "ShowFavoritesCategory", {} },
+        { MyNotificationCategories::favoriteAdded, false, "ShowFavoritesCategory", {} },
+        { MyNotificationCategories::bookTextMsg, true, "", {} },
+        { MyNotificationCategories::appTextMsg, true, "", {} },
     };
     for (const Case &c : cases) {
-        const NotificationContent content = Notifications::makeContent(
-            c.category, QStringLiteral("Title"), QStringLiteral("Details"), c.withBook ? &book : nullptr);
-        EXPECT_EQ(content.categoryIdentifier, c.categoryIdentifier) << int(c.category) << c.withBook;
+        const NotificationContent content
+            = Notifications::makeContent(c.category, QStringLiteral("Title"),
+                                         QStringLiteral("Details"), c.withBook ? &book : nullptr);
+        EXPECT_EQ(content.categoryIdentifier, c.categoryIdentifier)
+            << int(c.category) << c.withBook;
         EXPECT_EQ(content.userInfo, c.userInfo) << int(c.category) << c.withBook;
         EXPECT_EQ(content.body, QStringLiteral("Details"));
     }
-    EXPECT_TRUE(Notifications::makeContent(MyNotificationCategories::appTextMsg, "T", std::nullopt, nullptr)
-                    .body.isEmpty());
+    EXPECT_TRUE(
+        Notifications::makeContent(MyNotificationCategories::appTextMsg, "T", std::nullopt, nullptr)
+            .body.isEmpty());
 }
 
-TEST(NotificationContentTest, CoversAreStretchedToSixtyFourSquareAndWrittenAsPng)
+TEST(NotificationContentTest, CoversAreStretchedToSixtyFourSquareAndTravelAsImageData)
 {
     QImage wide(200, 50, QImage::Format_ARGB32);
     wide.fill(Qt::red);
@@ -81,12 +93,17 @@ TEST(NotificationContentTest, CoversAreStretchedToSixtyFourSquareAndWrittenAsPng
     EXPECT_EQ(thumb.size(), QSize(64, 64));
     EXPECT_EQ(thumb.pixelColor(0, 63), QColor(Qt::red)); // stretched, not letterboxed
 
-    const std::optional<QString> file = Notifications::temporaryPNGFile(thumb);
-    ASSERT_TRUE(file);
-    EXPECT_TRUE(file->endsWith(QStringLiteral(".png")));
-    EXPECT_EQ(QImage(*file).size(), QSize(64, 64));
-    QFile::remove(*file);
-    EXPECT_FALSE(Notifications::temporaryPNGFile(QImage()));
+    // The hint's form: 64 × 64 RGBA, 8 bits a sample, rows of 256 bytes.
+    const NotificationImage data = NotificationImage::from(thumb);
+    EXPECT_EQ(data.width, 64);
+    EXPECT_EQ(data.height, 64);
+    EXPECT_EQ(data.rowStride, 256);
+    EXPECT_TRUE(data.hasAlpha);
+    EXPECT_EQ(data.bitsPerSample, 8);
+    EXPECT_EQ(data.channels, 4);
+    EXPECT_EQ(data.data.size(), 64 * 256);
+    EXPECT_EQ(data.data.left(4), QByteArray("\xff\x00\x00\xff", 4)); // red, opaque
+    EXPECT_EQ(data.toImage().pixelColor(10, 10), QColor(Qt::red));
 }
 
 class PostedNotificationsTest : public ::testing::Test
@@ -94,15 +111,10 @@ class PostedNotificationsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Notifications::setPoster([this](const NotificationContent &content) { posted.append(content); });
+        Notifications::setPoster(
+            [this](const NotificationContent &content) { posted.append(content); });
     }
-    void TearDown() override
-    {
-        Notifications::setPoster({});
-        for (const NotificationContent &content : posted)
-            if (!content.attachmentPath.isEmpty())
-                QFile::remove(content.attachmentPath);
-    }
+    void TearDown() override { Notifications::setPoster({}); }
     QList<NotificationContent> posted;
 };
 
@@ -111,37 +123,44 @@ TEST_F(PostedNotificationsTest, BookNotificationsCarryTheCoverAndAppMessagesDoNo
     int loads = 0;
     auto book = bookWithCover(QStringLiteral("book-7"), pngOf(QSize(30, 90), Qt::blue), &loads);
 
-    Notifications::showNotification(MyNotificationCategories::appTextMsg, QStringLiteral("Library Update Complete"),
+    Notifications::showNotification(MyNotificationCategories::appTextMsg,
+                                    QStringLiteral("Library Update Complete"),
                                     QStringLiteral("Your book list has been updated"), book);
-    Notifications::showNotification(MyNotificationCategories::bookTextMsg, QStringLiteral("Text Copied"),
+    Notifications::showNotification(MyNotificationCategories::bookTextMsg,
+                                    QStringLiteral("Text Copied"),
                                     QStringLiteral("Selected text copied to clipboard"), book);
     EXPECT_TRUE(posted.isEmpty()); // posted about a second later
     QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 5000);
     EXPECT_EQ(loads, 1); // the application message never loads the cover
 
-    const NotificationContent app = posted[0].title == QStringLiteral("Library Update Complete") ? posted[0] : posted[1];
-    const NotificationContent text = posted[0].title == QStringLiteral("Text Copied") ? posted[0] : posted[1];
-    EXPECT_TRUE(app.attachmentPath.isEmpty());
+    const NotificationContent app
+        = posted[0].title == QStringLiteral("Library Update Complete") ? posted[0] : posted[1];
+    const NotificationContent text
+        = posted[0].title == QStringLiteral("Text Copied") ? posted[0] : posted[1];
+    EXPECT_TRUE(app.image.isNull());
     EXPECT_TRUE(app.categoryIdentifier.isEmpty());
-    ASSERT_FALSE(text.attachmentPath.isEmpty());
-    const QImage thumb(text.attachmentPath);
+    ASSERT_FALSE(text.image.isNull());
+    const QImage thumb = text.image;
     EXPECT_EQ(thumb.size(), QSize(64, 64));
     EXPECT_EQ(thumb.pixelColor(32, 32), QColor(Qt::blue));
 }
 
 TEST_F(PostedNotificationsTest, MissingOrBrokenCoversStillPost)
 {
-    Notifications::showNotification(MyNotificationCategories::openBook, QStringLiteral("No cover"), std::nullopt,
+    Notifications::showNotification(MyNotificationCategories::openBook, QStringLiteral("No cover"),
+                                    std::nullopt,
                                     bookWithCover(QStringLiteral("b1"), std::nullopt, nullptr));
-    Notifications::showNotification(MyNotificationCategories::openBook, QStringLiteral("Broken cover"),
-                                    std::nullopt, bookWithCover(QStringLiteral("b2"), QByteArray("not an image"), nullptr));
+    Notifications::showNotification(
+        MyNotificationCategories::openBook, QStringLiteral("Broken cover"), std::nullopt,
+        bookWithCover(QStringLiteral("b2"), QByteArray("not an image"), nullptr));
     QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 5000);
     for (const NotificationContent &content : posted) {
         EXPECT_TRUE(content.body.isEmpty());
-        if (content.title == QStringLiteral("No cover"))
-            EXPECT_FALSE(content.attachmentPath.isEmpty()); // the default cover
-        else
-            EXPECT_TRUE(content.attachmentPath.isEmpty());
+        if (content.title == QStringLiteral("No cover")) {
+            EXPECT_EQ(content.image.size(), QSize(64, 64)); // the default cover
+        } else {
+            EXPECT_TRUE(content.image.isNull());
+        }
     }
 }
 
@@ -155,6 +174,7 @@ public:
         QString summary;
         QString body;
         QStringList actions;
+        QImage image;
     };
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
@@ -162,12 +182,19 @@ public:
         if (message.member() == QStringLiteral("Notify")) {
             const QList<QVariant> args = message.arguments();
             const uint id = ++lastId;
-            sent.append({id, args.value(3).toString(), args.value(4).toString(), args.value(5).toStringList()});
+            const QVariantMap hints = qdbus_cast<QVariantMap>(args.value(6));
+            QImage image;
+            if (hints.contains(QStringLiteral("image-data")))
+                image = qdbus_cast<NotificationImage>(hints.value(QStringLiteral("image-data")))
+                            .toImage();
+            sent.append({ id, args.value(3).toString(), args.value(4).toString(),
+                          args.value(5).toStringList(), image });
             connection.send(message.createReply(QVariant::fromValue(id)));
             return true;
         }
         if (message.member() == QStringLiteral("GetCapabilities")) {
-            connection.send(message.createReply(QStringList{QStringLiteral("actions"), QStringLiteral("body")}));
+            connection.send(message.createReply(
+                QStringList { QStringLiteral("actions"), QStringLiteral("body") }));
             return true;
         }
         return false;
@@ -185,30 +212,40 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
         GTEST_SKIP() << "no session bus (the bus variant of this test brings one)";
     const QString service = QStringLiteral("org.freedesktop.Notifications");
     const QString path = QStringLiteral("/org/freedesktop/Notifications");
-    ASSERT_FALSE(app.interface()->isServiceRegistered(service).value()) << "a real service runs on this bus";
+    ASSERT_FALSE(app.interface()->isServiceRegistered(service).value())
+        << "a real service runs on this bus";
 
     // Without a service nothing is posted, and nothing breaks.
     LocalNotifications &notifications = LocalNotifications::shared();
     EXPECT_FALSE(notifications.requestAuthorization());
     EXPECT_EQ(notifications.post("T", "B", "OpenBookCategory", "x"), 0u);
 
-    QDBusConnection desktop = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
+    QDBusConnection desktop
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
     FakeNotificationService fake;
     ASSERT_TRUE(desktop.registerVirtualObject(path, &fake));
     ASSERT_TRUE(desktop.registerService(service));
     ASSERT_TRUE(notifications.requestAuthorization());
 
-    Notifications::showNotification(MyNotificationCategories::openBook, QStringLiteral("Book download completed"),
-                                    QStringLiteral("“Moby” was successfully downloaded."),
-                                    bookWithCover(QStringLiteral("book-42"), std::nullopt, nullptr));
+    const QStringList pngsBefore = QDir::temp().entryList({ QStringLiteral("*.png") }, QDir::Files);
+    Notifications::showNotification(
+        MyNotificationCategories::openBook, QStringLiteral("Book download completed"),
+        QStringLiteral("“Moby” was successfully downloaded."),
+        bookWithCover(QStringLiteral("book-42"), pngOf(QSize(40, 120), Qt::darkGreen), nullptr));
     QTRY_COMPARE_WITH_TIMEOUT(fake.sent.size(), 1, 5000);
+    // The cover reaches the service with the notification; no file is written for it.
+    EXPECT_EQ(fake.sent[0].image.size(), QSize(64, 64));
+    EXPECT_EQ(fake.sent[0].image.pixelColor(32, 32), QColor(Qt::darkGreen));
+    EXPECT_EQ(QDir::temp().entryList({ QStringLiteral("*.png") }, QDir::Files), pngsBefore);
     EXPECT_EQ(fake.sent[0].summary, QStringLiteral("Book download completed"));
     EXPECT_EQ(fake.sent[0].body, QStringLiteral("“Moby” was successfully downloaded."));
-    EXPECT_EQ(fake.sent[0].actions, (QStringList{QStringLiteral("openbook"), QStringLiteral("Open book")}));
+    EXPECT_EQ(fake.sent[0].actions,
+              (QStringList { QStringLiteral("openbook"), QStringLiteral("Open book") }));
 
     QSignalSpy responses(&notifications, &LocalNotifications::responded);
     const auto invoke = [&](uint id, const QString &key) {
-        QDBusMessage signal = QDBusMessage::createSignal(path, service, QStringLiteral("ActionInvoked"));
+        QDBusMessage signal
+            = QDBusMessage::createSignal(path, service, QStringLiteral("ActionInvoked"));
         signal << id << key;
         desktop.send(signal);
     };
@@ -218,7 +255,8 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     QTest::qWait(100);
     ASSERT_EQ(responses.size(), 1);
     EXPECT_EQ(responses[0][0].toString(), QStringLiteral("openbook"));
-    EXPECT_EQ(responses[0][1].toMap(), (QVariantMap{{QStringLiteral("openbook"), QStringLiteral("book-42")}}));
+    EXPECT_EQ(responses[0][1].toMap(),
+              (QVariantMap { { QStringLiteral("openbook"), QStringLiteral("book-42") } }));
 
     desktop.unregisterService(service);
     desktop.unregisterObject(path);

@@ -2,6 +2,7 @@
 
 #include "app/config/LogFunction.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/NotificationImage.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -21,14 +22,14 @@ LocalNotifications &LocalNotifications::shared()
     return *notifications;
 }
 
-LocalNotifications::LocalNotifications(QObject *parent)
-    : QObject(parent)
+LocalNotifications::LocalNotifications(QObject *parent) : QObject(parent)
 {
-    connect(this, &LocalNotifications::responded, this, [](const QString &action, const QVariantMap &info) {
-        if (AppDelegate *delegate = AppDelegate::instance()) {
-            delegate->didReceiveNotificationResponse(action, info);
-        }
-    });
+    connect(this, &LocalNotifications::responded, this,
+            [](const QString &action, const QVariantMap &info) {
+                if (AppDelegate *delegate = AppDelegate::instance()) {
+                    delegate->didReceiveNotificationResponse(action, info);
+                }
+            });
 }
 
 bool LocalNotifications::requestAuthorization()
@@ -42,11 +43,12 @@ bool LocalNotifications::requestAuthorization()
     }
     m_authorized = true;
     PM_LOG("requestAuthorization for notifications success: true");
-    m_categories.insert(QString::fromLatin1(openBookCategory), {QStringLiteral("openbook"), tr("Open book")});
+    m_categories.insert(QString::fromLatin1(openBookCategory),
+                        { QStringLiteral("openbook"), tr("Open book") });
     m_categories.insert(QString::fromLatin1(downloadBookCategory),
-                        {QStringLiteral("downloadbook"), tr("Download Book")});
+                        { QStringLiteral("downloadbook"), tr("Download Book") });
     m_categories.insert(QString::fromLatin1(showFavoritesCategory),
-                        {QStringLiteral("showfavorites"), tr("Go to Favorites")});
+                        { QStringLiteral("showfavorites"), tr("Go to Favorites") });
     if (!m_connected) {
         bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this,
                     SLOT(actionInvoked(uint, QString)));
@@ -58,7 +60,7 @@ bool LocalNotifications::requestAuthorization()
 }
 
 uint LocalNotifications::post(const QString &title, const QString &body, const QString &category,
-                              const QString &fqid)
+                              const QString &fqid, const QImage &image)
 {
     if (!m_authorized) {
         PM_LOG("notification not posted: no notification service");
@@ -68,15 +70,23 @@ uint LocalNotifications::post(const QString &title, const QString &body, const Q
     if (const auto found = m_categories.constFind(category); found != m_categories.constEnd()) {
         actions << found->first << found->second;
     }
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    QVariantMap hints;
+    if (!image.isNull()) {
+        // The image goes with the notification, so no file is left behind.
+        NotificationImage::registerType();
+        hints.insert(QStringLiteral("image-data"),
+                     QVariant::fromValue(NotificationImage::from(image)));
+    }
     call << QCoreApplication::applicationName() << uint(0) << QString() << title << body << actions
-         << QVariantMap() << int(-1);
+         << hints << int(-1);
     const QDBusReply<uint> reply = QDBusConnection::sessionBus().call(call);
     if (!reply.isValid()) {
         PM_LOG("notification not posted: " + reply.error().message());
         return 0;
     }
-    m_sent.insert(reply.value(), {category, fqid});
+    m_sent.insert(reply.value(), { category, fqid });
     return reply.value();
 }
 
@@ -91,7 +101,7 @@ void LocalNotifications::actionInvoked(uint id, const QString &actionKey)
         emit responded(actionKey, {}); // the default action: nothing to do
         return;
     }
-    emit responded(actionKey, {{actionKey, found->second}});
+    emit responded(actionKey, { { actionKey, found->second } });
 }
 
 void LocalNotifications::notificationClosed(uint id, uint)

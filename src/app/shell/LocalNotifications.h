@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QImage>
 #include <QObject>
 #include <QSet>
 #include <QVariantMap>
@@ -27,9 +28,11 @@ public:
     bool isAuthorized() const { return m_authorized; }
     QStringList registeredCategories() const { return m_categories.keys(); }
 
-    // Posts a notification of `category` about the book `fqid`; returns the
-    // service's id, or 0 when nothing was posted.
-    uint post(const QString &title, const QString &body, const QString &category, const QString &fqid);
+    // Posts a notification of `category` about the book `fqid`, with an
+    // image when one is given; returns the service's id, or 0 when nothing
+    // was posted.
+    uint post(const QString &title, const QString &body, const QString &category,
+              const QString &fqid, const QImage &image = QImage());
 
 signals:
     // A person chose `action` on one of our notifications.
@@ -45,5 +48,5 @@ private:
     bool m_authorized = false;
     bool m_connected = false;
     QHash<QString, QPair<QString, QString>> m_categories; // category -> (action, title)
-    QHash<uint, QPair<QString, QString>> m_sent;           // id -> (category, fqid)
+    QHash<uint, QPair<QString, QString>> m_sent; // id -> (category, fqid)
 };

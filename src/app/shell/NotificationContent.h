@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <QVariantMap>
 
@@ -12,6 +13,7 @@ struct NotificationContent
     QString categoryIdentifier;
     // At most one entry: the action identifier and the book's identifier.
     QVariantMap userInfo;
-    // A PNG file shown as the notification's image, or empty.
-    QString attachmentPath;
+    // The image shown with the notification (the book's cover, 64 × 64),
+    // handed to the service with the notification itself; null for none.
+    QImage image;
 };

@@ -8,13 +8,9 @@
 #include "tessellor/books/QNImage.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
-#include <QUuid>
-
-#include <cstdio>
 
 namespace {
 
@@ -30,15 +26,10 @@ void post(const NotificationContent &content)
         customPoster()(content);
         return;
     }
-    const QString fqid = content.userInfo.isEmpty() ? QString() : content.userInfo.first().toString();
-    // The service is told of no image yet: LocalNotifications::post takes none.
-    LocalNotifications::shared().post(content.title, content.body, content.categoryIdentifier, fqid);
-}
-
-void printLine(const QString &text)
-{
-    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
-    std::fflush(stdout);
+    const QString fqid
+        = content.userInfo.isEmpty() ? QString() : content.userInfo.first().toString();
+    LocalNotifications::shared().post(content.title, content.body, content.categoryIdentifier, fqid,
+                                      content.image);
 }
 
 QCoro::Task<> attachCover(NotificationContent content, std::shared_ptr<NotificationBook> book)
@@ -57,12 +48,14 @@ QCoro::Task<> attachCover(NotificationContent content, std::shared_ptr<Notificat
             co_return;
         }
     }
-    Notifications::attachImage(image.isNull() ? image : Notifications::thumbnail(image), std::move(content));
+    Notifications::attachImage(image.isNull() ? image : Notifications::thumbnail(image),
+                               std::move(content));
 }
 
 } // namespace
 
-std::shared_ptr<NotificationBook> NotificationBook::fromBook(const std::shared_ptr<tessellor::Book> &book)
+std::shared_ptr<NotificationBook>
+NotificationBook::fromBook(const std::shared_ptr<tessellor::Book> &book)
 {
     if (!book)
         return nullptr;
@@ -92,11 +85,13 @@ NotificationContent makeContent(MyNotificationCategories category, const QString
     if (book) {
         switch (category) {
         case MyNotificationCategories::downloadBook:
-            content.categoryIdentifier = QString::fromLatin1(LocalNotifications::downloadBookCategory);
+            content.categoryIdentifier
+                = QString::fromLatin1(LocalNotifications::downloadBookCategory);
             content.userInfo.insert(QStringLiteral("downloadbook"), book->fqid);
             break;
         case MyNotificationCategories::favoriteAdded:
-            content.categoryIdentifier = QString::fromLatin1(LocalNotifications::showFavoritesCategory);
+            content.categoryIdentifier
+                = QString::fromLatin1(LocalNotifications::showFavoritesCategory);
             break;
         case MyNotificationCategories::openBook:
             content.categoryIdentifier = QString::fromLatin1(LocalNotifications::openBookCategory);
@@ -113,10 +108,12 @@ NotificationContent makeContent(MyNotificationCategories category, const QString
 }
 
 void showNotification(MyNotificationCategories category, const QString &title,
-                      const std::optional<QString> &details, const std::shared_ptr<NotificationBook> &book)
+                      const std::optional<QString> &details,
+                      const std::shared_ptr<NotificationBook> &book)
 {
     NotificationContent content = makeContent(category, title, details, book.get());
-    PM_LOG(QStringLiteral("Notification: ") + title + QLatin1Char(' ') + details.value_or(QString()));
+    PM_LOG(QStringLiteral("Notification: ") + title + QLatin1Char(' ')
+           + details.value_or(QString()));
     AccessibilityAnnouncer::announce(details ? title + QStringLiteral(", ") + *details : title);
 
     if (category == MyNotificationCategories::appTextMsg || !book) {
@@ -133,25 +130,8 @@ void scheduleNotification(const NotificationContent &content)
 
 void attachImage(const QImage &image, NotificationContent content)
 {
-    const std::optional<QString> file = temporaryPNGFile(image);
-    if (file)
-        content.attachmentPath = *file;
+    content.image = image;
     scheduleNotification(content);
-}
-
-std::optional<QString> temporaryPNGFile(const QImage &image)
-{
-    if (image.isNull()) {
-        printLine(QStringLiteral("Failed to convert NSImage to PNG data."));
-        return std::nullopt;
-    }
-    const QString path = QDir::temp().filePath(QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-                                               + QStringLiteral(".png"));
-    if (!image.save(path, "PNG")) {
-        printLine(QStringLiteral("Error writing image to file: cannot write ") + path);
-        return std::nullopt;
-    }
-    return path;
 }
 
 QImage thumbnail(const QImage &cover)

@@ -26,14 +26,14 @@ void showNotification(MyNotificationCategories category, const QString &title,
 
 // The content showNotification() posts, without the cover.
 NotificationContent makeContent(MyNotificationCategories category, const QString &title,
-                                const std::optional<QString> &details, const NotificationBook *book);
+                                const std::optional<QString> &details,
+                                const NotificationBook *book);
 
 // Posts after one second.
 void scheduleNotification(const NotificationContent &content);
-// Writes the image to a temporary PNG, attaches it and posts.
+// Attaches the image and posts; a null image posts without one. The image
+// travels with the notification: no file is written for it.
 void attachImage(const QImage &image, NotificationContent content);
-// A new PNG file in the temporary directory, or nothing.
-std::optional<QString> temporaryPNGFile(const QImage &image);
 // The cover as the notification shows it: stretched to exactly 64 × 64.
 QImage thumbnail(const QImage &cover);
 
