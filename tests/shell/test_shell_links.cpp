@@ -21,6 +21,7 @@
 
 #include <QLabel>
 #include <QMainWindow>
+#include <QSignalSpy>
 #include <QUrlQuery>
 
 using tessellor::testing::await;
@@ -384,6 +385,20 @@ TEST_F(ShellLinks, ALinkBeforeAnyScreenShowsTheWaitScreenFirst)
     EXPECT_TRUE(handle(QUrl(QStringLiteral("fqk://9780000000001"))));
     answer("okButton");
     EXPECT_TRUE(screens.isEmpty());
+}
+
+TEST_F(ShellLinks, TheQuitActionOfAnAlertEndsTheApplicationWithoutTheQuitQuestion)
+{
+    decide();
+    ASSERT_TRUE(m_controller->confirmOnApplicationClose());
+    QSignalSpy terminating(&m_delegate, &AppDelegate::terminating);
+    LogLines log;
+    await(userViewModel()->handle(
+        UserViewModel::AlertAction { UserViewModel::AlertAction::Kind::quit, nullptr }));
+    EXPECT_EQ(terminating.count(), 1);
+    EXPECT_FALSE(m_controller->confirmOnApplicationClose());
+    EXPECT_TRUE(log.has("terminating without asking user"));
+    EXPECT_EQ(log.count("askAppModalQuestion"), 0);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -404,6 +405,35 @@ TEST_F(ShellMainMenu, GetUrlEventsHandOverOnlyRealLinks)
     QTest::qWait(20);
     EXPECT_EQ(received.count(), 1);
     main->setWindowController(m_controller.get());
+}
+
+TEST_F(ShellMainMenu, OpenDocumentsRequestsOpenTheirFilesInOneGoInOrder)
+{
+    QSignalSpy received(m_controller.get(), &WindowController::filesReceived);
+    LogCapture log(LoggerSetup::appLogger());
+    m_delegate.handleOpenDocumentsEvent({});
+    QTest::qWait(50);
+    EXPECT_EQ(received.count(), 0) << "an empty list opens nothing";
+
+    m_delegate.handleOpenDocumentsEvent({ "/books/b.epub", "/books/a.epub", "/books/c d.epub" });
+    ASSERT_TRUE(received.wait(3000));
+    const QList<QUrl> expected { QUrl::fromLocalFile("/books/b.epub"),
+                                 QUrl::fromLocalFile("/books/a.epub"),
+                                 QUrl::fromLocalFile("/books/c d.epub") };
+    EXPECT_EQ(received.first().first().value<QList<QUrl>>(), expected);
+    EXPECT_EQ(log.lines().filter(QRegularExpression("^handleGetURLEvent$")).size(), 2);
+    EXPECT_EQ(log.lines()
+                  .filter("handleGetURLEvent - calling open for [file:///books/b.epub, "
+                          "file:///books/a.epub, file:///books/c d.epub]")
+                  .size(),
+              1);
+
+    // Files opened one by one each start a request of their own.
+    received.clear();
+    m_delegate.openFiles({ "/books/x.epub", "/books/y.epub", "/no/such/file.epub" });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return received.count() == 3; }, 3000));
+    EXPECT_EQ(log.lines().filter("application openFile ").size(), 3);
+    EXPECT_TRUE(m_delegate.openFile("/no/such/file.epub")) << "answered yes before opening";
 }
 
 } // namespace

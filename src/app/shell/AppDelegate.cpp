@@ -11,6 +11,7 @@
 #include "app/shell/SheetEnding.h"
 #include "app/shell/ShellEnvironment.h"
 #include "app/shell/WindowController.h"
+#include "app/views/FullSizeHosting.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -70,6 +71,7 @@ void AppDelegate::applicationDidFinishLaunching()
         return;
     }
     PM_LOG("applicationDidFinishLaunching");
+    installHostingScrollViewLayoutFix();
     m_quitBridge->install();
     m_powerOffObserver->start([this] { handlePowerOff(); }, [this] { handlePowerOffCancelled(); });
     QTimer::singleShot(0, this, [this] {
