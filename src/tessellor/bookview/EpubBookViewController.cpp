@@ -446,6 +446,13 @@ void EpubBookViewController::search(const QString &with)
     }
 }
 
+void EpubBookViewController::viewWillDisappear()
+{
+    ViewerBookViewController::viewWillDisappear();
+    if (m_pageReady || m_pagesDocumentReady)
+        send({{"type", "pauseMedia"}});
+}
+
 void EpubBookViewController::clearTextSelection()
 {
     if (showingFixed() && m_pagesDocumentReady)
@@ -533,11 +540,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         else
             previousPage();
     } else if (type == QLatin1String("wheelEdge")) {
-        if (m_continuous && !m_loading) {
-            const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
-            if (m_spreads.nextReadable(m_unit, delta) >= 0)
-                onEdge(delta);
-        }
+        onWheelPastEdge(event);
     } else if (type == QLatin1String("scrollBegin")) {
         const QPointF at(event.value("x").toDouble(), event.value("y").toDouble());
         m_annotationLayer->scrollBegan();
@@ -655,6 +658,9 @@ void EpubBookViewController::onState(const QVariantMap &event)
 
 void EpubBookViewController::announceState(const QVariantMap &event)
 {
+    // Any move of the page starts the count of scrolling past its edge anew.
+    m_overscrollDirection = 0;
+    m_overscrolled = 0;
     const QString reason = event.value("reason").toString();
     const bool wasLoading = m_loading;
     if (wasLoading)
@@ -835,6 +841,27 @@ void EpubBookViewController::onFixedState(const QVariantMap &event)
             d.fixedLayoutScaleDidChange(scale, scale <= fitScale + 1e-6);
         });
     }
+}
+
+void EpubBookViewController::onWheelPastEdge(const QVariantMap &event)
+{
+    // Scrolling on past either end of a section carries on into the next
+    // once it has gone the overscroll's share of a page beyond the edge.
+    if (!m_continuous || m_loading)
+        return;
+    const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
+    if (m_spreads.nextReadable(m_unit, delta) < 0)
+        return;
+    if (delta != m_overscrollDirection) {
+        m_overscrollDirection = delta;
+        m_overscrolled = 0;
+    }
+    m_overscrolled += event.value("past").toDouble();
+    if (m_overscrolled < overscrollPercentage() * event.value("height").toDouble())
+        return;
+    m_overscrollDirection = 0;
+    m_overscrolled = 0;
+    onEdge(delta);
 }
 
 void EpubBookViewController::onLink(const QUrl &url)

@@ -75,6 +75,9 @@ public:
     bool isBookReflowable() const override { return !m_allFixed; }
     QNBookContentControls *contentControls() override { return m_allFixed ? nullptr : &m_controls; }
 
+    // A book's sound and video stop when its view goes.
+    void viewWillDisappear() override;
+
     void search(const QString &with) override;
     void clearTextSelection() override;
     void refreshPlaceholder() override;
@@ -145,6 +148,7 @@ private:
     QVariantMap fixedLayoutData() const;
     void rebuildSpreads();
     void onFixedState(const QVariantMap &event);
+    void onWheelPastEdge(const QVariantMap &event);
     // Tells the delegate what a state report of the page means.
     void announceState(const QVariantMap &event);
     void onReport(const QVariantMap &event);
@@ -180,6 +184,8 @@ private:
     double m_fixedFitScale = 1.0; // the scale that shows them whole
     bool m_pagesDocumentReady = false; // the document that holds fixed-layout pages answers
     int m_fixedSerial = 0;
+    int m_overscrollDirection = 0; // scrolling past an edge: +1 the end, -1 the start
+    double m_overscrolled = 0;     // how far, in the page's pixels
     QWebEngineProfile *m_profile = nullptr;
     BookSchemeHandler *m_handler = nullptr;
     BookRequestInterceptor *m_interceptor = nullptr;

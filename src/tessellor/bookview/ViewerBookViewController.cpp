@@ -124,6 +124,12 @@ void ViewerBookViewController::endAnimatedResize()
     animatedResizeEnded();
 }
 
+void ViewerBookViewController::viewWillDisappear()
+{
+    // A view that goes while a panel slides must not stay held at its old size.
+    endAnimatedResize();
+}
+
 void ViewerBookViewController::userMoved(bool byPageTurn)
 {
     const bool clear = byPageTurn ? m_clearOnPageTurn : m_clearOnScroll;

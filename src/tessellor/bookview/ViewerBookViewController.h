@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace tessellor {
@@ -96,6 +97,19 @@ public:
     void endAnimatedResize();
     bool isAnimatingResize() const { return m_animatingResize; }
 
+    // How far past either end of a scrolled section the reader scrolls on,
+    // as a share of the page's height, before continuous scrolling moves on
+    // to the next or previous section; 0 moves on at once.
+    double overscrollPercentage() const { return m_overscrollPercentage; }
+    void setOverscrollPercentage(double share) { m_overscrollPercentage = std::clamp(share, 0.0, 1.0); }
+
+    // The view's widget is about to show, has shown, is about to go or has
+    // gone, as the reader window's tab or panel changes or closes.
+    virtual void viewWillAppear() {}
+    virtual void viewDidAppear() {}
+    virtual void viewWillDisappear();
+    virtual void viewDidDisappear() {}
+
 signals:
     // Mirrors of the main delegate reports, for observers that are not the delegate.
     void navigated(const QString &cfi);
@@ -139,6 +153,7 @@ private:
     bool m_clearOnScroll = false;
     bool m_clearOnPageTurn = false;
     bool m_animatingResize = false;
+    double m_overscrollPercentage = 0.0;
 };
 
 } // namespace tessellor

@@ -426,19 +426,71 @@ TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
     r.epub->setContinuousScroll(true);
     ASSERT_TRUE(r.open());
     EXPECT_EQ(r.epub->layout(), EpubBookViewController::Layout::continuous);
-    // Fonts may still grow the section after the first scroll: scroll until the end stays put.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const bool pageAtEnd = r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop=s.scrollHeight;"
-                                           "return s.scrollTop+innerHeight>=s.scrollHeight-1;})()").toBool();
-        QTest::qWait(150);
-        return pageAtEnd && r.delegate.atEnd;
-    }, engineWait));
+    EXPECT_FALSE(r.epub->hasPreviousPage());
     QWidget *target = r.epub->webView()->focusProxy();
     const QPoint centre(400, 300);
-    QWheelEvent wheel(centre, r.epub->webView()->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    ASSERT_TRUE(r.navigation([&] { QApplication::sendEvent(target, &wheel); }));
+    auto wheel = [&](int dy) {
+        QWheelEvent event(centre, r.epub->webView()->mapToGlobal(centre), QPoint(), QPoint(0, dy), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &event);
+    };
+    // Fonts may still grow the section after the first scroll: scroll until the end stays put.
+    auto scrollToEnd = [&] {
+        return QTest::qWaitFor([&] {
+            const bool pageAtEnd = r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop=s.scrollHeight;"
+                                               "return s.scrollTop+innerHeight>=s.scrollHeight-1;})()").toBool();
+            QTest::qWait(150);
+            return pageAtEnd && r.delegate.atEnd;
+        }, engineWait);
+    };
+    ASSERT_TRUE(scrollToEnd());
+    ASSERT_TRUE(r.navigation([&] { wheel(-120); }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+
+    // With an overscroll, it takes more than one step of the wheel past the edge.
+    r.epub->setOverscrollPercentage(0.4);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2)")); }));
+    ASSERT_TRUE(scrollToEnd());
+    int steps = 0;
+    const int before = r.delegate.count("didNavigate");
+    while (r.delegate.count("didNavigate") == before && steps < 10) {
+        wheel(-120);
+        ++steps;
+        (void)QTest::qWaitFor([&] { return r.delegate.count("didNavigate") > before; }, 1000);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->isLoading() && r.epub->currentSectionIndex() == 1; },
+                                engineWait));
+    EXPECT_GE(steps, 2);
+
+    // The end of the book stays the end.
+    ASSERT_TRUE(scrollToEnd());
+    EXPECT_FALSE(r.epub->hasNextPage());
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.delegate.count("pastLast"), 1);
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+}
+
+TEST(EpubBookView, LeavingTheViewStopsItsSoundAndReleasesAHeldPage)
+{
+    Reader r({.sections = 1, .paragraphsPerSection = 4});
+    ASSERT_TRUE(r.open());
+    r.click("s0p1"); // the reader's click lets the page play sound
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
+    // A second of silence, looping.
+    r.runInPage("(function(){var n=8000,b=new Uint8Array(44+n),v=new DataView(b.buffer);"
+                "function s(o,t){for(var i=0;i<t.length;++i)b[o+i]=t.charCodeAt(i);}"
+                "s(0,'RIFF');v.setUint32(4,36+n,true);s(8,'WAVEfmt ');v.setUint32(16,16,true);v.setUint16(20,1,true);"
+                "v.setUint16(22,1,true);v.setUint32(24,8000,true);v.setUint32(28,8000,true);v.setUint16(32,1,true);"
+                "v.setUint16(34,8,true);s(36,'data');v.setUint32(40,n,true);for(var i=0;i<n;++i)b[44+i]=128;"
+                "var a=document.createElementNS('http://www.w3.org/1999/xhtml','audio');a.id='sound';a.muted=true;a.loop=true;"
+                "a.src=URL.createObjectURL(new Blob([b],{type:'audio/wav'}));document.body.appendChild(a);a.play();})()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.runInPage("document.getElementById('sound').paused").toBool(); },
+                                engineWait));
+    r.epub->beginAnimatedResize();
+    r.epub->viewWillDisappear();
+    EXPECT_FALSE(r.epub->isAnimatingResize());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.runInPage("document.getElementById('sound').paused").toBool(); },
+                                engineWait));
 }
 
 TEST(EpubBookView, ScreenshotsOfEachLayoutAndMode)

@@ -655,10 +655,13 @@
             // Scrolling on at either end of a section may carry on into the next.
             const root = document.scrollingElement || document.documentElement;
             const vp = viewport();
+            // How far past the edge, in the page's pixels, goes with it.
+            const past = Math.abs(event.deltaMode === 1 ? event.deltaY * 16 : event.deltaMode === 2
+                                  ? event.deltaY * vp.h : event.deltaY);
             if (event.deltaY > 0 && root.scrollTop + vp.h >= root.scrollHeight - 1)
-                report({ type: 'wheelEdge', delta: 1 });
+                report({ type: 'wheelEdge', delta: 1, past: past, height: vp.h });
             else if (event.deltaY < 0 && root.scrollTop <= 1)
-                report({ type: 'wheelEdge', delta: -1 });
+                report({ type: 'wheelEdge', delta: -1, past: past, height: vp.h });
             return;
         }
         // Columns do not scroll freely: a wheel gesture turns one page.
@@ -754,6 +757,19 @@
         }
         case 'search':
             report({ type: 'search', count: mark(command.text) });
+            break;
+        case 'pauseMedia':
+            // In the section, and in the pages of a spread.
+            for (const doc of [document].concat(Array.from(document.querySelectorAll('iframe'), frame => {
+                try {
+                    return frame.contentDocument;
+                } catch (e) {
+                    return null;
+                }
+            }))) {
+                for (const media of doc ? doc.querySelectorAll('audio, video') : [])
+                    media.pause();
+            }
             break;
         case 'clearSelection': {
             const selection = document.getSelection();
