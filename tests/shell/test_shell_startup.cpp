@@ -80,6 +80,8 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     // Past the launch screen the window has its working size again.
     EXPECT_GE(controller.window()->width(), 850);
     EXPECT_GE(controller.window()->height(), 500);
+    EXPECT_LE((controller.window()->geometry().center() - screen.center()).manhattanLength(), 4)
+        << "grown from the launch size and centred again";
     controller.window()->grab().save(QStringLiteral("/tmp/shell-signin.png"));
 
     // Only one main-view child at a time: the launch screen was replaced.

@@ -30,9 +30,11 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 
 namespace {
@@ -282,7 +284,11 @@ void WindowController::presentScreen(ViewController *controller)
 {
     if (controller != m_launchViewController) {
         // Only the launch screen keeps the window below its working size.
+        const QSize before = m_window->size();
         m_mainViewController->configureMainWindow();
+        const QSize working = m_window->minimumSize();
+        if (before.width() < working.width() || before.height() < working.height())
+            growWindow(working, true);
     }
     myPresent(controller, m_mainViewController, m_mainViewController->view());
     // Screens made here end when replaced; those of the coordinator are its own.
@@ -342,9 +348,7 @@ void WindowController::startLibrary(UserViewModel *,
     auto *loading = m_libraryStoryboard->instantiateViewController<LoadingViewController>(this);
     loading->view();
     presentScreen(loading);
-    if (m_window->width() < 1100 || m_window->height() < 720) {
-        m_window->resize(qMax(1100, m_window->width()), qMax(720, m_window->height()));
-    }
+    growWindow(QSize(1100, 720));
     // The library is ready once the platform has finished its start-up work.
     [](QPointer<WindowController> self, QPointer<LoadingViewController> loading) -> QCoro::Task<> {
         if (const auto platform = tessellor::LocalPlatform::current())
@@ -457,6 +461,23 @@ QString WindowController::maskedHome(const QString &path)
     static const QRegularExpression home(QStringLiteral("^/home/[^/]+/"));
     QString masked = path;
     return masked.replace(home, QStringLiteral("/home/USER/"));
+}
+
+void WindowController::growWindow(const QSize &size, bool recentre)
+{
+    if (!m_window
+        || (!recentre && m_window->width() >= size.width() && m_window->height() >= size.height()))
+        return;
+    QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+    // At least as large as asked, at most the screen; centred on the screen.
+    const QSize grown = size.expandedTo(m_window->size())
+                            .boundedTo(area.size())
+                            .expandedTo(m_window->minimumSize());
+    m_window->resize(grown);
+    const QSize frame = m_window->frameGeometry().size();
+    m_window->move(area.x() + (area.width() - frame.width()) / 2,
+                   area.y() + (area.height() - frame.height()) / 2);
 }
 
 void WindowController::showLibraryWindow()
