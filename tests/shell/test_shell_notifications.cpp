@@ -218,7 +218,7 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     // Without a service nothing is posted, and nothing breaks.
     LocalNotifications &notifications = LocalNotifications::shared();
     EXPECT_FALSE(notifications.requestAuthorization());
-    EXPECT_EQ(notifications.post("T", "B", "OpenBookCategory", "x"), 0u);
+    EXPECT_FALSE(notifications.post("T", "B", "OpenBookCategory", "x"));
 
     QDBusConnection desktop
         = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("desktop"));
@@ -232,7 +232,10 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
         MyNotificationCategories::openBook, QStringLiteral("Book download completed"),
         QStringLiteral("“Moby” was successfully downloaded."),
         bookWithCover(QStringLiteral("book-42"), pngOf(QSize(40, 120), Qt::darkGreen), nullptr));
+    QSignalSpy postedIds(&notifications, &LocalNotifications::posted);
     QTRY_COMPARE_WITH_TIMEOUT(fake.sent.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(postedIds.size(), 1, 5000);
+    EXPECT_EQ(postedIds[0][0].toUInt(), fake.sent[0].id);
     // The cover reaches the service with the notification; no file is written for it.
     EXPECT_EQ(fake.sent[0].image.size(), QSize(64, 64));
     EXPECT_EQ(fake.sent[0].image.pixelColor(32, 32), QColor(Qt::darkGreen));

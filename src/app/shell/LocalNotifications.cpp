@@ -8,6 +8,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusReply>
 
 namespace {
@@ -59,12 +61,12 @@ bool LocalNotifications::requestAuthorization()
     return true;
 }
 
-uint LocalNotifications::post(const QString &title, const QString &body, const QString &category,
+bool LocalNotifications::post(const QString &title, const QString &body, const QString &category,
                               const QString &fqid, const QImage &image)
 {
     if (!m_authorized) {
         PM_LOG("notification not posted: no notification service");
-        return 0;
+        return false;
     }
     QStringList actions;
     if (const auto found = m_categories.constFind(category); found != m_categories.constEnd()) {
@@ -81,13 +83,21 @@ uint LocalNotifications::post(const QString &title, const QString &body, const Q
     }
     call << QCoreApplication::applicationName() << uint(0) << QString() << title << body << actions
          << hints << int(-1);
-    const QDBusReply<uint> reply = QDBusConnection::sessionBus().call(call);
-    if (!reply.isValid()) {
-        PM_LOG("notification not posted: " + reply.error().message());
-        return 0;
-    }
-    m_sent.insert(reply.value(), { category, fqid });
-    return reply.value();
+    // Asked without waiting: a slow or stuck service never holds up the application.
+    auto *watcher
+        = new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, category, fqid](QDBusPendingCallWatcher *done) {
+                done->deleteLater();
+                const QDBusPendingReply<uint> reply = *done;
+                if (reply.isError()) {
+                    PM_LOG("notification not posted: " + reply.error().message());
+                    return;
+                }
+                m_sent.insert(reply.value(), { category, fqid });
+                emit posted(reply.value());
+            });
+    return true;
 }
 
 void LocalNotifications::actionInvoked(uint id, const QString &actionKey)

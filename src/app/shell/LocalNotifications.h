@@ -29,12 +29,15 @@ public:
     QStringList registeredCategories() const { return m_categories.keys(); }
 
     // Posts a notification of `category` about the book `fqid`, with an
-    // image when one is given; returns the service's id, or 0 when nothing
-    // was posted.
-    uint post(const QString &title, const QString &body, const QString &category,
+    // image when one is given; false when there is no service to post to.
+    // The service answers later (posted()); the notification's action counts
+    // from then on.
+    bool post(const QString &title, const QString &body, const QString &category,
               const QString &fqid, const QImage &image = QImage());
 
 signals:
+    // The service took a notification under this id.
+    void posted(uint id);
     // A person chose `action` on one of our notifications.
     void responded(const QString &action, const QVariantMap &userInfo);
 
