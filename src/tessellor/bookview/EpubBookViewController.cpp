@@ -214,6 +214,9 @@ QVariantMap EpubBookViewController::layoutData() const
     return { { "mode", layout() == Layout::paginated ? "paginated" : "scrolled" },
              { "columns", layout() == Layout::paginated && m_facing ? 2 : 1 },
              { "rightToLeft", m_book->rightToLeft() },
+             { "hideScrollers",
+               QVariantMap { { "vertical", m_hideVerticalScroller },
+                             { "horizontal", m_hideHorizontalScroller } } },
              { "settings", settings },
              { "appearance", appearance } };
 }
@@ -444,6 +447,15 @@ void EpubBookViewController::search(const QString &with)
     } else if (m_pageReady && !m_loading) {
         send({ { "type", "search" }, { "text", with } });
     }
+}
+
+void EpubBookViewController::setScrollBarVisibility(bool hideVertical, bool hideHorizontal)
+{
+    if (m_hideVerticalScroller == hideVertical && m_hideHorizontalScroller == hideHorizontal)
+        return;
+    m_hideVerticalScroller = hideVertical;
+    m_hideHorizontalScroller = hideHorizontal;
+    relayout();
 }
 
 void EpubBookViewController::viewWillDisappear()
@@ -757,7 +769,10 @@ QVariantMap EpubBookViewController::fixedLayoutData() const
     return { { "type", "fixedLayout" },
              { "fit", fits[int(m_fit)] },
              { "scale", m_fit == Fit::none ? m_fixedZoom : 0.0 },
-             { "background", background.name() } };
+             { "background", background.name() },
+             { "hideScrollers",
+               QVariantMap { { "vertical", m_hideVerticalScroller },
+                             { "horizontal", m_hideHorizontalScroller } } } };
 }
 
 void EpubBookViewController::sendOpenFixed()

@@ -75,6 +75,7 @@ public:
     bool isBookReflowable() const override { return !m_allFixed; }
     QNBookContentControls *contentControls() override { return m_allFixed ? nullptr : &m_controls; }
 
+    void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) override;
     // A book's sound and video stop when its view goes.
     void viewWillDisappear() override;
 
@@ -202,6 +203,8 @@ private:
     double m_scale = 1.0;
     bool m_facing = false;
     bool m_continuous = false;
+    bool m_hideVerticalScroller = false;
+    bool m_hideHorizontalScroller = false;
     QString m_search;
     int m_searchMatches = 0;
 

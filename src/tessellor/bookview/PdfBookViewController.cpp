@@ -185,6 +185,12 @@ void PdfBookViewController::setPreferFacingPages(bool prefer)
     render();
 }
 
+void PdfBookViewController::setScrollBarVisibility(bool hideVertical, bool hideHorizontal)
+{
+    m_scroll->setVerticalScrollBarPolicy(hideVertical ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    m_scroll->setHorizontalScrollBarPolicy(hideHorizontal ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+}
+
 void PdfBookViewController::refreshPlaceholder()
 {
     if (auto *d = bookReaderDelegate())

@@ -57,6 +57,7 @@ public:
 
     void search(const QString &) override {}
     void clearTextSelection() override {}
+    void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) override;
     void refreshPlaceholder() override;
 
     QString pageLabel(const BookViewLocation &location) const override;

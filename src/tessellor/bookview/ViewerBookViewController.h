@@ -103,6 +103,10 @@ public:
     double overscrollPercentage() const { return m_overscrollPercentage; }
     void setOverscrollPercentage(double share) { m_overscrollPercentage = std::clamp(share, 0.0, 1.0); }
 
+    // Hides the view's own scrollers (another panel shows one for it); the
+    // page still scrolls.
+    virtual void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) = 0;
+
     // The view's widget is about to show, has shown, is about to go or has
     // gone, as the reader window's tab or panel changes or closes.
     virtual void viewWillAppear() {}

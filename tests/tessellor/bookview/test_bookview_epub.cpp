@@ -373,6 +373,12 @@ TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
                           modifiers, Qt::NoScrollPhase, false);
         QApplication::sendEvent(target, &event);
     };
+    // Another panel may show the page's scroller; the page still scrolls.
+    const QString scrollerWidth = "innerWidth - document.documentElement.clientWidth";
+    EXPECT_GT(r.runInPage(scrollerWidth).toInt(), 0);
+    ASSERT_TRUE(r.navigation([&] { r.epub->setScrollBarVisibility(true, false); }));
+    EXPECT_EQ(r.runInPage(scrollerWidth).toInt(), 0);
+
     // A wheel scroll is one gesture or, on a slow machine, a few: each that
     // begins also ends, and the place is reported.
     wheel(-240, Qt::NoModifier);

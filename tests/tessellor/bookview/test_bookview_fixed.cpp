@@ -297,21 +297,30 @@ TEST(FixedLayoutBookView, FitAndZoomScaleThePages)
     FixedReader r({ .spread = QStringLiteral("none") }, QSize(1000, 700));
     ASSERT_TRUE(r.open());
     EXPECT_NEAR(r.frames().value(0).height(), 700, 1); // whole: as high as the view
-    r.delegate.events.clear();
-    r.epub->fitToWidth();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 1; }, engineWait));
+    const QString room = "document.documentElement.clientWidth";
+    // Each change of scale is laid out, reported and shown.
+    auto scaled = [&](const std::function<void()> &change, const std::function<bool()> &shown) {
+        const int before = r.delegate.count("scaleChanged");
+        change();
+        return QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") > before && shown(); }, engineWait);
+    };
+
+    // As wide as the view less the scroller a page taller than the view brings.
+    ASSERT_TRUE(scaled([&] { r.epub->fitToWidth(); }, [&] {
+        return qAbs(r.frames().value(0).width() - r.runInPage(room).toInt()) < 1.5;
+    }));
     EXPECT_TRUE(r.epub->isFitToWidth());
-    EXPECT_NEAR(r.frames().value(0).width(), 1000, 2);
-    EXPECT_NEAR(r.epub->scale(), 1000.0 / 600, 0.01);
+    EXPECT_LT(r.runInPage(room).toInt(), 1000);
+    EXPECT_NEAR(r.epub->scale(), r.runInPage(room).toInt() / 600.0, 0.01);
     EXPECT_TRUE(r.epub->hasNextPage());
-    r.epub->fitToHeight();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 2; }, engineWait));
+    // Another panel may show that scroller: the page takes the room.
+    ASSERT_TRUE(scaled([&] { r.epub->setScrollBarVisibility(true, false); }, [&] {
+        return r.runInPage(room).toInt() == 1000 && qAbs(r.frames().value(0).width() - 1000) < 1.5;
+    }));
+    ASSERT_TRUE(scaled([&] { r.epub->fitToHeight(); }, [&] { return qAbs(r.frames().value(0).height() - 700) < 1.5; }));
     EXPECT_TRUE(r.epub->isFitToHeight());
-    EXPECT_NEAR(r.frames().value(0).height(), 700, 1);
-    r.epub->setScale(0.5);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 3; }, engineWait));
+    ASSERT_TRUE(scaled([&] { r.epub->setScale(0.5); }, [&] { return qAbs(r.frames().value(0).width() - 300) < 1.5; }));
     EXPECT_FALSE(r.epub->isFitToHeight());
-    EXPECT_NEAR(r.frames().value(0).width(), 300, 1);
     EXPECT_DOUBLE_EQ(r.epub->scale(), 0.5);
 
     // Over a page the wheel turns it while it fits, and zooms with Ctrl.
@@ -325,11 +334,10 @@ TEST(FixedLayoutBookView, FitAndZoomScaleThePages)
     ASSERT_TRUE(r.navigation([&] { wheel(-120, Qt::NoModifier); }));
     EXPECT_EQ(r.epub->shownPages(), (QList<int>{ 1 }));
     EXPECT_EQ(r.delegate.count("swipe"), 1);
-    wheel(120, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") == 4; }, engineWait));
+    ASSERT_TRUE(scaled([&] { wheel(120, Qt::ControlModifier); },
+                       [&] { return qAbs(r.frames().value(0).width() - 330) < 1.5; }));
     EXPECT_EQ(r.delegate.count("zoomEnd"), 1);
     EXPECT_NEAR(r.epub->scale(), 0.55, 0.001);
-    EXPECT_NEAR(r.frames().value(0).width(), 330, 1);
 }
 
 TEST(FixedLayoutBookView, AMissingPageIsReportedAndTheSpreadStillShows)

@@ -191,3 +191,13 @@ TEST(PdfBookView, AnimatedResizeFitsThePagesOnceAtTheEnd)
     EXPECT_EQ(v.delegate.count("didNavigate"), turned); // the place did not move
     EXPECT_EQ(v.pdf->currentPage(), 0);
 }
+
+TEST(PdfBookView, ScrollersCanBeLeftToAnotherPanel)
+{
+    PdfView v;
+    v.pdf->setScrollBarVisibility(true, false);
+    EXPECT_EQ(v.pdf->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(v.pdf->scrollArea()->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    v.pdf->setScrollBarVisibility(false, false);
+    EXPECT_EQ(v.pdf->scrollArea()->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+}

@@ -85,10 +85,23 @@
         const right = pages.find(p => p.side === 'right') || null;
         return [{ page: left, size: sizeOf(left || right) }, { page: right, size: sizeOf(right || left) }];
     }
+    // The room for the pages: the view less its scrollers.
+    function room() {
+        const root = document.documentElement;
+        return { w: root.clientWidth || parts.viewport().w, h: root.clientHeight || parts.viewport().h };
+    }
     function layoutPages() {
         if (!shown)
             return;
-        const vp = parts.viewport();
+        const before = room();
+        placePages(before);
+        // Pages larger than the view bring scrollers, which take room: lay
+        // out once more for the room that is left.
+        const after = room();
+        if (after.w !== before.w || after.h !== before.h)
+            placePages(after);
+    }
+    function placePages(vp) {
         const row = slots();
         const width = row.reduce((sum, slot) => sum + slot.size.w, 0);
         const height = Math.max(...row.map(slot => slot.size.h));
@@ -107,6 +120,7 @@
             padding: 0 !important; overflow: auto !important; scroll-behavior: auto !important;`;
         if (document.body)
             document.body.style.cssText = 'margin: 0 !important; padding: 0 !important;';
+        scrollers(shown.hideScrollers || {});
         const box = holder();
         box.style.cssText = `position: relative !important; margin: 0 !important; padding: 0 !important;
             width: ${Math.max(vp.w, width * scale)}px !important; height: ${Math.max(vp.h, height * scale)}px !important;`;
@@ -122,6 +136,19 @@
             }
             x += slot.size.w;
         }
+    }
+
+    // Another panel may show the scroller for the pages.
+    function scrollers(hide) {
+        let style = document.getElementById('pagemoor-scrollers');
+        if (!style) {
+            style = document.createElementNS(XHTML, 'style');
+            style.id = 'pagemoor-scrollers';
+            style.setAttribute(ADDED, '');
+            (document.head || document.documentElement).appendChild(style);
+        }
+        style.textContent = `html::-webkit-scrollbar { ${hide.vertical ? 'width: 0 !important;' : ''}
+            ${hide.horizontal ? 'height: 0 !important;' : ''} }`;
     }
 
     // ---- state ----
@@ -278,6 +305,7 @@
             fit: command.fit || 'page',
             scale: command.scale || 0,
             background: command.background || '#ffffff',
+            hideScrollers: command.hideScrollers,
             markColour: command.markColour || '#f4ed75',
             search: command.search || '',
             pages: command.pages.map(p => ({ index: p.index, url: p.url, side: p.side, frame: null, doc: null,
@@ -357,6 +385,7 @@
                 shown.fit = command.fit || 'page';
                 shown.scale = command.scale || 0;
                 shown.background = command.background || shown.background;
+                shown.hideScrollers = command.hideScrollers;
                 parts.withoutScrollReports(layoutPages);
                 parts.reportState('relayout');
                 return true;

@@ -350,6 +350,12 @@
         css.push('#MathJax_Message { display: none !important; }'); // its loading notes are not the book's
         // The engine's moves are instant.
         css.push('html { scroll-behavior: auto !important; }');
+        // Another panel may show the scroller for the page.
+        const hide = layout.hideScrollers || {};
+        if (hide.vertical || hide.horizontal) {
+            css.push(`html::-webkit-scrollbar { ${hide.vertical ? 'width: 0 !important;' : ''}
+                ${hide.horizontal ? 'height: 0 !important;' : ''} }`);
+        }
         if (paginated()) {
             const columns = layout.columns === 2 ? 2 : 1;
             if (pagesRightToLeft()) {
