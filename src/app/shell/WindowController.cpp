@@ -115,10 +115,10 @@ bool WindowController::validateMenuItem(QAction *item)
         return m_appCoordinator && m_appCoordinator->signedIn().value();
     case MainMenuAction::toggleCheckForUpdates:
         item->setChecked(m_appCoordinator && m_appCoordinator->autoCheckForUpdates().value());
-        return m_appCoordinator != nullptr;
+        return hasUpdater();
     case MainMenuAction::toggleAutomaticallyDownloadUpdates:
         item->setChecked(m_appCoordinator && m_appCoordinator->autoDownloadUpdates().value());
-        return m_appCoordinator != nullptr;
+        return hasUpdater();
     case MainMenuAction::openAll:
     case MainMenuAction::clearRecent:
         // Only the fixed items (a separator, "Open All", "Clear Menu"): no books.
@@ -129,6 +129,12 @@ bool WindowController::validateMenuItem(QAction *item)
         // About shows the About window of the settings, which has not come yet.
         return false;
     }
+}
+
+bool WindowController::hasUpdater() const
+{
+    // Without an update server there is nothing to switch.
+    return m_appCoordinator && m_appCoordinator->updateWrangler().updaterController();
 }
 
 bool WindowController::perform(QAction *item)

@@ -122,6 +122,7 @@ protected:
 private:
     const Storyboard &mainStoryboard();
     void askToSignOut();
+    bool hasUpdater() const;
     // Makes the window at least `size` (within its screen) and centres it;
     // a window large enough already is left alone unless `recentre`.
     void growWindow(const QSize &size, bool recentre = false);

@@ -1,0 +1,176 @@
+// Requests the application coordinator answers from the menu and the
+// settings: the feedback survey (web addresses only) and the two update
+// switches, which follow the updater once the update server is known.
+#include "../config/ConfigTestSupport.h"
+
+#include "app/config/Dependencies.h"
+#include "app/config/LoggerSetup.h"
+#include "app/config/MockAppConfiguration.h"
+#include "app/shell/AppCoordinator.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/MainMenu.h"
+#include "app/shell/ShellEnvironment.h"
+#include "app/shell/WindowController.h"
+#include "tessellor/core/TessellorSession.h"
+
+#include <QMainWindow>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void run(QCoro::Task<> task)
+{
+    bool done = false;
+    auto runner = [&]() -> QCoro::Task<> {
+        co_await task;
+        done = true;
+    };
+    auto running = runner();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+}
+
+LocationsClient::Operation answer(std::optional<QString> address)
+{
+    return [address]() -> LocationsClient::Result { co_return address; };
+}
+
+class ShellRequests : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        tessellor::TessellorSession::configure(std::make_shared<MockAppConfiguration>(), false);
+        qputenv(ShellEnvironment::testSessionVariable, "1");
+        QSettings().remove(SoftwareUpdater::automaticChecksKey);
+        QSettings().remove(SoftwareUpdater::automaticDownloadsKey);
+        QSettings().remove(AppCoordinator::feedbackSurveyFallbackKey);
+    }
+
+    void TearDown() override
+    {
+        qunsetenv(ShellEnvironment::testSessionVariable);
+        QSettings().remove(SoftwareUpdater::automaticChecksKey);
+        QSettings().remove(SoftwareUpdater::automaticDownloadsKey);
+        QSettings().remove(AppCoordinator::feedbackSurveyFallbackKey);
+    }
+
+    // A window controller and coordinator made with these locations and a
+    // recorder in place of opening addresses.
+    std::unique_ptr<WindowController> makeController(const LocationsClient &locations)
+    {
+        DependencyScope scope([&](DependencyValues &values) {
+            values.set<LocationsClient>(locations);
+            OpenURLClient recorder;
+            recorder.open = [this](const QUrl &url) { m_opened << url.toString(); };
+            values.set<OpenURLClient>(recorder);
+        });
+        auto controller = std::make_unique<WindowController>();
+        controller->windowDidLoad();
+        controller->appCoordinator();
+        return controller;
+    }
+
+    AppDelegate m_delegate;
+    QStringList m_opened;
+};
+
+TEST_F(ShellRequests, TheFeedbackSurveyOpensOnlyWebAddresses)
+{
+    const QString fallback = QString::fromLatin1(AppCoordinator::feedbackSurveyFallbackDefault);
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> address;
+        QString opened;
+    };
+    const Case cases[] = {
+        { "the platform's survey", QStringLiteral("https://survey.example.org/reader?x=1"),
+          "https://survey.example.org/reader?x=1" },
+        { "no address", std::nullopt, fallback },
+        { "empty address", QString(), fallback },
+        { "a local file", QStringLiteral("file:///etc/passwd"), fallback },
+        { "a script", QStringLiteral("javascript:alert(1)"), fallback },
+        { "not an address", QStringLiteral("::::"), fallback },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationsClient locations;
+        locations.getLibraryFeedbackSurveyUrl = answer(c.address);
+        auto controller = makeController(locations);
+        m_opened.clear();
+        LogCapture log(LoggerSetup::appLogger());
+        run(controller->appCoordinator()->openFeedbackSurvey());
+        EXPECT_EQ(m_opened, QStringList { c.opened });
+        EXPECT_EQ(log.lines().filter("Event reader_feedback").size(), 1);
+    }
+
+    // The fallback is a setting; one that is not a web address opens nothing.
+    QSettings().setValue(AppCoordinator::feedbackSurveyFallbackKey,
+                         "ftp://files.example.org/survey");
+    LocationsClient locations;
+    locations.getLibraryFeedbackSurveyUrl = answer(std::nullopt);
+    auto controller = makeController(locations);
+    m_opened.clear();
+    run(controller->appCoordinator()->openFeedbackSurvey());
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+TEST_F(ShellRequests, UpdateSwitchesFollowTheUpdaterOnceTheServerIsKnown)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<QString> appCenter, download;
+        bool hasUpdater;
+        QString feed;
+    };
+    const Case cases[] = {
+        { "the first address", QStringLiteral("https://updates.example.org/a"),
+          QStringLiteral("https://b.example.org"), true, "https://updates.example.org/a" },
+        { "the second address when the first is empty", QString(),
+          QStringLiteral("https://b.example.org/feed"), true, "https://b.example.org/feed" },
+        { "neither", std::nullopt, std::nullopt, false, {} },
+        { "an empty second address counts as none", std::nullopt, QString(), false, {} },
+        { "not a web address", std::nullopt, QStringLiteral("file:///tmp/feed.xml"), false, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationsClient locations;
+        locations.getMacAppCenterSoftwareUpgradeUrl = answer(c.appCenter);
+        locations.getMacSoftwareUpgradeUrl = answer(c.download);
+        auto controller = makeController(locations);
+        AppCoordinator *coordinator = controller->appCoordinator();
+        run(coordinator->setUpUpdater());
+        SoftwareUpdater *updater = coordinator->updateWrangler().updaterController();
+        EXPECT_EQ(updater != nullptr, c.hasUpdater);
+        if (updater) {
+            EXPECT_EQ(updater->feedUrl().toString(), c.feed);
+        }
+        EXPECT_FALSE(coordinator->autoCheckForUpdates().value());
+        EXPECT_FALSE(coordinator->autoDownloadUpdates().value());
+
+        coordinator->toggleAutoCheckForUpdates();
+        coordinator->toggleAutoDownloadUpdates();
+        EXPECT_EQ(coordinator->autoCheckForUpdates().value(), c.hasUpdater);
+        EXPECT_EQ(coordinator->autoDownloadUpdates().value(), c.hasUpdater);
+        // The menu items show the switches, and only with an updater can they be used.
+        controller->mainMenu()->validate();
+        QAction *check = controller->mainMenu()->item(MainMenuAction::toggleCheckForUpdates);
+        EXPECT_EQ(check->isChecked(), c.hasUpdater);
+        EXPECT_EQ(check->isEnabled(), c.hasUpdater);
+        if (c.hasUpdater) {
+            // Kept across runs, and flipped back by a second toggle.
+            EXPECT_TRUE(QSettings().value(SoftwareUpdater::automaticChecksKey).toBool());
+            coordinator->toggleAutoCheckForUpdates();
+            EXPECT_FALSE(coordinator->autoCheckForUpdates().value());
+            EXPECT_FALSE(QSettings().value(SoftwareUpdater::automaticChecksKey).toBool());
+            QSettings().remove(SoftwareUpdater::automaticChecksKey);
+            QSettings().remove(SoftwareUpdater::automaticDownloadsKey);
+        }
+    }
+}
+
+} // namespace
