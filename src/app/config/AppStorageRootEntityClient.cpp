@@ -6,6 +6,8 @@
 
 namespace {
 
+using tessellor::StorageEntity;
+
 constexpr const char *CLIENT = "AppStorageRootEntityClient";
 
 std::shared_ptr<tessellor::StorageEntity> entity()
@@ -16,14 +18,14 @@ std::shared_ptr<tessellor::StorageEntity> entity()
 AppStorageRootEntityClient makeLive()
 {
     AppStorageRootEntityClient client;
-    client.getBool = readFromEntity<bool>(entity, [](auto &e, const QString &key) { return e.getBool(key); });
-    client.setBool = writeToEntity<bool>(entity, CLIENT, "setBool", [](auto &e, auto value, const QString &key) { return e.setBool(value, key); });
-    client.getText = readFromEntity<QString>(entity, [](auto &e, const QString &key) { return e.getText(key); });
-    client.setText = writeToEntity<const QString &>(entity, CLIENT, "setText", [](auto &e, const QString &value, const QString &key) { return e.setText(value, key); });
-    client.getBinary = readFromEntity<QByteArray>(entity, [](auto &e, const QString &key) { return e.getBinary(key); });
-    client.set = writeToEntity<const QByteArray &>(entity, CLIENT, "set", [](auto &e, const QByteArray &value, const QString &key) { return e.setBinary(value, key); });
-    client.getOrCreateChild = readFromEntity<std::shared_ptr<tessellor::StorageEntity>>(entity, [](auto &e, const QString &name) { return e.getOrCreateChild(name); });
-    client.removeAttribute = changeEntity(entity, [](auto &e, const QString &key) { e.removeAttribute(key); });
+    client.getBool = readFromEntity(entity, &StorageEntity::getBool);
+    client.setBool = writeToEntity(entity, CLIENT, "setBool", &StorageEntity::setBool);
+    client.getText = readFromEntity(entity, &StorageEntity::getText);
+    client.setText = writeToEntity(entity, CLIENT, "setText", &StorageEntity::setText);
+    client.getBinary = readFromEntity(entity, &StorageEntity::getBinary);
+    client.set = writeToEntity(entity, CLIENT, "set", &StorageEntity::setBinary);
+    client.getOrCreateChild = readFromEntity(entity, &StorageEntity::getOrCreateChild);
+    client.removeAttribute = changeEntity(entity, &StorageEntity::removeAttribute);
     return client;
 }
 

@@ -6,6 +6,8 @@
 
 namespace {
 
+using tessellor::StorageEntity;
+
 constexpr const char *CLIENT = "QuenlowUserStorageEntityClient";
 
 std::shared_ptr<tessellor::StorageEntity> entity()
@@ -16,18 +18,18 @@ std::shared_ptr<tessellor::StorageEntity> entity()
 QuenlowUserStorageEntityClient makeLive()
 {
     QuenlowUserStorageEntityClient client;
-    client.getBool = readFromEntity<bool>(entity, [](auto &e, const QString &key) { return e.getBool(key); });
-    client.setBool = writeToEntity<bool>(entity, CLIENT, "setBool", [](auto &e, auto value, const QString &key) { return e.setBool(value, key); });
-    client.getFloat = readFromEntity<double>(entity, [](auto &e, const QString &key) { return e.getFloat(key); });
-    client.setFloat = writeToEntity<double>(entity, CLIENT, "setFloat", [](auto &e, auto value, const QString &key) { return e.setFloat(value, key); });
-    client.getText = readFromEntity<QString>(entity, [](auto &e, const QString &key) { return e.getText(key); });
-    client.setText = writeToEntity<const QString &>(entity, CLIENT, "setText", [](auto &e, const QString &value, const QString &key) { return e.setText(value, key); });
-    client.setInt = writeToEntity<qint64>(entity, CLIENT, "setInt", [](auto &e, auto value, const QString &key) { return e.setInt(value, key); });
-    client.getInt = readFromEntity<qint64>(entity, [](auto &e, const QString &key) { return e.getInt(key); });
-    client.getOrCreateChild = readFromEntity<std::shared_ptr<tessellor::StorageEntity>>(entity, [](auto &e, const QString &name) { return e.getOrCreateChild(name); });
-    client.hasAttribute = readFromEntity<bool>(entity, [](auto &e, const QString &key) { return e.hasAttribute(key); });
-    client.find = readFromEntity<std::shared_ptr<tessellor::StorageEntity>>(entity, [](auto &e, const QString &path) { return e.find(path); });
-    client.removeChild = changeEntity(entity, [](auto &e, const QString &name) { e.removeChild(name); });
+    client.getBool = readFromEntity(entity, &StorageEntity::getBool);
+    client.setBool = writeToEntity(entity, CLIENT, "setBool", &StorageEntity::setBool);
+    client.getFloat = readFromEntity(entity, &StorageEntity::getFloat);
+    client.setFloat = writeToEntity(entity, CLIENT, "setFloat", &StorageEntity::setFloat);
+    client.getText = readFromEntity(entity, &StorageEntity::getText);
+    client.setText = writeToEntity(entity, CLIENT, "setText", &StorageEntity::setText);
+    client.setInt = writeToEntity(entity, CLIENT, "setInt", &StorageEntity::setInt);
+    client.getInt = readFromEntity(entity, &StorageEntity::getInt);
+    client.getOrCreateChild = readFromEntity(entity, &StorageEntity::getOrCreateChild);
+    client.hasAttribute = readFromEntity(entity, &StorageEntity::hasAttribute);
+    client.find = readFromEntity(entity, &StorageEntity::find);
+    client.removeChild = changeEntity(entity, &StorageEntity::removeChild);
     return client;
 }
 

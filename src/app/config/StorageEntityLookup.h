@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace tessellor {
 class StorageEntity;
@@ -24,37 +25,38 @@ public:
     static std::shared_ptr<tessellor::StorageEntity> userStorage(UserKind kind);
 
     // Logs a write the store refused (the clients' setters return nothing).
-    static void reportRefusedWrite(bool accepted, const char *client, const char *operation, const QString &key);
+    static void reportRefusedWrite(bool accepted, const char *client, const char *operation,
+                                   const QString &key);
 };
 
-// Builders of the clients' operations: each finds its entity at call time.
-// Without one a read gives the neutral value and a write or removal does nothing.
+// Builders of the clients' operations from the entity's own members (a
+// getter, setter or remover): each finds its entity at call time. Without one
+// a read gives the neutral value and a write or removal does nothing.
 using StorageEntityFinder = std::shared_ptr<tessellor::StorageEntity> (*)();
 
-template<class R, class Op>
-std::function<R(const QString &)> readFromEntity(StorageEntityFinder find, Op op)
+template<class Get> auto readFromEntity(StorageEntityFinder find, Get get)
 {
-    return [find, op](const QString &arg) -> R {
+    using R = std::invoke_result_t<Get, tessellor::StorageEntity &, const QString &>;
+    return [find, get](const QString &arg) -> R {
         const auto e = find();
-        return e ? R(op(*e, arg)) : R{};
+        return e ? std::invoke(get, *e, arg) : R {};
     };
 }
 
-template<class T, class Op>
-std::function<void(T, const QString &)> writeToEntity(StorageEntityFinder find, const char *client,
-                                                      const char *operation, Op op)
+template<class Set>
+auto writeToEntity(StorageEntityFinder find, const char *client, const char *operation, Set set)
 {
-    return [find, client, operation, op](T value, const QString &key) {
+    return [find, client, operation, set](const auto &value, const QString &key) {
         if (const auto e = find())
-            StorageEntityLookup::reportRefusedWrite(op(*e, value, key), client, operation, key);
+            StorageEntityLookup::reportRefusedWrite(std::invoke(set, *e, value, key), client,
+                                                    operation, key);
     };
 }
 
-template<class Op>
-std::function<void(const QString &)> changeEntity(StorageEntityFinder find, Op op)
+template<class Change> auto changeEntity(StorageEntityFinder find, Change change)
 {
-    return [find, op](const QString &arg) {
+    return [find, change](const QString &arg) {
         if (const auto e = find())
-            op(*e, arg);
+            std::invoke(change, *e, arg);
     };
 }
