@@ -1,5 +1,6 @@
 #include "app/views/TabbedViewController.h"
 
+#include "app/controls/AttributedTitle.h"
 #include "app/controls/BasicButton.h"
 #include "app/controls/ImageTint.h"
 #include "app/controls/PaletteColors.h"
@@ -21,7 +22,17 @@
 
 namespace {
 constexpr int underlineHeight = 2;
+
+QFont tabFont()
+{
+    return SystemFonts::systemFont(13);
 }
+
+double textWidth(const QString &text)
+{
+    return QFontMetricsF(tabFont()).horizontalAdvance(text);
+}
+} // namespace
 
 TabbedViewController::TabbedViewController(QObject *parent) : ViewController(parent) { }
 
@@ -118,11 +129,6 @@ QString TabbedViewController::labelText(int number) const
     return tab.count ? tab.title + QLatin1Char(' ') + *tab.count : tab.title;
 }
 
-double TabbedViewController::textWidth(const AttributedTitle &title)
-{
-    return QFontMetricsF(title.font).horizontalAdvance(title.text);
-}
-
 int TabbedViewController::visibleTabs() const
 {
     int visible = 0;
@@ -142,7 +148,6 @@ void TabbedViewController::populate(const Tab &tab1, const Tab &tab2, const Tab 
         m_content->removeWidget(m_content->widget(0));
     for (int n = 1; n <= 3; ++n) {
         m_buttons[size_t(n - 1)]->setAccessibleName(labelText(n));
-        m_lines[size_t(n - 1)]->setBackgroundColor(PaletteColors::linkText());
         if (QWidget *content = m_tabs[size_t(n - 1)].content)
             m_content->addWidget(content);
     }
@@ -154,27 +159,9 @@ void TabbedViewController::populate(const Tab &tab1, const Tab &tab2, const Tab 
 void TabbedViewController::updateTabImages()
 {
     view();
-    const QFont font = SystemFonts::systemFont(13);
-    auto look = [&font](const QString &text, const QColor &color) {
-        return AttributedTitle { text, color, Qt::AlignCenter, font };
-    };
-    for (size_t i = 0; i < 3; ++i) {
-        const Tab &tab = m_tabs[i];
-        Looks &looks = m_looks[i];
-        looks.focusedImage
-            = tab.icon.isNull() ? QImage() : tinted(tab.icon, PaletteColors::linkText());
-        looks.nonFocusedImage
-            = tab.icon.isNull() ? QImage() : tinted(tab.icon, PaletteColors::brighterText());
-        looks.focusedLabel = look(labelText(int(i) + 1), PaletteColors::linkText());
-        looks.nonFocusedLabel = look(labelText(int(i) + 1), PaletteColors::brightText());
-        looks.focusedCount.reset();
-        looks.nonFocusedCount.reset();
-        if (tab.count) {
-            looks.focusedCount = look(*tab.count, PaletteColors::linkText());
-            looks.nonFocusedCount = look(*tab.count, PaletteColors::brightText());
-        }
-        m_lines[i]->setBackgroundColor(PaletteColors::linkText());
-    }
+    // The icons and labels take the palette's colours at every layout.
+    for (const auto &line : m_lines)
+        line->setBackgroundColor(PaletteColors::linkText());
     layoutTabs();
 }
 
@@ -235,37 +222,40 @@ void TabbedViewController::layoutTabs()
         return;
     const int visible = visibleTabs();
     double needed = 3 * buttonBufferSize + 2 * buttonLeadingTrailingSpacing + 2 * minButtonSpacing;
-    for (const Looks &looks : m_looks)
-        needed += textWidth(looks.focusedLabel);
+    for (int n = 1; n <= 3; ++n)
+        needed += textWidth(labelText(n));
     const double available = theView()->width();
     m_iconMode = needed > available;
 
+    const QFont font = tabFont();
     std::array<int, 3> widths {};
     for (int n = 1; n <= 3; ++n) {
         BasicButton *button = m_buttons[size_t(n - 1)];
-        const Looks &looks = m_looks[size_t(n - 1)];
+        const Tab &tab = m_tabs[size_t(n - 1)];
         const bool selected = m_selectedTab == n;
+        const QColor textColor = selected ? PaletteColors::linkText() : PaletteColors::brightText();
         button->setToolTip(selected ? tr("Tab %1 of %2, selected").arg(n).arg(visible)
                                     : tr("Tab %1 of %2, not selected").arg(n).arg(visible));
         if (m_iconMode) {
-            const QImage &image = selected ? looks.focusedImage : looks.nonFocusedImage;
-            button->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
-            const std::optional<AttributedTitle> &count
-                = selected ? looks.focusedCount : looks.nonFocusedCount;
-            if (count) {
-                button->setAttributedTitle(*count);
-                widths[size_t(n - 1)] = int(std::ceil(textWidth(*count))) + iconWithCountExtra;
+            const QColor iconColor
+                = selected ? PaletteColors::linkText() : PaletteColors::brighterText();
+            button->setIcon(tab.icon.isNull()
+                                ? QIcon()
+                                : QIcon(QPixmap::fromImage(tinted(tab.icon, iconColor))));
+            if (tab.count) {
+                button->setAttributedTitle(
+                    AttributedTitle { *tab.count, textColor, Qt::AlignCenter, font });
+                widths[size_t(n - 1)] = int(std::ceil(textWidth(*tab.count))) + iconWithCountExtra;
             } else {
-                button->setAttributedTitle(AttributedTitle { QString(), looks.focusedLabel.color,
-                                                             Qt::AlignCenter,
-                                                             looks.focusedLabel.font });
+                button->setAttributedTitle(AttributedTitle { QString(), PaletteColors::linkText(),
+                                                             Qt::AlignCenter, font });
                 widths[size_t(n - 1)] = iconOnlyWidth;
             }
         } else {
             button->setIcon(QIcon());
-            button->setAttributedTitle(selected ? looks.focusedLabel : looks.nonFocusedLabel);
-            widths[size_t(n - 1)]
-                = int(std::ceil(textWidth(looks.focusedLabel) + buttonBufferSize));
+            button->setAttributedTitle(
+                AttributedTitle { labelText(n), textColor, Qt::AlignCenter, font });
+            widths[size_t(n - 1)] = int(std::ceil(textWidth(labelText(n)) + buttonBufferSize));
         }
     }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/controls/AttributedTitle.h"
 #include "app/views/ViewController.h"
 
 #include "base/CancellableSet.h"
@@ -87,18 +86,7 @@ protected:
     virtual void setupSubscriptions();
 
 private:
-    struct Looks
-    {
-        QImage focusedImage;
-        QImage nonFocusedImage;
-        AttributedTitle focusedLabel;
-        AttributedTitle nonFocusedLabel;
-        std::optional<AttributedTitle> focusedCount;
-        std::optional<AttributedTitle> nonFocusedCount;
-    };
-
     int visibleTabs() const;
-    static double textWidth(const AttributedTitle &title);
 
     QPointer<QScrollArea> m_scrollView;
     QPointer<BasicBox> m_tabContainerBox;
@@ -108,7 +96,6 @@ private:
     std::array<QPointer<BasicButton>, 3> m_buttons {};
     std::array<QPointer<BasicBox>, 3> m_lines {};
     std::array<Tab, 3> m_tabs;
-    std::array<Looks, 3> m_looks;
     std::optional<int> m_selectedTab;
     bool m_iconMode = false;
     double m_gap = minButtonSpacing;
