@@ -23,6 +23,7 @@ QWidget *SingleStringViewController::loadView()
     auto *root = new BasicView;
     m_label = new QLabel(root);
     auto *layout = new QVBoxLayout(root);
+    layout->setContentsMargins(inset, inset, inset, 0);
     layout->addWidget(m_label);
     layout->addStretch(1);
     return root;
@@ -30,7 +31,6 @@ QWidget *SingleStringViewController::loadView()
 
 void SingleStringViewController::viewDidLoad()
 {
-    static_cast<QVBoxLayout *>(theView()->layout())->setContentsMargins(inset, inset, inset, 0);
     m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
 }
