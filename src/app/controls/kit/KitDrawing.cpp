@@ -1,7 +1,10 @@
 #include "app/controls/kit/KitDrawing.h"
 
+#include "app/style/PaletteColors.h"
+
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPalette>
 #include <QWidget>
 
@@ -37,10 +40,6 @@ QSizeF imageSize(const QImage &image)
 }
 
 } // namespace KitDrawing
-
-#include "app/style/PaletteColors.h"
-
-#include <QPainterPath>
 
 void KitDrawing::drawStateTileFrame(QPainter &painter, const QRectF &bounds, bool on, const QColor &onColor,
                                     const QColor &tileColor)

@@ -10,10 +10,11 @@
 #include "app/controls/buttons/CloseButton.h"
 #include "app/views/basic/BasicView.h"
 
+#include <QLabel>
+
 namespace pagemoor {
 
 class PopupWindows;
-#include <QLabel>
 
 // A small card with a title and a description near the top corner of the
 // application's first window (top-right, top-left in right-to-left layouts)

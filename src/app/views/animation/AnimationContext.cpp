@@ -100,6 +100,6 @@ QCoro::Task<> AnimationContext::run(double durationSeconds, QEasingCurve timingF
         co_await qCoro(box.get(), &ResumeOnceBox::resumed);
 }
 
-#include "AnimationContext.moc"
-
 } // namespace pagemoor
+
+#include "AnimationContext.moc"
