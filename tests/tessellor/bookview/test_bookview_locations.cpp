@@ -160,8 +160,40 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
     EXPECT_LT(fixed.indexOf("Content-Security-Policy"), fixed.indexOf("<body>"));
     const QByteArray emptyHead
         = BookSchemeHandler::withPolicy("<html><head/><body/></html>", false, false);
-    EXPECT_TRUE(emptyHead.startsWith("<html><head><meta"));
+    EXPECT_TRUE(emptyHead.startsWith("<html><head xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\"><meta"))
+        << emptyHead.toStdString();
     EXPECT_FALSE(BookSchemeHandler::withPolicy("garbage", false, false).contains("garbage"));
+
+    // Whatever only looks like a head is passed over; the policy comes before
+    // the first script, for every type of document.
+    struct Case { const char *name; QByteArray text; const char *type; };
+    const QByteArray xhtml = "<html xmlns=\"http://www.w3.org/1999/xhtml\">";
+    const Case cases[] = {
+        {"comment", "<?xml version=\"1.0\"?><!--<head>-->" + xhtml + "<head><script>x</script></head></html>", "application/xhtml+xml"},
+        {"instruction", "<?x <head> ?>" + xhtml + "<head><script>x</script></head></html>", "application/xhtml+xml"},
+        {"DTD", "<!DOCTYPE html [<!ENTITY e \"<head>\">]>" + xhtml + "<head><script>x</script></head></html>", "application/xhtml+xml"},
+        {"script first", xhtml + "<script>x</script><head></head></html>", "application/xhtml+xml"},
+        {"HTML", "<!DOCTYPE html><!-- <head> --><html><head><script>x</script></head></html>", "text/html"},
+        {"HTML with a parameter", "<html><script>x</script></html>", "Text/HTML; charset=utf-8"},
+        {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>x</script></svg>", "image/svg+xml"},
+        {"other XML", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><data><script>x</script></data>", "application/xml"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray out = BookSchemeHandler::withPolicy(c.text, QString::fromLatin1(c.type), false, false);
+        const qsizetype meta = out.indexOf("Content-Security-Policy");
+        ASSERT_GT(meta, 0) << c.name;
+        EXPECT_LT(meta, out.indexOf("<script>")) << c.name << ": " << out.toStdString();
+        EXPECT_GT(out.indexOf("<script>"), 0) << c.name; // the document itself is kept
+    }
+    // A style sheet instruction that could rewrite the document is left out.
+    const QByteArray xslt = BookSchemeHandler::withPolicy(
+        "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>" + xhtml + "<head/></html>", false, false);
+    EXPECT_FALSE(xslt.contains("xml-stylesheet")) << xslt.toStdString();
+    // Text in another encoding is served as UTF-8 and says so.
+    const QByteArray latin = BookSchemeHandler::withPolicy(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xhtml + "<head/><body>caf\xe9</body></html>", false, false);
+    EXPECT_TRUE(latin.contains("encoding=\"utf-8\"")) << latin.toStdString();
+    EXPECT_TRUE(latin.contains("caf\xc3\xa9"));
 }
 
 TEST(BookLocator, PageLabelsAndChaptersAnswerFromTheParsedBook)
