@@ -147,12 +147,14 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
     const qsizetype meta = plain.indexOf("Content-Security-Policy");
     ASSERT_GT(meta, 0);
     EXPECT_LT(meta, plain.indexOf("<script>"));
-    EXPECT_TRUE(plain.contains("script-src 'none'"));
+    // Only the engine's own first script, by its hash, may run.
+    EXPECT_TRUE(plain.contains("script-src 'sha256-"));
+    EXPECT_FALSE(plain.contains("unsafe-inline"));
     EXPECT_TRUE(plain.contains("data-x=\"a>b\">")); // the quoted ">" did not end the tag
 
     EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, false, true)
                     .contains("script-src pagemoor-book://app/mathjax/"));
-    EXPECT_FALSE(BookSchemeHandler::withPolicy(doc, true, false).contains("script-src 'none'"));
+    EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, true, false).contains("'unsafe-inline'"));
 
     const QByteArray noHead
         = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>";
