@@ -45,6 +45,21 @@ TEST(EpubCfi, RangesGiveTheirStartAndTextAssertionsAreAccepted)
     EXPECT_EQ(withText->offset(), 3);
 }
 
+TEST(EpubCfi, PlacesOnElementsWithAnyIdAreKept)
+{
+    // A bookmark on an element whose id holds "#" or a reserved character reads back.
+    for (const char *raw : {"note#1", "a[1]", "x^y", "a,b;c=d"}) {
+        const QString id = QString::fromUtf8(raw);
+        const EpubCfi place = EpubCfi::forSpineItem(1, QStringLiteral("ch#2")).inDocument({{4, id}, {3, QString()}}, 5);
+        const auto back = EpubCfi::parse(place.toString());
+        ASSERT_TRUE(back.has_value()) << place.toString().toStdString();
+        EXPECT_EQ(back->toString(), place.toString());
+        ASSERT_EQ(back->steps().size(), 2);
+        EXPECT_EQ(back->steps().first().id, id);
+        EXPECT_EQ(back->spineIdref(), QStringLiteral("ch#2"));
+    }
+}
+
 TEST(EpubCfi, MalformedTextsAreRefused)
 {
     const char *texts[] = {
