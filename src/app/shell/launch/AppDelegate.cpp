@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 namespace {
@@ -200,11 +202,15 @@ void AppDelegate::receiveHandedOver(const QList<QUrl> &urls)
     }
     if (!paths.isEmpty())
         handleOpenDocumentsEvent(paths);
+    // One link per hand-over, as for any request to open: a launch that
+    // brings many gets one answer, not one alert for each.
     WindowController *controller = m_windowController;
-    for (const QUrl &url : urls) {
-        if (!url.isLocalFile() && controller)
-            controller->mainViewController()->handleGetURLEvent(url.toString(QUrl::FullyEncoded));
-    }
+    const auto link = std::find_if(urls.cbegin(), urls.cend(), [](const QUrl &url) { return !url.isLocalFile(); });
+    if (link != urls.cend() && controller)
+        controller->mainViewController()->handleGetURLEvent(link->toString(QUrl::FullyEncoded));
+    const auto links = std::count_if(urls.cbegin(), urls.cend(), [](const QUrl &url) { return !url.isLocalFile(); });
+    if (links > 1)
+        PM_LOG(QStringLiteral("handed over %1 links: the first one followed").arg(links));
 }
 
 void AppDelegate::handleOpenDocumentsEvent(const QStringList &paths)

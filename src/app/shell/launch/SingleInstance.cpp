@@ -9,6 +9,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 #include <unistd.h>
@@ -91,34 +92,65 @@ bool SingleInstance::listen()
 void SingleInstance::acceptConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (m_connections >= maxConnections) {
+            PM_LOG("hand-over refused: too many at once");
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        ++m_connections;
+        connect(socket, &QObject::destroyed, this, [this] { --m_connections; });
+        // Whether it sent something or nothing, a launch that has not
+        // finished in time is dropped, and what it sent with it.
+        auto *deadline = new QTimer(socket);
+        deadline->setSingleShot(true);
+        connect(deadline, &QTimer::timeout, socket, [socket] {
+            PM_LOG("hand-over not finished in time: dropped");
+            socket->setProperty("dropped", true);
+            socket->abort();
+        });
+        deadline->start(handOverTimeoutMs);
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
+            if (socket->property("dropped").toBool())
+                return;
             buffer->append(socket->readAll());
             if (buffer->size() > maxMessageBytes) {
                 PM_LOG("hand-over too large: dropped");
                 buffer->clear();
+                socket->setProperty("dropped", true);
                 socket->abort();
             }
         });
         connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
             socket->deleteLater();
+            if (socket->property("dropped").toBool())
+                return;
+            buffer->append(socket->readAll());
             QJsonParseError error;
             const QJsonDocument document = QJsonDocument::fromJson(*buffer, &error);
+            buffer->clear();
             if (error.error != QJsonParseError::NoError || !document.isArray()) {
-                if (!buffer->isEmpty()) {
-                    PM_LOG("hand-over not understood: dropped");
-                }
+                PM_LOG("hand-over not understood: dropped");
                 return;
             }
             QList<QUrl> urls;
-            for (const QJsonValue &value : document.array()) {
+            const QJsonArray list = document.array();
+            for (const QJsonValue &value : list) {
+                if (urls.size() >= maxUrls) {
+                    PM_LOG(QStringLiteral("hand-over of %1 entries: only the first %2 taken")
+                               .arg(list.size())
+                               .arg(maxUrls));
+                    break;
+                }
                 const QUrl url(value.toString(), QUrl::StrictMode);
                 if (url.isValid() && !url.scheme().isEmpty()) {
                     urls.append(url);
                 }
             }
-            emit received(urls);
+            if (!urls.isEmpty()) {
+                emit received(urls);
+            }
         });
     }
 }

@@ -18,6 +18,12 @@ class SingleInstance : public QObject
 public:
     // Largest hand-over accepted, in bytes.
     static constexpr qint64 maxMessageBytes = 1 << 20;
+    // A launch has this long to hand over and close; one that does not is dropped.
+    static constexpr int handOverTimeoutMs = 5000;
+    // Launches served at once; more are turned away until one ends.
+    static constexpr int maxConnections = 8;
+    // Files and links taken from one hand-over; the rest are dropped.
+    static constexpr int maxUrls = 100;
 
     explicit SingleInstance(QObject *parent = nullptr);
     ~SingleInstance() override;
@@ -41,6 +47,7 @@ private:
     void acceptConnection();
 
     QLocalServer *m_server = nullptr;
+    int m_connections = 0;
 };
 
 } // namespace pagemoor
