@@ -391,8 +391,8 @@ TEST(SheetPresentation, DiagnosticsAnnouncementAndPresenter)
         "sheetViewController.view.frame = QRect(0,0 360x180)",
         "sheetViewController ObjectIdentifier = ",
         "Created modalWindow, about to beginSheet",
-        "After beginSheet: sheetViewController.view.window = EscapableWindow(",
-        "After beginSheet: window.attachedSheet = EscapableWindow(",
+        "After beginSheet: sheetViewController.view.window = pagemoor::EscapableWindow(",
+        "After beginSheet: window.attachedSheet = pagemoor::EscapableWindow(",
         "Sheet window frame = QRect(",
         "Sheet window contentView subviews count = 1",
     };

@@ -22,15 +22,15 @@ bool isPlainTextField(const QObject *object)
 ListKind listKindOf(const QList<QWidget *> &items)
 {
     auto all = [&](auto predicate) { return std::all_of(items.cbegin(), items.cend(), predicate); };
-    if (all([](QWidget *w) { return w->inherits("pagemoor::HeaderTextField"); }))
+    if (all([](QWidget *w) { return isKindOfClassNamed(w, "HeaderTextField"); }))
         return ListKind::headingFields;
-    if (all([](QWidget *w) { return w->inherits("pagemoor::BasicTextField"); }))
+    if (all([](QWidget *w) { return isKindOfClassNamed(w, "BasicTextField"); }))
         return ListKind::textFields;
-    if (all([](QWidget *w) { return w->inherits("pagemoor::BasicSearchField"); }))
+    if (all([](QWidget *w) { return isKindOfClassNamed(w, "BasicSearchField"); }))
         return ListKind::searchFields;
-    if (all([](QWidget *w) { return w->inherits("pagemoor::BasicButton"); }))
+    if (all([](QWidget *w) { return isKindOfClassNamed(w, "BasicButton"); }))
         return ListKind::buttons;
-    if (all([](QWidget *w) { return w->inherits("pagemoor::BasicImageView"); }))
+    if (all([](QWidget *w) { return isKindOfClassNamed(w, "BasicImageView"); }))
         return ListKind::imageViews;
     if (all([](QWidget *w) { return isPlainTextField(w); }))
         return ListKind::plainTextFields;
@@ -47,9 +47,9 @@ bool isControlKind(ListKind kind)
 bool isLandmarkLike(const QObject *object)
 {
     return object
-           && (object->inherits("pagemoor::BasicScrollView") || object->inherits("pagemoor::BasicBox")
-               || object->inherits("pagemoor::BasicTableView")
-               || object->inherits("pagemoor::QNCollectionView") || isPlainTextField(object));
+           && (isKindOfClassNamed(object, "BasicScrollView") || isKindOfClassNamed(object, "BasicBox")
+               || isKindOfClassNamed(object, "BasicTableView")
+               || isKindOfClassNamed(object, "QNCollectionView") || isPlainTextField(object));
 }
 
 // The element focus moves to for controls and heading fields.
@@ -133,7 +133,7 @@ QString RotorHandler::labelOf(QWidget *view)
         return {};
     if (auto *adopter = dynamic_cast<RotorItemProtocol *>(view))
         return adopter->rotorLabel();
-    if (view->inherits("pagemoor::HeaderTextField") || isPlainTextField(view))
+    if (isKindOfClassNamed(view, "HeaderTextField") || isPlainTextField(view))
         return view->property("text").toString();
     return view->accessibleName();
 }

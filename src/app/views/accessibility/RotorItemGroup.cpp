@@ -4,6 +4,19 @@
 
 namespace pagemoor {
 
+bool isKindOfClassNamed(const QObject *object, const char *className)
+{
+    const QByteArrayView wanted(className);
+    for (const QMetaObject *meta = object ? object->metaObject() : nullptr; meta;
+         meta = meta->superClass()) {
+        const QByteArrayView name(meta->className());
+        const qsizetype scope = name.lastIndexOf("::");
+        if ((scope < 0 ? name : name.sliced(scope + 2)) == wanted)
+            return true;
+    }
+    return false;
+}
+
 void RotorItemGroup::removeAllItems()
 {
     m_headingItems.clear();
@@ -60,15 +73,15 @@ void RotorItemGroup::addItem(QWidget *view)
         return;
     // Classes of the controls kit are recognised by name, so the lists do not
     // depend on how that kit is linked.
-    if (view->inherits("pagemoor::HeaderTextField"))
+    if (isKindOfClassNamed(view, "HeaderTextField"))
         addHeadingItem(view);
-    else if (view->inherits("pagemoor::BasicTextField") || view->inherits("pagemoor::BasicSearchField")
+    else if (isKindOfClassNamed(view, "BasicTextField") || isKindOfClassNamed(view, "BasicSearchField")
              || qobject_cast<QLineEdit *>(view))
         addTextFieldItem(view);
-    else if (view->inherits("pagemoor::BasicButton"))
+    else if (isKindOfClassNamed(view, "BasicButton"))
         addButtonItem(view);
-    else if (view->inherits("pagemoor::BasicBox") || view->inherits("pagemoor::BasicScrollView")
-             || view->inherits("pagemoor::QNCollectionView") || view->inherits("pagemoor::BasicTableView"))
+    else if (isKindOfClassNamed(view, "BasicBox") || isKindOfClassNamed(view, "BasicScrollView")
+             || isKindOfClassNamed(view, "QNCollectionView") || isKindOfClassNamed(view, "BasicTableView"))
         addGroupItem(view);
 }
 

@@ -40,4 +40,9 @@ private:
     QList<QPointer<QWidget>> m_groupItems;
 };
 
+// Whether `object`'s class, or a class it derives from, is called `className`,
+// whatever namespace declares it. The controls kit's classes are recognised by
+// name, so the rotor lists do not depend on how that kit is linked.
+bool isKindOfClassNamed(const QObject *object, const char *className);
+
 } // namespace pagemoor
