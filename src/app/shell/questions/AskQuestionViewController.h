@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace pagemoor {
@@ -83,7 +84,7 @@ private:
     QPointer<QLabel> m_questionLabel;
     QPointer<BasicButton> m_cancelButton;
     QPointer<BasicButton> m_okButton;
-    class QHBoxLayout *m_buttonRow = nullptr;
+    QHBoxLayout *m_buttonRow = nullptr;
     std::vector<base::Cancellable> m_subscriptions;
     int m_cancelButtonWidth = 0;
     int m_okButtonWidth = 0;
