@@ -1,3 +1,4 @@
+#include "app/account/PlatformPageScheme.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SingleInstance.h"
 #include "app/shell/windows/WindowController.h"
@@ -18,6 +19,8 @@ int main(int argc, char **argv)
     // Book pages load from their own scheme; the engine must know it before
     // any of its objects exist.
     tessellor::registerBookScheme();
+    // So do the platform's account pages of the sign-in window.
+    pagemoor::registerPlatformPageScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Pagemoor");

@@ -6,6 +6,7 @@
 
 #include "SheetTesting.h"
 
+#include "app/account/UserViewModel.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/controls/buttons/BasicButton.h"
@@ -13,7 +14,6 @@
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SSOLoginViewController.h"
 #include "app/shell/launch/ShellEnvironment.h"
-#include "app/shell/launch/UserViewModel.h"
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/shell/windows/WindowController.h"
 #include "tessellor/platform/QNLink.h"

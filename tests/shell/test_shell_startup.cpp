@@ -15,6 +15,7 @@
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
+#include "tessellor/platform/QNUserEventsMonitor.h"
 #include "tessellor/core/User.h"
 
 #include <QLabel>
@@ -105,7 +106,11 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
     auto &session = tessellor::TessellorSession::shared();
     session.setUser(
         std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("someone")));
-    EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::Library);
+    // The signed-in state follows the platform's sign-in and sign-out events.
+    Q_EMIT tessellor::QNUserEventsMonitor::shared().userDidSignIn();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return controller.appCoordinator()->screenShowing() == ScreenShowing::Library; },
+        5000));
     EXPECT_TRUE(controller.appCoordinator()->signedIn().value());
     // The loading screen first, then the library once the platform is ready.
     EXPECT_TRUE(QTest::qWaitFor(
@@ -117,7 +122,9 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
     EXPECT_EQ(screens.size(), 2);
 
     session.setUser(nullptr);
-    EXPECT_EQ(controller.currentScreenName(), QStringLiteral("SignInView"));
+    Q_EMIT tessellor::QNUserEventsMonitor::shared().userDidSignOut();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);
     EXPECT_EQ(screens.size(), 3);
 }

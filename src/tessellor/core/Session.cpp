@@ -45,6 +45,17 @@ std::shared_ptr<StorageEntity> Session::appStorage() const
     return m_database ? m_database->root() : nullptr;
 }
 
+QNBrandKeyEnum Session::brand() const
+{
+    return m_appConfig ? brandKeyFor(m_appConfig->getAppBrand()) : QNBrandKeyEnum::pagemoor;
+}
+
+std::shared_ptr<QNLink> Session::createLink(const QString &text) const
+{
+    assertGuiThread();
+    return m_linkParser ? m_linkParser(text) : nullptr;
+}
+
 void Session::setUser(std::shared_ptr<User> user)
 {
     assertGuiThread();

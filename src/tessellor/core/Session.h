@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessellor/core/QNBrandKeyEnum.h"
 #include "tessellor/core/TessellorError.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +19,7 @@ class AppConfig;
 class LibraryService;
 class NetworkMonitor;
 class QNAppAnalytics;
+class QNLink;
 class QNNetworkLocations;
 class StorageDatabase;
 class StorageEntity;
@@ -58,6 +61,15 @@ public:
 
     // The configuration's analytics sink, or null.
     QNAppAnalytics *analytics() const;
+    // The configured brand's key; the platform's own before configuration.
+    QNBrandKeyEnum brand() const;
+
+    // The link for one of the application's own addresses (book, library,
+    // search, sign-in links and the configured hosts), or null for any other
+    // text. The platform installs the parser.
+    std::shared_ptr<QNLink> createLink(const QString &text) const;
+    using LinkParser = std::function<std::shared_ptr<QNLink>(const QString &)>;
+    void setLinkParser(LinkParser parser) { m_linkParser = std::move(parser); }
 
     // The platform's services, installed by the platform.
     std::shared_ptr<UserService> userService() const { return m_userService; }
@@ -100,6 +112,7 @@ private:
     std::shared_ptr<LibraryService> m_libraryService;
     std::shared_ptr<NetworkMonitor> m_networkMonitor;
     QHash<QString, QString> m_defaultLocations;
+    LinkParser m_linkParser;
     QString m_anonymousUserGuid;
     bool m_started = false;
     bool m_shutDown = false;

@@ -97,6 +97,11 @@ std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options 
     session.setNetworkMonitor(TessellorNetworkMonitor::shared());
     session.setUserService(platform->m_userService);
     session.setLibraryService(platform->m_libraryService);
+    std::weak_ptr<LocalPlatform> weak = platform;
+    session.setLinkParser([weak](const QString &text) -> std::shared_ptr<QNLink> {
+        const auto self = weak.lock();
+        return self ? self->createLink(text) : nullptr;
+    });
 
     auto promise = std::make_shared<QPromise<void>>();
     platform->m_ready = promise->future();

@@ -8,7 +8,6 @@
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SSOLoginViewController.h"
 #include "app/shell/launch/ShellResources.h"
-#include "app/shell/launch/UserViewModel.h"
 #include "app/shell/menus/MainMenu.h"
 #include "app/shell/questions/QuestionHandler.h"
 #include "app/shell/questions/QuestionSheet.h"
@@ -224,7 +223,18 @@ void AppCoordinator::presentAlert(const std::optional<UserViewModelAlert> &alert
     if (!alert || !controller)
         return;
     QPointer<AppCoordinator> self(this);
-    const UserViewModelAlert shown = *alert;
+    // The alert as the question sheets show it.
+    AlertDescription<UserViewModel::AlertAction> shown { alert->title, alert->message, {} };
+    int index = 0;
+    for (const auto &button : alert->buttons) {
+        const AlertButtonRole role = !button.role ? AlertButtonRole::none
+            : *button.role == pagemoor::account::AlertButtonRole::cancel ? AlertButtonRole::cancel
+                                                                : AlertButtonRole::destructive;
+        const AlertButtonDescription<UserViewModel::AlertAction> described {
+            QStringLiteral("button%1").arg(index++), button.label, role, button.action
+        };
+        shown.buttons.append(described);
+    }
     QTimer::singleShot(0, this, [self, shown] {
         if (!self || !self->m_windowController)
             return;
@@ -243,27 +253,6 @@ QString AppCoordinator::loggableLink(const QUrl &url)
 {
     return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
         .toString(QUrl::FullyEncoded);
-}
-
-std::optional<QString> AppCoordinator::accessToken(const QUrl &url)
-{
-    if (!url.isValid() || !url.hasQuery())
-        return std::nullopt;
-    // Read the raw items: an item without "=" has no value, unlike "access_token=".
-    const QStringList items = url.query(QUrl::FullyEncoded).split(QLatin1Char('&'));
-    for (const QString &item : items) {
-        const int equals = item.indexOf(QLatin1Char('='));
-        const QString name
-            = QUrl::fromPercentEncoding((equals < 0 ? item : item.left(equals)).toUtf8());
-        if (name != QLatin1String("access_token"))
-            continue;
-        if (equals < 0)
-            return std::nullopt;
-        QString value = item.mid(equals + 1);
-        value.replace(QLatin1Char('+'), QLatin1Char(' '));
-        return QUrl::fromPercentEncoding(value.toUtf8());
-    }
-    return std::nullopt;
 }
 
 QString AppCoordinator::normalizeLink(const QUrl &url) const

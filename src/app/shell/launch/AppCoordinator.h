@@ -1,11 +1,11 @@
 #pragma once
 
+#include "app/account/UserViewModel.h"
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/clients/OpenURLClient.h"
 #include "app/config/clients/UserDefaultsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/shell/launch/UserViewModel.h"
 #include "app/shell/storyboards/Storyboard.h"
 #include "app/shell/updates/UpdateWrangler.h"
 #include "app/shell/windows/ScreenShowing.h"
@@ -92,7 +92,10 @@ public:
     QString normalizeLink(const QUrl &url) const;
     // The value of the first "access_token" query item; none when there is
     // no such item or it has no value (an empty value is a token).
-    static std::optional<QString> accessToken(const QUrl &url);
+    static std::optional<QString> accessToken(const QUrl &url)
+    {
+        return UserViewModel::accessToken(url);
+    }
     // The link as it may be logged: without query, fragment or user.
     static QString loggableLink(const QUrl &url);
     // The wait screen for a link that came before any other screen.

@@ -1,5 +1,7 @@
 #include "app/shell/windows/WindowController.h"
 
+#include "app/account/AuthCoordinator.h"
+#include "app/account/UserViewModel.h"
 #include "app/config/logging/CrashReporter.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/LoggerSetup.h"
@@ -12,7 +14,6 @@
 #include "app/shell/launch/LoadingViewController.h"
 #include "app/shell/launch/ShellEnvironment.h"
 #include "app/shell/launch/SideLoadedImport.h"
-#include "app/shell/launch/UserViewModel.h"
 #include "app/shell/menus/MainMenu.h"
 #include "app/shell/questions/QuestionSheet.h"
 #include "app/shell/quitting/TerminateReply.h"
@@ -25,6 +26,7 @@
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/LocalLibraryService.h"
 #include "tessellor/platform/LocalPlatform.h"
+#include "tessellor/platform/TessellorNetworkMonitor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -225,6 +227,9 @@ void WindowController::configureServices()
     auto config = std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"));
     tessellor::TessellorSession::configure(config, true);
     tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
+    // A developer setting holds the application offline, to try its offline screens.
+    if (settings.value(QStringLiteral("DeveloperNetworkOffline"), false).toBool())
+        tessellor::TessellorNetworkMonitor::shared()->setForcedOnline(false);
 }
 
 void WindowController::startCoordinator()
@@ -340,10 +345,23 @@ void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &confi
         PM_LOG("showSignIn without configuration or user view model");
         return;
     }
-    auto *screen = new ScreenPlaceholderViewController(
-        QStringLiteral("SignInView"), tr("Sign in to %1").arg(config->brand()),
-        tr("Sign in with your account to see your library."), this);
-    presentScreen(screen);
+    m_window->setWindowTitle(config->brand());
+    // The coordinator before keeps its screen until the new one is up.
+    std::unique_ptr<pagemoor::AuthCoordinator> before = std::move(m_authCoordinator);
+    QPointer<WindowController> self(this);
+    pagemoor::AuthCoordinator::Hooks hooks;
+    hooks.present = [self](ViewController *screen) {
+        if (self)
+            self->presentScreen(screen);
+    };
+    hooks.askToQuit = [self] {
+        if (self)
+            self->requestQuit();
+    };
+    m_authCoordinator = std::make_unique<pagemoor::AuthCoordinator>(userViewModel, config.get(),
+                                                                    std::move(hooks));
+    m_authCoordinator->start();
+    before.reset();
     PM_LOG("WindowController:showSignIn()");
 }
 

@@ -26,6 +26,7 @@ class LaunchViewController;
 class MainMenu;
 class MainViewController;
 class ScreenPlaceholderViewController;
+class AuthCoordinator;
 class UserViewModel;
 
 // The least form of the window-and-tab manager: the library window with its
@@ -107,6 +108,9 @@ public:
     // the one before (which ends when this controller made it).
     void presentScreen(ViewController *controller);
 
+    // The coordinator of the sign-in screen while it is up (or the last one).
+    pagemoor::AuthCoordinator *authCoordinator() const { return m_authCoordinator.get(); }
+
     // The screen the main view shows now (for tests and diagnostics).
     QString currentScreenName() const;
 
@@ -138,6 +142,7 @@ private:
     std::optional<Storyboard> m_libraryStoryboard;
     LaunchViewController *m_launchViewController = nullptr;
     QPointer<ViewController> m_currentScreen;
+    std::unique_ptr<pagemoor::AuthCoordinator> m_authCoordinator;
     base::CancellableSet m_subscriptions;
     bool m_confirmOnApplicationClose = true;
     bool m_closedDown = false;

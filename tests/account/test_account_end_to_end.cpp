@@ -1,0 +1,447 @@
+// The built application as a new person meets it, on a fresh home under
+// the X server the tests run on, driven with real key presses and clicks of
+// the X server's test input: an account is made on the platform's page in
+// the application's sign-in window, the library replaces the sign-in
+// screen, the person signs out and in again, a new start stays signed in,
+// forged, expired and unsolicited sign-in links are refused or asked about,
+// and a start without network shows the offline screen. At the end no
+// password or token is found in the clear in anything the runs wrote.
+#include "tessellor/platform/AccountStore.h"
+#include "tessellor/platform/PasswordHasher.h"
+#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/SecretStore.h"
+#include "tessellor/platform/TokenSigner.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+
+#include <csignal>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kEmail = QStringLiteral("new.reader@example.org");
+const QString kPassword = QStringLiteral("Moor-walk 7 lantern");
+const QString kOtherEmail = QStringLiteral("other.reader@example.org");
+
+QString artifacts()
+{
+    const QString dir = QStringLiteral(PAGEMOOR_ARTIFACTS_DIR "/end_to_end");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Runs a helper program of the X server (xdotool, import) and gives its output.
+QString run(const QString &program, const QStringList &arguments, int timeoutMs = 20000)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(2000);
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+// Real input through the X server's test extension.
+void keys(const QStringList &names)
+{
+    run(QStringLiteral("xdotool"), QStringList { QStringLiteral("key"), QStringLiteral("--delay"),
+                                                 QStringLiteral("60") }
+                                       + names);
+}
+
+void type(const QString &text)
+{
+    run(QStringLiteral("xdotool"),
+        { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text });
+}
+
+// The id of the visible window whose title is `title`, once there is one.
+QString waitForWindow(const QString &title, int ms = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        const QString found = run(QStringLiteral("xdotool"),
+                                  { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                    QStringLiteral("--name"), QStringLiteral("^%1$").arg(title) });
+        if (!found.isEmpty())
+            return found.split(QLatin1Char('\n')).last();
+        QTest::qWait(200);
+    }
+    return QString();
+}
+
+bool windowGone(const QString &title, int ms = 15000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        if (run(QStringLiteral("xdotool"),
+                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                  QStringLiteral("^%1$").arg(title) })
+                .isEmpty())
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+void focusWindow(const QString &id)
+{
+    run(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), id });
+    QTest::qWait(300);
+}
+
+// Clicks at a point of a window (window coordinates).
+void click(const QString &id, int x, int y)
+{
+    run(QStringLiteral("xdotool"), { QStringLiteral("mousemove"), QStringLiteral("--window"), id,
+                                     QString::number(x), QString::number(y) });
+    run(QStringLiteral("xdotool"), { QStringLiteral("click"), QStringLiteral("1") });
+}
+
+// What the screen shows, saved for eyes.
+void screenshot(const QString &name)
+{
+    QTest::qWait(500); // the page and the window are drawn after they are shown
+    run(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"),
+                                    artifacts() + QLatin1Char('/') + name + QStringLiteral(".png") });
+}
+
+class Application
+{
+public:
+    explicit Application(const QString &home, bool offline = false) : m_home(home)
+    {
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove(QStringLiteral("PAGEMOOR_TEST_SESSION"));
+        m_environment.remove(QStringLiteral("PAGEMOOR_DEPENDENCY_CONTEXT"));
+        m_environment.insert("HOME", home);
+        m_environment.insert("XDG_CONFIG_HOME", home + "/config");
+        m_environment.insert("XDG_DATA_HOME", home + "/data");
+        m_environment.insert("XDG_CACHE_HOME", home + "/cache");
+        m_environment.insert("XDG_RUNTIME_DIR", home + "/run");
+        m_environment.insert("QT_QPA_PLATFORM", "xcb");
+        QDir().mkpath(home + "/run");
+        QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(home + "/config/Pagemoor");
+        QFile settings(home + "/config/Pagemoor/Pagemoor.conf");
+        if (!settings.exists()) {
+            settings.open(QIODevice::WriteOnly);
+            settings.write("[General]\nConfirmOnQuit=false\nDefaultEPUBPromptShown=true\n");
+            if (offline)
+                settings.write("DeveloperNetworkOffline=true\n");
+            settings.close();
+        }
+        // The log files are the home's: only what this run adds counts.
+        m_logStart = allLogs().size();
+        m_process.setProcessEnvironment(m_environment);
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), {});
+    }
+
+    ~Application() { stop(); }
+
+    // Ends the application as the desktop does at logout (SIGTERM).
+    bool stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return true;
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
+        if (!m_process.waitForFinished(20000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return false;
+        }
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_process.exitCode() == 0;
+    }
+
+    // Hands a link to the running application as a second launch does.
+    bool handOver(const QString &link)
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_environment);
+        second.start(QStringLiteral(PAGEMOOR_APP_PATH), { link });
+        return second.waitForFinished(20000) && second.exitCode() == 0;
+    }
+
+    QString log() const { return allLogs().mid(m_logStart); }
+
+    QString allLogs() const
+    {
+        QString text;
+        QDirIterator files(m_home + "/data", { "*.log", "*.txt" }, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(file.readAll());
+        }
+        return text;
+    }
+
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+
+    // Waits for the `count`th line holding `line` in the log.
+    bool waitForLog(const QString &line, int count = 1, int ms = 40000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < ms && m_process.state() != QProcess::NotRunning) {
+            if (log().count(line) >= count)
+                return true;
+            QTest::qWait(200);
+        }
+        return log().count(line) >= count;
+    }
+
+    QProcess m_process;
+
+private:
+    QString m_home;
+    QProcessEnvironment m_environment;
+    QString m_output;
+    qsizetype m_logStart = 0;
+};
+
+// The folder of the platform's database in a home.
+QString platformDir(const QString &home)
+{
+    QDirIterator it(home, { QStringLiteral("platform.sqlite") }, QDir::Files,
+                    QDirIterator::Subdirectories);
+    return it.hasNext() ? QFileInfo(it.next()).absolutePath() : QString();
+}
+
+// A sign-in link of the application's scheme that nobody asked for.
+QString tokenLink(const QString &token)
+{
+    QUrl url(QStringLiteral("pagemoor://pagemoor"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("access_token"), token);
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
+QString tokenFor(const tessellor::TokenSigner &signer, const QString &accountId,
+                 const QString &email, qint64 ageSecs)
+{
+    tessellor::TokenClaims claims;
+    claims.issuer = QString::fromLatin1(tessellor::TokenSigner::kIssuer);
+    claims.subject = accountId;
+    claims.email = email;
+    claims.audience = QStringLiteral("pagemoor://pagemoor");
+    claims.use = tessellor::TokenClaims::Use::access;
+    claims.issuedAt = QDateTime::currentDateTimeUtc().addSecs(-ageSecs);
+    claims.expiresAt = claims.issuedAt.addSecs(300);
+    claims.tokenId = QStringLiteral("e2e-%1").arg(ageSecs);
+    return signer.issue(claims);
+}
+
+// Every file the runs wrote, with its bytes.
+QList<std::pair<QString, QByteArray>> everything(const QString &home)
+{
+    QList<std::pair<QString, QByteArray>> files;
+    QDirIterator it(home, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files.append({ path, file.readAll() });
+    }
+    return files;
+}
+
+TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    QStringList madeTokens;
+    QString outputs;
+    {
+        Application app(home.path());
+        // The sign-in screen opens the platform's page in its own window.
+        ASSERT_TRUE(app.waitForLog("The sign-in page is shown")) << app.log().toStdString();
+        const QString signInWindow = waitForWindow(QStringLiteral("Sign In"));
+        ASSERT_FALSE(signInWindow.isEmpty());
+        screenshot("01-sign-in-screen-and-page");
+        EXPECT_TRUE(app.log().contains("Sign In status set to idle"));
+
+        // Create an account: from the e-mail field past the password and the
+        // button to the registration link.
+        focusWindow(signInWindow);
+        keys({ "Tab", "Tab", "Tab", "Return" });
+        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 2));
+        focusWindow(signInWindow);
+        type(kEmail);
+        keys({ "Tab" });
+        type(kPassword);
+        keys({ "Tab" });
+        type(kPassword);
+        screenshot("02-registration-filled");
+        keys({ "Return" });
+
+        // Signed in: the library replaces the sign-in screen.
+        ASSERT_TRUE(app.waitForLog("signedIn: true")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("showLibrary - done."));
+        EXPECT_TRUE(windowGone(QStringLiteral("Sign In"))) << "the sign-in window closes";
+        const QString library = waitForWindow(QStringLiteral("Pagemoor"));
+        ASSERT_FALSE(library.isEmpty());
+        screenshot("03-library");
+
+        // Sign out from the application menu, confirmed in the question.
+        focusWindow(library);
+        click(library, 30, 12);
+        QTest::qWait(500);
+        keys({ "Up", "Up", "Up", "Return" });
+        ASSERT_TRUE(app.waitForLog("askQuestion: Sign Out Are you sure you want to Sign Out?"))
+            << app.log().toStdString();
+        screenshot("04-sign-out-question");
+        const int pagesBefore = app.log().count("The sign-in page is shown");
+        keys({ "Return" });
+        ASSERT_TRUE(app.waitForLog("signedIn: false")) << app.log().toStdString();
+
+        // Back on the sign-in screen, the page opens again; sign in.
+        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", pagesBefore + 1))
+            << app.log().toStdString();
+        const QString again = waitForWindow(QStringLiteral("Sign In"));
+        ASSERT_FALSE(again.isEmpty());
+        screenshot("05-signed-out");
+        focusWindow(again);
+        type(kEmail);
+        keys({ "Tab" });
+        type(kPassword);
+        keys({ "Return" });
+        ASSERT_TRUE(app.waitForLog("signedIn: true", 2)) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("showLibrary - done.", 2));
+        screenshot("06-signed-in-again");
+        EXPECT_TRUE(app.stop());
+        outputs += app.output();
+    }
+
+    // The tokens a stranger could make: signed with another key, expired,
+    // and a fresh one for another account that nobody asked for.
+    tessellor::SecretStore secrets(QStringLiteral("Pagemoor platform"),
+                                   platformDir(home.path()) + "/secrets",
+                                   tessellor::SecretStore::Backend::file);
+    const std::optional<QByteArray> key = secrets.readFile(QStringLiteral("platform-signing-key"));
+    ASSERT_TRUE(key.has_value()) << "the platform's key is in its secret files";
+    const tessellor::TokenSigner platformSigner(*key);
+    const tessellor::TokenSigner strangerSigner(tessellor::TokenSigner::generateSecretKey());
+    QString ownId;
+    QString otherId;
+    {
+        tessellor::PlatformDatabase database(platformDir(home.path()) + "/platform.sqlite");
+        tessellor::AccountStore accounts(database);
+        const auto own = accounts.findByEmail(kEmail);
+        ASSERT_TRUE(own.has_value());
+        ownId = own->id;
+        otherId = accounts.createAccount(kOtherEmail, tessellor::PasswordHasher::hash(kPassword)).id;
+    }
+    const QString forged = tokenFor(strangerSigner, ownId, kEmail, 0);
+    const QString expired = tokenFor(platformSigner, ownId, kEmail, 900);
+    const QString unsolicited = tokenFor(platformSigner, otherId, kOtherEmail, 0);
+    madeTokens << forged << expired << unsolicited;
+
+    {
+        // A new start stays signed in.
+        Application app(home.path());
+        ASSERT_TRUE(app.waitForLog("signedIn: true")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("showLibrary - done."));
+        EXPECT_FALSE(app.log().contains("The sign-in page is shown"));
+        const QString library = waitForWindow(QStringLiteral("Pagemoor"));
+        ASSERT_FALSE(library.isEmpty());
+        screenshot("07-restarted-signed-in");
+
+        struct Case
+        {
+            const char *name;
+            QString token;
+            QString question;
+        };
+        const Case cases[] = {
+            { "forged", forged, "This sign-in link is not valid or has expired." },
+            { "expired", expired, "This sign-in link is not valid or has expired." },
+            { "unsolicited, for another account", unsolicited,
+              "Sign Out Are you sure you want to sign out? This link signs in as "
+                  + kOtherEmail + "." },
+        };
+        int shown = 0;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString asked = QStringLiteral("askQuestion: ") + c.question;
+            const int before = app.log().count(asked);
+            ASSERT_TRUE(app.handOver(tokenLink(c.token)));
+            ASSERT_TRUE(app.waitForLog(asked, before + 1)) << app.log().toStdString();
+            screenshot(QStringLiteral("08-link-%1").arg(++shown));
+            // Escape answers the question with its cancel or close button.
+            focusWindow(library);
+            keys({ "Escape" });
+            QTest::qWait(500);
+        }
+        QTest::qWait(1000); // proves that no sign-out or sign-in follows
+        EXPECT_EQ(app.log().count("signedIn: false"), 0) << "still the first account";
+        EXPECT_EQ(app.log().count("Try signing in with link"), 0);
+        EXPECT_TRUE(app.stop());
+        outputs += app.output();
+    }
+
+    // A start without network on a fresh home: the offline screen, no window.
+    QTemporaryDir offlineHome;
+    {
+        Application app(offlineHome.path(), true);
+        ASSERT_TRUE(app.waitForLog("WindowController:showSignIn()")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("Sign In status set to unavailable"));
+        screenshot("09-offline");
+        QTest::qWait(1000); // proves that no sign-in page opens offline
+        EXPECT_FALSE(app.log().contains("The sign-in page is shown"));
+        EXPECT_TRUE(app.stop());
+        outputs += app.output();
+    }
+
+    // Nothing the runs wrote holds a password or a token in the clear. The
+    // platform's secret files (its key and session) are kept readable by the
+    // user alone, as no secret service runs here.
+    static const QRegularExpression jwt(
+        QStringLiteral("eyJ[A-Za-z0-9_-]{8,}\\.[A-Za-z0-9_-]{8,}\\.[A-Za-z0-9_-]{8,}"));
+    QStringList secretFiles;
+    for (const QString &root : { home.path(), offlineHome.path() }) {
+        for (const auto &[path, bytes] : everything(root)) {
+            SCOPED_TRACE(path.toStdString());
+            if (path.endsWith(QLatin1String(".secret"))) {
+                secretFiles << path;
+                EXPECT_EQ((QFileInfo(path).permissions() & QFileDevice::Permissions(0x0077)).toInt(), 0)
+                    << "only the user may read a secret file";
+                continue;
+            }
+            EXPECT_FALSE(bytes.contains(kPassword.toUtf8()));
+            EXPECT_FALSE(bytes.contains(QUrl::toPercentEncoding(kPassword)));
+            for (const QString &token : std::as_const(madeTokens))
+                EXPECT_FALSE(bytes.contains(token.toLatin1()));
+            EXPECT_FALSE(jwt.match(QString::fromLatin1(bytes)).hasMatch());
+            EXPECT_FALSE(bytes.contains("access_token="));
+        }
+    }
+    EXPECT_FALSE(secretFiles.isEmpty());
+    EXPECT_FALSE(outputs.contains(kPassword));
+    EXPECT_FALSE(jwt.match(outputs).hasMatch());
+    EXPECT_FALSE(outputs.contains("access_token="));
+}
+
+} // namespace
