@@ -60,6 +60,20 @@ public:
     int libraryShown = 0;
 };
 
+// The per-user flags, kept in memory.
+class MemoryUserState : public LibraryUserState
+{
+public:
+    void setHasUserOpenedBook(const QString &fqid, bool opened) override { openedBooks[fqid] = opened; }
+    bool hasUserOpenedBook(const QString &fqid) const override { return openedBooks.value(fqid); }
+    void setLastCheckForUpdatedBook(const QString &fqid) override { lastChecks[fqid] = ++checks; }
+    double lastCheckForUpdatedBook(const QString &fqid) const override { return lastChecks.value(fqid); }
+
+    QHash<QString, bool> openedBooks;
+    QHash<QString, double> lastChecks;
+    int checks = 0;
+};
+
 // What the library would have shown.
 struct RecordedUi
 {

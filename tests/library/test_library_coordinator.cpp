@@ -50,6 +50,7 @@ protected:
         m_coordinator->setMainViewController(m_main);
         m_coordinator->setWindowHost(&m_host);
         m_coordinator->setLibraryViewModel(&model);
+        m_coordinator->setUserState(m_userState);
         m_coordinator->start();
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_coordinator->unfilteredBooklist.value().has_value(); }, 5000));
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()
@@ -65,6 +66,7 @@ protected:
     MainViewController *m_main = nullptr;
     FakeWindowHost m_host;
     RecordedUi m_ui;
+    std::shared_ptr<MemoryUserState> m_userState = std::make_shared<MemoryUserState>();
     std::unique_ptr<LibraryCoordinator> m_coordinator;
 };
 
@@ -145,6 +147,8 @@ TEST_F(LibraryCoordinatorTest, PrimaryActionAsksOfflineDownloadsOnlineAndOpensOn
     }, 5000));
     EXPECT_TRUE(std::any_of(m_ui.announcements.begin(), m_ui.announcements.end(),
                             [](const QString &a) { return a.startsWith(QLatin1String("Downloading, ")); }));
+    // Requested but not opened yet by the person.
+    EXPECT_TRUE(m_userState->openedBooks.contains(QStringLiteral("book-a")));
     // The menu titles follow the state.
     coordinator.setSelectedBook(bookA);
     EXPECT_EQ(coordinator.downloadOrOpenMenuTitle(), QStringLiteral("Open book"));
@@ -202,7 +206,7 @@ TEST_F(LibraryCoordinatorTest, UpdateCheckReportsOfflineUpToDateAndReplacesANewe
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.errors.size() == 1; }, 5000));
     EXPECT_EQ(m_ui.errors[0].second,
               QStringLiteral("You need to be online to check for updates. Please connect to a network and try again"));
-    EXPECT_EQ(LibraryUserState().lastCheckForUpdatedBook(QStringLiteral("book-a")), 0.0);
+    EXPECT_FALSE(m_userState->lastChecks.contains(QStringLiteral("book-a")));
     setOnline(true);
 
     // Up to date.
@@ -210,7 +214,7 @@ TEST_F(LibraryCoordinatorTest, UpdateCheckReportsOfflineUpToDateAndReplacesANewe
     coordinator.checkForBookUpdate(bookA, true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.errors.size() == 2; }, 5000));
     EXPECT_EQ(m_ui.errors[1].second, QStringLiteral("No book update available at this time."));
-    EXPECT_GT(LibraryUserState().lastCheckForUpdatedBook(QStringLiteral("book-a")), 0.0);
+    EXPECT_EQ(m_userState->checks, 2);
 
     // The platform gets a newer version: the question, then the book is replaced and reopened.
     addCatalogueBook(QStringLiteral("book-a"), BookGenerator::Sample::nestedContents, true);

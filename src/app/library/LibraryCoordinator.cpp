@@ -190,13 +190,19 @@ void LibraryCoordinator::bindViewModels()
         .sink([self](const bool &updating) {
             if (!self || updating || !self->m_userRequestedUpdate)
                 return;
-            if (!self->m_updateError)
-                self->m_ui.showNotification(MyNotificationCategories::appTextMsg, tr("Library Update Complete"),
-                                            tr("Your book list has been updated"), nullptr);
-            self->m_updateError = false;
-            self->m_userRequestedUpdate = false;
-            if (self->m_containerCoordinator)
-                self->m_containerCoordinator->hideUpdatingOverlay();
+            // The update's failure, if any, is delivered right after its end:
+            // decide one turn later whether it completed.
+            QTimer::singleShot(0, self, [self] {
+                if (!self || !self->m_userRequestedUpdate)
+                    return;
+                if (!self->m_updateError)
+                    self->m_ui.showNotification(MyNotificationCategories::appTextMsg, tr("Library Update Complete"),
+                                                tr("Your book list has been updated"), nullptr);
+                self->m_updateError = false;
+                self->m_userRequestedUpdate = false;
+                if (self->m_containerCoordinator)
+                    self->m_containerCoordinator->hideUpdatingOverlay();
+            });
         })
         .store(m_subscriptions);
     model->setUpLinkPipeline([self]() -> base::Publisher<bool> {
@@ -212,12 +218,11 @@ void LibraryCoordinator::showError(const ErrorMessage &message)
 {
     // Every error is shown once, here: a failed download too (the book's own
     // model reports it only through this road).
+    m_updateError = true;
     QPointer<LibraryCoordinator> self(this);
     QTimer::singleShot(0, this, [self, message] {
-        if (!self)
-            return;
-        self->m_ui.presentError(message.title, message.description);
-        self->m_updateError = true;
+        if (self)
+            self->m_ui.presentError(message.title, message.description);
     });
 }
 

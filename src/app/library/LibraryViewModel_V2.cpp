@@ -13,6 +13,7 @@
 #include "tessellor/platform/QNAssetEventsMonitor.h"
 #include "tessellor/platform/QNUserEventsMonitor.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 
@@ -91,8 +92,16 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
         .sink([this](const QVariant &object) { errorsSubject.send(object.value<ErrorMessage>()); })
         .store(m_subscriptions2);
     for (const bool add : {true, false}) {
+        // At most one notification of each kind per 300 ms: the first counts,
+        // the others of the interval are dropped.
+        auto lastTaken = std::make_shared<QElapsedTimer>();
         center.publisher(QString::fromLatin1(add ? notification::addBookToFavorites : notification::removeBookFromFavorites))
-            .throttle(std::chrono::milliseconds(300), base::ThrottleKeep::first)
+            .filter([lastTaken](const QVariant &) {
+                if (lastTaken->isValid() && lastTaken->elapsed() < 300)
+                    return false;
+                lastTaken->start();
+                return true;
+            })
             .sink([this, add](const QVariant &object) {
                 if (object.userType() != QMetaType::QString)
                     return;
@@ -105,12 +114,12 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
         .store(m_subscriptions2);
 
     // The validity check: on activation and on every new in-licence list.
+    didBecomeActive().sink([this](const base::Unit &) { m_automaticUpdateUsed = false; }).store(m_subscriptions2);
     booksInLicenseSubject.publisher()
         .map([](const OptionalBookList &) { return base::Unit{}; })
         .mergeWith(didBecomeActive())
         .sink([this](const base::Unit &) { checkValidity(); })
         .store(m_subscriptions2);
-    didBecomeActive().sink([this](const base::Unit &) { m_automaticUpdateUsed = false; }).store(m_subscriptions2);
 
     // Event-driven reloads.
     m_connections << connect(&tessellor::QNUserEventsMonitor::shared(), &tessellor::QNUserEventsMonitor::userBookListUpdated,
