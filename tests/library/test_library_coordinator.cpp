@@ -161,8 +161,10 @@ TEST_F(LibraryCoordinatorTest, ADownloadGoesOnWhenTheLibraryWindowCloses)
 {
     LibraryCoordinator &coordinator = start();
     const auto bookB = book(QStringLiteral("book-b"));
+    ASSERT_TRUE(bookB);
     bookB->openOrDownload();
-    ASSERT_TRUE(bookB->isDownloadRunning());
+    ASSERT_TRUE(bookB->isDownloadRunning()) << (m_ui.errors.isEmpty() ? QString() : m_ui.errors[0].second).toStdString()
+                                            << bookB->book()->isDownloaded();
     coordinator.stop();
     m_window->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bookB->isDownloadRunning(); }, 5000));

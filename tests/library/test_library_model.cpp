@@ -57,7 +57,8 @@ TEST_F(LibraryModelTest, ListsTheAccountsBooksMostRecentlyUsedFirstWithOneModelP
     model.setActive(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return model.booksInLicenseSubject.value().has_value(); }, 5000));
     // The activation found the library in need of an update and ran one.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_licenseUpdates == 1 && !model.isUpdating.value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_licenseUpdates == 1 && !model.isUpdating.value(); }, 5000))
+        << m_licenseUpdates << " " << model.isUpdating.value() << " " << library().isValid();
     EXPECT_TRUE(library().isValid());
     EXPECT_EQ(ids(model.booksInLicenseSubject.value()).size(), 2);
     EXPECT_TRUE(model.haveBooks.value());

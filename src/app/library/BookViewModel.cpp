@@ -165,10 +165,12 @@ QCoro::Task<> BookViewModel::runDownload()
     std::optional<tessellor::TessellorError> failure;
     bool otherFailure = false;
     try {
-        co_await library->download(book->id(), [self](const tessellor::ProgressEvent &event) {
+        // A named handler: a lambda made inside a co_await expression is destroyed twice by GCC 12.
+        const tessellor::ProgressHandler progress = [self](const tessellor::ProgressEvent &event) {
             if (self && event.fraction && self->m_downloadRunning)
                 self->downloadState = DownloadState::downloading(float(*event.fraction));
-        });
+        };
+        co_await library->download(book->id(), progress);
     } catch (const tessellor::TessellorError &error) {
         failure = error;
     } catch (const std::exception &) {

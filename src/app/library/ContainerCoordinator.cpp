@@ -131,7 +131,8 @@ void LibraryRootViewController::select(const Tab &tab)
     if (QWidget *window = view()->window())
         window->setWindowTitle(tabTitle(tab).isEmpty() ? tr("My Library") : tabTitle(tab));
     if (tab.kind == Tab::Kind::explore && showExplore) {
-        m_placeholder->hide();
+        if (m_placeholder)
+            m_placeholder->hide();
         showExplore(tab);
         return;
     }
@@ -140,8 +141,10 @@ void LibraryRootViewController::select(const Tab &tab)
         if (child && child->isViewLoaded() && child->view()->parentWidget() == m_mainView)
             child->view()->hide();
     }
-    m_placeholder->setText(tabTitle(tab));
-    m_placeholder->show();
+    if (m_placeholder) {
+        m_placeholder->setText(tabTitle(tab));
+        m_placeholder->show();
+    }
 }
 
 void LibraryRootViewController::search(const QString &, PreferedSearchResults)
@@ -282,8 +285,16 @@ void ContainerCoordinator::showExplore(ViewController *parentViewController, QWi
         page->configure(model, m_libraryCoordinator);
         m_exploreViewController = page;
     }
-    myPresent(m_exploreViewController, parentViewController, parentView);
-    m_exploreViewController->view()->show();
+    // The page joins the page area beside the other pages, which it hides.
+    LibraryWebViewController *page = m_exploreViewController;
+    if (!parentViewController->hasChild(page))
+        parentViewController->addChildViewController(page);
+    if (page->view()->parentWidget() != parentView) {
+        page->view()->setParent(parentView);
+        if (parentView->layout())
+            parentView->layout()->addWidget(page->view());
+    }
+    page->view()->show();
 }
 
 void ContainerCoordinator::dropExplorePage()
@@ -319,11 +330,12 @@ QCoro::Task<> ContainerCoordinator::presentInfoPanel(ViewController *panel)
     panelView->show();
     panelView->raise();
     QPointer<QWidget> guard = panelView;
-    co_await AnimationContext::run(0.5, QEasingCurve(QEasingCurve::InOutQuad), std::nullopt, true,
-                                   [guard, end](AnimationContext &context) {
-                                       if (guard)
-                                           context.animate(guard, "geometry", end);
-                                   });
+    // Named: a lambda made inside a co_await expression is destroyed twice by GCC 12.
+    const AnimationContext::Changes slide = [guard, end](AnimationContext &context) {
+        if (guard)
+            context.animate(guard, "geometry", end);
+    };
+    co_await AnimationContext::run(0.5, QEasingCurve(QEasingCurve::InOutQuad), std::nullopt, true, slide);
 }
 
 void ContainerCoordinator::closeInfoPanel()

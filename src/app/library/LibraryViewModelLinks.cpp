@@ -62,7 +62,7 @@ QCoro::Task<> LibraryViewModel_V2::handleLink(LinkPointer link, quint64 generati
         co_return;
     if (link->isBookRequest()) {
         co_await handleBookLink(link, generation);
-    } else if (link->isLibraryRequest()) {
+    } else if (link->isLibraryRequest() || link->isSearchRequest()) {
         if (link->isSearchRequest() && !link->getSearchTerms().isEmpty())
             libraryTerms.send(link->getSearchTerms());
     }
@@ -109,7 +109,12 @@ QCoro::Task<> LibraryViewModel_V2::handleBookLink(LinkPointer link, quint64 gene
         const auto book = co_await bookForLink(link, generation);
         if (!book || !self || !linkAlive(generation))
             co_return;
-        const auto model = m_bookMap.value(book->id());
+        // A book of the account that the lists have not shown yet gets its model now.
+        auto model = m_bookMap.value(book->id());
+        if (!model) {
+            const BookList made = bookViewModels({book});
+            model = made.empty() ? nullptr : made.front();
+        }
         if (!model)
             co_return;
         if (!model->isEBook() || book->isDownloaded()) {

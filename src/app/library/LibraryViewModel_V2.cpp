@@ -56,10 +56,12 @@ LibraryViewModel_V2::LibraryViewModel_V2(base::Publisher<bool> hasExplorePublish
                     co_return;
                 }
                 try {
-                    co_await library->refresh([subject](const tessellor::ProgressEvent &event) {
+                    // Named: a lambda made inside a co_await expression is destroyed twice by GCC 12.
+                    const tessellor::ProgressHandler progress = [subject](const tessellor::ProgressEvent &event) {
                         if (event.fraction)
                             subject->send(float(*event.fraction));
-                    });
+                    };
+                    co_await library->refresh(progress);
                     subject->sendCompletion(base::Completion::finished());
                 } catch (...) {
                     subject->sendCompletion(base::Completion::failure(std::current_exception()));
@@ -114,7 +116,12 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
         .store(m_subscriptions2);
 
     // The validity check: on activation and on every new in-licence list.
-    didBecomeActive().sink([this](const base::Unit &) { m_automaticUpdateUsed = false; }).store(m_subscriptions2);
+    didBecomeActive()
+        .sink([this](const base::Unit &) {
+            m_activated = true;
+            m_automaticUpdateUsed = false;
+        })
+        .store(m_subscriptions2);
     booksInLicenseSubject.publisher()
         .map([](const OptionalBookList &) { return base::Unit{}; })
         .mergeWith(didBecomeActive())
@@ -206,7 +213,8 @@ ShelfViewModel &LibraryViewModel_V2::favoritesShelfViewModel()
 
 void LibraryViewModel_V2::checkValidity()
 {
-    if (!active())
+    // From the first activation on (the flag itself is stored only after its subscribers ran).
+    if (!m_activated)
         return;
     const auto library = dependency<LibraryServiceKey>();
     if (!library || library->isValid())

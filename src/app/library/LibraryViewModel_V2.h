@@ -188,6 +188,7 @@ private:
     quint64 m_favoritesGeneration = 0;
     quint64 m_titlesSearchGeneration = 0;
     bool m_automaticUpdateUsed = false;
+    bool m_activated = false;
     DownloadQuestion m_downloadQuestion;
     quint64 m_linkGeneration = 0;
     base::Cancellable m_linkPipeline;

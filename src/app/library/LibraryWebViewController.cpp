@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
 namespace pagemoor {
@@ -30,6 +31,27 @@ QString tr(const char *text)
 constexpr int kAbortedErrorCode = -3;
 
 } // namespace
+
+void LibraryWebPage::registerMessageScheme()
+{
+    // Registered before the web engine starts, so that a page's navigation to a
+    // message reaches acceptNavigationRequest() instead of the desktop's handlers.
+    static bool registered = false;
+    if (registered || QWebEngineUrlScheme::schemeByName(PageMessage::scheme).name() == PageMessage::scheme)
+        return;
+    registered = true;
+    QWebEngineUrlScheme scheme(PageMessage::scheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+namespace {
+void registerMessageSchemeAtStart()
+{
+    LibraryWebPage::registerMessageScheme();
+}
+} // namespace
+Q_COREAPP_STARTUP_FUNCTION(registerMessageSchemeAtStart)
 
 bool LibraryWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
