@@ -15,13 +15,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include <malloc.h>
 
 using namespace tessellor;
 
@@ -48,13 +47,10 @@ T await(QCoro::Task<T> task)
         return std::move(*result);
 }
 
-long residentBytes()
+// Heap bytes in use now.
+long heapBytesInUse()
 {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.value(1).toLong() * sysconf(_SC_PAGESIZE);
+    return long(mallinfo2().uordblks);
 }
 
 // A signed-in account that holds `count` books of the catalogue.
@@ -111,7 +107,7 @@ void listLibrary(benchmark::State &state)
     for (auto _ : state) {
         base::CurrentValueSubject<bool> hasExplore(false);
         base::PassthroughSubject<std::shared_ptr<QNLink>> links;
-        const long before = residentBytes();
+        const long before = heapBytesInUse();
         QElapsedTimer timer;
         timer.start();
         pagemoor::LibraryViewModel_V2 model(hasExplore.publisher(), links.publisher());
@@ -123,7 +119,7 @@ void listLibrary(benchmark::State &state)
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         if (int(model.booksInLicenseSubject.value()->size()) != count)
             state.SkipWithError("not every book was listed");
-        bytesPerBook = (residentBytes() - before) / count;
+        bytesPerBook = (heapBytesInUse() - before) / count;
         // Let the update the activation started end before the model goes.
         while (model.isUpdating.value())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
