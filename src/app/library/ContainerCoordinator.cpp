@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QPushButton>
+#include <QGridLayout>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -60,8 +61,9 @@ QWidget *LibraryRootViewController::loadView()
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, QColor(QStringLiteral("#f6f8fc")));
     root->setPalette(palette);
-    auto *layout = new QStackedLayout(root);
-    layout->setStackingMode(QStackedLayout::StackAll);
+    // The page area and the overlay share the whole view; the overlay lies on top.
+    auto *layout = new QGridLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
 
     m_overlay = new QWidget(root);
     m_overlay->setObjectName(QStringLiteral("libraryOverlay"));
@@ -89,8 +91,8 @@ QWidget *LibraryRootViewController::loadView()
     m_placeholder->setAlignment(Qt::AlignCenter);
     mainLayout->addWidget(m_placeholder);
 
-    layout->addWidget(m_overlay);
-    layout->addWidget(m_mainView);
+    layout->addWidget(m_mainView, 0, 0);
+    layout->addWidget(m_overlay, 0, 0);
     m_overlay->raise();
     return root;
 }
