@@ -57,7 +57,10 @@ protected:
         ASSERT_TRUE(m_server.port() > 0);
         const QByteArray send = "<script>location.href = 'emitmessage://' + encodeURIComponent("
                                 "JSON.stringify({message: 'open:book', isbn: 'book-a'}));</script>";
-        m_server.pages.insert(QStringLiteral("/explore"), "<html><body><h1>Catalogue</h1></body></html>");
+        m_server.pages.insert(QStringLiteral("/explore"),
+                              "<html><body><h1>Catalogue</h1><p><a id=\"open\" style=\"font-size:40px\" "
+                              "href=\"emitmessage://%7B%22message%22%3A%22open%3Abook%22%2C%22isbn%22%3A%22book-a%22%7D\">"
+                              "Open the book</a></p></body></html>");
         m_server.pages.insert(QStringLiteral("/frame"), "<html><body>" + send + "</body></html>");
         m_server.pages.insert(QStringLiteral("/framed"),
                               "<html><body><h1>Framed</h1><iframe src=\"/frame\"></iframe></body></html>");
@@ -249,4 +252,31 @@ TEST_F(LibraryWebTest, SignOutMessageLoadsThePageAgain)
     EXPECT_TRUE(handled.second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return loads >= 1; }, 10000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pageText().contains(QLatin1String("Catalogue")); }, 10000));
+}
+
+TEST_F(LibraryWebTest, ClickingAMessageLinkOfThePageIsCancelledAndActedOn)
+{
+    // Where the link is on screen.
+    QRect rect;
+    bool done = false;
+    m_page->page()->runJavaScript(
+        QStringLiteral("(function(){var r=document.getElementById('open').getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];})()"),
+        [&](const QVariant &result) {
+            const QVariantList list = result.toList();
+            if (list.size() == 4)
+                rect = QRect(list[0].toInt(), list[1].toInt(), list[2].toInt(), list[3].toInt());
+            done = true;
+        });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    ASSERT_FALSE(rect.isEmpty());
+    std::optional<bool> actedOn;
+    QObject::connect(m_page, &LibraryWebViewController::messageHandled,
+                     [&](const QString &, bool acted) { actedOn = acted; });
+    QWidget *target = m_page->webView()->focusProxy() ? m_page->webView()->focusProxy() : m_page->webView();
+    QTest::mouseClick(target, Qt::LeftButton, {}, rect.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actedOn.has_value(); }, 10000));
+    EXPECT_TRUE(*actedOn);
+    EXPECT_EQ(m_host.files, QStringList{QStringLiteral("fqk://book-a")});
+    EXPECT_EQ(m_page->page()->url().path(), QStringLiteral("/explore"));
 }

@@ -15,7 +15,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <QWebEngineLoadingInfo>
-#include <QWebEngineUrlScheme>
 #include <QWebEngineView>
 
 namespace pagemoor {
@@ -32,29 +31,11 @@ constexpr int kAbortedErrorCode = -3;
 
 } // namespace
 
-void LibraryWebPage::registerMessageScheme()
-{
-    // Registered before the web engine starts, so that a page's navigation to a
-    // message reaches acceptNavigationRequest() instead of the desktop's handlers.
-    static bool registered = false;
-    if (registered || QWebEngineUrlScheme::schemeByName(PageMessage::scheme).name() == PageMessage::scheme)
-        return;
-    registered = true;
-    QWebEngineUrlScheme scheme(PageMessage::scheme);
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-    QWebEngineUrlScheme::registerScheme(scheme);
-}
-
-namespace {
-void registerMessageSchemeAtStart()
-{
-    LibraryWebPage::registerMessageScheme();
-}
-} // namespace
-Q_COREAPP_STARTUP_FUNCTION(registerMessageSchemeAtStart)
-
 bool LibraryWebPage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
 {
+    // The scheme is deliberately not registered with the engine: the page's
+    // message link is then an outside protocol, which the engine hands here
+    // (when the person clicked it) and never loads.
     if (!PageMessage::isMessageUrl(url))
         return true;
     // Decided at once, acted on afterwards: a message is never loaded.

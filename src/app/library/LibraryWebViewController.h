@@ -34,9 +34,6 @@ class LibraryWebPage : public QWebEnginePage
 public:
     using QWebEnginePage::QWebEnginePage;
 
-    // Makes page messages navigations of their own scheme; runs at start-up.
-    static void registerMessageScheme();
-
 signals:
     void messageNavigation(const QUrl &url, bool isMainFrame, const QUrl &pageUrl);
 
