@@ -5,7 +5,7 @@
 
 #include "../tessellor/platform/PlatformFixture.h"
 
-#include "app/config/DependencyValues.h"
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/library/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryUi.h"

@@ -4,9 +4,9 @@
 // summary.
 #include "LibraryFixture.h"
 
-#include "app/config/LocationsClient.h"
+#include "app/config/clients/LocationsClient.h"
 #include "app/library/ContainerCoordinator.h"
-#include "app/shell/MainViewController.h"
+#include "app/shell/windows/MainViewController.h"
 #include "tessellor/platform/AccountStore.h"
 
 #include <QFile>

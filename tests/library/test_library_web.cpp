@@ -4,11 +4,11 @@
 // gives way to a Retry button.
 #include "LibraryFixture.h"
 
-#include "app/config/LanguageCode.h"
-#include "app/config/LocationsClient.h"
+#include "app/config/settings/LanguageCode.h"
+#include "app/config/clients/LocationsClient.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryWebViewController.h"
-#include "app/shell/MainViewController.h"
+#include "app/shell/windows/MainViewController.h"
 #include "tessellor/platform/AccountStore.h"
 
 #include <QMainWindow>

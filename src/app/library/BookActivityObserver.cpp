@@ -1,7 +1,7 @@
 #include "app/library/BookActivityObserver.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/LibraryServiceKey.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/LibraryServiceKey.h"
 #include "tessellor/platform/LibraryService.h"
 
 #include <QPointer>

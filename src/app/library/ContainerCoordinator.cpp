@@ -1,15 +1,15 @@
 #include "app/library/ContainerCoordinator.h"
 
-#include "app/config/AnalyticsClient.h"
-#include "app/config/AnalyticsEvent.h"
-#include "app/config/DependencyValues.h"
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/library/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryWebViewController.h"
 #include "app/library/LibraryWebViewModel.h"
 #include "app/library/LibraryWindowHost.h"
-#include "app/shell/MainViewController.h"
-#include "app/views/AnimationContext.h"
+#include "app/shell/windows/MainViewController.h"
+#include "app/views/animation/AnimationContext.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>

@@ -2,7 +2,7 @@
 
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWebViewController.h"
-#include "app/views/ViewController.h"
+#include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
 
 #include <QLabel>

@@ -1,16 +1,16 @@
 #include "app/library/LibraryCoordinator.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/LogFunction.h"
-#include "app/config/UserDefaultsClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/clients/UserDefaultsClient.h"
 #include "app/library/BookOptionsMenuCoordinator.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryTexts.h"
 #include "app/library/LibraryWebViewController.h"
 #include "app/library/LibraryWindowHost.h"
 #include "app/library/NotificationCenter.h"
-#include "app/shell/LoadingViewController.h"
-#include "app/shell/MainViewController.h"
+#include "app/shell/launch/LoadingViewController.h"
+#include "app/shell/windows/MainViewController.h"
 #include "tessellor/books/Book.h"
 
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryUserState.h"
 #include "app/library/LibraryViewModel_V2.h"
-#include "app/shell/LibraryMenuTarget.h"
-#include "app/views/ViewController.h"
+#include "app/shell/menus/LibraryMenuTarget.h"
+#include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
 
 #include <QObject>
@@ -18,7 +18,6 @@
 #include <optional>
 
 class QWidget;
-class ViewController;
 
 namespace pagemoor {
 

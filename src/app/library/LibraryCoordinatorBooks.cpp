@@ -2,12 +2,12 @@
 // commands of the menus and the book update check.
 #include "app/library/LibraryCoordinator.h"
 
-#include "app/config/AnalyticsClient.h"
-#include "app/config/AnalyticsEvent.h"
-#include "app/config/DependencyValues.h"
-#include "app/config/LibraryServiceKey.h"
-#include "app/config/LogFunction.h"
-#include "app/config/NetworkMonitorKey.h"
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/LibraryServiceKey.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/dependencies/NetworkMonitorKey.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryWindowHost.h"
 #include "app/library/NotificationCenter.h"

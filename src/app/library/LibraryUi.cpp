@@ -1,13 +1,13 @@
 #include "app/library/LibraryUi.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/LogFunction.h"
-#include "app/config/OpenURLClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/clients/OpenURLClient.h"
 #include "app/library/BookViewModel.h"
-#include "app/shell/Notifications.h"
-#include "app/shell/PresentError.h"
-#include "app/shell/QuestionSheet.h"
-#include "app/views/AccessibilityAnnouncer.h"
+#include "app/shell/notifications/Notifications.h"
+#include "app/shell/errors/PresentError.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -26,11 +26,11 @@ LibraryUi LibraryUi::live()
     ui.askQuestion = [](const QString &title, const QString &question, const QString &trueChoice,
                         const QString &trueTooltip, const QString &falseChoice, const QString &falseTooltip,
                         const QImage &image, Answer ok, Answer cancel) {
-        ::askQuestion(nullptr, title, question, trueChoice, trueTooltip, falseChoice, falseTooltip, image,
+        pagemoor::askQuestion(nullptr, title, question, trueChoice, trueTooltip, falseChoice, falseTooltip, image,
                       std::move(ok), std::move(cancel));
     };
     ui.presentError = [](const QString &title, const QString &description) {
-        ::presentError(nullptr, title, description);
+        pagemoor::presentError(nullptr, title, description);
     };
     ui.showNotification = [](MyNotificationCategories category, const QString &title,
                              const std::optional<QString> &details, const std::shared_ptr<BookViewModel> &book) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/MyNotificationCategories.h"
+#include "app/shell/notifications/MyNotificationCategories.h"
 
 #include <QImage>
 #include <QString>

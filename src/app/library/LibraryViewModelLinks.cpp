@@ -1,11 +1,11 @@
 // Book links and library searches of the library view model.
 #include "app/library/LibraryViewModel_V2.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/LibraryServiceKey.h"
-#include "app/config/LogFunction.h"
-#include "app/config/NetworkMonitorKey.h"
-#include "app/config/UserServiceKey.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/LibraryServiceKey.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/dependencies/NetworkMonitorKey.h"
+#include "app/config/dependencies/UserServiceKey.h"
 #include "app/library/FirstValue.h"
 #include "app/library/LibraryTexts.h"
 #include "tessellor/books/Book.h"

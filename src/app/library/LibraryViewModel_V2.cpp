@@ -1,9 +1,9 @@
 #include "app/library/LibraryViewModel_V2.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/LibraryServiceKey.h"
-#include "app/config/LogFunction.h"
-#include "app/config/Unimplemented.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/LibraryServiceKey.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/logging/Unimplemented.h"
 #include "app/library/LibraryTexts.h"
 #include "app/library/NotificationCenter.h"
 #include "app/library/ShelfViewModel.h"

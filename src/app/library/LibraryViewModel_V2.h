@@ -2,10 +2,10 @@
 
 #include "app/library/BookActivityObserver.h"
 #include "app/library/BookViewModel.h"
-#include "app/shell/ErrorMessage.h"
-#include "app/shell/MyNotificationCategories.h"
-#include "app/views/Action.h"
-#include "app/views/CombineViewModel.h"
+#include "app/shell/errors/ErrorMessage.h"
+#include "app/shell/notifications/MyNotificationCategories.h"
+#include "app/views/support/Action.h"
+#include "app/views/support/CombineViewModel.h"
 #include "base/Reactive.h"
 
 #include <QHash>

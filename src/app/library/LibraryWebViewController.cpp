@@ -1,12 +1,12 @@
 #include "app/library/LibraryWebViewController.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/LogFunction.h"
-#include "app/config/NetworkMonitorKey.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/dependencies/NetworkMonitorKey.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryWebViewModel.h"
 #include "app/library/LibraryWindowHost.h"
-#include "app/views/AccessibilitySettings.h"
+#include "app/style/AccessibilitySettings.h"
 #include "tessellor/platform/LinkFactory.h"
 #include "tessellor/platform/NetworkMonitor.h"
 

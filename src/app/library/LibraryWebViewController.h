@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library/PageMessage.h"
-#include "app/views/ViewController.h"
+#include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "app/library/LibraryWebViewModel.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/LanguageCode.h"
-#include "app/config/LocationsClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/settings/LanguageCode.h"
+#include "app/config/clients/LocationsClient.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "app/library/ShelfViewModel.h"
 
-#include "app/config/Unimplemented.h"
+#include "app/config/logging/Unimplemented.h"
 #include "app/library/LibraryTexts.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library/BookViewModel.h"
-#include "app/views/CombineViewModel.h"
+#include "app/views/support/CombineViewModel.h"
 #include "base/Reactive.h"
 
 #include <QString>
