@@ -1,0 +1,407 @@
+#include "app/library/ContainerCoordinator.h"
+
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/library/BookViewModel.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/LibraryWebViewController.h"
+#include "app/library/LibraryWebViewModel.h"
+#include "app/library/LibraryWindowHost.h"
+#include "app/shell/windows/MainViewController.h"
+#include "app/views/animation/AnimationContext.h"
+
+#include <QCoreApplication>
+#include <QEasingCurve>
+#include <QPushButton>
+#include <QGridLayout>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Library", text);
+}
+
+QString tabTitle(const Tab &tab)
+{
+    switch (tab.kind) {
+    case Tab::Kind::explore:
+        return tab.exploreName;
+    case Tab::Kind::home:
+        return tr("Home");
+    case Tab::Kind::search:
+        return tr("Search");
+    case Tab::Kind::myLibrary:
+        return tr("My Library");
+    case Tab::Kind::favorites:
+        return tr("Favorites");
+    }
+    return QString();
+}
+
+} // namespace
+
+// The root.
+
+LibraryRootViewController::LibraryRootViewController(QObject *parent)
+    : ViewController(parent)
+{
+}
+
+QWidget *LibraryRootViewController::loadView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("libraryRoot"));
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, QColor(QStringLiteral("#f6f8fc")));
+    root->setPalette(palette);
+    // The page area and the overlay share the whole view; the overlay lies on top.
+    auto *layout = new QGridLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_overlay = new QWidget(root);
+    m_overlay->setObjectName(QStringLiteral("libraryOverlay"));
+    m_overlay->setAutoFillBackground(true);
+    auto *overlayLayout = new QVBoxLayout(m_overlay);
+    overlayLayout->addStretch();
+    m_overlayTitle = new QLabel(m_overlay);
+    m_overlayTitle->setAlignment(Qt::AlignCenter);
+    QFont big = m_overlayTitle->font();
+    big.setPointSize(15);
+    big.setBold(true);
+    m_overlayTitle->setFont(big);
+    m_overlaySubtitle = new QLabel(m_overlay);
+    m_overlaySubtitle->setAlignment(Qt::AlignCenter);
+    overlayLayout->addWidget(m_overlayTitle);
+    overlayLayout->addWidget(m_overlaySubtitle);
+    overlayLayout->addStretch();
+    m_overlay->hide();
+
+    m_mainView = new QWidget(root);
+    m_mainView->setObjectName(QStringLiteral("libraryMainView"));
+    auto *mainLayout = new QVBoxLayout(m_mainView);
+    m_placeholder = new QLabel(m_mainView);
+    m_placeholder->setObjectName(QStringLiteral("libraryPageTitle"));
+    m_placeholder->setAlignment(Qt::AlignCenter);
+    mainLayout->addWidget(m_placeholder);
+
+    layout->addWidget(m_mainView, 0, 0);
+    layout->addWidget(m_overlay, 0, 0);
+    m_overlay->raise();
+    return root;
+}
+
+QWidget *LibraryRootViewController::mainView()
+{
+    view();
+    return m_mainView;
+}
+
+QWidget *LibraryRootViewController::overlayView()
+{
+    view();
+    return m_overlay;
+}
+
+void LibraryRootViewController::showOverlay(const std::optional<QString> &title, const QString &subtitle)
+{
+    view();
+    if (!title) {
+        m_overlay->hide();
+        return;
+    }
+    m_overlayTitle->setText(*title);
+    m_overlaySubtitle->setText(subtitle);
+    m_overlay->show();
+    m_overlay->raise();
+}
+
+bool LibraryRootViewController::isOverlayShowing() const
+{
+    return m_overlay && m_overlay->isVisible();
+}
+
+void LibraryRootViewController::select(const Tab &tab)
+{
+    view();
+    if (QWidget *window = view()->window())
+        window->setWindowTitle(tabTitle(tab).isEmpty() ? tr("My Library") : tabTitle(tab));
+    if (tab.kind == Tab::Kind::explore && showExplore) {
+        if (m_placeholder)
+            m_placeholder->hide();
+        showExplore(tab);
+        return;
+    }
+    // Another page replaces the explore page.
+    for (const auto &child : childViewControllers()) {
+        if (child && child->isViewLoaded() && child->view()->parentWidget() == m_mainView)
+            child->view()->hide();
+    }
+    if (m_placeholder) {
+        m_placeholder->setText(tabTitle(tab));
+        m_placeholder->show();
+    }
+}
+
+void LibraryRootViewController::search(const QString &, PreferedSearchResults)
+{
+    select(Tab::search());
+}
+
+void LibraryRootViewController::setDragAndDropDisabled(bool disabled)
+{
+    view()->setAcceptDrops(!disabled);
+}
+
+// The information panel.
+
+BookInfoPanelViewController::BookInfoPanelViewController(LibraryCoordinator *coordinator, QObject *parent)
+    : ViewController(parent)
+    , m_coordinator(coordinator)
+{
+}
+
+QWidget *BookInfoPanelViewController::loadView()
+{
+    auto *panel = new QWidget;
+    panel->setObjectName(QStringLiteral("bookInfoPanel"));
+    panel->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(panel);
+    auto *close = new QPushButton(tr("Close"), panel);
+    close->setObjectName(QStringLiteral("closeInfoPanel"));
+    QObject::connect(close, &QPushButton::clicked, panel, [this] {
+        if (m_coordinator)
+            m_coordinator->hideInfoPanel(false, true);
+    });
+    m_title = new QLabel(panel);
+    m_title->setObjectName(QStringLiteral("bookInfoTitle"));
+    m_tabLabel = new QLabel(panel);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    layout->addWidget(m_title);
+    layout->addWidget(m_tabLabel);
+    layout->addStretch();
+    return panel;
+}
+
+void BookInfoPanelViewController::populate(const std::shared_ptr<BookViewModel> &book, quint8 tab)
+{
+    view();
+    m_title->setText(tr("Book Title: %1").arg(book ? book->displayTitle() : QString()));
+    selectTab(tab);
+}
+
+void BookInfoPanelViewController::selectTab(quint8 tab)
+{
+    view();
+    if (tab > 1) {
+        qWarning("handleButtonClick -tabIndex out of bounds");
+        return;
+    }
+    m_tab = tab;
+    m_tabLabel->setText(tab == 0 ? tr("Details") : tr("Accessibility Claims"));
+}
+
+QString BookInfoPanelViewController::titleText() const
+{
+    return m_title ? m_title->text() : QString();
+}
+
+// The coordinator.
+
+ContainerCoordinator::ContainerCoordinator(LibraryCoordinator *coordinator)
+    : m_libraryCoordinator(coordinator)
+{
+}
+
+ContainerCoordinator::~ContainerCoordinator()
+{
+    clearViewControllers();
+}
+
+void ContainerCoordinator::start()
+{
+    placeLibraryInMainVC();
+    bindSelectedTab();
+}
+
+void ContainerCoordinator::clearViewControllers()
+{
+    m_subscriptions.clear();
+    m_exploreViewController = nullptr;
+    m_viewPanelViewController = nullptr;
+    m_topViewController = nullptr;
+}
+
+void ContainerCoordinator::placeLibraryInMainVC()
+{
+    LibraryCoordinator *coordinator = m_libraryCoordinator;
+    if (!coordinator || !coordinator->libraryViewModel() || !coordinator->mainViewController())
+        return;
+    coordinator->hideInfoPanel(true, true);
+    ViewController *main = coordinator->mainViewController();
+    if (!m_topViewController) {
+        auto *top = new LibraryRootViewController(main);
+        top->view();
+        std::weak_ptr<bool> alive = m_alive;
+        top->showExplore = [this, alive](const Tab &) {
+            if (!alive.expired() && m_topViewController)
+                showExplore(m_topViewController, m_topViewController->mainView());
+        };
+        m_topViewController = top;
+        coordinator->libraryViewModel()->refreshFavorites.send();
+    }
+    myPresent(m_topViewController, main, main->view());
+}
+
+void ContainerCoordinator::bindSelectedTab()
+{
+    if (!m_libraryCoordinator || !m_libraryCoordinator->libraryViewModel())
+        return;
+    m_libraryCoordinator->libraryViewModel()
+        ->selectedTab()
+        .publisher()
+        .sink([this](const Tab &tab) {
+            if (m_topViewController)
+                m_topViewController->select(tab);
+        })
+        .store(m_subscriptions);
+}
+
+void ContainerCoordinator::showExplore(ViewController *parentViewController, QWidget *parentView)
+{
+    if (m_libraryCoordinator)
+        m_libraryCoordinator->hideInfoPanel(true, true);
+    dependency<AnalyticsClient>().log(AnalyticsEvent::explore_library, {});
+    if (!m_exploreViewController) {
+        auto *page = new LibraryWebViewController(parentViewController);
+        page->view();
+        auto model = std::make_shared<LibraryWebViewModel>(
+            LibraryWebViewType::explore, m_libraryCoordinator ? m_libraryCoordinator->brand().urlScheme : QString(),
+            m_libraryCoordinator ? m_libraryCoordinator->brand().exploreName : QString());
+        page->configure(model, m_libraryCoordinator);
+        m_exploreViewController = page;
+    }
+    // The page joins the page area beside the other pages, which it hides.
+    LibraryWebViewController *page = m_exploreViewController;
+    if (!parentViewController->hasChild(page))
+        parentViewController->addChildViewController(page);
+    if (page->view()->parentWidget() != parentView) {
+        page->view()->setParent(parentView);
+        if (parentView->layout())
+            parentView->layout()->addWidget(page->view());
+    }
+    page->view()->show();
+}
+
+void ContainerCoordinator::dropExplorePage()
+{
+    if (m_exploreViewController) {
+        m_exploreViewController->removeFromParentViewController();
+        m_exploreViewController->deleteLater();
+    }
+    m_exploreViewController = nullptr;
+}
+
+QCoro::Task<> ContainerCoordinator::presentInfoPanel(ViewController *panel)
+{
+    LibraryRootViewController *top = m_topViewController;
+    if (!top || !panel)
+        co_return;
+    QWidget *topView = top->view();
+    top->setDragAndDropDisabled(true);
+    if (m_infoPanelView)
+        m_infoPanelView->setParent(nullptr), m_infoPanelView->hide();
+    if (m_infoPanelViewController)
+        m_infoPanelViewController->removeFromParentViewController();
+    m_infoPanelViewController = panel;
+    if (!top->hasChild(panel))
+        top->addChildViewController(panel);
+    QWidget *panelView = panel->view();
+    m_infoPanelView = panelView;
+    panelView->setParent(topView);
+    // The panel covers the whole library; it starts 420 wider, its trailing
+    // part out of sight, and its trailing edge slides in.
+    const QRect end(0, 0, topView->width(), topView->height());
+    panelView->setGeometry(end.adjusted(0, 0, kPanelSlide, 0));
+    panelView->show();
+    panelView->raise();
+    QPointer<QWidget> guard = panelView;
+    // Named: a lambda made inside a co_await expression is destroyed twice by GCC 12.
+    const AnimationContext::Changes slide = [guard, end](AnimationContext &context) {
+        if (guard)
+            context.animate(guard, "geometry", end);
+    };
+    co_await AnimationContext::run(0.5, QEasingCurve(QEasingCurve::InOutQuad), std::nullopt, true, slide);
+}
+
+void ContainerCoordinator::closeInfoPanel()
+{
+    if (m_infoPanelView) {
+        m_infoPanelView->hide();
+        m_infoPanelView->setParent(nullptr);
+    }
+    if (m_infoPanelViewController)
+        m_infoPanelViewController->removeFromParentViewController();
+    if (m_topViewController)
+        m_topViewController->setDragAndDropDisabled(false);
+}
+
+void ContainerCoordinator::showUpdatingOverlay()
+{
+    if (m_topViewController)
+        m_topViewController->showOverlay(tr("Updating Library"), tr("this may take a moment..."));
+}
+
+void ContainerCoordinator::hideUpdatingOverlay()
+{
+    if (m_topViewController)
+        m_topViewController->showOverlay(std::nullopt);
+}
+
+QCoro::Task<> ContainerCoordinator::showInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab)
+{
+    m_bookViewModel = book;
+    if (!m_viewPanelViewController) {
+        m_viewPanelViewController = new BookInfoPanelViewController(m_libraryCoordinator, m_topViewController.data());
+        m_viewPanelViewController->view();
+    }
+    m_viewPanelViewController->populate(book, tab);
+    co_await presentInfoPanel(m_viewPanelViewController);
+}
+
+QCoro::Task<> ContainerCoordinator::updateInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab)
+{
+    if (m_bookViewModel == book && m_viewPanelViewController) {
+        m_viewPanelViewController->selectTab(tab);
+        if (m_libraryCoordinator && m_libraryCoordinator->windowHost())
+            m_libraryCoordinator->windowHost()->showLibraryWindow();
+        co_return;
+    }
+    if (m_libraryCoordinator) {
+        m_libraryCoordinator->hideInfoPanel(false, false);
+    }
+    co_await showInfoPanel(book, tab);
+}
+
+void ContainerCoordinator::search(const QString &text, PreferedSearchResults scope)
+{
+    if (!m_topViewController)
+        return;
+    if (m_libraryCoordinator && m_libraryCoordinator->libraryViewModel())
+        m_libraryCoordinator->libraryViewModel()->setSelectedTab(Tab::search());
+    m_topViewController->search(text, scope);
+}
+
+void ContainerCoordinator::selectPreviousFavoriteAfterRemoval()
+{
+    if (m_topViewController)
+        m_topViewController->selectPreviousFavoriteAfterRemoval();
+}
+
+} // namespace pagemoor

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/library/LibraryViewModel_V2.h"
+#include "app/library/LibraryWebViewController.h"
+#include "app/views/containers/ViewController.h"
+#include "base/Reactive.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+class QStackedWidget;
+
+namespace pagemoor {
+
+class BookViewModel;
+class LibraryCoordinator;
+class LibraryWebViewController;
+enum class PreferedSearchResults : quint8;
+
+// The library window's root: the page area (one page per tab) and the
+// full-window overlay. The library views and the home screen give it their
+// pages; until they do, a page names its tab.
+class LibraryRootViewController : public ViewController
+{
+    Q_OBJECT
+
+public:
+    explicit LibraryRootViewController(QObject *parent = nullptr);
+
+    QWidget *mainView();
+    QWidget *overlayView();
+    void showOverlay(const std::optional<QString> &title, const QString &subtitle = QString());
+    bool isOverlayShowing() const;
+    // Shows the page of `tab`; the explore page comes from `showExplore`.
+    virtual void select(const Tab &tab);
+    virtual void search(const QString &text, PreferedSearchResults scope);
+    virtual void selectPreviousFavoriteAfterRemoval() {}
+    // Drops the book files and drags while a panel lies over the library.
+    void setDragAndDropDisabled(bool disabled);
+
+    std::function<void(const Tab &)> showExplore;
+
+protected:
+    QWidget *loadView() override;
+
+private:
+    QPointer<QWidget> m_mainView;
+    QPointer<QWidget> m_overlay;
+    QPointer<QLabel> m_overlayTitle;
+    QPointer<QLabel> m_overlaySubtitle;
+    QPointer<QLabel> m_placeholder;
+};
+
+// A book's information panel: the book's title and the details or the
+// accessibility claims; its close button hides it. The library views give
+// the full panel.
+class BookInfoPanelViewController : public ViewController
+{
+    Q_OBJECT
+
+public:
+    explicit BookInfoPanelViewController(LibraryCoordinator *coordinator, QObject *parent = nullptr);
+    void populate(const std::shared_ptr<BookViewModel> &book, quint8 tab);
+    void selectTab(quint8 tab);
+    quint8 selectedTab() const { return m_tab; }
+    QString titleText() const;
+
+protected:
+    QWidget *loadView() override;
+
+private:
+    QPointer<LibraryCoordinator> m_coordinator;
+    QPointer<QLabel> m_title;
+    QPointer<QLabel> m_tabLabel;
+    quint8 m_tab = 0;
+};
+
+// Decides what stands in the library window's content area: the root view
+// controller (placed once), the page of the selected tab, the explore web
+// page, and the side panels that slide in over the library.
+class ContainerCoordinator
+{
+public:
+    static constexpr int kPanelSlide = 420;
+
+    explicit ContainerCoordinator(LibraryCoordinator *coordinator);
+    ~ContainerCoordinator();
+
+    void start();
+    void clearViewControllers();
+    void placeLibraryInMainVC();
+    void bindSelectedTab();
+    void showExplore(ViewController *parentViewController, QWidget *parentView);
+    QCoro::Task<> presentInfoPanel(ViewController *panel);
+    void closeInfoPanel();
+    void showUpdatingOverlay();
+    void hideUpdatingOverlay();
+    QCoro::Task<> showInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab);
+    QCoro::Task<> updateInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab);
+    void search(const QString &text, PreferedSearchResults scope);
+    void selectPreviousFavoriteAfterRemoval();
+    // The next visit of the explore tab builds a fresh page.
+    void dropExplorePage();
+
+    LibraryRootViewController *topViewController() const { return m_topViewController; }
+    BookInfoPanelViewController *viewPanelViewController() const { return m_viewPanelViewController; }
+    LibraryWebViewController *exploreViewController() const { return m_exploreViewController; }
+    QWidget *infoPanelView() const { return m_infoPanelView; }
+
+private:
+    QPointer<LibraryCoordinator> m_libraryCoordinator;
+    QPointer<LibraryRootViewController> m_topViewController;
+    QPointer<BookInfoPanelViewController> m_viewPanelViewController;
+    QPointer<LibraryWebViewController> m_exploreViewController;
+    QPointer<ViewController> m_infoPanelViewController;
+    QPointer<QWidget> m_infoPanelView;
+    std::shared_ptr<BookViewModel> m_bookViewModel;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    base::CancellableSet m_subscriptions;
+};
+
+} // namespace pagemoor

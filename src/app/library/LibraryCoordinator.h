@@ -1,0 +1,220 @@
+#pragma once
+
+#include "app/library/BookViewModel.h"
+#include "app/library/LibraryUi.h"
+#include "app/library/LibraryUserState.h"
+#include "app/library/LibraryViewModel_V2.h"
+#include "app/shell/menus/LibraryMenuTarget.h"
+#include "app/views/containers/ViewController.h"
+#include "base/Reactive.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace pagemoor {
+
+class BookOptionsMenuCoordinator;
+class ContainerCoordinator;
+class LibraryWebViewController;
+class LibraryWindowHost;
+
+// Brand values the library reads once, when its coordinator is made.
+struct LibraryBrand
+{
+    QString brand;
+    QString urlScheme = QStringLiteral("fqk");
+    bool shopNowEnabled = false;
+    bool showAccountEnabled = false;
+    QString exploreName;
+    // The folder of imported book files.
+    QString sideLoadedBooksFolder;
+};
+
+// The scope of a library search that the results show first.
+enum class PreferedSearchResults : quint8 { title = 0, content = 1, contentIfAny = 2 };
+
+// The home screen's feature blocks.
+struct FeatureBlocks
+{
+    enum class Kind {
+        explore, search, myLibraryQuenlow, myLibraryBranded, favorites,
+        learnWhileYouListen, studyYourWay, customizeExperience
+    };
+    Kind kind;
+    QString exploreText;
+};
+
+// The library window's coordinator while a user is signed in: puts the
+// library into the window (a loading screen first), keeps the account's
+// book list and the Favorites list, turns the library model's events into
+// sheets, questions and local notifications, and runs every action on a
+// book: open or download, remove from the device, details, update check,
+// favourites, copy address; and import, account, sign-out, help.
+class LibraryCoordinator : public QObject, public LibraryMenuTarget
+{
+    Q_OBJECT
+
+public:
+    using BookList = LibraryViewModel_V2::BookList;
+    using OptionalBookList = LibraryViewModel_V2::OptionalBookList;
+
+    LibraryCoordinator(LibraryBrand brand, LibraryUi ui = LibraryUi::live(), QObject *parent = nullptr);
+    ~LibraryCoordinator() override;
+
+    // Set by the window manager before start().
+    void setMainViewController(ViewController *controller);
+    ViewController *mainViewController() const { return m_mainViewController; }
+    void setWindowHost(LibraryWindowHost *host) { m_windowHost = host; }
+    void setLibraryViewModel(LibraryViewModel_V2 *model) { m_libraryViewModel = model; }
+    // The practice-question switch of the signed-in user; none keeps it off.
+    void setDrillwiseEnabledPublisher(base::Publisher<bool> publisher) { m_drillwisePublisher = std::move(publisher); }
+    void setUserState(std::shared_ptr<LibraryUserState> state) { m_userState = std::move(state); }
+
+    void start();
+    void stop();
+
+    // Lists.
+    base::CurrentValueSubject<OptionalBookList> unfilteredBooklist{std::nullopt};
+    base::CurrentValueSubject<OptionalBookList> favoritesBooklist{std::nullopt};
+    base::Published<bool> infoPanelShowing{false};
+
+    const LibraryBrand &brand() const { return m_brand; }
+    bool drillwiseEnabled() const { return m_drillwiseEnabled; }
+    bool hasExplore() const { return m_hasExplore; }
+    bool quenlowStore() const { return m_brand.brand == QLatin1String("Pagemoor"); }
+    LibraryViewModel_V2 *libraryViewModel() const { return m_libraryViewModel; }
+    ContainerCoordinator *containerCoordinator() const { return m_containerCoordinator.get(); }
+    BookOptionsMenuCoordinator *bookOptionsMenuCoordinator() const { return m_bookOptionsMenuCoordinator.get(); }
+    LibraryWindowHost *windowHost() const { return m_windowHost; }
+    LibraryUi &ui() { return m_ui; }
+    QStringList pendingBookUpdates() const { return m_pendingBookUpdates; }
+    bool restoredBooks() const { return m_restoredBooks; }
+
+    // A library web page waiting for the next book list.
+    void registerWebPage(LibraryWebViewController *page);
+
+    // Opening, downloading, removing.
+    QCoro::Task<> openOrDownload(std::shared_ptr<BookViewModel> book);
+    void downloadIfOnline(std::shared_ptr<BookViewModel> book);
+    QCoro::Task<> openOrDownloadFromMenu(std::shared_ptr<BookViewModel> book, bool askToDownload);
+    QCoro::Task<> downloadAndOpen(std::shared_ptr<BookViewModel> book);
+    base::Publisher<bool> confirmLinkedBookDownload();
+    void removeFromDevice(std::shared_ptr<BookViewModel> book);
+    QCoro::Task<> copyBookURL(std::shared_ptr<BookViewModel> book);
+    std::shared_ptr<BookViewModel> bookViewModel(const QString &fqid) const;
+    bool libraryContainsBook(const QString &fqid) const;
+    void showMyLibrary();
+    void updateLibrary(QWidget *focusAfterRefresh = nullptr);
+    void startLibraryUpdate();
+
+    // Information panel and menu commands.
+    QCoro::Task<> showBookInfo(std::shared_ptr<BookViewModel> book, QWidget *launchButton, quint8 tab);
+    QCoro::Task<> showBookDetails(std::shared_ptr<BookViewModel> book, QWidget *launchButton);
+    void hideInfoPanel(bool clearBook, bool restoreFocus);
+    void searchLibrary(const QString &text, PreferedSearchResults scope);
+    void toggleFavorite(const std::shared_ptr<BookViewModel> &book);
+    void removeFromFavorites(const std::shared_ptr<BookViewModel> &book);
+    static bool isStoreEBook(const std::shared_ptr<BookViewModel> &book);
+    static std::optional<QString> favoritesMenuTitle(const std::shared_ptr<BookViewModel> &book);
+    static bool canRemoveFromDevice(const std::shared_ptr<BookViewModel> &book);
+    // "Download Book", "Cancel Download" or "Open book" for a state.
+    static QString primaryActionTitle(const std::optional<DownloadState> &state);
+    std::shared_ptr<BookViewModel> commandBook() const;
+    std::shared_ptr<BookViewModel> bookInfoBook() const { return m_bookInfoBookViewModel; }
+    void setSelectedBook(std::shared_ptr<BookViewModel> book) { m_selectedBookViewModel = std::move(book); }
+
+    // Book updates.
+    void checkForBookUpdate(std::shared_ptr<BookViewModel> book, bool showErrors);
+    bool isOfflineForBookUpdate(bool showErrors);
+    void askToRetryBookUpdateCheck(std::shared_ptr<BookViewModel> book, bool showErrors);
+    void handleUpdateAvailable(std::shared_ptr<BookViewModel> book, const std::optional<QByteArray> &imageData);
+
+    // Pages in the browser.
+    QCoro::Task<> openStoreInBrowser(bool mainPage);
+    QCoro::Task<> showHelpInBrowser();
+    QCoro::Task<> showSupportArticlesInBrowser();
+    QCoro::Task<> showEmailSupportInBrowser();
+    QCoro::Task<> showAccessibilityCommitmentInBrowser();
+    void openMyAccount();
+    QCoro::Task<> showMyAccount();
+    void confirmSignOut();
+    QCoro::Task<> handleFeatureBlock(FeatureBlocks block);
+
+    // Import.
+    void postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete);
+    void showSideLoadingSummary(const QStringList &successfulImports, const QStringList &unsuccessfulImports,
+                                const QStringList &existingSuccessfulImports,
+                                const QStringList &existingUnsuccessfulImports);
+
+    // LibraryMenuTarget.
+    std::optional<LibraryMenuBook> bookInfoBookViewModel() const override;
+    std::optional<LibraryMenuBook> selectedBookViewModel() const override;
+    void searchLibrary(const QString &text, quint8 scope) override;
+    void downloadOrOpenSelectedBook() override;
+    std::optional<QString> downloadOrOpenMenuTitle() const override;
+    QCoro::Task<> showSelectedBookDetails() override;
+    QCoro::Task<> showSelectedBookAccessibilityClaims() override;
+    void toggleFavorite(const std::optional<LibraryMenuBook> &book) override;
+    std::optional<QString> favoritesMenuTitle(const std::optional<LibraryMenuBook> &book) const override;
+    void checkForBookUpdate(const std::optional<LibraryMenuBook> &book, bool showErrors) override;
+    bool canRemoveFromDevice(const std::optional<LibraryMenuBook> &book) const override;
+    void removeFromDeviceOnMainActor(const LibraryMenuBook &book) override;
+
+    // Fixed pages used when the platform knows no address (settings).
+    static QUrl storeFallbackUrl();
+    static QUrl supportHomeFallbackUrl();
+    static QUrl supportRequestFallbackUrl();
+    static QUrl accessibilityStatementFallbackUrl();
+    static QUrl accountPageUrl();
+
+signals:
+    void booksListUpdated();
+
+private:
+    void bindViewModels();
+    void bindNotificationCenter();
+    QCoro::Task<> onBookListUpdate(OptionalBookList books);
+    void notifyNewBooks(const OptionalBookList &previousBooks, const OptionalBookList &current);
+    void restoreFocusAfterLibraryRefresh();
+    void announceDownloadCompleted(const std::shared_ptr<BookViewModel> &book);
+    void showLimitedNetworkDownloadQuestion(const std::shared_ptr<BookViewModel> &book);
+    void showError(const ErrorMessage &message);
+    std::shared_ptr<BookViewModel> modelFor(const std::optional<LibraryMenuBook> &book) const;
+    QCoro::Task<> openPage(std::optional<QString> address, QUrl fallback, QString logLine);
+    void removeSideloadedFile(const QString &name, const QString &folder);
+
+    LibraryBrand m_brand;
+    LibraryUi m_ui;
+    QPointer<ViewController> m_mainViewController;
+    LibraryWindowHost *m_windowHost = nullptr;
+    QPointer<LibraryViewModel_V2> m_libraryViewModel;
+    std::optional<base::Publisher<bool>> m_drillwisePublisher;
+    std::shared_ptr<LibraryUserState> m_userState = std::make_shared<LibraryUserState>();
+    std::unique_ptr<ContainerCoordinator> m_containerCoordinator;
+    std::unique_ptr<BookOptionsMenuCoordinator> m_bookOptionsMenuCoordinator;
+    QPointer<ViewController> m_loadingViewController;
+    std::shared_ptr<BookViewModel> m_bookInfoBookViewModel;
+    std::shared_ptr<BookViewModel> m_selectedBookViewModel;
+    QPointer<QWidget> m_focusAfterLibraryRefresh;
+    // A LibraryWebViewController.
+    QPointer<QObject> m_libraryWebViewController;
+    QPointer<QWidget> m_panelLaunchButton;
+    QStringList m_pendingBookUpdates;
+    bool m_restoredBooks = false;
+    bool m_drillwiseEnabled = false;
+    bool m_hasExplore = false;
+    bool m_updateError = false;
+    bool m_userRequestedUpdate = false;
+    bool m_started = false;
+    base::CancellableSet m_subscriptions;
+};
+
+} // namespace pagemoor

@@ -1,0 +1,52 @@
+#include "app/library/LibraryUserState.h"
+
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/clients/QuenlowUserStorageEntityClient.h"
+#include "tessellor/core/StorageEntity.h"
+
+#include <QDateTime>
+
+namespace pagemoor {
+
+namespace {
+
+const QString kOpenedBooks = QStringLiteral("OpenedBooksEntity");
+const QString kHasUserOpenedBook = QStringLiteral("HasUserOpenedBookKey");
+const QString kLastCheck = QStringLiteral("LastCheckForUpdatedBookKey");
+
+std::shared_ptr<tessellor::StorageEntity> child(const QString &name)
+{
+    try {
+        return dependency<QuenlowUserStorageEntityClient>().getOrCreateChild(name);
+    } catch (const std::exception &) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void LibraryUserState::setHasUserOpenedBook(const QString &fqid, bool opened)
+{
+    if (const auto entity = child(kOpenedBooks))
+        entity->setBool(opened, kHasUserOpenedBook + fqid);
+}
+
+bool LibraryUserState::hasUserOpenedBook(const QString &fqid) const
+{
+    const auto entity = child(kOpenedBooks);
+    return entity && entity->getBool(kHasUserOpenedBook + fqid);
+}
+
+void LibraryUserState::setLastCheckForUpdatedBook(const QString &fqid)
+{
+    if (const auto entity = child(kLastCheck))
+        entity->setFloat(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0, kLastCheck + fqid);
+}
+
+double LibraryUserState::lastCheckForUpdatedBook(const QString &fqid) const
+{
+    const auto entity = child(kLastCheck);
+    return entity ? entity->getFloat(kLastCheck + fqid) : 0.0;
+}
+
+} // namespace pagemoor

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <vector>
+
+namespace tessellor {
+class Book;
+class QNLink;
+} // namespace tessellor
+
+namespace pagemoor {
+
+class BookViewModel;
+
+// What the library asks of the window manager: reader windows opened,
+// closed and reopened, the library window brought forward, links handed
+// over, sign-out. The window controller implements it; tests give their own.
+class LibraryWindowHost
+{
+public:
+    virtual ~LibraryWindowHost() = default;
+
+    // Opens the book in a reader window (or brings its window forward), at
+    // the link's place when a link is given.
+    virtual QCoro::Task<> openBook(std::shared_ptr<BookViewModel> book, std::shared_ptr<tessellor::QNLink> link) = 0;
+    // Opens the book of the library with this id.
+    virtual QCoro::Task<> openBook(QString fqid) = 0;
+    // Closes every reader window of the book and drops it from the open-books history.
+    virtual void close(const std::shared_ptr<tessellor::Book> &book) = 0;
+    // Reopens the books of the open-books history found in `books`.
+    virtual QCoro::Task<> reopenBooks(std::vector<std::shared_ptr<BookViewModel>> books) = 0;
+    virtual void showLibraryWindow() = 0;
+    // Book files are imported, any other address is handled as a book link.
+    virtual QCoro::Task<> openFiles(QList<QUrl> urls) = 0;
+    // Closes every window but the library, stops the library and, when
+    // `signOut`, signs the account out.
+    virtual void onSignOut(bool signOut) = 0;
+    // The open books' reader pages, for the settings window; opaque here.
+    virtual QList<QObject *> allBookViewControllers() const { return {}; }
+};
+
+} // namespace pagemoor

@@ -1,0 +1,324 @@
+// The library's coordinator over the local platform: the library placed in
+// the window, book lists and their notices, opening and downloading, removal
+// from the device, the update check, pages in the browser and the import
+// summary.
+#include "LibraryFixture.h"
+
+#include "app/config/clients/LocationsClient.h"
+#include "app/library/ContainerCoordinator.h"
+#include "app/shell/windows/MainViewController.h"
+#include "tessellor/platform/AccountStore.h"
+
+#include <QFile>
+#include <QMainWindow>
+
+using namespace pagemoor;
+using namespace pagemoor::testing;
+
+namespace {
+
+class LibraryCoordinatorTest : public LibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        m_window = std::make_unique<QMainWindow>();
+        m_main = new MainViewController(m_window.get());
+        m_window->setCentralWidget(m_main->view());
+        m_window->resize(1000, 700);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    }
+
+    void TearDown() override
+    {
+        m_coordinator.reset();
+        m_window.reset();
+        LibraryFixture::TearDown();
+    }
+
+    LibraryCoordinator &start()
+    {
+        LibraryViewModel_V2 &model = makeModel();
+        LibraryBrand brand;
+        brand.brand = QStringLiteral("Pagemoor");
+        brand.urlScheme = QStringLiteral("fqk");
+        brand.exploreName = QStringLiteral("Explore");
+        brand.sideLoadedBooksFolder = sideLoadedDir();
+        m_coordinator = std::make_unique<LibraryCoordinator>(brand, m_ui.ui());
+        m_coordinator->setMainViewController(m_main);
+        m_coordinator->setWindowHost(&m_host);
+        m_coordinator->setLibraryViewModel(&model);
+        m_coordinator->setUserState(m_userState);
+        m_coordinator->start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_coordinator->unfilteredBooklist.value().has_value(); }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()
+                                                  && m_coordinator->containerCoordinator()->topViewController(); },
+                                    5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isUpdating.value(); }, 5000));
+        return *m_coordinator;
+    }
+
+    std::shared_ptr<BookViewModel> book(const QString &id) { return m_coordinator->bookViewModel(id); }
+
+    std::unique_ptr<QMainWindow> m_window;
+    MainViewController *m_main = nullptr;
+    FakeWindowHost m_host;
+    RecordedUi m_ui;
+    std::shared_ptr<MemoryUserState> m_userState = std::make_shared<MemoryUserState>();
+    std::unique_ptr<LibraryCoordinator> m_coordinator;
+};
+
+} // namespace
+
+TEST_F(LibraryCoordinatorTest, StartPlacesTheLibraryKeepsTheListsAndReopensBooksOnce)
+{
+    LibraryCoordinator &coordinator = start();
+    EXPECT_EQ(m_main->libraryCoordinator(), static_cast<LibraryMenuTarget *>(&coordinator));
+    EXPECT_EQ(coordinator.unfilteredBooklist.value()->size(), 2u);
+    // The open-books history is handed over once, a second later.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.reopened.size() == 1; }, 5000));
+    EXPECT_EQ(m_host.reopened[0], 2);
+    EXPECT_TRUE(m_ui.notices.isEmpty());
+    // The root shows the selected page.
+    auto *top = coordinator.containerCoordinator()->topViewController();
+    EXPECT_TRUE(top->view()->isVisible());
+    m_model->setSelectedTab(Tab::favorites());
+    auto *title = top->view()->findChild<QLabel *>(QStringLiteral("libraryPageTitle"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text(), QStringLiteral("Favorites"));
+
+    // One new book later: a "New Book Available" notice that offers the download.
+    AccountStore(backend().database()).grantLicence(m_account.id, QStringLiteral("book-new"));
+    coordinator.updateLibrary();
+    EXPECT_TRUE(top->isOverlayShowing());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.notices.size() >= 2; }, 5000));
+    const auto newBook = std::find_if(m_ui.notices.begin(), m_ui.notices.end(),
+                                      [](const auto &n) { return n.title == QLatin1String("New Book Available"); });
+    ASSERT_NE(newBook, m_ui.notices.end());
+    EXPECT_EQ(newBook->category, MyNotificationCategories::downloadBook);
+    EXPECT_EQ(newBook->fqid, QStringLiteral("book-new"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !top->isOverlayShowing(); }, 5000));
+    const auto complete = std::find_if(m_ui.notices.begin(), m_ui.notices.end(),
+                                       [](const auto &n) { return n.title == QLatin1String("Library Update Complete"); });
+    EXPECT_NE(complete, m_ui.notices.end());
+    EXPECT_EQ(m_host.reopened.size(), 1);
+
+    coordinator.stop();
+    EXPECT_EQ(m_main->libraryCoordinator(), nullptr);
+}
+
+TEST_F(LibraryCoordinatorTest, AFailedUserUpdateIsReportedAndNotCalledComplete)
+{
+    LibraryCoordinator &coordinator = start();
+    setOnline(false);
+    coordinator.startLibraryUpdate();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.errors.isEmpty(); }, 5000));
+    EXPECT_EQ(m_ui.errors[0].first, QStringLiteral("Please connect to a network and try again."));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.containerCoordinator()->topViewController()->isOverlayShowing(); }, 5000));
+    QTest::qWait(100); // proves no completion notice follows
+    for (const auto &notice : m_ui.notices)
+        EXPECT_NE(notice.title, QStringLiteral("Library Update Complete"));
+}
+
+TEST_F(LibraryCoordinatorTest, PrimaryActionAsksOfflineDownloadsOnlineAndOpensOnTheDevice)
+{
+    LibraryCoordinator &coordinator = start();
+    const auto bookA = book(QStringLiteral("book-a"));
+    ASSERT_TRUE(bookA);
+
+    setOnline(false);
+    await(coordinator.openOrDownload(bookA));
+    ASSERT_EQ(m_ui.questions.size(), 1u);
+    EXPECT_EQ(m_ui.questions.front().title, QStringLiteral("You are offline"));
+    // "Retry" while still offline asks again.
+    ASSERT_TRUE(m_ui.answer(true, QStringLiteral("You are offline")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.questions.size() == 1; }, 5000));
+    setOnline(true);
+    ASSERT_TRUE(m_ui.answer(true, QStringLiteral("You are offline")));
+    // The download runs and the book opens when it is on the device.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
+    EXPECT_TRUE(bookA->book()->isDownloaded());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(m_ui.notices.begin(), m_ui.notices.end(), [](const auto &n) {
+            return n.title == QLatin1String("Book download completed") && n.details.contains(QLatin1String("downloaded"));
+        });
+    }, 5000));
+    EXPECT_TRUE(std::any_of(m_ui.announcements.begin(), m_ui.announcements.end(),
+                            [](const QString &a) { return a.startsWith(QLatin1String("Downloading, ")); }));
+    // Requested but not opened yet by the person.
+    EXPECT_TRUE(m_userState->openedBooks.contains(QStringLiteral("book-a")));
+    // The menu titles follow the state.
+    coordinator.setSelectedBook(bookA);
+    EXPECT_EQ(coordinator.downloadOrOpenMenuTitle(), QStringLiteral("Open book"));
+    EXPECT_TRUE(LibraryCoordinator::canRemoveFromDevice(bookA));
+    EXPECT_EQ(LibraryCoordinator::primaryActionTitle(DownloadState::downloading(0.999f)), QStringLiteral("Cancel Download"));
+    EXPECT_EQ(LibraryCoordinator::primaryActionTitle(DownloadState::downloading(1.0f)), QStringLiteral("Open book"));
+}
+
+TEST_F(LibraryCoordinatorTest, ADownloadGoesOnWhenTheLibraryWindowCloses)
+{
+    LibraryCoordinator &coordinator = start();
+    const auto bookB = book(QStringLiteral("book-b"));
+    ASSERT_TRUE(bookB);
+    bookB->openOrDownload();
+    ASSERT_TRUE(bookB->isDownloadRunning()) << (m_ui.errors.isEmpty() ? QString() : m_ui.errors[0].second).toStdString()
+                                            << bookB->book()->isDownloaded();
+    coordinator.stop();
+    m_window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookB->isDownloadRunning(); }, 5000));
+    EXPECT_TRUE(bookB->book()->isDownloaded());
+    EXPECT_EQ(bookB->downloadState.value(), DownloadState::bookOnDevice());
+}
+
+TEST_F(LibraryCoordinatorTest, RemoveFromDeviceAsksClosesTheBooksWindowsAndDeletesTheCopy)
+{
+    LibraryCoordinator &coordinator = start();
+    const auto bookA = book(QStringLiteral("book-a"));
+    await(bookA->downloadAsset());
+    coordinator.removeFromDevice(bookA);
+    ASSERT_EQ(m_ui.questions.size(), 1u);
+    EXPECT_EQ(m_ui.questions.front().question,
+              QStringLiteral("Are you sure you want to remove %1 from your device?  It will still be available for "
+                             "download from your library.")
+                  .arg(bookA->displayTitle()));
+    // "Cancel" leaves it.
+    ASSERT_TRUE(m_ui.answer(false));
+    EXPECT_TRUE(bookA->book()->isDownloaded());
+    coordinator.removeFromDevice(bookA);
+    ASSERT_TRUE(m_ui.answer(true, QStringLiteral("Remove book from device")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookA->book()->isDownloaded(); }, 5000));
+    EXPECT_TRUE(m_host.closed.contains(QStringLiteral("book-a")));
+    EXPECT_EQ(bookA->downloadState.value(), DownloadState::bookInCloud());
+    EXPECT_TRUE(m_ui.announcements.contains(QStringLiteral("Book %1 removed from device").arg(bookA->displayTitle())));
+    EXPECT_TRUE(QDir(deviceDir()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(LibraryCoordinatorTest, UpdateCheckReportsOfflineUpToDateAndReplacesANewerVersion)
+{
+    LibraryCoordinator &coordinator = start();
+    const auto bookA = book(QStringLiteral("book-a"));
+    await(bookA->downloadAsset());
+
+    // Offline: a message only for the person's own check, and no time recorded.
+    setOnline(false);
+    coordinator.checkForBookUpdate(bookA, false);
+    coordinator.checkForBookUpdate(bookA, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.errors.size() == 1; }, 5000));
+    EXPECT_EQ(m_ui.errors[0].second,
+              QStringLiteral("You need to be online to check for updates. Please connect to a network and try again"));
+    EXPECT_FALSE(m_userState->lastChecks.contains(QStringLiteral("book-a")));
+    setOnline(true);
+
+    // Up to date.
+    coordinator.checkForBookUpdate(bookA, false);
+    coordinator.checkForBookUpdate(bookA, true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.errors.size() == 2; }, 5000));
+    EXPECT_EQ(m_ui.errors[1].second, QStringLiteral("No book update available at this time."));
+    EXPECT_EQ(m_userState->checks, 2);
+
+    // The platform gets a newer version: the question, then the book is replaced and reopened.
+    addCatalogueBook(QStringLiteral("book-a"), BookGenerator::Sample::nestedContents, true);
+    coordinator.checkForBookUpdate(bookA, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    EXPECT_EQ(m_ui.questions.front().title, QStringLiteral("New Version Available"));
+    ASSERT_TRUE(m_ui.answer(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
+    EXPECT_TRUE(m_host.closed.contains(QStringLiteral("book-a")));
+    EXPECT_TRUE(bookA->book()->isDownloaded());
+    EXPECT_FALSE(library().isDownloading(QStringLiteral("book-a")));
+    EXPECT_FALSE(await(library().versionCheck(QStringLiteral("book-a"))).remoteIsNewer);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::any_of(m_ui.notices.begin(), m_ui.notices.end(),
+                           [](const auto &n) { return n.details.contains(QLatin1String("successfully updated")); });
+    }, 5000));
+    EXPECT_TRUE(coordinator.pendingBookUpdates().isEmpty());
+}
+
+TEST_F(LibraryCoordinatorTest, PagesOpenOnlyWebAddressesAndFallBackToFixedPages)
+{
+    LibraryCoordinator &coordinator = start();
+    struct Case
+    {
+        std::optional<QString> address;
+        QUrl expected;
+    };
+    const QList<Case> cases{
+        {QStringLiteral("https://help.example.org/start"), QUrl(QStringLiteral("https://help.example.org/start"))},
+        {std::nullopt, LibraryCoordinator::supportHomeFallbackUrl()},
+        {QStringLiteral("file:///etc/passwd"), LibraryCoordinator::supportHomeFallbackUrl()},
+        {QStringLiteral("javascript:alert(1)"), LibraryCoordinator::supportHomeFallbackUrl()},
+        {QStringLiteral("not a url"), LibraryCoordinator::supportHomeFallbackUrl()},
+    };
+    for (const Case &test : cases) {
+        m_ui.opened.clear();
+        withDependencies(
+            [&](DependencyValues &values) {
+                LocationsClient locations;
+                locations.getSupportUrl = [address = test.address]() -> QCoro::Task<std::optional<QString>> {
+                    co_return address;
+                };
+                values.set<LocationsClient>(locations);
+            },
+            [&] { await(coordinator.showHelpInBrowser()); });
+        ASSERT_EQ(m_ui.opened.size(), 1) << test.address.value_or(QStringLiteral("none")).toStdString();
+        EXPECT_EQ(m_ui.opened[0], test.expected);
+    }
+    // Every fixed page is a web page.
+    for (const QUrl &url : {LibraryCoordinator::storeFallbackUrl(), LibraryCoordinator::supportRequestFallbackUrl(),
+                            LibraryCoordinator::accessibilityStatementFallbackUrl(), LibraryCoordinator::accountPageUrl()})
+        EXPECT_TRUE(LibraryUi::isWebAddress(url)) << url.toString().toStdString();
+}
+
+TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchingOlderFiles)
+{
+    LibraryCoordinator &coordinator = start();
+    const QString folder = sideLoadedDir();
+    ASSERT_TRUE(BookGenerator::writeEpub(QDir(folder).filePath(QStringLiteral("One.epub")),
+                                         BookGenerator::Sample::nestedContents));
+    await(library().scanForSideLoadedBooks());
+    coordinator.postSideLoading({QStringLiteral("One.epub")}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.size() == 1; }, 5000));
+    EXPECT_TRUE(m_host.opened[0].startsWith(QLatin1String("sideloaded-")));
+    EXPECT_TRUE(m_ui.questions.empty());
+
+    // A new book, a file that is no book, one that could not be placed, and an
+    // older file that is no book.
+    ASSERT_TRUE(BookGenerator::writeEpub(QDir(folder).filePath(QStringLiteral("Two.epub")),
+                                         BookGenerator::Sample::figuresAndMath));
+    for (const QString &name : {QStringLiteral("Broken.epub"), QStringLiteral("Older.EPUB")}) {
+        QFile file(QDir(folder).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a book");
+    }
+    await(library().scanForSideLoadedBooks());
+    coordinator.postSideLoading({QStringLiteral("Two.epub"), QStringLiteral("Broken.epub")},
+                                {QStringLiteral("Locked.epub")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    const RecordedUi::Question summary = m_ui.questions.front();
+    EXPECT_EQ(summary.title, QStringLiteral("Import Book"));
+    EXPECT_TRUE(summary.question.startsWith(QLatin1String("Successfully imported 1:\n'")));
+    EXPECT_TRUE(summary.question.contains(QLatin1String("' - 'Two.epub'\n")));
+    EXPECT_TRUE(summary.question.contains(QLatin1String("Failed importing 2:\n'Broken.epub'\n'Locked.epub'\n")));
+    EXPECT_TRUE(summary.question.contains(QLatin1String("Previous successful imports 1:\n")));
+    EXPECT_TRUE(summary.question.contains(QLatin1String("Previous failed imports 1:\n")));
+    EXPECT_EQ(summary.falseChoice, QStringLiteral("Copy details to clipboard"));
+    ASSERT_TRUE(m_ui.answer(false));
+    EXPECT_TRUE(m_ui.clipboard.contains(QLatin1String("'One.epub'")));
+    EXPECT_TRUE(m_ui.clipboard.contains(QLatin1String("'Older.EPUB'")));
+    // The file of this import that is no book is gone; the older one stays.
+    EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("Broken.epub"))));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Older.EPUB"))));
+    EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Two.epub"))));
+
+    // A name from outside never leads out of the folder.
+    const QString outside = scratch(QStringLiteral("outside.epub"));
+    QFile file(outside);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    coordinator.postSideLoading({QStringLiteral("../outside.epub")}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.questions.size() == 1; }, 5000));
+    EXPECT_TRUE(QFile::exists(outside));
+}
