@@ -1,7 +1,7 @@
 #include "app/controls/AppearanceService.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/SingleInstance.h"
-#include "app/shell/WindowController.h"
+#include "app/windows/WindowController.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
 
@@ -35,7 +35,7 @@ int main(int argc, char **argv)
     AppearanceService::shared().applyToApplication();
 
     AppDelegate delegate;
-    WindowController windowController;
+    pagemoor::WindowController windowController;
     windowController.windowDidLoad();
     windowController.window()->show();
 
