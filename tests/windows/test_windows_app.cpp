@@ -67,8 +67,14 @@ public:
         QDir().mkpath(root + "/run");
         QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(sideLoadedFolder());
-        writeBook("Quokka Alpha", sideLoadedFolder() + "/quokka-alpha.epub");
-        writeBook("Quokka Beta", sideLoadedFolder() + "/quokka-beta.epub");
+        // The one-time offer to become the default EPUB reader was answered already.
+        QDir().mkpath(root + "/config/Pagemoor");
+        QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
+        settings.open(QIODevice::WriteOnly);
+        settings.write("[General]\nDefaultEPUBPromptShown=true\n");
+        settings.close();
+        writeBook("Alpha Quokka", sideLoadedFolder() + "/quokka-alpha.epub");
+        writeBook("Beta Quokka", sideLoadedFolder() + "/quokka-beta.epub");
         signIn();
     }
 
@@ -204,7 +210,7 @@ protected:
         return frame.value_or(QRect());
     }
 
-    // Opens a book of the library list by typing its title and Return.
+    // Opens a book of the library list by typing the start of its title and Return.
     void openFromLibrary(const QRect &library, const QString &title)
     {
         pointInto(library);
@@ -212,6 +218,14 @@ protected:
         QTest::qWait(200); // the search of the list starts afresh after a pause
         m_x.type(title);
         m_x.key(QStringLiteral("Return"));
+    }
+
+    // A click on the menu bar's File menu (second from the left, under the
+    // window's top edge); its items are then chosen with the keys.
+    void openFileMenu(const QRect &library)
+    {
+        m_x.click(library.topLeft() + QPoint(92, 10));
+        QTest::qWait(400);
     }
 
     XInput m_x;
@@ -233,21 +247,21 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         RunningApplication app(home);
         library = startedLibrary(app);
 
-        openFromLibrary(library, QStringLiteral("Quokka Alpha"));
+        openFromLibrary(library, QStringLiteral("Alpha"));
         ASSERT_TRUE(app.waitForLog("open request: book sideloaded-")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
-        openFromLibrary(library, QStringLiteral("Quokka Beta"));
+        openFromLibrary(library, QStringLiteral("Beta"));
         ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2))
             << app.log().toStdString();
         // Both are tabs of the library window: no window of their own.
-        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Quokka Beta")).has_value());
-        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Quokka Alpha")).has_value());
+        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Beta Quokka")).has_value());
+        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value());
         screenshot(QStringLiteral("1-two-tabs"));
 
-        // The tab in front (Quokka Beta) moves into a window of its own.
+        // The tab in front (Beta Quokka) moves into a window of its own.
         pointInto(library);
         m_x.key(QStringLiteral("N"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        const auto own = waitForWindow(QStringLiteral("Quokka Beta"));
+        const auto own = waitForWindow(QStringLiteral("Beta Quokka"));
         ASSERT_TRUE(own.has_value()) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("moved a tab to a new window: sideloaded-"));
         screenshot(QStringLiteral("2-own-window"));
@@ -255,15 +269,15 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         // Merge All Windows from that window: the book is a tab of the library window again.
         pointInto(*own);
         m_x.key(QStringLiteral("M"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        ASSERT_TRUE(waitWindowGone(QStringLiteral("Quokka Beta"))) << app.log().toStdString();
+        ASSERT_TRUE(waitWindowGone(QStringLiteral("Beta Quokka"))) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("merged all windows"));
         screenshot(QStringLiteral("3-merged"));
 
         // Moved out again and placed by the window manager: its frame is kept.
         pointInto(library);
         m_x.key(QStringLiteral("N"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        ASSERT_TRUE(waitForWindow(QStringLiteral("Quokka Beta")).has_value());
-        m_x.moveResizeWindow(m_x.windowId(QStringLiteral("Quokka Beta")), moved);
+        ASSERT_TRUE(waitForWindow(QStringLiteral("Beta Quokka")).has_value());
+        m_x.moveResizeWindow(m_x.windowId(QStringLiteral("Beta Quokka")), moved);
         EXPECT_TRUE(app.waitForLog(QStringLiteral("saved the frame of sideloaded-")));
         library = m_x.windowFrame(QStringLiteral("Home")).value_or(QRect());
 
@@ -281,19 +295,19 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         EXPECT_FALSE(settings.value("AppDirtyExit", true).toBool());
     }
     {
-        // Started again: both books are back, Quokka Beta in its own window where it was left.
+        // Started again: both books are back, Beta Quokka in its own window where it was left.
         RunningApplication app(home);
         startedLibrary(app);
         ASSERT_TRUE(app.waitForLog("open request: book sideloaded-", 2)) << app.log().toStdString();
         EXPECT_EQ(app.count("from reopenSession"), 2) << app.log().toStdString();
-        const auto beta = waitForWindow(QStringLiteral("Quokka Beta"));
+        const auto beta = waitForWindow(QStringLiteral("Beta Quokka"));
         ASSERT_TRUE(beta.has_value()) << app.log().toStdString();
         EXPECT_TRUE(near(*beta, moved)) << beta->x() << "," << beta->y() << " " << beta->width() << "x"
                                         << beta->height();
         const auto again = m_x.windowFrame(QStringLiteral("Home"));
         ASSERT_TRUE(again.has_value());
         EXPECT_TRUE(near(*again, library));
-        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Quokka Alpha")).has_value()) << "Alpha is a tab again";
+        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value()) << "Alpha is a tab again";
         screenshot(QStringLiteral("4-restored"));
         ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
         EXPECT_TRUE(app.m_process.waitForFinished(2000));
@@ -307,21 +321,21 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     const QRect library = startedLibrary(app);
 
     // A second launch hands its file over; one book imported opens at once.
-    const QString gamma = home.path("Quokka Gamma.epub");
-    ASSERT_TRUE(ApplicationHome::writeBook("Quokka Gamma", gamma));
+    const QString gamma = home.path("Gamma Quokka.epub");
+    ASSERT_TRUE(ApplicationHome::writeBook("Gamma Quokka", gamma));
     QProcess second;
     second.setProcessEnvironment(home.m_environment);
     second.start(QStringLiteral(PAGEMOOR_APP_PATH), { gamma });
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
-    ASSERT_TRUE(app.waitForLog("imported Quokka Gamma.epub as sideloaded-")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("imported Gamma Quokka.epub as sideloaded-")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("from importedBook")) << app.log().toStdString();
-    EXPECT_TRUE(QFile::exists(home.sideLoadedFolder() + "/Quokka Gamma.epub"));
+    EXPECT_TRUE(QFile::exists(home.sideLoadedFolder() + "/Gamma Quokka.epub"));
     EXPECT_TRUE(QFile::exists(gamma)) << "the handed-over file stays where it was";
 
     // The Open panel: Ctrl+O, the file's path, Return.
-    const QString delta = home.path("Quokka Delta.epub");
-    ASSERT_TRUE(ApplicationHome::writeBook("Quokka Delta", delta));
+    const QString delta = home.path("Delta Quokka.epub");
+    ASSERT_TRUE(ApplicationHome::writeBook("Delta Quokka", delta));
     pointInto(library);
     m_x.key(QStringLiteral("o"), { QStringLiteral("Control_L") });
     const auto panel = waitForWindow(QStringLiteral("Open"));
@@ -331,11 +345,11 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     m_x.type(delta);
     m_x.key(QStringLiteral("Return"));
     EXPECT_TRUE(app.waitForLog("open request: 1 files from openPanel")) << app.log().toStdString();
-    EXPECT_TRUE(app.waitForLog("imported Quokka Delta.epub as sideloaded-")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("imported Delta Quokka.epub as sideloaded-")) << app.log().toStdString();
 
     // Drag and drop: a file dragged from another program onto the library.
-    const QString epsilon = home.path("Quokka Epsilon.epub");
-    ASSERT_TRUE(ApplicationHome::writeBook("Quokka Epsilon", epsilon));
+    const QString epsilon = home.path("Epsilon Quokka.epub");
+    ASSERT_TRUE(ApplicationHome::writeBook("Epsilon Quokka", epsilon));
     pointInto(library);
     m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
     QWidget source;
@@ -364,7 +378,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     drag->setMimeData(data);
     drag->exec(Qt::CopyAction);
     EXPECT_TRUE(app.waitForLog("open request: 1 files from dragAndDrop")) << app.log().toStdString();
-    EXPECT_TRUE(app.waitForLog("imported Quokka Epsilon.epub as sideloaded-")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("imported Epsilon Quokka.epub as sideloaded-")) << app.log().toStdString();
     screenshot(QStringLiteral("2-imported"));
 
     ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
@@ -377,15 +391,15 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     RunningApplication app(home);
     const QRect library = startedLibrary(app);
 
-    openFromLibrary(library, QStringLiteral("Quokka Alpha"));
+    openFromLibrary(library, QStringLiteral("Alpha"));
     ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
     // File > Open Recent > the first book, once the book's tab is closed.
     pointInto(library);
     // Close the book's tab with Close (Ctrl+W); the Recent submenu keeps it.
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
-    m_x.key(QStringLiteral("f"), { QStringLiteral("Alt_L") });
-    QTest::qWait(300);
+    openFileMenu(library);
+    m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Right"));
     QTest::qWait(300);
@@ -394,11 +408,11 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     EXPECT_TRUE(app.waitForLog("from recentMenu")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2)) << app.log().toStdString();
 
-    // Quokka Beta into Favorites from the library's book menu (Menu key).
+    // Beta Quokka into Favorites from the library's book menu (Menu key).
     pointInto(library);
     m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
     QTest::qWait(200);
-    m_x.type(QStringLiteral("Quokka Beta"));
+    m_x.type(QStringLiteral("Beta"));
     m_x.key(QStringLiteral("Menu"));
     QTest::qWait(300);
     m_x.key(QStringLiteral("Down"));
@@ -406,8 +420,8 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("favourites: 1")) << app.log().toStdString();
     // File > Open Favorite > the book.
-    m_x.key(QStringLiteral("f"), { QStringLiteral("Alt_L") });
-    QTest::qWait(300);
+    openFileMenu(library);
+    m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Right"));

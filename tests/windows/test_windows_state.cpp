@@ -72,11 +72,11 @@ protected:
 TEST_F(WindowState, BookWindowFramesAreFittedListedOnceAndReadBack)
 {
     SecondaryWindowStateManager manager;
-    manager.saveBookWindow("book-1", QRect(100, 120, 700, 500), 0, true);
-    manager.saveBookWindow("book-1", QRect(110, 130, 700, 500), 0, true);
+    manager.saveBookWindow("book-1", QRect(10, 20, 300, 200), 0, true);
+    manager.saveBookWindow("book-1", QRect(20, 30, 300, 200), 0, true);
     EXPECT_EQ(m_store.client().getText(SecondaryWindowStateManager::bookListKey), QStringLiteral("book-1"));
     ASSERT_TRUE(manager.savedBookWindowFrame("book-1"));
-    EXPECT_EQ(*manager.savedBookWindowFrame("book-1"), QRect(110, 130, 700, 500));
+    EXPECT_EQ(*manager.savedBookWindowFrame("book-1"), QRect(20, 30, 300, 200));
     EXPECT_TRUE(manager.hasSavedBookWindow("book-1"));
     EXPECT_FALSE(manager.hasSavedBookWindow("book-2"));
     // An entry whose width is 0 gives no frame.

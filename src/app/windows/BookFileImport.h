@@ -3,13 +3,14 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QWidget>
 
 #include <QCoroTask>
 
 #include <functional>
 #include <memory>
 
-class QWidget;
+
 
 namespace tessellor {
 class Book;

@@ -6,6 +6,8 @@
 #include "tessellor/platform/QNAssetEventsMonitor.h"
 #include "tessellor/platform/QNUserEventsMonitor.h"
 
+#include <qcoro/qcorosignal.h>
+
 namespace pagemoor {
 
 namespace {
@@ -55,7 +57,9 @@ QCoro::Task<> LibraryBooks::reload()
     if (!m_service)
         co_return;
     if (m_reloading) {
+        // The running reload reads the list once more; this call ends with it.
         m_reloadAgain = true;
+        co_await qCoro(this, &LibraryBooks::reloadFinished);
         co_return;
     }
     m_reloading = true;
@@ -85,6 +89,7 @@ QCoro::Task<> LibraryBooks::reload()
         emit favoritesChanged();
     } while (m_reloadAgain);
     m_reloading = false;
+    emit reloadFinished();
 }
 
 QCoro::Task<> LibraryBooks::setFavorite(QString fqid, bool favorite)

@@ -42,6 +42,8 @@ public:
 signals:
     void booksChanged();
     void favoritesChanged();
+    // Internal: a reload has ended.
+    void reloadFinished();
 
 private:
     std::shared_ptr<tessellor::LibraryService> m_service;

@@ -39,6 +39,15 @@ TabHost::TabHost(QWidget *parent) : QWidget(parent)
     updateBar();
 }
 
+TabHost::~TabHost()
+{
+    // The pages go with the host; their tabs need no update then.
+    for (const auto &page : std::as_const(m_pages)) {
+        if (page)
+            disconnect(page, &QObject::destroyed, this, nullptr);
+    }
+}
+
 int TabHost::addTab(QWidget *page, const QString &title, bool closable)
 {
     const int index = m_pages.isEmpty() ? 0 : m_tabBar->currentIndex() + 1;

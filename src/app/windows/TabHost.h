@@ -19,6 +19,7 @@ class TabHost : public QWidget
 
 public:
     explicit TabHost(QWidget *parent = nullptr);
+    ~TabHost() override;
 
     // Adds a page right after the current tab and makes it current;
     // `closable` gives the tab its close button.

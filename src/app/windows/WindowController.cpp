@@ -39,6 +39,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <qcoro/qcorosignal.h>
 #include <qcoro/qcorotimer.h>
@@ -188,11 +189,8 @@ void WindowController::updateWindowMenu()
 {
     if (!m_windowMenu)
         return;
-    WindowContent *current = currentContent();
-    TabHost *host = current ? hostOf(current) : nullptr;
-    m_moveTabAction->setEnabled(host && host->count() > 1);
-    m_mergeAction->setEnabled(!documentWindows().isEmpty());
-    m_openAction->setEnabled(m_isSignedIn);
+    // The commands with shortcuts stay enabled (a disabled action takes no
+    // shortcut); each does nothing where it does not apply.
     m_closeAllAction->setEnabled(!allBookContents().isEmpty());
     m_booksInNewWindowAction->setChecked(m_openBooksInNewWindow);
     m_figuresInNewWindowAction->setChecked(m_openFigureViewerInNewWindow);
@@ -490,14 +488,6 @@ void WindowController::observeLibrary()
                 continue;
             closeBook(book->id());
         }
-        if (!m_reopenScheduled && m_isSignedIn) {
-            m_reopenScheduled = true;
-            QPointer<WindowController> guarded(this);
-            QTimer::singleShot(reopenDelayMs, this, [guarded] {
-                if (guarded)
-                    guarded->reopenBooks();
-            });
-        }
     });
     // The library reads the side-loaded folder as it starts.
     [](QPointer<WindowController> self, QPointer<LibraryBooks> books) -> QCoro::Task<> {
@@ -511,8 +501,17 @@ void WindowController::observeLibrary()
             } catch (const std::exception &) {
             }
         }
-        if (books)
-            co_await books->reload();
+        if (!books)
+            co_return;
+        co_await books->reload();
+        // The first list read once the platform is ready is the one the last session is reopened from.
+        if (!self || !books || self->m_books != books || self->m_reopenScheduled || !self->m_isSignedIn)
+            co_return;
+        self->m_reopenScheduled = true;
+        QTimer::singleShot(reopenDelayMs, self, [self] {
+            if (self)
+                self->reopenBooks();
+        });
     }(self, m_books);
 }
 
@@ -536,6 +535,7 @@ void WindowController::showLibraryScreen()
     restoreSavedWindowSize();
     m_saveWindowResizes = true;
     m_plainLibrary = qobject_cast<PlainLibraryViewController *>(screen);
+    showLibraryWindow();
     if (m_plainLibrary && m_plainLibrary->bookList())
         m_plainLibrary->bookList()->setFocus();
 }
@@ -877,6 +877,7 @@ void WindowController::chooseFilesToOpen()
         self->open(OpenRequest::files(files, OpenSource::openPanel));
     });
     panel->open();
+    panel->activateWindow();
 }
 
 QCoro::Task<> WindowController::importFiles(QStringList paths)
@@ -959,6 +960,8 @@ void WindowController::attachContent(WindowContent *content)
 DocumentWindow *WindowController::newDocumentWindow()
 {
     auto *document = new DocumentWindow;
+    // The window's commands reach it by their shortcuts as well.
+    document->addActions({ m_openAction, m_moveTabAction, m_mergeAction, m_showLibraryAction, m_closeAction });
     attach(document->tabHost());
     m_documentWindows << document;
     connect(document, &DocumentWindow::closeRequested, this, [this](DocumentWindow *closing) {

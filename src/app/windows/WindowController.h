@@ -22,7 +22,8 @@ class ViewController;
 
 namespace tessellor {
 class Book;
-}
+class LibraryService;
+} // namespace tessellor
 
 namespace pagemoor {
 
