@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QApplication>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -215,7 +216,8 @@ protected:
     {
         pointInto(library);
         m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        QTest::qWait(200); // the search of the list starts afresh after a pause
+        // The list's type-ahead starts afresh only after a pause.
+        QTest::qWait(QApplication::keyboardInputInterval() + 600);
         m_x.type(title);
         m_x.key(QStringLiteral("Return"));
     }
@@ -347,6 +349,9 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     EXPECT_TRUE(app.waitForLog("open request: 1 files from openPanel")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("imported Delta Quokka.epub as sideloaded-")) << app.log().toStdString();
 
+    // The imported book has opened in its tab; the library comes to the front again.
+    ASSERT_TRUE(app.waitForLog("from importedBook", 2)) << app.log().toStdString();
+
     // Drag and drop: a file dragged from another program onto the library.
     const QString epsilon = home.path("Epsilon Quokka.epub");
     ASSERT_TRUE(ApplicationHome::writeBook("Epsilon Quokka", epsilon));
@@ -367,6 +372,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
         QTest::qWait(300);
         m_x.moveTo(target + QPoint(3, 3));
         QTest::qWait(300);
+        screenshot(QStringLiteral("2-dragging"));
         m_x.release(1);
     });
     m_x.moveTo(QPoint(60, 60));
@@ -379,7 +385,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     drag->exec(Qt::CopyAction);
     EXPECT_TRUE(app.waitForLog("open request: 1 files from dragAndDrop")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("imported Epsilon Quokka.epub as sideloaded-")) << app.log().toStdString();
-    screenshot(QStringLiteral("2-imported"));
+    screenshot(QStringLiteral("3-imported"));
 
     ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
     EXPECT_TRUE(app.m_process.waitForFinished(2000));
@@ -411,7 +417,7 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     // Beta Quokka into Favorites from the library's book menu (Menu key).
     pointInto(library);
     m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-    QTest::qWait(200);
+    QTest::qWait(QApplication::keyboardInputInterval() + 600);
     m_x.type(QStringLiteral("Beta"));
     m_x.key(QStringLiteral("Menu"));
     QTest::qWait(300);

@@ -165,8 +165,6 @@ void WindowController::buildWindowMenu()
     connect(m_showLibraryAction, &QAction::triggered, this, [this] {
         m_libraryTabs->setCurrentPage(m_libraryTabs->page(0));
         showLibraryWindow();
-        if (m_plainLibrary && m_plainLibrary->bookList())
-            m_plainLibrary->bookList()->setFocus();
     });
     m_windowMenu->addSeparator();
     m_booksInNewWindowAction = m_windowMenu->addAction(tr("Open Books in New Window"));
@@ -536,8 +534,6 @@ void WindowController::showLibraryScreen()
     m_saveWindowResizes = true;
     m_plainLibrary = qobject_cast<PlainLibraryViewController *>(screen);
     showLibraryWindow();
-    if (m_plainLibrary && m_plainLibrary->bookList())
-        m_plainLibrary->bookList()->setFocus();
 }
 
 void WindowController::onSignOut(bool signOut)
@@ -849,6 +845,16 @@ void WindowController::openBook(const QString &fqid)
 void WindowController::openOrDownloadBook(const QString &fqid)
 {
     open(OpenRequest::book(fqid, OpenSource::notification, OpenRequest::Download::start));
+}
+
+void WindowController::showLibraryWindow()
+{
+    ::WindowController::showLibraryWindow();
+    QWidget *page = m_libraryTabs->currentPage();
+    if (auto *content = qobject_cast<WindowContent *>(page))
+        content->setFocus();
+    else if (m_plainLibrary && m_plainLibrary->bookList())
+        m_plainLibrary->bookList()->setFocus();
 }
 
 void WindowController::showFavorites()

@@ -100,6 +100,8 @@ public:
     void openBook(const QString &fqid) override;
     void openOrDownloadBook(const QString &fqid) override;
     void showFavorites() override;
+    // Brings the library window forward with the focus in its tab in front.
+    void showLibraryWindow() override;
     // The Open panel for book files.
     void chooseFilesToOpen();
     QCoro::Task<> internalOpenBook(std::shared_ptr<tessellor::Book> book, BookOpenParameters parameters,
