@@ -169,9 +169,21 @@ protected:
         QDir().mkpath(m_artifacts);
     }
 
+    // What the person sees once the windows have painted: two grabs in a row
+    // alike. Only the picture waits on it (a blinking caret may never settle);
+    // no assertion depends on it.
     void screenshot(const QString &name)
     {
-        const QImage image = m_x.grabScreen();
+        QImage image = m_x.grabScreen();
+        QTest::qWaitFor(
+            [&] {
+                QTest::qWait(150);
+                const QImage next = m_x.grabScreen();
+                const bool settled = next == image;
+                image = next;
+                return settled;
+            },
+            5000);
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
     }
