@@ -98,8 +98,12 @@ WindowController::WindowController(QObject *parent) : ::WindowController(parent)
                 self->quitAtOnce();
         });
     }
-    // Merges through the window kit end up here as well.
-    m_windowState.clearMergeSuppression();
+    // The confirm-on-quit switch, from whichever menu or page, is the person's setting;
+    // the quit that skips the question changes it only for this run.
+    connect(this, &::WindowController::confirmOnApplicationCloseChanged, this, [this](bool confirm) {
+        if (!m_quittingAtOnce && !m_readingSettings && m_isSignedIn && !m_shutDown)
+            writeSetting(confirm, confirmOnQuitEntityName);
+    });
 }
 
 WindowController::~WindowController()
@@ -371,7 +375,9 @@ void WindowController::readSettings()
         const QString name = QString::fromLatin1(key);
         return store.hasAttribute(name) ? store.getBool(name) : fallback;
     };
+    m_readingSettings = true;
     setConfirmOnApplicationClose(read(confirmOnQuitEntityName, true));
+    m_readingSettings = false;
     m_openBooksInNewWindow = read(openBooksInNewWindowEntityName, false);
     m_openFigureViewerInNewWindow = read(openFigureViewersInNewWindowEntityName, true);
     m_openFlashcardReviewsInNewWindow = read(openFlashcardReviewsInNewWindowEntityName, false);
@@ -405,7 +411,6 @@ void WindowController::toggleOpenFlashcardReviewsInNewWindow()
 void WindowController::toggleConfirmOnQuit()
 {
     setConfirmOnApplicationClose(!confirmOnApplicationClose());
-    writeSetting(confirmOnApplicationClose(), confirmOnQuitEntityName);
 }
 
 // ---- account transitions ------------------------------------------------
@@ -456,6 +461,11 @@ void WindowController::startLibrary(UserViewModel *userViewModel, const std::sha
     m_openHistory = std::make_unique<BookHistory>(openEntity, QString::fromLatin1(bookOpenHistoryEntityName));
     m_recentHistory = std::make_unique<BookHistory>(recentEntity, QString::fromLatin1(bookRecentHistoryEntityName));
     readSettings();
+    if (!m_mergeSuppressionCleared) {
+        // A merge of the last run keeps its tabs as tabs only until this launch.
+        m_windowState.clearMergeSuppression();
+        m_mergeSuppressionCleared = true;
+    }
     m_windowSizeRestored = false;
     m_saveWindowResizes = false;
     m_reopenedBooks = false;

@@ -243,6 +243,8 @@ private:
     bool m_saveWindowResizes = false;
     bool m_shutDown = false;
     bool m_quittingAtOnce = false;
+    bool m_readingSettings = false;
+    bool m_mergeSuppressionCleared = false;
 };
 
 } // namespace pagemoor
