@@ -1,7 +1,7 @@
-#include "app/controls/AppearanceService.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/SingleInstance.h"
-#include "app/windows/WindowController.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/SingleInstance.h"
+#include "app/windows/WindowManager.h"
+#include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
 
@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QTimer>
+
+using namespace pagemoor;
 
 int main(int argc, char **argv)
 {
@@ -35,7 +37,7 @@ int main(int argc, char **argv)
     AppearanceService::shared().applyToApplication();
 
     AppDelegate delegate;
-    pagemoor::WindowController windowController;
+    WindowManager windowController;
     windowController.windowDidLoad();
     windowController.window()->show();
 

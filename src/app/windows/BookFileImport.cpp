@@ -1,8 +1,8 @@
 #include "app/windows/BookFileImport.h"
 
-#include "app/config/LogFunction.h"
-#include "app/shell/QuestionSheet.h"
-#include "app/views/EpubFileCheck.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "tessellor/books/EpubFileCheck.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/platform/LibraryService.h"
 #include "tessellor/platform/SafePath.h"
@@ -134,7 +134,7 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
             outcome.failureTexts << tr("“%1” has a name that cannot be used.").arg(shownName);
             continue;
         }
-        if (!EpubFileCheck::isEpubFile(path)) {
+        if (!tessellor::EpubFileCheck::isEpubFile(path)) {
             outcome.failedNames << shownName;
             outcome.failureTexts << tr("“%1” is not an EPUB book.").arg(shownName);
             continue;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/views/MyWindow.h"
+#include "app/views/windows/MyWindow.h"
 
 namespace pagemoor {
 

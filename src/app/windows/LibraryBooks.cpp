@@ -1,6 +1,6 @@
 #include "app/windows/LibraryBooks.h"
 
-#include "app/config/LogFunction.h"
+#include "app/config/logging/LogFunction.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/platform/LibraryService.h"
 #include "tessellor/platform/QNAssetEventsMonitor.h"

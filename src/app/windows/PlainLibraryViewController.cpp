@@ -1,6 +1,6 @@
 #include "app/windows/PlainLibraryViewController.h"
 
-#include "app/views/DragAndDropView.h"
+#include "app/views/dragdrop/DragAndDropView.h"
 #include "app/windows/LibraryBooks.h"
 #include "tessellor/books/Book.h"
 

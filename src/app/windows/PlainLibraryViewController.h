@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/views/DragAndDropDelegate.h"
-#include "app/views/ViewController.h"
+#include "app/views/dragdrop/DragAndDropDelegate.h"
+#include "app/views/containers/ViewController.h"
 #include "app/windows/OpenRequest.h"
 
 #include <QPointer>

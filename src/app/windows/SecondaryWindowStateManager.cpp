@@ -1,6 +1,6 @@
 #include "app/windows/SecondaryWindowStateManager.h"
 
-#include "app/config/MainThread.h"
+#include "app/config/clients/MainThread.h"
 
 #include <QGuiApplication>
 #include <QScreen>

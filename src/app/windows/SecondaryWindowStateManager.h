@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/config/AnonymousUserStorageEntityClient.h"
-#include "app/config/DependencyValues.h"
+#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/dependencies/DependencyValues.h"
 
 #include <QList>
 #include <QRect>
