@@ -1,7 +1,7 @@
 #include "app/account/PlatformPageScheme.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SingleInstance.h"
-#include "app/shell/windows/WindowController.h"
+#include "app/windows/WindowManager.h"
 #include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
@@ -40,7 +40,7 @@ int main(int argc, char **argv)
     AppearanceService::shared().applyToApplication();
 
     AppDelegate delegate;
-    WindowController windowController;
+    WindowManager windowController;
     windowController.windowDidLoad();
     windowController.window()->show();
 

@@ -151,7 +151,8 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
         at = std::max(at, next);
     }
 
-    // A second launch with a book: the running application imports it.
+    // A second launch with a book while nobody is signed in: the file waits for
+    // the library; nothing is copied yet.
     const QString book = app.m_home.filePath("handed over.epub");
     ASSERT_TRUE(testsupport::EpubWriter().setTitle("Handed Over").addSections(2).write(book));
     QProcess second;
@@ -160,25 +161,10 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_TRUE(app.waitForLog("openFiles: " + book)) << app.log().toStdString();
-    EXPECT_TRUE(app.waitForLog("imported handed over.epub as sideloaded-"))
-        << app.log().toStdString();
-    EXPECT_EQ(app.filesNamed("handed over.epub").size(), 1) << "copied into the side-loaded folder";
+    EXPECT_TRUE(app.waitForLog("files wait for the library: 1")) << app.log().toStdString();
+    EXPECT_TRUE(app.filesNamed("handed over.epub").isEmpty());
     EXPECT_TRUE(QFile::exists(book)) << "the handed-over file stays where it was";
     EXPECT_EQ(app.m_process.state(), QProcess::Running);
-
-    // A file that is no book is refused with an error and nothing is copied.
-    const QString notes = app.m_home.filePath("notes.epub");
-    QFile text(notes);
-    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-    text.write("only notes\n");
-    text.close();
-    QProcess refused;
-    refused.setProcessEnvironment(app.m_environment);
-    refused.start(QStringLiteral(PAGEMOOR_APP_PATH), { notes });
-    ASSERT_TRUE(refused.waitForFinished(20000));
-    EXPECT_TRUE(app.waitForLog("presentError: Import book Book could not be imported"))
-        << app.log().toStdString();
-    EXPECT_TRUE(app.filesNamed("notes.epub").isEmpty());
 
     // A link is handed over too; its query (which may carry a token) never reaches the log.
     QProcess third;
@@ -194,23 +180,24 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
     EXPECT_EQ(app.m_process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.m_process.exitCode(), 0);
     const QString log = app.log();
+    EXPECT_TRUE(log.contains("quitting at once"));
     EXPECT_TRUE(log.contains("terminating without asking user"));
     EXPECT_TRUE(log.contains("WindowManager::closeDown()"));
     EXPECT_TRUE(log.contains("applicationWillTerminate - cleanly"));
 }
 
-TEST(ShellProcess, SigtermAsksFirstWhenConfirmationIsOn)
+TEST(ShellProcess, SigtermEndsAtOnceAlsoWhenConfirmationIsOn)
 {
     RunningApplication app(true);
     ASSERT_TRUE(app.waitUntilListening());
     ASSERT_TRUE(app.waitForLog("AppCoordinator:showSignIn()"));
+    // A service stop or the end of the session must not wait for a question nobody answers.
     ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
-    EXPECT_TRUE(
-        app.waitForLog("askAppModalQuestion: Quit Pagemoor Are you sure you want to quit?"));
-    // A second signal while the question is up is ignored; the application waits for the answer.
-    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
-    EXPECT_FALSE(app.m_process.waitForFinished(1500));
-    EXPECT_EQ(app.m_process.state(), QProcess::Running);
+    ASSERT_TRUE(app.m_process.waitForFinished(5000)) << app.log().toStdString();
+    EXPECT_EQ(app.m_process.exitCode(), 0);
+    const QString log = app.log();
+    EXPECT_FALSE(log.contains("Are you sure you want to quit?"));
+    EXPECT_TRUE(log.contains("applicationWillTerminate - cleanly"));
 }
 
 TEST(ShellProcess, ArgumentsBecomeFilesAndLinks)

@@ -48,6 +48,13 @@ public:
     virtual std::shared_ptr<Book> getBookForPath(const QString &fileName) const = 0;
     // Reads the side-loaded folder; afterwards the library knows every book file in it.
     virtual QCoro::Task<void> scanForSideLoadedBooks() = 0;
+    // Takes in the book file of that name, just copied into the side-loaded
+    // folder, and answers with its book; none when the file holds no book.
+    virtual QCoro::Task<std::shared_ptr<Book>> importSideLoadedFile(QString fileName)
+    {
+        co_await scanForSideLoadedBooks();
+        co_return getBookForPath(fileName);
+    }
 
     // Copies the book from the platform onto the device; it counts as
     // downloaded only after its size and checksum were verified.

@@ -24,6 +24,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
+#include <qcoro/qcorosignal.h>
 
 #include <set>
 
@@ -344,14 +345,26 @@ std::shared_ptr<Book> LocalLibraryService::getBookForPath(const QString &fileNam
 QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
 {
     const QString folder = sideLoadedFolder();
-    if (folder.isEmpty() || m_scanning)
+    if (folder.isEmpty())
         co_return;
+    // A scan that is running may have read the folder before the caller's
+    // file arrived: wait for it, then read the folder again.
+    QPointer<LocalLibraryService> self(this);
+    while (m_scanning) {
+        co_await qCoro(this, &LocalLibraryService::sideLoadedScanFinished);
+        if (!self)
+            co_return;
+    }
     m_scanning = true;
     struct Reset
     {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{m_scanning};
+        LocalLibraryService *service;
+        ~Reset()
+        {
+            service->m_scanning = false;
+            Q_EMIT service->sideLoadedScanFinished();
+        }
+    } reset{this};
 
     // What the store knows already, so unchanged files are not read again.
     std::map<QString, std::pair<qint64, qint64>> known;

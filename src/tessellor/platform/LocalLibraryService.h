@@ -57,6 +57,10 @@ public:
 
     QString sideLoadedFolder() const;
 
+Q_SIGNALS:
+    // A scan of the side-loaded folder has ended.
+    void sideLoadedScanFinished();
+
 private:
     void onSignedIn();
     void onSignedOut();

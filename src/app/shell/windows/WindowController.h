@@ -31,7 +31,8 @@ class UserViewModel;
 
 // The least form of the window-and-tab manager: the library window with its
 // main view controller, the application coordinator, the screens it shows,
-// the clean shutdown and the hand-over of files and links.
+// the clean shutdown and the hand-over of files and links. The window
+// manager proper builds on it and takes over the virtual operations.
 class WindowController : public QObject
 {
     Q_OBJECT
@@ -70,39 +71,39 @@ public:
 
     // The commands of the main menu that are not the library's: whether an
     // item is enabled now (its check state set), and running it.
-    bool validateMenuItem(QAction *item);
-    bool perform(QAction *item);
+    virtual bool validateMenuItem(QAction *item);
+    virtual bool perform(QAction *item);
 
     // Asks the application to end (the Quit command, closing the window).
-    void requestQuit();
+    virtual void requestQuit();
 
     void showLaunchScreen(const QPixmap &image, const QString &title);
-    void showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel);
-    void startLibrary(UserViewModel *userViewModel,
+    virtual void showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel);
+    virtual void startLibrary(UserViewModel *userViewModel,
                       const std::shared_ptr<AppConfiguration> &config);
     // The library screen, once the library is ready (the loading screen until then).
-    void showLibraryScreen();
-    void onSignOut(bool signOut);
+    virtual void showLibraryScreen();
+    virtual void onSignOut(bool signOut);
 
     // Files and links handed to the application: book files are imported,
     // then the first link goes to the link handling; a link that cannot be
     // used is reported.
-    QCoro::Task<> openFiles(QList<QUrl> urls);
+    virtual QCoro::Task<> openFiles(QList<QUrl> urls);
     // Imports book files as side-loaded books and reports those that could
     // not be imported; the handed-over files are only read.
-    QCoro::Task<> handleFileURLs(QList<QUrl> urls);
+    virtual QCoro::Task<> handleFileURLs(QList<QUrl> urls);
     // A path for the log without the user's name in it.
     static QString maskedHome(const QString &path);
     // Brings the library window to the front, its content focused.
-    void showLibraryWindow();
-    void openBook(const QString &fqid);
-    void openOrDownloadBook(const QString &fqid);
-    void showFavorites();
+    virtual void showLibraryWindow();
+    virtual void openBook(const QString &fqid);
+    virtual void openOrDownloadBook(const QString &fqid);
+    virtual void showFavorites();
 
-    void closeDown();
-    void applicationDidBecomeActive();
-    void applicationWillResignActive();
-    void applicationWillTerminate();
+    virtual void closeDown();
+    virtual void applicationDidBecomeActive();
+    virtual void applicationWillResignActive();
+    virtual void applicationWillTerminate();
 
     // Embeds a full-window screen into the main view controller, replacing
     // the one before (which ends when this controller made it).

@@ -1,0 +1,198 @@
+#include "app/windows/BookFileImport.h"
+
+#include "app/config/logging/LogFunction.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "tessellor/books/EpubFileCheck.h"
+#include "tessellor/books/Book.h"
+#include "tessellor/platform/LibraryService.h"
+#include "tessellor/platform/SafePath.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUuid>
+
+#include <qcoro/qcorosignal.h>
+
+namespace pagemoor {
+
+BookFileImport::BookFileImport(QString folder, std::shared_ptr<tessellor::LibraryService> library,
+                               QWidget *questionParent, BookCloser closeBook, QObject *parent)
+    : QObject(parent), m_folder(std::move(folder)), m_library(std::move(library)),
+      m_questionParent(questionParent), m_closeBook(std::move(closeBook))
+{
+}
+
+std::optional<QString> BookFileImport::usableName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")
+        || name.contains(QLatin1Char('/')) || !tessellor::isSafeFileName(name))
+        return std::nullopt;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control)
+            return std::nullopt;
+    }
+    return name;
+}
+
+QString BookFileImport::masked(const QString &path)
+{
+    static const QRegularExpression home(QStringLiteral("^/home/[^/]+/"));
+    QString text = path;
+    const QString own = QDir::homePath();
+    if (!own.isEmpty() && text.startsWith(own + QLatin1Char('/')))
+        return QStringLiteral("~/") + text.mid(own.size() + 1);
+    return text.replace(home, QStringLiteral("/home/USER/"));
+}
+
+bool BookFileImport::copyInto(const QString &source, const QString &name)
+{
+    const auto target = tessellor::resolveInside(m_folder, name);
+    if (!target)
+        return false;
+    // Through a temporary name that the library's scan does not read, so a
+    // half-written file is never taken for a book.
+    const QString partial = QDir(m_folder).filePath(QStringLiteral(".import-")
+                                                    + QUuid::createUuid().toString(QUuid::Id128)
+                                                    + QStringLiteral(".part"));
+    if (!QFile::copy(source, partial)) {
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::setPermissions(partial, QFile::ReadOwner | QFile::WriteOwner);
+    if (!QFile::rename(partial, *target)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+QCoro::Task<bool> BookFileImport::askToReplace(QString name)
+{
+    QPointer<BookFileImport> self(this);
+    m_answer = false;
+    askQuestion(
+        m_questionParent, tr("Import book"),
+        QStringLiteral("File %1 already exists, do you want to overwrite it?").arg(name), tr("Yes"),
+        tr("Yes, remove the book and load this one"), tr("No"), tr("No, cancel loading this book"), QImage(),
+        [self] {
+            // Carried on from the event loop, never within the call that asked.
+            QTimer::singleShot(0, self, [self] {
+                if (!self)
+                    return;
+                self->m_answer = true;
+                emit self->answered();
+            });
+        },
+        [self] {
+            QTimer::singleShot(0, self, [self] {
+                if (!self)
+                    return;
+                self->m_answer = false;
+                emit self->answered();
+            });
+        });
+    co_await qCoro(this, &BookFileImport::answered);
+    co_return m_answer;
+}
+
+QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
+{
+    Outcome outcome;
+    QPointer<BookFileImport> self(this);
+    const auto library = m_library;
+    if (m_folder.isEmpty() || !library) {
+        PM_LOG("handleFileURLs - getSideLoadedBooksFolder failed");
+        outcome.folderFailed = true;
+        co_return outcome;
+    }
+    // Books that an import may replace are closed first.
+    for (const QString &path : std::as_const(paths)) {
+        const auto name = usableName(path);
+        if (!name)
+            continue;
+        if (const auto book = library->getBookForPath(*name); book && m_closeBook)
+            m_closeBook(book);
+    }
+    if (!QDir().mkpath(m_folder)) {
+        PM_LOG("failed to createDirectory - " + masked(m_folder));
+        outcome.folderFailed = true;
+        co_return outcome;
+    }
+    PM_LOG("handleFileURLs - copying files");
+    QStringList toCopy;
+    QStringList existing;
+    for (const QString &path : std::as_const(paths)) {
+        PM_LOG("addSideLoadedBooks " + masked(path) + " to " + masked(m_folder));
+        const QString shownName = QFileInfo(path).fileName();
+        const auto name = usableName(path);
+        if (!name) {
+            outcome.failedNames << shownName;
+            outcome.failureTexts << tr("“%1” has a name that cannot be used.").arg(shownName);
+            continue;
+        }
+        if (!tessellor::EpubFileCheck::isEpubFile(path)) {
+            outcome.failedNames << shownName;
+            outcome.failureTexts << tr("“%1” is not an EPUB book.").arg(shownName);
+            continue;
+        }
+        if (QFileInfo::exists(QDir(m_folder).filePath(*name)))
+            existing << path;
+        else
+            toCopy << path;
+    }
+    // One question at a time, in the order of the files.
+    for (const QString &path : std::as_const(existing)) {
+        const QString name = *usableName(path);
+        const QString target = QDir(m_folder).filePath(name);
+        const bool replace = co_await askToReplace(name);
+        if (!self)
+            co_return outcome;
+        if (!replace) {
+            PM_LOG("choose to not delete " + masked(target));
+            continue;
+        }
+        PM_LOG("path exists, deleting " + masked(target));
+        if (!QFile::remove(target)) {
+            PM_LOG("failed to delete item - " + masked(target));
+            outcome.failedNames << name;
+            outcome.failureTexts << tr("“%1” could not replace the book of that name.").arg(name);
+            continue;
+        }
+        toCopy << path;
+    }
+    for (const QString &path : std::as_const(toCopy)) {
+        const QString name = *usableName(path);
+        if (!copyInto(path, name)) {
+            PM_LOG("copy threw - copying " + masked(path) + " to " + masked(m_folder));
+            outcome.failedNames << name;
+            outcome.failureTexts << tr("“%1” could not be copied into the library.").arg(name);
+            continue;
+        }
+        std::shared_ptr<tessellor::Book> book;
+        try {
+            book = co_await library->importSideLoadedFile(name);
+        } catch (const std::exception &error) {
+            PM_LOG(QStringLiteral("⚠️ import failed: ") + QString::fromUtf8(error.what()));
+        }
+        if (!self)
+            co_return outcome;
+        if (!book) {
+            // A file the library cannot read as a book does not stay behind.
+            QFile::remove(QDir(m_folder).filePath(name));
+            outcome.failedNames << name;
+            outcome.failureTexts << tr("“%1” could not be read as a book.").arg(name);
+            continue;
+        }
+        PM_LOG(QStringLiteral("imported %1 as %2").arg(name, book->id()));
+        outcome.bookIds << book->id();
+        outcome.fileNames << name;
+    }
+    PM_LOG("handleFileURLs - calling postSideLoading");
+    co_return outcome;
+}
+
+} // namespace pagemoor

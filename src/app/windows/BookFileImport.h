@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+
+
+namespace tessellor {
+class Book;
+class LibraryService;
+} // namespace tessellor
+
+namespace pagemoor {
+
+// Imports book files handed to the application as side-loaded books: each
+// file is checked to be an EPUB book, copied from its own path, as it is,
+// into the side-loaded folder under its own name (which must be one plain
+// file name, so that the copy cannot land outside the folder), and the
+// library takes it in and answers with its book. A name that is in the
+// folder already is replaced only when the person says so, one question at
+// a time. The handed-over files themselves are only read.
+class BookFileImport : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Outcome
+    {
+        // The books taken in, and their file names in the folder.
+        QStringList bookIds;
+        QStringList fileNames;
+        // The names of the files that could not be imported, with why.
+        QStringList failedNames;
+        QStringList failureTexts;
+        // The import could not start at all (no folder).
+        bool folderFailed = false;
+    };
+
+    // Closes the windows of a book whose file is about to be replaced.
+    using BookCloser = std::function<void(const std::shared_ptr<tessellor::Book> &)>;
+
+    BookFileImport(QString folder, std::shared_ptr<tessellor::LibraryService> library, QWidget *questionParent,
+                   BookCloser closeBook, QObject *parent = nullptr);
+
+    // The name a file would have in the folder, when it is usable: one
+    // plain path component, neither "." nor "..", without control characters.
+    static std::optional<QString> usableName(const QString &path);
+    // A path for the log with the user's home folder masked.
+    static QString masked(const QString &path);
+
+    QCoro::Task<Outcome> run(QStringList paths);
+
+signals:
+    // Internal: the person answered the replace question.
+    void answered();
+
+private:
+    QCoro::Task<bool> askToReplace(QString name);
+    bool copyInto(const QString &source, const QString &name);
+
+    QString m_folder;
+    std::shared_ptr<tessellor::LibraryService> m_library;
+    QPointer<QWidget> m_questionParent;
+    BookCloser m_closeBook;
+    bool m_answer = false;
+};
+
+} // namespace pagemoor

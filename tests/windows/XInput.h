@@ -1,0 +1,45 @@
+// Real input for another program on the X display the tests run on: the X
+// server's test extension moves the pointer, presses buttons and keys as a
+// person would, and the server's window tree tells where windows are.
+// libX11 and libXtst are opened at run time (only their shared libraries
+// are installed).
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class XInput
+{
+public:
+    XInput();
+    ~XInput();
+
+    bool isOpen() const { return m_display != nullptr; }
+
+    // The viewable top-level window with exactly this title, if any.
+    std::optional<QRect> windowFrame(const QString &title);
+    unsigned long windowId(const QString &title);
+
+    void moveTo(const QPoint &point);
+    void click(const QPoint &point, int button = 1);
+    void press(int button);
+    void release(int button);
+    // A key by its X name ("Return", "Down", "a"), with modifiers held
+    // ("Control_L", "Shift_L", "Alt_L").
+    void key(const QString &name, const QStringList &modifiers = {});
+    // Types text of plain characters (letters, digits, space, "/", ".", "-", "_").
+    void type(const QString &text);
+    // What the person sees: the whole screen.
+    QImage grabScreen();
+    // Moves and resizes a top-level window, as a window manager does.
+    void moveResizeWindow(unsigned long window, const QRect &frame);
+    void sync();
+
+private:
+    void *m_x11 = nullptr;
+    void *m_xtst = nullptr;
+    void *m_display = nullptr;
+};

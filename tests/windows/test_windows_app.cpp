@@ -1,0 +1,456 @@
+// The built application driven as a person drives it, on the X display the
+// tests run on: books open as tabs, a tab moves into a window of its own and
+// the windows merge again; the books and the window frames come back after
+// the application was ended with SIGTERM; book files come in by the Open
+// panel, by drag and drop and from a second launch; the Recent and
+// Favorites submenus open their books.
+#include "XInput.h"
+#include "support/EpubWriter.h"
+#include "tessellor/platform/AccountStore.h"
+#include "tessellor/platform/PasswordHasher.h"
+#include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/LocalUserService.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QDrag>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QApplication>
+#include <QWidget>
+
+#include <QCoroTask>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+template<typename T>
+T await(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    auto runner = [&]() -> QCoro::Task<> { result.emplace(co_await task); };
+    auto running = runner();
+    QElapsedTimer timer;
+    timer.start();
+    while (!result && timer.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return result.value();
+}
+
+// A home of its own for the application: a signed-in account and two books
+// in the side-loaded folder.
+class ApplicationHome
+{
+public:
+    ApplicationHome()
+    {
+        const QString root = m_dir.path();
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove(QStringLiteral("PAGEMOOR_TEST_SESSION"));
+        m_environment.remove(QStringLiteral("PAGEMOOR_DEPENDENCY_CONTEXT"));
+        m_environment.insert("HOME", root);
+        m_environment.insert("XDG_CONFIG_HOME", root + "/config");
+        m_environment.insert("XDG_DATA_HOME", root + "/data");
+        m_environment.insert("XDG_CACHE_HOME", root + "/cache");
+        m_environment.insert("XDG_RUNTIME_DIR", root + "/run");
+        m_environment.insert("QT_QPA_PLATFORM", "xcb");
+        m_environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
+        QDir().mkpath(root + "/run");
+        QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(sideLoadedFolder());
+        // The one-time offer to become the default EPUB reader was answered already.
+        QDir().mkpath(root + "/config/Pagemoor");
+        QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
+        settings.open(QIODevice::WriteOnly);
+        settings.write("[General]\nDefaultEPUBPromptShown=true\n");
+        settings.close();
+        writeBook("Alpha Quokka", sideLoadedFolder() + "/quokka-alpha.epub");
+        writeBook("Beta Quokka", sideLoadedFolder() + "/quokka-beta.epub");
+        signIn();
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString sideLoadedFolder() const { return m_dir.path() + "/data/Books/Pagemoor/Sideloaded"; }
+
+    static bool writeBook(const QString &title, const QString &path)
+    {
+        return testsupport::EpubWriter().setTitle(title).addSections(2).write(path);
+    }
+
+    // The account and its stored session, made in the platform's own store,
+    // so that the application starts signed in.
+    void signIn()
+    {
+        tessellor::PlatformBackendOptions options;
+        options.dataDir = m_dir.path() + "/data/Pagemoor/Pagemoor/platform";
+        options.secretBackend = tessellor::SecretStore::Backend::file;
+        options.audience = QStringLiteral("pagemoor://pagemoor");
+        tessellor::PlatformBackend backend(options);
+        const auto account = backend.accounts().createAccount(
+            QStringLiteral("reader@example.org"), tessellor::PasswordHasher::hash(QStringLiteral("a long password")));
+        const QString token = await(backend.issueSessionToken(account));
+        ASSERT_FALSE(token.isEmpty());
+        ASSERT_TRUE(await(backend.secrets().write(QString::fromLatin1(tessellor::LocalUserService::kSessionTokenKey),
+                                                  token.toUtf8())));
+    }
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_environment;
+};
+
+class RunningApplication
+{
+public:
+    explicit RunningApplication(ApplicationHome &home, const QStringList &arguments = {}) : m_home(home)
+    {
+        m_logStart = log().size();
+        m_process.setProcessEnvironment(home.m_environment);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), arguments);
+    }
+
+    ~RunningApplication()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    // Everything logged since this run started.
+    QString log() const
+    {
+        QString text;
+        QDirIterator files(m_home.m_environment.value("XDG_DATA_HOME"), { "*.log", "*.txt" }, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QStringList names;
+        while (files.hasNext())
+            names << files.next();
+        names.sort();
+        for (const QString &name : names) {
+            QFile file(name);
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(file.readAll());
+        }
+        return text.mid(m_logStart);
+    }
+
+    int count(const QString &line) const { return int(log().count(line)); }
+
+    bool waitForLog(const QString &line, int times = 1, int ms = 30000) const
+    {
+        return QTest::qWaitFor([&] { return count(line) >= times; }, ms);
+    }
+
+    ApplicationHome &m_home;
+    QProcess m_process;
+    qsizetype m_logStart = 0;
+};
+
+class WindowsApp : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_x.isOpen())
+            GTEST_SKIP() << "no X display";
+        m_artifacts = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS) + "/test_windows_app/"
+            + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        QDir().mkpath(m_artifacts);
+    }
+
+    // What the person sees once the windows have painted: two grabs in a row
+    // alike. Only the picture waits on it (a blinking caret may never settle);
+    // no assertion depends on it.
+    void screenshot(const QString &name)
+    {
+        QImage image = m_x.grabScreen();
+        QTest::qWaitFor(
+            [&] {
+                QTest::qWait(150);
+                const QImage next = m_x.grabScreen();
+                const bool settled = next == image;
+                image = next;
+                return settled;
+            },
+            5000);
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
+    }
+
+    std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
+    {
+        std::optional<QRect> frame;
+        QTest::qWaitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms);
+        return frame;
+    }
+
+    bool waitWindowGone(const QString &title, int ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
+    }
+
+    // Keys go to the window under the pointer.
+    void pointInto(const QRect &frame) { m_x.moveTo(frame.center()); }
+
+    // The application's windows are up and the library has listed its books.
+    QRect startedLibrary(RunningApplication &app, int books = 2)
+    {
+        EXPECT_TRUE(app.waitForLog("startLibrary()")) << app.log().toStdString();
+        const QRegularExpression listed(QStringLiteral("library books: (\\d+)"));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                auto matches = listed.globalMatch(app.log());
+                int most = 0;
+                while (matches.hasNext())
+                    most = std::max(most, matches.next().captured(1).toInt());
+                return most >= books;
+            },
+            60000))
+            << app.log().toStdString();
+        const auto frame = waitForWindow(QStringLiteral("Home"));
+        EXPECT_TRUE(frame.has_value());
+        return frame.value_or(QRect());
+    }
+
+    // Opens a book of the library list by typing the start of its title and Return.
+    void openFromLibrary(const QRect &library, const QString &title)
+    {
+        pointInto(library);
+        m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+        // The list's type-ahead starts afresh only after a pause.
+        QTest::qWait(QApplication::keyboardInputInterval() + 600);
+        m_x.type(title);
+        m_x.key(QStringLiteral("Return"));
+    }
+
+    // A click on the menu bar's File menu (second from the left, under the
+    // window's top edge); its items are then chosen with the keys.
+    void openFileMenu(const QRect &library)
+    {
+        m_x.click(library.topLeft() + QPoint(92, 10));
+        QTest::qWait(400);
+    }
+
+    XInput m_x;
+    QString m_artifacts;
+};
+
+bool near(const QRect &a, const QRect &b)
+{
+    return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2 && std::abs(a.width() - b.width()) <= 2
+        && std::abs(a.height() - b.height()) <= 2;
+}
+
+TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
+{
+    ApplicationHome home;
+    QRect library;
+    QRect moved(260, 180, 700, 520);
+    {
+        RunningApplication app(home);
+        library = startedLibrary(app);
+
+        openFromLibrary(library, QStringLiteral("Alpha"));
+        ASSERT_TRUE(app.waitForLog("open request: book sideloaded-")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
+        openFromLibrary(library, QStringLiteral("Beta"));
+        ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2))
+            << app.log().toStdString();
+        // Both are tabs of the library window: no window of their own.
+        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Beta Quokka")).has_value());
+        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value());
+        screenshot(QStringLiteral("1-two-tabs"));
+
+        // The tab in front (Beta Quokka) moves into a window of its own.
+        pointInto(library);
+        m_x.key(QStringLiteral("N"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+        const auto own = waitForWindow(QStringLiteral("Beta Quokka"));
+        ASSERT_TRUE(own.has_value()) << app.log().toStdString();
+        EXPECT_TRUE(app.waitForLog("moved a tab to a new window: sideloaded-"));
+        screenshot(QStringLiteral("2-own-window"));
+
+        // Merge All Windows from that window: the book is a tab of the library window again.
+        pointInto(*own);
+        m_x.key(QStringLiteral("M"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+        ASSERT_TRUE(waitWindowGone(QStringLiteral("Beta Quokka"))) << app.log().toStdString();
+        EXPECT_TRUE(app.waitForLog("merged all windows"));
+        screenshot(QStringLiteral("3-merged"));
+
+        // Moved out again and placed by the window manager: its frame is kept.
+        pointInto(library);
+        m_x.key(QStringLiteral("N"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+        ASSERT_TRUE(waitForWindow(QStringLiteral("Beta Quokka")).has_value());
+        m_x.moveResizeWindow(m_x.windowId(QStringLiteral("Beta Quokka")), moved);
+        EXPECT_TRUE(app.waitForLog(QStringLiteral("saved the frame of sideloaded-")));
+        library = m_x.windowFrame(QStringLiteral("Home")).value_or(QRect());
+
+        // SIGTERM ends it at once, without the quit question, state saved.
+        ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+        ASSERT_TRUE(app.m_process.waitForFinished(2000)) << "still running 2 s after SIGTERM";
+        EXPECT_EQ(app.m_process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(app.m_process.exitCode(), 0);
+        const QString log = app.log();
+        EXPECT_TRUE(log.contains("quitting at once"));
+        EXPECT_TRUE(log.contains("applicationWillTerminate - cleanly"));
+        EXPECT_FALSE(log.contains("Are you sure you want to quit?"));
+        QSettings settings(home.m_environment.value("XDG_CONFIG_HOME") + "/Pagemoor/Pagemoor.conf",
+                           QSettings::IniFormat);
+        EXPECT_FALSE(settings.value("AppDirtyExit", true).toBool());
+    }
+    {
+        // Started again: both books are back, Beta Quokka in its own window where it was left.
+        RunningApplication app(home);
+        startedLibrary(app);
+        ASSERT_TRUE(app.waitForLog("open request: book sideloaded-", 2)) << app.log().toStdString();
+        EXPECT_EQ(app.count("from reopenSession"), 2) << app.log().toStdString();
+        const auto beta = waitForWindow(QStringLiteral("Beta Quokka"));
+        ASSERT_TRUE(beta.has_value()) << app.log().toStdString();
+        EXPECT_TRUE(near(*beta, moved)) << beta->x() << "," << beta->y() << " " << beta->width() << "x"
+                                        << beta->height();
+        const auto again = m_x.windowFrame(QStringLiteral("Home"));
+        ASSERT_TRUE(again.has_value());
+        EXPECT_TRUE(near(*again, library));
+        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value()) << "Alpha is a tab again";
+        screenshot(QStringLiteral("4-restored"));
+        ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+        EXPECT_TRUE(app.m_process.waitForFinished(2000));
+    }
+}
+
+TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
+{
+    ApplicationHome home;
+    RunningApplication app(home);
+    const QRect library = startedLibrary(app);
+
+    // A second launch hands its file over; one book imported opens at once.
+    const QString gamma = home.path("Gamma Quokka.epub");
+    ASSERT_TRUE(ApplicationHome::writeBook("Gamma Quokka", gamma));
+    QProcess second;
+    second.setProcessEnvironment(home.m_environment);
+    second.start(QStringLiteral(PAGEMOOR_APP_PATH), { gamma });
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(app.waitForLog("imported Gamma Quokka.epub as sideloaded-")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("from importedBook")) << app.log().toStdString();
+    EXPECT_TRUE(QFile::exists(home.sideLoadedFolder() + "/Gamma Quokka.epub"));
+    EXPECT_TRUE(QFile::exists(gamma)) << "the handed-over file stays where it was";
+
+    // The Open panel: Ctrl+O, the file's path, Return.
+    const QString delta = home.path("Delta Quokka.epub");
+    ASSERT_TRUE(ApplicationHome::writeBook("Delta Quokka", delta));
+    pointInto(library);
+    m_x.key(QStringLiteral("o"), { QStringLiteral("Control_L") });
+    const auto panel = waitForWindow(QStringLiteral("Open"));
+    ASSERT_TRUE(panel.has_value()) << app.log().toStdString();
+    pointInto(*panel);
+    screenshot(QStringLiteral("1-open-panel"));
+    m_x.type(delta);
+    m_x.key(QStringLiteral("Return"));
+    EXPECT_TRUE(app.waitForLog("open request: 1 files from openPanel")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("imported Delta Quokka.epub as sideloaded-")) << app.log().toStdString();
+
+    // The imported book has opened in its tab; the library comes to the front again.
+    ASSERT_TRUE(app.waitForLog("from importedBook", 2)) << app.log().toStdString();
+
+    // Drag and drop: a file dragged from another program onto the library.
+    const QString epsilon = home.path("Epsilon Quokka.epub");
+    ASSERT_TRUE(ApplicationHome::writeBook("Epsilon Quokka", epsilon));
+    pointInto(library);
+    m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+    QWidget source;
+    source.setWindowTitle(QStringLiteral("drag source"));
+    source.setGeometry(0, 0, 120, 120);
+    source.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
+    const QPoint target = library.center();
+    QTimer::singleShot(300, [&] {
+        // While the drag runs, the pointer travels to the library window and lets go.
+        for (int step = 1; step <= 10; ++step) {
+            m_x.moveTo(QPoint(60, 60) + (target - QPoint(60, 60)) * step / 10);
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(300);
+        m_x.moveTo(target + QPoint(3, 3));
+        QTest::qWait(300);
+        screenshot(QStringLiteral("2-dragging"));
+        m_x.release(1);
+    });
+    m_x.moveTo(QPoint(60, 60));
+    m_x.press(1);
+    QTest::qWait(100);
+    auto *drag = new QDrag(&source);
+    auto *data = new QMimeData;
+    data->setUrls({ QUrl::fromLocalFile(epsilon) });
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+    EXPECT_TRUE(app.waitForLog("open request: 1 files from dragAndDrop")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("imported Epsilon Quokka.epub as sideloaded-")) << app.log().toStdString();
+    screenshot(QStringLiteral("3-imported"));
+
+    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+    EXPECT_TRUE(app.m_process.waitForFinished(2000));
+}
+
+TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
+{
+    ApplicationHome home;
+    RunningApplication app(home);
+    const QRect library = startedLibrary(app);
+
+    openFromLibrary(library, QStringLiteral("Alpha"));
+    ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
+    // File > Open Recent > the first book, once the book's tab is closed.
+    pointInto(library);
+    // Close the book's tab with Close (Ctrl+W); the Recent submenu keeps it.
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
+    openFileMenu(library);
+    m_x.key(QStringLiteral("Down"));
+    m_x.key(QStringLiteral("Down"));
+    m_x.key(QStringLiteral("Right"));
+    QTest::qWait(300);
+    screenshot(QStringLiteral("2-recent"));
+    m_x.key(QStringLiteral("Return"));
+    EXPECT_TRUE(app.waitForLog("from recentMenu")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2)) << app.log().toStdString();
+
+    // Beta Quokka into Favorites from the library's book menu (Menu key).
+    pointInto(library);
+    m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+    QTest::qWait(QApplication::keyboardInputInterval() + 600);
+    m_x.type(QStringLiteral("Beta"));
+    m_x.key(QStringLiteral("Menu"));
+    QTest::qWait(300);
+    m_x.key(QStringLiteral("Down"));
+    m_x.key(QStringLiteral("Down"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("favourites: 1")) << app.log().toStdString();
+    // File > Open Favorite > the book.
+    openFileMenu(library);
+    m_x.key(QStringLiteral("Down"));
+    m_x.key(QStringLiteral("Down"));
+    m_x.key(QStringLiteral("Down"));
+    m_x.key(QStringLiteral("Right"));
+    QTest::qWait(300);
+    screenshot(QStringLiteral("3-favorites"));
+    m_x.key(QStringLiteral("Return"));
+    EXPECT_TRUE(app.waitForLog("from favoritesMenu")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 3)) << app.log().toStdString();
+
+    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+    EXPECT_TRUE(app.m_process.waitForFinished(2000));
+}
+
+} // namespace

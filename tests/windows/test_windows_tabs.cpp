@@ -1,0 +1,91 @@
+// The tabs of a window on real widgets with real clicks, and the names an
+// imported book file may have in the side-loaded folder.
+#include "app/windows/BookFileImport.h"
+#include "app/windows/TabHost.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace pagemoor;
+
+namespace {
+
+QPoint tabCentre(QTabBar *bar, int index)
+{
+    return bar->tabRect(index).center();
+}
+
+TEST(Tabs, BarShowsFromTwoTabsClicksSwitchAndPagesLeaveWhole)
+{
+    TabHost host;
+    host.resize(600, 400);
+    auto *library = new QLabel("library");
+    host.addTab(library, "Library", false);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    EXPECT_FALSE(host.tabBar()->isVisible()) << "one tab: no bar";
+
+    auto *first = new QLabel("first");
+    auto *second = new QLabel("second");
+    host.addTab(first, "First");
+    host.setCurrentPage(library);
+    host.addTab(second, "Second");
+    // A new tab goes right after the current one.
+    EXPECT_EQ(host.pages(), (QList<QWidget *> { library, second, first }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.tabBar()->isVisible(); }));
+    EXPECT_EQ(host.currentPage(), second);
+
+    QSignalSpy changed(&host, &TabHost::currentPageChanged);
+    QTest::mouseClick(host.tabBar(), Qt::LeftButton, {}, tabCentre(host.tabBar(), 2));
+    EXPECT_EQ(host.currentPage(), first);
+    EXPECT_TRUE(first->isVisible());
+    ASSERT_FALSE(changed.isEmpty());
+
+    // The library's tab has no close button; a book's tab asks to be closed.
+    EXPECT_EQ(host.tabBar()->tabButton(0, QTabBar::RightSide), nullptr);
+    QWidget *close = host.tabBar()->tabButton(1, QTabBar::RightSide);
+    ASSERT_NE(close, nullptr);
+    QSignalSpy closing(&host, &TabHost::closeRequested);
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    ASSERT_EQ(closing.size(), 1);
+    EXPECT_EQ(closing.first().first().value<QWidget *>(), second);
+    EXPECT_EQ(host.count(), 3) << "closing is the controller's";
+
+    // Taken out, a page lives on without a parent; the bar goes with the last but one tab.
+    EXPECT_EQ(host.takeTab(second), second);
+    EXPECT_EQ(second->parent(), nullptr);
+    delete second;
+    delete first;
+    EXPECT_EQ(host.count(), 1);
+    EXPECT_FALSE(host.tabBar()->isVisible());
+}
+
+TEST(BookFileNames, OnlyOnePlainNameCanGoIntoTheFolder)
+{
+    struct Case
+    {
+        const char *path;
+        const char *name;
+    };
+    const Case cases[] = {
+        { "/home/someone/Books/A Book.epub", "A Book.epub" },
+        { "/home/someone/Books/50%20off.epub", "50%20off.epub" },
+        { "/home/someone/Books/..", nullptr },
+        { "/home/someone/Books/.", nullptr },
+        { "/home/someone/Books/", nullptr },
+        { "/home/someone/Books/line\nbreak.epub", nullptr },
+    };
+    for (const Case &c : cases) {
+        const auto name = BookFileImport::usableName(QString::fromUtf8(c.path));
+        if (c.name)
+            EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.path;
+        else
+            EXPECT_FALSE(name.has_value()) << c.path;
+    }
+}
+
+} // namespace
