@@ -118,8 +118,10 @@ public:
     template<class U>
     Publisher<std::tuple<T, U>> withLatestFrom(const Publisher<U> &other) const;
     Publisher mergeWith(const Publisher &other) const;
+    // (withLatestFrom and mergeWith: include base/PublisherCombining.h.)
 
-    // Operators with timing; they run on QTimer and must be subscribed on the GUI thread.
+    // Operators with timing (include base/PublisherTiming.h); they run on
+    // QTimer and must be subscribed on the GUI thread.
     // At most one value per interval: the first value after a quiet interval
     // at once, later ones at the end of the interval (the first or the latest
     // of them, by `keep`).
@@ -176,6 +178,7 @@ auto deferred(F factory) -> std::decay_t<std::invoke_result_t<F &>>
 
 } // namespace base
 
+// The operators without timing. Those that join publishers are defined in
+// base/PublisherCombining.h, those with timing in base/PublisherTiming.h
+// (base/Reactive.h brings all of them).
 #include "base/detail/BasicOperators.h"
-#include "base/detail/CombiningOperators.h"
-#include "base/detail/TimingOperators.h"

@@ -35,5 +35,7 @@
 #include "base/Promise.h"
 #include "base/Published.h"
 #include "base/Publisher.h"
+#include "base/PublisherCombining.h"
+#include "base/PublisherTiming.h"
 #include "base/Subscriber.h"
 #include "base/Unit.h"

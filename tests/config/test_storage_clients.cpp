@@ -1,8 +1,7 @@
 #include "ConfigTestSupport.h"
 
-#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/clients/AppStorageRootEntityClient.h"
-#include "app/config/clients/QuenlowUserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/SessionKey.h"
 #include "app/config/settings/AppConfigKey.h"

@@ -4,7 +4,7 @@
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/BasicPopupButton.h"
 #include "app/controls/cells/CircularFocusButtonCell.h"
-#include "app/controls/cells/RoundedOutsideFocusButtonCellPill.h"
+#include "app/controls/cells/RoundedOutsideFocusButtonCell.h"
 #include "app/controls/focus/KeyboardFocusHost.h"
 #include "app/controls/sliders/CustomSliderCell.h"
 #include "app/controls/sliders/ReadingSpeedSliderCell.h"

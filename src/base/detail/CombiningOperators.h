@@ -1,6 +1,6 @@
 #pragma once
 
-// Operators that join several publishers; included by Publisher.h.
+// Operators that join several publishers; included by base/PublisherCombining.h.
 
 #include "base/detail/OperatorState.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Operators that involve the GUI thread's event loop; included by Publisher.h.
+// Operators that involve the GUI thread's event loop; included by base/PublisherTiming.h.
 
 #include "base/detail/OperatorState.h"
 

@@ -20,49 +20,36 @@ QPair<QString, QString> splitCaption(const QString &caption)
 
 } // namespace
 
-QNFigureCollection::QNFigureCollection(QList<Figure> figures) : m_figures(std::move(figures)) {}
+QNFigureCollection::QNFigureCollection(QList<Figure> figures) : TokenCollection(std::move(figures)) {}
 
 const Figure *QNFigureCollection::figure(QNFigureToken token) const
 {
-    return token.id >= 0 && token.id < m_figures.size() ? &m_figures[token.id] : nullptr;
-}
-
-QList<QNFigureToken> QNFigureCollection::tokens() const
-{
-    QList<QNFigureToken> out;
-    for (qint32 id = 0; id < m_figures.size(); ++id)
-        out.append(QNFigureToken{id});
-    return out;
+    return item(token);
 }
 
 QString QNFigureCollection::getCaptionTitle(QNFigureToken token) const
 {
-    const Figure *f = figure(token);
-    return f ? splitCaption(f->caption).first : QString();
+    return answer(token, [](const Figure &f) { return splitCaption(f.caption).first; });
 }
 
 QString QNFigureCollection::getCaptionBody(QNFigureToken token) const
 {
-    const Figure *f = figure(token);
-    return f ? splitCaption(f->caption).second : QString();
+    return answer(token, [](const Figure &f) { return splitCaption(f.caption).second; });
 }
 
 QString QNFigureCollection::getAltText(QNFigureToken token) const
 {
-    const Figure *f = figure(token);
-    return f ? f->altText : QString();
+    return answer(token, &Figure::altText);
 }
 
 QString QNFigureCollection::getChapterTitle(QNFigureToken token) const
 {
-    const Figure *f = figure(token);
-    return f ? f->chapterTitle : QString();
+    return answer(token, &Figure::chapterTitle);
 }
 
 QString QNFigureCollection::getImagePath(QNFigureToken token) const
 {
-    const Figure *f = figure(token);
-    return f ? f->imageHref : QString();
+    return answer(token, &Figure::imageHref);
 }
 
 std::shared_ptr<QNBookLocation> QNFigureCollection::getBookLocation(QNFigureToken token) const

@@ -3,6 +3,7 @@
 
 #include "tessellor/books/Figure.h"
 #include "tessellor/books/QNFigureToken.h"
+#include "tessellor/books/TokenCollection.h"
 
 #include <QList>
 
@@ -10,13 +11,11 @@
 
 namespace tessellor {
 
-class QNFigureCollection
+class QNFigureCollection : public TokenCollection<QNFigureToken, Figure>
 {
 public:
     explicit QNFigureCollection(QList<Figure> figures);
 
-    int count() const { return int(m_figures.size()); }
-    QList<QNFigureToken> tokens() const;
     // The caption's first line (title) and the rest (body).
     QString getCaptionTitle(QNFigureToken token) const;
     QString getCaptionBody(QNFigureToken token) const;
@@ -26,9 +25,6 @@ public:
     QString getImagePath(QNFigureToken token) const;
     std::shared_ptr<QNBookLocation> getBookLocation(QNFigureToken token) const;
     const Figure *figure(QNFigureToken token) const;
-
-private:
-    QList<Figure> m_figures;
 };
 
 } // namespace tessellor

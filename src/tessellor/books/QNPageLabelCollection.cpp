@@ -2,45 +2,32 @@
 
 namespace tessellor {
 
-QNPageLabelCollection::QNPageLabelCollection(QList<PageLabel> labels) : m_labels(std::move(labels)) {}
-
-const PageLabel *QNPageLabelCollection::label(QNPageLabelToken token) const
+QNPageLabelCollection::QNPageLabelCollection(QList<PageLabel> labels)
+    : TokenCollection(std::move(labels))
 {
-    return token.id >= 0 && token.id < m_labels.size() ? &m_labels[token.id] : nullptr;
-}
-
-QList<QNPageLabelToken> QNPageLabelCollection::tokens() const
-{
-    QList<QNPageLabelToken> out;
-    out.reserve(m_labels.size());
-    for (qint32 id = 0; id < m_labels.size(); ++id)
-        out.append(QNPageLabelToken{id});
-    return out;
 }
 
 QString QNPageLabelCollection::getPageLabel(QNPageLabelToken token) const
 {
-    const PageLabel *l = label(token);
-    return l ? l->label : QString();
+    return answer(token, &PageLabel::label);
 }
 
 QString QNPageLabelCollection::getChapterTitle(QNPageLabelToken token) const
 {
-    const PageLabel *l = label(token);
-    return l ? l->chapterTitle : QString();
+    return answer(token, &PageLabel::chapterTitle);
 }
 
 std::shared_ptr<QNBookLocation> QNPageLabelCollection::getBookLocation(QNPageLabelToken token) const
 {
-    const PageLabel *l = label(token);
+    const PageLabel *l = item(token);
     return l ? std::make_shared<QNBookLocation>(l->location) : nullptr;
 }
 
 std::optional<QNPageLabelToken> QNPageLabelCollection::tokenForLabel(const QString &text) const
 {
     const QString wanted = text.trimmed();
-    for (qint32 id = 0; id < m_labels.size(); ++id) {
-        if (m_labels[id].label.compare(wanted, Qt::CaseInsensitive) == 0)
+    for (qint32 id = 0; id < m_items.size(); ++id) {
+        if (m_items[id].label.compare(wanted, Qt::CaseInsensitive) == 0)
             return QNPageLabelToken{id};
     }
     return std::nullopt;

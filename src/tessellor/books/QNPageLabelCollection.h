@@ -3,6 +3,7 @@
 
 #include "tessellor/books/PageLabel.h"
 #include "tessellor/books/QNPageLabelToken.h"
+#include "tessellor/books/TokenCollection.h"
 
 #include <QList>
 
@@ -10,22 +11,16 @@
 
 namespace tessellor {
 
-class QNPageLabelCollection
+class QNPageLabelCollection : public TokenCollection<QNPageLabelToken, PageLabel>
 {
 public:
     explicit QNPageLabelCollection(QList<PageLabel> labels);
 
-    int count() const { return int(m_labels.size()); }
-    QList<QNPageLabelToken> tokens() const;
     QString getPageLabel(QNPageLabelToken token) const;
     QString getChapterTitle(QNPageLabelToken token) const;
     std::shared_ptr<QNBookLocation> getBookLocation(QNPageLabelToken token) const;
     // The first token whose label equals `label` (as typed by a person), or none.
     std::optional<QNPageLabelToken> tokenForLabel(const QString &label) const;
-
-private:
-    const PageLabel *label(QNPageLabelToken token) const;
-    QList<PageLabel> m_labels;
 };
 
 } // namespace tessellor

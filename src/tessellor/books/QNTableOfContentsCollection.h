@@ -5,6 +5,7 @@
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/books/QNTableOfContentsToken.h"
 #include "tessellor/books/TableOfContentsItem.h"
+#include "tessellor/books/TokenCollection.h"
 
 #include <QList>
 #include <QString>
@@ -13,12 +14,22 @@
 
 namespace tessellor {
 
+// One entry of a QNTableOfContentsCollection: its item (without children),
+// its depth and the ids of its children.
+struct QNTableOfContentsEntry
+{
+    TableOfContentsItem item;
+    int depth = 0;
+    QList<qint32> children;
+};
+
 class QNTableOfContentsCollection
+    : private TokenCollection<QNTableOfContentsToken, QNTableOfContentsEntry>
 {
 public:
     explicit QNTableOfContentsCollection(const QList<TableOfContentsItem> &items);
 
-    int count() const { return int(m_entries.size()) - 1; }   // entries without the root
+    int count() const { return int(m_items.size()) - 1; }   // entries without the root
     QString getTitle(QNTableOfContentsToken token) const;
     QString getPageLabel(QNTableOfContentsToken token) const;
     QString getHref(QNTableOfContentsToken token) const;
@@ -33,16 +44,8 @@ public:
     QList<QNTableOfContentsToken> tokens(int level) const;
 
 private:
-    struct Entry
-    {
-        TableOfContentsItem item;     // without children
-        int depth = 0;
-        QList<qint32> children;
-    };
-    const Entry *entry(QNTableOfContentsToken token) const;
+    using Entry = QNTableOfContentsEntry;
     void add(const QList<TableOfContentsItem> &items, qint32 parent, int depth);
-
-    QList<Entry> m_entries;
 };
 
 } // namespace tessellor

@@ -1,5 +1,7 @@
 #include "app/config/analytics/AnalyticsEvent.h"
 
+#include "app/config/settings/EnumNames.h"
+
 #include <QHash>
 
 #include <array>
@@ -158,22 +160,12 @@ constexpr std::array<const char *, 143> names = {
 
 QString name(AnalyticsEvent value)
 {
-    const auto index = static_cast<size_t>(value);
-    return index < names.size() ? QString::fromLatin1(names[index]) : QString();
+    return enumName(names, value);
 }
 
 std::optional<AnalyticsEvent> analyticsEventFromName(const QString &text)
 {
-    static const QHash<QString, AnalyticsEvent> table = [] {
-        QHash<QString, AnalyticsEvent> made;
-        for (size_t i = 0; i < names.size(); ++i)
-            made.insert(QString::fromLatin1(names[i]), static_cast<AnalyticsEvent>(i));
-        return made;
-    }();
-    const auto it = table.constFind(text);
-    if (it == table.constEnd())
-        return std::nullopt;
-    return it.value();
+    return enumFromName<AnalyticsEvent>(names, text);
 }
 
 size_t qHash(AnalyticsEvent value, size_t seed)

@@ -25,12 +25,11 @@
 // Tests replace values for a scope with withDependencies() or DependencyScope.
 
 #include "app/config/analytics/AnalyticsClient.h"
-#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/clients/AppStorageRootEntityClient.h"
 #include "app/config/clients/DateClient.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/clients/OpenURLClient.h"
-#include "app/config/clients/QuenlowUserStorageEntityClient.h"
 #include "app/config/clients/UserDefaultsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/LibraryServiceKey.h"

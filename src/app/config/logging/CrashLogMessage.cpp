@@ -1,5 +1,7 @@
 #include "app/config/logging/CrashLogMessage.h"
 
+#include "app/config/settings/EnumNames.h"
+
 #include <QHash>
 
 #include <array>
@@ -40,22 +42,12 @@ constexpr std::array<const char *, 25> names = {
 
 QString name(CrashLogMessage value)
 {
-    const auto index = static_cast<size_t>(value);
-    return index < names.size() ? QString::fromLatin1(names[index]) : QString();
+    return enumName(names, value);
 }
 
 std::optional<CrashLogMessage> crashLogMessageFromName(const QString &text)
 {
-    static const QHash<QString, CrashLogMessage> table = [] {
-        QHash<QString, CrashLogMessage> made;
-        for (size_t i = 0; i < names.size(); ++i)
-            made.insert(QString::fromLatin1(names[i]), static_cast<CrashLogMessage>(i));
-        return made;
-    }();
-    const auto it = table.constFind(text);
-    if (it == table.constEnd())
-        return std::nullopt;
-    return it.value();
+    return enumFromName<CrashLogMessage>(names, text);
 }
 
 size_t qHash(CrashLogMessage value, size_t seed)

@@ -3,12 +3,18 @@
 #include "app/controls/images/DrawnImages.h"
 #include "app/controls/images/ImageTint.h"
 #include "app/controls/kit/KitDrawing.h"
+#include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
 namespace pagemoor {
+
+QColor CheckmarkButton::boxOutlineColor() const
+{
+    return m_boxOutlineColor.value_or(PaletteColors::brighterText());
+}
 
 CheckmarkButton::CheckmarkButton(QWidget *parent) : BasicButton(parent), checkmarkImage(DrawnImages::checkmark())
 {

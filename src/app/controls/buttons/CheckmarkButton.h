@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/controls/buttons/BasicButton.h"
-#include "app/style/PaletteColors.h"
 
 #include <QImage>
 
@@ -21,7 +20,7 @@ public:
     explicit CheckmarkButton(const QString &title, QWidget *parent = nullptr);
 
     QColor enabledTextColor = QColor(0, 0, 0);
-    QColor boxOutlineColor() const { return m_boxOutlineColor.value_or(PaletteColors::brighterText()); }
+    QColor boxOutlineColor() const;
     void setBoxOutlineColor(const QColor &color) { m_boxOutlineColor = color; update(); }
     QImage checkmarkImage;
     // The untinted icon; appearanceDidChange() makes `icon` from it.

@@ -2,11 +2,22 @@
 
 #include "app/controls/kit/KitDrawing.h"
 #include "app/controls/text/AttributedString.h"
+#include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 
 #include <QPainter>
 
 namespace pagemoor {
+
+QColor DimmableButton::enabledTextColor() const
+{
+    return m_enabled.value_or(PaletteColors::allOnes());
+}
+
+QColor DimmableButton::disabledTextColor() const
+{
+    return m_disabled.value_or(PaletteColors::brightText());
+}
 
 DimmableButton::DimmableButton(QWidget *parent) : BasicButton(parent) {}
 

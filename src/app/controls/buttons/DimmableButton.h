@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/controls/buttons/BasicButton.h"
-#include "app/style/PaletteColors.h"
 
 #include <optional>
 
@@ -17,9 +16,9 @@ public:
     explicit DimmableButton(QWidget *parent = nullptr);
     explicit DimmableButton(const QString &title, QWidget *parent = nullptr);
 
-    QColor enabledTextColor() const { return m_enabled.value_or(PaletteColors::allOnes()); }
+    QColor enabledTextColor() const;
     void setEnabledTextColor(const QColor &color) { m_enabled = color; update(); }
-    QColor disabledTextColor() const { return m_disabled.value_or(PaletteColors::brightText()); }
+    QColor disabledTextColor() const;
     void setDisabledTextColor(const QColor &color) { m_disabled = color; update(); }
 
 protected:

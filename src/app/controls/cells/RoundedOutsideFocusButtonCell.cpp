@@ -1,11 +1,15 @@
 #include "app/controls/cells/RoundedOutsideFocusButtonCell.h"
 
+#include "app/controls/cells/FocusRingGeometry.h"
+
 namespace pagemoor {
 
-QPainterPath RoundedOutsideFocusButtonCell::focusRingShape(const QRectF &frame) const
+QPainterPath RoundedFocusRingButtonCell::focusRingShape(const QRectF &frame) const
 {
+    const qreal radius = m_radius == verticalCentre ? frame.center().y() : m_radius;
     QPainterPath path;
-    path.addRoundedRect(frame, 6, 6);
+    path.addRoundedRect(m_outline == Outline::centredSquare ? roundedSquare(frame) : frame, radius,
+                        radius);
     return path;
 }
 

@@ -3,6 +3,7 @@
 #include "app/controls/dragdrop/DragAndDropTarget.h"
 #include "app/controls/kit/KitDrawing.h"
 #include "app/style/ClickTiming.h"
+#include "app/style/PaletteColors.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -11,6 +12,16 @@
 #include <QPainterPath>
 
 namespace pagemoor {
+
+QColor BasicImageView::borderColor() const
+{
+    return m_borderColor.value_or(PaletteColors::defaultBackground());
+}
+
+QColor BasicImageView::backgroundColor() const
+{
+    return m_backgroundColor.value_or(PaletteColors::defaultBackground());
+}
 
 BasicImageView::BasicImageView(QWidget *parent) : QWidget(parent), m_clicks(new ClickTiming(this))
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/style/PaletteColors.h"
 #include "app/style/RotorItemProtocol.h"
 
 #include <QImage>
@@ -29,9 +28,9 @@ public:
     QImage image() const { return m_image; }
     void setImage(const QImage &image);
 
-    QColor borderColor() const { return m_borderColor.value_or(PaletteColors::defaultBackground()); }
+    QColor borderColor() const;
     void setBorderColor(const QColor &color);
-    QColor backgroundColor() const { return m_backgroundColor.value_or(PaletteColors::defaultBackground()); }
+    QColor backgroundColor() const;
     void setBackgroundColor(const QColor &color);
     qreal cornerRadius = 0;
     qreal borderWidth = 0;

@@ -2,6 +2,7 @@
 
 #include "app/controls/images/BasicImageView.h"
 #include "app/controls/images/DownloadState.h"
+#include "app/style/PaletteColors.h"
 
 #include "base/Cancellable.h"
 #include "base/Publisher.h"

@@ -1,8 +1,15 @@
 #include "app/controls/kit/ColorStackView.h"
 
+#include "app/style/PaletteColors.h"
+
 #include <QPainter>
 
 namespace pagemoor {
+
+QColor ColorStackView::backgroundColor() const
+{
+    return m_background.value_or(PaletteColors::defaultBackground());
+}
 
 ColorStackView::ColorStackView(Qt::Orientation orientation, QWidget *parent)
     : QWidget(parent),

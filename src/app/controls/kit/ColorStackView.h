@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/style/PaletteColors.h"
 
 #include <QBoxLayout>
 #include <QWidget>
@@ -21,7 +20,7 @@ public:
     QBoxLayout *stackLayout() const { return m_layout; }
     void addArrangedSubview(QWidget *view) { m_layout->addWidget(view); }
 
-    QColor backgroundColor() const { return m_background.value_or(PaletteColors::defaultBackground()); }
+    QColor backgroundColor() const;
     void setBackgroundColor(const QColor &color);
     bool wantsLayer() const { return m_wantsLayer; }
     void setWantsLayer(bool wants);

@@ -2,6 +2,7 @@
 
 #include "app/controls/text/EditingEvents.h"
 #include "app/controls/text/OuterBorderSearchFieldCell.h"
+#include "app/style/PaletteColors.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -9,6 +10,16 @@
 #include <QPainterPath>
 
 namespace pagemoor {
+
+QColor BasicSearchField::borderColor() const
+{
+    return m_borderColor.value_or(PaletteColors::brighterText());
+}
+
+QColor BasicSearchField::myBackgroundColor() const
+{
+    return m_backgroundColor.value_or(PaletteColors::allOnes());
+}
 
 namespace {
 

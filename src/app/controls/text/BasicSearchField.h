@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/style/PaletteColors.h"
 #include "app/style/RotorItemProtocol.h"
 
 #include <QLineEdit>
@@ -25,9 +24,9 @@ public:
     explicit BasicSearchField(QWidget *parent = nullptr);
     ~BasicSearchField() override;
 
-    QColor borderColor() const { return m_borderColor.value_or(PaletteColors::brighterText()); }
+    QColor borderColor() const;
     void setBorderColor(const QColor &color);
-    QColor myBackgroundColor() const { return m_backgroundColor.value_or(PaletteColors::allOnes()); }
+    QColor myBackgroundColor() const;
     void setMyBackgroundColor(const QColor &color) { m_backgroundColor = color; }
     qreal cornerRadius = 0;
     qreal borderWidth = 0;

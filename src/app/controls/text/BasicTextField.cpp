@@ -2,12 +2,18 @@
 
 #include "app/controls/text/EditingEvents.h"
 #include "app/style/ClickTiming.h"
+#include "app/style/PaletteColors.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
 namespace pagemoor {
+
+QColor BasicTextField::borderColor() const
+{
+    return m_borderColor.value_or(PaletteColors::defaultBackground());
+}
 
 BasicTextField::BasicTextField(QWidget *parent)
     : QLineEdit(parent), m_clicks(new ClickTiming(this)), m_editing(new EditingEvents(this))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/controls/text/AttributedString.h"
-#include "app/style/PaletteColors.h"
 #include "app/style/RotorItemProtocol.h"
 
 #include <QLineEdit>
@@ -36,7 +35,7 @@ public:
     bool acceptsFirst() const { return m_acceptsFirst; }
     void setAcceptsFirst(bool accepts);
 
-    QColor borderColor() const { return m_borderColor.value_or(PaletteColors::defaultBackground()); }
+    QColor borderColor() const;
     // Also turns the painted border ("layer") on.
     void setBorderColor(const QColor &color);
     qreal cornerRadius() const { return m_cornerRadius; }

@@ -4,10 +4,9 @@
 #include "app/controls/images/BasicImageView.h"
 #include "app/shell/questions/QuestionPanelStyle.h"
 #include "app/shell/sheets/SheetEnding.h"
-#include "app/shell/sheets/WindowSheets.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/containers/Outlet.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,52 +14,20 @@
 namespace pagemoor {
 
 AskQuestionThreeViewController::AskQuestionThreeViewController(QObject *parent)
-    : ViewController(parent)
+    : QuestionPanelController(parent)
 {
 }
 
 AskQuestionThreeViewController::~AskQuestionThreeViewController() = default;
 
-BasicView *AskQuestionThreeViewController::theView()
-{
-    view();
-    return m_theView;
-}
-
 BasicImageView *AskQuestionThreeViewController::appImage()
 {
-    view();
-    return m_appImage;
-}
-
-QLabel *AskQuestionThreeViewController::headerLabel()
-{
-    view();
-    return m_headerLabel;
-}
-
-QLabel *AskQuestionThreeViewController::questionLabel()
-{
-    view();
-    return m_questionLabel;
-}
-
-BasicButton *AskQuestionThreeViewController::cancelButton()
-{
-    view();
-    return m_cancelButton;
-}
-
-BasicButton *AskQuestionThreeViewController::okButton()
-{
-    view();
-    return m_okButton;
+    return outlet(*this, m_appImage);
 }
 
 BasicButton *AskQuestionThreeViewController::thirdButton()
 {
-    view();
-    return m_thirdButton;
+    return outlet(*this, m_thirdButton);
 }
 
 void AskQuestionThreeViewController::setButtonWidth(int width)
@@ -81,12 +48,7 @@ void AskQuestionThreeViewController::setButtonHeight(int height)
 
 QWidget *AskQuestionThreeViewController::loadView()
 {
-    auto *root = new QWidget;
-    m_theView = new BasicView(root);
-    auto *outer = new QVBoxLayout(root);
-    const int margin = QuestionPanelStyle::shadowMargin;
-    outer->setContentsMargins(margin, 0, margin, margin);
-    outer->addWidget(m_theView);
+    QWidget *root = makePanelRoot();
 
     m_appImage = new BasicImageView(m_theView);
     m_appImage->setFixedSize(48, 48);
@@ -125,34 +87,15 @@ void AskQuestionThreeViewController::viewDidLoad()
         QuestionPanelStyle::styleLabel(label, label == m_headerLabel);
     setButtonWidth(m_buttonWidth);
     setButtonHeight(m_buttonHeight);
-    const QList<std::pair<BasicButton *, int>> answers
-        = { { m_cancelButton, ModalResponse::cancel },
-            { m_okButton, ModalResponse::confirm },
-            { m_thirdButton, ModalResponse::third } };
-    QPointer<AskQuestionThreeViewController> self(this);
-    for (const auto &[button, code] : answers) {
-        m_subscriptions.push_back(button->pressed.sink([self, code = code](const base::Unit &) {
-            if (self)
-                WindowSheets::endSheet(self->view()->window(), code);
-        }));
-    }
-    view()->installEventFilter(this);
+    wireAnswers({ { m_cancelButton, ModalResponse::cancel },
+                  { m_okButton, ModalResponse::confirm },
+                  { m_thirdButton, ModalResponse::third } });
+    watchAppearing();
     connect(m_theView, &BasicView::didChangeEffectiveAppearance, this, [this] {
         QuestionPanelStyle::applyPanelLook(m_theView, { m_cancelButton, m_okButton });
         for (QLabel *label : { m_headerLabel.data(), m_questionLabel.data() })
             QuestionPanelStyle::styleLabel(label, label == m_headerLabel);
     });
-}
-
-bool AskQuestionThreeViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    // On appearing the window becomes key and OK takes the keyboard.
-    if (watched == view() && event->type() == QEvent::Show) {
-        if (view()->window() != view())
-            view()->window()->activateWindow();
-        m_okButton->setFocus(Qt::OtherFocusReason);
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 } // namespace pagemoor

@@ -1,19 +1,13 @@
 #pragma once
 
-#include "app/views/containers/ViewController.h"
-#include "base/Cancellable.h"
+#include "app/shell/questions/QuestionPanelController.h"
 
 #include <QPointer>
-
-#include <vector>
-
-class QLabel;
 
 namespace pagemoor {
 
 class BasicButton;
 class BasicImageView;
-class BasicView;
 
 // The three-answer sibling of the question panel: a picture, a title, the
 // question and three buttons of one common size (Cancel, OK and a third
@@ -22,7 +16,7 @@ class BasicView;
 // with ModalResponse::confirm, the third button with ModalResponse::third.
 // No screen asks a three-choice question yet; the panel is filled through its
 // outlets.
-class AskQuestionThreeViewController : public ViewController
+class AskQuestionThreeViewController : public QuestionPanelController
 {
     Q_OBJECT
 
@@ -32,12 +26,8 @@ public:
     explicit AskQuestionThreeViewController(QObject *parent = nullptr);
     ~AskQuestionThreeViewController() override;
 
-    BasicView *theView();
+    // Outlets besides the shared ones (the view loads on first use).
     BasicImageView *appImage();
-    QLabel *headerLabel();
-    QLabel *questionLabel();
-    BasicButton *cancelButton();
-    BasicButton *okButton();
     BasicButton *thirdButton();
 
     // The common button size.
@@ -49,17 +39,10 @@ public:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QPointer<BasicView> m_theView;
     QPointer<BasicImageView> m_appImage;
-    QPointer<QLabel> m_headerLabel;
-    QPointer<QLabel> m_questionLabel;
-    QPointer<BasicButton> m_cancelButton;
-    QPointer<BasicButton> m_okButton;
     QPointer<BasicButton> m_thirdButton;
-    std::vector<base::Cancellable> m_subscriptions;
     int m_buttonWidth = defaultButtonWidth;
     int m_buttonHeight = 32;
 };

@@ -5,12 +5,10 @@
 #include "app/shell/questions/QuestionPanelStyle.h"
 #include "app/shell/sheets/SheetEnding.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
-#include "app/shell/sheets/WindowSheets.h"
 #include "app/shell/storyboards/Storyboard.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -23,41 +21,11 @@ constexpr int panelWidth = 300;
 }
 
 AskQuestionVerticalViewController::AskQuestionVerticalViewController(QObject *parent)
-    : ViewController(parent)
+    : QuestionPanelController(parent)
 {
 }
 
 AskQuestionVerticalViewController::~AskQuestionVerticalViewController() = default;
-
-BasicView *AskQuestionVerticalViewController::theView()
-{
-    view();
-    return m_theView;
-}
-
-QLabel *AskQuestionVerticalViewController::headerLabel()
-{
-    view();
-    return m_headerLabel;
-}
-
-QLabel *AskQuestionVerticalViewController::questionLabel()
-{
-    view();
-    return m_questionLabel;
-}
-
-BasicButton *AskQuestionVerticalViewController::okButton()
-{
-    view();
-    return m_okButton;
-}
-
-BasicButton *AskQuestionVerticalViewController::cancelButton()
-{
-    view();
-    return m_cancelButton;
-}
 
 int AskQuestionVerticalViewController::okButtonWidth(qreal titleWidth)
 {
@@ -68,12 +36,7 @@ int AskQuestionVerticalViewController::okButtonWidth(qreal titleWidth)
 
 QWidget *AskQuestionVerticalViewController::loadView()
 {
-    auto *root = new QWidget;
-    m_theView = new BasicView(root);
-    auto *outer = new QVBoxLayout(root);
-    const int margin = QuestionPanelStyle::shadowMargin;
-    outer->setContentsMargins(margin, 0, margin, margin);
-    outer->addWidget(m_theView);
+    QWidget *root = makePanelRoot();
 
     m_theView->setFixedWidth(panelWidth);
     auto *layout = new QVBoxLayout(m_theView);
@@ -97,23 +60,12 @@ QWidget *AskQuestionVerticalViewController::loadView()
 void AskQuestionVerticalViewController::viewDidLoad()
 {
     QuestionPanelStyle::applyPanelLook(m_theView, { m_cancelButton, m_okButton });
-    view()->installEventFilter(this);
+    watchAppearing();
     connect(m_theView, &BasicView::didChangeEffectiveAppearance, this, [this] {
         QuestionPanelStyle::applyPanelLook(m_theView, { m_cancelButton, m_okButton });
         if (m_repopulate)
             m_repopulate();
     });
-}
-
-bool AskQuestionVerticalViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    // On appearing the window becomes key and OK takes the keyboard.
-    if (watched == view() && event->type() == QEvent::Show) {
-        if (view()->window() != view())
-            view()->window()->activateWindow();
-        m_okButton->setFocus(Qt::OtherFocusReason);
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 void AskQuestionVerticalViewController::populate(const QString &title, const QString &question,
@@ -147,21 +99,8 @@ void AskQuestionVerticalViewController::populate(const QString &title, const QSt
 void AskQuestionVerticalViewController::setupSubscriptions()
 {
     view();
-    m_subscriptions.clear();
-    QPointer<AskQuestionVerticalViewController> self(this);
-    m_subscriptions.push_back(m_okButton->pressed.sink([self](const base::Unit &) {
-        if (self)
-            self->endSheet(ModalResponse::confirm);
-    }));
-    m_subscriptions.push_back(m_cancelButton->pressed.sink([self](const base::Unit &) {
-        if (self)
-            self->endSheet(ModalResponse::cancel);
-    }));
-}
-
-void AskQuestionVerticalViewController::endSheet(int code)
-{
-    WindowSheets::endSheet(view()->window(), code);
+    wireAnswers({ { m_okButton, ModalResponse::confirm },
+                  { m_cancelButton, ModalResponse::cancel } });
 }
 
 void askVerticalQuestion(QWidget *parentWindow, const QString &title, const QString &question,

@@ -1,25 +1,16 @@
 #pragma once
 
-#include "app/views/containers/ViewController.h"
-#include "base/Cancellable.h"
-
-#include <QPointer>
+#include "app/shell/questions/QuestionPanelController.h"
 
 #include <functional>
-#include <vector>
-
-class QLabel;
 
 namespace pagemoor {
-
-class BasicButton;
-class BasicView;
 
 // A question panel whose two answers are stacked: a bold title, the
 // question, an OK button that grows with its title, and a Cancel button. OK
 // ends its sheet with ModalResponse::confirm, Cancel with
 // ModalResponse::cancel.
-class AskQuestionVerticalViewController : public ViewController
+class AskQuestionVerticalViewController : public QuestionPanelController
 {
     Q_OBJECT
 
@@ -28,12 +19,6 @@ public:
 
     explicit AskQuestionVerticalViewController(QObject *parent = nullptr);
     ~AskQuestionVerticalViewController() override;
-
-    BasicView *theView();
-    QLabel *headerLabel();
-    QLabel *questionLabel();
-    BasicButton *okButton();
-    BasicButton *cancelButton();
 
     // The OK width for a title `titleWidth` wide: 212 below 180, otherwise
     // the width clamped to 300, plus 32.
@@ -47,17 +32,8 @@ public:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void endSheet(int code);
-
-    QPointer<BasicView> m_theView;
-    QPointer<QLabel> m_headerLabel;
-    QPointer<QLabel> m_questionLabel;
-    QPointer<BasicButton> m_okButton;
-    QPointer<BasicButton> m_cancelButton;
-    std::vector<base::Cancellable> m_subscriptions;
     // The last populate() call, repeated when light and dark change.
     std::function<void()> m_repopulate;
 };

@@ -8,9 +8,9 @@
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/containers/Outlet.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -57,44 +57,16 @@ QImage appIcon()
 
 } // namespace
 
-AskQuestionViewController::AskQuestionViewController(QObject *parent) : ViewController(parent) { }
+AskQuestionViewController::AskQuestionViewController(QObject *parent)
+    : QuestionPanelController(parent)
+{
+}
 
 AskQuestionViewController::~AskQuestionViewController() = default;
 
-BasicView *AskQuestionViewController::theView()
-{
-    view();
-    return m_theView;
-}
-
 BasicImageView *AskQuestionViewController::appImage()
 {
-    view();
-    return m_appImage;
-}
-
-QLabel *AskQuestionViewController::headerLabel()
-{
-    view();
-    return m_headerLabel;
-}
-
-QLabel *AskQuestionViewController::questionLabel()
-{
-    view();
-    return m_questionLabel;
-}
-
-BasicButton *AskQuestionViewController::cancelButton()
-{
-    view();
-    return m_cancelButton;
-}
-
-BasicButton *AskQuestionViewController::okButton()
-{
-    view();
-    return m_okButton;
+    return outlet(*this, m_appImage);
 }
 
 int AskQuestionViewController::twoButtonWidth(qreal widerTitleWidth)
@@ -114,14 +86,9 @@ int AskQuestionViewController::oneButtonWidth(qreal titleWidth)
 QWidget *AskQuestionViewController::loadView()
 {
     // The root leaves room around the panel for its shadow.
-    auto *root = new QWidget;
+    QWidget *root = makePanelRoot();
     root->setObjectName(QStringLiteral("questionRoot"));
-    m_theView = new BasicView(root);
     m_theView->setObjectName(QStringLiteral("questionPanel"));
-    auto *outer = new QVBoxLayout(root);
-    const int margin = QuestionPanelStyle::shadowMargin;
-    outer->setContentsMargins(margin, 0, margin, margin);
-    outer->addWidget(m_theView);
 
     m_appImage = new BasicImageView(m_theView);
     m_appImage->setFixedSize(imageSize, imageSize);
@@ -158,7 +125,7 @@ QWidget *AskQuestionViewController::loadView()
 void AskQuestionViewController::viewDidLoad()
 {
     QuestionPanelStyle::applyPanelLook(m_theView, { m_cancelButton, m_okButton });
-    view()->installEventFilter(this);
+    watchAppearing();
     connect(m_theView, &BasicView::didChangeEffectiveAppearance, this,
             &AskQuestionViewController::appearanceChanged);
 }
@@ -236,16 +203,13 @@ void AskQuestionViewController::applyWidths(bool twoButtons)
 void AskQuestionViewController::setupSubscriptions()
 {
     view();
-    m_subscriptions.clear();
-    QPointer<AskQuestionViewController> self(this);
-    m_subscriptions.push_back(m_okButton->pressed.sink([self](const base::Unit &) {
-        if (self)
-            self->dismiss(ModalResponse::confirm);
-    }));
-    m_subscriptions.push_back(m_cancelButton->pressed.sink([self](const base::Unit &) {
-        if (self)
-            self->dismiss(ModalResponse::cancel);
-    }));
+    wireAnswers({ { m_okButton, ModalResponse::confirm },
+                  { m_cancelButton, ModalResponse::cancel } });
+}
+
+void AskQuestionViewController::answer(int code)
+{
+    dismiss(code);
 }
 
 void AskQuestionViewController::dismiss(int returnCode)
@@ -259,21 +223,6 @@ void AskQuestionViewController::dismiss(int returnCode)
     } else {
         WindowSheets::endSheet(window, returnCode);
     }
-}
-
-bool AskQuestionViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == view() && event->type() == QEvent::Show)
-        viewWillAppear();
-    return ViewController::eventFilter(watched, event);
-}
-
-void AskQuestionViewController::viewWillAppear()
-{
-    QWidget *window = view()->window();
-    if (window != view())
-        window->activateWindow();
-    m_okButton->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace pagemoor

@@ -1,29 +1,23 @@
 #pragma once
 
-#include "app/views/containers/ViewController.h"
-#include "base/Cancellable.h"
+#include "app/shell/questions/QuestionPanelController.h"
 
 #include <QImage>
-#include <QPointer>
 
 #include <functional>
-#include <vector>
 
 class QHBoxLayout;
-class QLabel;
 
 namespace pagemoor {
 
-class BasicButton;
 class BasicImageView;
-class BasicView;
 
 // The question panel: a picture, a bold title, the question and one or two
 // answers side by side (Cancel on the leading side, OK after it). OK ends the
 // panel with ModalResponse::confirm, Cancel with ModalResponse::cancel; the
 // panel runs as a sheet or, app-modal, in a window of its own. The button
 // widths follow their titles (see configure()).
-class AskQuestionViewController : public ViewController
+class AskQuestionViewController : public QuestionPanelController
 {
     Q_OBJECT
 
@@ -31,13 +25,8 @@ public:
     explicit AskQuestionViewController(QObject *parent = nullptr);
     ~AskQuestionViewController() override;
 
-    // Outlets (the view loads on first use).
-    BasicView *theView();
+    // Outlets besides the shared ones (the view loads on first use).
     BasicImageView *appImage();
-    QLabel *headerLabel();
-    QLabel *questionLabel();
-    BasicButton *cancelButton();
-    BasicButton *okButton();
 
     // What the width and position rules gave: the button widths and the OK
     // button's distances from the panel's leading and trailing edges.
@@ -70,22 +59,15 @@ signals:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    // The window becomes key and OK takes the keyboard.
-    virtual void viewWillAppear();
+    // An answer dismisses the panel.
+    void answer(int code) override;
 
 private:
     void applyWidths(bool twoButtons);
     void appearanceChanged();
 
-    QPointer<BasicView> m_theView;
     QPointer<BasicImageView> m_appImage;
-    QPointer<QLabel> m_headerLabel;
-    QPointer<QLabel> m_questionLabel;
-    QPointer<BasicButton> m_cancelButton;
-    QPointer<BasicButton> m_okButton;
     QHBoxLayout *m_buttonRow = nullptr;
-    std::vector<base::Cancellable> m_subscriptions;
     int m_cancelButtonWidth = 0;
     int m_okButtonWidth = 0;
     int m_okButtonLeading = 0;

@@ -16,6 +16,7 @@
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicBox.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/containers/Outlet.h"
 #include "app/views/windows/CanBecomeKeyEscapableWindow.h"
 #include "app/views/windows/EscapableWindow.h"
 #include "app/views/windows/MyWindow.h"
@@ -224,44 +225,31 @@ SheetTitlebarViewController::~SheetTitlebarViewController() = default;
 
 BasicView *SheetTitlebarViewController::theView()
 {
-    view();
-    return m_theView;
+    return outlet(*this, m_theView);
 }
-
 BasicView *SheetTitlebarViewController::stopLightView()
 {
-    view();
-    return m_stopLightView;
+    return outlet(*this, m_stopLightView);
 }
-
 BasicButton *SheetTitlebarViewController::closeButton()
 {
-    view();
-    return m_closeButton;
+    return outlet(*this, m_closeButton);
 }
-
 BasicImageView *SheetTitlebarViewController::disabledMinimizeImageView()
 {
-    view();
-    return m_disabledMinimizeImageView;
+    return outlet(*this, m_disabledMinimizeImageView);
 }
-
 BasicImageView *SheetTitlebarViewController::disabledMaximizeImageView()
 {
-    view();
-    return m_disabledMaximizeImageView;
+    return outlet(*this, m_disabledMaximizeImageView);
 }
-
 BasicTextField *SheetTitlebarViewController::titleLabel()
 {
-    view();
-    return m_titleLabel;
+    return outlet(*this, m_titleLabel);
 }
-
 BasicBox *SheetTitlebarViewController::lineBelowTitle()
 {
-    view();
-    return m_lineBelowTitle;
+    return outlet(*this, m_lineBelowTitle);
 }
 
 QWidget *SheetTitlebarViewController::loadView()

@@ -3,10 +3,10 @@
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/controls/focus/KeyViewLoop.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/containers/ButtonRow.h"
 #include "app/views/support/SignalSubscription.h"
 
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace pagemoor {
 
@@ -25,12 +25,7 @@ ButtonWithImageSpace *SingleButtonViewController::theButton()
 
 QWidget *SingleButtonViewController::loadView()
 {
-    auto *root = new BasicView;
-    m_button = new ButtonWithImageSpace(root);
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_button);
-    return root;
+    return makeButtonRow(m_button);
 }
 
 void SingleButtonViewController::setupSubscriptions()
