@@ -197,6 +197,19 @@ EpubBookViewController::Layout EpubBookViewController::layout() const
         return Layout::fixed;
     if (m_continuous)
         return Layout::continuous;
+    // The publisher's flow for the section, unless the reader chose.
+    if (!m_controls.isPaginationChosen() && m_section >= 0 && m_section < m_spine.size()) {
+        switch (m_spine[m_section].flow) {
+        case BookFlow::paginated:
+            return Layout::paginated;
+        case BookFlow::scrolledDoc:
+            return Layout::scrolled;
+        case BookFlow::scrolledContinuous:
+            return Layout::continuous;
+        case BookFlow::automatic:
+            break;
+        }
+    }
     return m_controls.isViewPaginated() ? Layout::paginated : Layout::scrolled;
 }
 
@@ -862,7 +875,7 @@ void EpubBookViewController::onWheelPastEdge(const QVariantMap &event)
 {
     // Scrolling on past either end of a section carries on into the next
     // once it has gone the overscroll's share of a page beyond the edge.
-    if (!m_continuous || m_loading)
+    if (layout() != Layout::continuous || m_loading)
         return;
     const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
     if (m_spreads.nextReadable(m_unit, delta) < 0)
