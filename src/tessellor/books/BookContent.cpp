@@ -175,14 +175,18 @@ void BookContent::parseEpub()
         };
         walk(navigation.tableOfContents);
     }
+    // The pool scans; this thread only waits for them.
     const EpubArchive *archive = m_archive.get();
-    const QList<EpubContentScan> scans = QtConcurrent::blockingMapped(documents, [archive](const QString &path) {
+    QFuture<EpubContentScan> scanning = QtConcurrent::mapped(documents, [archive](const QString &path) {
         try {
             return EpubContentScan::scan(archive->read(path), false);
         } catch (const BookOpenError &) {
             return EpubContentScan();
         }
     });
+    scanning.waitForFinished();
+    const QList<EpubContentScan> scans = scanning.results();
+    m_cache->scans.reserve(documents.size());
     for (qsizetype i = 0; i < documents.size(); ++i)
         m_cache->scans.insert(documents[i], scans[i]);
 

@@ -1103,7 +1103,16 @@
             loadMathJax();
         new QWebChannel(qt.webChannelTransport, channel => {
             engine = channel.objects.engine;
-            engine.command.connect(onCommand);
+            engine.command.connect(command => {
+                // The last command's own work, script and layout, for the
+                // tools that measure the engine.
+                const began = performance.now();
+                try {
+                    onCommand(command);
+                } finally {
+                    window.__pagemoorEngineParts.lastCommand = { type: command.type, ms: performance.now() - began };
+                }
+            });
             report({ type: 'loaded', url: location.href, failed: failed, math: math });
         });
     }
