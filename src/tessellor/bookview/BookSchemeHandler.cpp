@@ -70,22 +70,39 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 
 void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &path)
 {
-    const auto data = m_source->readFile(path);
-    if (!data) {
+    std::optional<Reply> ready;
+    if (m_prepared && m_prepared->path == path)
+        ready = std::exchange(m_prepared, std::nullopt);
+    else
+        ready = replyFor(path);
+    if (!ready) {
         qCInfo(lcBookScheme) << "no such file in the book:" << path;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         emit fileMissing(path);
         return;
     }
+    reply(job, ready->type, ready->data);
+}
+
+std::optional<BookSchemeHandler::Reply> BookSchemeHandler::replyFor(const QString &path) const
+{
+    const auto data = m_source->readFile(path);
+    if (!data)
+        return std::nullopt;
     QString type = m_source->mediaType(path);
     if (type.isEmpty())
         type = guessMediaType(path);
     const auto spine = m_scriptedByPath.constFind(path);
-    if (spine != m_scriptedByPath.constEnd() && isMarkup(type)) {
-        reply(job, type.toUtf8(), withPolicy(*data, *spine, containsMath(*data)));
+    if (spine != m_scriptedByPath.constEnd() && isMarkup(type))
+        return Reply { path, type.toUtf8(), withPolicy(*data, *spine, containsMath(*data)) };
+    return Reply { path, type.toUtf8(), *data };
+}
+
+void BookSchemeHandler::prepare(const QString &path)
+{
+    if (m_prepared && m_prepared->path == path)
         return;
-    }
-    reply(job, type.toUtf8(), *data);
+    m_prepared = replyFor(path);
 }
 
 void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)

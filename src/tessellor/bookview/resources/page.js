@@ -396,9 +396,12 @@
             height: vp.h,
         };
     }
+    let held = null; // reports of a page that opened itself before the bridge came
     function report(event) {
         if (engine)
             engine.report(event);
+        else if (held)
+            held.push(event);
     }
     // The start of the page last reported: the reader's place, which a new
     // width or content that grows keeps in view. Scrolling by the reader
@@ -1101,6 +1104,14 @@
         const math = hasMath();
         if (math && !failed)
             loadMathJax();
+        // The load may carry its opening (layout, place, search): the page
+        // lays itself out now, and its reports wait for the bridge.
+        const opening = window.__pagemoorOpening;
+        const openedEarly = !failed && !!opening && opening.url === location.href && !!opening.command;
+        if (openedEarly) {
+            held = [];
+            onCommand(opening.command);
+        }
         new QWebChannel(qt.webChannelTransport, channel => {
             engine = channel.objects.engine;
             engine.command.connect(command => {
@@ -1113,7 +1124,10 @@
                     window.__pagemoorEngineParts.lastCommand = { type: command.type, ms: performance.now() - began };
                 }
             });
-            report({ type: 'loaded', url: location.href, failed: failed, math: math });
+            report({ type: 'loaded', url: location.href, failed: failed, math: math, opened: openedEarly });
+            for (const event of held || [])
+                engine.report(event);
+            held = null;
         });
     }
 
