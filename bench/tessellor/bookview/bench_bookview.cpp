@@ -23,6 +23,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -40,8 +42,32 @@ constexpr int wait = 30000;
 
 struct Counting : QNBookReaderDelegate {
     int navigations = 0;
-    void didNavigate(const std::optional<BookViewLocation> &) override { ++navigations; }
+    std::function<void()> navigated;
+    void didNavigate(const std::optional<BookViewLocation> &) override
+    {
+        ++navigations;
+        if (navigated)
+            navigated();
+    }
 };
+
+// Runs the event loop until `done` holds, as the application does: no sleeps
+// between checks, so a measure gains no polling delay.
+bool spinUntil(const std::function<bool()> &done)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    check.start(0);
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 double median(std::vector<double> values)
 {
@@ -88,11 +114,21 @@ struct View
     {
         const int target = delegate.navigations + 1;
         QElapsedTimer timer;
+        qint64 at = -1;
+        QEventLoop loop;
+        delegate.navigated = [&] {
+            if (delegate.navigations >= target && !epub->isLoading() && at < 0) {
+                at = timer.nsecsElapsed();
+                loop.quit();
+            }
+        };
+        QTimer::singleShot(wait, &loop, &QEventLoop::quit);
         timer.start();
         action();
-        if (!QTest::qWaitFor([&] { return delegate.navigations >= target && !epub->isLoading(); }, wait))
-            return -1;
-        return timer.nsecsElapsed() / 1e9;
+        if (at < 0)
+            loop.exec();
+        delegate.navigated = nullptr;
+        return at < 0 ? -1 : at / 1e9;
     }
     QVariant run(const QString &code)
     {
@@ -102,7 +138,7 @@ struct View
             result = v;
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, wait);
+        spinUntil([&] { return done; });
         return result;
     }
     double lastCommandMs() { return run("window.__pagemoorEngineParts.lastCommand.ms").toDouble(); }
@@ -123,13 +159,20 @@ double plainLoadSeconds(int section)
     view.resize(900, 700);
     view.show();
     bool done = false;
-    QObject::connect(page, &QWebEnginePage::loadFinished, [&] { done = true; });
     const auto data = largeBook()->readFile(QStringLiteral("OEBPS/ch%1.xhtml").arg(section));
     QElapsedTimer timer;
+    qint64 at = -1;
+    QEventLoop loop;
+    QObject::connect(page, &QWebEnginePage::loadFinished, &loop, [&] {
+        at = timer.nsecsElapsed();
+        loop.quit();
+    });
+    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
     timer.start();
     page->setContent(*data, "application/xhtml+xml", QUrl("pagemoor-book://book/OEBPS/"));
-    QTest::qWaitFor([&] { return done; }, wait);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (at < 0)
+        loop.exec();
+    const double seconds = at / 1e9;
     view.setPage(nullptr);
     delete page;
     return seconds;
@@ -179,6 +222,14 @@ void BM_SectionJump(benchmark::State &state)
             QStringLiteral("epubcfi(/6/%1!/4/20/1:0)").arg(2 * (section + 1)));
         const double jump = view.timed([&] { view.epub->navigate(far); });
         jumps.push_back(jump);
+        // With PAGEMOOR_BENCH_DETAIL set, where each jump's time went in the
+        // page: fetch start, response end, document parsed, engine started,
+        // bridge connected (milliseconds from the navigation's start).
+        if (qEnvironmentVariableIsSet("PAGEMOOR_BENCH_DETAIL")) {
+            qInfo() << jump << view.run("(function(){var n=performance.getEntriesByType('navigation')[0];"
+                                        "return JSON.stringify([n.fetchStart, n.responseEnd, n.domInteractive,"
+                                        "window.__pagemoorEngineParts.startedAt, window.__pagemoorEngineParts.bridgedAt]);})()").toString();
+        }
         state.SetIterationTime(jump);
         // A turn from a section's last page into the next section; reaching
         // the last page is not measured.
@@ -242,7 +293,7 @@ void BM_MathTypeset(benchmark::State &state)
         view.timed([&] { view.epub->navigate(math); });
         QElapsedTimer timer;
         timer.start();
-        QTest::qWaitFor([&] { return view.run("document.querySelectorAll('.MathJax_CHTML, .MathJax').length").toInt() > 0; }, wait);
+        spinUntil([&] { return view.run("document.querySelectorAll('.MathJax_CHTML, .MathJax').length").toInt() > 0; });
         const double s = timer.nsecsElapsed() / 1e9;
         typeset.push_back(s);
         state.SetIterationTime(s);

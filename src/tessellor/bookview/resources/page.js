@@ -1112,7 +1112,11 @@
             held = [];
             onCommand(opening.command);
         }
+        // When the engine started and when the bridge came, for the tools
+        // that measure where a load's time goes.
+        window.__pagemoorEngineParts.startedAt = performance.now();
         new QWebChannel(qt.webChannelTransport, channel => {
+            window.__pagemoorEngineParts.bridgedAt = performance.now();
             engine = channel.objects.engine;
             engine.command.connect(command => {
                 // The last command's own work, script and layout, for the
