@@ -412,8 +412,18 @@
     function placeNow() {
         return place ? rectOf(resolveSteps(place.steps, place.offset)) : null;
     }
+    // The view's and the content's size when the page was last reported:
+    // a resize or a load that changed neither moves nothing.
+    let reportedExtent = null;
+    function extentNow() {
+        const root = document.documentElement;
+        const body = document.body || root;
+        return [window.innerWidth, window.innerHeight, root.scrollWidth, root.scrollHeight,
+                body.scrollWidth, body.scrollHeight].join();
+    }
     function reportState(reason) {
         const current = state(reason);
+        reportedExtent = extentNow();
         const root = document.scrollingElement || document.documentElement;
         place = current.start;
         placeScroll = { x: root.scrollLeft, y: root.scrollTop };
@@ -903,7 +913,7 @@
     // place keeps where it was in view.
     let lastViewport = null;
     function onResize() {
-        if (!layout.applied)
+        if (!layout.applied || reportedExtent === extentNow())
             return;
         const vp = viewport();
         const viewportChanged = !lastViewport || lastViewport.w !== vp.w || lastViewport.h !== vp.h;
@@ -1093,13 +1103,6 @@
             if (document.body)
                 observer.observe(document.body);
         }
-        document.addEventListener('load', event => {
-            const tag = event.target && event.target.localName;
-            if (tag === 'img' || tag === 'image' || tag === 'video')
-                later();
-        }, true);
-        if (document.fonts)
-            document.fonts.addEventListener('loadingdone', later);
         new MutationObserver(forgetCandidates).observe(document, { childList: true, subtree: true, characterData: true });
         const math = hasMath();
         if (math && !failed)
