@@ -1,6 +1,7 @@
 // The XML parsers of an EPUB on arbitrary documents: container.xml, the package
 // document, the navigation document, the NCX and content documents. Only
 // BookOpenError may come out.
+#include "tessellor/books/BookImages.h"
 #include "tessellor/books/BookOpenError.h"
 #include "tessellor/books/EpubContentScanner.h"
 #include "tessellor/books/EpubNavigation.h"
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         EpubNavigation::parseNcx(bytes, QStringLiteral("OEBPS/toc.ncx"));
     } catch (const BookOpenError &) {
     }
-    EpubContentScan::scan(bytes, true);
+    const EpubContentScan scan = EpubContentScan::scan(bytes, true);
+    for (const auto &figure : scan.figures)
+        (void)scan.idPath(figure.id);
+    // Drawings as covers are rewritten to refer to nothing outside themselves.
+    (void)bookimages::selfContainedSvg(bytes, [](const QString &) { return std::optional<QByteArray>(); });
     return 0;
 }

@@ -1,7 +1,7 @@
-#include "app/controls/AppearanceService.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/SingleInstance.h"
-#include "app/shell/WindowController.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/SingleInstance.h"
+#include "app/shell/windows/WindowController.h"
+#include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
 
@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QMainWindow>
 #include <QTimer>
+
+using namespace pagemoor;
 
 int main(int argc, char **argv)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/config/FatalError.h"
-#include "app/config/IssueReporting.h"
+#include "app/config/logging/FatalError.h"
+#include "app/config/logging/IssueReporting.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <ostream>
 #include <vector>
+
+using namespace pagemoor;
 
 // Readable failures for Qt texts.
 inline void PrintTo(const QString &text, std::ostream *out)

@@ -1,20 +1,22 @@
 #include "ConfigTestSupport.h"
 
-#include "app/config/AnalyticsClient.h"
-#include "app/config/AnalyticsLimits.h"
-#include "app/config/AppAnalytics.h"
-#include "app/config/CrashReporter.h"
-#include "app/config/LocalAnalyticsService.h"
-#include "app/config/Log.h"
-#include "app/config/LoggerSetup.h"
-#include "app/config/PrintAnalyticsLogger.h"
-#include "app/config/ServiceAnalyticsLogger.h"
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsLimits.h"
+#include "app/config/analytics/AppAnalytics.h"
+#include "app/config/analytics/LocalAnalyticsService.h"
+#include "app/config/analytics/PrintAnalyticsLogger.h"
+#include "app/config/analytics/ServiceAnalyticsLogger.h"
+#include "app/config/logging/CrashReporter.h"
+#include "app/config/logging/Log.h"
+#include "app/config/logging/LoggerSetup.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryFile>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "ConfigTestSupport.h"
 
-#include "app/config/AppAnalytics.h"
-#include "app/config/BrandedActionType.h"
-#include "app/config/JSONAppConfiguration.h"
-#include "app/config/LoggerSetup.h"
-#include "app/config/MockAppConfiguration.h"
+#include "app/config/analytics/AppAnalytics.h"
+#include "app/config/brand/BrandedActionType.h"
+#include "app/config/logging/LoggerSetup.h"
+#include "app/config/settings/JSONAppConfiguration.h"
+#include "app/config/settings/MockAppConfiguration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +21,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 using tessellor::QNNotesTargetEnum;
 using tessellor::QNOpalgateMethodEnum;

@@ -1,17 +1,19 @@
 #include "ConfigTestSupport.h"
 
-#include "app/config/AppStorageRootEntityClient.h"
-#include "app/config/DateClient.h"
-#include "app/config/Dependencies.h"
-#include "app/config/DependencyValues.h"
-#include "app/config/LanguageCode.h"
-#include "app/config/OpenURLClient.h"
-#include "app/config/UserDefaultsClient.h"
+#include "app/config/clients/AppStorageRootEntityClient.h"
+#include "app/config/clients/DateClient.h"
+#include "app/config/clients/OpenURLClient.h"
+#include "app/config/clients/UserDefaultsClient.h"
+#include "app/config/dependencies/Dependencies.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/settings/LanguageCode.h"
 
 #include <QSettings>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 TEST(DependencyValues, TestsRunInTheTestContext)
 {

@@ -1,9 +1,9 @@
 #include "ConfigTestSupport.h"
 
-#include "app/config/DependencyValues.h"
-#include "app/config/Log.h"
-#include "app/config/LocationsClient.h"
-#include "app/config/MockAppConfiguration.h"
+#include "app/config/clients/LocationsClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/Log.h"
+#include "app/config/settings/MockAppConfiguration.h"
 
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorError.h"
@@ -16,6 +16,8 @@
 #include <QCoroTask>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "ConfigTestSupport.h"
 
-#include "app/config/CrashReporter.h"
-#include "app/config/Log.h"
-#include "app/config/LogFunction.h"
-#include "app/config/LogRedaction.h"
-#include "app/config/LoggerSetup.h"
-#include "app/config/MyCustomFormatter.h"
+#include "app/config/logging/CrashReporter.h"
+#include "app/config/logging/Log.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/logging/LogRedaction.h"
+#include "app/config/logging/LoggerSetup.h"
+#include "app/config/logging/MyCustomFormatter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +21,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 
@@ -154,16 +156,16 @@ TEST_F(LogFileTest, InitLoggerWritesTheDashesAndLinesInTheFileFormat)
 TEST_F(LogFileTest, WithoutDebugLevelOnlyTheBreadcrumbIsLeft)
 {
     LoggerSetup::appLogger().set_level(spdlog::level::info);
-    ::log("filtered out", "Module/Filtered.cpp", "quiet()", 5);
+    pagemoor::log("filtered out", "Module/Filtered.cpp", "quiet()", 5);
     EXPECT_FALSE(fileText().contains("filtered out"));
     EXPECT_EQ(CrashReporter::shared().breadcrumbs().last(), "Filtered.cpp:5 quiet() filtered out");
 }
 
 TEST_F(LogFileTest, SignInSecretsNeverReachTheFileOrTheCrashReporter)
 {
-    ::log("Callback pagemoor://pagemoor#access_token=SECRET1&expires=3600", "A.cpp", "f()", 1);
-    ::log("Opening https://accounts.example.org/login?return=x&session=SECRET2", "A.cpp", "f()", 2);
-    ::log("token in text access_token=SECRET3 rest", "A.cpp", "f()", 3);
+    pagemoor::log("Callback pagemoor://pagemoor#access_token=SECRET1&expires=3600", "A.cpp", "f()", 1);
+    pagemoor::log("Opening https://accounts.example.org/login?return=x&session=SECRET2", "A.cpp", "f()", 2);
+    pagemoor::log("token in text access_token=SECRET3 rest", "A.cpp", "f()", 3);
     const QString text = fileText() + CrashReporter::shared().breadcrumbs().join('\n');
     for (const char *secret : {"SECRET1", "SECRET2", "SECRET3"})
         EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
@@ -239,7 +241,7 @@ TEST(CrashReporterChild, CrashesAfterLeavingBreadcrumbs)
         GTEST_SKIP() << "runs only as the child of CrashReporter.WritesAReportOnAFatalSignal";
     CrashReporter::shared().start(directory);
     CrashReporter::shared().setUserID("child-user");
-    ::log("about to crash", "Child.cpp", "crash()", 99);
+    pagemoor::log("about to crash", "Child.cpp", "crash()", 99);
     std::raise(SIGSEGV);
 }
 

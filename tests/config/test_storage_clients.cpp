@@ -1,12 +1,12 @@
 #include "ConfigTestSupport.h"
 
-#include "app/config/AnonymousUserStorageEntityClient.h"
-#include "app/config/AppConfigKey.h"
-#include "app/config/AppStorageRootEntityClient.h"
-#include "app/config/DependencyValues.h"
-#include "app/config/MockAppConfiguration.h"
-#include "app/config/QuenlowUserStorageEntityClient.h"
-#include "app/config/SessionKey.h"
+#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/clients/AppStorageRootEntityClient.h"
+#include "app/config/clients/QuenlowUserStorageEntityClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/SessionKey.h"
+#include "app/config/settings/AppConfigKey.h"
+#include "app/config/settings/MockAppConfiguration.h"
 
 #include "tessellor/core/Session.h"
 #include "tessellor/core/StorageEntity.h"
@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/controls/AppearanceService.h"
-#include "app/controls/BasicButton.h"
-#include "app/controls/PaletteColors.h"
-#include "app/controls/SidebarStyleButton.h"
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/FocusRingOverlay.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/SidebarStyleButton.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/FocusRingOverlay.h"
+#include "app/style/PaletteColors.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

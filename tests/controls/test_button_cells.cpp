@@ -1,24 +1,26 @@
-#include "app/controls/BasicButton.h"
-#include "app/controls/BorderedRoundedButtonCell.h"
-#include "app/controls/CircularFocusButtonCell.h"
-#include "app/controls/CircularFocusInsetButtonCell.h"
-#include "app/controls/NoOutsideFocusButtonCell.h"
-#include "app/controls/OffsetNSButtonCell.h"
-#include "app/controls/OutsideFocusButtonCell.h"
-#include "app/controls/OutsideFocusDisclosureCell.h"
-#include "app/controls/PaletteColors.h"
-#include "app/controls/RoundedOutsideFocusButtonCell.h"
-#include "app/controls/RoundedOutsideFocusButtonCell2.h"
-#include "app/controls/RoundedOutsideFocusButtonCell3.h"
-#include "app/controls/RoundedOutsideFocusButtonCell4.h"
-#include "app/controls/RoundedOutsideFocusButtonCellPill.h"
-#include "app/controls/UndimmedNSButtonCell.h"
-#include "app/controls/UndimmedRadioButtonCell.h"
-#include "app/views/AccessibilitySettings.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/cells/BorderedRoundedButtonCell.h"
+#include "app/controls/cells/CircularFocusButtonCell.h"
+#include "app/controls/cells/CircularFocusInsetButtonCell.h"
+#include "app/controls/cells/NoOutsideFocusButtonCell.h"
+#include "app/controls/cells/OffsetNSButtonCell.h"
+#include "app/controls/cells/OutsideFocusButtonCell.h"
+#include "app/controls/cells/OutsideFocusDisclosureCell.h"
+#include "app/controls/cells/RoundedOutsideFocusButtonCell.h"
+#include "app/controls/cells/RoundedOutsideFocusButtonCell2.h"
+#include "app/controls/cells/RoundedOutsideFocusButtonCell3.h"
+#include "app/controls/cells/RoundedOutsideFocusButtonCell4.h"
+#include "app/controls/cells/RoundedOutsideFocusButtonCellPill.h"
+#include "app/controls/cells/UndimmedNSButtonCell.h"
+#include "app/controls/cells/UndimmedRadioButtonCell.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/PaletteColors.h"
 
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,28 +1,30 @@
-#include "app/controls/BasicRadioButton.h"
-#include "app/controls/CheckmarkButton.h"
-#include "app/controls/CloseButton.h"
-#include "app/controls/DimmableButton.h"
-#include "app/controls/ImageAndTextButton.h"
-#include "app/controls/ImageOnlyStateButton.h"
-#include "app/controls/ImageTextStateButton.h"
-#include "app/controls/IndentedButton.h"
-#include "app/controls/LinkButton.h"
-#include "app/controls/PaletteColors.h"
-#include "app/controls/SearchResultsFigureButton.h"
-#include "app/controls/SearchResultsTextButton.h"
-#include "app/controls/SearchTypeAheadButton.h"
-#include "app/controls/SmallImageAndTextButton.h"
-#include "app/controls/SpaceButton.h"
-#include "app/controls/TOCButton.h"
-#include "app/controls/TextStateButton.h"
-#include "app/controls/TintedImageButton.h"
-#include "app/controls/TwoLineButton.h"
+#include "app/controls/buttons/BasicRadioButton.h"
+#include "app/controls/buttons/CheckmarkButton.h"
+#include "app/controls/buttons/CloseButton.h"
+#include "app/controls/buttons/DimmableButton.h"
+#include "app/controls/buttons/ImageAndTextButton.h"
+#include "app/controls/buttons/ImageOnlyStateButton.h"
+#include "app/controls/buttons/ImageTextStateButton.h"
+#include "app/controls/buttons/IndentedButton.h"
+#include "app/controls/buttons/LinkButton.h"
+#include "app/controls/buttons/SearchResultsFigureButton.h"
+#include "app/controls/buttons/SearchResultsTextButton.h"
+#include "app/controls/buttons/SearchTypeAheadButton.h"
+#include "app/controls/buttons/SmallImageAndTextButton.h"
+#include "app/controls/buttons/SpaceButton.h"
+#include "app/controls/buttons/TOCButton.h"
+#include "app/controls/buttons/TextStateButton.h"
+#include "app/controls/buttons/TintedImageButton.h"
+#include "app/controls/buttons/TwoLineButton.h"
+#include "app/style/PaletteColors.h"
 
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,20 +1,20 @@
 // Renders every control of the first half of the kit, light and dark,
 // focused and hovered, to PNG files for a person to look at: under
 // $PAGEMOOR_GALLERY_DIR, else a "pagemoor-gallery" folder in the temp dir.
-#include "app/controls/AppearanceService.h"
-#include "app/controls/BasicButton.h"
-#include "app/controls/BasicPopupButton.h"
-#include "app/controls/CircularFocusButtonCell.h"
-#include "app/controls/CustomSliderCell.h"
-#include "app/controls/KeyboardFocusHost.h"
-#include "app/controls/LinkCursorTextView.h"
-#include "app/controls/NoBorderVerticallyCenteredTextFieldCell.h"
-#include "app/controls/PaletteColors.h"
-#include "app/controls/ReadingSpeedSliderCell.h"
-#include "app/controls/RoundedOutsideFocusButtonCellPill.h"
-#include "app/controls/SystemFonts.h"
-#include "app/controls/UnderlinedTextFieldCell.h"
-#include "app/views/AccessibilitySettings.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/BasicPopupButton.h"
+#include "app/controls/cells/CircularFocusButtonCell.h"
+#include "app/controls/cells/RoundedOutsideFocusButtonCellPill.h"
+#include "app/controls/focus/KeyboardFocusHost.h"
+#include "app/controls/sliders/CustomSliderCell.h"
+#include "app/controls/sliders/ReadingSpeedSliderCell.h"
+#include "app/controls/text/LinkCursorTextView.h"
+#include "app/controls/text/NoBorderVerticallyCenteredTextFieldCell.h"
+#include "app/controls/text/UnderlinedTextFieldCell.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/PaletteColors.h"
+#include "app/style/SystemFonts.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -25,6 +25,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "app/controls/KeyboardFocusHost.h"
-#include "app/views/AccessibilitySettings.h"
+#include "app/controls/focus/KeyboardFocusHost.h"
+#include "app/style/AccessibilitySettings.h"
 
 #include <QLineEdit>
 #include <QQuickItem>
@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,10 +1,12 @@
-#include "app/controls/ImageDataRecord.h"
-#include "app/controls/QNImageHandler.h"
+#include "app/controls/images/ImageDataRecord.h"
+#include "app/controls/images/QNImageHandler.h"
 
 #include <QBuffer>
 #include <QLocale>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,13 +1,15 @@
-#include "app/controls/FontConstants.h"
-#include "app/controls/HitTextShortening.h"
-#include "app/controls/ImageHelpers.h"
-#include "app/controls/ImageTint.h"
-#include "app/controls/PaletteColors.h"
+#include "app/controls/images/ImageHelpers.h"
+#include "app/controls/images/ImageTint.h"
+#include "app/controls/text/HitTextShortening.h"
+#include "app/style/FontConstants.h"
+#include "app/style/PaletteColors.h"
 
 #include <QFontDatabase>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

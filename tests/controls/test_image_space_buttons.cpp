@@ -1,10 +1,10 @@
-#include "app/controls/BigButton.h"
-#include "app/controls/ButtonWithImageSpace.h"
-#include "app/controls/ButtonWithTwoImages.h"
-#include "app/controls/DisclosureButton.h"
-#include "app/controls/PaletteColors.h"
-#include "app/controls/SystemFonts.h"
-#include "app/views/AccessibilitySettings.h"
+#include "app/controls/buttons/BigButton.h"
+#include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/controls/buttons/ButtonWithTwoImages.h"
+#include "app/controls/buttons/DisclosureButton.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/PaletteColors.h"
+#include "app/style/SystemFonts.h"
 
 #include <QLineEdit>
 #include <climits>
@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/controls/BasicImageView.h"
-#include "app/controls/DownloadProgressImageView.h"
-#include "app/controls/DragAndDropRelayView.h"
-#include "app/controls/DragAndDropTarget.h"
-#include "app/controls/DragSourceImageView.h"
-#include "app/controls/PercentCircleView.h"
-#include "app/controls/TintedImageView.h"
-#include "app/views/BasicView.h"
+#include "app/controls/dragdrop/DragAndDropRelayView.h"
+#include "app/controls/dragdrop/DragAndDropTarget.h"
+#include "app/controls/dragdrop/DragSourceImageView.h"
+#include "app/controls/images/BasicImageView.h"
+#include "app/controls/images/DownloadProgressImageView.h"
+#include "app/controls/images/PercentCircleView.h"
+#include "app/controls/images/TintedImageView.h"
+#include "app/views/basic/BasicView.h"
 
 #include "base/CurrentValueSubject.h"
 
@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/controls/KeyboardFocusHost.h"
-#include "app/controls/KitQml.h"
-#include "app/views/AccessibilitySettings.h"
+#include "app/controls/focus/KeyboardFocusHost.h"
+#include "app/controls/kit/KitQml.h"
+#include "app/style/AccessibilitySettings.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,14 +1,16 @@
-#include "app/controls/AppTheme.h"
-#include "app/controls/AppearanceService.h"
-#include "app/controls/ColorHex.h"
-#include "app/controls/ImageTint.h"
-#include "app/controls/Palette.h"
-#include "app/controls/PaletteColors.h"
+#include "app/controls/images/ImageTint.h"
+#include "app/style/AppTheme.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/ColorHex.h"
+#include "app/style/Palette.h"
+#include "app/style/PaletteColors.h"
 
 #include <QSignalSpy>
 #include <QPainter>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

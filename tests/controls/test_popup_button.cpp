@@ -1,6 +1,6 @@
-#include "app/controls/AppearanceService.h"
-#include "app/controls/BasicPopupButton.h"
-#include "app/controls/PaletteColors.h"
+#include "app/controls/buttons/BasicPopupButton.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/PaletteColors.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

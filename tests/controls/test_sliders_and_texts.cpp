@@ -1,13 +1,15 @@
-#include "app/controls/CustomSliderCell.h"
-#include "app/controls/HighlightedText.h"
-#include "app/controls/LinkCursorTextView.h"
-#include "app/controls/NoBorderVerticallyCenteredTextFieldCell.h"
-#include "app/controls/ReadingSpeedSliderCell.h"
-#include "app/controls/UnderlinedTextFieldCell.h"
+#include "app/controls/sliders/CustomSliderCell.h"
+#include "app/controls/sliders/ReadingSpeedSliderCell.h"
+#include "app/controls/text/HighlightedText.h"
+#include "app/controls/text/LinkCursorTextView.h"
+#include "app/controls/text/NoBorderVerticallyCenteredTextFieldCell.h"
+#include "app/controls/text/UnderlinedTextFieldCell.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,14 +1,14 @@
-#include "app/controls/BasicTextField.h"
-#include "app/controls/BasicTextFieldWithBackground.h"
-#include "app/controls/ClosePanelSearchField.h"
-#include "app/controls/FocusEventSearchField.h"
-#include "app/controls/FocusEventTextView.h"
-#include "app/controls/HeaderTextField.h"
-#include "app/controls/NoGrowWrappingTextField.h"
-#include "app/controls/OuterBorderSearchFieldCell.h"
-#include "app/controls/TextFieldWithPlaceholder.h"
-#include "app/controls/TextViewWithPlaceholderProtocol.h"
-#include "app/views/AccessibilitySettings.h"
+#include "app/controls/text/BasicTextField.h"
+#include "app/controls/text/BasicTextFieldWithBackground.h"
+#include "app/controls/text/ClosePanelSearchField.h"
+#include "app/controls/text/FocusEventSearchField.h"
+#include "app/controls/text/FocusEventTextView.h"
+#include "app/controls/text/HeaderTextField.h"
+#include "app/controls/text/NoGrowWrappingTextField.h"
+#include "app/controls/text/OuterBorderSearchFieldCell.h"
+#include "app/controls/text/TextFieldWithPlaceholder.h"
+#include "app/controls/text/TextViewWithPlaceholderProtocol.h"
+#include "app/style/AccessibilitySettings.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

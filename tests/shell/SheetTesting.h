@@ -2,13 +2,13 @@
 // Helpers of the sheet and question tests: the log lines written meanwhile,
 // a document window to attach to, the window a sheet is in, and screenshots.
 
-#include "app/config/LoggerSetup.h"
-#include "app/controls/BasicButton.h"
-#include "app/shell/ApplicationModal.h"
-#include "app/shell/ShellScenes.h"
-#include "app/shell/StoryboardScenes.h"
-#include "app/shell/WindowSheets.h"
-#include "app/views/MyWindow.h"
+#include "app/config/logging/LoggerSetup.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/shell/sheets/ApplicationModal.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/shell/storyboards/ShellScenes.h"
+#include "app/shell/storyboards/StoryboardScenes.h"
+#include "app/views/windows/MyWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,6 +22,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+using namespace pagemoor;
 
 // The application log's lines while it lives.
 class LogLines

@@ -2,17 +2,19 @@
 // Small helpers of the popup tests: content controllers of a fixed size, a
 // will-close owner that counts, and what the screen reader was last told.
 
-#include "app/shell/PopupsProtocol.h"
-#include "app/shell/PopupsViewController.h"
-#include "app/shell/PopupsWillCloseProtocol.h"
-#include "app/views/AccessibilityAnnouncer.h"
-#include "app/views/ViewController.h"
+#include "app/shell/popups/PopupsProtocol.h"
+#include "app/shell/popups/PopupsViewController.h"
+#include "app/shell/popups/PopupsWillCloseProtocol.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/containers/ViewController.h"
 
 #include <QApplication>
 #include <QCoroTask>
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
+
+using namespace pagemoor;
 
 class SizedController : public ViewController, public PopupsViewController
 {

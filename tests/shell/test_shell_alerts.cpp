@@ -3,18 +3,20 @@
 // description hands back for each way its sheet can end.
 #include "SheetTesting.h"
 
-#include "app/controls/BasicButton.h"
-#include "app/shell/AskQuestionViewController.h"
-#include "app/shell/PresentError.h"
-#include "app/shell/QuestionHandler.h"
-#include "app/shell/QuestionSheet.h"
-#include "app/shell/SheetEnding.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/shell/errors/PresentError.h"
+#include "app/shell/questions/AskQuestionViewController.h"
+#include "app/shell/questions/QuestionHandler.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "app/shell/sheets/SheetEnding.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

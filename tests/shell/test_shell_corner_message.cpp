@@ -3,16 +3,18 @@
 // the reader window takes focus, and the close button shown on hover.
 #include "ShellPopupTesting.h"
 
-#include "app/controls/CloseButton.h"
-#include "app/shell/CornerMessageViewController.h"
-#include "app/shell/PopupWindows.h"
-#include "app/views/BasicView.h"
-#include "app/views/CanBecomeKeyEscapableWindow.h"
-#include "app/views/ScreenPlacement.h"
+#include "app/controls/buttons/CloseButton.h"
+#include "app/shell/popups/CornerMessageViewController.h"
+#include "app/shell/popups/PopupWindows.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/windows/CanBecomeKeyEscapableWindow.h"
+#include "app/views/windows/ScreenPlacement.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

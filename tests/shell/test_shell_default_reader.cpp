@@ -2,13 +2,13 @@
 // xdg-mime on PATH that records how it was called.
 #include "SheetTesting.h"
 
-#include "app/config/MockAppConfiguration.h"
-#include "app/controls/BasicButton.h"
-#include "app/shell/AppCoordinator.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/ShellEnvironment.h"
-#include "app/shell/WindowController.h"
-#include "app/shell/WindowSheets.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/shell/windows/WindowController.h"
 #include "tessellor/core/TessellorSession.h"
 
 #include <QEventLoop>
@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

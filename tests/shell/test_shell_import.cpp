@@ -6,12 +6,12 @@
 
 #include "SheetTesting.h"
 
-#include "app/config/MockAppConfiguration.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/ShellEnvironment.h"
-#include "app/shell/SideLoadedImport.h"
-#include "app/shell/WindowController.h"
-#include "app/shell/WindowSheets.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/launch/SideLoadedImport.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/shell/windows/WindowController.h"
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
 
@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalSpy>
+
+using namespace pagemoor;
 
 using tessellor::testing::await;
 using testsupport::EpubWriter;

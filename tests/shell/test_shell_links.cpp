@@ -6,16 +6,16 @@
 
 #include "SheetTesting.h"
 
-#include "app/config/Dependencies.h"
-#include "app/config/MockAppConfiguration.h"
-#include "app/controls/BasicButton.h"
-#include "app/shell/AppCoordinator.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/SSOLoginViewController.h"
-#include "app/shell/ShellEnvironment.h"
-#include "app/shell/UserViewModel.h"
-#include "app/shell/WindowController.h"
-#include "app/shell/WindowSheets.h"
+#include "app/config/dependencies/Dependencies.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/SSOLoginViewController.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/launch/UserViewModel.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/shell/windows/WindowController.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/SignInPage.h"
 
@@ -23,6 +23,8 @@
 #include <QMainWindow>
 #include <QSignalSpy>
 #include <QUrlQuery>
+
+using namespace pagemoor;
 
 using tessellor::testing::await;
 

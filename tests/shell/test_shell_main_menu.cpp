@@ -4,13 +4,13 @@
 // links handed over by other programs.
 #include "../config/ConfigTestSupport.h"
 
-#include "app/config/LoggerSetup.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/LibraryMenuTarget.h"
-#include "app/shell/MainMenu.h"
-#include "app/shell/MainViewController.h"
-#include "app/shell/ShellEnvironment.h"
-#include "app/shell/WindowController.h"
+#include "app/config/logging/LoggerSetup.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/menus/LibraryMenuTarget.h"
+#include "app/shell/menus/MainMenu.h"
+#include "app/shell/windows/MainViewController.h"
+#include "app/shell/windows/WindowController.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
 
@@ -23,6 +23,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -3,9 +3,9 @@
 // (actions come back only for notifications the application sent).
 #include "ShellPopupTesting.h"
 
-#include "app/shell/LocalNotifications.h"
-#include "app/shell/NotificationImage.h"
-#include "app/shell/Notifications.h"
+#include "app/shell/notifications/LocalNotifications.h"
+#include "app/shell/notifications/NotificationImage.h"
+#include "app/shell/notifications/Notifications.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -2,13 +2,15 @@
 // root kept under a panel shown over it, the popped counter and sizes.
 #include "ShellPopupTesting.h"
 
-#include "app/shell/PopupPanelViewController.h"
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/BasicView.h"
+#include "app/shell/popups/PopupPanelViewController.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/views/basic/BasicView.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -3,10 +3,10 @@
 // will-close notice and the screen-reader announcement.
 #include "ShellPopupTesting.h"
 
-#include "app/shell/Popovers.h"
-#include "app/shell/PopupWindows.h"
-#include "app/views/CanBecomeKeyEscapableWindow.h"
-#include "app/views/ScreenPlacement.h"
+#include "app/shell/popups/Popovers.h"
+#include "app/shell/popups/PopupWindows.h"
+#include "app/views/windows/CanBecomeKeyEscapableWindow.h"
+#include "app/views/windows/ScreenPlacement.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The built application as a person meets it: started in its own home, a
 // second launch handing a file to it, and the end through SIGTERM.
-#include "app/shell/SingleInstance.h"
+#include "app/shell/launch/SingleInstance.h"
 #include "support/EpubWriter.h"
 
 #include <QDir>
@@ -15,6 +15,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -3,17 +3,19 @@
 // callbacks, replacing an earlier popup, and closing whatever it shows.
 #include "SheetTesting.h"
 
-#include "app/shell/PopupWindows.h"
-#include "app/shell/SheetTitlebarViewController.h"
-#include "app/shell/SwiftUIHostViewController.h"
-#include "app/shell/SwiftUIHostViewModel.h"
-#include "app/views/BasicView.h"
-#include "app/views/FullSizeHostingView.h"
+#include "app/shell/popups/PopupWindows.h"
+#include "app/shell/sheets/SheetTitlebarViewController.h"
+#include "app/shell/storyboards/SwiftUIHostViewController.h"
+#include "app/shell/storyboards/SwiftUIHostViewModel.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/containers/FullSizeHostingView.h"
 
 #include <QPushButton>
 #include <QQuickItem>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

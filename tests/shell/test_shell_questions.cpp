@@ -4,17 +4,17 @@
 // stacked-answer and three-answer panels, and their pictures in light and dark.
 #include "SheetTesting.h"
 
-#include "app/controls/AppearanceService.h"
-#include "app/controls/BasicButton.h"
-#include "app/controls/BasicImageView.h"
-#include "app/controls/SystemFonts.h"
-#include "app/shell/AskQuestionThreeViewController.h"
-#include "app/shell/AskQuestionVerticalViewController.h"
-#include "app/shell/AskQuestionViewController.h"
-#include "app/shell/QuestionSheet.h"
-#include "app/shell/SheetEnding.h"
-#include "app/shell/SheetTitlebarViewController.h"
-#include "app/views/BasicView.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/images/BasicImageView.h"
+#include "app/shell/questions/AskQuestionThreeViewController.h"
+#include "app/shell/questions/AskQuestionVerticalViewController.h"
+#include "app/shell/questions/AskQuestionViewController.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "app/shell/sheets/SheetEnding.h"
+#include "app/shell/sheets/SheetTitlebarViewController.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/SystemFonts.h"
+#include "app/views/basic/BasicView.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -23,6 +23,8 @@
 #include <QMessageBox>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Ending the application: the quit question with real clicks, a second
 // request while it is up, the power-off road and sheets ended from outside.
 #include "SheetTesting.h"
-#include "app/config/MockAppConfiguration.h"
-#include "app/shell/AppDelegate.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/shell/launch/AppDelegate.h"
 
-#include "app/shell/AskQuestionViewController.h"
-#include "app/shell/QuestionSheet.h"
-#include "app/shell/QuitBridge.h"
-#include "app/shell/SheetEnding.h"
-#include "app/shell/ShellEnvironment.h"
-#include "app/shell/WindowController.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/questions/AskQuestionViewController.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "app/shell/quitting/QuitBridge.h"
+#include "app/shell/sheets/SheetEnding.h"
+#include "app/shell/windows/WindowController.h"
 #include "tessellor/core/TessellorSession.h"
 
 #include <QApplication>
@@ -21,6 +21,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -3,14 +3,14 @@
 // switches, which follow the updater once the update server is known.
 #include "../config/ConfigTestSupport.h"
 
-#include "app/config/Dependencies.h"
-#include "app/config/LoggerSetup.h"
-#include "app/config/MockAppConfiguration.h"
-#include "app/shell/AppCoordinator.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/MainMenu.h"
-#include "app/shell/ShellEnvironment.h"
-#include "app/shell/WindowController.h"
+#include "app/config/dependencies/Dependencies.h"
+#include "app/config/logging/LoggerSetup.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/menus/MainMenu.h"
+#include "app/shell/windows/WindowController.h"
 #include "tessellor/core/TessellorSession.h"
 
 #include <QMainWindow>
@@ -18,6 +18,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -4,21 +4,23 @@
 // diagnostics of a titled sheet.
 #include "SheetTesting.h"
 
-#include "app/controls/AppearanceService.h"
-#include "app/controls/BasicButton.h"
-#include "app/controls/BasicTextField.h"
-#include "app/shell/ApplicationModal.h"
-#include "app/shell/SheetEnding.h"
-#include "app/shell/SheetTitlebarViewController.h"
-#include "app/shell/WindowSheets.h"
-#include "app/views/BasicView.h"
-#include "app/views/ViewController.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/text/BasicTextField.h"
+#include "app/shell/sheets/ApplicationModal.h"
+#include "app/shell/sheets/SheetEnding.h"
+#include "app/shell/sheets/SheetTitlebarViewController.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/style/AppearanceService.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/containers/ViewController.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,18 +1,18 @@
 // Start-up of the application objects: the coordinator's launch screen, the
 // screen decision after the bind delay, and what follows sign-in and sign-out.
-#include "app/config/MockAppConfiguration.h"
-#include "app/shell/AppCoordinator.h"
-#include "app/shell/AppDelegate.h"
-#include "app/shell/LaunchViewController.h"
-#include "app/shell/LoadingViewController.h"
-#include "app/shell/MainViewController.h"
-#include "app/shell/PowerOffObserver.h"
-#include "app/shell/QuitBridge.h"
-#include "app/shell/ShellEnvironment.h"
-#include "app/shell/Storyboard.h"
-#include "app/shell/WindowController.h"
-#include "app/views/ProgressIndicatorView.h"
-#include "app/views/ProgressIndicatorViewController.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/LaunchViewController.h"
+#include "app/shell/launch/LoadingViewController.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/quitting/PowerOffObserver.h"
+#include "app/shell/quitting/QuitBridge.h"
+#include "app/shell/storyboards/Storyboard.h"
+#include "app/shell/windows/MainViewController.h"
+#include "app/shell/windows/WindowController.h"
+#include "app/views/progress/ProgressIndicatorView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
@@ -24,6 +24,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

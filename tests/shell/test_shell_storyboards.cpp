@@ -3,19 +3,19 @@
 // fatal-error path for a controller that cannot be made.
 #include "../config/ConfigTestSupport.h"
 
-#include "app/config/LoggerSetup.h"
-#include "app/shell/AppException.h"
-#include "app/shell/CornerMessageViewController.h"
-#include "app/shell/ExceptionWrapper.h"
-#include "app/shell/LaunchViewController.h"
-#include "app/shell/PopupPanelViewController.h"
-#include "app/shell/Storyboard.h"
-#include "app/shell/StoryboardScenes.h"
-#include "app/views/InfoViewController.h"
-#include "app/views/PanelPaneViewController.h"
-#include "app/views/ProgressIndicatorView.h"
-#include "app/views/ProgressIndicatorViewController.h"
-#include "app/views/StackViewController.h"
+#include "app/config/logging/LoggerSetup.h"
+#include "app/shell/errors/AppException.h"
+#include "app/shell/errors/ExceptionWrapper.h"
+#include "app/shell/launch/LaunchViewController.h"
+#include "app/shell/popups/CornerMessageViewController.h"
+#include "app/shell/popups/PopupPanelViewController.h"
+#include "app/shell/storyboards/Storyboard.h"
+#include "app/shell/storyboards/StoryboardScenes.h"
+#include "app/views/containers/PanelPaneViewController.h"
+#include "app/views/containers/StackViewController.h"
+#include "app/views/popovers/InfoViewController.h"
+#include "app/views/progress/ProgressIndicatorView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -27,6 +27,8 @@
 
 #include <functional>
 #include <stdexcept>
+
+using namespace pagemoor;
 
 // A screen no group holds.
 class UnregisteredScreenController : public ViewController
@@ -78,37 +80,37 @@ TEST(ShellStoryboards, ControllersComeFromTheirGroupsByClassName)
           [](const Storyboard &s, QObject *p) {
               return s.instantiateViewController<LaunchViewController>(p);
           },
-          "LaunchViewController" },
+          "pagemoor::LaunchViewController" },
         { AppStoryboard::Common,
           [](const Storyboard &s, QObject *p) {
               return s.instantiateViewController<PopupPanelViewController>(p);
           },
-          "PopupPanelViewController" },
+          "pagemoor::PopupPanelViewController" },
         { AppStoryboard::Common,
           [](const Storyboard &s, QObject *p) {
               return s.instantiateViewController<CornerMessageViewController>(p);
           },
-          "CornerMessageViewController" },
+          "pagemoor::CornerMessageViewController" },
         { AppStoryboard::Common,
           [](const Storyboard &s, QObject *p) {
               return s.instantiateViewController<ProgressIndicatorViewController>(p);
           },
-          "ProgressIndicatorViewController" },
+          "pagemoor::ProgressIndicatorViewController" },
         { AppStoryboard::Common,
           [](const Storyboard &s, QObject *p) {
               return s.instantiateViewController<StackViewController>(p);
           },
-          "StackViewController" },
+          "pagemoor::StackViewController" },
         { AppStoryboard::Highlighters,
           [](const Storyboard &s, QObject *p) {
               return s.instantiateViewController<PanelPaneViewController>(p);
           },
-          "PanelPaneViewController" },
+          "pagemoor::PanelPaneViewController" },
         { AppStoryboard::Navbar,
           [](const Storyboard &s, QObject *p) {
               return s.instantiateViewController<InfoViewController>(p);
           },
-          "InfoViewController" },
+          "pagemoor::InfoViewController" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.className);

@@ -333,17 +333,18 @@ QString EpubWriter::packageDocument() const
     if (ncx)
         out += QStringLiteral("    <item id=\"ncx\" href=\"toc.ncx\" media-type=\"application/x-dtbncx+xml\"/>\n");
     if (m_cover)
-        out += QStringLiteral("    <item id=\"cover-image\" href=\"images/cover.png\" media-type=\"image/png\"%1/>\n")
-                   .arg(v3 ? QStringLiteral(" properties=\"cover-image\"") : QString());
+        out += QStringLiteral("    <item id=\"cover-image\" href=\"images/%2\" media-type=\"%3\"%1/>\n")
+                   .arg(v3 ? QStringLiteral(" properties=\"cover-image\"") : QString(), esc(m_coverName), esc(m_coverMediaType));
     for (const EpubSection &section : m_sections) {
         QStringList properties;
         if (v3 && section.scripted)
             properties << QStringLiteral("scripted");
         if (v3 && section.mathml)
             properties << QStringLiteral("mathml");
-        out += QStringLiteral("    <item id=\"%1\" href=\"%2\" media-type=\"application/xhtml+xml\"%3/>\n")
+        out += QStringLiteral("    <item id=\"%1\" href=\"%2\" media-type=\"%4\"%3/>\n")
                    .arg(esc(section.id), esc(sectionHref(section.id)),
-                        properties.isEmpty() ? QString() : QStringLiteral(" properties=\"%1\"").arg(properties.join(QLatin1Char(' '))));
+                        properties.isEmpty() ? QString() : QStringLiteral(" properties=\"%1\"").arg(properties.join(QLatin1Char(' '))),
+                        esc(section.mediaType));
     }
     QStringList images;
     for (const EpubFigure &figure : m_figures) {
@@ -392,7 +393,7 @@ QString EpubWriter::packageDocument() const
     if (!v3) {
         QList<EpubLandmark> guide = m_landmarks;
         if (m_cover)
-            guide.prepend({QStringLiteral("cover"), QStringLiteral("images/cover.png"), QStringLiteral("Cover")});
+            guide.prepend({QStringLiteral("cover"), QStringLiteral("images/") + m_coverName, QStringLiteral("Cover")});
         if (!guide.isEmpty()) {
             out += QStringLiteral("  <guide>\n");
             for (const EpubLandmark &landmark : guide)
@@ -446,8 +447,31 @@ QString EpubWriter::tocNavList() const
     return out;
 }
 
+EpubWriter &EpubWriter::setNavDocument(const QString &xhtml)
+{
+    m_navDocument = xhtml;
+    return *this;
+}
+
+EpubWriter &EpubWriter::setNcxDocument(const QString &xml)
+{
+    m_ncxDocument = xml;
+    return *this;
+}
+
+EpubWriter &EpubWriter::setCoverFile(const QString &name, const QByteArray &data, const QString &mediaType)
+{
+    m_cover = true;
+    m_coverName = name;
+    m_coverData = data;
+    m_coverMediaType = mediaType;
+    return *this;
+}
+
 QString EpubWriter::navDocument() const
 {
+    if (!m_navDocument.isEmpty())
+        return m_navDocument;
     QString out = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html>\n"
         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\" lang=\"%1\" xml:lang=\"%1\">\n"
@@ -482,6 +506,8 @@ QString EpubWriter::navDocument() const
 
 QString EpubWriter::ncxDocument() const
 {
+    if (!m_ncxDocument.isEmpty())
+        return m_ncxDocument;
     QString out = QStringLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\">\n"
@@ -531,6 +557,8 @@ QString EpubWriter::ncxDocument() const
 
 QString EpubWriter::sectionDocument(const EpubSection &section) const
 {
+    if (!section.document.isEmpty())
+        return section.document;
     const bool v3 = m_version == Version::epub3;
     int pageIndex = 0;
     for (const EpubSection &other : m_sections) {
@@ -667,7 +695,8 @@ QByteArray EpubWriter::toByteArray() const
     if (m_version == Version::epub2 || m_includeNcx)
         zip.add(QStringLiteral("OEBPS/toc.ncx"), ncxDocument().toUtf8());
     if (m_cover)
-        zip.add(QStringLiteral("OEBPS/images/cover.png"), pngImage(m_coverWidth, m_coverHeight, "darkred"));
+        zip.add(QStringLiteral("OEBPS/images/") + m_coverName,
+                m_coverData.isEmpty() ? pngImage(m_coverWidth, m_coverHeight, "darkred") : m_coverData);
     bool first = true;
     for (const EpubSection &section : m_sections) {
         QByteArray bytes = sectionDocument(section).toUtf8();

@@ -38,6 +38,8 @@ struct EpubSection
     QStringList itemrefProperties; // properties of its itemref, e.g. "page-spread-left"
     QString viewport;          // content of a viewport meta, e.g. "width=600, height=800"
     QString style;             // a style sheet in the head
+    QString document;          // the whole file as written; empty: generated from the fields above
+    QString mediaType = QStringLiteral("application/xhtml+xml");
 };
 
 // A figure placed at the end of a section's body.
@@ -134,6 +136,11 @@ public:
                                   bool listed = true);
     // The font bytes as the writer obfuscates them for this book's identifier.
     QByteArray obfuscated(const QByteArray &font, const QString &method) const;
+    // Hand-written navigation document / NCX instead of the generated ones.
+    EpubWriter &setNavDocument(const QString &xhtml);
+    EpubWriter &setNcxDocument(const QString &xml);
+    // A cover of these bytes (images/<name>) instead of the generated PNG.
+    EpubWriter &setCoverFile(const QString &name, const QByteArray &data, const QString &mediaType);
 
     // Convenience markup for section bodies.
     static QString link(const QString &href, const QString &text);
@@ -187,6 +194,11 @@ private:
     bool m_includeNcx = true;
     int m_romanFrontMatter = 0;
     Defect m_defect = Defect::none;
+    QString m_navDocument;
+    QString m_ncxDocument;
+    QString m_coverName = QStringLiteral("cover.png");
+    QByteArray m_coverData;
+    QString m_coverMediaType = QStringLiteral("image/png");
 };
 
 } // namespace testsupport

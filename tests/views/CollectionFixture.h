@@ -2,12 +2,14 @@
 
 // A grid data source built in code: sections with given item counts, and an
 // item that draws its keyboard-focus look as a coloured frame.
-#include "app/controls/PaletteColors.h"
-#include "app/views/QNCollectionViewDataSource.h"
-#include "app/views/QNCollectionViewItem.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/lists/QNCollectionViewDataSource.h"
+#include "app/views/lists/QNCollectionViewItem.h"
 
 #include <QLabel>
 #include <QList>
+
+using namespace pagemoor;
 
 class TestGridItem : public QNCollectionViewItem
 {

@@ -2,15 +2,17 @@
 
 // A two-level outline built in code (chapters with entries) and the row
 // views the tests and the benchmark show it with.
-#include "app/controls/PaletteColors.h"
-#include "app/views/BasicOutlineChapterProtocol.h"
-#include "app/views/BasicOutlineView.h"
-#include "app/views/BasicTableCellView.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/lists/BasicOutlineChapterProtocol.h"
+#include "app/views/lists/BasicOutlineView.h"
+#include "app/views/lists/BasicTableCellView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+
+using namespace pagemoor;
 
 class TestDisclosureButton : public QPushButton
 {

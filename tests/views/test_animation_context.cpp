@@ -1,13 +1,15 @@
 // The awaitable animation group: resumed once, at the end of the group or
 // at the timeout, and not suspended at all when motion is reduced.
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/AnimationContext.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/views/animation/AnimationContext.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/views/BasicTableCellView.h"
-#include "app/views/BasicTableView.h"
-#include "app/views/BasicTableViewDataSource.h"
+#include "app/views/lists/BasicTableCellView.h"
+#include "app/views/lists/BasicTableView.h"
+#include "app/views/lists/BasicTableViewDataSource.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The base view and the base row: keys acting on release, clicks after the
 // double-click interval, focus, hover, styling and slide-over tooltips,
 // driven by real key and mouse events.
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/BasicTableCellView.h"
-#include "app/views/BasicView.h"
-#include "app/views/FocusRingOverlay.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/FocusRingOverlay.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/lists/BasicTableCellView.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -2,8 +2,8 @@
 // ends, Return handed to the item, focus look, clicks, and scrolling.
 #include "CollectionFixture.h"
 
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/QNCollectionView.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/views/lists/QNCollectionView.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

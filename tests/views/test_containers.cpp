@@ -1,18 +1,18 @@
 // The three-tab container, the popup-menu stack and rows, and the message
 // screens.
-#include "app/controls/AppearanceService.h"
-#include "app/controls/BasicButton.h"
-#include "app/controls/ButtonWithImageSpace.h"
-#include "app/controls/PaletteColors.h"
-#include "app/controls/SystemFonts.h"
-#include "app/views/BasicBox.h"
-#include "app/views/BasicView.h"
-#include "app/views/NoScrollStackViewController.h"
-#include "app/views/NullViewController.h"
-#include "app/views/OneButtonViewController.h"
-#include "app/views/SingleButtonViewController.h"
-#include "app/views/SingleStringViewController.h"
-#include "app/views/TabbedViewController.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/PaletteColors.h"
+#include "app/style/SystemFonts.h"
+#include "app/views/basic/BasicBox.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/containers/NoScrollStackViewController.h"
+#include "app/views/containers/NullViewController.h"
+#include "app/views/containers/OneButtonViewController.h"
+#include "app/views/containers/SingleButtonViewController.h"
+#include "app/views/containers/SingleStringViewController.h"
+#include "app/views/containers/TabbedViewController.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace pagemoor;
 
 namespace {
 QImage tabIcon()

@@ -1,14 +1,14 @@
 // Gradients, the arrow callout and the tint of its popover, the fitted
 // background image, and the card flip and slide.
-#include "app/controls/PaletteColors.h"
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/ArrowColorBackgroundView.h"
-#include "app/views/ArrowView.h"
-#include "app/views/BackgroundImageView.h"
-#include "app/views/GradientView.h"
-#include "app/views/SlantedGradientView.h"
-#include "app/views/ViewAnimations.h"
-#include "app/views/ViewTransformEffect.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/animation/ViewAnimations.h"
+#include "app/views/animation/ViewTransformEffect.h"
+#include "app/views/decorative/ArrowColorBackgroundView.h"
+#include "app/views/decorative/ArrowView.h"
+#include "app/views/decorative/BackgroundImageView.h"
+#include "app/views/decorative/GradientView.h"
+#include "app/views/decorative/SlantedGradientView.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 TEST(DecorativeViews, GradientsFillTheirShapes)
 {

@@ -1,10 +1,10 @@
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/FullSizeHosting.h"
-#include "app/views/FullSizeHostingController.h"
-#include "app/views/FullSizeHostingView.h"
-#include "app/views/HorizontalScrollState.h"
-#include "app/views/InfoViewController.h"
-#include "app/views/NavigableHorizontalScrollView.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/views/containers/FullSizeHosting.h"
+#include "app/views/containers/FullSizeHostingController.h"
+#include "app/views/containers/FullSizeHostingView.h"
+#include "app/views/popovers/InfoViewController.h"
+#include "app/views/scrolling/HorizontalScrollState.h"
+#include "app/views/scrolling/NavigableHorizontalScrollView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace pagemoor;
 
 namespace {
 

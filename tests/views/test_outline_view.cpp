@@ -3,7 +3,7 @@
 // expansion with the disclosure buttons kept in step, identity lookup.
 #include "OutlineFixture.h"
 
-#include "app/views/AccessibilitySettings.h"
+#include "app/style/AccessibilitySettings.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

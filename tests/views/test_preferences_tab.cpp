@@ -1,14 +1,14 @@
 // The preferences tab button: title and icon layouts and their widths, the
 // "New" tag, selection looks, and presses by mouse and keyboard that focus
 // the tab, announce it and tell the host on a later turn.
-#include "app/controls/BasicButton.h"
-#include "app/controls/PaletteColors.h"
-#include "app/controls/SystemFonts.h"
-#include "app/views/AccessibilityAnnouncer.h"
-#include "app/views/BasicBox.h"
-#include "app/views/BasicView.h"
-#include "app/views/PreferencesTabProtocol.h"
-#include "app/views/PreferencesTabViewController.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/style/PaletteColors.h"
+#include "app/style/SystemFonts.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/basic/BasicBox.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/containers/PreferencesTabProtocol.h"
+#include "app/views/containers/PreferencesTabViewController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,6 +23,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,13 +1,15 @@
 // The busy indicator: container sizes per kind, showing and hiding, one
 // timer however often it is started, the label, and clicks on the three dots.
-#include "app/views/ProgressIndicatorView.h"
-#include "app/views/ProgressIndicatorViewController.h"
+#include "app/views/progress/ProgressIndicatorView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 TEST(ProgressIndicator, ContainerSizeFollowsTheKind)
 {

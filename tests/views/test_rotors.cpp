@@ -1,10 +1,10 @@
 // The navigation lists: layers, filing by class, searches with filters,
 // directions and a current item, and the popup a person moves through.
-#include "app/views/AccessibilityAnnouncer.h"
-#include "app/views/BasicView.h"
-#include "app/views/QNCollectionView.h"
-#include "app/views/RotorHandler.h"
-#include "app/views/RotorPopup.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/accessibility/RotorHandler.h"
+#include "app/views/accessibility/RotorPopup.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/lists/QNCollectionView.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "app/views/AccessibilityAnnouncer.h"
-#include "app/views/AccessibilityHiddenViewController.h"
-#include "app/views/AccessibiltyFrameProtocol.h"
-#include "app/views/BasicScrollView.h"
-#include "app/views/BasicView.h"
-#include "app/views/ForwardingScrollView.h"
-#include "app/views/PanelPaneViewController.h"
-#include "app/views/ProgressIndicatorView.h"
-#include "app/views/ProgressIndicatorViewController.h"
-#include "app/views/RoundWrapperViewController.h"
-#include "app/views/StackViewController.h"
-#include "app/views/ViewController.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/accessibility/AccessibilityHiddenViewController.h"
+#include "app/views/accessibility/AccessibiltyFrameProtocol.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/containers/PanelPaneViewController.h"
+#include "app/views/containers/RoundWrapperViewController.h"
+#include "app/views/containers/StackViewController.h"
+#include "app/views/containers/ViewController.h"
+#include "app/views/progress/ProgressIndicatorView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
+#include "app/views/scrolling/BasicScrollView.h"
+#include "app/views/scrolling/ForwardingScrollView.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace pagemoor;
 
 namespace {
 

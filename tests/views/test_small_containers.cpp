@@ -1,10 +1,12 @@
-#include "app/views/LazyObject.h"
-#include "app/views/LimitedArray.h"
-#include "app/views/SimpleStack.h"
+#include "app/config/settings/LimitedArray.h"
+#include "app/views/support/LazyObject.h"
+#include "app/views/support/SimpleStack.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace pagemoor;
 
 TEST(LimitedArray, AddMovesRepeatsToTheFrontAndDropsTheOldest)
 {

@@ -1,15 +1,15 @@
 // The drop target, the event-filtering views, the keyboard scroller, the
 // clip views, boxes and pinning helpers.
-#include "app/views/BasicBox.h"
-#include "app/views/BasicScroller.h"
-#include "app/views/CenteringClipView.h"
-#include "app/views/ConstraintUtils.h"
-#include "app/views/DragAndDropDelegate.h"
-#include "app/views/DragAndDropView.h"
-#include "app/views/EpubFileCheck.h"
-#include "app/views/PreventInteractionView.h"
-#include "app/views/ScrollWheelView.h"
-#include "app/views/TickMarkBox.h"
+#include "app/views/basic/BasicBox.h"
+#include "app/views/basic/ConstraintUtils.h"
+#include "app/views/basic/PreventInteractionView.h"
+#include "app/views/decorative/TickMarkBox.h"
+#include "app/views/dragdrop/DragAndDropDelegate.h"
+#include "app/views/dragdrop/DragAndDropView.h"
+#include "app/views/scrolling/BasicScroller.h"
+#include "app/views/scrolling/CenteringClipView.h"
+#include "app/views/scrolling/ScrollWheelView.h"
+#include "tessellor/books/EpubFileCheck.h"
 
 #include <QFile>
 #include <QMimeData>
@@ -21,6 +21,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 
@@ -94,11 +96,11 @@ TEST(EpubFileCheck, JudgesByContentNotByName)
         {"empty.epub", QByteArray(), false},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(EpubFileCheck::isEpubFile(writeFile(dir, c.name, c.bytes)), c.epub) << c.name;
+        EXPECT_EQ(tessellor::EpubFileCheck::isEpubFile(writeFile(dir, c.name, c.bytes)), c.epub) << c.name;
     QFile::link(dir.filePath("book.epub"), dir.filePath("link.epub"));
-    EXPECT_FALSE(EpubFileCheck::isEpubFile(dir.filePath("link.epub"))) << "links are refused";
-    EXPECT_FALSE(EpubFileCheck::isEpubFile(dir.path())) << "directories are refused";
-    EXPECT_FALSE(EpubFileCheck::isEpubFile(dir.filePath("missing.epub")));
+    EXPECT_FALSE(tessellor::EpubFileCheck::isEpubFile(dir.filePath("link.epub"))) << "links are refused";
+    EXPECT_FALSE(tessellor::EpubFileCheck::isEpubFile(dir.path())) << "directories are refused";
+    EXPECT_FALSE(tessellor::EpubFileCheck::isEpubFile(dir.filePath("missing.epub")));
 }
 
 TEST(DragAndDropView, AcceptsEpubFilesOnlyWhenSomeoneCanTakeThem)

@@ -1,7 +1,7 @@
 // Tooltip windows: placed above their anchor and kept on the screen, one
 // window reused, closed by Escape and by a click elsewhere, plain text only.
-#include "app/views/NoArrowTooltipViewController.h"
-#include "app/views/NoArrowTwoTooltipViewController.h"
+#include "app/views/popovers/NoArrowTooltipViewController.h"
+#include "app/views/popovers/NoArrowTwoTooltipViewController.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -11,6 +11,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 TEST(TooltipWindows, PlacementIsAboveTheAnchorAndOnTheScreen)
 {

@@ -1,7 +1,7 @@
 // The view-model base and the command object: publication order and
 // lifetime of their subscriptions.
-#include "app/views/Action.h"
-#include "app/views/CombineViewModel.h"
+#include "app/views/support/Action.h"
+#include "app/views/support/CombineViewModel.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The services every control and view leans on: accessibility switches,
 // the keyboard focus ring and text measurement.
-#include "app/views/AccessibilitySettings.h"
-#include "app/views/FocusRingOverlay.h"
-#include "app/views/TextMeasuring.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/FocusRingOverlay.h"
+#include "app/style/TextMeasuring.h"
 
 #include <QParallelAnimationGroup>
 #include <QSettings>
@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -6,30 +6,30 @@
 #include "OutlineFixture.h"
 #include "support/ImageLightness.h"
 
-#include "app/controls/AppearanceService.h"
-#include "app/controls/BasicButton.h"
-#include "app/controls/ButtonWithImageSpace.h"
-#include "app/controls/PaletteColors.h"
-#include "app/views/ArrowView.h"
-#include "app/views/BackgroundImageView.h"
-#include "app/views/BasicBox.h"
-#include "app/views/BasicView.h"
-#include "app/views/GradientView.h"
-#include "app/views/NoArrowTwoTooltipViewController.h"
-#include "app/views/NoScrollStackViewController.h"
-#include "app/views/NullViewController.h"
-#include "app/views/OneButtonViewController.h"
-#include "app/views/PreferencesTabProtocol.h"
-#include "app/views/PreferencesTabViewController.h"
-#include "app/views/ProgressIndicatorView.h"
-#include "app/views/ProgressIndicatorViewController.h"
-#include "app/views/QNCollectionView.h"
-#include "app/views/SingleButtonViewController.h"
-#include "app/views/SingleStringViewController.h"
-#include "app/views/SlantedGradientView.h"
-#include "app/views/TabbedViewController.h"
-#include "app/views/TickMarkBox.h"
-#include "app/views/ViewAnimations.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/animation/ViewAnimations.h"
+#include "app/views/basic/BasicBox.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/containers/NoScrollStackViewController.h"
+#include "app/views/containers/NullViewController.h"
+#include "app/views/containers/OneButtonViewController.h"
+#include "app/views/containers/PreferencesTabProtocol.h"
+#include "app/views/containers/PreferencesTabViewController.h"
+#include "app/views/containers/SingleButtonViewController.h"
+#include "app/views/containers/SingleStringViewController.h"
+#include "app/views/containers/TabbedViewController.h"
+#include "app/views/decorative/ArrowView.h"
+#include "app/views/decorative/BackgroundImageView.h"
+#include "app/views/decorative/GradientView.h"
+#include "app/views/decorative/SlantedGradientView.h"
+#include "app/views/decorative/TickMarkBox.h"
+#include "app/views/lists/QNCollectionView.h"
+#include "app/views/popovers/NoArrowTwoTooltipViewController.h"
+#include "app/views/progress/ProgressIndicatorView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 
 #include <QAbstractAnimation>
 #include <QDir>
@@ -44,6 +44,8 @@
 
 #include <memory>
 #include <vector>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "app/views/CanBecomeKeyEscapableWindow.h"
-#include "app/views/EscapableWindow.h"
-#include "app/views/EscapeDismissibleWindow.h"
-#include "app/views/MyWindow.h"
-#include "app/views/MyWindowNotifications.h"
-#include "app/views/ScreenPlacement.h"
+#include "app/views/windows/CanBecomeKeyEscapableWindow.h"
+#include "app/views/windows/EscapableWindow.h"
+#include "app/views/windows/EscapeDismissibleWindow.h"
+#include "app/views/windows/MyWindow.h"
+#include "app/views/windows/MyWindowNotifications.h"
+#include "app/views/windows/ScreenPlacement.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using namespace pagemoor;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "tessellor/books/BookContent.h"
 
+#include "tessellor/books/BookImages.h"
 #include "tessellor/books/EpubArchive.h"
 #include "tessellor/books/EpubContentScanner.h"
 #include "tessellor/books/EpubNavigation.h"
@@ -167,28 +168,46 @@ void BookContent::parseEpub()
         };
         for (const EpubPageListEntry &entry : std::as_const(navigation.pageList))
             want(entry.href);
-        std::function<void(const QList<TableOfContentsItem> &)> walk = [&](const QList<TableOfContentsItem> &items) {
+        std::function<void(const QList<TableOfContentsItem> &, int)> walk = [&](const QList<TableOfContentsItem> &items,
+                                                                                int level) {
+            if (level > TableOfContentsItem::maxDepth)
+                return;
             for (const TableOfContentsItem &item : items) {
                 want(item.href);
-                walk(item.children);
+                walk(item.children, level + 1);
             }
         };
-        walk(navigation.tableOfContents);
+        walk(navigation.tableOfContents, 1);
     }
-    // The pool scans; this thread only waits for them.
+    // In batches of a bounded size: every document of a batch is in memory at
+    // once, expanded and parsed, so a few huge entries go one at a time.
     const EpubArchive *archive = m_archive.get();
-    QFuture<EpubContentScan> scanning = QtConcurrent::mapped(documents, [archive](const QString &path) {
-        try {
-            return EpubContentScan::scan(archive->read(path), false);
-        } catch (const BookOpenError &) {
-            return EpubContentScan();
+    constexpr qint64 batchBytes = 32 * 1024 * 1024;
+    for (qsizetype from = 0; from < documents.size();) {
+        qsizetype to = from;
+        qint64 bytes = 0;
+        while (to < documents.size()) {
+            const qint64 size = std::max<qint64>(0, archive->entrySize(documents[to]));
+            if (to > from && bytes + size > batchBytes)
+                break;
+            bytes += size;
+            ++to;
         }
-    });
-    scanning.waitForFinished();
-    const QList<EpubContentScan> scans = scanning.results();
-    m_cache->scans.reserve(documents.size());
-    for (qsizetype i = 0; i < documents.size(); ++i)
-        m_cache->scans.insert(documents[i], scans[i]);
+        const QStringList batch = documents.mid(from, to - from);
+        // The pool scans; this thread only waits for them.
+        QFuture<EpubContentScan> scanning = QtConcurrent::mapped(batch, [archive](const QString &path) {
+            try {
+                return EpubContentScan::scan(archive->read(path), false);
+            } catch (const BookOpenError &) {
+                return EpubContentScan();
+            }
+        });
+        scanning.waitForFinished();
+        const QList<EpubContentScan> scans = scanning.results();
+        for (qsizetype i = 0; i < batch.size(); ++i)
+            m_cache->scans.insert(batch[i], scans[i]);
+        from = to;
+    }
 
     for (const EpubPageListEntry &entry : std::as_const(navigation.pageList)) {
         if (auto location = resolve(entry.href))
@@ -202,6 +221,10 @@ void BookContent::parseEpub()
     for (const EpubLandmark &landmark : std::as_const(m_landmarks))
         kinds.insert(landmark.href.section(u'#', 0, 0), kindForLandmark(landmark.type));
     std::function<void(QList<TableOfContentsItem> &, int)> fill = [&](QList<TableOfContentsItem> &items, int level) {
+        if (level > TableOfContentsItem::maxDepth) {
+            items.clear();
+            return;
+        }
         for (TableOfContentsItem &item : items) {
             item.level = level;
             if (!item.href.isEmpty()) {
@@ -255,7 +278,7 @@ void BookContent::parsePdf()
     model.setDocument(&document);
     std::function<void(const QModelIndex &, QList<TableOfContentsItem> &, int)> walk =
         [&](const QModelIndex &parent, QList<TableOfContentsItem> &out, int level) {
-            if (level > 64)
+            if (level > TableOfContentsItem::maxDepth)
                 return;
             for (int row = 0; row < model.rowCount(parent); ++row) {
                 const QModelIndex index = model.index(row, 0, parent);
@@ -279,26 +302,31 @@ void BookContent::parsePdf()
 void BookContent::finish()
 {
     // Chapter starts, in book order, for chapter lookup; then the derived texts.
-    std::function<void(const QList<TableOfContentsItem> &)> collect = [&](const QList<TableOfContentsItem> &items) {
+    std::function<void(const QList<TableOfContentsItem> &, int)> collect = [&](const QList<TableOfContentsItem> &items,
+                                                                               int level) {
+        if (level > TableOfContentsItem::maxDepth)
+            return;
         for (const TableOfContentsItem &item : items) {
             if (item.location)
                 m_chapterStarts.append({*item.location, item.title});
-            collect(item.children);
+            collect(item.children, level + 1);
         }
     };
-    collect(m_toc);
+    collect(m_toc, 1);
     std::stable_sort(m_chapterStarts.begin(), m_chapterStarts.end(),
                      [](const auto &a, const auto &b) { return lessLocation(a.first, b.first); });
     for (PageLabel &label : m_pageLabels)
         label.chapterTitle = chapterTitleAt(label.location);
-    std::function<void(QList<TableOfContentsItem> &)> labelItems = [&](QList<TableOfContentsItem> &items) {
+    std::function<void(QList<TableOfContentsItem> &, int)> labelItems = [&](QList<TableOfContentsItem> &items, int level) {
+        if (level > TableOfContentsItem::maxDepth)
+            return;
         for (TableOfContentsItem &item : items) {
             if (item.location)
                 item.pageLabel = pageLabelAt(*item.location);
-            labelItems(item.children);
+            labelItems(item.children, level + 1);
         }
     };
-    labelItems(m_toc);
+    labelItems(m_toc, 1);
 }
 
 int BookContent::pageLabelIndexAt(const QNBookLocation &location) const
@@ -371,9 +399,8 @@ std::optional<QNBookLocation> BookContent::resolve(const QString &href, const QS
             scan.figures.clear();
             it = m_cache->scans.insert(*path, std::move(scan));
         }
-        const auto found = it->idPaths.constFind(fragment);
-        if (found != it->idPaths.constEnd())
-            domPath = *found;
+        if (auto found = it->idPath(fragment))
+            domPath = std::move(*found);
         else if (!it->bodyPath.isEmpty())
             domPath = it->bodyPath;
     }
@@ -400,17 +427,31 @@ QImage BookContent::cover(QSize maxSize) const
     } catch (const BookOpenError &) {
         return {};
     }
-    QBuffer buffer(&bytes);
-    QImageReader reader(&buffer);
-    // Decoding stops at a sane size whatever the file claims.
-    const QSize declared = reader.size();
-    if (declared.isValid() && (declared.width() > maxSize.width() || declared.height() > maxSize.height()))
-        reader.setScaledSize(declared.scaled(maxSize, Qt::KeepAspectRatio));
-    if (!reader.read(&image))
-        return {};
-    if (image.width() > maxSize.width() || image.height() > maxSize.height())
-        image = image.scaled(maxSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return image;
+    if (bookimages::isSvg(bytes))
+        return bookimages::renderSvg(selfContainedSvg(bytes, m_package->coverImagePath), maxSize);
+    return bookimages::decodeRaster(bytes, maxSize);
+}
+
+QByteArray BookContent::selfContainedSvg(const QByteArray &svg, const QString &path) const
+{
+    // Pictures the drawing shows come from the book's own raster images only.
+    return bookimages::selfContainedSvg(svg, [&](const QString &href) -> std::optional<QByteArray> {
+        if (href.startsWith(u"data:", Qt::CaseInsensitive)) {
+            const qsizetype comma = href.indexOf(u',');
+            if (comma < 0 || !href.left(comma).endsWith(u";base64", Qt::CaseInsensitive))
+                return std::nullopt;
+            return QByteArray::fromBase64(href.mid(comma + 1).toLatin1());
+        }
+        const auto target = EpubArchive::resolveHref(path, href);
+        const EpubManifestItem *item = target && m_package ? m_package->itemForPath(*target) : nullptr;
+        if (!item || !item->mediaType.startsWith(u"image/") || item->mediaType == u"image/svg+xml")
+            return std::nullopt;
+        try {
+            return m_archive->tryRead(item->href);
+        } catch (const BookOpenError &) {
+            return std::nullopt;
+        }
+    });
 }
 
 std::shared_ptr<QNImageData> BookContent::image(const QString &path) const
@@ -420,18 +461,16 @@ std::shared_ptr<QNImageData> BookContent::image(const QString &path) const
     if (!item || !item->mediaType.startsWith(u"image/"))
         throw BookOpenError(BookOpenError::Kind::other, QStringLiteral("The book has no image %1.").arg(path));
     const QByteArray bytes = m_archive->read(item->href);
-    if (item->mediaType == u"image/svg+xml")
-        return std::make_shared<QNImageData>(bytes, true);
-    QImage picture;
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    QImageReader reader(&buffer);
-    const QSize declared = reader.size();
-    const QSize limit(4096, 4096);
-    if (declared.isValid() && (declared.width() > limit.width() || declared.height() > limit.height()))
-        reader.setScaledSize(declared.scaled(limit, Qt::KeepAspectRatio));
-    if (!reader.read(&picture))
-        throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The image %1 is damaged.").arg(path));
+    if (item->mediaType == u"image/svg+xml" || bookimages::isSvg(bytes)) {
+        const QByteArray svg = selfContainedSvg(bytes, item->href);
+        if (svg.isEmpty())
+            throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The image %1 is damaged.").arg(path));
+        return std::make_shared<QNImageData>(svg, true);
+    }
+    const QImage picture = bookimages::decodeRaster(bytes, QSize(4096, 4096));
+    if (picture.isNull())
+        throw BookOpenError(BookOpenError::Kind::corruptContent,
+                            QStringLiteral("The image %1 is damaged or too large.").arg(path));
     QByteArray png;
     QBuffer out(&png);
     out.open(QIODevice::WriteOnly);

@@ -64,7 +64,8 @@ public:
     // Empty for links that leave the book or name no spine document.
     std::optional<QNBookLocation> resolve(const QString &href, const QString &base = {}) const;
 
-    // Cover image bytes as stored (EPUB), or a rendering of the first page (PDF).
+    // The cover image (EPUB), or a rendering of the first page (PDF), fitted to
+    // `maxSize`; null when it is missing, damaged or larger than images may be.
     QImage cover(QSize maxSize = QSize(1024, 1024)) const;
     // Figures in book order; EPUB content documents are scanned on first call.
     QList<Figure> figures() const;
@@ -81,6 +82,8 @@ private:
     void finish();
     void parseEpub();
     void parsePdf();
+    // An SVG file of the book at `path` with its pictures inlined and nothing else referred to.
+    QByteArray selfContainedSvg(const QByteArray &svg, const QString &path) const;
 
     QNContentKind m_kind = QNContentKind::undetermined;
     QString m_path;

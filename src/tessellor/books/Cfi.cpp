@@ -20,6 +20,13 @@ bool isSpecial(QChar c)
     }
 }
 
+// Written escaped as well, though the grammar lets it stand: a CFI often
+// travels as the fragment of an address, where a bare "#" would end it.
+bool isEscapedOnOutput(QChar c)
+{
+    return isSpecial(c) || c == u'#';
+}
+
 // The shortest decimal text that reads back as the same double, never in
 // exponent form (the grammar has none).
 QString number(double value)
@@ -261,9 +268,17 @@ std::optional<Cfi> Cfi::parse(QStringView text)
 std::optional<Cfi> Cfi::parseUnescaped(QStringView text)
 {
     text = text.trimmed();
-    const qsizetype hash = text.indexOf(u'#');
-    if (hash >= 0)
-        text = text.mid(hash + 1);
+    // Whatever stands before the CFI ("book.epub#", "#") is dropped; an
+    // assertion may itself hold a "#", so only the text before "epubcfi(" or
+    // before the first step counts as a prefix.
+    const qsizetype opening = text.indexOf(u"epubcfi(");
+    if (opening >= 0) {
+        text = text.mid(opening);
+    } else if (!text.startsWith(u'/')) {
+        const qsizetype hash = text.indexOf(u'#');
+        if (hash >= 0)
+            text = text.mid(hash + 1);
+    }
     if (text.startsWith(u"epubcfi(")) {
         if (!text.endsWith(u')'))
             return std::nullopt;
@@ -312,7 +327,7 @@ QString Cfi::escape(QStringView text)
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {
-        if (isSpecial(c))
+        if (isEscapedOnOutput(c))
             out += u'^';
         out += c;
     }

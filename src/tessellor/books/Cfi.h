@@ -107,7 +107,7 @@ public:
     // Same steps and terminus, with a character offset (text node `node`, odd).
     Cfi withCharacterOffset(int textNodeIndex, int characterOffset) const;
 
-    // Text escaping for assertion values (the characters ^ [ ] ( ) , ; = get a "^").
+    // Text escaping for assertion values (the characters ^ [ ] ( ) , ; = and # get a "^").
     static QString escape(QStringView text);
 
     // Longest paths and assertions accepted; longer input is refused rather than slow.

@@ -4,7 +4,21 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 namespace tessellor {
+
+std::optional<EpubContentScan::DomPath> EpubContentScan::idPath(const QString &id) const
+{
+    const auto found = m_ids.constFind(id);
+    if (found == m_ids.constEnd())
+        return std::nullopt;
+    DomPath path;
+    for (qint32 node = *found; node >= 0; node = m_nodes[node].parent)
+        path.append({m_nodes[node].position, m_nodes[node].id});
+    std::reverse(path.begin(), path.end());
+    return path;
+}
 
 EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigures)
 {
@@ -12,8 +26,38 @@ EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigur
     QXmlStreamReader reader(xhtml);
     epubxml::prepare(reader);
 
+    // The open elements below the root: position among its siblings, id and,
+    // once something needs it, its node.
+    struct Open
+    {
+        int position = 0;
+        QString id;
+        qint32 node = -1;
+    };
+    std::vector<Open> path;
     QList<int> childCounts;      // element children seen so far, per open element
-    DomPath path;
+    auto nodeAt = [&](qsizetype depth) {
+        // The node of path[depth], made with those of its ancestors that are missing.
+        qsizetype first = depth;
+        while (first > 0 && path[first - 1].node < 0)
+            --first;
+        for (qsizetype i = first; i <= depth; ++i) {
+            if (path[i].node >= 0)
+                continue;
+            result.m_nodes.append({i > 0 ? path[i - 1].node : -1, path[i].position, path[i].id});
+            path[i].node = qint32(result.m_nodes.size() - 1);
+        }
+        return path[depth].node;
+    };
+    auto currentPath = [&] {
+        DomPath out;
+        const qsizetype length = std::min<qsizetype>(qsizetype(path.size()), maxPathLength);
+        out.reserve(length);
+        for (qsizetype i = 0; i < length; ++i)
+            out.append({path[i].position, path[i].id});
+        return out;
+    };
+
     bool inFigure = false;
     int figureDepth = 0;
     FoundFigure figure;
@@ -28,14 +72,16 @@ EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigur
             const QString id = attributes.value(QLatin1String("id")).toString();
             if (!childCounts.isEmpty()) {
                 const int position = childCounts.last()++;
-                path.append({position, id});
-                if (!id.isEmpty() && !result.idPaths.contains(id))
-                    result.idPaths.insert(id, path);
+                path.push_back({position, id, -1});
+                if (!id.isEmpty() && !result.m_ids.contains(id)) {
+                    const qsizetype depth = std::min<qsizetype>(qsizetype(path.size()), maxPathLength) - 1;
+                    result.m_ids.insert(id, nodeAt(depth));
+                }
             }
             childCounts.append(0);
             const QStringView name = reader.name();
             if (name == u"body" && result.bodyPath.isEmpty() && path.size() == 1)
-                result.bodyPath = path;
+                result.bodyPath = currentPath();
             if (!collectFigures)
                 continue;
             if (!inFigure && (name == u"figure"
@@ -44,7 +90,7 @@ EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigur
                 figureDepth = int(childCounts.size());
                 figure = FoundFigure();
                 figure.id = id;
-                figure.path = path;
+                figure.path = currentPath();
             } else if (inFigure) {
                 if ((name == u"img" || name == u"image") && figure.imageSrc.isEmpty()) {
                     figure.imageSrc = name == u"img"
@@ -75,8 +121,8 @@ EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigur
                     result.figures.append(figure);
             }
             childCounts.removeLast();
-            if (!path.isEmpty() && childCounts.size() <= path.size())
-                path.removeLast();
+            if (!path.empty() && childCounts.size() <= qsizetype(path.size()))
+                path.pop_back();
         }
     }
     result.wellFormed = !reader.hasError();

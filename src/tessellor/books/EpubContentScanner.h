@@ -8,11 +8,17 @@
 #include <QPair>
 #include <QString>
 
+#include <optional>
+
 namespace tessellor {
 
 struct EpubContentScan
 {
     using DomPath = QList<QPair<int, QString>>;   // zero-based element positions below the root, with ids
+
+    // Paths go no deeper than this; an element further down is found through
+    // its ancestor at this depth, which keeps every location a CFI can hold.
+    static constexpr int maxPathLength = 256;
 
     struct FoundFigure
     {
@@ -23,13 +29,29 @@ struct EpubContentScan
         DomPath path;
     };
 
-    QHash<QString, DomPath> idPaths;
     DomPath bodyPath;
     QList<FoundFigure> figures;
     bool wellFormed = true;
 
+    // The path of the first element with `id`; empty when no element has it.
+    std::optional<DomPath> idPath(const QString &id) const;
+    qsizetype idCount() const { return m_ids.size(); }
+
     // Malformed documents give what was read before the fault.
     static EpubContentScan scan(const QByteArray &xhtml, bool collectFigures);
+
+private:
+    // The elements on the way to an element with an id, each kept once and
+    // linked to its parent, so that memory grows with the document, not with
+    // its depth times its ids.
+    struct Node
+    {
+        qint32 parent = -1;
+        qint32 position = 0;
+        QString id;
+    };
+    QList<Node> m_nodes;
+    QHash<QString, qint32> m_ids;
 };
 
 } // namespace tessellor

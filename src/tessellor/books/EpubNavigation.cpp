@@ -24,19 +24,29 @@ QString resolve(const QString &base, const QString &href)
 }
 
 // Items are built on a stack: an entry is finished when its element closes and
-// then joins its parent (or the top level).
+// then joins its parent (or the top level). Entries nested deeper than the
+// table of contents may go are finished as soon as the next one opens, so
+// they follow one another at the deepest level.
 class ItemStack
 {
 public:
     void open(int level)
     {
+        ++m_open;
+        if (int(m_stack.size()) >= TableOfContentsItem::maxDepth)
+            finishTop();
         TableOfContentsItem item;
-        item.level = level;
+        item.level = std::min(level, TableOfContentsItem::maxDepth);
         m_stack.push_back(std::move(item));
     }
     TableOfContentsItem *top() { return m_stack.empty() ? nullptr : &m_stack.back(); }
     void close(QList<TableOfContentsItem> &out)
     {
+        if (m_open == 0)
+            return;
+        // Closing an entry that was already finished at the deepest level.
+        if (m_open-- > TableOfContentsItem::maxDepth)
+            return;
         if (m_stack.empty())
             return;
         TableOfContentsItem item = std::move(m_stack.back());
@@ -46,18 +56,28 @@ public:
         else
             out.append(std::move(item));
     }
-    int depth() const { return int(m_stack.size()); }
+    int depth() const { return m_open; }
 
 private:
+    void finishTop()
+    {
+        TableOfContentsItem item = std::move(m_stack.back());
+        m_stack.pop_back();
+        m_stack.back().children.append(std::move(item));
+    }
+
     std::vector<TableOfContentsItem> m_stack;
+    int m_open = 0;   // entries open in the document, however deep
 };
 
-void flatten(const QList<TableOfContentsItem> &items, QList<EpubPageListEntry> &out)
+void flatten(const QList<TableOfContentsItem> &items, QList<EpubPageListEntry> &out, int depth = 1)
 {
+    if (depth > TableOfContentsItem::maxDepth)
+        return;
     for (const TableOfContentsItem &item : items) {
         if (!item.href.isEmpty())
             out.append({item.title, item.href});
-        flatten(item.children, out);
+        flatten(item.children, out, depth + 1);
     }
 }
 

@@ -10,6 +10,8 @@ QNTableOfContentsCollection::QNTableOfContentsCollection(const QList<TableOfCont
 
 void QNTableOfContentsCollection::add(const QList<TableOfContentsItem> &items, qint32 parent, int depth)
 {
+    if (depth > TableOfContentsItem::maxDepth)
+        return;
     for (const TableOfContentsItem &item : items) {
         const qint32 id = qint32(m_entries.size());
         Entry entry;

@@ -12,6 +12,10 @@ namespace tessellor {
 
 struct TableOfContentsItem
 {
+    // Entries nest at most this deep; parsers put deeper entries at this level,
+    // so every walk over the tree stays shallow.
+    static constexpr int maxDepth = 64;
+
     // What the entry points at, from the landmarks and the entry's own type.
     enum class Kind { chapter = 0, part = 1, frontMatter = 2, cover = 3, contents = 4, backMatter = 5 };
 

@@ -70,12 +70,14 @@ void applyRendition(BookSpineItem &item, const QStringList &properties, bool boo
     }
 }
 
-void flatten(const QList<TableOfContentsItem> &items, QList<BookTarget> &out)
+void flatten(const QList<TableOfContentsItem> &items, QList<BookTarget> &out, int depth = 1)
 {
+    if (depth > TableOfContentsItem::maxDepth)
+        return;
     for (const TableOfContentsItem &item : items) {
         if (!item.href.isEmpty())
             out.append(targetOf(item.title, item.href, item.level - 1));
-        flatten(item.children, out);
+        flatten(item.children, out, depth + 1);
     }
 }
 
@@ -141,6 +143,13 @@ QString BookContentSource::mediaType(const QString &path) const
     const EpubPackage *package = m_content->package();
     const EpubManifestItem *item = package ? package->itemForPath(path) : nullptr;
     return item ? item->mediaType : QString();
+}
+
+bool BookContentSource::isScripted(const QString &path) const
+{
+    const EpubPackage *package = m_content->package();
+    const EpubManifestItem *item = package ? package->itemForPath(path) : nullptr;
+    return item && item->hasProperty(QStringLiteral("scripted"));
 }
 
 std::unique_ptr<QIODevice> BookContentSource::openPdf() const

@@ -16,6 +16,7 @@ public:
     Kind kind() const override { return m_kind; }
     std::optional<QByteArray> readFile(const QString &path) const override;
     QString mediaType(const QString &path) const override;
+    bool isScripted(const QString &path) const override;
     QList<BookSpineItem> spine() const override { return m_spine; }
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }

@@ -11,26 +11,34 @@ namespace tessellor {
 
 bool BookPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
+    // The page script reports the links a reader clicks and keeps them from
+    // acting; a navigation that still comes here was started by the book
+    // itself (a script, a synthetic click, a refresh) or happened where the
+    // page script does not listen. It may move within the book, never out of
+    // it: the engine can't tell a person's click from a script's here.
+    const bool inBook = url.scheme() == QLatin1String(BookScheme::name);
     if (!isMainFrame) {
-        // A link followed in a frame (a page of a spread) is the engine's to
-        // decide, like one in the page itself; the frames' own loads pass.
-        if (type == NavigationTypeLinkClicked) {
+        // The frames' own loads (pages of a spread, a book's frame) pass.
+        if (type == NavigationTypeLinkClicked && inBook) {
             emit linkRequested(url);
             return false;
         }
-        return BookRequestInterceptor::isAllowed(url);
+        if (BookRequestInterceptor::isAllowed(url))
+            return true;
+        qCInfo(lcBookPage) << "refused a frame's navigation out of the book, scheme" << url.scheme();
+        emit navigationRefused(false);
+        return false;
     }
     if (url.adjusted(QUrl::RemoveFragment) == m_expected.adjusted(QUrl::RemoveFragment)
         && type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted) {
         return true;
     }
-    // Anything else, be it a click the page script did not see or a book
-    // script moving the page, goes through the engine's link handling.
-    if (type == NavigationTypeLinkClicked)
+    if (type == NavigationTypeLinkClicked && inBook) {
         emit linkRequested(url);
-    else
-        qCInfo(lcBookPage) << "refused a navigation the engine did not start, scheme"
-                           << url.scheme();
+    } else {
+        qCInfo(lcBookPage) << "refused a navigation the engine did not start, scheme" << url.scheme();
+        emit navigationRefused(true);
+    }
     return false;
 }
 

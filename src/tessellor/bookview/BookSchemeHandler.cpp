@@ -3,10 +3,14 @@
 #include "tessellor/bookview/BookScheme.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <QWebEngineUrlRequestJob>
 
 Q_LOGGING_CATEGORY(lcBookScheme, "tessellor.bookview.scheme")
@@ -20,17 +24,291 @@ QString &mathJaxRootRef()
     return root;
 }
 
-bool isMarkup(const QString &type)
+const QString xhtmlNamespace = QStringLiteral("http://www.w3.org/1999/xhtml");
+
+// The text of an XML document as the engine would read it: by its byte order
+// mark, else by its declaration, else as UTF-8. None for encodings that a
+// book may not use and this reader does not know.
+std::optional<QString> decodedXml(const QByteArray &bytes)
 {
-    return type == QLatin1String("application/xhtml+xml") || type == QLatin1String("text/html");
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
+        return std::nullopt; // UTF-32
+    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringDecoder::Utf16, QStringDecoder::Flag::ConvertInitialBom);
+        QString text = QString(decoder(bytes));
+        if (text.startsWith(QChar(0xfeff)))
+            text.remove(0, 1);
+        return text;
+    }
+    if (bytes.startsWith(QByteArray("<\0?\0", 4)))
+        return QString(QStringDecoder(QStringDecoder::Utf16LE).decode(bytes));
+    if (bytes.startsWith(QByteArray("\0<\0?", 4)))
+        return QString(QStringDecoder(QStringDecoder::Utf16BE).decode(bytes));
+    QByteArray encoding = "utf-8";
+    if (bytes.startsWith("<?xml")) {
+        static const QRegularExpression declared(QStringLiteral("^<\\?xml[^>]*?\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
+        const QRegularExpressionMatch match = declared.match(QString::fromLatin1(bytes.left(256)));
+        if (match.hasMatch())
+            encoding = match.captured(1).toLatin1().toLower();
+    }
+    if (encoding == "utf-8" || encoding == "us-ascii" || encoding == "ascii")
+        return QString::fromUtf8(bytes);
+    QStringDecoder decoder(encoding.constData());
+    if (!decoder.isValid())
+        return std::nullopt;
+    return QString(decoder.decode(bytes));
+}
+
+// What the engine does with a file of this type when it is shown in a frame.
+enum class Served { html, xml, passive };
+
+Served servedAs(const QString &type)
+{
+    if (type == u"text/html")
+        return Served::html;
+    if (type == u"application/xml" || type == u"text/xml" || type == u"text/xsl" || type.endsWith(u"+xml"))
+        return Served::xml;
+    return Served::passive;
+}
+
+// Types shown as they are: none of them can carry a script or a document.
+bool isInert(const QString &type)
+{
+    static const QStringList exact = {
+        "text/css", "text/javascript", "application/javascript", "application/x-javascript",
+        "application/ecmascript", "text/plain", "application/json", "application/octet-stream",
+        "application/font-woff", "application/font-sfnt", "application/vnd.ms-opentype",
+        "application/x-font-ttf", "application/x-font-otf", "application/x-font-truetype",
+        "application/x-font-opentype", "application/smil", "text/vtt",
+    };
+    return exact.contains(type) || type.startsWith(u"image/") || type.startsWith(u"audio/")
+        || type.startsWith(u"video/") || type.startsWith(u"font/");
+}
+
+// The first script of every document, before any of the book's: peer
+// connections open sockets that neither the policy nor the request
+// interceptor sees, so they are taken away from this window and from every
+// window of a frame it makes (a fresh frame's window has them anew). It holds
+// neither "<" nor "&", so it stands in XML as it is.
+const QByteArray &peerGuard()
+{
+    static const QByteArray script = R"js((function () {
+  'use strict';
+  var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCIceTransport', 'RTCDataChannel',
+               'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver'];
+  var owners = ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement', 'HTMLEmbedElement'];
+  function scrubWindow(w) {
+    if (!w) return w;
+    try {
+      names.forEach(function (name) {
+        try { delete w[name]; } catch (e) {}
+        try { if (name in w) Object.defineProperty(w, name, { value: undefined }); } catch (e) {}
+      });
+      if (!Object.prototype.hasOwnProperty.call(w, '__pagemoorGuarded')) {
+        Object.defineProperty(w, '__pagemoorGuarded', { value: true });
+        guard(w);
+      }
+    } catch (e) {}
+    return w;
+  }
+  function scrubDocument(d) {
+    if (d) { try { scrubWindow(d.defaultView); } catch (e) {} }
+    return d;
+  }
+  function scrubFrames(node) {
+    try {
+      if (!node || !node.querySelectorAll) return;
+      if (node.contentWindow !== undefined) scrubWindow(node.contentWindow);
+      node.querySelectorAll('iframe, frame, object, embed').forEach(function (f) { scrubWindow(f.contentWindow); });
+    } catch (e) {}
+  }
+  function guard(w) {
+    owners.forEach(function (owner) {
+      var proto = w[owner] ? w[owner].prototype : null;
+      if (!proto) return;
+      [['contentWindow', scrubWindow], ['contentDocument', scrubDocument]].forEach(function (pair) {
+        var d = Object.getOwnPropertyDescriptor(proto, pair[0]);
+        if (!d || !d.get) return;
+        var get = d.get, scrub = pair[1];
+        Object.defineProperty(proto, pair[0], { get: function () { return scrub(get.call(this)); }, configurable: false });
+      });
+      if (typeof proto.getSVGDocument === 'function') {
+        var svg = proto.getSVGDocument;
+        Object.defineProperty(proto, 'getSVGDocument', { value: function () { return scrubDocument(svg.call(this)); }, configurable: false });
+      }
+    });
+    w.addEventListener('load', function (e) { scrubFrames(e.target); }, true);
+    try { w.document.addEventListener('DOMNodeInserted', function (e) { scrubFrames(e.target); }, true); } catch (e) {}
+  }
+  scrubWindow(window);
+})();)js";
+    return script;
+}
+
+// The guard's hash: the one script a document with no scripts of its own may run.
+QByteArray peerGuardSource()
+{
+    static const QByteArray source = "'sha256-"
+        + QCryptographicHash::hash(peerGuard(), QCryptographicHash::Sha256).toBase64() + "'";
+    return source;
+}
+
+QByteArray policyFor(bool scripted, bool math)
+{
+    if (scripted) {
+        // Book scripts may run, but nothing may leave the book.
+        // Frames only of the book's own documents, which all begin with the
+        // guard: not of inline text or data, which would not.
+        return "default-src pagemoor-book: data: blob: 'unsafe-inline' 'unsafe-eval'; "
+               "connect-src pagemoor-book://book/; frame-src pagemoor-book://book/; "
+               "child-src pagemoor-book://book/; "
+               "object-src 'none'; base-uri 'none'; form-action 'none'";
+    }
+    if (math) {
+        return "script-src pagemoor-book://app/mathjax/ 'unsafe-eval' " + peerGuardSource()
+            + "; object-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'";
+    }
+    return "script-src " + peerGuardSource()
+        + "; object-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'";
+}
+
+// The policy, then the guard, as the first elements of a document's head.
+QByteArray policyMeta(const QByteArray &policy)
+{
+    // Namespaced on their own: a document may write XHTML with a prefix.
+    return "<meta xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" "
+           "http-equiv=\"Content-Security-Policy\" content=\"" + policy
+        + "\"/><script xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\">" + peerGuard()
+        + "</script>";
+}
+
+// A document with nothing in it that could run, for one that cannot be made safe.
+QByteArray emptyDocument(const QByteArray &meta)
+{
+    return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + meta + "</head><body></body></html>";
+}
+
+// The policy as the first child of the document's head, found by a real
+// parse: text that only looks like a head (in a comment, a processing
+// instruction, an attribute, the DTD) is passed over. Without a head as the
+// root's first child, a head of its own comes first. The engine honours a
+// policy in the first head child of the root whatever the root is, so SVG
+// and other XML documents are covered alike. Style sheet instructions at the
+// document's top level (XSLT could rewrite the document) are left out.
+QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
+{
+    const std::optional<QString> decoded = decodedXml(bytes);
+    if (!decoded)
+        return emptyDocument(meta);
+    QString text = *decoded;
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    qsizetype rootEnd = -1;
+    qsizetype headEnd = -1;
+    bool firstChildSeen = false;
+    QList<QPair<qsizetype, qsizetype>> removals;
+    qsizetype before = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (reader.hasError())
+            break;
+        const qsizetype after = reader.characterOffset();
+        switch (token) {
+        case QXmlStreamReader::ProcessingInstruction:
+            if (depth == 0 && reader.processingInstructionTarget().compare(u"xml-stylesheet", Qt::CaseInsensitive) == 0)
+                removals.append({before, after});
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            if (depth == 1) {
+                rootEnd = after;
+            } else if (depth == 2 && !firstChildSeen) {
+                firstChildSeen = true;
+                const bool emptyTag = after >= 2 && text.at(after - 2) == u'/';
+                if (reader.name() == u"head" && reader.namespaceUri() == xhtmlNamespace && !emptyTag)
+                    headEnd = after;
+            }
+            break;
+        case QXmlStreamReader::Characters:
+            if (depth == 1 && !reader.isWhitespace())
+                firstChildSeen = true;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+        before = after;
+    }
+    // Faults after the start of the root are the engine's to show; before it,
+    // nothing is shown.
+    if (rootEnd < 1 || rootEnd > text.size() || text.at(rootEnd - 1) != u'>' || text.at(rootEnd - 2) == u'/')
+        return emptyDocument(meta);
+    const QString inserted = headEnd >= 0
+        ? QString::fromUtf8(meta)
+        : QStringLiteral("<head xmlns=\"%1\" data-pagemoor-added=\"\">").arg(xhtmlNamespace) + QString::fromUtf8(meta)
+            + QStringLiteral("</head>");
+    const qsizetype at = headEnd >= 0 ? headEnd : rootEnd;
+    if (text.at(at - 1) != u'>')
+        return emptyDocument(meta);
+    // From the end, so that earlier offsets hold.
+    for (qsizetype i = removals.size() - 1; i >= 0; --i) {
+        if (removals[i].first >= at)
+            text.remove(removals[i].first, removals[i].second - removals[i].first);
+    }
+    text.insert(at, inserted);
+    for (qsizetype i = removals.size() - 1; i >= 0; --i) {
+        if (removals[i].first < at)
+            text.remove(removals[i].first, removals[i].second - removals[i].first);
+    }
+    // The text goes out as UTF-8, and says so.
+    if (text.startsWith(u"<?xml")) {
+        const qsizetype close = text.indexOf(u"?>");
+        static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+        if (close > 0)
+            text.replace(0, close, text.left(close).replace(encoding, QStringLiteral(" encoding=\"utf-8\"")));
+    }
+    return text.toUtf8();
+}
+
+// An HTML document is read by the HTML parser, where the policy can come
+// first of all: before anything but a doctype, it starts the head itself,
+// and the document's own html and head start tags then join it.
+QByteArray policyInHtml(const QByteArray &bytes, const QByteArray &meta)
+{
+    QByteArray prefix;
+    QByteArray body = bytes;
+    if (body.startsWith("\xEF\xBB\xBF")) {
+        prefix = body.left(3);
+        body.remove(0, 3);
+    } else if (body.startsWith("\xFE\xFF") || body.startsWith("\xFF\xFE")) {
+        QStringDecoder decoder(QStringDecoder::Utf16);
+        QString text = QString(decoder(body));
+        if (text.startsWith(QChar(0xfeff)))
+            text.remove(0, 1);
+        prefix = "\xEF\xBB\xBF";
+        body = text.toUtf8();
+    }
+    qsizetype at = 0;
+    while (at < body.size() && (body[at] == ' ' || body[at] == '\t' || body[at] == '\n' || body[at] == '\r' || body[at] == '\f'))
+        ++at;
+    if (body.mid(at, 9).toLower() == "<!doctype") {
+        // A doctype ends at the first ">", quoted or not.
+        const qsizetype end = body.indexOf('>', at);
+        at = end >= 0 ? end + 1 : 0;
+    } else {
+        at = 0;
+    }
+    return prefix + body.left(at) + meta + body.mid(at);
 }
 } // namespace
 
 BookSchemeHandler::BookSchemeHandler(std::shared_ptr<const BookViewSource> source, QObject *parent)
     : QWebEngineUrlSchemeHandler(parent), m_source(std::move(source))
 {
-    for (const BookSpineItem &item : m_source->spine())
-        m_scriptedByPath.insert(item.path, item.scripted);
 }
 
 QString BookSchemeHandler::mathJaxRoot()
@@ -89,13 +367,17 @@ std::optional<BookSchemeHandler::Reply> BookSchemeHandler::replyFor(const QStrin
     const auto data = m_source->readFile(path);
     if (!data)
         return std::nullopt;
-    QString type = m_source->mediaType(path);
+    // The type the package gives decides how the engine reads the file, so
+    // every type that makes a document gets the policy, in or out of the
+    // reading order, and a type that is none of the known ones is served as
+    // bytes.
+    QString type = normalisedMediaType(m_source->mediaType(path));
     if (type.isEmpty())
         type = guessMediaType(path);
-    const auto spine = m_scriptedByPath.constFind(path);
-    if (spine != m_scriptedByPath.constEnd() && isMarkup(type))
-        return Reply { path, type.toUtf8(), withPolicy(*data, *spine, containsMath(*data)) };
-    return Reply { path, type.toUtf8(), *data };
+    if (servedAs(type) == Served::passive)
+        return Reply { path, isInert(type) ? type.toUtf8() : QByteArray("application/octet-stream"), *data };
+    const bool scripted = m_source->isScripted(path);
+    return Reply { path, type.toUtf8(), withPolicy(*data, type, scripted, !scripted && containsMath(*data)) };
 }
 
 void BookSchemeHandler::prepare(const QString &path)
@@ -154,75 +436,29 @@ bool BookSchemeHandler::containsMath(const QByteArray &document)
 
 QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, bool scripted, bool math)
 {
+    return withPolicy(document, QStringLiteral("application/xhtml+xml"), scripted, math);
+}
+
+QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QString &mediaType,
+                                         bool scripted, bool math)
+{
     // The engine of this version cannot add response headers to scheme
-    // replies, so the policy travels as the first element of the head.
-    QByteArray policy;
-    if (scripted) {
-        // Book scripts may run, but nothing may leave the book.
-        policy = "default-src pagemoor-book: data: blob: 'unsafe-inline' 'unsafe-eval'; "
-                 "connect-src pagemoor-book://book/; "
-                 "object-src 'none'; base-uri 'none'; form-action 'none'";
-    } else if (math) {
-        policy = "script-src pagemoor-book://app/mathjax/ 'unsafe-eval'; object-src 'none'; "
-                 "connect-src 'none'; "
-                 "base-uri 'none'; form-action 'none'";
-    } else {
-        policy = "script-src 'none'; object-src 'none'; connect-src 'none'; base-uri 'none'; "
-                 "form-action 'none'";
+    // replies, so the policy travels inside the document.
+    const QByteArray meta = policyMeta(policyFor(scripted, math));
+    switch (servedAs(normalisedMediaType(mediaType))) {
+    case Served::html:
+        return policyInHtml(document, meta);
+    case Served::xml:
+        return policyInXml(document, meta);
+    case Served::passive:
+        break;
     }
-    const QByteArray meta
-        = "<meta data-pagemoor-added=\"\" http-equiv=\"Content-Security-Policy\" content=\""
-        + policy + "\"/>";
+    return document;
+}
 
-    auto tagEnd = [&](qsizetype from) -> qsizetype {
-        // The end of the start tag that begins at `from`, minding quotes.
-        char quote = 0;
-        for (qsizetype i = from; i < document.size(); ++i) {
-            const char c = document.at(i);
-            if (quote) {
-                if (c == quote)
-                    quote = 0;
-            } else if (c == '"' || c == '\'') {
-                quote = c;
-            } else if (c == '>') {
-                return i;
-            }
-        }
-        return -1;
-    };
-    auto findTag = [&](const char *name) -> qsizetype {
-        const QByteArray open = QByteArray("<") + name;
-        qsizetype at = 0;
-        while ((at = document.indexOf(open, at)) >= 0) {
-            const char next
-                = at + open.size() < document.size() ? document.at(at + open.size()) : '\0';
-            if (next == '>' || next == ' ' || next == '\t' || next == '\n' || next == '\r'
-                || next == '/')
-                return at;
-            at += open.size();
-        }
-        return -1;
-    };
-
-    QByteArray out = document;
-    const qsizetype head = findTag("head");
-    if (head >= 0) {
-        const qsizetype end = tagEnd(head);
-        if (end >= 0) {
-            if (document.at(end - 1) == '/') // <head/>
-                return out.replace(head, end - head + 1, "<head>" + meta + "</head>");
-            return out.insert(end + 1, meta);
-        }
-    }
-    const qsizetype html = findTag("html");
-    if (html >= 0) {
-        const qsizetype end = tagEnd(html);
-        if (end >= 0)
-            return out.insert(end + 1, "<head data-pagemoor-added=\"\">" + meta + "</head>");
-    }
-    // Not a document we can make safe: serve it with nothing that could run.
-    return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + meta
-        + "</head><body></body></html>";
+QString BookSchemeHandler::normalisedMediaType(const QString &type)
+{
+    return type.section(u';', 0, 0).trimmed().toLower();
 }
 
 QString BookSchemeHandler::guessMediaType(const QString &path)

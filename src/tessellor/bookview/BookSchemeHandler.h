@@ -11,9 +11,10 @@
 namespace tessellor {
 
 // Serves the files of one book, and the view's own resources, to one
-// profile. Content documents the package does not declare scripted get a
-// policy that lets no script run; sections with math may load MathJax only
-// from the application's copy.
+// profile. Every document of the book (HTML, XHTML, SVG, any XML) gets a
+// security policy: in files the package does not declare scripted no script
+// runs; sections with math may load MathJax only from the application's copy;
+// nothing loads from outside the book.
 class BookSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -27,8 +28,13 @@ public:
     static QString mathJaxRoot();
     static void setMathJaxRoot(const QString &path);
 
-    // The content document with its security policy in place.
+    // The document with its security policy in place, as the engine will
+    // read it for its media type (an XHTML document when none is given).
     static QByteArray withPolicy(const QByteArray &document, bool scripted, bool math);
+    static QByteArray withPolicy(const QByteArray &document, const QString &mediaType, bool scripted,
+                                 bool math);
+    // "Text/HTML; charset=x" -> "text/html".
+    static QString normalisedMediaType(const QString &type);
     static bool containsMath(const QByteArray &document);
     static QString guessMediaType(const QString &path);
 
@@ -57,7 +63,6 @@ private:
     std::optional<Reply> m_prepared;
 
     std::shared_ptr<const BookViewSource> m_source;
-    QHash<QString, bool> m_scriptedByPath; // spine documents only
 };
 
 } // namespace tessellor

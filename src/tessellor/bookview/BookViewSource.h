@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -62,6 +63,14 @@ public:
     virtual QString mediaType(const QString &path) const = 0;
 
     virtual QList<BookSpineItem> spine() const = 0;
+    // The package declares the file "scripted": its scripts may run. By
+    // default, what the reading order says of it.
+    virtual bool isScripted(const QString &path) const
+    {
+        const QList<BookSpineItem> items = spine();
+        return std::any_of(items.cbegin(), items.cend(),
+                           [&](const BookSpineItem &item) { return item.path == path && item.scripted; });
+    }
     // The pages of the book turn from right to left.
     virtual bool rightToLeft() const { return false; }
     virtual QList<BookTarget> pageList() const { return {}; }

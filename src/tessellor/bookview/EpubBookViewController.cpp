@@ -91,6 +91,8 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
     // Scripts stay on: the engine's own world needs them, and switching them
     // off would switch it off too. Each section's policy keeps book scripts out
     // of every section the package does not declare scripted.
@@ -102,6 +104,27 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     connect(m_bridge, &BookPageBridge::reported, this, &EpubBookViewController::onReport);
     m_annotationLayer = new EpubAnnotationLayer(*this);
+
+    // Peer connections open sockets of their own, which neither the policy nor
+    // the request interceptor sees: book scripts never get to make one. The
+    // book's documents begin with a script that takes them away; this covers
+    // the HTML frames that are made of inline text, in every frame before any
+    // script of the page.
+    QWebEngineScript guard;
+    guard.setName(QStringLiteral("pagemoor-no-peers"));
+    guard.setSourceCode(QStringLiteral(
+        "(function () {"
+        "  for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCIceTransport',"
+        "                      'RTCDataChannel', 'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver']) {"
+        "    try { delete window[name]; } catch (e) {}"
+        "    try { if (name in window) Object.defineProperty(window, name,"
+        "          { value: undefined, writable: false, configurable: false }); } catch (e) {}"
+        "  }"
+        "})();"));
+    guard.setWorldId(QWebEngineScript::MainWorld);
+    guard.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    guard.setRunsOnSubFrames(true);
+    m_page->scripts().insert(guard);
 
     QWebEngineScript script;
     script.setName(QStringLiteral("pagemoor-engine"));
@@ -124,6 +147,33 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_placeholder->hide();
 
     connect(m_page, &BookPage::linkRequested, this, &EpubBookViewController::onLink);
+    connect(m_page, &BookPage::navigationRefused, this, [this](bool mainFrame) {
+        if (!m_loading)
+            return;
+        // A page of a spread whose script tried to leave may not finish loading.
+        if (!mainFrame && showingFixed() && m_pagesDocumentReady) {
+            send({ { "type", "fixedSettle" }, { "serial", m_fixedSerial } });
+            return;
+        }
+        // A section whose script tried to leave while it loaded does not get
+        // the engine's script from the web engine: it is put in by hand, once
+        // the document is there, unless it came after all.
+        if (mainFrame && !showingFixed() && !m_pageReady) {
+            const int section = m_section;
+            QTimer::singleShot(500, this, [this, section] {
+                if (!m_loading || m_pageReady || section != m_section)
+                    return;
+                static const QString late = QStringLiteral(
+                    "(function () {"
+                    "  function inject() { if (window.__pagemoorEngineParts) return;\n%1\n}"
+                    "  if (document.readyState === 'loading')"
+                    "    document.addEventListener('DOMContentLoaded', function () { setTimeout(inject, 0); });"
+                    "  else inject();"
+                    "})();").arg(pageScriptSource());
+                m_page->runJavaScript(late, QWebEngineScript::ApplicationWorld);
+            });
+        }
+    });
     connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
         // A fixed-layout page whose file the book lacks loads nothing: the
         // page script hears it from here.

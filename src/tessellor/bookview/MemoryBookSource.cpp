@@ -6,10 +6,18 @@ namespace tessellor {
 
 MemoryBookSource::MemoryBookSource(QString bookId, Kind kind) : m_bookId(std::move(bookId)), m_kind(kind) {}
 
-void MemoryBookSource::addFile(const QString &path, const QByteArray &data, const QString &mediaType)
+void MemoryBookSource::addFile(const QString &path, const QByteArray &data, const QString &mediaType,
+                               bool scripted)
 {
     m_files.insert(path, data);
     m_types.insert(path, mediaType);
+    if (scripted)
+        m_scripted.insert(path);
+}
+
+bool MemoryBookSource::isScripted(const QString &path) const
+{
+    return m_scripted.contains(path) || BookViewSource::isScripted(path);
 }
 
 void MemoryBookSource::addSpineItem(const BookSpineItem &item, const QByteArray &data)

@@ -3,6 +3,7 @@
 #include "tessellor/bookview/BookViewSource.h"
 
 #include <QHash>
+#include <QSet>
 
 namespace tessellor {
 
@@ -12,7 +13,8 @@ class MemoryBookSource : public BookViewSource
 public:
     explicit MemoryBookSource(QString bookId, Kind kind = Kind::epub);
 
-    void addFile(const QString &path, const QByteArray &data, const QString &mediaType);
+    void addFile(const QString &path, const QByteArray &data, const QString &mediaType,
+                 bool scripted = false);
     void addSpineItem(const BookSpineItem &item, const QByteArray &data);
     void setPageList(QList<BookTarget> list) { m_pageList = std::move(list); }
     void setContents(QList<BookTarget> contents) { m_contents = std::move(contents); }
@@ -24,6 +26,7 @@ public:
     std::optional<QByteArray> readFile(const QString &path) const override;
     QString mediaType(const QString &path) const override;
     QList<BookSpineItem> spine() const override { return m_spine; }
+    bool isScripted(const QString &path) const override;
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
@@ -34,6 +37,7 @@ private:
     Kind m_kind;
     QHash<QString, QByteArray> m_files;
     QHash<QString, QString> m_types;
+    QSet<QString> m_scripted;
     QList<BookSpineItem> m_spine;
     QList<BookTarget> m_pageList;
     QList<BookTarget> m_contents;

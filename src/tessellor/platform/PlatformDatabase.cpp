@@ -1,9 +1,14 @@
 #include "tessellor/platform/PlatformDatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessellor {
 
@@ -152,7 +157,18 @@ QVariant column(sqlite3_stmt *stmt, int index)
 PlatformDatabase::PlatformDatabase(const QString &filePath)
     : m_filePath(filePath)
 {
-    QDir().mkpath(QFileInfo(filePath).absolutePath());
+    // Accounts and password hashes live here: the folder and the file are the
+    // user's alone, made so before the first byte is written. SQLite gives its
+    // journal files the database file's permissions.
+    const QString folder = QFileInfo(filePath).absolutePath();
+    QDir().mkpath(folder);
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QByteArray nativePath = QFile::encodeName(filePath);
+    const int fd = ::open(nativePath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd >= 0) {
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
+        ::close(fd);
+    }
     if (sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
         != SQLITE_OK) {

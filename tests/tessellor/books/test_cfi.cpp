@@ -1,6 +1,9 @@
 #include "support/QtPrinters.h"
 #include "tessellor/books/Cfi.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 #include <gtest/gtest.h>
 
 using tessellor::Cfi;
@@ -147,4 +150,26 @@ TEST(Cfi, NormalisesRangesAndBuildsFromDomPaths)
     EXPECT_EQ(Cfi::escape(u"a[b]c,d;e=f^g(h)"), QStringLiteral("a^[b^]c^,d^;e^=f^^g^(h^)"));
     // What is generated parses back to the same place.
     EXPECT_EQ(parsed(point.toString().toUtf8().constData()).compare(point), 0);
+}
+
+TEST(Cfi, IdsWithAnyAllowedCharacterRoundTrip)
+{
+    // Ids are any XML name characters; those the grammar reserves, and "#",
+    // which would end an address's fragment, are escaped and read back.
+    const char *ids[] = {"note#1", "#", "a^b", "x[1]", "f(x)", "a,b;c=d", "^[](),;=#", "epubcfi(", "plain"};
+    const Cfi item = Cfi::forSpineItem(2, QStringLiteral("ch#3"));
+    for (const char *raw : ids) {
+        const QString id = QString::fromUtf8(raw);
+        const Cfi point = Cfi::fromDomPath(item, {{1, QStringLiteral("body")}, {0, id}});
+        const QString text = point.toString();
+        EXPECT_FALSE(text.mid(8).contains(QRegularExpression(QStringLiteral("(?<!\\^)#")))) << text.toStdString();
+        for (const QString &form : {text, QStringLiteral("book.epub#") + text, QStringLiteral("#") + text,
+                                    QString::fromUtf8(QUrl::toPercentEncoding(text))}) {
+            const auto back = Cfi::parse(form);
+            ASSERT_TRUE(back.has_value()) << form.toStdString();
+            EXPECT_EQ(back->toString(), text);
+            EXPECT_EQ(back->parent().steps.last().id, id);
+            EXPECT_EQ(back->parent().steps[1].id, QStringLiteral("ch#3"));
+        }
+    }
 }

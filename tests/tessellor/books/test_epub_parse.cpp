@@ -261,10 +261,10 @@ TEST(EpubParse, ContentScanFindsIdsPastNamedEntities)
 <html xmlns="http://www.w3.org/1999/xhtml"><head><title>t</title></head>
 <body><p id="a">one&nbsp;two&mdash;three</p><div><span id="b"/></div></body></html>)";
     const EpubContentScan scan = EpubContentScan::scan(xhtml, false);
-    ASSERT_TRUE(scan.idPaths.contains(QStringLiteral("a")));
-    ASSERT_TRUE(scan.idPaths.contains(QStringLiteral("b")));
+    ASSERT_TRUE(scan.idPath(QStringLiteral("a")).has_value());
+    ASSERT_TRUE(scan.idPath(QStringLiteral("b")).has_value());
     const EpubContentScan::DomPath expected{{1, QString()}, {1, QString()}, {0, QStringLiteral("b")}};
-    EXPECT_EQ(scan.idPaths.value(QStringLiteral("b")), expected);
+    EXPECT_EQ(scan.idPath(QStringLiteral("b")), expected);
 }
 
 TEST(EpubArchive, NamesAreNormalisedAndKeptInside)

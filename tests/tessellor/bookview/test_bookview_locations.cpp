@@ -45,6 +45,21 @@ TEST(EpubCfi, RangesGiveTheirStartAndTextAssertionsAreAccepted)
     EXPECT_EQ(withText->offset(), 3);
 }
 
+TEST(EpubCfi, PlacesOnElementsWithAnyIdAreKept)
+{
+    // A bookmark on an element whose id holds "#" or a reserved character reads back.
+    for (const char *raw : {"note#1", "a[1]", "x^y", "a,b;c=d"}) {
+        const QString id = QString::fromUtf8(raw);
+        const EpubCfi place = EpubCfi::forSpineItem(1, QStringLiteral("ch#2")).inDocument({{4, id}, {3, QString()}}, 5);
+        const auto back = EpubCfi::parse(place.toString());
+        ASSERT_TRUE(back.has_value()) << place.toString().toStdString();
+        EXPECT_EQ(back->toString(), place.toString());
+        ASSERT_EQ(back->steps().size(), 2);
+        EXPECT_EQ(back->steps().first().id, id);
+        EXPECT_EQ(back->spineIdref(), QStringLiteral("ch#2"));
+    }
+}
+
 TEST(EpubCfi, MalformedTextsAreRefused)
 {
     const char *texts[] = {
@@ -147,12 +162,14 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
     const qsizetype meta = plain.indexOf("Content-Security-Policy");
     ASSERT_GT(meta, 0);
     EXPECT_LT(meta, plain.indexOf("<script>"));
-    EXPECT_TRUE(plain.contains("script-src 'none'"));
+    // Only the engine's own first script, by its hash, may run.
+    EXPECT_TRUE(plain.contains("script-src 'sha256-"));
+    EXPECT_FALSE(plain.contains("unsafe-inline"));
     EXPECT_TRUE(plain.contains("data-x=\"a>b\">")); // the quoted ">" did not end the tag
 
     EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, false, true)
                     .contains("script-src pagemoor-book://app/mathjax/"));
-    EXPECT_FALSE(BookSchemeHandler::withPolicy(doc, true, false).contains("script-src 'none'"));
+    EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, true, false).contains("'unsafe-inline'"));
 
     const QByteArray noHead
         = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>";
@@ -160,8 +177,40 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
     EXPECT_LT(fixed.indexOf("Content-Security-Policy"), fixed.indexOf("<body>"));
     const QByteArray emptyHead
         = BookSchemeHandler::withPolicy("<html><head/><body/></html>", false, false);
-    EXPECT_TRUE(emptyHead.startsWith("<html><head><meta"));
+    EXPECT_TRUE(emptyHead.startsWith("<html><head xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\"><meta"))
+        << emptyHead.toStdString();
     EXPECT_FALSE(BookSchemeHandler::withPolicy("garbage", false, false).contains("garbage"));
+
+    // Whatever only looks like a head is passed over; the policy comes before
+    // the first script, for every type of document.
+    struct Case { const char *name; QByteArray text; const char *type; };
+    const QByteArray xhtml = "<html xmlns=\"http://www.w3.org/1999/xhtml\">";
+    const Case cases[] = {
+        {"comment", "<?xml version=\"1.0\"?><!--<head>-->" + xhtml + "<head><script>x</script></head></html>", "application/xhtml+xml"},
+        {"instruction", "<?x <head> ?>" + xhtml + "<head><script>x</script></head></html>", "application/xhtml+xml"},
+        {"DTD", "<!DOCTYPE html [<!ENTITY e \"<head>\">]>" + xhtml + "<head><script>x</script></head></html>", "application/xhtml+xml"},
+        {"script first", xhtml + "<script>x</script><head></head></html>", "application/xhtml+xml"},
+        {"HTML", "<!DOCTYPE html><!-- <head> --><html><head><script>x</script></head></html>", "text/html"},
+        {"HTML with a parameter", "<html><script>x</script></html>", "Text/HTML; charset=utf-8"},
+        {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>x</script></svg>", "image/svg+xml"},
+        {"other XML", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><data><script>x</script></data>", "application/xml"},
+    };
+    for (const Case &c : cases) {
+        const QByteArray out = BookSchemeHandler::withPolicy(c.text, QString::fromLatin1(c.type), false, false);
+        const qsizetype meta = out.indexOf("Content-Security-Policy");
+        ASSERT_GT(meta, 0) << c.name;
+        EXPECT_LT(meta, out.indexOf("<script>")) << c.name << ": " << out.toStdString();
+        EXPECT_GT(out.indexOf("<script>"), 0) << c.name; // the document itself is kept
+    }
+    // A style sheet instruction that could rewrite the document is left out.
+    const QByteArray xslt = BookSchemeHandler::withPolicy(
+        "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>" + xhtml + "<head/></html>", false, false);
+    EXPECT_FALSE(xslt.contains("xml-stylesheet")) << xslt.toStdString();
+    // Text in another encoding is served as UTF-8 and says so.
+    const QByteArray latin = BookSchemeHandler::withPolicy(
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xhtml + "<head/><body>caf\xe9</body></html>", false, false);
+    EXPECT_TRUE(latin.contains("encoding=\"utf-8\"")) << latin.toStdString();
+    EXPECT_TRUE(latin.contains("caf\xc3\xa9"));
 }
 
 TEST(BookLocator, PageLabelsAndChaptersAnswerFromTheParsedBook)

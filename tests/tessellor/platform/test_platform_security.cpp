@@ -3,10 +3,13 @@
 #include "PlatformFixture.h"
 
 #include "tessellor/platform/LinkFactory.h"
+#include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/SafePath.h"
 #include "tessellor/platform/SecretStore.h"
 
 #include <QFile>
+
+#include <sys/stat.h>
 
 using namespace tessellor;
 using namespace tessellor::testing;
@@ -117,6 +120,34 @@ TEST(SecretStore, FileFallbackIsPrivateToTheUser)
 
     EXPECT_TRUE(await(store.remove(QStringLiteral("session-token"))));
     EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(PlatformDatabase, FilesAreTheUsersAlone)
+{
+    // Made under a permissive mask, as a desktop session may have.
+    const mode_t mask = ::umask(0022);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("data"));
+    const QString path = QDir(folder).filePath(QStringLiteral("platform.sqlite"));
+    {
+        PlatformDatabase database(path);
+        database.execute("CREATE TABLE IF NOT EXISTS probe (x)");
+        database.execute("INSERT INTO probe VALUES (1)");
+        for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
+            if (QFile::exists(file))
+                EXPECT_EQ(QFile::permissions(file) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                    << file.toStdString();
+        }
+        EXPECT_EQ(QFile::permissions(folder) & 0x7077,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    // A database left readable by an earlier version is narrowed when opened.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                    | QFileDevice::ReadGroup);
+    PlatformDatabase reopened(path);
+    EXPECT_EQ(QFile::permissions(path) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ::umask(mask);
 }
 
 TEST(SafePath, KeepsNamesInsideTheirFolder)

@@ -192,13 +192,16 @@
             return;
         const href = parts.linkTarget(element);
         if (href !== null || element.closest('a')) {
-            // Links never act by themselves: the engine decides where they go.
+            // Links never act by themselves: the engine decides where they go,
+            // and hears only of those the reader clicked, not of a script's.
             event.preventDefault();
             event.stopImmediatePropagation();
-            if (href !== null)
+            if (href !== null && event.isTrusted)
                 parts.report({ type: 'link', href: href });
             return;
         }
+        if (!event.isTrusted)
+            return;
         const image = element.closest('img, image');
         if (image) {
             parts.report({
@@ -220,6 +223,8 @@
                        cw: root.scrollWidth, ch: root.scrollHeight });
     }
     function onDoubleClick(event) {
+        if (!event.isTrusted)
+            return;
         const page = pageOf(event.target.ownerDocument || event.target);
         const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
         const image = element && element.closest ? element.closest('img, image') : null;
@@ -297,6 +302,24 @@
             search(shown.search, false);
         parts.reportState('navigate');
     }
+    function pageLoaded(page, serial) {
+        if (!shown || shown.serial !== serial || page.loaded)
+            return;
+        page.loaded = true;
+        prepare(page);
+        if (--shown.waiting === 0)
+            finishOpening(serial);
+    }
+    // A page that started a navigation of its own, which the engine refused,
+    // may never finish loading: a moment later it opens with what it has.
+    function settle(serial) {
+        setTimeout(() => {
+            if (!shown || shown.serial !== serial || shown.finished)
+                return;
+            for (const page of shown.pages)
+                pageLoaded(page, serial);
+        }, 1000);
+    }
     function open(command) {
         clear();
         shown = {
@@ -319,14 +342,7 @@
             frame.setAttribute(ADDED, '');
             frame.setAttribute('title', '');
             page.frame = frame;
-            frame.addEventListener('load', () => {
-                if (!shown || shown.serial !== serial || page.loaded)
-                    return;
-                page.loaded = true;
-                prepare(page);
-                if (--shown.waiting === 0)
-                    finishOpening(serial);
-            });
+            frame.addEventListener('load', () => pageLoaded(page, serial));
             frame.setAttribute('src', page.url);
             box.appendChild(frame);
         }
@@ -393,6 +409,10 @@
                 if (shown)
                     shown.search = command.text || '';
                 search(command.text || '', true);
+                return true;
+            case 'fixedSettle':
+                if (shown && shown.serial === command.serial)
+                    settle(shown.serial);
                 return true;
             case 'fixedPageFailed': {
                 // A page whose file could not be served: it will not load.

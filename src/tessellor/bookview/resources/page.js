@@ -788,6 +788,8 @@
         }
     }
     function onDoubleClick(event) {
+        if (!event.isTrusted)
+            return; // made by a script, not by the reader
         const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
         const image = element && element.closest ? element.closest('img, image') : null;
         if (!image || (element.closest('a') && linkTarget(element) !== null))
@@ -800,13 +802,16 @@
             return;
         const href = linkTarget(element);
         if (href !== null || (element.closest && element.closest('a'))) {
-            // Links never act by themselves: the engine decides where they go.
+            // Links never act by themselves: the engine decides where they go,
+            // and hears only of those the reader clicked, not of a script's.
             event.preventDefault();
             event.stopImmediatePropagation();
-            if (href !== null)
+            if (href !== null && event.isTrusted)
                 report({ type: 'link', href: href });
             return;
         }
+        if (!event.isTrusted)
+            return;
         for (const extension of extensions) {
             if (extension.click && extension.click(event, element))
                 return;

@@ -1,6 +1,0 @@
-#include "app/config/DateClient.h"
-
-DateClient DateClient::liveValue()
-{
-    return DateClient{[] { return QDateTime::currentDateTimeUtc(); }};
-}

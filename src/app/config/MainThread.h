@@ -1,5 +1,0 @@
-#pragma once
-
-// Stops the program when called off the GUI thread: values of the framework
-// are only ever produced there.
-void assertMainThread(const char *what);

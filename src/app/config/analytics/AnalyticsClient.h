@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/config/analytics/AnalyticsLoggerType.h"
+
+#include <functional>
+
+namespace pagemoor {
+
+class ServiceAnalyticsLogger;
+
+// How every subsystem reports usage events, non-fatal errors, the signed-in
+// user's id, crash-log breadcrumbs and crash-context keys: the container
+// key `analytics`. Live, preview and test values all drive the one
+// ServiceAnalyticsLogger of the process. Main thread only.
+struct AnalyticsClient
+{
+    using Value = AnalyticsClient;
+
+    std::function<void(AnalyticsEvent event, const AnalyticsParameters &parameters)> log;
+    std::function<void(const NonFatalError &error)> logNonFatalException;
+    std::function<void(const QString &userID)> setUser;
+    std::function<void(CrashLogMessage message)> crashLogPrint;
+    std::function<void(bool value, const QString &key)> setCrashContextBool;
+    std::function<void(const QString &value, const QString &key)> setCrashContextString;
+
+    static AnalyticsClient liveValue();
+    static AnalyticsClient previewValue() { return liveValue(); }
+    static AnalyticsClient testValue() { return liveValue(); }
+
+    // Made on first use, kept for the life of the process.
+    static ServiceAnalyticsLogger &serviceLogger();
+};
+
+} // namespace pagemoor

@@ -1,0 +1,10 @@
+#include "app/config/clients/DateClient.h"
+
+namespace pagemoor {
+
+DateClient DateClient::liveValue()
+{
+    return DateClient{[] { return QDateTime::currentDateTimeUtc(); }};
+}
+
+} // namespace pagemoor

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace pagemoor {
+
+// Keeps secrets of sign-in out of log lines and crash breadcrumbs: an address
+// whose query or fragment carries a token (access_token and its kin), or that
+// points at a sign-in page, loses its query and fragment; a bare
+// "access_token=..." outside an address loses its value.
+class LogRedaction
+{
+public:
+    static QString redact(const QString &text);
+    // Whether the address is a sign-in address or carries a token.
+    static bool isSensitiveAddress(const QString &address);
+};
+
+} // namespace pagemoor

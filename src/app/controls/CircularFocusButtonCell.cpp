@@ -1,8 +1,0 @@
-#include "app/controls/CircularFocusButtonCell.h"
-
-QPainterPath CircularFocusButtonCell::focusRingShape(const QRectF &frame) const
-{
-    QPainterPath path;
-    path.addEllipse(frame);
-    return path;
-}

@@ -1,8 +1,0 @@
-#include "app/controls/CircularFocusInsetButtonCell.h"
-
-QPainterPath CircularFocusInsetButtonCell::focusRingShape(const QRectF &frame) const
-{
-    QPainterPath path;
-    path.addEllipse(frame.adjusted(3, 3, -3, -3));
-    return path;
-}

@@ -1,3 +1,0 @@
-#include "app/controls/HighlighterButton.h"
-
-HighlighterButton::HighlighterButton(QWidget *parent) : BasicButton(parent) {}

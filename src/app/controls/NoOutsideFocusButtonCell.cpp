@@ -1,7 +1,0 @@
-#include "app/controls/NoOutsideFocusButtonCell.h"
-
-QPainterPath NoOutsideFocusButtonCell::focusRingShape(const QRectF &frame) const
-{
-    Q_UNUSED(frame);
-    return {};
-}

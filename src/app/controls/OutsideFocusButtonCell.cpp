@@ -1,8 +1,0 @@
-#include "app/controls/OutsideFocusButtonCell.h"
-
-QPainterPath OutsideFocusButtonCell::focusRingShape(const QRectF &frame) const
-{
-    QPainterPath path;
-    path.addRect(frame);
-    return path;
-}

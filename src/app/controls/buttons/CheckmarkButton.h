@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/controls/buttons/BasicButton.h"
+#include "app/style/PaletteColors.h"
+
+#include <QImage>
+
+#include <optional>
+
+namespace pagemoor {
+
+// A check box drawn in code: a square box of the button's height, an
+// optional icon, then the title. The on state fills the box and draws a
+// thickened tick; disabled, box and title turn grey.
+class CheckmarkButton : public BasicButton
+{
+    Q_OBJECT
+
+public:
+    explicit CheckmarkButton(QWidget *parent = nullptr);
+    explicit CheckmarkButton(const QString &title, QWidget *parent = nullptr);
+
+    QColor enabledTextColor = QColor(0, 0, 0);
+    QColor boxOutlineColor() const { return m_boxOutlineColor.value_or(PaletteColors::brighterText()); }
+    void setBoxOutlineColor(const QColor &color) { m_boxOutlineColor = color; update(); }
+    QImage checkmarkImage;
+    // The untinted icon; appearanceDidChange() makes `icon` from it.
+    std::optional<QImage> baseImage;
+    std::optional<QImage> shownIcon;
+
+    void appearanceDidChange() override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    std::optional<QColor> m_boxOutlineColor;
+};
+
+} // namespace pagemoor

@@ -1,0 +1,12 @@
+#include "app/controls/cells/RoundedOutsideFocusButtonCell.h"
+
+namespace pagemoor {
+
+QPainterPath RoundedOutsideFocusButtonCell::focusRingShape(const QRectF &frame) const
+{
+    QPainterPath path;
+    path.addRoundedRect(frame, 6, 6);
+    return path;
+}
+
+} // namespace pagemoor

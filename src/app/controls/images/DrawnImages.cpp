@@ -1,0 +1,84 @@
+#include "app/controls/images/DrawnImages.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace pagemoor {
+
+namespace DrawnImages {
+
+namespace {
+
+template<typename Draw>
+QImage make(int width, int height, Draw draw)
+{
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    draw(painter);
+    return image;
+}
+
+QPen roundPen(const QColor &color, qreal width)
+{
+    return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+} // namespace
+
+QImage checkmark()
+{
+    static const QImage image = make(16, 16, [](QPainter &p) {
+        p.setPen(roundPen(Qt::white, 2));
+        p.drawPolyline(QPolygonF({QPointF(3, 8.5), QPointF(6.5, 12), QPointF(13, 4)}));
+    });
+    return image;
+}
+
+QImage chevronDownSmall()
+{
+    static const QImage image = make(10, 6, [](QPainter &p) {
+        p.setPen(roundPen(Qt::black, 1.6));
+        p.drawPolyline(QPolygonF({QPointF(1, 1), QPointF(5, 5), QPointF(9, 1)}));
+    });
+    return image;
+}
+
+QImage xLargeIcon()
+{
+    static const QImage image = make(24, 24, [](QPainter &p) {
+        p.setPen(roundPen(Qt::black, 2.2));
+        p.drawLine(QPointF(5, 5), QPointF(19, 19));
+        p.drawLine(QPointF(19, 5), QPointF(5, 19));
+    });
+    return image;
+}
+
+QImage checkmarkCircleFill()
+{
+    static const QImage image = make(24, 24, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x2E, 0x9E, 0x5B));
+        p.drawEllipse(QRectF(1, 1, 22, 22));
+        p.setPen(roundPen(Qt::white, 2.2));
+        p.drawPolyline(QPolygonF({QPointF(7, 12.5), QPointF(10.5, 16), QPointF(17, 8.5)}));
+    });
+    return image;
+}
+
+QImage redError()
+{
+    static const QImage image = make(40, 40, [](QPainter &p) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xD0, 0x21, 0x2E));
+        p.drawEllipse(QRectF(2, 2, 36, 36));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(10, 17, 20, 6), 2, 2);
+    });
+    return image;
+}
+
+} // namespace DrawnImages
+
+} // namespace pagemoor

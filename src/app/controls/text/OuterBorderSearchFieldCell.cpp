@@ -1,0 +1,15 @@
+#include "app/controls/text/OuterBorderSearchFieldCell.h"
+
+#include "app/style/AccessibilitySettings.h"
+
+namespace pagemoor {
+
+QPainterPath OuterBorderSearchFieldCell::focusRingMask(const QRectF &frame) const
+{
+    QPainterPath mask;
+    if (AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+        mask.addRect(frame);
+    return mask;
+}
+
+} // namespace pagemoor

@@ -1,4 +1,0 @@
-#pragma once
-
-// What an alert's button means beside its label.
-enum class AlertButtonRole { none, cancel, destructive };

@@ -1,7 +1,0 @@
-#include "app/shell/AppException.h"
-
-AppException::AppException(QString name, QString reason, QVariantMap userInfo)
-    : m_name(std::move(name)), m_reason(std::move(reason)), m_userInfo(std::move(userInfo)),
-      m_what((m_name + QStringLiteral(": ") + m_reason).toStdString())
-{
-}

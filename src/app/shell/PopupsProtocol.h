@@ -1,9 +1,0 @@
-#pragma once
-
-// A popup (window or popover) that can be closed by its content.
-class PopupsProtocol
-{
-public:
-    virtual ~PopupsProtocol() = default;
-    virtual void closePopup() = 0;
-};

@@ -1,9 +1,0 @@
-#pragma once
-
-// The owner's notice that its popup's window or popover is closing.
-class PopupsWillCloseProtocol
-{
-public:
-    virtual ~PopupsWillCloseProtocol() = default;
-    virtual void popupsWillClose() = 0;
-};

@@ -1,8 +1,0 @@
-#include "app/shell/ShellEnvironment.h"
-
-#include <QtGlobal>
-
-bool ShellEnvironment::isTestSession()
-{
-    return qEnvironmentVariableIsSet(testSessionVariable);
-}

@@ -1,0 +1,12 @@
+#include "app/shell/launch/ShellEnvironment.h"
+
+#include <QtGlobal>
+
+namespace pagemoor {
+
+bool ShellEnvironment::isTestSession()
+{
+    return qEnvironmentVariableIsSet(testSessionVariable);
+}
+
+} // namespace pagemoor

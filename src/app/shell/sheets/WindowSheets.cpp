@@ -1,0 +1,176 @@
+#include "app/shell/sheets/WindowSheets.h"
+
+#include "app/config/clients/MainThread.h"
+#include "app/shell/sheets/SheetEnding.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace pagemoor {
+
+namespace {
+
+// What keeps a sheet on its parent: the completion still to run, and the
+// watch over both windows. Lives as a child of the sheet window.
+class SheetAttachment : public QObject
+{
+public:
+    SheetAttachment(QWidget *parent, QWidget *sheet, std::function<void(int)> completion)
+        : QObject(sheet), m_parent(parent), m_sheet(sheet), m_completion(std::move(completion))
+    {
+        parent->installEventFilter(this);
+        sheet->installEventFilter(this);
+    }
+
+    ~SheetAttachment() override
+    {
+        // The sheet window is going away while still attached: it ended from
+        // outside. Its owner hears of it on the next turn, not in the middle
+        // of the destruction.
+        if (!m_completion)
+            return;
+        detach();
+        QTimer::singleShot(
+            0, [completion = std::move(m_completion)] { completion(ModalResponse::abort); });
+    }
+
+    QWidget *parentWindow() const { return m_parent; }
+    bool isAttached() const { return bool(m_completion); }
+
+    void place()
+    {
+        if (!m_parent || !m_sheet)
+            return;
+        const QRect frame = m_parent->geometry();
+        m_sheet->move(frame.x() + (frame.width() - m_sheet->width()) / 2, frame.y());
+    }
+
+    void end(int code)
+    {
+        if (!m_completion)
+            return;
+        auto completion = std::move(m_completion);
+        m_completion = nullptr;
+        detach();
+        if (m_sheet)
+            m_sheet->hide();
+        completion(code);
+        deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_parent
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+            place();
+        } else if (watched == m_sheet && event->type() == QEvent::Hide && !event->spontaneous()
+                   && m_completion) {
+            // Closed or hidden by someone other than endSheet(). A window
+            // manager hiding it along with a minimised parent does not count.
+            QTimer::singleShot(0, this, [this] { end(ModalResponse::abort); });
+        }
+        return false;
+    }
+
+private:
+    void detach();
+
+    QPointer<QWidget> m_parent;
+    QPointer<QWidget> m_sheet;
+    std::function<void(int)> m_completion;
+};
+
+// Attached sheets by their parent window and by their own window.
+QHash<const QWidget *, QPointer<SheetAttachment>> &attachments()
+{
+    static QHash<const QWidget *, QPointer<SheetAttachment>> byParent;
+    return byParent;
+}
+
+QHash<const QWidget *, QPointer<SheetAttachment>> &sheets()
+{
+    static QHash<const QWidget *, QPointer<SheetAttachment>> bySheet;
+    return bySheet;
+}
+
+void SheetAttachment::detach()
+{
+    if (m_parent) {
+        m_parent->removeEventFilter(this);
+        if (attachments().value(m_parent) == this)
+            attachments().remove(m_parent);
+    }
+    for (auto it = sheets().begin(); it != sheets().end();) {
+        if (it.value() == this || it.value().isNull())
+            it = sheets().erase(it);
+        else
+            ++it;
+    }
+}
+
+SheetAttachment *attachmentOf(const QWidget *sheet)
+{
+    SheetAttachment *attachment = sheet ? sheets().value(sheet).data() : nullptr;
+    return attachment && attachment->isAttached() ? attachment : nullptr;
+}
+
+SheetAttachment *attachmentOn(const QWidget *parent)
+{
+    SheetAttachment *attachment = parent ? attachments().value(parent->window()).data() : nullptr;
+    return attachment && attachment->isAttached() && attachment->parentWindow() ? attachment
+                                                                                : nullptr;
+}
+
+} // namespace
+
+namespace WindowSheets {
+
+bool beginSheet(QWidget *parent, QWidget *sheet, std::function<void(int)> completion)
+{
+    assertMainThread("WindowSheets::beginSheet");
+    if (!parent || !sheet)
+        return false;
+    QWidget *window = parent->window();
+    if (attachmentOn(window) || attachmentOf(sheet))
+        return false;
+    if (sheet->parentWidget() != window)
+        sheet->setParent(window, sheet->windowFlags() | Qt::Dialog);
+    sheet->setWindowModality(Qt::WindowModal);
+    auto *attachment = new SheetAttachment(window, sheet, std::move(completion));
+    attachments().insert(window, attachment);
+    sheets().insert(sheet, attachment);
+    QObject::connect(window, &QObject::destroyed, attachment,
+                     [window] { attachments().remove(window); });
+    sheet->adjustSize();
+    attachment->place();
+    sheet->show();
+    sheet->raise();
+    sheet->activateWindow();
+    return true;
+}
+
+void endSheet(QWidget *sheet, int code)
+{
+    if (SheetAttachment *attachment = attachmentOf(sheet))
+        attachment->end(code);
+}
+
+QWidget *attachedSheet(const QWidget *window)
+{
+    SheetAttachment *attachment = attachmentOn(window);
+    return attachment ? static_cast<QWidget *>(attachment->parent()) : nullptr;
+}
+
+QWidget *sheetParent(const QWidget *sheet)
+{
+    SheetAttachment *attachment = attachmentOf(sheet);
+    return attachment ? attachment->parentWindow() : nullptr;
+}
+
+} // namespace WindowSheets
+
+} // namespace pagemoor

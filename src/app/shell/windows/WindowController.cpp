@@ -1,0 +1,564 @@
+#include "app/shell/windows/WindowController.h"
+
+#include "app/config/logging/CrashReporter.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/logging/LoggerSetup.h"
+#include "app/config/settings/AppConfiguration.h"
+#include "app/config/settings/JSONAppConfiguration.h"
+#include "app/shell/errors/PresentError.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/LaunchViewController.h"
+#include "app/shell/launch/LoadingViewController.h"
+#include "app/shell/launch/ShellEnvironment.h"
+#include "app/shell/launch/SideLoadedImport.h"
+#include "app/shell/launch/UserViewModel.h"
+#include "app/shell/menus/MainMenu.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "app/shell/quitting/TerminateReply.h"
+#include "app/shell/sheets/SheetEnding.h"
+#include "app/shell/storyboards/Storyboard.h"
+#include "app/shell/windows/MainViewController.h"
+#include "app/shell/windows/ScreenPlaceholderViewController.h"
+#include "app/style/AppearanceService.h"
+#include "tessellor/core/Session.h"
+#include "tessellor/core/TessellorSession.h"
+#include "tessellor/platform/LocalLibraryService.h"
+#include "tessellor/platform/LocalPlatform.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
+
+namespace pagemoor {
+
+namespace {
+const char *confirmOnQuitKey = "ConfirmOnQuit";
+const char *dirtyExitKey = "AppDirtyExit";
+
+// Every window controller in the order they were made: the first one that
+// still lives owns the application's first window.
+QList<QPointer<WindowController>> &controllers()
+{
+    static QList<QPointer<WindowController>> list;
+    return list;
+}
+} // namespace
+
+WindowController::WindowController(QObject *parent) : QObject(parent)
+{
+    m_window = new QMainWindow;
+    m_window->setObjectName(QStringLiteral("LibraryWindow"));
+    m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+    m_window->installEventFilter(this);
+    m_mainViewController = new MainViewController(this);
+    m_mainViewController->setMainWindow(m_window);
+    m_mainViewController->setWindowController(this);
+    m_window->setCentralWidget(m_mainViewController->view());
+    m_confirmOnApplicationClose = QSettings().value(confirmOnQuitKey, true).toBool();
+    m_mainMenu = new MainMenu(
+        m_window,
+        [this](QAction *item) {
+            // The library commands and the confirm-on-quit switch are the main view controller's.
+            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit
+                ? m_mainViewController->validateMenuItem(item)
+                : validateMenuItem(item);
+        },
+        [this](QAction *item) {
+            if (!m_mainViewController->perform(item))
+                perform(item);
+        },
+        this);
+    controllers().append(this);
+    connect(this, &WindowController::screenChanged, m_mainMenu, &MainMenu::validate);
+    connect(this, &WindowController::confirmOnApplicationCloseChanged, m_mainMenu,
+            &MainMenu::validate);
+}
+
+WindowController::~WindowController()
+{
+    controllers().removeAll(this);
+    delete m_window;
+}
+
+WindowController *WindowController::mainController()
+{
+    for (const QPointer<WindowController> &controller : std::as_const(controllers())) {
+        if (controller && controller->m_window)
+            return controller;
+    }
+    return nullptr;
+}
+
+void WindowController::toggleConfirmOnQuitOnMainController()
+{
+    WindowController *controller = mainController();
+    if (!controller)
+        return;
+    controller->setConfirmOnApplicationClose(!controller->confirmOnApplicationClose());
+    QSettings().setValue(confirmOnQuitKey, controller->confirmOnApplicationClose());
+}
+
+bool WindowController::validateMenuItem(QAction *item)
+{
+    switch (mainMenuAction(item)) {
+    case MainMenuAction::hide:
+    case MainMenuAction::quit:
+    case MainMenuAction::sendFeedback:
+        return true;
+    case MainMenuAction::signOut:
+        return m_appCoordinator && m_appCoordinator->signedIn().value();
+    case MainMenuAction::toggleCheckForUpdates:
+        item->setChecked(m_appCoordinator && m_appCoordinator->autoCheckForUpdates().value());
+        return hasUpdater();
+    case MainMenuAction::toggleAutomaticallyDownloadUpdates:
+        item->setChecked(m_appCoordinator && m_appCoordinator->autoDownloadUpdates().value());
+        return hasUpdater();
+    case MainMenuAction::openAll:
+    case MainMenuAction::clearRecent:
+        // Only the fixed items (a separator, "Open All", "Clear Menu"): no books.
+        return item->parentWidget() && item->parentWidget()->actions().size() > 3;
+    case MainMenuAction::openAllFavorites:
+        return item->parentWidget() && item->parentWidget()->actions().size() > 2;
+    default:
+        // About shows the About window of the settings, which has not come yet.
+        return false;
+    }
+}
+
+bool WindowController::hasUpdater() const
+{
+    // Without an update server there is nothing to switch.
+    return m_appCoordinator && m_appCoordinator->updateWrangler().updaterController();
+}
+
+bool WindowController::perform(QAction *item)
+{
+    switch (mainMenuAction(item)) {
+    case MainMenuAction::hide:
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                widget->showMinimized();
+        }
+        return true;
+    case MainMenuAction::quit:
+        requestQuit();
+        return true;
+    case MainMenuAction::signOut:
+        askToSignOut();
+        return true;
+    case MainMenuAction::toggleCheckForUpdates:
+        if (m_appCoordinator)
+            m_appCoordinator->toggleAutoCheckForUpdates();
+        return true;
+    case MainMenuAction::toggleAutomaticallyDownloadUpdates:
+        if (m_appCoordinator)
+            m_appCoordinator->toggleAutoDownloadUpdates();
+        return true;
+    case MainMenuAction::sendFeedback:
+        if (m_appCoordinator)
+            m_appCoordinator->openFeedbackSurvey();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void WindowController::askToSignOut()
+{
+    QPointer<WindowController> self(this);
+    askQuestion(
+        m_window, tr("Sign Out"), tr("Are you sure you want to Sign Out?"), tr("Sign Out"),
+        tr("Sign out of this account"), tr("Cancel"), tr("Stay signed in"), QImage(),
+        [self] {
+            if (self)
+                self->onSignOut(true);
+        },
+        [] {});
+}
+
+void WindowController::windowDidLoad()
+{
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        delegate->setWindowController(this);
+        delegate->setMenuItems(m_mainMenu->items());
+    }
+    if (ShellEnvironment::isTestSession()) {
+        return;
+    }
+    configureServices();
+    startCoordinator();
+}
+
+void WindowController::configureServices()
+{
+    CrashReporter::shared().start();
+    if (CrashReporter::shared().didCrashDuringPreviousExecution()) {
+        PM_LOG("Crashed on previous run");
+    }
+    LoggerSetup::initLogger();
+    QSettings settings;
+    if (settings.value(dirtyExitKey, false).toBool()) {
+        PM_LOG("previous run did not exit cleanly");
+    }
+    settings.setValue(dirtyExitKey, true);
+    JSONAppConfiguration::setAppearanceApplier(
+        [](JSONAppConfiguration::StartAppearance appearance) {
+            switch (appearance) {
+            case JSONAppConfiguration::StartAppearance::light:
+                AppearanceService::shared().setChosenAppearance(Appearance::light);
+                break;
+            case JSONAppConfiguration::StartAppearance::dark:
+                AppearanceService::shared().setChosenAppearance(Appearance::dark);
+                break;
+            case JSONAppConfiguration::StartAppearance::system:
+                break;
+            }
+        });
+    auto config = std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"));
+    tessellor::TessellorSession::configure(config, true);
+    tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
+}
+
+void WindowController::startCoordinator()
+{
+    AppCoordinator *coordinator = appCoordinator();
+    coordinator->showLaunchScreen();
+    QPointer<WindowController> self(this);
+    m_subscriptions.store(coordinator->signedIn().publisher().sink([self](const bool &signedIn) {
+        if (self && self->m_window) {
+            self->m_window->setProperty("signedIn", signedIn);
+        }
+    }));
+}
+
+AppCoordinator *WindowController::appCoordinator()
+{
+    if (!m_appCoordinator) {
+        m_appCoordinator = new AppCoordinator(this, this);
+    }
+    return m_appCoordinator;
+}
+
+std::shared_ptr<AppConfiguration> WindowController::appConfig() const
+{
+    return std::dynamic_pointer_cast<AppConfiguration>(tessellor::TessellorSession::appConfig());
+}
+
+const Storyboard &WindowController::mainStoryboard()
+{
+    if (!m_mainStoryboard)
+        m_mainStoryboard.emplace(AppStoryboard::Main);
+    return *m_mainStoryboard;
+}
+
+void WindowController::setConfirmOnApplicationClose(bool confirm)
+{
+    if (m_confirmOnApplicationClose == confirm)
+        return;
+    m_confirmOnApplicationClose = confirm;
+    emit confirmOnApplicationCloseChanged(confirm);
+}
+
+void WindowController::requestQuit()
+{
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        delegate->terminate();
+    } else {
+        closeDown();
+        QCoreApplication::quit();
+    }
+}
+
+bool WindowController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && !m_allowClose && !m_closedDown) {
+        // Closing the library window is a request to end the application.
+        event->ignore();
+        QMetaObject::invokeMethod(this, &WindowController::requestQuit, Qt::QueuedConnection);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void WindowController::presentScreen(ViewController *controller)
+{
+    if (controller != m_launchViewController) {
+        // Only the launch screen keeps the window below its working size.
+        const QSize before = m_window->size();
+        m_mainViewController->configureMainWindow();
+        const QSize working = m_window->minimumSize();
+        if (before.width() < working.width() || before.height() < working.height())
+            growWindow(working, true);
+    }
+    myPresent(controller, m_mainViewController, m_mainViewController->view());
+    // Screens made here end when replaced; those of the coordinator are its own.
+    if (m_currentScreen && m_currentScreen != controller
+        && m_currentScreen != m_launchViewController && m_currentScreen->parent() == this) {
+        m_currentScreen->deleteLater();
+    }
+    m_currentScreen = controller;
+    emit screenChanged(currentScreenName());
+}
+
+QString WindowController::currentScreenName() const
+{
+    return m_currentScreen && m_currentScreen->isViewLoaded()
+        ? m_currentScreen->view()->objectName()
+        : QString();
+}
+
+void WindowController::showLaunchScreen(const QPixmap &image, const QString &title)
+{
+    PM_LOG("showLaunchScreen: " + title);
+    if (!m_launchViewController) {
+        m_launchViewController
+            = mainStoryboard().instantiateViewController<LaunchViewController>(this);
+    }
+    m_launchViewController->view();
+    if (!image.isNull()) {
+        m_launchViewController->imageView()->setPixmap(image);
+    }
+    m_launchViewController->titleView()->setText(title);
+    m_window->setWindowTitle(title);
+    m_window->setMinimumSize(LaunchViewController::windowWidth, LaunchViewController::windowHeight);
+    presentScreen(m_launchViewController);
+}
+
+void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &config,
+                                  UserViewModel *userViewModel)
+{
+    if (!config || !userViewModel) {
+        // Reached only through a broken start-up.
+        PM_LOG("showSignIn without configuration or user view model");
+        return;
+    }
+    auto *screen = new ScreenPlaceholderViewController(
+        QStringLiteral("SignInView"), tr("Sign in to %1").arg(config->brand()),
+        tr("Sign in with your account to see your library."), this);
+    presentScreen(screen);
+    PM_LOG("WindowController:showSignIn()");
+}
+
+void WindowController::startLibrary(UserViewModel *,
+                                    const std::shared_ptr<AppConfiguration> &config)
+{
+    m_window->setWindowTitle(config ? config->brand() : QCoreApplication::applicationName());
+    if (!m_libraryStoryboard)
+        m_libraryStoryboard.emplace(AppStoryboard::Library);
+    auto *loading = m_libraryStoryboard->instantiateViewController<LoadingViewController>(this);
+    loading->view();
+    presentScreen(loading);
+    growWindow(QSize(1100, 720));
+    // The library is ready once the platform has finished its start-up work.
+    [](QPointer<WindowController> self, QPointer<LoadingViewController> loading) -> QCoro::Task<> {
+        if (const auto platform = tessellor::LocalPlatform::current())
+            co_await platform->whenReady();
+        if (self && loading && self->m_currentScreen == loading)
+            self->showLibraryScreen();
+    }(this, loading);
+}
+
+void WindowController::showLibraryScreen()
+{
+    auto *screen = new ScreenPlaceholderViewController(QStringLiteral("LibraryView"), tr("Library"),
+                                                       tr("Your books appear here."), this);
+    presentScreen(screen);
+}
+
+void WindowController::onSignOut(bool signOut)
+{
+    m_mainViewController->setLibraryCoordinator(nullptr);
+    if (signOut && m_appCoordinator)
+        m_appCoordinator->userViewModel()->signOut();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != m_window && widget->isVisible() && !qobject_cast<QDialog *>(widget)) {
+            widget->close();
+        }
+    }
+    m_window->setWindowTitle(QString());
+    QSettings().setValue(dirtyExitKey, false);
+}
+
+QCoro::Task<> WindowController::openFiles(QList<QUrl> urls)
+{
+    QStringList described;
+    for (const QUrl &url : std::as_const(urls))
+        described << (url.isLocalFile() ? url.toLocalFile() : AppCoordinator::loggableLink(url));
+    PM_LOG("openFiles: " + described.join(QStringLiteral(", ")));
+    emit filesReceived(urls);
+    QList<QUrl> files;
+    for (const QUrl &url : std::as_const(urls)) {
+        if (url.isLocalFile())
+            files << url;
+    }
+    if (!files.isEmpty())
+        handleFileURLs(files);
+    // One link per request, after the files.
+    const auto link = std::find_if(urls.cbegin(), urls.cend(), [](const QUrl &url) {
+        return !url.isLocalFile() && !url.scheme().isEmpty();
+    });
+    if (link == urls.cend())
+        co_return;
+    showLibraryWindow();
+    QPointer<WindowController> self(this);
+    const QUrl linkUrl = *link;
+    bool handled = false;
+    if (m_appCoordinator)
+        handled = co_await m_appCoordinator->handleFQKLink(linkUrl);
+    if (!self || handled)
+        co_return;
+    PM_LOG("handleFQKLink failed");
+    presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
+}
+
+QCoro::Task<> WindowController::handleFileURLs(QList<QUrl> urls)
+{
+    showLibraryWindow();
+    const auto platform = tessellor::LocalPlatform::current();
+    const std::shared_ptr<tessellor::LocalLibraryService> library
+        = platform ? platform->libraryService() : nullptr;
+    const QString folder = library ? library->sideLoadedFolder() : QString();
+    if (folder.isEmpty()) {
+        PM_LOG("handleFileURLs - getSideLoadedBooksFolder failed");
+        co_return;
+    }
+    if (!QDir().mkpath(folder)) {
+        PM_LOG("failed to createDirectory - " + folder);
+        presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
+        co_return;
+    }
+    PM_LOG("handleFileURLs - copying files");
+    QPointer<WindowController> self(this);
+    QStringList imported;
+    QStringList failures;
+    for (const QUrl &url : std::as_const(urls)) {
+        const QString source = url.toLocalFile();
+        PM_LOG("addSideLoadedBooks " + maskedHome(source) + " to " + maskedHome(folder));
+        const std::shared_ptr<tessellor::LibraryService> service = library;
+        const SideLoadedImport::Result result
+            = co_await SideLoadedImport::importFile(source, folder, service);
+        if (result.succeeded()) {
+            PM_LOG(QStringLiteral("imported %1 as %2").arg(result.sourceName, result.bookId));
+            imported << result.bookId;
+        } else {
+            PM_LOG(QStringLiteral("⚠️ import of %1 failed").arg(result.sourceName));
+            failures << result.failureText();
+        }
+    }
+    if (!self)
+        co_return;
+    PM_LOG("handleFileURLs - calling postSideLoading");
+    emit booksImported(imported);
+    if (!failures.isEmpty()) {
+        presentError(m_window, tr("Import book"),
+                     tr("Book could not be imported") + QStringLiteral("\n\n")
+                         + failures.join(QLatin1Char('\n')));
+    }
+}
+
+QString WindowController::maskedHome(const QString &path)
+{
+    static const QRegularExpression home(QStringLiteral("^/home/[^/]+/"));
+    QString masked = path;
+    return masked.replace(home, QStringLiteral("/home/USER/"));
+}
+
+void WindowController::growWindow(const QSize &size, bool recentre)
+{
+    if (!m_window
+        || (!recentre && m_window->width() >= size.width() && m_window->height() >= size.height()))
+        return;
+    QScreen *screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(), size);
+    // At least as large as asked, at most the screen; centred on the screen.
+    const QSize grown = size.expandedTo(m_window->size())
+                            .boundedTo(area.size())
+                            .expandedTo(m_window->minimumSize());
+    m_window->resize(grown);
+    const QSize frame = m_window->frameGeometry().size();
+    m_window->move(area.x() + (area.width() - frame.width()) / 2,
+                   area.y() + (area.height() - frame.height()) / 2);
+}
+
+void WindowController::showLibraryWindow()
+{
+    if (!m_window)
+        return;
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    if (QWidget *content = m_window->centralWidget())
+        content->setFocus();
+}
+
+void WindowController::openBook(const QString &fqid)
+{
+    emit bookRequested(QStringLiteral("openbook"), fqid);
+}
+
+void WindowController::openOrDownloadBook(const QString &fqid)
+{
+    emit bookRequested(QStringLiteral("downloadbook"), fqid);
+}
+
+void WindowController::showFavorites()
+{
+    emit bookRequested(QStringLiteral("showfavorites"), QString());
+}
+
+void WindowController::closeDown()
+{
+    if (m_closedDown) {
+        return;
+    }
+    m_closedDown = true;
+    PM_LOG("WindowManager::closeDown()");
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget != m_window && widget->isVisible() && !qobject_cast<QDialog *>(widget)) {
+            widget->close();
+        }
+    }
+    if (m_appCoordinator) {
+        m_appCoordinator->terminateSession();
+    }
+    endAllSheets(ModalResponse::cancel);
+    emit closedDown();
+}
+
+void WindowController::applicationDidBecomeActive()
+{
+    if (m_appCoordinator) {
+        m_appCoordinator->session().applicationDidBecomeFrontmost();
+    }
+}
+
+void WindowController::applicationWillResignActive()
+{
+    if (m_appCoordinator) {
+        m_appCoordinator->session().applicationWillResignFrontmost();
+    }
+}
+
+void WindowController::applicationWillTerminate()
+{
+    if (m_terminated) {
+        return;
+    }
+    m_terminated = true;
+    PM_LOG("applicationWillTerminate - cleanly");
+    QSettings().setValue(dirtyExitKey, false);
+    if (m_appCoordinator) {
+        m_appCoordinator->session().applicationShutdown();
+    }
+    m_allowClose = true;
+}
+
+} // namespace pagemoor

@@ -1,0 +1,148 @@
+#pragma once
+
+#include "app/shell/storyboards/Storyboard.h"
+#include "app/views/containers/ViewController.h"
+#include "base/Reactive.h"
+
+#include <QMainWindow>
+#include <QObject>
+#include <QPixmap>
+#include <QPointer>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMainWindow;
+
+namespace pagemoor {
+
+class AppConfiguration;
+class AppCoordinator;
+class LaunchViewController;
+class MainMenu;
+class MainViewController;
+class ScreenPlaceholderViewController;
+class UserViewModel;
+
+// The least form of the window-and-tab manager: the library window with its
+// main view controller, the application coordinator, the screens it shows,
+// the clean shutdown and the hand-over of files and links.
+class WindowController : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit WindowController(QObject *parent = nullptr);
+    ~WindowController() override;
+
+    QMainWindow *window() const { return m_window; }
+    MainViewController *mainViewController() const { return m_mainViewController; }
+    MainMenu *mainMenu() const { return m_mainMenu; }
+
+    // The controller of the application's first window (the library
+    // window), or null.
+    static WindowController *mainController();
+
+    // The set-up once the library window exists: services, configuration,
+    // session and platform, then the coordinator. Nothing under the
+    // test-session variable.
+    void windowDidLoad();
+    // Loads the brand configuration, configures the session and installs
+    // the local platform.
+    void configureServices();
+    // Creates the coordinator, puts up the launch screen and follows the
+    // signed-in state.
+    void startCoordinator();
+
+    AppCoordinator *appCoordinator();
+    std::shared_ptr<AppConfiguration> appConfig() const;
+
+    bool confirmOnApplicationClose() const { return m_confirmOnApplicationClose; }
+    void setConfirmOnApplicationClose(bool confirm);
+    // Flips the main controller's confirm-on-quit switch and stores it as
+    // the "ConfirmOnQuit" setting; nothing without a main controller.
+    static void toggleConfirmOnQuitOnMainController();
+
+    // The commands of the main menu that are not the library's: whether an
+    // item is enabled now (its check state set), and running it.
+    bool validateMenuItem(QAction *item);
+    bool perform(QAction *item);
+
+    // Asks the application to end (the Quit command, closing the window).
+    void requestQuit();
+
+    void showLaunchScreen(const QPixmap &image, const QString &title);
+    void showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel);
+    void startLibrary(UserViewModel *userViewModel,
+                      const std::shared_ptr<AppConfiguration> &config);
+    // The library screen, once the library is ready (the loading screen until then).
+    void showLibraryScreen();
+    void onSignOut(bool signOut);
+
+    // Files and links handed to the application: book files are imported,
+    // then the first link goes to the link handling; a link that cannot be
+    // used is reported.
+    QCoro::Task<> openFiles(QList<QUrl> urls);
+    // Imports book files as side-loaded books and reports those that could
+    // not be imported; the handed-over files are only read.
+    QCoro::Task<> handleFileURLs(QList<QUrl> urls);
+    // A path for the log without the user's name in it.
+    static QString maskedHome(const QString &path);
+    // Brings the library window to the front, its content focused.
+    void showLibraryWindow();
+    void openBook(const QString &fqid);
+    void openOrDownloadBook(const QString &fqid);
+    void showFavorites();
+
+    void closeDown();
+    void applicationDidBecomeActive();
+    void applicationWillResignActive();
+    void applicationWillTerminate();
+
+    // Embeds a full-window screen into the main view controller, replacing
+    // the one before (which ends when this controller made it).
+    void presentScreen(ViewController *controller);
+
+    // The screen the main view shows now (for tests and diagnostics).
+    QString currentScreenName() const;
+
+signals:
+    void screenChanged(const QString &name);
+    void confirmOnApplicationCloseChanged(bool confirm);
+    void filesReceived(const QList<QUrl> &urls);
+    void bookRequested(const QString &action, const QString &fqid);
+    void closedDown();
+    // Books that were imported (or were in the library already), by id.
+    void booksImported(const QStringList &bookIds);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    const Storyboard &mainStoryboard();
+    void askToSignOut();
+    bool hasUpdater() const;
+    // Makes the window at least `size` (within its screen) and centres it;
+    // a window large enough already is left alone unless `recentre`.
+    void growWindow(const QSize &size, bool recentre = false);
+
+    QPointer<QMainWindow> m_window;
+    MainViewController *m_mainViewController = nullptr;
+    MainMenu *m_mainMenu = nullptr;
+    AppCoordinator *m_appCoordinator = nullptr;
+    std::optional<Storyboard> m_mainStoryboard;
+    std::optional<Storyboard> m_libraryStoryboard;
+    LaunchViewController *m_launchViewController = nullptr;
+    QPointer<ViewController> m_currentScreen;
+    base::CancellableSet m_subscriptions;
+    bool m_confirmOnApplicationClose = true;
+    bool m_closedDown = false;
+    bool m_terminated = false;
+    bool m_allowClose = false;
+};
+
+} // namespace pagemoor

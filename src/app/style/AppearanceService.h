@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/style/Appearance.h"
+
+#include <QObject>
+#include <QPalette>
+
+class QDBusVariant;
+
+namespace pagemoor {
+
+// Light or dark: the one place the application asks. It follows the
+// desktop's colour scheme (the settings portal, else the palette the
+// application started with) unless a person chose light or dark in the
+// "Appearance" setting. Main thread only.
+class AppearanceService : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool dark READ isDark NOTIFY effectiveAppearanceChanged)
+
+public:
+    static constexpr const char *settingsKey = "Appearance";
+
+    static AppearanceService &shared();
+
+    Appearance chosenAppearance() const { return m_chosen; }
+    // Takes effect at once; the stored setting is the settings screens' job.
+    void setChosenAppearance(Appearance appearance);
+
+    bool systemPrefersDark() const { return m_systemDark; }
+    void setSystemPrefersDark(bool dark);
+
+    bool isDark() const;
+
+    // Gives the application the Fusion style and a light or dark palette made
+    // of the palette colours, and keeps it current on every change.
+    void applyToApplication();
+    static QPalette makePalette(bool dark);
+
+signals:
+    // Sent once per change of the effective appearance.
+    void effectiveAppearanceChanged(bool dark);
+
+private:
+    AppearanceService();
+    void update(bool wasDark);
+    void watchDesktop();
+    Q_SLOT void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
+
+    Appearance m_chosen = Appearance::system;
+    bool m_systemDark = false;
+    bool m_applied = false;
+};
+
+// True while the effective appearance is dark.
+bool isDarkMode();
+
+} // namespace pagemoor

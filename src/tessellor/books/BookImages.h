@@ -1,0 +1,39 @@
+// Decoding the pictures a book brings (its cover, its figures) with bounds:
+// raster images within a pixel budget, scaled while they are decoded where
+// the format allows it; drawings only with what they hold themselves.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tessellor::bookimages {
+
+// Images whose format cannot be decoded at a smaller size are decoded whole
+// only up to this many pixels; those that can, up to `maxScaledPixels`.
+constexpr qint64 maxPixels = 40'000'000;
+constexpr qint64 maxScaledPixels = 400'000'000;
+// No single decode allocates more than this (MiB).
+constexpr int allocationLimitMiB = 192;
+
+// A raster image scaled down to fit `maxSize`; null for a drawing, a damaged
+// image or one over the budget.
+QImage decodeRaster(const QByteArray &bytes, QSize maxSize);
+
+bool isSvg(const QByteArray &bytes);
+
+// The drawing rewritten so that it refers to nothing outside itself: an
+// image element's reference is replaced by the picture `readImage` gives for
+// it (as PNG data, within `maxSize`), and every other reference that is not
+// to a place in the drawing itself is dropped. Empty when it does not parse.
+using ImageLookup = std::function<std::optional<QByteArray>(const QString &href)>;
+QByteArray selfContainedSvg(const QByteArray &svg, const ImageLookup &readImage, QSize maxSize = QSize(2048, 2048));
+
+// The drawing rendered to fit `maxSize` (it must already be self-contained).
+QImage renderSvg(const QByteArray &svg, QSize maxSize);
+
+} // namespace tessellor::bookimages

@@ -1,0 +1,101 @@
+// The hand-over socket against launches that misbehave: ones that connect
+// and send nothing, many at once, and one that brings thousands of links.
+#include "app/shell/launch/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace pagemoor;
+
+namespace {
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_runtime.isValid());
+        m_previous = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+        ASSERT_TRUE(m_instance.listen());
+    }
+    void TearDown() override { qputenv("XDG_RUNTIME_DIR", m_previous); }
+
+    std::unique_ptr<QLocalSocket> connected()
+    {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(SingleInstance::socketPath());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QLocalSocket::ConnectedState; }, 5000));
+        return socket;
+    }
+
+    QTemporaryDir m_runtime;
+    QByteArray m_previous;
+    SingleInstance m_instance;
+};
+
+} // namespace
+
+TEST_F(SingleInstanceTest, ALaunchThatSendsNothingIsDropped)
+{
+    auto idle = connected();
+    QTest::qWait(500); // still served: it has a few seconds
+    EXPECT_EQ(idle->state(), QLocalSocket::ConnectedState);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return idle->state() == QLocalSocket::UnconnectedState; },
+                                SingleInstance::handOverTimeoutMs + 5000));
+}
+
+TEST_F(SingleInstanceTest, ConnectionsBeyondTheLimitAreTurnedAway)
+{
+    std::vector<std::unique_ptr<QLocalSocket>> sockets;
+    for (int i = 0; i < SingleInstance::maxConnections + 4; ++i) {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(SingleInstance::socketPath());
+        sockets.push_back(std::move(socket));
+    }
+    auto dropped = [&] {
+        int count = 0;
+        for (const auto &socket : sockets)
+            count += socket->state() == QLocalSocket::UnconnectedState;
+        return count;
+    };
+    // The extra ones go at once, long before the idle ones time out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped() >= 4; }, SingleInstance::handOverTimeoutMs - 1000));
+    EXPECT_EQ(dropped(), 4);
+
+    // Once the served ones are gone, a launch is served again.
+    sockets.clear();
+    QSignalSpy received(&m_instance, &SingleInstance::received);
+    std::unique_ptr<QThread> launch(QThread::create([] {
+        SingleInstance::handOver({QUrl("pagemoor://book/1")});
+    }));
+    launch->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launch->isFinished(); }, 10000));
+}
+
+TEST_F(SingleInstanceTest, AHandOverBringsAtMostSoManyLinks)
+{
+    QList<QUrl> urls;
+    for (int i = 0; i < 20000; ++i)
+        urls.append(QUrl(QStringLiteral("pagemoor://book/%1").arg(i)));
+    QSignalSpy received(&m_instance, &SingleInstance::received);
+    std::unique_ptr<QThread> launch(QThread::create([urls] { SingleInstance::handOver(urls); }));
+    launch->start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 10000));
+    const QList<QUrl> taken = received.first().first().value<QList<QUrl>>();
+    ASSERT_EQ(taken.size(), SingleInstance::maxUrls);
+    EXPECT_EQ(taken.first(), urls.first());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return launch->isFinished(); }, 10000));
+    QTest::qWait(200); // and only one hand-over came of it
+    EXPECT_EQ(received.size(), 1);
+}
