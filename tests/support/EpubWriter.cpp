@@ -1,6 +1,8 @@
 #include "EpubWriter.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
+#include <QUuid>
 #include <QColor>
 #include <QFile>
 #include <QImage>
@@ -220,7 +222,42 @@ QList<QPair<QString, QString>> EpubWriter::pageListEntries() const
         for (const QString &label : section.pageBreaks)
             entries.append({label, sectionHref(section.id) + QLatin1Char('#') + pageBreakId(++index)});
     }
-    return entries;
+    return entries + m_extraPages;
+}
+
+EpubWriter &EpubWriter::addPageListEntry(const QString &label, const QString &href)
+{
+    m_extraPages.append({label, href});
+    return *this;
+}
+
+EpubWriter &EpubWriter::addObfuscatedFont(const QString &path, const QByteArray &font, const QString &method,
+                                          bool listed)
+{
+    m_fonts.append({path, font, method, listed});
+    return *this;
+}
+
+QByteArray EpubWriter::obfuscated(const QByteArray &font, const QString &method) const
+{
+    QByteArray key;
+    qsizetype length = 0;
+    if (method == QLatin1String("idpf")) {
+        QString id = m_identifier;
+        id.remove(QLatin1Char(' ')).remove(QLatin1Char('\t')).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        key = QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1);
+        length = 1040;
+    } else {
+        QString id = m_identifier;
+        if (id.startsWith(QLatin1String("urn:uuid:")))
+            id = id.mid(9);
+        key = QUuid::fromString(id).toRfc4122();
+        length = 1024;
+    }
+    QByteArray out = font;
+    for (qsizetype i = 0; i < std::min(length, out.size()); ++i)
+        out[i] = char(out[i] ^ key[i % key.size()]);
+    return out;
 }
 
 QString EpubWriter::containerXml() const
@@ -320,6 +357,9 @@ QString EpubWriter::packageDocument() const
     for (int i = 0; i < m_files.size(); ++i)
         out += QStringLiteral("    <item id=\"file-%1\" href=\"%2\" media-type=\"%3\"/>\n")
                    .arg(i + 1).arg(esc(m_files[i].path), esc(m_files[i].mediaType));
+    for (int i = 0; i < m_fonts.size(); ++i)
+        out += QStringLiteral("    <item id=\"font-%1\" href=\"%2\" media-type=\"font/ttf\"/>\n")
+                   .arg(i + 1).arg(esc(m_fonts[i].path));
     if (m_defect == Defect::pathTraversal)
         out += QStringLiteral("    <item id=\"evil\" href=\"../../evil.xhtml\" media-type=\"application/xhtml+xml\"/>\n");
     if (m_defect == Defect::absolutePath)
@@ -629,6 +669,25 @@ QByteArray EpubWriter::toByteArray() const
                                "<enc:CipherData><enc:CipherReference URI=\"%1\"/></enc:CipherData></enc:EncryptedData>\n"
                                "</encryption>\n").arg(target).toUtf8());
     }
+    QString fontEntries;
+    for (const ObfuscatedFont &font : m_fonts) {
+        if (!font.listed)
+            continue;
+        const char *algorithm = font.method == QLatin1String("idpf") ? "http://www.idpf.org/2008/embedding"
+                                                                      : "http://ns.adobe.com/pdf/enc#RC";
+        fontEntries += QStringLiteral("<enc:EncryptedData><enc:EncryptionMethod Algorithm=\"%1\"/>"
+                                      "<enc:CipherData><enc:CipherReference URI=\"OEBPS/%2\"/></enc:CipherData>"
+                                      "</enc:EncryptedData>\n").arg(QLatin1String(algorithm), esc(font.path));
+    }
+    if (!fontEntries.isEmpty() && m_defect != Defect::encrypted) {
+        zip.add(QStringLiteral("META-INF/encryption.xml"),
+                QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<encryption xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\" "
+                               "xmlns:enc=\"http://www.w3.org/2001/04/xmlenc#\">\n%1</encryption>\n")
+                    .arg(fontEntries).toUtf8());
+    }
+    for (const ObfuscatedFont &font : m_fonts)
+        zip.add(QStringLiteral("OEBPS/") + font.path, obfuscated(font.data, font.method));
     if (m_defect != Defect::missingPackage)
         zip.add(packagePath(), packageDocument().toUtf8());
     if (m_version == Version::epub3)

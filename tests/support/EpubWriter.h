@@ -125,6 +125,17 @@ public:
     // Any other file, path relative to the package directory (OEBPS/).
     EpubWriter &addFile(const QString &path, const QByteArray &data, const QString &mediaType);
     EpubWriter &setDefect(Defect defect);
+    // A page-list entry besides the generated ones, href relative to the
+    // navigation document (e.g. "content.opf#epubcfi(/6/2!/4/2/4)").
+    EpubWriter &addPageListEntry(const QString &label, const QString &href);
+    // A font stored obfuscated and listed in META-INF/encryption.xml (path
+    // relative to OEBPS/). `method` is "idpf" (SHA-1 of the unique identifier,
+    // 1040 bytes) or "adobe" (the identifier's UUID, 1024 bytes); `listed`
+    // false stores the obfuscated bytes without listing them.
+    EpubWriter &addObfuscatedFont(const QString &path, const QByteArray &font, const QString &method,
+                                  bool listed = true);
+    // The font bytes as the writer obfuscates them for this book's identifier.
+    QByteArray obfuscated(const QByteArray &font, const QString &method) const;
     // Hand-written navigation document / NCX instead of the generated ones.
     EpubWriter &setNavDocument(const QString &xhtml);
     EpubWriter &setNcxDocument(const QString &xml);
@@ -174,6 +185,9 @@ private:
     QList<EpubLandmark> m_landmarks;
     struct ExtraFile { QString path; QByteArray data; QString mediaType; };
     QList<ExtraFile> m_files;
+    struct ObfuscatedFont { QString path; QByteArray data; QString method; bool listed; };
+    QList<ObfuscatedFont> m_fonts;
+    QList<QPair<QString, QString>> m_extraPages;
     bool m_cover = false;
     int m_coverWidth = 60;
     int m_coverHeight = 90;

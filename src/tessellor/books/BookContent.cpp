@@ -194,13 +194,16 @@ void BookContent::parseEpub()
             ++to;
         }
         const QStringList batch = documents.mid(from, to - from);
-        const QList<EpubContentScan> scans = QtConcurrent::blockingMapped(batch, [archive](const QString &path) {
+        // The pool scans; this thread only waits for them.
+        QFuture<EpubContentScan> scanning = QtConcurrent::mapped(batch, [archive](const QString &path) {
             try {
                 return EpubContentScan::scan(archive->read(path), false);
             } catch (const BookOpenError &) {
                 return EpubContentScan();
             }
         });
+        scanning.waitForFinished();
+        const QList<EpubContentScan> scans = scanning.results();
         for (qsizetype i = 0; i < batch.size(); ++i)
             m_cache->scans.insert(batch[i], scans[i]);
         from = to;
@@ -365,6 +368,19 @@ std::optional<QNBookLocation> BookContent::resolve(const QString &href, const QS
     }
     if (!path)
         return std::nullopt;
+    // A CFI into the package document names its place in the publication.
+    if (*path == m_package->packagePath && fragment.startsWith(u"epubcfi(")) {
+        const auto cfi = Cfi::parse(fragment);
+        if (!cfi)
+            return std::nullopt;
+        const Cfi::Path full = cfi->fullPath();
+        const int spineIndex = full.steps.size() >= 2 && full.steps[0].index == m_package->spineStep
+            ? full.steps[1].index / 2 - 1
+            : -1;
+        if (spineIndex < 0 || spineIndex >= m_package->spine.size() || full.steps[1].index % 2)
+            return std::nullopt;
+        return QNBookLocation(*cfi);
+    }
     const int index = m_package->spineIndexOf(*path);
     if (index < 0)
         return std::nullopt;

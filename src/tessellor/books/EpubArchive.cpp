@@ -5,6 +5,8 @@
 #include <QMutex>
 #include <QUrl>
 
+#include <algorithm>
+
 #include <zip.h>
 
 namespace tessellor {
@@ -49,6 +51,10 @@ std::optional<QString> EpubArchive::normalisePath(const QString &path)
     if (path.isEmpty() || path.startsWith(u'/') || path.startsWith(u'\\') || path.contains(u'\\')
         || path.contains(QChar(0)) || (path.size() > 1 && path[1] == u':'))
         return std::nullopt;
+    // Most paths are already plain: no empty, "." or ".." segment.
+    if (!path.endsWith(u'/') && !path.contains(QLatin1String("//")) && !path.startsWith(u'.')
+        && !path.contains(QLatin1String("/.")))
+        return path;
     QStringList parts;
     for (const QString &part : path.split(u'/')) {
         if (part.isEmpty() || part == u".")
@@ -74,6 +80,14 @@ std::optional<QString> EpubArchive::resolveHref(const QString &base, const QStri
         target.truncate(hash);
     if (target.isEmpty())
         return normalisePath(base);
+    // A plain relative path (the usual case) needs no URL parsing.
+    const bool plain = std::none_of(target.cbegin(), target.cend(), [](QChar c) {
+        return c == u'%' || c == u':' || c == u'?' || c == u'\\' || c.unicode() < 0x21 || c.unicode() > 0x7e;
+    });
+    if (plain && !target.startsWith(u'/')) {
+        const qsizetype slash = base.lastIndexOf(u'/');
+        return normalisePath(slash >= 0 ? base.left(slash + 1) + target : target);
+    }
     const QUrl url(target, QUrl::StrictMode);
     if (!url.isValid() || !url.scheme().isEmpty() || !url.host().isEmpty() || target.startsWith(u'/'))
         return std::nullopt;

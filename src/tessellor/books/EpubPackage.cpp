@@ -88,7 +88,8 @@ EpubPackage EpubPackage::parse(const QByteArray &packageXml, const QString &pack
         }
         if (reader.namespaceUri() == dcNamespace) {
             const QString id = attributes.value(QLatin1String("id")).toString();
-            const QString text = epubxml::simplified(epubxml::readText(reader));
+            const QString raw = epubxml::readText(reader);
+            const QString text = epubxml::simplified(raw);
             if (name == u"title") {
                 titles.append({id, text});
             } else if (name == u"creator") {
@@ -105,6 +106,9 @@ EpubPackage EpubPackage::parse(const QByteArray &packageXml, const QString &pack
                     package.metadata.setLanguage(text);
             } else if (name == u"identifier") {
                 identifiers.append({id, text});
+                package.identifiers.append(raw);
+                if (!id.isEmpty() && id == uniqueIdentifier && package.uniqueIdentifier.isEmpty())
+                    package.uniqueIdentifier = raw;
             } else if (name == u"description") {
                 if (package.metadata.getDescription().isEmpty())
                     package.metadata.setDescription(text);
@@ -253,6 +257,8 @@ EpubPackage EpubPackage::parse(const QByteArray &packageXml, const QString &pack
     }
     if (package.metadata.getIdentifier().isEmpty() && !identifiers.isEmpty())
         package.metadata.setIdentifier(identifiers.first().second);
+    if (package.uniqueIdentifier.isEmpty() && !package.identifiers.isEmpty())
+        package.uniqueIdentifier = package.identifiers.first();
 
     for (const auto &[property, value] : std::as_const(package.meta)) {
         if (property == u"schema:bookEdition" || property == u"edition") {
@@ -317,6 +323,7 @@ EpubPackage EpubPackage::read(const EpubArchive &archive)
         throw corrupt(QStringLiteral("The book's package document %1 is missing.").arg(packagePath));
 
     // Encrypted resources other than obfuscated fonts cannot be shown.
+    QHash<QString, EpubObfuscation::Method> obfuscated;
     if (const auto encryption = archive.tryRead(QStringLiteral("META-INF/encryption.xml"))) {
         QXmlStreamReader reader(*encryption);
         epubxml::prepare(reader);
@@ -324,25 +331,40 @@ EpubPackage EpubPackage::read(const EpubArchive &archive)
         while (!reader.atEnd()) {
             if (reader.readNext() != QXmlStreamReader::StartElement)
                 continue;
-            if (reader.name() == u"EncryptionMethod") {
+            if (reader.name() == u"EncryptedData") {
+                algorithm.clear();
+            } else if (reader.name() == u"EncryptionMethod") {
                 algorithm = reader.attributes().value(QLatin1String("Algorithm")).toString();
             } else if (reader.name() == u"CipherReference") {
-                const bool fontObfuscation = algorithm == u"http://www.idpf.org/2008/embedding"
-                    || algorithm == u"http://ns.adobe.com/pdf/enc#RC";
-                if (!fontObfuscation)
+                const auto method = EpubObfuscation::methodFor(algorithm);
+                if (!method)
                     throw BookOpenError(BookOpenError::Kind::other,
                                         QStringLiteral("The book is protected by encryption this application cannot read."));
+                // References are relative to the container's root.
+                const QString uri = reader.attributes().value(QLatin1String("URI")).toString();
+                if (const auto path = EpubArchive::resolveHref(QString(), uri))
+                    obfuscated.insert(*path, *method);
             }
         }
     }
 
     EpubPackage package = parse(archive.read(packagePath), packagePath);
+    package.obfuscated = std::move(obfuscated);
     for (const EpubSpineItem &spineItem : std::as_const(package.spine)) {
         const EpubManifestItem *item = package.item(spineItem.idref);
         if (!archive.contains(item->href))
             throw corrupt(QStringLiteral("The book lacks the file %1.").arg(item->href));
     }
     return package;
+}
+
+QByteArray EpubPackage::reveal(const QString &path, QByteArray data) const
+{
+    const auto it = obfuscated.constFind(path);
+    if (it == obfuscated.constEnd())
+        return data;
+    return EpubObfuscation::apply(std::move(data), *it,
+                                  EpubObfuscation::key(*it, uniqueIdentifier, identifiers));
 }
 
 const EpubManifestItem *EpubPackage::item(const QString &id) const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "tessellor/books/EpubLandmark.h"
+#include "tessellor/books/EpubObfuscation.h"
 #include "tessellor/books/QNBookMetadata.h"
 
 #include <QByteArray>
@@ -58,6 +59,15 @@ public:
     QString ncxPath;                 // NCX, or empty
     QString coverImagePath;          // or empty
     QString pageProgressionDirection;
+    // The text of the identifier the package names unique, and of every
+    // identifier, as written (font obfuscation keys are made from them).
+    QString uniqueIdentifier;
+    QStringList identifiers;
+    // Obfuscated fonts by container path, as META-INF/encryption.xml lists them.
+    QHash<QString, EpubObfuscation::Method> obfuscated;
+
+    // A file of the container as the book means it: an obfuscated font revealed.
+    QByteArray reveal(const QString &path, QByteArray data) const;
 
     const EpubManifestItem *item(const QString &id) const;
     const EpubManifestItem *itemForPath(const QString &path) const;

@@ -33,16 +33,32 @@ BookSpread spreadOf(QStringView value, BookSpread fallback)
 
 // The package's rendition choices for one itemref: the book's, unless the
 // itemref's properties override them.
+BookFlow flowOf(QStringView value, BookFlow fallback)
+{
+    if (value == u"paginated")
+        return BookFlow::paginated;
+    if (value == u"scrolled-doc")
+        return BookFlow::scrolledDoc;
+    if (value == u"scrolled-continuous")
+        return BookFlow::scrolledContinuous;
+    if (value == u"auto")
+        return BookFlow::automatic;
+    return fallback;
+}
+
 void applyRendition(BookSpineItem &item, const QStringList &properties, bool bookFixed,
-                    BookSpread bookSpread)
+                    BookSpread bookSpread, BookFlow bookFlow)
 {
     item.fixedLayout = bookFixed;
     item.spread = bookSpread;
+    item.flow = bookFlow;
     for (const QString &property : properties) {
         if (property == u"rendition:layout-pre-paginated")
             item.fixedLayout = true;
         else if (property == u"rendition:layout-reflowable")
             item.fixedLayout = false;
+        else if (property.startsWith(u"rendition:flow-"))
+            item.flow = flowOf(QStringView(property).mid(15), item.flow);
         else if (property.startsWith(u"rendition:spread-"))
             item.spread = spreadOf(QStringView(property).mid(17), item.spread);
         else if (property == u"rendition:page-spread-left" || property == u"page-spread-left")
@@ -74,11 +90,14 @@ BookContentSource::BookContentSource(QString bookId, std::shared_ptr<const BookC
     if (const EpubPackage *package = m_content->package()) {
         bool bookFixed = false;
         BookSpread bookSpread = BookSpread::automatic;
+        BookFlow bookFlow = BookFlow::automatic;
         for (const auto &[property, value] : package->meta) {
             if (property == u"rendition:layout")
                 bookFixed = value.trimmed() == u"pre-paginated";
             else if (property == u"rendition:spread")
                 bookSpread = spreadOf(value.trimmed(), BookSpread::automatic);
+            else if (property == u"rendition:flow")
+                bookFlow = flowOf(value.trimmed(), BookFlow::automatic);
         }
         m_rightToLeft = package->pageProgressionDirection.trimmed() == u"rtl";
         for (const EpubSpineItem &itemref : package->spine) {
@@ -88,13 +107,22 @@ BookContentSource::BookContentSource(QString bookId, std::shared_ptr<const BookC
             BookSpineItem spineItem { itemref.id, item->href, item->mediaType,
                                       item->hasProperty(QStringLiteral("scripted")),
                                       itemref.linear };
-            applyRendition(spineItem, itemref.properties, bookFixed, bookSpread);
+            applyRendition(spineItem, itemref.properties, bookFixed, bookSpread, bookFlow);
             m_spine.append(spineItem);
         }
     }
     for (const PageLabel &label : m_content->pageLabels()) {
-        if (!label.href.isEmpty())
-            m_pageList.append(targetOf(label.label, label.href, 0));
+        if (label.href.isEmpty())
+            continue;
+        // A page written as a place in the publication (a CFI into the
+        // package document) is given by its CFI.
+        const qsizetype hash = label.href.indexOf(u'#');
+        if (hash >= 0 && QStringView(label.href).mid(hash + 1).startsWith(u"epubcfi(")) {
+            if (label.location.cfi().isValid())
+                m_pageList.append({ label.label, QString(), label.location.cfi().toString(), 0 });
+            continue;
+        }
+        m_pageList.append(targetOf(label.label, label.href, 0));
     }
     flatten(m_content->tableOfContents(), m_contents);
 }
@@ -104,7 +132,10 @@ std::optional<QByteArray> BookContentSource::readFile(const QString &path) const
     const EpubArchive *archive = m_content->archive();
     if (!archive)
         return std::nullopt;
-    return archive->tryRead(path);
+    auto data = archive->tryRead(path);
+    if (data && m_content->package())
+        data = m_content->package()->reveal(path, std::move(*data));
+    return data;
 }
 
 QString BookContentSource::mediaType(const QString &path) const

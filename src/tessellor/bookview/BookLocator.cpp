@@ -46,6 +46,14 @@ BookLocator::elementPaths(const QByteArray &document)
 std::optional<BookViewLocation> BookLocator::locate(const QString &path,
                                                     const QString &fragment) const
 {
+    // A target given as a CFI names its place in the publication itself.
+    if (path.isEmpty() && fragment.startsWith(QLatin1String("epubcfi("))) {
+        auto location = BookViewLocation::fromCfi(fragment);
+        if (!location || !location->cfi() || location->cfi()->spineIndex() < 0
+            || location->cfi()->spineIndex() >= m_fixedLayout.size())
+            return std::nullopt;
+        return location;
+    }
     const int index = spineIndexOf(path);
     if (index < 0)
         return std::nullopt;

@@ -348,13 +348,25 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 
 void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &path)
 {
-    const auto data = m_source->readFile(path);
-    if (!data) {
+    std::optional<Reply> ready;
+    if (m_prepared && m_prepared->path == path)
+        ready = std::exchange(m_prepared, std::nullopt);
+    else
+        ready = replyFor(path);
+    if (!ready) {
         qCInfo(lcBookScheme) << "no such file in the book:" << path;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         emit fileMissing(path);
         return;
     }
+    reply(job, ready->type, ready->data);
+}
+
+std::optional<BookSchemeHandler::Reply> BookSchemeHandler::replyFor(const QString &path) const
+{
+    const auto data = m_source->readFile(path);
+    if (!data)
+        return std::nullopt;
     // The type the package gives decides how the engine reads the file, so
     // every type that makes a document gets the policy, in or out of the
     // reading order, and a type that is none of the known ones is served as
@@ -362,12 +374,17 @@ void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &p
     QString type = normalisedMediaType(m_source->mediaType(path));
     if (type.isEmpty())
         type = guessMediaType(path);
-    if (servedAs(type) == Served::passive) {
-        reply(job, isInert(type) ? type.toUtf8() : QByteArray("application/octet-stream"), *data);
-        return;
-    }
+    if (servedAs(type) == Served::passive)
+        return Reply { path, isInert(type) ? type.toUtf8() : QByteArray("application/octet-stream"), *data };
     const bool scripted = m_source->isScripted(path);
-    reply(job, type.toUtf8(), withPolicy(*data, type, scripted, !scripted && containsMath(*data)));
+    return Reply { path, type.toUtf8(), withPolicy(*data, type, scripted, !scripted && containsMath(*data)) };
+}
+
+void BookSchemeHandler::prepare(const QString &path)
+{
+    if (m_prepared && m_prepared->path == path)
+        return;
+    m_prepared = replyFor(path);
 }
 
 void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)

@@ -6,6 +6,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <memory>
+#include <optional>
 
 namespace tessellor {
 
@@ -37,6 +38,11 @@ public:
     static bool containsMath(const QByteArray &document);
     static QString guessMediaType(const QString &path);
 
+    // Reads a file of the book and readies its reply ahead of its request:
+    // the next section is prepared before the reader turns to it. One file
+    // is held; it is served once.
+    void prepare(const QString &path);
+
 signals:
     // A file of the book was asked for that the book does not have.
     void fileMissing(const QString &path);
@@ -46,6 +52,15 @@ private:
     void serveApp(QWebEngineUrlRequestJob *job, const QString &path);
     void servePages(QWebEngineUrlRequestJob *job);
     void reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &data);
+    struct Reply
+    {
+        QString path;
+        QByteArray type;
+        QByteArray data;
+    };
+    // A book file as it is served, or none when the book lacks it.
+    std::optional<Reply> replyFor(const QString &path) const;
+    std::optional<Reply> m_prepared;
 
     std::shared_ptr<const BookViewSource> m_source;
 };

@@ -16,6 +16,10 @@ namespace tessellor {
 enum class BookSpread { none, landscape, both, automatic };
 // The side of a spread a fixed-layout page asks for; centre: alone.
 enum class BookPageSide { any, left, right, center };
+// How the publisher wants a reflowable section to flow: in pages, scrolled
+// one document at a time, or scrolled on through the book; automatic leaves
+// it to the reader.
+enum class BookFlow { automatic, paginated, scrolledDoc, scrolledContinuous };
 
 // One entry of the reading order.
 struct BookSpineItem
@@ -30,6 +34,7 @@ struct BookSpineItem
     bool fixedLayout = false;
     BookSpread spread = BookSpread::automatic;
     BookPageSide pageSide = BookPageSide::any;
+    BookFlow flow = BookFlow::automatic;
 };
 
 // A target inside the book given by a page list or an outline.

@@ -8,6 +8,8 @@
 #include "tessellor/bookview/EpubAnnotationLayer.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QStackedLayout>
@@ -247,6 +249,19 @@ EpubBookViewController::Layout EpubBookViewController::layout() const
         return Layout::fixed;
     if (m_continuous)
         return Layout::continuous;
+    // The publisher's flow for the section, unless the reader chose.
+    if (!m_controls.isPaginationChosen() && m_section >= 0 && m_section < m_spine.size()) {
+        switch (m_spine[m_section].flow) {
+        case BookFlow::paginated:
+            return Layout::paginated;
+        case BookFlow::scrolledDoc:
+            return Layout::scrolled;
+        case BookFlow::scrolledContinuous:
+            return Layout::continuous;
+        case BookFlow::automatic:
+            break;
+        }
+    }
     return m_controls.isViewPaginated() ? Layout::paginated : Layout::scrolled;
 }
 
@@ -328,8 +343,37 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_end.reset();
     beginLoading();
     const QUrl url = BookScheme::bookUrl(m_spine[index].path);
+    carryOpening(url);
     m_page->expectLoad(url);
     m_page->setUrl(url);
+}
+
+QVariantMap EpubBookViewController::openCommand() const
+{
+    return { { "type", "open" },
+             { "layout", layoutData() },
+             { "target", m_pendingTarget },
+             { "search", m_search } };
+}
+
+void EpubBookViewController::carryOpening(const QUrl &url)
+{
+    // The section's load carries its opening, so that the page lays itself
+    // out as soon as it is parsed instead of waiting for the bridge and then
+    // for the open command.
+    for (const QWebEngineScript &old : m_page->scripts().find(QStringLiteral("pagemoor-opening")))
+        m_page->scripts().remove(old);
+    m_opening = openCommand();
+    const QJsonObject opening { { "url", url.toString(QUrl::FullyEncoded) },
+                                { "command", QJsonObject::fromVariantMap(m_opening) } };
+    QWebEngineScript script;
+    script.setName(QStringLiteral("pagemoor-opening"));
+    script.setSourceCode(QStringLiteral("window.__pagemoorOpening = %1;")
+                             .arg(QString::fromUtf8(QJsonDocument(opening).toJson(QJsonDocument::Compact))));
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(false);
+    m_page->scripts().insert(script);
 }
 
 void EpubBookViewController::beginLoading()
@@ -646,10 +690,17 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
         return;
     }
     m_pageReady = true;
-    send({ { "type", "open" },
-           { "layout", layoutData() },
-           { "target", m_pendingTarget },
-           { "search", m_search } });
+    if (!event.value("opened").toBool()) {
+        send(openCommand());
+    } else {
+        // The page opened itself with what its load carried; what changed
+        // since goes now.
+        const QVariantMap now = openCommand();
+        if (now.value("layout") != m_opening.value("layout"))
+            send({ { "type", "layout" }, { "layout", layoutData() }, { "keep", m_pendingTarget } });
+        if (m_search != m_opening.value("search").toString())
+            send({ { "type", "search" }, { "text", m_search } });
+    }
     m_annotationLayer->sectionOpened();
 }
 
@@ -748,9 +799,23 @@ void EpubBookViewController::announceState(const QVariantMap &event)
         emit navigated(here->getCFI());
     }
     reportEdges();
-    if (wasLoading)
+    if (wasLoading) {
         notify([](QNBookReaderDelegate &d) { d.pageLoadComplete(); });
+        prepareNextSection();
+    }
     emit stateReported();
+}
+
+void EpubBookViewController::prepareNextSection()
+{
+    // Once the page is shown: the next section's document is read and made
+    // ready while the reader reads this one.
+    QTimer::singleShot(0, this, [this] {
+        const int next = m_spreads.nextReadable(m_unit, 1);
+        if (next < 0 || m_loading || m_spreads.unit(next).fixed)
+            return;
+        m_handler->prepare(m_spine[m_spreads.unit(next).first()].path);
+    });
 }
 
 // ---- fixed-layout pages ----
@@ -912,7 +977,7 @@ void EpubBookViewController::onWheelPastEdge(const QVariantMap &event)
 {
     // Scrolling on past either end of a section carries on into the next
     // once it has gone the overscroll's share of a page beyond the edge.
-    if (!m_continuous || m_loading)
+    if (layout() != Layout::continuous || m_loading)
         return;
     const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
     if (m_spreads.nextReadable(m_unit, delta) < 0)

@@ -142,6 +142,9 @@ private:
     void beginLoading();
     // Fixed-layout pages: the units a page turn moves through, and showing one.
     enum class Fit { page, width, height, none };
+    void prepareNextSection();
+    QVariantMap openCommand() const;
+    void carryOpening(const QUrl &url);
     bool showingFixed() const;
     void loadUnit(int unit, const QVariantMap &target);
     void openFixed(int unit);
@@ -214,6 +217,7 @@ private:
     bool m_loading = false;
     bool m_pageReady = false;
     QVariantMap m_pendingTarget;
+    QVariantMap m_opening; // the opening the section's load carries
     std::optional<BookViewLocation> m_start;
     std::optional<BookViewLocation> m_end;
     bool m_atStart = true;

@@ -65,7 +65,11 @@ void QNBookContentControls::setPaginatedView(bool paginated)
 {
     Values v = m_values;
     v.paginated = paginated;
-    apply(v);
+    const bool wasChosen = std::exchange(m_paginationChosen, true);
+    if (!wasChosen && v == m_values && m_changed)
+        m_changed(); // the same value, now the reader's, may override the book's flow
+    else
+        apply(v);
 }
 
 void QNBookContentControls::setAll(int font, float lineHeight, float pageMargin, int mode, bool paginated)
@@ -111,7 +115,11 @@ void QNBookContentControls::resetAllToDefault()
 {
     Values v;
     v.columnsMode = m_values.columnsMode;
-    apply(v);
+    const bool wasChosen = std::exchange(m_paginationChosen, false);
+    if (wasChosen && v == m_values && m_changed)
+        m_changed();
+    else
+        apply(v);
 }
 
 } // namespace tessellor

@@ -37,6 +37,9 @@ public:
     float getLineHeight() const { return m_values.lineHeight; }
     float getPageMargin() const { return m_values.pageMargin; }
     bool isViewPaginated() const { return m_values.paginated; }
+    // The reader set pagination (on or off) since the last reset; until then
+    // a book's own choice of flow stands.
+    bool isPaginationChosen() const { return m_paginationChosen; }
 
     // Values outside the known sets are ignored.
     void setFont(int font);
@@ -57,6 +60,7 @@ private:
     void apply(const Values &values);
 
     bool m_enabled = true;
+    bool m_paginationChosen = false;
     Values m_values;
     std::function<void()> m_changed;
 };

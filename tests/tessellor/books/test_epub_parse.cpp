@@ -4,8 +4,10 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/EpubArchive.h"
 #include "tessellor/books/EpubContentScanner.h"
+#include "tessellor/books/EpubObfuscation.h"
 #include "tessellor/books/EpubPackage.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -295,6 +297,8 @@ TEST(EpubArchive, NamesAreNormalisedAndKeptInside)
         {"file:///etc/passwd", nullptr},
         {"/abs.xhtml", nullptr},
         {"//host/x", nullptr},
+        {"../images/a.png", "OEBPS/images/a.png"},
+        {"sub/./c3.xhtml", "OEBPS/text/sub/c3.xhtml"},
     };
     for (const Case &c : hrefs) {
         const auto result = EpubArchive::resolveHref(QStringLiteral("OEBPS/text/c1.xhtml"), QString::fromUtf8(c.input));
@@ -364,4 +368,45 @@ TEST(EpubParse, RealBooksFromDebianPackages)
         EXPECT_GT(located, 0);
         content->figures();
     }
+}
+
+TEST(EpubObfuscation, KeysAndLengthsFollowEachMethod)
+{
+    const QString id = QStringLiteral("urn:uuid:0d6e1c8a-5b2f-4c3e-9a71-2f8d3b6c4e51");
+    // White space in the identifier is no part of the key.
+    EXPECT_EQ(EpubObfuscation::key(EpubObfuscation::Method::idpf, QStringLiteral(" urn:uuid:0d6e1c8a-5b2f-\n4c3e-9a71-2f8d3b6c4e51\t")),
+              QCryptographicHash::hash(id.toUtf8(), QCryptographicHash::Sha1));
+    const QByteArray adobe = EpubObfuscation::key(EpubObfuscation::Method::adobe, id);
+    EXPECT_EQ(adobe.toHex(), "0d6e1c8a5b2f4c3e9a712f8d3b6c4e51");
+    // The older method takes the first identifier that is a UUID.
+    EXPECT_EQ(EpubObfuscation::key(EpubObfuscation::Method::adobe, QStringLiteral("isbn:978"), { QStringLiteral("isbn:978"), id }),
+              adobe);
+    EXPECT_TRUE(EpubObfuscation::key(EpubObfuscation::Method::adobe, QStringLiteral("isbn:978")).isEmpty());
+
+    const QByteArray data(4000, 'a');
+    for (const auto &[method, length] : { std::pair { EpubObfuscation::Method::idpf, 1040 },
+                                          std::pair { EpubObfuscation::Method::adobe, 1024 } }) {
+        const QByteArray key = EpubObfuscation::key(method, id);
+        const QByteArray hidden = EpubObfuscation::apply(data, method, key);
+        EXPECT_NE(hidden.left(length), data.left(length));
+        EXPECT_EQ(hidden.mid(length), data.mid(length)) << "only the leading bytes change";
+        EXPECT_EQ(EpubObfuscation::apply(hidden, method, key), data);
+    }
+    EXPECT_FALSE(EpubObfuscation::methodFor(u"http://www.w3.org/2001/04/xmlenc#aes128-cbc"));
+}
+
+TEST(EpubObfuscation, OnlyListedFontsAreRevealed)
+{
+    const QByteArray font = QByteArray(3000, 'F') + "tail";
+    EpubWriter writer;
+    writer.addSections(1);
+    writer.addObfuscatedFont("fonts/a.ttf", font, "idpf").addObfuscatedFont("fonts/b.ttf", font, "adobe");
+    writer.addObfuscatedFont("fonts/c.ttf", font, "idpf", false);
+    const auto content = BookContent::openEpubData(writer.toByteArray());
+    const EpubPackage &package = *content->package();
+    EXPECT_EQ(package.obfuscated.size(), 2);
+    for (const char *path : { "OEBPS/fonts/a.ttf", "OEBPS/fonts/b.ttf" })
+        EXPECT_EQ(package.reveal(path, content->archive()->read(path)), font) << path;
+    const QString unlisted = QStringLiteral("OEBPS/fonts/c.ttf");
+    EXPECT_EQ(package.reveal(unlisted, content->archive()->read(unlisted)), writer.obfuscated(font, "idpf"));
 }

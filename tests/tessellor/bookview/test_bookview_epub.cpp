@@ -155,6 +155,11 @@ TEST(EpubBookView, AnimatedResizeLaysOutOnceAtTheEndAndKeepsThePlace)
         r.epub->contentControls()->setPaginatedView(c.paginated);
         r.epub->setPreferFacingPages(c.facing);
         ASSERT_TRUE(r.open(r.epub->locationOfPageLabel("2")));
+        // Fonts and images in place first: the page follows content that
+        // changes size, and this test is about the view's size only.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return r.runInPage("document.fonts.status === 'loaded' && Array.from(document.images).every(function(i){return i.complete;})").toBool();
+        }, engineWait));
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
         const BookViewLocation before = *r.epub->currentLocation();
         const int scrolls = r.delegate.count("didScroll");

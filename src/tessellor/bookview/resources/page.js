@@ -170,13 +170,72 @@
         range.selectNodeContents(node);
         return Array.from(range.getClientRects());
     }
+    function shownRects(node) {
+        return nodeRects(node).filter(r => r.width > 0 || r.height > 0);
+    }
+    // The text and media of the section in document order, gathered once and
+    // gathered again after the document changes.
+    let candidateList = null;
+    function candidateNodes() {
+        if (candidateList && candidateList.length && !candidateList[candidateList.length - 1].isConnected)
+            candidateList = null;
+        if (!candidateList) {
+            candidateList = [];
+            const walker = candidates();
+            for (let node = walker.nextNode(); node; node = walker.nextNode())
+                candidateList.push(node);
+        }
+        return candidateList;
+    }
+    function forgetCandidates() {
+        candidateList = null;
+    }
+    // The index of the first candidate at or after `node` in document order
+    // (inside it, for an element).
+    function candidateIndexFrom(node) {
+        const nodes = candidateNodes();
+        const after = Node.DOCUMENT_POSITION_FOLLOWING | Node.DOCUMENT_POSITION_CONTAINED_BY;
+        let lo = 0;
+        let hi = nodes.length;
+        while (lo < hi) {
+            const mid = (lo + hi) >> 1;
+            if (nodes[mid] === node || (node.compareDocumentPosition(nodes[mid]) & after))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    }
+    // The first shown node whose boxes do not all lie before the point of
+    // interest. Content in document order lies in reading order on screen, so
+    // the search halves the section instead of measuring it from its start.
+    function firstShownNotBefore(before) {
+        const nodes = candidateNodes();
+        let lo = 0;
+        let hi = nodes.length;
+        let best = null;
+        while (lo < hi) {
+            const mid = (lo + hi) >> 1;
+            let at = mid;
+            let rects = shownRects(nodes[at]);
+            while (!rects.length && ++at < hi)
+                rects = shownRects(nodes[at]);
+            if (!rects.length) {
+                hi = mid; // nothing shown in [mid, hi)
+            } else if (rects.every(before)) {
+                lo = at + 1;
+            } else {
+                best = { node: nodes[at], rects: rects };
+                hi = mid;
+            }
+        }
+        return best;
+    }
     // `before(rect)` is true for rects that lie before the point of interest.
     function firstNotBefore(before) {
-        const walker = candidates();
-        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-            const rects = nodeRects(node).filter(r => r.width > 0 || r.height > 0);
-            if (!rects.length || rects.every(before))
-                continue;
+        const found = firstShownNotBefore(before);
+        if (found) {
+            const node = found.node;
             if (node.nodeType === 1)
                 return { node: node, offset: -1 };
             let lo = 0;
@@ -205,21 +264,67 @@
     let ownDirection = null; // html's and body's directions before the engine's style
     function contentDirection() {
         if (!ownDirection) {
+            const html = getComputedStyle(document.documentElement);
+            const body = document.body ? getComputedStyle(document.body) : null;
+            // The body's writing mode is the document's (it inherits the root's).
+            const writing = (body || html).writingMode || '';
             ownDirection = {
-                html: getComputedStyle(document.documentElement).direction,
-                body: document.body ? getComputedStyle(document.body).direction : 'ltr',
+                html: html.direction,
+                body: body ? body.direction : 'ltr',
+                writing: writing.startsWith('vertical') ? writing : '',
             };
         }
         return ownDirection;
     }
+    // Vertical writing: lines run top to bottom and follow each other right
+    // to left (vertical-rl) or left to right (vertical-lr).
+    function vertical() {
+        return !!contentDirection().writing;
+    }
+    function verticalLinesLeftward() {
+        return contentDirection().writing === 'vertical-rl';
+    }
+    // A scrolled section of vertical text scrolls sideways, in the direction
+    // its lines follow each other.
+    function scrolledSideways() {
+        return !paginated() && vertical();
+    }
     function pagesRightToLeft() {
         const own = contentDirection();
-        return paginated() && (!!layout.rightToLeft || own.html === 'rtl' || own.body === 'rtl');
+        return paginated() && !vertical() && (!!layout.rightToLeft || own.html === 'rtl' || own.body === 'rtl');
+    }
+    // Scrolled layout: how far along the reading direction the view is, and
+    // how far it can go.
+    function scrollRoot() {
+        return document.scrollingElement || document.documentElement;
+    }
+    function scrolledAlong() {
+        const root = scrollRoot();
+        if (!scrolledSideways())
+            return root.scrollTop;
+        return verticalLinesLeftward() ? -root.scrollLeft : root.scrollLeft;
+    }
+    function scrollLength() {
+        const root = scrollRoot();
+        return scrolledSideways() ? root.scrollWidth : root.scrollHeight;
+    }
+    function viewLength() {
+        return scrolledSideways() ? viewport().w : viewport().h;
+    }
+    function scrollAlongTo(distance) {
+        const root = scrollRoot();
+        if (scrolledSideways())
+            root.scrollLeft = verticalLinesLeftward() ? -distance : distance;
+        else
+            root.scrollTop = distance;
     }
     function pageCount() {
         refitColumnsIfGrown();
         const vp = viewport();
-        // Columns overflow to the right; the last spread may be partly filled.
+        // Columns overflow to the right (below, for vertical text); the last
+        // spread may be partly filled.
+        if (vertical())
+            return Math.max(1, Math.ceil((document.documentElement.scrollHeight - 2) / vp.h));
         return Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
     }
     function pagePosition() {
@@ -228,9 +333,25 @@
         // A line cut at the top edge belongs to the page only when at least
         // half of it shows: glyph boxes may be taller than their lines, and a
         // page that starts at a place must read that place as its start.
-        if (pagesRightToLeft()) {
+        if (pagesRightToLeft() || (scrolledSideways() && verticalLinesLeftward())) {
             // What comes before lies to the right.
-            return { start: firstNotBefore(r => r.left >= vp.w - epsilon), end: firstNotBefore(r => r.right > epsilon) };
+            return {
+                start: firstNotBefore(r => r.left >= vp.w - epsilon || (!paginated() && r.left + r.width / 2 >= vp.w)),
+                end: firstNotBefore(r => r.right > epsilon),
+            };
+        }
+        if (scrolledSideways()) {
+            return {
+                start: firstNotBefore(r => r.right <= epsilon || r.right - r.width / 2 <= 0),
+                end: firstNotBefore(r => r.left < vp.w - epsilon),
+            };
+        }
+        if (paginated() && vertical()) {
+            // Pages of vertical text follow each other downwards.
+            return {
+                start: firstNotBefore(r => r.bottom <= epsilon),
+                end: firstNotBefore(r => r.top < vp.h - epsilon),
+            };
         }
         const start = paginated()
             ? firstNotBefore(r => r.right <= epsilon)
@@ -247,7 +368,6 @@
                 return other;
         }
         const vp = viewport();
-        const root = document.scrollingElement || document.documentElement;
         const position = pagePosition();
         let atStart;
         let atEnd;
@@ -258,9 +378,9 @@
             atEnd = page >= count - 1;
             shorter = count <= 1;
         } else {
-            atStart = root.scrollTop <= 1;
-            atEnd = root.scrollTop + vp.h >= root.scrollHeight - 1;
-            shorter = root.scrollHeight <= vp.h + 1;
+            atStart = scrolledAlong() <= 1;
+            atEnd = scrolledAlong() + viewLength() >= scrollLength() - 1;
+            shorter = scrollLength() <= viewLength() + 1;
         }
         return {
             type: 'state',
@@ -276,9 +396,12 @@
             height: vp.h,
         };
     }
+    let held = null; // reports of a page that opened itself before the bridge came
     function report(event) {
         if (engine)
             engine.report(event);
+        else if (held)
+            held.push(event);
     }
     // The start of the page last reported: the reader's place, which a new
     // width or content that grows keeps in view. Scrolling by the reader
@@ -289,8 +412,18 @@
     function placeNow() {
         return place ? rectOf(resolveSteps(place.steps, place.offset)) : null;
     }
+    // The view's and the content's size when the page was last reported:
+    // a resize or a load that changed neither moves nothing.
+    let reportedExtent = null;
+    function extentNow() {
+        const root = document.documentElement;
+        const body = document.body || root;
+        return [window.innerWidth, window.innerHeight, root.scrollWidth, root.scrollHeight,
+                body.scrollWidth, body.scrollHeight].join();
+    }
     function reportState(reason) {
         const current = state(reason);
+        reportedExtent = extentNow();
         const root = document.scrollingElement || document.documentElement;
         place = current.start;
         placeScroll = { x: root.scrollLeft, y: root.scrollTop };
@@ -309,12 +442,12 @@
     // ---- layout ----
     const fonts = [
         '',
-        '"Noto Sans", "DejaVu Sans", sans-serif',
-        '"Linux Libertine O", "Liberation Serif", serif',
-        '"Noto Serif", "DejaVu Serif", serif',
-        '"Linux Biolinum O", "Noto Sans", sans-serif',
-        '"DejaVu Sans Mono", "Liberation Mono", monospace',
-        '"OpenDyslexic", sans-serif',
+        '"Noto Sans", "DejaVu Sans", "Noto Sans CJK JP", sans-serif',
+        '"Linux Libertine O", "Liberation Serif", "Noto Serif CJK JP", serif',
+        '"Noto Serif", "DejaVu Serif", "Noto Serif CJK JP", serif',
+        '"Linux Biolinum O", "Noto Sans", "Noto Sans CJK JP", sans-serif',
+        '"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono CJK JP", monospace',
+        '"OpenDyslexic", "Noto Sans CJK JP", sans-serif',
     ];
     const modes = [
         { background: '#ffffff', text: '' },
@@ -356,7 +489,23 @@
             css.push(`html::-webkit-scrollbar { ${hide.vertical ? 'width: 0 !important;' : ''}
                 ${hide.horizontal ? 'height: 0 !important;' : ''} }`);
         }
-        if (paginated()) {
+        if (vertical()) {
+            // The root takes the text's writing mode, so that columns and
+            // scrolling follow the lines.
+            css.push(`html { writing-mode: ${contentDirection().writing} !important; }`);
+        }
+        if (paginated() && vertical()) {
+            // Columns of vertical text stack downwards, one per page; the
+            // page's margin above and below is the gap between them.
+            css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
+                padding: ${margin}vh 3vw !important; box-sizing: border-box !important;
+                column-count: 1 !important; column-gap: ${2 * margin}vh !important;
+                column-fill: auto !important; overflow: hidden !important; }`);
+            css.push('body { margin: 0 !important; padding: 0 !important; box-sizing: border-box !important; }');
+            // An image fits one column with room for the line around it.
+            css.push(`img, svg, video { max-height: calc(${100 - 2 * margin}vh - 2em) !important;
+                max-width: calc(94vw - 2em) !important; object-fit: contain; break-inside: avoid; }`);
+        } else if (paginated()) {
             const columns = layout.columns === 2 ? 2 : 1;
             if (pagesRightToLeft()) {
                 // The pages turn right to left: the columns follow the root,
@@ -372,9 +521,14 @@
                 padding: 3vh ${margin}vw !important; box-sizing: border-box !important;
                 column-count: ${columns} !important; column-gap: ${2 * margin}vw !important;
                 column-fill: auto !important; overflow: hidden !important; }`);
-            css.push(`body { margin: 0 !important; padding: 0 !important; box-sizing: border-box !important;
-                min-height: 100%; }`);
-            css.push('img, svg, video { max-height: 92vh !important; object-fit: contain; break-inside: avoid; }');
+            css.push('body { margin: 0 !important; padding: 0 !important; box-sizing: border-box !important; }');
+            // An image fits one column (94vh high) with room for the line
+            // and the margins around it, so an image alone starts the page.
+            css.push('img, svg, video { max-height: calc(94vh - 2.5em) !important; object-fit: contain; break-inside: avoid; }');
+        } else if (vertical()) {
+            css.push(`html { overflow-x: auto !important; overflow-y: hidden !important; }`);
+            css.push(`body { margin: 0 !important; padding: ${margin}vh 3vw !important; box-sizing: border-box !important; }`);
+            css.push('img, svg, video { max-height: 90vh !important; object-fit: contain; }');
         } else {
             css.push(`html { overflow-x: hidden !important; overflow-y: auto !important; }`);
             css.push(`body { margin: 0 !important; padding: 3vh ${margin}vw !important; box-sizing: border-box !important; }`);
@@ -399,17 +553,25 @@
         }
         spacer.style.cssText = 'display: none !important';
         const vp = viewport();
+        const box = 'width: 1px !important; height: 1px !important; margin: 0 !important; padding: 0 !important;'
+            + ' border: 0 !important; visibility: hidden !important; display: block !important; position: absolute !important;';
+        if (vertical()) {
+            const count = Math.max(1, Math.ceil((document.documentElement.scrollHeight - 2) / vp.h));
+            spacer.style.cssText = `${box} right: 0 !important; top: ${count * vp.h - 1}px !important;`;
+            spacer.dataset.right = String(count * vp.h);
+            return;
+        }
         const count = Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
         const left = pagesRightToLeft() ? -(count - 1) * vp.w : count * vp.w - 1;
-        spacer.style.cssText = `display: block !important; position: absolute !important; top: 0 !important;
-            left: ${left}px !important; width: 1px !important; height: 1px !important;
-            margin: 0 !important; padding: 0 !important; border: 0 !important; visibility: hidden !important;`;
+        spacer.style.cssText = `${box} top: 0 !important; left: ${left}px !important;`;
         spacer.dataset.right = String(count * vp.w);
     }
     // Content that grew past the mark (images, fonts, math) moves it on.
     function refitColumnsIfGrown() {
         const spacer = document.getElementById('pagemoor-spacer');
-        if (paginated() && spacer && document.documentElement.scrollWidth > Number(spacer.dataset.right || 0) + 1)
+        const root = document.documentElement;
+        const extent = vertical() ? root.scrollHeight : root.scrollWidth;
+        if (paginated() && spacer && extent > Number(spacer.dataset.right || 0) + 1)
             fitColumns();
     }
 
@@ -430,7 +592,10 @@
     function scrollToPage(index) {
         const count = pageCount();
         page = Math.min(Math.max(index, 0), count - 1);
-        window.scrollTo((pagesRightToLeft() ? -1 : 1) * page * viewport().w, 0);
+        if (vertical())
+            window.scrollTo(0, page * viewport().h);
+        else
+            window.scrollTo((pagesRightToLeft() ? -1 : 1) * page * viewport().w, 0);
     }
     function rectOf(target) {
         if (!target)
@@ -444,16 +609,70 @@
         }
         return target.node.getBoundingClientRect();
     }
+    // Where a target begins on screen: a place in text is its character; an
+    // element begins where its first shown content does (a body or section
+    // spans many columns, and its box's edge is the last of them when pages
+    // turn right to left); an element with no box of its own (a page break
+    // hidden by the book's style) begins where the content after it does.
+    function startRect(target) {
+        if (!target)
+            return null;
+        if (isText(target.node)) {
+            const r = rectOf(target);
+            if (r && (r.width > 0 || r.height > 0))
+                return r;
+        }
+        const node = target.node;
+        const nodes = candidateNodes();
+        const from = candidateIndexFrom(node);
+        for (let i = from; i < nodes.length; ++i) {
+            const rects = shownRects(nodes[i]);
+            if (!rects.length)
+                continue;
+            const inside = nodes[i] === node || (node.nodeType === 1 && node.contains(nodes[i]));
+            if (!inside && node.nodeType === 1) {
+                // A box of its own with nothing inside it: its own edge.
+                const own = Array.from(node.getClientRects()).filter(r => r.width > 0 || r.height > 0);
+                if (own.length)
+                    return own[0];
+            }
+            if (isText(nodes[i])) {
+                const text = nodes[i].data;
+                const first = Math.max(0, text.search(/\S/));
+                const r = charRect(nodes[i], first);
+                return r.width > 0 || r.height > 0 ? r : rects[0];
+            }
+            return rects[0];
+        }
+        // Nothing shown after it: the end of what is shown before it.
+        for (let i = from - 1; i >= 0; --i) {
+            const rects = shownRects(nodes[i]);
+            if (rects.length)
+                return rects[rects.length - 1];
+        }
+        return rectOf(target);
+    }
     function showTarget(target) {
-        const rect = rectOf(target);
+        const rect = startRect(target);
         if (!rect)
             return;
-        if (paginated()) {
+        if (paginated() && vertical()) {
+            const h = viewport().h;
+            scrollToPage(Math.floor((rect.top + window.scrollY + 1) / h));
+        } else if (paginated()) {
             const x = rect.left + window.scrollX;
             const w = viewport().w;
             scrollToPage(pagesRightToLeft() ? Math.floor((w - 1 - x) / w) : Math.floor((x + 1) / w));
+        } else if (scrolledSideways()) {
+            // The target's line comes to the edge the text starts from.
+            // The target's line comes to the page's margin at the edge the
+            // text starts from.
+            const margin = viewport().w * 0.03;
+            const edge = verticalLinesLeftward() ? viewport().w - margin - rect.right : rect.left - margin;
+            const next = scrolledAlong() + edge;
+            scrollAlongTo(next <= 2 * margin ? 0 : next); // the first line shows the start
         } else {
-            const root = document.scrollingElement || document.documentElement;
+            const root = scrollRoot();
             root.scrollTop = Math.max(0, rect.top + root.scrollTop);
         }
     }
@@ -464,12 +683,10 @@
             else
                 window.scrollTo(0, 0);
         } else if (where.position === 'end') {
-            if (paginated()) {
+            if (paginated())
                 scrollToPage(pageCount() - 1);
-            } else {
-                const root = document.scrollingElement || document.documentElement;
-                root.scrollTop = root.scrollHeight;
-            }
+            else
+                scrollAlongTo(scrollLength());
         } else if (where.fragment) {
             const element = document.getElementById(where.fragment);
             if (element)
@@ -479,8 +696,6 @@
         }
     }
     function turn(delta) {
-        const root = document.scrollingElement || document.documentElement;
-        const vp = viewport();
         if (paginated()) {
             const next = page + delta;
             if (next < 0 || next >= pageCount())
@@ -488,18 +703,21 @@
             scrollToPage(next);
             return true;
         }
-        if (delta > 0 && root.scrollTop + vp.h >= root.scrollHeight - 1)
+        const along = scrolledAlong();
+        const length = viewLength();
+        if (delta > 0 && along + length >= scrollLength() - 1)
             return false;
-        if (delta < 0 && root.scrollTop <= 1)
+        if (delta < 0 && along <= 1)
             return false;
         // Keep a line of the last page in view when scrolling a section.
-        const stepSize = Math.max(vp.h - 40, vp.h * 0.8);
-        root.scrollTop = Math.max(0, Math.min(root.scrollTop + delta * stepSize, root.scrollHeight - vp.h));
+        const stepSize = Math.max(length - 40, length * 0.8);
+        scrollAlongTo(Math.max(0, Math.min(along + delta * stepSize, scrollLength() - length)));
         return true;
     }
 
     // ---- search marks ----
     function clearMarks(doc = document) {
+        forgetCandidates();
         const marks = Array.from(doc.querySelectorAll(`[${MARK}]`));
         for (const mark of marks) {
             const parent = mark.parentNode;
@@ -511,6 +729,7 @@
     }
     function mark(text, doc = document) {
         clearMarks(doc);
+        forgetCandidates();
         if (!text)
             return 0;
         const needle = text.toLocaleLowerCase();
@@ -536,6 +755,7 @@
             span.setAttribute(MARK, '');
             range.surroundContents(span);
         }
+        forgetCandidates();
         return hits.length;
     }
 
@@ -634,12 +854,12 @@
         place = null;
         const now = performance.now();
         if (!gesture) {
-            gesture = { top: root.scrollTop, time: now, fast: false };
+            gesture = { top: scrolledAlong(), time: now, fast: false };
             report({ type: 'scrollBegin', x: window.innerWidth / 2, y: window.innerHeight / 2 });
         } else {
             const elapsed = Math.max(now - gesture.time, 1);
-            const velocity = (root.scrollTop - gesture.top) / elapsed; // pixels per millisecond
-            gesture.top = root.scrollTop;
+            const velocity = (scrolledAlong() - gesture.top) / elapsed; // pixels per millisecond
+            gesture.top = scrolledAlong();
             gesture.time = now;
             if (Math.abs(velocity) > 4 && !gesture.fast) {
                 gesture.fast = true;
@@ -664,15 +884,21 @@
         }
         if (!paginated()) {
             // Scrolling on at either end of a section may carry on into the next.
-            const root = document.scrollingElement || document.documentElement;
-            const vp = viewport();
+            const length = viewLength();
+            const along = scrolledAlong();
             // How far past the edge, in the page's pixels, goes with it.
-            const past = Math.abs(event.deltaMode === 1 ? event.deltaY * 16 : event.deltaMode === 2
-                                  ? event.deltaY * vp.h : event.deltaY);
-            if (event.deltaY > 0 && root.scrollTop + vp.h >= root.scrollHeight - 1)
-                report({ type: 'wheelEdge', delta: 1, past: past, height: vp.h });
-            else if (event.deltaY < 0 && root.scrollTop <= 1)
-                report({ type: 'wheelEdge', delta: -1, past: past, height: vp.h });
+            const pixels = event.deltaMode === 1 ? event.deltaY * 16 : event.deltaMode === 2
+                ? event.deltaY * length : event.deltaY;
+            const past = Math.abs(pixels);
+            if (event.deltaY > 0 && along + length >= scrollLength() - 1)
+                report({ type: 'wheelEdge', delta: 1, past: past, height: length });
+            else if (event.deltaY < 0 && along <= 1)
+                report({ type: 'wheelEdge', delta: -1, past: past, height: length });
+            else if (scrolledSideways() && Math.abs(event.deltaY) > Math.abs(event.deltaX)) {
+                // The wheel moves on through vertical text, sideways.
+                event.preventDefault();
+                scrollAlongTo(Math.max(0, Math.min(along + pixels, scrollLength() - length)));
+            }
             return;
         }
         // Columns do not scroll freely: a wheel gesture turns one page.
@@ -692,7 +918,7 @@
     // place keeps where it was in view.
     let lastViewport = null;
     function onResize() {
-        if (!layout.applied)
+        if (!layout.applied || reportedExtent === extentNow())
             return;
         const vp = viewport();
         const viewportChanged = !lastViewport || lastViewport.w !== vp.w || lastViewport.h !== vp.h;
@@ -711,8 +937,13 @@
                     showTarget(target);
             } else if (keep && viewportChanged && placeRect) {
                 const rect = rectOf(keep);
-                if (rect && Math.abs(rect.top - placeRect.top) >= 1)
+                if (rect && scrolledSideways()) {
+                    const moved = verticalLinesLeftward() ? placeRect.right - rect.right : rect.left - placeRect.left;
+                    if (Math.abs(moved) >= 1)
+                        scrollAlongTo(scrolledAlong() + moved);
+                } else if (rect && Math.abs(rect.top - placeRect.top) >= 1) {
                     root.scrollTop += rect.top - placeRect.top;
+                }
             }
         });
         reportState('resize');
@@ -792,10 +1023,8 @@
             // Asked by tests and tools: where a location lies and what it shows.
             if (command.steps) {
                 const target = resolveSteps(command.steps, command.offset);
-                const rect = rectOf(target);
                 const text = isText(target.node) ? target.node.data.substr(Math.max(target.offset, 0), 24) : '';
-                const middle = rect ? { x: (rect.left + rect.right) / 2, y: (rect.top + rect.bottom) / 2 } : null;
-                report({ type: 'probe', visible: !!middle && middle.x >= 0 && middle.x < viewport().w && middle.y >= 0 && middle.y < viewport().h, text: text, tag: command.tag || '' });
+                report({ type: 'probe', visible: shownOnScreen(target), text: text, tag: command.tag || '' });
             } else {
                 report({ type: 'probe', tag: command.tag || '', text: document.body ? document.body.innerText.substr(0, 200) : '' });
             }
@@ -808,13 +1037,49 @@
         }
     }
 
+    // A place is shown when some box of it lies on the screen and its style
+    // does not hide it.
+    function shownOnScreen(target) {
+        const element = isText(target.node) ? target.node.parentElement : target.node;
+        if (!element || element.nodeType !== 1)
+            return false;
+        const style = getComputedStyle(element);
+        if (style.visibility !== 'visible' || Number(style.opacity) === 0)
+            return false;
+        let rects = [];
+        if (isText(target.node) && target.offset >= 0) {
+            const r = rectOf(target);
+            rects = r && (r.width > 0 || r.height > 0) ? [r] : shownRects(target.node);
+        } else {
+            // The boxes of its content, line by line and column by column;
+            // an empty element's own box.
+            const range = document.createRange();
+            range.selectNodeContents(target.node);
+            rects = Array.from(range.getClientRects()).filter(r => r.width > 0 || r.height > 0);
+            if (!rects.length && !isText(target.node))
+                rects = Array.from(element.getClientRects());
+        }
+        const vp = viewport();
+        return rects.some(r => (r.width > 0 || r.height > 0) && r.right > 0 && r.bottom > 0 && r.left < vp.w && r.top < vp.h);
+    }
+
     function hasMath() {
         return document.getElementsByTagNameNS(MATHML, 'math').length > 0;
     }
+    // MathJax starts as soon as the section is parsed, in one file, with the
+    // HTML output that needs no font detection; its settings travel in its
+    // own element, where it reads them. It looks for math only in MathML
+    // elements, and shows no menus, previews or loading notes.
+    const mathJaxSettings = 'MathJax.Hub.Config({'
+        + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none",'
+        + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
+        + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
+        + '});';
     function loadMathJax() {
         const script = document.createElementNS('http://www.w3.org/1999/xhtml', 'script');
-        script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js?config=MML_HTMLorMML');
+        script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js?config=MML_CHTML-full');
         script.setAttribute(ADDED, '');
+        script.textContent = mathJaxSettings;
         (document.head || document.documentElement).appendChild(script);
     }
 
@@ -829,21 +1094,52 @@
         }
         window.addEventListener('scroll', onScroll, { passive: true });
         window.addEventListener('wheel', onWheel, { passive: false });
+        // The root keeps the view's size in columns; the body grows with
+        // what comes in late (images without a size, fonts, typeset math),
+        // and the page count and the reader's place follow it.
+        let resizeTimer = 0;
+        const later = () => {
+            clearTimeout(resizeTimer);
+            resizeTimer = setTimeout(onResize, 50);
+        };
         if (window.ResizeObserver) {
-            let resizeTimer = 0;
-            const observer = new ResizeObserver(() => {
-                clearTimeout(resizeTimer);
-                resizeTimer = setTimeout(onResize, 50);
-            });
+            const observer = new ResizeObserver(later);
             observer.observe(document.documentElement);
+            if (document.body)
+                observer.observe(document.body);
         }
+        new MutationObserver(forgetCandidates).observe(document, { childList: true, subtree: true, characterData: true });
         const math = hasMath();
         if (math && !failed)
             loadMathJax();
+        // The load may carry its opening (layout, place, search): the page
+        // lays itself out now, and its reports wait for the bridge.
+        const opening = window.__pagemoorOpening;
+        const openedEarly = !failed && !!opening && opening.url === location.href && !!opening.command;
+        if (openedEarly) {
+            held = [];
+            onCommand(opening.command);
+        }
+        // When the engine started and when the bridge came, for the tools
+        // that measure where a load's time goes.
+        window.__pagemoorEngineParts.startedAt = performance.now();
         new QWebChannel(qt.webChannelTransport, channel => {
+            window.__pagemoorEngineParts.bridgedAt = performance.now();
             engine = channel.objects.engine;
-            engine.command.connect(onCommand);
-            report({ type: 'loaded', url: location.href, failed: failed, math: math });
+            engine.command.connect(command => {
+                // The last command's own work, script and layout, for the
+                // tools that measure the engine.
+                const began = performance.now();
+                try {
+                    onCommand(command);
+                } finally {
+                    window.__pagemoorEngineParts.lastCommand = { type: command.type, ms: performance.now() - began };
+                }
+            });
+            report({ type: 'loaded', url: location.href, failed: failed, math: math, opened: openedEarly });
+            for (const event of held || [])
+                engine.report(event);
+            held = null;
         });
     }
 
