@@ -1,6 +1,6 @@
 // The book histories and the saved frames of windows: what they store, how
 // they read it back and what a snapshot and a merge leave behind.
-#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/windows/BookHistory.h"
 #include "app/windows/SecondaryWindowStateManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "base/Reactive.h"
 

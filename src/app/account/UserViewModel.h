@@ -3,7 +3,7 @@
 #include "app/account/AlertContent.h"
 #include "app/account/WebAuthenticationSession.h"
 #include "app/config/analytics/AnalyticsClient.h"
-#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/settings/LanguageCode.h"
 #include "app/config/clients/LocationsClient.h"

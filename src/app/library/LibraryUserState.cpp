@@ -1,7 +1,7 @@
 #include "app/library/LibraryUserState.h"
 
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/config/clients/QuenlowUserStorageEntityClient.h"
+#include "app/config/clients/UserStorageEntityClient.h"
 #include "tessellor/core/StorageEntity.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/config/analytics/AnalyticsClient.h"
-#include "app/config/clients/AnonymousUserStorageEntityClient.h"
+#include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/shell/windows/WindowController.h"
 #include "app/windows/BookHistory.h"
