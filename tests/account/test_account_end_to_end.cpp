@@ -32,6 +32,9 @@ namespace {
 const QString kEmail = QStringLiteral("new.reader@example.org");
 const QString kPassword = QStringLiteral("Moor-walk 7 lantern");
 const QString kOtherEmail = QStringLiteral("other.reader@example.org");
+// The library window is titled "Home" once the library has started (with the
+// development server named after it).
+const QString kLibraryWindowTitle = QStringLiteral("Home( - Development Server)?");
 
 QString artifacts()
 {
@@ -301,7 +304,7 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
         ASSERT_TRUE(app.waitForLog("signedIn: true")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("showLibrary - done."));
         EXPECT_TRUE(windowGone(QStringLiteral("Sign In"))) << "the sign-in window closes";
-        const QString library = waitForWindow(QStringLiteral("Pagemoor"));
+        const QString library = waitForWindow(kLibraryWindowTitle);
         ASSERT_FALSE(library.isEmpty());
         screenshot("03-library");
 
@@ -365,7 +368,7 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
         ASSERT_TRUE(app.waitForLog("signedIn: true")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("showLibrary - done."));
         EXPECT_FALSE(app.log().contains("The sign-in page is shown"));
-        const QString library = waitForWindow(QStringLiteral("Pagemoor"));
+        const QString library = waitForWindow(kLibraryWindowTitle);
         ASSERT_FALSE(library.isEmpty());
         screenshot("07-restarted-signed-in");
 
