@@ -9,6 +9,10 @@
 #   A GoogleTest program registered with CTest, labelled with its area (the
 #   first folder under tests/). Widget tests run offscreen; WEBENGINE tests run
 #   on the xcb platform and need a display (the test command starts Xvfb).
+#   Each test's TMPDIR is build/test-tmp/<name>/, in which the test main makes
+#   a fresh folder for every run; pictures saved for people to look at go to
+#   build/test-artifacts/<name>/ (PAGEMOOR_TEST_ARTIFACTS). A missing source
+#   fails the configure step.
 #
 # pagemoor_add_benchmark(<name> [SOURCES ...] [LIBS ...])
 #   A Google Benchmark program built into build/bench/, never run by the tests.
@@ -47,6 +51,13 @@ function(pagemoor_test_area out)
     set(${out} ${area} PARENT_SCOPE)
 endfunction()
 
+# The environment of test <name> on Qt platform <platform> (offscreen or xcb):
+# its own temporary and artifact folders under the build folder.
+function(pagemoor_test_environment name platform)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=qt.qpa.*=false;PAGEMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/${name};PAGEMOOR_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts/${name}")
+endfunction()
+
 function(pagemoor_add_test name)
     cmake_parse_arguments(ARG "WEBENGINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_SOURCES)
@@ -54,8 +65,7 @@ function(pagemoor_add_test name)
     endif()
     foreach(source ${ARG_SOURCES})
         if(NOT IS_ABSOLUTE ${source} AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
-            message(WARNING "Test ${name} skipped: ${source} is missing")
-            return()
+            message(FATAL_ERROR "Test ${name}: ${source} is missing")
         endif()
     endforeach()
     add_executable(${name} ${ARG_SOURCES})
@@ -71,10 +81,8 @@ function(pagemoor_add_test name)
     else()
         set(platform offscreen)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        LABELS "${area}"
-        TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=${platform};PAGEMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
+    set_tests_properties(${name} PROPERTIES LABELS "${area}" TIMEOUT ${ARG_TIMEOUT})
+    pagemoor_test_environment(${name} ${platform})
     if(ARG_WEBENGINE)
         # Engine tests wait on a multi-process browser and on input timing:
         # they run alone, not beside other tests.
