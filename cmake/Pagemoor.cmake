@@ -4,6 +4,10 @@
 #   A static library of one subsystem. Without SOURCES it takes every .cpp, .h
 #   and .qrc file in the calling folder and below. Headers are included by their
 #   path under src/, e.g. #include "tessellor/storage/StorageEntity.h".
+#   The large widget libraries (PAGEMOOR_UNITY_TARGETS) compile their files in
+#   batches of ten (PAGEMOOR_UNITY_BUILD): one compiler run reads the Qt
+#   headers once for the batch. A file whose file-local names clash with a
+#   neighbour's is listed in PAGEMOOR_UNITY_ALONE and compiled on its own.
 #
 # pagemoor_add_test(<name> [SOURCES ...] [LIBS ...] [WEBENGINE] [TIMEOUT s])
 #   A GoogleTest program registered with CTest, labelled with its area (the
@@ -18,6 +22,25 @@
 #   A Google Benchmark program built into build/bench/, never run by the tests.
 
 set(PAGEMOOR_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
+
+# Libraries compiled in batches, and files kept out of the batches, by file name.
+set(PAGEMOOR_UNITY_TARGETS pagemoor_controls pagemoor_views pagemoor_shell)
+set(PAGEMOOR_UNITY_ALONE
+    MainMenu.cpp PresentError.cpp Storyboard.cpp) # each has a file-local tr()
+
+function(pagemoor_use_unity_build target)
+    if(NOT PAGEMOOR_UNITY_BUILD OR NOT target IN_LIST PAGEMOOR_UNITY_TARGETS)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 10)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        get_filename_component(leaf ${source} NAME)
+        if(leaf IN_LIST PAGEMOOR_UNITY_ALONE)
+            set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
 
 function(pagemoor_use_pch target)
     if(NOT PAGEMOOR_NO_PCH)
@@ -42,6 +65,7 @@ function(pagemoor_add_library name)
     target_include_directories(${name} PUBLIC ${PAGEMOOR_SRC_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     pagemoor_use_pch(${name})
+    pagemoor_use_unity_build(${name})
 endfunction()
 
 function(pagemoor_test_area out)
