@@ -94,7 +94,10 @@ function(pagemoor_add_test name)
     endforeach()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pagemoor_test_main)
-    # Test programs are a file or two: a precompiled header would cost more than it saves.
+    # One precompiled header for all test programs: gtest, the Qt widgets.
+    if(NOT PAGEMOOR_NO_PCH)
+        target_precompile_headers(${name} REUSE_FROM pagemoor_test_pch)
+    endif()
     pagemoor_test_area(area)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)

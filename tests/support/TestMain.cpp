@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -17,14 +18,19 @@
 
 int main(int argc, char **argv)
 {
-    QDir().mkpath(QDir::tempPath());
-    QTemporaryDir run(QDir::tempPath() + QStringLiteral("/run-XXXXXX"));
+    // The folder must exist before Qt is asked for it: Qt reads a TMPDIR that
+    // does not exist as no temporary folder at all.
+    QString base = qEnvironmentVariable("TMPDIR");
+    if (base.isEmpty())
+        base = QStringLiteral("/tmp");
+    QDir().mkpath(base);
+    QTemporaryDir run(QDir(base).absoluteFilePath(QStringLiteral("run-XXXXXX")));
     if (!run.isValid()) {
-        std::fprintf(stderr, "No temporary folder in %s: %s\n", qPrintable(QDir::tempPath()),
+        std::fprintf(stderr, "No temporary folder in %s: %s\n", qPrintable(base),
                      qPrintable(run.errorString()));
         return 1;
     }
-    const QString root = run.path();
+    const QString root = QFileInfo(run.path()).canonicalFilePath(); // as QDir::tempPath() gives it
     const QString home = root + QStringLiteral("/home");
     const QString runtime = root + QStringLiteral("/runtime");
     QDir().mkpath(home);
