@@ -95,8 +95,12 @@ function(pagemoor_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pagemoor_test_main)
     # One precompiled header for all test programs: gtest, the Qt widgets.
+    # Not for the file of generated meta-object code, nearly always empty in a
+    # test: loading the header would cost more than compiling it.
     if(NOT PAGEMOOR_NO_PCH)
         target_precompile_headers(${name} REUSE_FROM pagemoor_test_pch)
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     pagemoor_test_area(area)
     add_test(NAME ${name} COMMAND ${name})

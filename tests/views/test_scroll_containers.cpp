@@ -161,8 +161,13 @@ TEST(BasicScrollView, TellsAssistiveTechnologiesAfterAScroll)
     scroll->screenReader = true;
     wheel(scroll->viewport(), QPoint(0, -120));
     EXPECT_TRUE(scroll->moved.isEmpty()); // not during the scroll itself
+    // The views are told one turn later, the controller of a framed view a turn after that.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return scroll->moved.contains(document) && scroll->moved.contains(label); }, 5000));
+        [&] {
+            return scroll->moved.contains(document) && scroll->moved.contains(label)
+                && framed.updates >= 2;
+        },
+        5000));
     EXPECT_TRUE(scroll->moved.contains(document));
     EXPECT_TRUE(scroll->moved.contains(label));
     EXPECT_FALSE(scroll->moved.contains(framed.view()));
