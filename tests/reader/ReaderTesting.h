@@ -7,6 +7,8 @@
 #include "app/config/DependencyValues.h"
 #include "app/config/LocationsClient.h"
 #include "app/config/MockAppConfiguration.h"
+#include "app/controls/ButtonWithImageSpace.h"
+#include "app/views/BasicView.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookViewController.h"
 #include "app/reader/BookViewModel.h"
@@ -24,6 +26,7 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
 

@@ -71,7 +71,7 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     ASSERT_NE(epub, nullptr);
     QWidget *window = session.windows->readerWindow.get();
     EXPECT_EQ(epub->currentSectionIndex(), 0);
-    EXPECT_EQ(reader.engine->view()->parentWidget(), reader.container->contentsView());
+    EXPECT_EQ(reader.engine->view()->parentWidget(), static_cast<QWidget *>(reader.container->contentsView()));
 
     // The opening section is shorter than the page: both page buttons show.
     ButtonWithImageSpace *next = reader.container->forwardButton();

@@ -2,6 +2,8 @@
 
 #include "base/Reactive.h"
 
+#include "tessellor/bookview/ViewerBookViewController.h"
+
 #include <QPointer>
 
 namespace tessellor {

@@ -33,6 +33,11 @@ BookReaderDelegate::BookReaderDelegate(ReaderViewModel *readerViewModel,
 
 BookReaderDelegate::~BookReaderDelegate() = default;
 
+ReaderViewModel *BookReaderDelegate::readerViewModel() const
+{
+    return m_readerViewModel;
+}
+
 tessellor::ViewerBookViewController *BookReaderDelegate::pagingBookVC() const
 {
     return m_pagingBookVC;

@@ -41,11 +41,11 @@ public:
     base::CurrentValueSubject<OptionalLocation> didNavigateSubject { std::nullopt };
     base::CurrentValueSubject<OptionalLocation> didScrollSubject { std::nullopt };
     base::PassthroughSubject<Unit> unhandledContentTapSubject;
-    base::PassthroughSubject<std::tuple<QPointF, QSizeF, QPointF, QSizeF>> unhandledContentTapWithLocation;
+    base::PassthroughSubject<std::tuple<QPointF, QSizeF, QPointF, QSizeF>> unhandledContentTapWithLocationSubject;
     base::PassthroughSubject<std::tuple<bool, bool, MenuLocation, std::optional<tessellor::QNBookTextRange>>> selectionChangedSubject;
-    base::PassthroughSubject<std::tuple<tessellor::QNHighlightToken, MenuLocation, bool>> highlightSelected;
-    base::PassthroughSubject<std::tuple<tessellor::QNHighlightToken, QString, MenuLocation>> highlightCreated;
-    base::PassthroughSubject<std::tuple<BookLocation, QString, QString, tessellor::QNPopupMenuLocation>> imageSelected;
+    base::PassthroughSubject<std::tuple<tessellor::QNHighlightToken, MenuLocation, bool>> highlightSelectedSubject;
+    base::PassthroughSubject<std::tuple<tessellor::QNHighlightToken, QString, MenuLocation>> highlightCreatedSubject;
+    base::PassthroughSubject<std::tuple<BookLocation, QString, QString, tessellor::QNPopupMenuLocation>> imageSelectedSubject;
     base::PassthroughSubject<Unit> onNavigationHistoryClearedSubject;
     base::PassthroughSubject<Unit> didStartLoadingPage;
     base::PassthroughSubject<Unit> didFinishLoadingPage;
@@ -77,7 +77,7 @@ public:
     base::Publisher<BookLocation> scrolledLocations() const;
     const base::Publisher<BookLocation> &locationDidChange();
 
-    ReaderViewModel *readerViewModel() const { return m_readerViewModel; }
+    ReaderViewModel *readerViewModel() const;
     tessellor::ViewerBookViewController *pagingBookVC() const;
 
     // The page placeholder; the reader coordinator replaces both when the
@@ -108,7 +108,7 @@ public:
     void unhandledContentTap() override { unhandledContentTapSubject.send(Unit {}); }
     void unhandledContentTapWithLocation(QPointF viewport, QSizeF viewportSize, QPointF content, QSizeF contentSize) override
     {
-        unhandledContentTapWithLocation.send({ viewport, viewportSize, content, contentSize });
+        unhandledContentTapWithLocationSubject.send({ viewport, viewportSize, content, contentSize });
     }
     void selectionChanged(bool hasSelectedText, bool canBeHighlighted, const MenuLocation &location,
                           const std::optional<tessellor::QNBookTextRange> &range) override
@@ -117,11 +117,11 @@ public:
     }
     void highlightSelected(tessellor::QNHighlightToken token, const MenuLocation &location, bool noteIcon) override
     {
-        highlightSelected.send({ token, location, noteIcon });
+        highlightSelectedSubject.send({ token, location, noteIcon });
     }
     void highlightCreated(tessellor::QNHighlightToken token, const QString &context, const MenuLocation &location) override
     {
-        highlightCreated.send({ token, context, location });
+        highlightCreatedSubject.send({ token, context, location });
     }
     void showLoadingIndicator() override { didStartLoadingPage.send(Unit {}); }
     void hideLoadingIndicator() override { didFinishLoadingPage.send(Unit {}); }
@@ -135,7 +135,7 @@ public:
     {
         // An image without a place for its menu has nothing to anchor to.
         if (menu)
-            imageSelected.send({ location, path, alt, *menu });
+            imageSelectedSubject.send({ location, path, alt, *menu });
     }
     void drillwiseIconClicked(tessellor::QNDrillwiseEnrichmentToken token) override { drillwiseIconClickedSubject.send(token); }
 

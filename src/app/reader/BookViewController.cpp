@@ -9,6 +9,7 @@
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/views/BasicBox.h"
 #include "app/views/BasicView.h"
+#include "app/shell/UserViewModel.h"
 
 #include "tessellor/books/Book.h"
 

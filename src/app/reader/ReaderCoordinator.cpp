@@ -14,6 +14,7 @@
 #include "app/reader/TessellorCoordinator.h"
 #include "app/views/AccessibilityAnnouncer.h"
 #include "app/views/BasicView.h"
+#include "app/shell/UserViewModel.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -73,6 +74,14 @@ ReaderCoordinator::~ReaderCoordinator()
     if (!m_tornDown)
         tearDown();
 }
+
+BookViewModel *ReaderCoordinator::bookViewModel() const { return m_bookViewModel; }
+UserViewModel *ReaderCoordinator::userViewModel() const { return m_userViewModel; }
+BookViewController *ReaderCoordinator::bookViewController() const { return m_bookViewController; }
+BookContainerViewController *ReaderCoordinator::bookContainerVC() const { return m_bookContainerVC; }
+ReaderViewModel *ReaderCoordinator::readerViewModel() const { return m_readerViewModel; }
+tessellor::ViewerBookViewController *ReaderCoordinator::tessellorBookVC() const { return m_tessellorBookVC; }
+BookReaderDelegate *ReaderCoordinator::bookReaderDelegate() const { return m_bookReaderDelegate; }
 
 QWidget *ReaderCoordinator::readerWindow() const
 {
@@ -142,7 +151,7 @@ void ReaderCoordinator::initSuccess()
 
     PM_LOG(QStringLiteral("...created book window for ") + m_bookViewModel->formatDescription() + QLatin1Char(' ')
            + m_bookViewModel->bookId() + QStringLiteral(" '") + m_bookViewModel->metadataTitle() + QLatin1Char('\''));
-    announce(tr("Opened book %1").arg(m_bookViewModel->metadataTitle()));
+    AccessibilityAnnouncer::announce(tr("Opened book %1").arg(m_bookViewModel->metadataTitle()));
     m_firstUpdateTimer.start(10000);
     emit opened();
 }

@@ -106,18 +106,18 @@ public:
     // The page colour mode channel (raw values of the book view's modes).
     std::shared_ptr<base::CurrentValueSubject<int>> ccMode;
 
-    BookViewModel *bookViewModel() const { return m_bookViewModel; }
-    UserViewModel *userViewModel() const { return m_userViewModel; }
-    BookViewController *bookViewController() const { return m_bookViewController; }
+    BookViewModel *bookViewModel() const;
+    UserViewModel *userViewModel() const;
+    BookViewController *bookViewController() const;
     ReaderWindowControlling *windowController() const { return m_windowController; }
     const std::shared_ptr<BookState> &bookState() const { return m_bookState; }
     TessellorCoordinator *tessellorCoordinator() const { return m_tessellorCoordinator.get(); }
     ReaderPanels *bookPanelsCoordinator() const { return m_bookPanelsCoordinator.get(); }
     MoreOptionsMenu *moreOptionsMenuCoordinator() const { return m_moreOptionsMenuCoordinator.get(); }
-    BookContainerViewController *bookContainerVC() const { return m_bookContainerVC; }
-    ReaderViewModel *readerViewModel() const { return m_readerViewModel; }
-    tessellor::ViewerBookViewController *tessellorBookVC() const { return m_tessellorBookVC; }
-    BookReaderDelegate *bookReaderDelegate() const { return m_bookReaderDelegate; }
+    BookContainerViewController *bookContainerVC() const;
+    ReaderViewModel *readerViewModel() const;
+    tessellor::ViewerBookViewController *tessellorBookVC() const;
+    BookReaderDelegate *bookReaderDelegate() const;
     const ReaderOutlets &outlets() const { return m_outlets; }
     const ReaderBrand &brand() const { return m_brand; }
     bool reopenedBooksFromLastSession() const { return m_reopenedBooksFromLastSession; }

@@ -2,14 +2,18 @@
 
 #include "app/reader/BackToPageViewModel.h"
 #include "app/reader/BookReaderDelegate.h"
+#include "app/reader/BookViewModel.h"
 #include "app/reader/PageLabelItem.h"
 #include "app/views/CombineViewModel.h"
 #include "base/Reactive.h"
 
 #include "app/config/AnalyticsClient.h"
+#include "app/config/DependencyValues.h"
 #include "app/config/QuenlowUserStorageEntityClient.h"
 
+#include "tessellor/bookview/QNBookContentControls.h"
 #include "tessellor/bookview/QNMenuInteractionDelegate.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QPointer>
 #include <QRectF>

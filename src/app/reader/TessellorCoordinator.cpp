@@ -14,6 +14,7 @@
 #include "app/shell/Notifications.h"
 #include "app/shell/PresentError.h"
 #include "app/shell/QuestionSheet.h"
+#include "app/shell/UserViewModel.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookOpenError.h"
@@ -206,7 +207,7 @@ void TessellorCoordinator::bindErrorMessages()
         .sink([self](const QString &text) {
             if (!self)
                 return;
-            showNotification(MyNotificationCategories::bookTextMsg, tr("Error"), text);
+            Notifications::showNotification(MyNotificationCategories::bookTextMsg, tr("Error"), text);
         })
         .store(m_subscriptions);
 }

@@ -181,9 +181,9 @@ QCoro::Task<> BookPanelsCoordinator::setTrailingVC(TrailingPanelType to, bool an
             state->setOpenPanel(TrailingPanelType::none);
         m_trailingPanelType = TrailingPanelType::none;
         if (showGutterAfter)
-            announce(tr("Opening the %1 Panel").arg(tr("Margin")));
+            AccessibilityAnnouncer::announce(tr("Opening the %1 Panel").arg(tr("Margin")));
         else if (old != TrailingPanelType::none || to == TrailingPanelType::drillwise)
-            announce(tr("Closed Panel"));
+            AccessibilityAnnouncer::announce(tr("Closed Panel"));
         co_return;
     }
     // The search and workbook panels show once their coordinators exist; the

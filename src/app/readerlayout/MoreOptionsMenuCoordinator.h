@@ -2,6 +2,7 @@
 
 #include "app/reader/ReaderPanels.h"
 #include "app/shell/PopupsWillCloseProtocol.h"
+#include "app/views/ViewController.h"
 #include "base/Reactive.h"
 
 #include <QPointF>
