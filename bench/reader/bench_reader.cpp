@@ -113,6 +113,14 @@ struct FirstPage : tessellor::QNBookReaderDelegate
     void didNavigate(const std::optional<tessellor::BookViewLocation> &) override { navigated = true; }
 };
 
+QCoro::Task<> openInto(std::shared_ptr<tessellor::Book> book, QWidget *window,
+                       std::unique_ptr<tessellor::ViewerBookViewController> *controller, FirstPage *delegate)
+{
+    *controller = co_await tessellor::ViewerBookViewController::open(book, window);
+    (*controller)->setBookReaderDelegate(delegate);
+    window->layout()->addWidget((*controller)->view());
+}
+
 double bareBookView(int n)
 {
     auto book = freshBook(n);
@@ -126,11 +134,7 @@ double bareBookView(int n)
     timer.start();
     std::unique_ptr<tessellor::ViewerBookViewController> controller;
     FirstPage delegate;
-    [&]() -> QCoro::Task<> {
-        controller = co_await tessellor::ViewerBookViewController::open(book, &window);
-        controller->setBookReaderDelegate(&delegate);
-        layout->addWidget(controller->view());
-    }();
+    openInto(book, &window, &controller, &delegate);
     QTest::qWaitFor([&] { return controller && delegate.navigated && !controller->isLoading(); }, 60000);
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (controller)

@@ -72,7 +72,10 @@ TEST(MoreOptionsMenu, AChosenRowClosesThePopupThenSendsItsAction)
     }).store(subscriptions);
     auto *help = content->findChild<ButtonWithImageSpace *>(QStringLiteral("helpRow"));
     ASSERT_TRUE(help);
-    QTest::mouseClick(help, Qt::LeftButton, {}, help->rect().center());
+    ASSERT_TRUE(help->isVisible());
+    // The rows are worked from the keyboard, as a menu is.
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return helps == 1; }, 3000));
     EXPECT_FALSE(popupOpenWhenSent);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar.closes >= 1; }, 3000));

@@ -177,7 +177,7 @@ TEST(ReaderWindow, ACorruptBookShowsItsErrorOnAWindowThatStays)
         texts << label->text();
     EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("This content is corrupted.")))
         << qPrintable(texts.join(" | "));
-    saveScreenshot(&session.windows->library, QStringLiteral("reader_window"), QStringLiteral("05-corrupt-book"));
+    saveScreenshot(sheet, QStringLiteral("reader_window"), QStringLiteral("05-corrupt-book-question"));
     WindowSheets::endSheet(sheet, 0);
 }
 

@@ -37,7 +37,11 @@ QString tr(const char *text)
 
 QString openErrorTitle(BookViewModel *bookViewModel)
 {
-    return tr("The book “%1” could not be opened.").arg(bookViewModel ? bookViewModel->metadataTitle() : QString());
+    // A book whose metadata could not be read is named by its file.
+    QString title = bookViewModel ? bookViewModel->metadataTitle() : QString();
+    if (title.isEmpty() && bookViewModel && bookViewModel->book())
+        title = bookViewModel->book()->title();
+    return tr("The book “%1” could not be opened.").arg(title);
 }
 
 } // namespace
