@@ -142,7 +142,8 @@ public:
 class ReaderSession
 {
 public:
-    ReaderSession()
+    // A session over the store in `storageFolder`, or in a folder of its own.
+    explicit ReaderSession(const QString &storageFolder = QString())
         : scope([](DependencyValues &values) {
             LocationsClient locations;
             locations.getContactSupportUrl = []() -> LocationsClient::Result {
@@ -159,7 +160,8 @@ public:
         })
     {
         EXPECT_TRUE(dir.isValid());
-        tessellor::TessellorSession::setStorageDirectory(dir.path());
+        folder = storageFolder.isEmpty() ? dir.path() : storageFolder;
+        tessellor::TessellorSession::setStorageDirectory(folder);
         tessellor::TessellorSession::configure(std::make_shared<MockAppConfiguration>(), true);
         tessellor::TessellorSession::shared().setUser(
             std::make_shared<tessellor::User>(QStringLiteral("anonymous-1"), QStringLiteral("reader-1")));
@@ -177,11 +179,12 @@ public:
     std::shared_ptr<tessellor::Book> book(const QString &id, const QByteArray &bytes,
                                           tessellor::QNContentKind kind = tessellor::QNContentKind::epub)
     {
-        const QString path = dir.filePath(id + (kind == tessellor::QNContentKind::pdf ? ".pdf" : ".epub"));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        const QString path = QDir(folder).filePath(id + (kind == tessellor::QNContentKind::pdf ? ".pdf" : ".epub"));
+        if (!bytes.isEmpty() || !QFile::exists(path)) {
+            QFile file(path);
+            EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        }
         tessellor::BookRecord record;
         record.id = id;
         record.contentKind = kind;
@@ -191,6 +194,7 @@ public:
     }
 
     QTemporaryDir dir;
+    QString folder;
     DependencyScope scope;
     std::unique_ptr<UserViewModel> user;
     std::unique_ptr<TestWindows> windows = std::make_unique<TestWindows>();

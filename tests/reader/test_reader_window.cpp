@@ -12,6 +12,9 @@
 #include "tessellor/bookview/EpubBookViewController.h"
 
 #include <QLabel>
+#include <cstdio>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QMouseEvent>
 
 using namespace readertest;
@@ -192,4 +195,72 @@ TEST(ReaderWindow, ABookThatIsNotOnTheDeviceIsNotOpened)
     Q_UNUSED(controller);
     EXPECT_EQ(session.windows->closeRequests, 1);
     EXPECT_FALSE(session.windows->controller);
+}
+
+// Run as a child process by the test below: reads on until it is killed.
+TEST(ReaderWindow, ChildReadsUntilKilled)
+{
+    const QString folder = qEnvironmentVariable("PAGEMOOR_READER_CHILD_STORE");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by AReaderKilledWhileReadingKeepsItsPlace";
+    ReaderSession session(folder);
+    BookViewModel model(session.book(QStringLiteral("meadow"), QByteArray()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QWidget *window = session.windows->readerWindow.get();
+    reader.engine->view()->setFocus();
+    for (int turn = 0; turn < 3; ++turn) {
+        const QString before = reader.engine->currentLocation()->getCFI();
+        pressKey(window, Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != before; },
+            engineWait));
+    }
+    const QString place = reader.engine->currentLocation()->getCFI();
+    // Within about a second the place is in the store; then the parent kills us.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.bookId()) == place; }, 3000));
+    std::fprintf(stdout, "PLACE %s\n", qPrintable(place));
+    std::fflush(stdout);
+    EXPECT_FALSE(QTest::qWaitFor([] { return false; }, 120000)) << "not killed";
+}
+
+TEST(ReaderWindow, AReaderKilledWhileReadingKeepsItsPlace)
+{
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    QFile book(QDir(store.path()).filePath(QStringLiteral("meadow.epub")));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write(readingBook());
+    book.close();
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PAGEMOOR_READER_CHILD_STORE"), store.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=ReaderWindow.ChildReadsUntilKilled") });
+    ASSERT_TRUE(child.waitForStarted());
+    QString place;
+    QByteArray output;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        output += child.readAllStandardOutput();
+        for (const QByteArray &line : output.split('\n'))
+            if (line.startsWith("PLACE "))
+                place = QString::fromUtf8(line.mid(6)).trimmed();
+        return !place.isEmpty() || child.state() == QProcess::NotRunning;
+    }, 120000));
+    ASSERT_FALSE(place.isEmpty()) << output.constData() << child.readAllStandardError().right(2000).constData();
+    child.kill(); // SIGKILL: no clean exit, no flush
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    // Started again, the reader opens the book where the killed one was.
+    ReaderSession session(store.path());
+    BookViewModel model(session.book(QStringLiteral("meadow"), QByteArray()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    EXPECT_EQ(reader.engine->currentLocation()->compare(*tessellor::BookViewLocation::fromCfi(place)),
+              tessellor::BookViewLocation::Comparison::same)
+        << qPrintable(reader.engine->currentLocation()->getCFI()) << " vs " << qPrintable(place);
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("reader_window"), QStringLiteral("06-after-kill"));
 }
