@@ -297,3 +297,66 @@ TEST_F(StoreTest, PageLabelsOfTheBookAndOfTheContentsMergeWhicheverArrivesFirst)
         EXPECT_EQ(labels(coordinator.pageLabels.value()), QStringList({ "i", "ii", "1", "2" }));
     }
 }
+
+#include "app/config/AnonymousUserStorageEntityClient.h"
+#include "app/reader/BookReaderDelegate.h"
+
+#include <QDateTime>
+
+TEST(BookReaderDelegate, ALateSubscriberHearsTheLastNavigatedThenTheLastScrolledPlace)
+{
+    BookReaderDelegate bridge(nullptr, nullptr);
+    QStringList heard;
+    base::CancellableSet subscriptions;
+    bridge.locationDidChange().sink([&](const BookLocation &l) { heard << l.getCFI(); }).store(subscriptions);
+    EXPECT_TRUE(heard.isEmpty()); // nothing before the first report
+    subscriptions.clear();
+
+    const auto first = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/2!/4/2/1:0)"));
+    const auto scrolled = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/2!/4/10/1:0)"));
+    bridge.didNavigate(first);
+    bridge.didScroll(scrolled);
+    bridge.locationDidChange().sink([&](const BookLocation &l) { heard << l.getCFI(); }).store(subscriptions);
+    EXPECT_EQ(heard, QStringList({ first->getCFI(), scrolled->getCFI() }));
+    bridge.didNavigate(std::nullopt); // no place: nothing to tell
+    EXPECT_EQ(heard.size(), 2);
+    EXPECT_FALSE(bridge.didNavigateSubject.value());
+
+    // An image without a place for its menu is dropped.
+    int images = 0;
+    bridge.imageSelectedSubject.publisher().sink([&](const auto &) { ++images; }).store(subscriptions);
+    bridge.imageSelected(*first, QStringLiteral("images/a.png"), QStringLiteral("alt"), std::nullopt);
+    EXPECT_EQ(images, 0);
+}
+
+TEST_F(StoreTest, TheUpdateCheckRunsWhenTheLastOneIsOldEnoughOrWhenAsked)
+{
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("checked");
+    record.contentKind = tessellor::QNContentKind::epub;
+    BookViewModel model(tessellor::Book::get(record));
+    auto state = std::make_shared<BookState>(model.bookId());
+    TessellorCoordinator coordinator(&model, nullptr, nullptr, nullptr, state, nullptr);
+    QList<bool> checks;
+    coordinator.libraryUpdateCheck = [&](BookViewModel *, bool showErrors) { checks << showErrors; };
+
+    auto stamp = [&](double secondsAgo) {
+        auto entity = dependency<AnonymousUserStorageEntityClient>().getOrCreateChild(QStringLiteral("LastCheckForUpdatedBookKey"));
+        ASSERT_TRUE(entity);
+        entity->setFloat(QDateTime::currentMSecsSinceEpoch() / 1000.0 - secondsAgo,
+                         QStringLiteral("LastCheckForUpdatedBookKey") + model.bookId());
+    };
+    coordinator.checkForBookUpdate(true); // never checked: the stamp reads 0
+    EXPECT_EQ(checks, QList<bool>({ false }));
+    EXPECT_TRUE(coordinator.isUpdateCheckScheduled());
+    stamp(86400); // a day ago
+    coordinator.checkForBookUpdate(true);
+    EXPECT_EQ(checks.size(), 1);
+    coordinator.checkForBookUpdate(false); // asked for: runs and shows its errors
+    EXPECT_EQ(checks, QList<bool>({ false, true }));
+    stamp(172800 + 5);
+    coordinator.checkForBookUpdate(true);
+    EXPECT_EQ(checks.size(), 3);
+    coordinator.tearDown();
+    EXPECT_FALSE(coordinator.isUpdateCheckScheduled());
+}
