@@ -102,6 +102,14 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
         engineWait));
     saveScreenshot(window, QStringLiteral("reader_window"), QStringLiteral("03-after-keys"));
 
+    // The printed page at the place, with the book's last page number.
+    auto *readerViewModel = reader.coordinator->readerViewModel();
+    ASSERT_NE(readerViewModel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readerViewModel->_currentPageLabelString.value().first.isEmpty(); },
+                                engineWait));
+    EXPECT_EQ(readerViewModel->_currentPageLabelString.value().first, reader.engine->pageLabel(*reader.engine->currentLocation()));
+    EXPECT_EQ(readerViewModel->_currentPageLabelString.value().second, QStringLiteral("12"));
+
     // The place is in the store within about a second of the change.
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.bookId()) == afterRight; }, 3000))
         << qPrintable(stored(model.bookId())) << " != " << qPrintable(afterRight);
