@@ -1,0 +1,49 @@
+#include "app/library/views/LibraryViews.h"
+
+#include "app/library/ContainerCoordinator.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/views/BookListViewController.h"
+#include "app/library/views/ViewPanelViewController.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+
+namespace pagemoor {
+
+bool LibraryViews::preferQmlSetting()
+{
+    if (qEnvironmentVariableIntValue("PAGEMOOR_LIBRARY_QML") == 1)
+        return true;
+    return QSettings().value(QStringLiteral("Library/PreferQml"), false).toBool();
+}
+
+ViewController *LibraryViews::makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent)
+{
+    const std::optional<QString> group = kind == Tab::Kind::favorites
+        ? std::optional(QCoreApplication::translate("Library", "Favorites"))
+        : std::nullopt;
+    Q_UNUSED(qml);
+    auto *shelf = new BookListViewController(parent);
+    shelf->view();
+    shelf->configure(group, coordinator);
+    return shelf;
+}
+
+InfoPanelViewController *LibraryViews::makeInfoPanel(LibraryCoordinator *coordinator, bool qml, QObject *parent)
+{
+    Q_UNUSED(qml);
+    return new ViewPanelViewController(coordinator, parent);
+}
+
+bool LibraryViews::isQmlPanel(const InfoPanelViewController *panel)
+{
+    return panel && !qobject_cast<const ViewPanelViewController *>(panel);
+}
+
+void LibraryViews::selectPreviousItemAfterRemoval(ViewController *favoritesShelf)
+{
+    if (auto *shelf = qobject_cast<BookListViewController *>(favoritesShelf))
+        shelf->selectPreviousItemAfterRemoval();
+}
+
+} // namespace pagemoor
