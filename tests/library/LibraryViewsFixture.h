@@ -84,6 +84,7 @@ protected:
         return list;
     }
 
+public:
     static void setDark(bool dark)
     {
         AppearanceService::shared().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
@@ -115,6 +116,7 @@ protected:
             && std::abs(a.blue() - b.blue()) <= tolerance;
     }
 
+protected:
     QTemporaryDir m_dir;
     std::vector<std::shared_ptr<BookViewModel>> m_books;
 };

@@ -3,6 +3,7 @@
 // origins, from frames, malformed or with bad ids are not; offline the page
 // gives way to a Retry button.
 #include "LibraryFixture.h"
+#include "PageServer.h"
 
 #include "app/config/settings/LanguageCode.h"
 #include "app/config/clients/LocationsClient.h"
@@ -21,32 +22,6 @@ using namespace pagemoor::testing;
 
 namespace {
 
-// A web server on the loopback address that answers every path from a table.
-class PageServer : public QObject
-{
-public:
-    PageServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray path = request.split(' ').value(1).split('?').value(0);
-                    const QByteArray body = pages.value(QString::fromLatin1(path), "<html><body>none</body></html>");
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    QHash<QString, QByteArray> pages;
-
-private:
-    QTcpServer m_server;
-};
 
 class LibraryWebTest : public LibraryFixture
 {

@@ -8,6 +8,7 @@
 #include "app/library/LibraryWebViewController.h"
 #include "app/library/LibraryWebViewModel.h"
 #include "app/library/LibraryWindowHost.h"
+#include "app/library/views/LibraryColors.h"
 #include "app/library/views/LibraryViews.h"
 #include "app/shell/windows/MainViewController.h"
 #include "app/views/animation/AnimationContext.h"
@@ -71,9 +72,10 @@ QWidget *LibraryRootViewController::loadView()
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("libraryRoot"));
     root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(QStringLiteral("#f6f8fc")));
-    root->setPalette(palette);
+    librarycolors::followAppearance(root, [root] {
+        librarycolors::setColors(root, librarycolors::named("PaletteTOCBackground", "#f6f8fc"),
+                                 librarycolors::named("PaletteBrightText", "#1C1C1C"));
+    });
     // The page area and the overlay share the whole view; the overlay lies on top.
     auto *layout = new QGridLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,6 +101,7 @@ QWidget *LibraryRootViewController::loadView()
     m_mainView = new QWidget(root);
     m_mainView->setObjectName(QStringLiteral("libraryMainView"));
     auto *mainLayout = new QVBoxLayout(m_mainView);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
     m_placeholder = new QLabel(m_mainView);
     m_placeholder->setObjectName(QStringLiteral("libraryPageTitle"));
     m_placeholder->setAlignment(Qt::AlignCenter);

@@ -111,6 +111,7 @@ QWidget *AccessibilityClaimsViewController::loadView()
 {
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("accessibilityClaims"));
+    m_root = root;
     root->installEventFilter(this);
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 8, 0, 8);
@@ -155,8 +156,9 @@ void AccessibilityClaimsViewController::ensureWebView()
         return;
     m_webView = new QWebEngineView(m_contentView);
     m_webView->setObjectName(QStringLiteral("claimsWebView"));
-    // Off the record: nothing of the page is kept on disk.
-    auto *profile = new QWebEngineProfile(m_webView);
+    // Off the record: nothing of the page is kept on disk. The profile
+    // outlives the view and its page (deleted first, in the destructor).
+    auto *profile = new QWebEngineProfile(this);
     QPointer<AccessibilityClaimsViewController> self(this);
     auto *page = new ClaimsPage(
         profile, m_webView, [self] { return self ? QUrl(self->m_baseAddress) : QUrl(); },
@@ -179,14 +181,14 @@ void AccessibilityClaimsViewController::ensureWebView()
 
 bool AccessibilityClaimsViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == view()) {
+    if (watched == m_root) {
         // The network is checked only while the tab is in sight.
         if (event->type() == QEvent::Hide)
             m_networkCheckTimer.stop();
         else if (event->type() == QEvent::Show && !m_fqid.isEmpty() && m_networkDownLastCheck.has_value())
             checkNetwork();
     } else if (event->type() == QEvent::Wheel && m_webView && m_webView->focusProxy() == watched) {
-        if (QAbstractScrollArea *area = enclosingScrollArea(view())) {
+        if (QAbstractScrollArea *area = enclosingScrollArea(m_root)) {
             QCoreApplication::sendEvent(area->verticalScrollBar(), event);
             return true;
         }
@@ -271,6 +273,8 @@ void AccessibilityClaimsViewController::pageLoaded(bool ok, quint64 generation)
     if (m_webView && m_webView->focusProxy())
         m_webView->focusProxy()->installEventFilter(this);
     m_progress->hide();
+    // The panel scrolls the page, never the page itself.
+    m_webView->page()->runJavaScript(QStringLiteral("document.documentElement.style.overflow = 'hidden';"));
     measure(generation);
     QPointer<AccessibilityClaimsViewController> self(this);
     for (int delay : {1000, 2500, 4000}) {

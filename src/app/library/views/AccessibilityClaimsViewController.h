@@ -71,6 +71,7 @@ private:
     quint64 m_generation = 0;
     QUrl m_requested;
     QTimer m_networkCheckTimer;
+    QPointer<QWidget> m_root;
     QPointer<QWidget> m_contentView;
     QPointer<QWebEngineView> m_webView;
     QPointer<QLabel> m_unavailableHeader;

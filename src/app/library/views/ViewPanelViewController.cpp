@@ -284,7 +284,8 @@ QWidget *ViewPanelViewController::loadView()
     m_content->addWidget(m_claims->view());
     m_content->addWidget(m_noClaims->view());
     docLayout->addWidget(m_content);
-    docLayout->addStretch();
+    // Room left over stays below the tab's content.
+    docLayout->addStretch(1);
     m_scrollArea->setWidget(m_docView);
     m_claims->onHeightChanged = [self] {
         if (self)
