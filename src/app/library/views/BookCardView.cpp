@@ -1,6 +1,7 @@
 #include "app/library/views/BookCardView.h"
 
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/config/settings/ConfigResources.h"
 #include "app/config/dependencies/NetworkMonitorKey.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/BookFacts.h"
@@ -56,7 +57,10 @@ QStringList wrappedLines(const QString &text, const QFont &font, int width, int 
 
 QImage defaultCover()
 {
-    static const QImage image(QStringLiteral(":/images/default-cover.png"));
+    static const QImage image = [] {
+        ConfigResources::ensureLoaded();
+        return QImage(QStringLiteral(":/images/default-cover.png"));
+    }();
     return image;
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/library/qml/QmlShelfViewController.h"
 #include "app/library/views/BookListViewController.h"
 #include "app/library/views/ViewPanelViewController.h"
 
@@ -22,7 +23,11 @@ ViewController *LibraryViews::makeShelf(Tab::Kind kind, LibraryCoordinator *coor
     const std::optional<QString> group = kind == Tab::Kind::favorites
         ? std::optional(QCoreApplication::translate("Library", "Favorites"))
         : std::nullopt;
-    Q_UNUSED(qml);
+    if (qml) {
+        auto *shelf = new QmlShelfViewController(group, coordinator, parent);
+        shelf->view();
+        return shelf;
+    }
     auto *shelf = new BookListViewController(parent);
     shelf->view();
     shelf->configure(group, coordinator);
@@ -31,13 +36,14 @@ ViewController *LibraryViews::makeShelf(Tab::Kind kind, LibraryCoordinator *coor
 
 InfoPanelViewController *LibraryViews::makeInfoPanel(LibraryCoordinator *coordinator, bool qml, QObject *parent)
 {
-    Q_UNUSED(qml);
+    if (qml)
+        return new PanelHolderViewController(coordinator, parent);
     return new ViewPanelViewController(coordinator, parent);
 }
 
 bool LibraryViews::isQmlPanel(const InfoPanelViewController *panel)
 {
-    return panel && !qobject_cast<const ViewPanelViewController *>(panel);
+    return qobject_cast<const PanelHolderViewController *>(panel) != nullptr;
 }
 
 void LibraryViews::selectPreviousItemAfterRemoval(ViewController *favoritesShelf)

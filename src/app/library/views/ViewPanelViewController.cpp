@@ -7,6 +7,7 @@
 #include "app/library/views/BookDetailsViewController.h"
 #include "app/library/views/BookFacts.h"
 #include "app/library/views/CoverImageCache.h"
+#include "app/library/views/EscapableView.h"
 #include "app/library/views/LibraryColors.h"
 #include "app/library/views/LibraryIcons.h"
 #include "app/library/views/NoAccessibilityClaimsViewController.h"
@@ -40,22 +41,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("Library", text);
 }
 
-// Lies over the library: Escape and a click beside the panel close it.
-class PanelRoot : public QWidget
-{
-public:
-    std::function<void()> onEscape;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if (event->key() == Qt::Key_Escape && onEscape) {
-            onEscape();
-            return;
-        }
-        QWidget::keyPressEvent(event);
-    }
-};
 
 class CloseArea : public QWidget
 {
@@ -169,7 +154,7 @@ ViewPanelViewController::~ViewPanelViewController() = default;
 
 QWidget *ViewPanelViewController::loadView()
 {
-    auto *root = new PanelRoot;
+    auto *root = new EscapableView;
     root->setObjectName(QStringLiteral("viewPanel"));
     QPointer<ViewPanelViewController> self(this);
     root->onEscape = [self] {
