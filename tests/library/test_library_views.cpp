@@ -224,6 +224,7 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
     // The first book's cover is still being read when the card moves on.
     card.configure(first, nullptr, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return CoverImageCache::shared().pendingCount() > 0; }, 5000));
     card.configure(second, nullptr, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card.hasCover(); }, 10000));
     const QSize frame = BookCardView::coverFrame * card.devicePixelRatioF();
@@ -235,6 +236,13 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     BookCardView other;
     other.configure(first, nullptr, 1);
     EXPECT_TRUE(other.hasCover());
+    // A card that only flies past asks for no cover.
+    auto passing = book(QStringLiteral("late-c"), QStringLiteral("Passing"), true, epub(QStringLiteral("lateC"), "teal"));
+    other.configure(passing, nullptr, 2);
+    other.configure(first, nullptr, 1);
+    QTest::qWait(BookCardView::coverDelayMs * 3);
+    EXPECT_EQ(CoverImageCache::shared().pendingCount(), 0);
+    EXPECT_FALSE(CoverImageCache::shared().cached(passing->id(), frame).has_value());
 }
 
 TEST_F(LibraryViewsTest, TheKeyboardWalksTheGridAndTabLeavesIt)

@@ -28,6 +28,11 @@ BookCardGrid::BookCardGrid(QWidget *parent)
 
 BookCardGrid::~BookCardGrid() = default;
 
+void BookCardGrid::setCoordinator(LibraryCoordinator *coordinator)
+{
+    m_coordinator = coordinator;
+}
+
 int BookCardGrid::rowHeight() const
 {
     return BookCardView::cardHeight + spacing;

@@ -34,7 +34,7 @@ public:
     explicit BookCardGrid(QWidget *parent = nullptr);
     ~BookCardGrid() override;
 
-    void setCoordinator(LibraryCoordinator *coordinator) { m_coordinator = coordinator; }
+    void setCoordinator(LibraryCoordinator *coordinator);
     void setBooks(std::vector<std::shared_ptr<BookViewModel>> books);
     const std::vector<std::shared_ptr<BookViewModel>> &books() const { return m_books; }
 

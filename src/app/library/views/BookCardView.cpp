@@ -83,6 +83,12 @@ BookCardView::BookCardView(QWidget *parent)
     m_menuButton->installEventFilter(this);
     m_menuButton->move(cardWidth - 4 - 32, cardHeight - 40);
     connect(m_menuButton, &QToolButton::clicked, this, &BookCardView::openOptionsMenu);
+    m_coverDelay.setSingleShot(true);
+    m_coverDelay.setInterval(coverDelayMs);
+    connect(&m_coverDelay, &QTimer::timeout, this, [this] {
+        m_coverDelayPassed = true;
+        requestCover();
+    });
     m_zoom.setDuration(200);
     m_zoom.setEasingCurve(QEasingCurve::InOutQuad);
     connect(&m_zoom, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -120,8 +126,10 @@ void BookCardView::reset()
     m_subscriptions.clear();
     CoverImageCache::shared().cancel(m_coverTicket);
     m_coverTicket = 0;
+    m_coverDelay.stop();
     m_book.reset();
     m_cover = QImage();
+    m_composed = QPixmap();
     m_state.reset();
     m_index = -1;
     showKeyboardFocus(false);
@@ -142,6 +150,7 @@ void BookCardView::configure(std::shared_ptr<BookViewModel> book, LibraryCoordin
         m_book = std::move(book);
         m_state.reset();
         m_cover = QImage();
+        m_composed = QPixmap();
         m_zoom.stop();
         m_hovering = false;
         m_coverSize = QSizeF(normalCover);
@@ -178,9 +187,21 @@ void BookCardView::requestCover()
 {
     CoverImageCache::shared().cancel(m_coverTicket);
     m_coverTicket = 0;
+    m_coverDelay.stop();
     if (!m_book)
         return;
     const qreal ratio = qMax(1.0, devicePixelRatioF());
+    // A decoded cover shows at once; a card that only flies past while the
+    // grid scrolls asks for none.
+    if (const auto cached = CoverImageCache::shared().cached(m_book->id(), coverFrame * ratio)) {
+        m_cover = *cached;
+        return;
+    }
+    if (!m_coverDelay.isActive() && !m_coverDelayPassed) {
+        m_coverDelay.start();
+        return;
+    }
+    m_coverDelayPassed = false;
     const QString id = m_book->id();
     const std::shared_ptr<BookViewModel> asked = m_book;
     QPointer<BookCardView> self(this);
@@ -191,6 +212,7 @@ void BookCardView::requestCover()
                 return;
             self->m_coverTicket = 0;
             self->m_cover = image;
+            self->m_composed = QPixmap();
             self->update();
         });
 }
@@ -395,35 +417,50 @@ void BookCardView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF slot = coverRect();
     const QRectF cover(slot.center() - QPointF(m_coverSize.width() / 2, m_coverSize.height() / 2), m_coverSize);
-    // Shadow, background, then the cover centred (a wide one letterboxed).
-    QPainterPath clip;
-    clip.addRoundedRect(cover, 8, 8);
-    painter.fillPath(clip.translated(0, 4), librarycolors::named("PaletteDropShadowStyle25Percent", "#40000000"));
-    painter.fillPath(clip, librarycolors::named("PaletteTOCBackground", "#f6f8fc"));
-    const QImage image = m_cover.isNull() ? defaultCover() : m_cover;
-    if (!image.isNull()) {
-        QSizeF drawn = cover.size();
-        if (image.width() > image.height())
-            drawn.setHeight(cover.width() * image.height() / image.width());
-        const QRectF target(cover.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn);
-        painter.save();
-        painter.setClipPath(clip);
-        painter.drawImage(target, image);
-        painter.restore();
+    // The cover with its shadow, background and rounded corners is drawn once
+    // per cover, size and appearance, then only copied.
+    const qreal ratio = devicePixelRatioF();
+    const QSize composedSize = (m_coverSize + QSizeF(0, 8)).toSize();
+    const QColor background = librarycolors::named("PaletteTOCBackground", "#f6f8fc");
+    if (m_composed.isNull() || m_composedFor != composedSize || m_composedBackground != background) {
+        m_composed = QPixmap(composedSize * ratio);
+        m_composed.setDevicePixelRatio(ratio);
+        m_composed.fill(Qt::transparent);
+        QPainter composer(&m_composed);
+        composer.setRenderHint(QPainter::Antialiasing);
+        composer.setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF area(QPointF(0, 0), m_coverSize);
+        QPainterPath clip;
+        clip.addRoundedRect(area, 8, 8);
+        composer.fillPath(clip.translated(0, 4),
+                          librarycolors::named("PaletteDropShadowStyle25Percent", "#40000000"));
+        composer.fillPath(clip, background);
+        const QImage image = m_cover.isNull() ? defaultCover() : m_cover;
+        if (!image.isNull()) {
+            QSizeF drawn = area.size();
+            if (image.width() > image.height())
+                drawn.setHeight(area.width() * image.height() / image.width());
+            composer.setClipPath(clip);
+            composer.drawImage(QRectF(area.center() - QPointF(drawn.width() / 2, drawn.height() / 2), drawn), image);
+        }
+        m_composedFor = composedSize;
+        m_composedBackground = background;
     }
+    painter.drawPixmap(cover.topLeft(), m_composed);
     paintOverlay(painter, cover);
 
     painter.setPen(librarycolors::named("PaletteBrighterText", "#000000"));
-    const QFont titleFont = librarycolors::systemFont(16, QFont::Bold);
+    static const QFont titleFont = librarycolors::systemFont(16, QFont::Bold);
+    static const QFont editionFont = librarycolors::systemFont(13);
+    static const int lineHeight = QFontMetrics(titleFont).lineSpacing();
     painter.setFont(titleFont);
-    const int lineHeight = QFontMetrics(titleFont).lineSpacing();
     int y = kTitleTop;
     for (const QString &line : m_titleLines) {
         painter.drawText(QRect(kTextLeft, y, kTextWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += lineHeight;
     }
     if (!m_edition.isEmpty()) {
-        painter.setFont(librarycolors::systemFont(13));
+        painter.setFont(editionFont);
         painter.setPen(librarycolors::named("PaletteNormalText", "#525252"));
         painter.drawText(QRect(kTextLeft, y + 2, kTextWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, m_edition);
     }

@@ -6,7 +6,9 @@
 #include "base/Reactive.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -39,6 +41,8 @@ public:
     static constexpr int cardHeight = 456;
     static constexpr QSize coverFrame{230, 302};
     static constexpr QSize normalCover{220, 292};
+    // How long a card is in sight before it asks for a cover not yet decoded.
+    static constexpr int coverDelayMs = 80;
 
     explicit BookCardView(QWidget *parent = nullptr);
     ~BookCardView() override;
@@ -99,7 +103,12 @@ private:
     int m_index = -1;
     std::optional<DownloadState> m_state;
     QImage m_cover;
+    QPixmap m_composed;
+    QSize m_composedFor;
+    QColor m_composedBackground;
     CoverImageCache::Ticket m_coverTicket = 0;
+    QTimer m_coverDelay;
+    bool m_coverDelayPassed = false;
     QString m_title;
     QString m_edition;
     QStringList m_titleLines;
