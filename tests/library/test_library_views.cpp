@@ -315,6 +315,7 @@ TEST_F(LibraryViewsTest, EmptyShelvesOfferHelpAndTheStoreAndOpenOnlyWebPages)
             locations.getLibrarySupportUrl = []() -> LocationsClient::Result { co_return QStringLiteral("https://help.example.org/library"); };
             locations.getFavoritesSupportUrl = []() -> LocationsClient::Result { co_return QStringLiteral("file:///etc/passwd"); };
             locations.getStoreMainUrl = []() -> LocationsClient::Result { co_return QStringLiteral("https://store.example.org/"); };
+            locations.getStoreToolbarUrl = []() -> LocationsClient::Result { co_return std::nullopt; };
             values.set<LocationsClient>(locations);
         });
         // A shelf made inside the scope keeps its addresses.
@@ -339,6 +340,10 @@ TEST_F(LibraryViewsTest, EmptyShelvesOfferHelpAndTheStoreAndOpenOnlyWebPages)
             QTest::mouseClick(empty->bottomButton(), Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorded.opened.size() == 2; }, 5000));
             EXPECT_EQ(m_recorded.opened[1], QUrl(QStringLiteral("https://store.example.org/")));
+            // The header's Store: the platform gives no store address here, so the store's home page.
+            QTest::mouseClick(m_shelf->storeButton(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorded.opened.size() == 3; }, 5000));
+            EXPECT_EQ(m_recorded.opened[2], LibraryCoordinator::storeFallbackUrl());
             save(m_window.get(), "test_library_views", QStringLiteral("empty-light"));
             setDark(true);
             save(m_window.get(), "test_library_views", QStringLiteral("empty-dark"));

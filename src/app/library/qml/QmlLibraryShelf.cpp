@@ -5,6 +5,7 @@
 #include "app/library/qml/QmlCoverImageProvider.h"
 #include "app/library/views/BookFacts.h"
 #include "app/library/views/LibraryColors.h"
+#include "app/library/views/LibraryViews.h"
 #include "app/style/AppearanceService.h"
 #include "tessellor/books/Book.h"
 
@@ -273,11 +274,7 @@ QCoro::Task<> QmlLibraryShelf::openPage(bool support)
 
 void QmlLibraryShelf::openAddress(const std::optional<QString> &address)
 {
-    if (!address || !m_coordinator)
-        return;
-    const QUrl url(*address, QUrl::StrictMode);
-    if (LibraryUi::isWebAddress(url))
-        m_coordinator->ui().openURL(url);
+    LibraryViews::openWebAddress(m_coordinator, address);
 }
 
 } // namespace pagemoor

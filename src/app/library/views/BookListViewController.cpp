@@ -4,6 +4,7 @@
 #include "app/library/views/BookCardGrid.h"
 #include "app/library/views/BookFacts.h"
 #include "app/library/views/LibraryColors.h"
+#include "app/library/views/LibraryViews.h"
 #include "app/library/views/LibraryIcons.h"
 #include "app/library/views/NullLibraryView.h"
 
@@ -212,12 +213,7 @@ void BookListViewController::restoreSelection()
 
 void BookListViewController::openAddress(const std::optional<QString> &address)
 {
-    if (!address || !m_coordinator)
-        return;
-    const QUrl url(*address, QUrl::StrictMode);
-    // Only web pages go to the browser.
-    if (LibraryUi::isWebAddress(url))
-        m_coordinator->ui().openURL(url);
+    LibraryViews::openWebAddress(m_coordinator, address);
 }
 
 QCoro::Task<> BookListViewController::openShelfSupportPage()

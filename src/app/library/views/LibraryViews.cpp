@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QUrl>
 
 namespace pagemoor {
 
@@ -44,6 +45,15 @@ InfoPanelViewController *LibraryViews::makeInfoPanel(LibraryCoordinator *coordin
 bool LibraryViews::isQmlPanel(const InfoPanelViewController *panel)
 {
     return qobject_cast<const PanelHolderViewController *>(panel) != nullptr;
+}
+
+void LibraryViews::openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address)
+{
+    if (!address || !coordinator)
+        return;
+    const QUrl url(*address, QUrl::StrictMode);
+    if (LibraryUi::isWebAddress(url))
+        coordinator->ui().openURL(url);
 }
 
 void LibraryViews::selectPreviousItemAfterRemoval(ViewController *favoritesShelf)

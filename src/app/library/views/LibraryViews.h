@@ -2,6 +2,8 @@
 
 #include "app/library/LibraryViewModel_V2.h"
 
+#include <optional>
+
 class QObject;
 
 namespace pagemoor {
@@ -24,6 +26,9 @@ public:
     static ViewController *makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent);
     static InfoPanelViewController *makeInfoPanel(LibraryCoordinator *coordinator, bool qml, QObject *parent);
     static bool isQmlPanel(const InfoPanelViewController *panel);
+    // Opens `address` in the browser through the coordinator when it is an
+    // http or https page; anything else opens nothing.
+    static void openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address);
     // A book is leaving Favorites: the shelf's remembered selection moves one card back.
     static void selectPreviousItemAfterRemoval(ViewController *favoritesShelf);
 };
