@@ -277,6 +277,13 @@ TEST_F(LibraryQmlTest, TheQmlPanelAsksBeforeRemovingADownloadAndClosesBesideItse
     EXPECT_FALSE(m_coordinator->infoPanelShowing.value());
     ASSERT_TRUE(m_ui.answer(false));
     EXPECT_EQ(device->downloadState.value(), DownloadState::bookOnDevice());
+    // Focus in the panel; Escape closes it.
+    m_coordinator->infoPanelShowing = true;
+    holder->focusPanel();
+    QQuickItem *cover = quick->rootObject()->findChild<QQuickItem *>(QStringLiteral("infoCover"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cover->hasActiveFocus(); }, 5000));
+    QTest::keyClick(quick, Qt::Key_Escape);
+    EXPECT_FALSE(m_coordinator->infoPanelShowing.value());
     // A click beside the panel closes it.
     m_coordinator->infoPanelShowing = true;
     QTest::mouseClick(quick, Qt::LeftButton, {}, QPoint(40, 40));

@@ -6,6 +6,8 @@ import QtQuick
 Item {
     id: root
     function focusCover() { cover.forceActiveFocus() }
+    // Escape anywhere in the panel closes it.
+    Keys.onEscapePressed: info.close()
 
     MouseArea {
         objectName: "closeArea"
