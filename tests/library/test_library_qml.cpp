@@ -86,11 +86,14 @@ protected:
 
     static int cardCount(QQuickWidget *quick) { return int(cards(quick).size()); }
 
-    // True once every cover in sight has its picture.
-    static bool coversReady(QQuickItem *root)
+    // True once every cover in sight has its picture (the view's items, not its QObject children).
+    static bool coversReady(QQuickItem *item)
     {
-        for (QQuickItem *image : root->findChildren<QQuickItem *>(QStringLiteral("coverImage")))
-            if (image->isVisible() && image->property("status").toInt() != 1)
+        if (item->objectName() == QLatin1String("coverImage") && item->isVisible()
+            && item->property("status").toInt() != 1)
+            return false;
+        for (QQuickItem *child : item->childItems())
+            if (!coversReady(child))
                 return false;
         return true;
     }
