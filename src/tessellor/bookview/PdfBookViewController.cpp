@@ -548,6 +548,41 @@ void PdfBookViewController::select(int fromPage, const QPointF &from, int toPage
     setSelection(selection, false);
 }
 
+void PdfBookViewController::selectWord(int page, const QPointF &point)
+{
+    // The character under the point, from the start of its line; then the
+    // letters and digits on either side of it.
+    const QPointF at = snapped(page, point, true);
+    const QList<QRectF> lines = lineRects(page);
+    const auto line = std::find_if(lines.cbegin(), lines.cend(), [&](const QRectF &r) {
+        return at.y() >= r.top() && at.y() <= r.bottom();
+    });
+    if (line == lines.cend())
+        return;
+    const QPointF lineStart(line->left() + 0.1, at.y());
+    const QPdfSelection upTo = m_document->getSelection(page, lineStart, at);
+    // On the line's first character there is nothing before it to select.
+    const QPdfSelection whole = upTo.isValid()
+        ? upTo
+        : m_document->getSelection(page, lineStart, QPointF(line->right() - 0.1, at.y()));
+    const QString text = m_document->getAllText(page).text();
+    int index = upTo.isValid() ? upTo.endIndex() : whole.startIndex();
+    index = std::clamp(index, 0, int(text.size()));
+    const auto inWord = [&](int i) { return i >= 0 && i < text.size() && text.at(i).isLetterOrNumber(); };
+    int start = index;
+    int end = index;
+    while (inWord(start - 1))
+        --start;
+    while (inWord(end))
+        ++end;
+    if (start == end)
+        return;
+    const QPdfSelection word = m_document->getSelectionAtIndex(page, start, end - start);
+    if (!word.isValid() || word.text().isEmpty())
+        return;
+    setSelection({ { page, start, end, word.bounds(), word.text() } }, true);
+}
+
 void PdfBookViewController::setSelection(QList<PageSelection> selection, bool report)
 {
     const bool had = !m_selection.isEmpty();
@@ -700,6 +735,16 @@ void PdfBookViewController::dismissMenu()
 bool PdfBookViewController::onMouse(QEvent *event)
 {
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonDblClick) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        QPointF point;
+        const int page = m_pages->pageAt(mouse->position(), &point);
+        if (page >= 0)
+            selectWord(page, point);
+        return true;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);

@@ -16,7 +16,8 @@ namespace tessellor {
 // time or scrolled on continuously, fitted to the width or height of the view
 // or zoomed. Its places carry the share of the page above them
 // ("pdf:page=N;y=F"): the line of a place shows at the top of the view. The
-// reader selects text by dragging over it, copies and highlights it; the
+// reader selects text by dragging over it or a word by double-clicking it,
+// copies and highlights it; the
 // highlights are the book's annotations, drawn over the text.
 class PdfBookViewController : public ViewerBookViewController
 {
@@ -129,6 +130,8 @@ private:
     QPointF snapped(int page, const QPointF &point, bool isEnd) const;
     QList<QRectF> lineRects(int page) const;
     void select(int fromPage, const QPointF &from, int toPage, const QPointF &to);
+    // A double-click selects the word under it.
+    void selectWord(int page, const QPointF &point);
     void setSelection(QList<PageSelection> selection, bool report);
     QNPopupMenuLocation menuLocation(const QList<PdfPagesWidget::Mark> &marks) const;
     void followMenu();

@@ -571,3 +571,22 @@ TEST(PdfBookView, FastHighlightingHighlightsAFinishedSelection)
     EXPECT_TRUE(range->text.contains("Pack my box with five dozen liquor jugs")) << range->text.toStdString();
     EXPECT_LT(range->startLocation.pdfY(), range->endLocation.pdfY());
 }
+
+TEST(PdfBookView, ADoubleClickSelectsAWord)
+{
+    TextView v(textBook(1).toByteArray());
+    struct Case
+    {
+        int line;
+        double x;
+        QString word;
+    };
+    // "The quick brown fox", "Pack my box": in the middle of a word and on its first letter.
+    for (const Case &c : { Case { 0, 80, "quick" }, Case { 1, 42, "Pack" } }) {
+        QTest::mouseDClick(v.pdf_->pagesWidget(), Qt::LeftButton, {}, v.linePoint(0, c.line, c.x));
+        EXPECT_EQ(v.pdf_->selectedText(), c.word);
+        EXPECT_EQ(v.delegate.selectedText, c.word);
+        ASSERT_TRUE(v.delegate.selectedRange);
+        EXPECT_EQ(v.delegate.selectedRange->text, c.word);
+    }
+}
