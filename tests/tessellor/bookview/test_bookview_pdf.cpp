@@ -590,3 +590,31 @@ TEST(PdfBookView, ADoubleClickSelectsAWord)
         EXPECT_EQ(v.delegate.selectedRange->text, c.word);
     }
 }
+
+TEST(PdfBookView, TheMenuOfASelectionFollowsItWhileTheViewScrolls)
+{
+    struct Menu : QNMenuInteractionDelegate
+    {
+        QList<QRectF> moves;
+        int hidden = 0;
+        int dismissed = 0;
+        void hideMenuForInteraction() override { ++hidden; }
+        void showMenuWithUpdatedTargetRect(const QRectF &rect) override { moves.append(rect); }
+        void dismissMenu() override { ++dismissed; }
+    } menu;
+    TextView v(textBook(2).toByteArray());
+    v.drag(v.linePoint(0, 0, 38), v.linePoint(0, 0, 120));
+    ASSERT_TRUE(v.delegate.menuLocation);
+    v.delegate.menuLocation->setDelegate(&menu);
+    const QRectF first = v.delegate.menuLocation->targetRect;
+    wheel(v.pdf_->scrollArea()->viewport(), 1);
+    ASSERT_FALSE(menu.moves.isEmpty());
+    EXPECT_LT(menu.moves.last().top(), first.top()); // the text went up, and the menu with it
+    EXPECT_NEAR(menu.moves.last().height(), first.height(), 1);
+    wheel(v.pdf_->scrollArea()->viewport(), 12); // the selection leaves the view
+    EXPECT_EQ(menu.hidden, 1);
+    // A click elsewhere ends the selection and its menu.
+    QTest::mouseClick(v.pdf_->pagesWidget(), Qt::LeftButton, {}, v.linePoint(0, 3, 100));
+    EXPECT_EQ(menu.dismissed, 1);
+    EXPECT_FALSE(v.delegate.selectedRange);
+}
