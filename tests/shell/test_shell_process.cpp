@@ -64,15 +64,12 @@ public:
 
     bool waitUntilListening(int ms = 60000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms && m_process.state() != QProcess::NotRunning) {
-            if (QFile::exists(socketPath())) {
-                return true;
-            }
-            QTest::qWait(100);
-        }
-        return false;
+        QTest::qWaitFor(
+            [&] {
+                return QFile::exists(socketPath()) || m_process.state() == QProcess::NotRunning;
+            },
+            ms);
+        return QFile::exists(socketPath());
     }
 
     // Everything the application has logged so far.
@@ -103,15 +100,7 @@ public:
 
     bool waitForLog(const QString &line, int ms = 20000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            if (log().contains(line)) {
-                return true;
-            }
-            QTest::qWait(100);
-        }
-        return false;
+        return QTest::qWaitFor([&] { return log().contains(line); }, ms);
     }
 
     QTemporaryDir m_home;

@@ -17,6 +17,8 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -75,7 +77,9 @@ struct Reader
 
     QString titleAfterSettling()
     {
-        QTest::qWait(600); // give a script that should not run the chance to
+        // A script that should not run gets the chance to: a fixed time, as it proves something
+        // does not happen.
+        QTest::qWait(600);
         return epub->webView()->page()->title();
     }
 
@@ -88,8 +92,24 @@ struct Reader
                                                    result = v;
                                                    done = true;
                                                });
-        QTest::qWaitFor([&] { return done; }, engineWait);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, engineWait))
+            << "no answer to " << code.left(80).toStdString();
         return result;
+    }
+
+    // Waits until the page has drawn two frames from now: what a script just
+    // changed (a scroll, a highlight) is on the screen and where input lands.
+    bool framesDrawn()
+    {
+        runInPage(
+            QStringLiteral("window.pagemoorFramesDrawn = false;"
+                           "requestAnimationFrame(function() { requestAnimationFrame(function() {"
+                           " window.pagemoorFramesDrawn = true; }); });"));
+        return QTest::qWaitFor(
+            [&] {
+                return runInPage(QStringLiteral("window.pagemoorFramesDrawn === true")).toBool();
+            },
+            engineWait);
     }
 
     // Clicks the element with `id` as a person would, with the mouse.
@@ -105,7 +125,7 @@ struct Reader
                             .arg(id))
                   .toList();
         ASSERT_EQ(r.size(), 2);
-        QTest::qWait(400);
+        ASSERT_TRUE(framesDrawn()) << "the scroll to " << id.toStdString() << " is drawn";
         QWidget *target = epub->webView()->focusProxy();
         ASSERT_NE(target, nullptr);
         const QPoint at(int(r[0].toDouble() * epub->webView()->zoomFactor()),

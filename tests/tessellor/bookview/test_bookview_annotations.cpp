@@ -16,6 +16,8 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include "support/TestArtifacts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTemporaryDir>
@@ -93,12 +95,12 @@ struct AnnotatedReader : Reader
     {
         QWidget *target = epub->webView()->focusProxy();
         ASSERT_NE(target, nullptr);
-        QTest::qWait(300); // scrolling into view settles
+        ASSERT_TRUE(framesDrawn()) << "the scroll into view is drawn";
         auto send
             = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
                   QMouseEvent event(type, at, target->mapToGlobal(at), button, held, {});
                   QApplication::sendEvent(target, &event);
-                  QTest::qWait(20);
+                  QTest::qWait(20); // a hand's pace: the page takes each move as its own event
               };
         send(QEvent::MouseMove, from, Qt::NoButton, {});
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -263,9 +265,9 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     const QVariantMap drawn = r.drawnHighlight(token.id);
     EXPECT_EQ(drawn.value("text").toString(), "Section 0 paragraph 3");
     EXPECT_EQ(drawn.value("colour").toString(), "rgb(161, 236, 128)"); // #a1ec80
-    QTest::qWait(200);
+    ASSERT_TRUE(r.framesDrawn());
     const QImage shot = r.controller->view()->grab().toImage();
-    shot.save("/tmp/bookview-highlight-day.png");
+    shot.save(testsupport::artifactPath("bookview-highlight-day.png"));
     const QRect box = r.highlightRect(token.id);
     const QPoint centre = box.center();
     ASSERT_FALSE(box.isEmpty());
@@ -289,14 +291,16 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
 
     // Without a selection there is no text, and nothing to highlight.
     r.epub->clearTextSelection();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.runInPage("String(window.getSelection())").toString().isEmpty(); },
+        engineWait));
     TextDelegate none;
     r.epub->getSelectionTextAsync(&none);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !none.answers.isEmpty(); }, engineWait));
     EXPECT_EQ(none.answers, QStringList({ "" }));
     EXPECT_EQ(none.ok, QList<bool>({ false }));
     r.epub->highlightSelectedText(QString());
-    QTest::qWait(300);
+    QTest::qWait(300); // no highlight comes: a fixed time, as it proves something does not happen
     EXPECT_EQ(r.highlights()->count(), 1);
 }
 
@@ -350,8 +354,9 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     ASSERT_TRUE(r.navigation([&] {
         r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"));
     }));
-    QTest::qWait(300);
-    r.controller->view()->grab().save("/tmp/bookview-highlight-paginated-night.png");
+    ASSERT_TRUE(r.framesDrawn());
+    r.controller->view()->grab().save(
+        testsupport::artifactPath("bookview-highlight-paginated-night.png"));
     EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"))
                   .value("text")
                   .toString()
@@ -423,6 +428,7 @@ TEST(EpubAnnotations, TheMenuFollowsItsTargetWhileTheReaderScrolls)
     EXPECT_EQ(menu.calls.last(), "dismiss");
     const int calls = menu.calls.size();
     r.runInPage("window.scrollBy(0, 40)");
+    // The menu is not called again: a fixed time, as it proves something does not happen.
     QTest::qWait(400);
     EXPECT_EQ(menu.calls.size(), calls);
 }
@@ -487,10 +493,10 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
                       "return [b.left+b.width/2,b.top+b.height/2];})()")
               .toList();
     ASSERT_EQ(icon.size(), 2);
-    QTest::qWait(300);
+    ASSERT_TRUE(r.framesDrawn()) << "the scroll to the icon is drawn";
     const double zoom = r.epub->webView()->zoomFactor();
     const QPoint at(int(icon[0].toDouble() * zoom), int(icon[1].toDouble() * zoom));
-    r.controller->view()->grab().save("/tmp/bookview-practice-icon.png");
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-practice-icon.png"));
     r.clickAt(at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.iconsClicked.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.iconsClicked.first(), QNDrillwiseEnrichmentToken { 1 });

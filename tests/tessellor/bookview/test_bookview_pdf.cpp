@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace tessellor;
@@ -119,7 +121,7 @@ TEST(PdfBookView, FitsWidthOrHeightZoomsAndShowsFacingPages)
     v.pdf->nextPage();
     EXPECT_EQ(v.pdf->visiblePages(), (QList<int> { 4 }));
     EXPECT_FALSE(v.pdf->hasNextPage());
-    v.controller->view()->grab().save("/tmp/bookview-pdf-facing.png");
+    v.controller->view()->grab().save(testsupport::artifactPath("bookview-pdf-facing.png"));
 }
 
 TEST(PdfBookView, UnreadableDocumentsAreRefused)
