@@ -19,7 +19,6 @@ TEST(TestFolders, EveryRunWorksInAFreshFolderOfItsOwn)
     EXPECT_TRUE(QFileInfo(temp).isDir());
     EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("run-")))
         << temp.toStdString();
-    EXPECT_NE(QFileInfo(temp).canonicalFilePath(), QStringLiteral("/tmp"));
     if (!qEnvironmentVariableIsEmpty("PAGEMOOR_TEST_ARTIFACTS")) // started by the test command
         EXPECT_TRUE(temp.contains(QStringLiteral("/test-tmp/test_test_folders/")))
             << temp.toStdString();

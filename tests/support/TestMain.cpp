@@ -21,8 +21,8 @@ int main(int argc, char **argv)
     // The folder must exist before Qt is asked for it: Qt reads a TMPDIR that
     // does not exist as no temporary folder at all.
     QString base = qEnvironmentVariable("TMPDIR");
-    if (base.isEmpty())
-        base = QStringLiteral("/tmp");
+    if (base.isEmpty()) // started by hand: a fresh folder in the system's temporary folder
+        base = QDir::tempPath();
     QDir().mkpath(base);
     QTemporaryDir run(QDir(base).absoluteFilePath(QStringLiteral("run-XXXXXX")));
     if (!run.isValid()) {

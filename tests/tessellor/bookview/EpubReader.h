@@ -17,6 +17,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "support/PageFrames.h"
 #include "support/TestArtifacts.h"
 
 #include <gtest/gtest.h>
@@ -85,32 +86,16 @@ struct Reader
 
     QVariant runInPage(const QString &code)
     {
-        QVariant result;
-        bool done = false;
-        epub->webView()->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld,
-                                               [&](const QVariant &v) {
-                                                   result = v;
-                                                   done = true;
-                                               });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, engineWait))
-            << "no answer to " << code.left(80).toStdString();
+        bool answered = false;
+        const QVariant result
+            = testsupport::runInPage(epub->webView()->page(), code, &answered, engineWait);
+        EXPECT_TRUE(answered) << "no answer to " << code.left(80).toStdString();
         return result;
     }
 
     // Waits until the page has drawn two frames from now: what a script just
     // changed (a scroll, a highlight) is on the screen and where input lands.
-    bool framesDrawn()
-    {
-        runInPage(
-            QStringLiteral("window.pagemoorFramesDrawn = false;"
-                           "requestAnimationFrame(function() { requestAnimationFrame(function() {"
-                           " window.pagemoorFramesDrawn = true; }); });"));
-        return QTest::qWaitFor(
-            [&] {
-                return runInPage(QStringLiteral("window.pagemoorFramesDrawn === true")).toBool();
-            },
-            engineWait);
-    }
+    bool framesDrawn() { return testsupport::pageFramesDrawn(epub->webView()->page(), engineWait); }
 
     // Clicks the element with `id` as a person would, with the mouse.
     void click(const QString &id) { clickOn(id, false); }

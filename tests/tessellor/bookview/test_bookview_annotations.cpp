@@ -562,19 +562,17 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
     EXPECT_EQ(epub->webView()->page()->title(), "ran:undefined");
 
     for (const QString id : { "fakeHighlight", "fakeIcon" }) {
-        QVariant result;
-        bool done = false;
-        epub->webView()->page()->runJavaScript(
-            QStringLiteral(
-                "(function(){var r=document.getElementById('%1').getBoundingClientRect();return "
-                "[r.left+r.width/2,r.top+r.height/2];})()")
-                .arg(id),
-            QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-                result = v;
-                done = true;
-            });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, engineWait));
-        const QVariantList p = result.toList();
+        bool answered = false;
+        const QVariantList p
+            = testsupport::runInPage(
+                  epub->webView()->page(),
+                  QStringLiteral(
+                      "(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                      "return [r.left+r.width/2,r.top+r.height/2];})()")
+                      .arg(id),
+                  &answered, engineWait)
+                  .toList();
+        ASSERT_TRUE(answered);
         ASSERT_EQ(p.size(), 2);
         QWidget *target = epub->webView()->focusProxy();
         const QPoint at(int(p[0].toDouble()), int(p[1].toDouble()));
