@@ -12,6 +12,7 @@
 #include "tessellor/platform/SecretStore.h"
 #include "tessellor/platform/TokenSigner.h"
 
+#include "support/RuntimeFolder.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
 
@@ -139,10 +140,8 @@ public:
         m_environment.insert("XDG_CONFIG_HOME", home + "/config");
         m_environment.insert("XDG_DATA_HOME", home + "/data");
         m_environment.insert("XDG_CACHE_HOME", home + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", home + "/run");
+        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
         m_environment.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(home + "/run");
-        QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(home + "/config/Pagemoor");
         QFile settings(home + "/config/Pagemoor/Pagemoor.conf");
         if (!settings.exists()) {
@@ -238,6 +237,7 @@ public:
 
 private:
     QString m_home;
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
     QProcessEnvironment m_environment;
     QString m_output;
     qsizetype m_logStart = 0;

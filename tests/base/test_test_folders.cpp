@@ -23,11 +23,25 @@ TEST(TestFolders, EveryRunWorksInAFreshFolderOfItsOwn)
         EXPECT_TRUE(temp.contains(QStringLiteral("/test-tmp/test_test_folders/")))
             << temp.toStdString();
 
-    for (const char *name :
-         { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR" })
+    for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
         EXPECT_TRUE(qEnvironmentVariable(name).startsWith(temp + QLatin1Char('/'))) << name;
     const QString settings = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     EXPECT_TRUE(settings.startsWith(temp + QLatin1Char('/'))) << settings.toStdString();
+}
+
+TEST(TestFolders, SocketsGoToAShortRuntimeFolderOfTheRunsOwn)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    ASSERT_FALSE(runtime.isEmpty());
+    const QFileInfo info(runtime);
+    EXPECT_TRUE(info.isDir());
+    EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("pagemoor-test-"))) << runtime.toStdString();
+    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions()) << "only its owner may use it";
+    // Room for an application's folder and its socket within a socket address's 107 bytes.
+    const QString socket = QDir(runtime).filePath(QStringLiteral("app-XXXXXX/pagemoor-60000.socketXXXXXX/s"));
+    EXPECT_LT(QFile::encodeName(socket).size(), 107) << socket.toStdString();
+    EXPECT_FALSE(runtime.startsWith(QDir::tempPath())) << "not under the build folder";
 }
 
 TEST(TestFolders, PicturesForPeopleGoToTheTestsArtifactFolder)

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QThread>
 
+#include "support/RuntimeFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,7 +40,7 @@ protected:
         return socket;
     }
 
-    QTemporaryDir m_runtime;
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("instance")) };
     QByteArray m_previous;
     SingleInstance m_instance;
 };

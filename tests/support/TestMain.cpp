@@ -1,8 +1,11 @@
 // Runs GoogleTest inside a QApplication. Every run of a test program gets a
 // fresh folder of its own inside TMPDIR (the test command gives each test its
 // own TMPDIR) and points TMPDIR there, so temporary files of tests running side
-// by side never meet. Its home, settings, data, caches and runtime folder live
-// in that folder too, never in a person's own; the folder is removed at exit.
+// by side never meet. Its home, settings, data and caches live in that folder
+// too, never in a person's own. Its runtime folder, where sockets go, is a
+// fresh folder of its own in the session's runtime folder (or the system's
+// temporary folder): a socket's address must stay short, and the build folder
+// may lie deep. Both are removed at exit.
 #include "base/WebEngineEnvironment.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
@@ -30,12 +34,19 @@ int main(int argc, char **argv)
                      qPrintable(run.errorString()));
         return 1;
     }
+    QString runtimeBase = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtimeBase.isEmpty() || !QFileInfo(runtimeBase).isDir() || !QFileInfo(runtimeBase).isWritable())
+        runtimeBase = QString::fromLocal8Bit(P_tmpdir);
+    QTemporaryDir runtimeFolder(QDir(runtimeBase).absoluteFilePath(QStringLiteral("pagemoor-test-XXXXXX")));
+    if (!runtimeFolder.isValid()) {
+        std::fprintf(stderr, "No runtime folder in %s: %s\n", qPrintable(runtimeBase),
+                     qPrintable(runtimeFolder.errorString()));
+        return 1;
+    }
     const QString root = QFileInfo(run.path()).canonicalFilePath(); // as QDir::tempPath() gives it
     const QString home = root + QStringLiteral("/home");
-    const QString runtime = root + QStringLiteral("/runtime");
+    const QString runtime = runtimeFolder.path(); // made readable by its owner alone
     QDir().mkpath(home);
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("TMPDIR", root.toUtf8());
     qputenv("HOME", home.toUtf8());
     qputenv("XDG_CONFIG_HOME", (home + "/.config").toUtf8());

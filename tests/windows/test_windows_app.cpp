@@ -6,6 +6,7 @@
 // Favorites submenus open their books.
 #include "XInput.h"
 #include "support/EpubWriter.h"
+#include "support/RuntimeFolder.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
 #include "tessellor/platform/AccountStore.h"
@@ -64,11 +65,9 @@ public:
         m_environment.insert("XDG_CONFIG_HOME", root + "/config");
         m_environment.insert("XDG_DATA_HOME", root + "/data");
         m_environment.insert("XDG_CACHE_HOME", root + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", root + "/run");
+        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
         m_environment.insert("QT_QPA_PLATFORM", "xcb");
         m_environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
-        QDir().mkpath(root + "/run");
-        QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(sideLoadedFolder());
         // The one-time offer to become the default EPUB reader was answered already.
         QDir().mkpath(root + "/config/Pagemoor");
@@ -107,6 +106,7 @@ public:
     }
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
     QProcessEnvironment m_environment;
 };
 
