@@ -4,16 +4,45 @@
 #   A static library of one subsystem. Without SOURCES it takes every .cpp, .h
 #   and .qrc file in the calling folder and below. Headers are included by their
 #   path under src/, e.g. #include "tessellor/storage/StorageEntity.h".
+#   The large widget libraries (PAGEMOOR_UNITY_TARGETS) compile their files in
+#   batches of ten (PAGEMOOR_UNITY_BUILD): one compiler run reads the Qt
+#   headers once for the batch. A file whose file-local names clash with a
+#   neighbour's is listed in PAGEMOOR_UNITY_ALONE and compiled on its own.
 #
-# pagemoor_add_test(<name> [SOURCES ...] [LIBS ...] [WEBENGINE] [TIMEOUT s])
+# pagemoor_add_test(<name> [SOURCES ...] [LIBS ...] [WEBENGINE] [ON_DISPLAY] [TIMEOUT s])
 #   A GoogleTest program registered with CTest, labelled with its area (the
 #   first folder under tests/). Widget tests run offscreen; WEBENGINE tests run
 #   on the xcb platform and need a display (the test command starts Xvfb).
+#   ON_DISPLAY tests run there too, for what only a real window system does
+#   (which of two overlapping windows the pointer is over); they run alone.
+#   Each test's TMPDIR is build/test-tmp/<name>/, in which the test main makes
+#   a fresh folder for every run; pictures saved for people to look at go to
+#   build/test-artifacts/<name>/ (PAGEMOOR_TEST_ARTIFACTS). A missing source
+#   fails the configure step.
 #
 # pagemoor_add_benchmark(<name> [SOURCES ...] [LIBS ...])
 #   A Google Benchmark program built into build/bench/, never run by the tests.
 
 set(PAGEMOOR_SRC_DIR ${CMAKE_SOURCE_DIR}/src)
+
+# Libraries compiled in batches, and files kept out of the batches, by file name.
+set(PAGEMOOR_UNITY_TARGETS pagemoor_controls pagemoor_views pagemoor_shell)
+set(PAGEMOOR_UNITY_ALONE
+    MainMenu.cpp PresentError.cpp Storyboard.cpp) # each has a file-local tr()
+
+function(pagemoor_use_unity_build target)
+    if(NOT PAGEMOOR_UNITY_BUILD OR NOT target IN_LIST PAGEMOOR_UNITY_TARGETS)
+        return()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 10)
+    get_target_property(sources ${target} SOURCES)
+    foreach(source ${sources})
+        get_filename_component(leaf ${source} NAME)
+        if(leaf IN_LIST PAGEMOOR_UNITY_ALONE)
+            set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+    endforeach()
+endfunction()
 
 function(pagemoor_use_pch target)
     if(NOT PAGEMOOR_NO_PCH)
@@ -38,6 +67,7 @@ function(pagemoor_add_library name)
     target_include_directories(${name} PUBLIC ${PAGEMOOR_SRC_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     pagemoor_use_pch(${name})
+    pagemoor_use_unity_build(${name})
 endfunction()
 
 function(pagemoor_test_area out)
@@ -47,37 +77,52 @@ function(pagemoor_test_area out)
     set(${out} ${area} PARENT_SCOPE)
 endfunction()
 
+# The environment of test <name> on Qt platform <platform> (offscreen or xcb):
+# its own temporary and artifact folders under the build folder.
+function(pagemoor_test_environment name platform)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT
+        "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=qt.qpa.*=false;PAGEMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/${name};PAGEMOOR_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts/${name}")
+endfunction()
+
 function(pagemoor_add_test name)
-    cmake_parse_arguments(ARG "WEBENGINE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "WEBENGINE;ON_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    if(ARG_WEBENGINE)
+        set(ARG_ON_DISPLAY TRUE)
+    endif()
     if(NOT ARG_SOURCES)
         set(ARG_SOURCES ${name}.cpp)
     endif()
     foreach(source ${ARG_SOURCES})
         if(NOT IS_ABSOLUTE ${source} AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${source})
-            message(WARNING "Test ${name} skipped: ${source} is missing")
-            return()
+            message(FATAL_ERROR "Test ${name}: ${source} is missing")
         endif()
     endforeach()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pagemoor_test_main)
-    # Test programs are a file or two: a precompiled header would cost more than it saves.
+    # One precompiled header for all test programs: gtest, the Qt widgets.
+    # Not for the file of generated meta-object code, nearly always empty in a
+    # test: loading the header would cost more than compiling it.
+    if(NOT PAGEMOOR_NO_PCH)
+        target_precompile_headers(${name} REUSE_FROM pagemoor_test_pch)
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+            PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
     pagemoor_test_area(area)
     add_test(NAME ${name} COMMAND ${name})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
-    if(ARG_WEBENGINE)
+    if(ARG_ON_DISPLAY)
         set(platform xcb)
     else()
         set(platform offscreen)
     endif()
-    set_tests_properties(${name} PROPERTIES
-        LABELS "${area}"
-        TIMEOUT ${ARG_TIMEOUT}
-        ENVIRONMENT "QT_QPA_PLATFORM=${platform};PAGEMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};QT_LOGGING_RULES=qt.qpa.*=false")
-    if(ARG_WEBENGINE)
-        # Engine tests wait on a multi-process browser and on input timing:
-        # they run alone, not beside other tests.
+    set_tests_properties(${name} PROPERTIES LABELS "${area}" TIMEOUT ${ARG_TIMEOUT})
+    pagemoor_test_environment(${name} ${platform})
+    if(ARG_ON_DISPLAY)
+        # Engine tests wait on a multi-process browser and on input timing, and
+        # the display's pointer and focus are shared: they run alone, not
+        # beside other tests.
         set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
     endif()
 endfunction()

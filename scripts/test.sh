@@ -17,7 +17,7 @@ bash scripts/build.sh "${cmake_args[@]}"
 build_dir="${PAGEMOOR_BUILD_DIR:-build}"
 
 # Widget tests run offscreen; web-engine tests need a display and a session bus.
-# A test that fails is run once more, and the output of both runs stays in the log.
+# Every test must pass on its first run: there is no second try.
 xvfb-run -a -s "-screen 0 1600x1200x24" \
     dbus-run-session -- \
-    ctest --test-dir "$build_dir" --output-on-failure --repeat until-pass:2 -j "${PAGEMOOR_TEST_JOBS:-$(nproc)}" "$@"
+    ctest --test-dir "$build_dir" --output-on-failure -j "${PAGEMOOR_TEST_JOBS:-$(nproc)}" "$@"

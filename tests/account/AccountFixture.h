@@ -11,6 +11,8 @@
 #include "app/config/settings/MockAppConfiguration.h"
 #include "tessellor/platform/SignInPage.h"
 
+#include "support/TestArtifacts.h"
+
 #include <QDir>
 #include <QTest>
 #include <QUrlQuery>
@@ -125,12 +127,10 @@ protected:
         return QTest::qWaitFor([&] { return model().status().value() == status; }, 5000);
     }
 
-    // The folder for the screenshots of a test.
-    static QString artifacts(const QString &test)
+    // Where a screenshot of the test is saved for eyes.
+    static QString shotPath(const QString &name)
     {
-        const QString dir = QStringLiteral(PAGEMOOR_ARTIFACTS_DIR "/") + test;
-        QDir().mkpath(dir);
-        return dir;
+        return testsupport::artifactPath(name + QStringLiteral(".png"));
     }
 
     std::unique_ptr<DependencyScope> m_dependencies;

@@ -6,6 +6,7 @@
 
 #include "app/account/PlatformPageScheme.h"
 #include "app/config/logging/LoggerSetup.h"
+#include "support/PageFrames.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -85,13 +86,10 @@ protected:
                 QWebEngineView *view = webView();
                 if (!view)
                     return false;
-                bool done = false;
-                QString text;
-                view->page()->toPlainText([&](const QString &t) {
-                    text = t;
-                    done = true;
-                });
-                QTest::qWaitFor([&] { return done; }, 2000);
+                bool answered = false;
+                const QString text = testsupport::pagePlainText(view->page(), &answered, 2000);
+                if (!answered)
+                    return false; // asked again on the next look
                 m_pageText = text;
                 return text.contains(part);
             },
@@ -121,10 +119,10 @@ protected:
 
     void shot(const QString &name)
     {
-        QTest::qWait(200); // the compositor draws the page after the load
         QWidget *window = signInWindow();
         ASSERT_NE(window, nullptr);
-        window->grab().save(artifacts("browser_window") + "/" + name + ".png");
+        ASSERT_TRUE(testsupport::pageFramesDrawn(webView()->page())) << "the page is drawn";
+        window->grab().save(shotPath(name));
     }
 
     QStringList logLines() const

@@ -12,12 +12,17 @@
 #include "tessellor/platform/SecretStore.h"
 #include "tessellor/platform/TokenSigner.h"
 
+#include "support/RuntimeFolder.h"
+#include "support/ScreenSettling.h"
+#include "support/TestArtifacts.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,13 +40,6 @@ const QString kOtherEmail = QStringLiteral("other.reader@example.org");
 // The library window is titled "Home" once the library has started (with the
 // development server named after it).
 const QString kLibraryWindowTitle = QStringLiteral("Home( - Development Server)?");
-
-QString artifacts()
-{
-    const QString dir = QStringLiteral(PAGEMOOR_ARTIFACTS_DIR "/end_to_end");
-    QDir().mkpath(dir);
-    return dir;
-}
 
 // Runs a helper program of the X server (xdotool, import) and gives its output.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 20000)
@@ -70,41 +68,42 @@ void type(const QString &text)
         { QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text });
 }
 
+// The ids of the visible windows whose title is `title`.
+QStringList windowsTitled(const QString &title)
+{
+    return run(QStringLiteral("xdotool"),
+               { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                 QStringLiteral("^%1$").arg(title) })
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 // The id of the visible window whose title is `title`, once there is one.
 QString waitForWindow(const QString &title, int ms = 30000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        const QString found = run(QStringLiteral("xdotool"),
-                                  { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"), QStringLiteral("^%1$").arg(title) });
-        if (!found.isEmpty())
-            return found.split(QLatin1Char('\n')).last();
-        QTest::qWait(200);
-    }
-    return QString();
+    QStringList found;
+    if (!QTest::qWaitFor([&] { return !(found = windowsTitled(title)).isEmpty(); }, ms))
+        return QString();
+    return found.last();
 }
 
 bool windowGone(const QString &title, int ms = 15000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) {
-        if (run(QStringLiteral("xdotool"),
-                { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
-                  QStringLiteral("^%1$").arg(title) })
-                .isEmpty())
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
+    return QTest::qWaitFor([&] { return windowsTitled(title).isEmpty(); }, ms);
 }
 
+// The ids of the windows the process `pid` shows: its windows, menus and questions.
+QStringList visibleWindowsOf(qint64 pid)
+{
+    return run(QStringLiteral("xdotool"), { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                            QStringLiteral("--pid"), QString::number(pid) })
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// Gives the window the keyboard; xdotool returns once the X server has moved
+// the focus, and the keys typed after it arrive after the focus change.
 void focusWindow(const QString &id)
 {
     run(QStringLiteral("xdotool"), { QStringLiteral("windowfocus"), QStringLiteral("--sync"), id });
-    QTest::qWait(300);
 }
 
 // Clicks at a point of a window (window coordinates).
@@ -115,12 +114,18 @@ void click(const QString &id, int x, int y)
     run(QStringLiteral("xdotool"), { QStringLiteral("click"), QStringLiteral("1") });
 }
 
-// What the screen shows, saved for eyes.
-void screenshot(const QString &name)
+QImage grabScreen()
 {
-    QTest::qWait(500); // the page and the window are drawn after they are shown
-    run(QStringLiteral("import"), { QStringLiteral("-window"), QStringLiteral("root"),
-                                    artifacts() + QLatin1Char('/') + name + QStringLiteral(".png") });
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+// What the screen shows once the windows have painted (and, with `before`,
+// once it shows something else than that), saved for eyes.
+void screenshot(const QString &name, const QImage &before = QImage())
+{
+    const QImage image = testsupport::settledScreen(grabScreen, 5000, 150, before);
+    EXPECT_TRUE(image.save(testsupport::artifactPath(name + QStringLiteral(".png"))))
+        << name.toStdString();
 }
 
 class Application
@@ -135,10 +140,8 @@ public:
         m_environment.insert("XDG_CONFIG_HOME", home + "/config");
         m_environment.insert("XDG_DATA_HOME", home + "/data");
         m_environment.insert("XDG_CACHE_HOME", home + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", home + "/run");
+        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
         m_environment.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(home + "/run");
-        QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(home + "/config/Pagemoor");
         QFile settings(home + "/config/Pagemoor/Pagemoor.conf");
         if (!settings.exists()) {
@@ -205,20 +208,36 @@ public:
     // Waits for the `count`th line holding `line` in the log.
     bool waitForLog(const QString &line, int count = 1, int ms = 40000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms && m_process.state() != QProcess::NotRunning) {
-            if (log().count(line) >= count)
-                return true;
-            QTest::qWait(200);
-        }
+        QTest::qWaitFor(
+            [&] { return log().count(line) >= count || m_process.state() == QProcess::NotRunning; },
+            ms);
         return log().count(line) >= count;
+    }
+
+    // The ids of the windows the application shows.
+    QStringList visibleWindows() const { return visibleWindowsOf(m_process.processId()); }
+
+    // The id of a window the application shows that is not among `before`
+    // (a menu, a question), once there is one.
+    QString waitForNewWindow(const QStringList &before, int ms = 10000) const
+    {
+        QString found;
+        QTest::qWaitFor(
+            [&] {
+                for (const QString &id : visibleWindows())
+                    if (!before.contains(id))
+                        found = id;
+                return !found.isEmpty();
+            },
+            ms);
+        return found;
     }
 
     QProcess m_process;
 
 private:
     QString m_home;
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
     QProcessEnvironment m_environment;
     QString m_output;
     qsizetype m_logStart = 0;
@@ -310,15 +329,26 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
 
         // Sign out from the application menu, confirmed in the question.
         focusWindow(library);
+        const QStringList windows = app.visibleWindows();
+        const QImage beforeQuestion = grabScreen();
         click(library, 30, 12);
-        QTest::qWait(500);
+        const QString menu = app.waitForNewWindow(windows);
+        ASSERT_FALSE(menu.isEmpty()) << "the application menu opens";
+        // The menu is drawn before it is used, as a person sees it before choosing.
+        testsupport::settledScreen(grabScreen, 5000, 150, beforeQuestion);
         keys({ "Up", "Up", "Up", "Return" });
         ASSERT_TRUE(app.waitForLog("askQuestion: Sign Out Are you sure you want to Sign Out?"))
             << app.log().toStdString();
-        screenshot("04-sign-out-question");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !app.visibleWindows().contains(menu); }, 10000))
+            << "the menu closes";
+        const QString question = app.waitForNewWindow(windows);
+        ASSERT_FALSE(question.isEmpty()) << "the question is on the screen";
+        screenshot("04-sign-out-question", beforeQuestion);
         const int pagesBefore = app.log().count("The sign-in page is shown");
+        const int signedOutBefore = app.log().count("signedIn: false");
+        focusWindow(question);
         keys({ "Return" });
-        ASSERT_TRUE(app.waitForLog("signedIn: false")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("signedIn: false", signedOutBefore + 1)) << app.log().toStdString();
 
         // Back on the sign-in screen, the page opens again; sign in.
         ASSERT_TRUE(app.waitForLog("The sign-in page is shown", pagesBefore + 1))
@@ -390,13 +420,18 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
             SCOPED_TRACE(c.name);
             const QString asked = QStringLiteral("askQuestion: ") + c.question;
             const int before = app.log().count(asked);
+            const QStringList windows = app.visibleWindows();
+            const QImage beforeQuestion = grabScreen();
             ASSERT_TRUE(app.handOver(tokenLink(c.token)));
             ASSERT_TRUE(app.waitForLog(asked, before + 1)) << app.log().toStdString();
-            screenshot(QStringLiteral("08-link-%1").arg(++shown));
+            const QString question = app.waitForNewWindow(windows);
+            ASSERT_FALSE(question.isEmpty()) << "the question is on the screen";
+            screenshot(QStringLiteral("08-link-%1").arg(++shown), beforeQuestion);
             // Escape answers the question with its cancel or close button.
-            focusWindow(library);
+            focusWindow(question);
             keys({ "Escape" });
-            QTest::qWait(500);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !app.visibleWindows().contains(question); }, 10000))
+                << "the question closes";
         }
         QTest::qWait(1000); // proves that no sign-out or sign-in follows
         EXPECT_EQ(app.log().count("signedIn: false"), 0) << "still the first account";

@@ -57,8 +57,8 @@ protected:
 
     void shot(const QString &name)
     {
-        QTest::qWait(50); // a frame of the progress dots
-        m_window.grab().save(artifacts("sign_in_screen") + "/" + name + ".png");
+        // The window paints itself into the picture as it is now.
+        m_window.grab().save(shotPath(name));
     }
 
     static bool shown(QWidget *widget) { return widget && widget->isVisible(); }

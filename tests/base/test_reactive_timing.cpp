@@ -49,6 +49,7 @@ TEST(Throttle, PassesTheFirstValueAtOnceAndOneValuePerInterval)
         ASSERT_TRUE(waitFor([&] { return got.size() == 2; }));
         EXPECT_EQ(got[1], c.expectedAtEndOfInterval);
         // Quiet for longer than the interval: the next value passes at once again.
+        // The quiet time is what is tested, and nothing arrives meanwhile.
         QTest::qWait(int(interval.count()) * 2);
         EXPECT_EQ(got.size(), 2u);
         subject.send(5);
@@ -69,7 +70,7 @@ TEST(Throttle, BurstGivesAtMostOneValuePerInterval)
     int next = 0;
     while (std::chrono::steady_clock::now() - start < 3 * interval) {
         subject.send(next++);
-        QTest::qWait(5);
+        QTest::qWait(5); // a value every few milliseconds: the spacing is the input
     }
     ASSERT_TRUE(waitFor([&] { return got.back() == next - 1; }));
     // Deliveries are spaced by the interval at least (the timer never fires early).
@@ -106,6 +107,7 @@ TEST(TimedOperators, CancelBeforeTheTimerFiresDeliversNothing)
     subject.send(2);
     debounced.cancel();
     throttled.cancel();
+    // Nothing arrives after the cancel: a fixed time, as it proves something does not happen.
     QTest::qWait(int(interval.count()) * 3);
     EXPECT_EQ(got, (std::vector<int> {10}));
 }
@@ -121,6 +123,7 @@ TEST(TimedOperators, FinishingDeliversTheWaitingValueFirst)
     subject.sendCompletion(Completion::finished());
     EXPECT_EQ(got, (std::vector<int> {1}));
     EXPECT_EQ(finished, 1);
+    // Nothing arrives after the finish: a fixed time, as it proves something does not happen.
     QTest::qWait(int(interval.count()) * 2);
     EXPECT_EQ(got.size(), 1u);
 }
@@ -140,6 +143,7 @@ TEST(ReceiveOnMain, DeliversInALaterTurnOfTheEventLoop)
     subject.send(3);
     sub.cancel();
     QCoreApplication::processEvents();
+    // Nothing arrives later: a fixed time, as it proves something does not happen.
     QTest::qWait(10);
     EXPECT_EQ(got.size(), 2u);
 }
@@ -186,7 +190,7 @@ TEST(ReceiveOnMain, CancellingWhileAWorkerSendsIsSafe)
     for (int round = 0; round < 50; ++round) {
         int before = received;
         auto sub = subject.publisher().receiveOnMain().sink([&](int) { ++received; });
-        QTest::qWait(1);
+        QTest::qWait(1); // the loop turns while the worker sends: the race is the input
         sub.cancel();
         const int atCancel = received;
         QCoreApplication::processEvents();
@@ -233,6 +237,8 @@ TEST(TimedOperators, HandlerMayEndItsSubscriptionAndTheSubjectFromTheTimer)
         subject->send(1);
         subject->send(2);
         ASSERT_TRUE(waitFor([&] { return !subject; }));
+        // Nothing fires on the state that went: a fixed time, as it proves something does not
+        // happen.
         QTest::qWait(int(interval.count()) * 2);
         EXPECT_EQ(got.back(), 2);
     }

@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -534,7 +536,7 @@ TEST(FatalError, AlertShowsTitleAndDescriptionAndOkEndsTheProgram)
         ASSERT_NE(ok, nullptr);
         tooltip = ok->toolTip();
         accessibleName = ok->accessibleName();
-        alert->grab().save(QDir::temp().filePath("pagemoor-fatal-error.png"));
+        alert->grab().save(testsupport::artifactPath("pagemoor-fatal-error.png"));
         QTest::mouseClick(ok, Qt::LeftButton);
         clicked = true;
     });

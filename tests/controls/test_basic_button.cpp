@@ -109,6 +109,8 @@ TEST(BasicButton, DoubleClickPressesOnceAtTheSecondReleaseAndKeepsTheState)
     QTest::mouseRelease(w.button, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(pressed.count(), 1);
     EXPECT_EQ(w.button->state(), BasicButton::State::off);
+    EXPECT_FALSE(w.button->singleClickPending());
+    // No late single click either: a fixed time, as it proves something does not happen.
     QTest::qWait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 1);
 
@@ -132,6 +134,7 @@ TEST(BasicButton, ReleaseOutsideOnlyUnhighlights)
     EXPECT_FALSE(w.button->isDown());
     EXPECT_FALSE(w.button->haveMouseDown());
     EXPECT_FALSE(w.button->singleClickPending());
+    // Nothing is pressed later: a fixed time, as it proves something does not happen.
     QTest::qWait(doubleClickMs * 2);
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_EQ(w.button->state(), BasicButton::State::off);

@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -34,7 +36,7 @@ QString galleryDir()
 {
     QString dir = qEnvironmentVariable("PAGEMOOR_GALLERY_DIR");
     if (dir.isEmpty())
-        dir = QDir::temp().filePath("pagemoor-gallery");
+        dir = testsupport::artifactPath("gallery");
     QDir().mkpath(dir);
     return dir;
 }
@@ -184,10 +186,11 @@ TEST_P(Gallery, Widgets)
     panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     panel.activateWindow();
-    QTest::qWaitForWindowActive(&panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&panel));
     focused->setFocus(Qt::TabFocusReason);
     QTest::mouseMove(&panel, hovered->geometry().center());
-    QTest::qWait(600); // the focus ring's fade-in
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return focused->hasFocus() && hovered->underMouse(); }, 5000));
     save(&panel, QString("widgets-%1").arg(appearanceName(GetParam())));
 }
 
@@ -248,7 +251,7 @@ TEST_P(Gallery, HostedControls)
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     host.activateWindow();
-    QTest::qWaitForWindowActive(&host);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
 
     struct Shot
     {
@@ -269,8 +272,12 @@ TEST_P(Gallery, HostedControls)
         host.setFocus();
         keys->forceActiveFocus(Qt::TabFocusReason);
         QTest::mouseMove(&host, hoverItem->mapToScene(QPointF(hoverItem->width() / 2, hoverItem->height() / 2)).toPoint());
-        QTest::qWait(300);
-        EXPECT_TRUE(focusItem->property("isButtonFocused").toBool() || focusItem->property("isFocused").toBool())
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return focusItem->property("isButtonFocused").toBool()
+                    || focusItem->property("isFocused").toBool();
+            },
+            5000))
             << shot.focus;
         save(&host, QString("hosted-%1-%2").arg(appearanceName(GetParam())).arg(++index));
     }

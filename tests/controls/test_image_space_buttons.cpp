@@ -317,7 +317,7 @@ TEST(DisclosureButton, AnimatedTurnEndsAtTheTargetAndAppearanceClearsTheCache)
     EXPECT_EQ(button.angle(), 90);
     button.animateAngle(0, 50);
     EXPECT_EQ(button.angle(), 90);
-    QTest::qWait(150);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return button.angle() == 0; }, 5000));
     EXPECT_EQ(button.angle(), 0);
 
     button.makeBaseImage(false);

@@ -9,11 +9,13 @@
 
 #include "base/CurrentValueSubject.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStyleHints>
 #include <QTest>
+#include <QVariantAnimation>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +107,7 @@ TEST(BasicImageView, KeysPressOnReleaseAndClicksFollowTheDoubleClickTiming)
 
     doubleClick(&view, QPoint(10, 10));
     EXPECT_EQ(pressed.count(), 3);
+    // No late single click: a fixed time, as it proves something does not happen.
     QTest::qWait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 3);
 }
@@ -124,7 +127,7 @@ TEST(BasicImageView, HiddenViewsLeaveTheAccessibilityTree)
 TEST(BasicImageView, DropsGoToTheScreensTargetOrAreRefused)
 {
     QMimeData files;
-    files.setUrls({QUrl::fromLocalFile("/tmp/book.epub")});
+    files.setUrls({ QUrl::fromLocalFile(QDir::tempPath() + "/book.epub") });
 
     FakeDropView target;
     auto *inside = new BasicImageView(&target);
@@ -222,12 +225,19 @@ TEST(PercentCircleView, AnimatesToTheNewShareAndGeometryFollowsTheWidths)
     view.setupLayers(6, 7);
     EXPECT_EQ(view.circleRect(), QRectF(29 - 26, 30 - 26, 52, 52));
     view.setPercent(0.2f);
-    QTest::qWait(300);
-    EXPECT_FLOAT_EQ(view.shownProgress(), 0.2f);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(view.shownProgress() - 0.2f) < 1e-6f; }, 5000));
     view.setPercent(0.5f);
-    QTest::qWait(50);
+    // Halfway through the animation the ring shows a share in between.
+    auto *animation = view.findChild<QVariantAnimation *>();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_EQ(animation->state(), QAbstractAnimation::Running);
+    animation->pause();
+    animation->setCurrentTime(animation->duration() / 2);
     EXPECT_GT(view.shownProgress(), 0.2f);
     EXPECT_LT(view.shownProgress(), 0.5f);
-    QTest::qWait(300);
+    animation->resume();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(view.shownProgress() - 0.5f) < 1e-6f; }, 5000));
     EXPECT_FLOAT_EQ(view.shownProgress(), 0.5f);
 }

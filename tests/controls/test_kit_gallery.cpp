@@ -40,10 +40,13 @@
 
 #include "base/CurrentValueSubject.h"
 
+#include <QAbstractAnimation>
 #include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QTest>
+
+#include "support/TestArtifacts.h"
 
 #include <gtest/gtest.h>
 
@@ -218,9 +221,18 @@ QImage grabGallery(bool dark, const QString &name)
     buildGallery(window, download);
     window.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTest::qWait(400); // appearance hops and the percent ring's animation
+    // The appearance's deferred updates run, then the percent rings' animations end.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto animations = window.findChildren<QAbstractAnimation *>();
+            return std::none_of(animations.begin(), animations.end(), [](QAbstractAnimation *a) {
+                return a->state() == QAbstractAnimation::Running;
+            });
+        },
+        5000));
     const QImage image = window.grab().toImage();
-    const QString path = QDir::temp().filePath(name);
+    const QString path = testsupport::artifactPath(name);
     EXPECT_TRUE(image.save(path));
     return image;
 }

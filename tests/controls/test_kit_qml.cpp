@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -218,5 +220,5 @@ TEST(KitQml, TabsNormaliseTheSelectionAndKeepEveryContentBuilt)
     EXPECT_EQ(tabs->property("selectedTabID").toString(), "content");
 
     const QImage picture = w.host->grabFramebuffer();
-    EXPECT_TRUE(picture.save(QDir::temp().filePath("pagemoor-kit-qml.png")));
+    EXPECT_TRUE(picture.save(testsupport::artifactPath("pagemoor-kit-qml.png")));
 }

@@ -57,7 +57,7 @@ TEST(BasicPopupButton, AReleaseJustAfterClosingDoesNotReopen)
     EXPECT_TRUE(w.popup->menuIsOpen()); // still counts as open for 0.1 s
     sendKey(w.popup, QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_FALSE(w.popup->view()->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(!w.popup->menuIsOpen(), 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.popup->menuIsOpen(); }, 5000));
     sendKey(w.popup, QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_TRUE(w.popup->view()->isVisible());
     w.popup->hidePopup();
@@ -84,7 +84,7 @@ TEST(BasicPopupButton, IndicatorSitsAtTheTrailingEdge)
 {
     PopupWindow w;
     w.popup->setFillColor(Qt::magenta);
-    QTest::qWait(1);
+    QCoreApplication::processEvents(); // the deferred repaint
     EXPECT_EQ(w.popup->indicatorRect(), QRectF(160 - 26, 14 - 9, 16, 16));
     QImage image = w.popup->grab().toImage();
     EXPECT_EQ(image.pixelColor(160 - 26 + 2, 14 - 9 + 8), QColor(Qt::magenta));
@@ -115,7 +115,9 @@ TEST(BasicPopupButton, AppearanceChangeRetintsTheDisabledArrow)
     };
     EXPECT_EQ(arrowColour(), PaletteColors::assetColor("PaletteBrighterText", false));
     AppearanceService::shared().setChosenAppearance(Appearance::dark);
-    QTRY_COMPARE(arrowColour(), PaletteColors::assetColor("PaletteBrighterText", true));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return arrowColour() == PaletteColors::assetColor("PaletteBrighterText", true); },
+        5000));
     AppearanceService::shared().setChosenAppearance(Appearance::light);
 }
 

@@ -155,12 +155,14 @@ TEST(TextFields, LabelsPressOnClickAndSkipTheKeyViewLoopWhenAsked)
     EXPECT_EQ(pressed.count(), 1);
     doubleClick(label, QPoint(10, 5));
     EXPECT_EQ(pressed.count(), 2);
+    // No late single click: a fixed time, as it proves something does not happen.
     QTest::qWait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 2);
 
     // A release outside after a press inside publishes nothing.
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(10, 5));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() + 20, 5));
+    // Nothing is published later: a fixed time, as it proves something does not happen.
     QTest::qWait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 2);
 

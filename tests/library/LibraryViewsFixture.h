@@ -7,6 +7,7 @@
 #include "app/library/views/CoverImageCache.h"
 #include "app/style/AppearanceService.h"
 #include "support/EpubWriter.h"
+#include "support/TestArtifacts.h"
 #include "tessellor/books/Book.h"
 
 #include <QDir>
@@ -91,12 +92,8 @@ public:
         AppearanceService::shared().applyToApplication();
     }
 
-    static QString artifactDir(const char *test)
-    {
-        const QString dir = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS) + QLatin1Char('/') + QLatin1String(test);
-        QDir().mkpath(dir);
-        return dir;
-    }
+    // The test command gives each test program its own artifact folder.
+    static QString artifactDir(const char *) { return testsupport::artifactFolder(); }
 
     static void save(QWidget *widget, const char *test, const QString &name)
     {

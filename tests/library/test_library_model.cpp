@@ -114,11 +114,12 @@ TEST_F(LibraryModelTest, FavoritesAreAddedAndRemovedThroughTheirNotificationsWit
     EXPECT_TRUE(book(model, QStringLiteral("book-a"))->isFavorite.value());
     EXPECT_EQ(categoryChanges.count(), 1);
 
-    // A text object only: anything else is ignored.
+    // A text object only: anything else is ignored. The posts come more than
+    // 300 ms apart: the spacing is the input, so a fixed time.
     QTest::qWait(350);
     center.post(QString::fromLatin1(notification::removeBookFromFavorites), QVariant(42));
     center.post(QString::fromLatin1(notification::removeBookFromFavorites), QStringLiteral("book-a"));
-    QTest::qWait(350);
+    QTest::qWait(350); // the spacing is the input
     center.post(QString::fromLatin1(notification::removeBookFromFavorites), QStringLiteral("book-a"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() == 2; }, 5000));
     EXPECT_EQ(notices[1].category, MyNotificationCategories::bookTextMsg);
@@ -273,7 +274,7 @@ TEST_F(LibraryModelTest, BookLinksOpenDownloadOrReportTheirBook)
     model.setActive(true);
     // book-a is not on the device: the question is asked; "No" ends the link.
     ASSERT_TRUE(QTest::qWaitFor([&] { return questions == 1; }, 5000));
-    QTest::qWait(50);
+    QTest::qWait(50); // proves that nothing opens after the "No"
     EXPECT_TRUE(m_openRequests.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 
@@ -311,7 +312,7 @@ TEST_F(LibraryModelTest, BookLinksOpenDownloadOrReportTheirBook)
     // After the chain is cancelled (sign-out), links do nothing.
     model.cancelLinkPipelines();
     m_links.send(link(QStringLiteral("fqk://book-a")));
-    QTest::qWait(100);
+    QTest::qWait(100); // proves that nothing opens
     EXPECT_EQ(m_openRequests.size(), 2);
 }
 

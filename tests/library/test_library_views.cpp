@@ -240,7 +240,7 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     auto passing = book(QStringLiteral("late-c"), QStringLiteral("Passing"), true, epub(QStringLiteral("lateC"), "teal"));
     other.configure(passing, nullptr, 2);
     other.configure(first, nullptr, 1);
-    QTest::qWait(BookCardView::coverDelayMs * 3);
+    QTest::qWait(BookCardView::coverDelayMs * 3); // proves the passing card asks for nothing
     EXPECT_EQ(CoverImageCache::shared().pendingCount(), 0);
     EXPECT_FALSE(CoverImageCache::shared().cached(passing->id(), frame).has_value());
 }

@@ -12,6 +12,9 @@
 #include "app/shell/windows/MainViewController.h"
 #include "tessellor/platform/AccountStore.h"
 
+#include "support/PageFrames.h"
+#include "support/TestArtifacts.h"
+
 #include <QMainWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -70,13 +73,9 @@ protected:
 
     QString pageText()
     {
-        QString text;
-        bool done = false;
-        m_page->page()->toPlainText([&](const QString &result) {
-            text = result;
-            done = true;
-        });
-        (void)QTest::qWaitFor([&] { return done; }, 5000);
+        bool answered = false;
+        const QString text = testsupport::pagePlainText(m_page->page(), &answered);
+        EXPECT_TRUE(answered) << "the page gives its text";
         return text;
     }
 
@@ -102,9 +101,9 @@ protected:
 
     void saveScreenshot(const QString &name)
     {
-        const QString dir = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS) + QStringLiteral("/test_library_web");
-        QDir().mkpath(dir);
-        m_window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+        if (m_page->webView()->isVisible())
+            EXPECT_TRUE(testsupport::pageFramesDrawn(m_page->page())) << "the page is drawn";
+        m_window->grab().save(testsupport::artifactPath(name + QStringLiteral(".png")));
     }
 
     PageServer m_server;
@@ -217,19 +216,17 @@ TEST_F(LibraryWebTest, SignOutMessageLoadsThePageAgain)
 TEST_F(LibraryWebTest, ClickingAMessageLinkOfThePageIsCancelledAndActedOn)
 {
     // Where the link is on screen.
-    QRect rect;
-    bool done = false;
-    m_page->page()->runJavaScript(
+    bool answered = false;
+    const QVariantList list = testsupport::runInPage(
+        m_page->page(),
         QStringLiteral("(function(){var r=document.getElementById('open').getBoundingClientRect();"
                        "return [r.left, r.top, r.width, r.height];})()"),
-        [&](const QVariant &result) {
-            const QVariantList list = result.toList();
-            if (list.size() == 4)
-                rect = QRect(list[0].toInt(), list[1].toInt(), list[2].toInt(), list[3].toInt());
-            done = true;
-        });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        &answered).toList();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(list.size(), 4);
+    const QRect rect(list[0].toInt(), list[1].toInt(), list[2].toInt(), list[3].toInt());
     ASSERT_FALSE(rect.isEmpty());
+    ASSERT_TRUE(testsupport::pageFramesDrawn(m_page->page())) << "the link is on the screen";
     std::optional<bool> actedOn;
     QObject::connect(m_page, &LibraryWebViewController::messageHandled,
                      [&](const QString &, bool acted) { actedOn = acted; });

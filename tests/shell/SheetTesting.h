@@ -10,11 +10,15 @@
 #include "app/shell/storyboards/StoryboardScenes.h"
 #include "app/views/windows/MyWindow.h"
 
+#include "support/TestArtifacts.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <gtest/gtest.h>
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
@@ -73,7 +77,7 @@ inline std::unique_ptr<MyWindow> documentWindow(const QString &title = QStringLi
     window->setGeometry(frame);
     window->show();
     window->activateWindow();
-    QTest::qWaitForWindowExposed(window.get());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get())) << title.toStdString();
     return window;
 }
 
@@ -128,7 +132,7 @@ public:
 // window system that composes; elsewhere the window alone).
 inline QString screenShot(QWidget *window, const QString &name)
 {
-    const QString dir = QDir::temp().filePath(QStringLiteral("pagemoor-shell-sheets"));
+    const QString dir = testsupport::artifactPath(QStringLiteral("sheets"));
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     const QRect frame = window->frameGeometry();
@@ -143,7 +147,7 @@ inline QString screenShot(QWidget *window, const QString &name)
 // Saves a picture of `widget` for a person to look at.
 inline QString screenshot(QWidget *widget, const QString &name)
 {
-    const QString dir = QDir::temp().filePath(QStringLiteral("pagemoor-shell-sheets"));
+    const QString dir = testsupport::artifactPath(QStringLiteral("sheets"));
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
     widget->grab().save(path);

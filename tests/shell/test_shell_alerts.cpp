@@ -78,6 +78,7 @@ TEST(ErrorSheets, ErrorsAndAlertsAreLoggedAndShownWithOneButton)
         else
             presentAlert(window.get(), "Open failed", c.description);
         if (!c.shown) {
+            // Nothing comes up: a fixed time, as it proves something does not happen.
             QTest::qWait(200);
             EXPECT_EQ(WindowSheets::attachedSheet(window.get()), nullptr);
             EXPECT_TRUE(log.lines().isEmpty());
@@ -186,14 +187,15 @@ TEST(ErrorSheets, AlertDescriptionsHandBackTheChosenAction)
             askQuestion(window.get(), "Newer", "?", "OK", "", "", "", QImage(), {}, {});
             break;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 3000));
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
+        QTest::qWait(50); // no second answer: a fixed time, as it proves something does not happen
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(received, c.expected);
         if (c.ending == Ending::fromOutside)
             ASSERT_NE(waitForSheet(window.get()), nullptr);
         endAllSheets(ModalResponse::abort);
-        QTest::qWait(150);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return !WindowSheets::attachedSheet(window.get()); }, 5000));
     }
 }
 
@@ -213,7 +215,7 @@ TEST(ErrorSheets, AlertDescriptionsWithoutOrWithTooManyButtons)
                                               { "B", AlertButtonRole::none, Act::keep },
                                               { "C", AlertButtonRole::cancel, Act::remove } }),
                                 handler);
-    QTest::qWait(200);
+    QTest::qWait(200); // nothing comes up: a fixed time, as it proves something does not happen
     EXPECT_EQ(WindowSheets::attachedSheet(window.get()), nullptr);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(log.has(

@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -59,7 +61,7 @@ TEST_F(CornerMessageTest, CardSitsInTheTopCornerAndReplacesTheLastOne)
     EXPECT_EQ(message.titleTextField()->text(), QStringLiteral("Bookmark already exists."));
     EXPECT_FALSE(message.closeButton()->isVisible());
     EXPECT_TRUE(announcements().contains(QStringLiteral("Bookmark already exists. popup opened")));
-    window->grab().save(QStringLiteral("/tmp/shell2-corner-message.png"));
+    window->grab().save(testsupport::artifactPath(QStringLiteral("shell2-corner-message.png")));
 
     message.show(QStringLiteral("Second"), QStringLiteral("Replaces the first."));
     EXPECT_EQ(visibleCards(), 1);
@@ -105,7 +107,7 @@ TEST_F(CornerMessageTest, ClickingIntoTheReaderClosesTheCard)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::mouseClick(reader.get(), Qt::LeftButton, {}, QPoint(30, 200));
     reader->activateWindow(); // what the window system does on that click
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 }
 
 TEST_F(CornerMessageTest, CloseButtonShowsOnHoverAndClosesTheCard)
@@ -116,12 +118,13 @@ TEST_F(CornerMessageTest, CloseButtonShowsOnHoverAndClosesTheCard)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_FALSE(message.closeButton()->isVisible());
 
+    // The pointer moves over the card, which lies above the reader window.
     QTest::mouseMove(message.theView(), QPoint(100, 40));
-    QTRY_VERIFY(message.closeButton()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return message.closeButton()->isVisible(); }, 5000));
 
     const QPoint centre = message.closeButton()->rect().center();
     QTest::mouseClick(message.closeButton(), Qt::LeftButton, {}, centre);
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 }
 
 TEST_F(CornerMessageTest, EscapeClosesTheCard)
@@ -131,7 +134,7 @@ TEST_F(CornerMessageTest, EscapeClosesTheCard)
     CanBecomeKeyEscapableWindow *window = message.currentPopup()->window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
-    QTRY_VERIFY(!window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -142,7 +144,7 @@ TEST_F(ShellDefaultReader,
               "Open EPUB books with Moorbrand?");
     EXPECT_EQ(button(sheet, "okButton")->text(), "Make Default");
     EXPECT_EQ(button(sheet, "cancelButton")->text(), "No Thanks");
-    sheet->grab().save(QStringLiteral("/tmp/shell-default-reader-offer.png"));
+    sheet->grab().save(testsupport::artifactPath(QStringLiteral("shell-default-reader-offer.png")));
     QTest::mouseClick(button(sheet, "okButton"), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls().size() == 2; }, 5000));
     EXPECT_EQ(calls(), QList<QStringList>({ query, makeDefault }));

@@ -15,6 +15,8 @@
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
 
+#include "support/TestArtifacts.h"
+
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QMainWindow>
@@ -94,7 +96,7 @@ protected:
         if (!sheet)
             return QString();
         const QString text = sheet->findChild<QLabel *>("questionText")->text();
-        sheet->grab().save(QStringLiteral("/tmp/shell-import-error.png"));
+        sheet->grab().save(testsupport::artifactPath(QStringLiteral("shell-import-error.png")));
         QTest::mouseClick(button(sheet, "okButton"), Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !WindowSheets::attachedSheet(m_controller->window()); }, 3000));

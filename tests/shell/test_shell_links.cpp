@@ -19,6 +19,8 @@
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/SignInPage.h"
 
+#include "support/TestArtifacts.h"
+
 #include <QLabel>
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -137,7 +139,8 @@ protected:
             return {};
         Shown shown { sheet->findChild<QLabel *>("questionTitle")->text(),
                       sheet->findChild<QLabel *>("questionText")->text() };
-        sheet->grab().save(QStringLiteral("/tmp/shell-link-alert-%1.png").arg(++m_shots));
+        sheet->grab().save(
+            testsupport::artifactPath(QStringLiteral("shell-link-alert-%1.png").arg(++m_shots)));
         BasicButton *choice = button(sheet, buttonName);
         EXPECT_NE(choice, nullptr) << buttonName;
         if (choice)
@@ -191,7 +194,7 @@ TEST_F(ShellLinks, TheAnswerToTheApplicationsOwnBrowserSignInSignsInStraightAway
     const Shown shown = answer("cancelButton");
     EXPECT_EQ(shown.title, "Sign In");
     EXPECT_EQ(shown.text, "This link signs in as ada@example.org. Do you want to sign in?");
-    QTest::qWait(50);
+    QTest::qWait(50); // no sign-in follows: a fixed time, as it proves something does not happen
     EXPECT_FALSE(users().isSignedIn());
 
     // No line of the log carries the token, the state or any query.
@@ -269,14 +272,15 @@ TEST_F(ShellLinks, TokensNobodyAskedForAreCheckedAndNeedTheAccountConfirmed)
             EXPECT_EQ(shown.title, c.title);
             EXPECT_EQ(shown.text, c.text);
         } else {
-            QTest::qWait(50);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_passedOn.isEmpty(); }, 5000));
             EXPECT_EQ(WindowSheets::attachedSheet(m_controller->window()), nullptr);
             EXPECT_EQ(m_passedOn.size(), 1) << "passed on to the library";
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !userViewModel()->isSignInRunning(); }, 5000));
-        QTest::qWait(100);
-        EXPECT_EQ(signedInEmail(),
-                  c.signedInAfter ? QString::fromLatin1(c.signedInAfter) : QString());
+        const QString expected = c.signedInAfter ? QString::fromLatin1(c.signedInAfter) : QString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !userViewModel()->isSignInRunning() && signedInEmail() == expected; },
+            10000));
+        EXPECT_EQ(signedInEmail(), expected);
         if (users().isSignedIn())
             await(users().signOut());
     }
@@ -378,7 +382,8 @@ TEST_F(ShellLinks, ALinkBeforeAnyScreenShowsTheWaitScreenFirst)
     EXPECT_EQ(wait->headerLabel()->text(), "Signing In");
     EXPECT_EQ(wait->descriptionLabel()->text(), "Processing sign in URL");
     EXPECT_FALSE(wait->progressView()->isHidden());
-    m_controller->window()->grab().save(QStringLiteral("/tmp/shell-sso-wait.png"));
+    m_controller->window()->grab().save(
+        testsupport::artifactPath(QStringLiteral("shell-sso-wait.png")));
     answer("okButton");
 
     // Once a screen is up, links come without the wait screen.

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -123,7 +125,8 @@ protected:
         QTest::mouseClick(menuBar(), Qt::LeftButton, {},
                           menuBar()->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
-        menu->grab().save(QStringLiteral("/tmp/shell-menu-%1.png").arg(menu->objectName()));
+        menu->grab().save(
+            testsupport::artifactPath(QStringLiteral("shell-menu-%1.png").arg(menu->objectName())));
         QTest::keyClick(menu, Qt::Key_Escape);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000));
     }
@@ -390,6 +393,7 @@ TEST_F(ShellMainMenu, GetUrlEventsHandOverOnlyRealLinks)
         SCOPED_TRACE(text);
         LogCapture log(LoggerSetup::appLogger());
         main->handleGetURLEvent(QString::fromUtf8(text));
+        // Nothing is handed over: a fixed time, as it proves something does not happen.
         QTest::qWait(20);
         EXPECT_EQ(received.count(), 0);
         EXPECT_TRUE(log.lines().filter("handleGetURLEvent").isEmpty());
@@ -404,6 +408,7 @@ TEST_F(ShellMainMenu, GetUrlEventsHandOverOnlyRealLinks)
     // Without a window controller the event is dropped.
     main->setWindowController(nullptr);
     main->handleGetURLEvent(QStringLiteral("fqk://library"));
+    // Nothing is handed over: a fixed time, as it proves something does not happen.
     QTest::qWait(20);
     EXPECT_EQ(received.count(), 1);
     main->setWindowController(m_controller.get());
@@ -414,7 +419,7 @@ TEST_F(ShellMainMenu, OpenDocumentsRequestsOpenTheirFilesInOneGoInOrder)
     QSignalSpy received(m_controller.get(), &WindowController::filesReceived);
     LogCapture log(LoggerSetup::appLogger());
     m_delegate.handleOpenDocumentsEvent({});
-    QTest::qWait(50);
+    QTest::qWait(50); // nothing is opened: a fixed time, as it proves something does not happen
     EXPECT_EQ(received.count(), 0) << "an empty list opens nothing";
 
     m_delegate.handleOpenDocumentsEvent({ "/books/b.epub", "/books/a.epub", "/books/c d.epub" });

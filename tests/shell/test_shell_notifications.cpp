@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -132,7 +133,7 @@ TEST_F(PostedNotificationsTest, BookNotificationsCarryTheCoverAndAppMessagesDoNo
                                     QStringLiteral("Text Copied"),
                                     QStringLiteral("Selected text copied to clipboard"), book);
     EXPECT_TRUE(posted.isEmpty()); // posted about a second later
-    QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 2; }, 5000));
     EXPECT_EQ(loads, 1); // the application message never loads the cover
 
     const NotificationContent app
@@ -155,7 +156,7 @@ TEST_F(PostedNotificationsTest, MissingOrBrokenCoversStillPost)
     Notifications::showNotification(
         MyNotificationCategories::openBook, QStringLiteral("Broken cover"), std::nullopt,
         bookWithCover(QStringLiteral("b2"), QByteArray("not an image"), nullptr));
-    QTRY_COMPARE_WITH_TIMEOUT(posted.size(), 2, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 2; }, 5000));
     for (const NotificationContent &content : posted) {
         EXPECT_TRUE(content.body.isEmpty());
         if (content.title == QStringLiteral("No cover")) {
@@ -229,19 +230,28 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     ASSERT_TRUE(desktop.registerService(service));
     ASSERT_TRUE(notifications.requestAuthorization());
 
-    const QStringList pngsBefore = QDir::temp().entryList({ QStringLiteral("*.png") }, QDir::Files);
+    // This test's own temporary folder (the test main gives every run one).
+    const auto picturesInTemp = [] {
+        QStringList found;
+        QDirIterator it(QDir::tempPath(), { QStringLiteral("*.png") }, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found.append(it.next());
+        return found;
+    };
+    const QStringList pngsBefore = picturesInTemp();
     Notifications::showNotification(
         MyNotificationCategories::openBook, QStringLiteral("Book download completed"),
         QStringLiteral("“Moby” was successfully downloaded."),
         bookWithCover(QStringLiteral("book-42"), pngOf(QSize(40, 120), Qt::darkGreen), nullptr));
     QSignalSpy postedIds(&notifications, &LocalNotifications::posted);
-    QTRY_COMPARE_WITH_TIMEOUT(fake.sent.size(), 1, 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(postedIds.size(), 1, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.sent.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return postedIds.size() == 1; }, 5000));
     EXPECT_EQ(postedIds[0][0].toUInt(), fake.sent[0].id);
     // The cover reaches the service with the notification; no file is written for it.
     EXPECT_EQ(fake.sent[0].image.size(), QSize(64, 64));
     EXPECT_EQ(fake.sent[0].image.pixelColor(32, 32), QColor(Qt::darkGreen));
-    EXPECT_EQ(QDir::temp().entryList({ QStringLiteral("*.png") }, QDir::Files), pngsBefore);
+    EXPECT_EQ(picturesInTemp(), pngsBefore);
     EXPECT_EQ(fake.sent[0].summary, QStringLiteral("Book download completed"));
     EXPECT_EQ(fake.sent[0].body, QStringLiteral("“Moby” was successfully downloaded."));
     EXPECT_EQ(fake.sent[0].actions,
@@ -256,8 +266,9 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     };
     invoke(fake.sent[0].id + 500, QStringLiteral("openbook")); // someone else's notification
     invoke(fake.sent[0].id, QStringLiteral("openbook"));
-    QTRY_COMPARE_WITH_TIMEOUT(responses.size(), 1, 5000);
-    QTest::qWait(100);
+    // Signals from one connection arrive in order: the foreign one was handled
+    // before the response to our own came.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return responses.size() == 1; }, 5000));
     ASSERT_EQ(responses.size(), 1);
     EXPECT_EQ(responses[0][0].toString(), QStringLiteral("openbook"));
     EXPECT_EQ(responses[0][1].toMap(),

@@ -8,6 +8,9 @@
 
 #include <QTest>
 
+#include "support/ManualAnimationClock.h"
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -94,19 +97,22 @@ TEST_F(PopupPanelTest, PushAndPopLeaveOnlyTheTopPanelAttached)
 TEST_F(PopupPanelTest, AnimatedPushSlidesInFromTheRight)
 {
     runTask(stack.pushPanel(&a, false));
+    // The slide's time moves only as this test says, however busy the machine.
+    testsupport::ManualAnimationClock clock;
     bool done = false;
     auto step = [&]() -> QCoro::Task<> {
         co_await stack.pushPanel(&b, true);
         done = true;
     };
     auto running = step();
-    QTest::qWait(150);
+    clock.advanceBy(150);
     ASSERT_FALSE(done);
     // Mid-slide both panels are in the content view, b coming from the right.
     EXPECT_GT(b.view()->x(), 0);
     EXPECT_LT(a.view()->x(), 0);
     EXPECT_EQ(a.view()->parentWidget(), stack.contentView());
-    QTRY_VERIFY_WITH_TIMEOUT(done, 3000);
+    clock.advanceBy(PopupPanelViewController::animationDuration * 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
     EXPECT_EQ(b.view()->pos(), QPoint(0, 0));
 }
 
@@ -141,7 +147,7 @@ TEST_F(PopupPanelTest, PopToRootShowsThePanelOverTheRoot)
     EXPECT_EQ(x.view()->pos(), QPoint(0, 0));
     const QObjectList children = stack.contentView()->children();
     EXPECT_GT(children.indexOf(x.view()), children.indexOf(a.view())); // x is above a
-    window->grab().save(QStringLiteral("/tmp/shell2-panel.png"));
+    window->grab().save(testsupport::artifactPath(QStringLiteral("shell2-panel.png")));
 
     // A later pop slides the root back in the usual way.
     EXPECT_TRUE(runTask(stack.popPanel(false)));

@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -81,7 +83,7 @@ TEST_F(PopupWindowsTest, MenuPopupClosesWhenAnotherWindowTakesFocusUnlessItNever
 
     // The reader window takes focus: the popup closes on the next turn.
     main->activateWindow();
-    QTRY_VERIFY(!popup.window()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.window()->isVisible(); }, 5000));
     EXPECT_EQ(owner.closes, 1);
     EXPECT_EQ(popup.tintedButton(), nullptr);
     EXPECT_EQ(buttonImage().pixelColor(8, 8), QColor(Qt::blue));
@@ -94,8 +96,8 @@ TEST_F(PopupWindowsTest, MenuPopupClosesWhenAnotherWindowTakesFocusUnlessItNever
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     EXPECT_EQ(buttonImage().pixelColor(8, 8), QColor(Qt::red));
     main->activateWindow();
-    QTest::qWaitForWindowActive(main.get());
-    QTest::qWait(50);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QTest::qWait(50); // the popup stays: a fixed time, as it proves something does not happen
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(owner.closes, 1);
 }
@@ -120,8 +122,8 @@ TEST_F(PopupWindowsTest, ReopeningAnOpenPopupEndsTintedAndEscapeClosesIt)
     EXPECT_EQ(popup.window()->pos(), QPoint(120, 100));
 
     QTest::keyClick(popup.window(), Qt::Key_Escape);
-    QTRY_VERIFY(!popup.window()->isVisible());
-    QTRY_COMPARE(popup.tintedButton(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.window()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.tintedButton() == nullptr; }, 5000));
     EXPECT_EQ(owner.closes, 2);
 }
 
@@ -192,7 +194,7 @@ TEST_F(PopupWindowsTest, ChildWindowOpensBesideAndClosesWithThePopup)
 
     popup.closePopup();
     EXPECT_EQ(popup.childWin(), nullptr);
-    QTRY_VERIFY(child.isNull());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child.isNull(); }, 5000));
 }
 
 TEST_F(PopupWindowsTest, UntintingAfterTheButtonWentChangesNothing)
@@ -237,10 +239,12 @@ TEST_F(PopoversTest, TransientPopoverClosesOnAClickOutside)
     const QPoint sourceBottom = button->mapToGlobal(QPoint(0, button->height()));
     EXPECT_EQ(popover.popover()->pos().y(), sourceBottom.y());
     EXPECT_TRUE(announcements().contains(QStringLiteral("View Options popup opened")));
-    popover.popover()->grab().save(QStringLiteral("/tmp/shell2-popover.png"));
+    popover.popover()->grab().save(testsupport::artifactPath(QStringLiteral("shell2-popover.png")));
 
-    QTest::mouseClick(main.get(), Qt::LeftButton, {}, QPoint(400, 300));
-    QTRY_VERIFY(!popover.isShown());
+    // The click comes to the reader window as the window system brings it, so
+    // the open popup sees it first.
+    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popover.isShown(); }, 5000));
     EXPECT_EQ(owner.closes, 1);
     EXPECT_EQ(popover.tintedButton(), nullptr);
 }
@@ -263,8 +267,8 @@ TEST_F(PopoversTest, ApplicationDefinedPopoverStaysUntilEscapeAnywhere)
     EXPECT_TRUE(announcements().isEmpty()); // no title, no announcement
     EXPECT_EQ(popover.popover()->pos().x(), button->mapToGlobal(QPoint(button->width(), 0)).x());
 
-    QTest::mouseClick(main.get(), Qt::LeftButton, {}, QPoint(400, 300));
-    QTest::qWait(50);
+    QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
+    QTest::qWait(50); // the popover stays: a fixed time, as it proves something does not happen
     EXPECT_TRUE(popover.isShown());
 
     // Escape in the reader window closes the popover and goes no further.

@@ -2,6 +2,7 @@
 // second launch handing a file to it, and the end through SIGTERM.
 #include "app/shell/launch/SingleInstance.h"
 #include "support/EpubWriter.h"
+#include "support/RuntimeFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,11 +33,8 @@ public:
         m_environment.insert("XDG_CONFIG_HOME", root + "/config");
         m_environment.insert("XDG_DATA_HOME", root + "/data");
         m_environment.insert("XDG_CACHE_HOME", root + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", root + "/run");
+        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
         m_environment.insert("QT_QPA_PLATFORM", "offscreen");
-        QDir().mkpath(root + "/run");
-        QFile::setPermissions(root + "/run",
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(root + "/config/Pagemoor");
         QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
         settings.open(QIODevice::WriteOnly);
@@ -64,15 +62,12 @@ public:
 
     bool waitUntilListening(int ms = 60000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms && m_process.state() != QProcess::NotRunning) {
-            if (QFile::exists(socketPath())) {
-                return true;
-            }
-            QTest::qWait(100);
-        }
-        return false;
+        QTest::qWaitFor(
+            [&] {
+                return QFile::exists(socketPath()) || m_process.state() == QProcess::NotRunning;
+            },
+            ms);
+        return QFile::exists(socketPath());
     }
 
     // Everything the application has logged so far.
@@ -103,18 +98,11 @@ public:
 
     bool waitForLog(const QString &line, int ms = 20000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < ms) {
-            if (log().contains(line)) {
-                return true;
-            }
-            QTest::qWait(100);
-        }
-        return false;
+        return QTest::qWaitFor([&] { return log().contains(line); }, ms);
     }
 
     QTemporaryDir m_home;
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
     QProcessEnvironment m_environment;
     QProcess m_process;
 };

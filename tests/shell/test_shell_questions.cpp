@@ -181,8 +181,8 @@ TEST(QuestionSheet, AnswersWithKeysAndClicks)
         ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isActiveWindow(); }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), question->okButton());
         c.answer(question);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.ok + outcome.cancel > 0; }, 3000));
-        QTest::qWait(50);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.ok + outcome.cancel > 0; }, 5000));
+        QTest::qWait(50); // no second answer: a fixed time, as it proves something does not happen
         EXPECT_EQ(outcome.ok, c.ok);
         EXPECT_EQ(outcome.cancel, c.cancel);
         EXPECT_EQ(WindowSheets::attachedSheet(window.get()), nullptr);
@@ -381,7 +381,7 @@ TEST(QuestionSheet, PicturesInLightAndDark)
             "Remove", "Remove the book", "Cancel", "Keep the book", QImage(), {}, {});
         QWidget *sheet = waitForSheet(window.get());
         ASSERT_NE(sheet, nullptr);
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
         screenshot(sheet, "question-two-" + suffix);
         screenShot(window.get(), "question-two-on-window-" + suffix);
         endAllSheets(ModalResponse::abort);
@@ -389,7 +389,7 @@ TEST(QuestionSheet, PicturesInLightAndDark)
                     "OK", "", "", "", QImage(), {}, {});
         sheet = waitForSheet(window.get());
         ASSERT_NE(sheet, nullptr);
-        QTest::qWait(100);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet));
         screenshot(sheet, "question-one-" + suffix);
         // The panel follows a change of appearance while it is up.
         auto *question = sheet->findChild<AskQuestionViewController *>();
@@ -402,7 +402,7 @@ TEST(QuestionSheet, PicturesInLightAndDark)
         endAllSheets(ModalResponse::abort);
         QString modalShot;
         whenModalRuns([&](QWidget *w) {
-            QTest::qWait(100);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(w));
             modalShot = screenshot(w, "question-app-modal-" + suffix);
             ApplicationModal::stopModal(ModalResponse::cancel);
         });

@@ -81,9 +81,10 @@ struct Calls
     }
 };
 
-void settle(int ms = 250)
+// Waits until `done` holds; a sheet's end and its callbacks may come a turn later.
+bool settled(const std::function<bool()> &done)
 {
-    QTest::qWait(ms);
+    return QTest::qWaitFor(done, 5000);
 }
 
 enum class Presenter { titled, untitled, appModal };
@@ -142,7 +143,7 @@ TEST(SheetPresentation, EachResponseCodeSelectsExactlyOneCallback)
         ASSERT_NE(sheet, nullptr);
         EXPECT_TRUE(calls.names.isEmpty());
         WindowSheets::endSheet(sheet, c.code);
-        settle(150);
+        ASSERT_TRUE(settled([&] { return !calls.names.isEmpty() && !titlebar.isPresenting(); }));
         EXPECT_EQ(calls.names, QStringList { c.expected });
         EXPECT_EQ(WindowSheets::attachedSheet(window.get()), nullptr);
         EXPECT_FALSE(titlebar.isPresenting());
@@ -203,7 +204,7 @@ TEST(SheetPresentation, TitledSheetGuardsRetriesAndDefaultSize)
         log.has("⚠️ SheetTitlebarViewController.show: Parent window already has a sheet. "
                 "Ending existing "
                 "sheet first."));
-    QTest::qWaitFor([&] { return thirdBar.isPresenting(); }, 2000);
+    ASSERT_TRUE(settled([&] { return thirdBar.isPresenting(); }));
     EXPECT_EQ(WindowSheets::attachedSheet(first.get()), thirdBar.presentedWindow());
     EXPECT_EQ(content.view()->window(), other.presentedWindow());
 
@@ -211,7 +212,7 @@ TEST(SheetPresentation, TitledSheetGuardsRetriesAndDefaultSize)
     EXPECT_EQ(endAllSheets(ModalResponse::abort), 2);
     EXPECT_TRUE(calls.names.contains("other close"));
     EXPECT_TRUE(calls.names.contains("third close"));
-    settle(150);
+    EXPECT_TRUE(settled([&] { return !other.isPresenting() && !thirdBar.isPresenting(); }));
     EXPECT_FALSE(other.isPresenting());
     EXPECT_FALSE(thirdBar.isPresenting());
     EXPECT_FALSE(content.view()->parentWidget()) << "the owner's content is handed back";
@@ -232,22 +233,24 @@ TEST(SheetPresentation, ParentChoiceAndNoWindow)
         Content kept;
         titlebar.show(nullptr, &kept, calls.record("close"));
         EXPECT_TRUE(log.has("⚠️ SheetTitlebarViewController.show: No parent window available"));
-        settle(150);
+        EXPECT_TRUE(settled([&] { return content.isNull(); }))
+            << "a content nobody owns is not kept";
+        // Nothing runs later either: a fixed time, as no state tells that nothing will come.
+        QTest::qWait(150);
         EXPECT_TRUE(calls.names.isEmpty());
-        EXPECT_TRUE(content.isNull()) << "a content nobody owns is not kept";
     }
     // The key document window is preferred; without one, the first window.
     auto plain = std::make_unique<QWidget>();
     plain->setGeometry(50, 50, 300, 200);
     plain->show();
     auto document = documentWindow(QStringLiteral("Doc"), QRect(400, 100, 600, 400));
-    QTest::qWaitFor([&] { return document->isActiveWindow(); }, 2000);
+    ASSERT_TRUE(settled([&] { return document->isActiveWindow(); }));
     SheetTitlebarViewController::showWithoutTitlebar(nullptr, handedOver(new Content), "T", "log");
     EXPECT_NE(waitForSheet(document.get()), nullptr);
     endAllSheets(ModalResponse::abort);
 
     plain->activateWindow();
-    QTest::qWaitFor([&] { return plain->isActiveWindow(); }, 2000);
+    ASSERT_TRUE(settled([&] { return plain->isActiveWindow(); }));
     SheetTitlebarViewController::showWithoutTitlebar(nullptr, handedOver(new Content), "T", "log");
     EXPECT_NE(waitForSheet(plain.get()), nullptr) << "no key document window: the first window";
     endAllSheets(ModalResponse::abort);
@@ -280,20 +283,22 @@ TEST(SheetPresentation, EscapeAndTheCloseCircle)
                   calls.record("cancel"));
     QWidget *sheet = waitForSheet(window.get());
     ASSERT_NE(sheet, nullptr);
-    QTest::qWaitFor([&] { return sheet->isActiveWindow(); }, 2000);
+    ASSERT_TRUE(settled([&] { return sheet->isActiveWindow(); }));
     EXPECT_EQ(QApplication::focusWidget(), content.okButton)
         << "the keyboard starts on the first control";
 
     // The close circle calls the close callback only; the sheet stays.
     QTest::mouseClick(titlebar.closeButton(), Qt::LeftButton);
-    QTest::qWaitFor([&] { return !calls.names.isEmpty(); }, 2000);
+    ASSERT_TRUE(settled([&] { return !calls.names.isEmpty(); }));
     EXPECT_EQ(calls.names, QStringList { "close" });
     EXPECT_EQ(WindowSheets::attachedSheet(window.get()), sheet);
 
     // Escape asks the title bar, which ends the sheet from outside.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    QTest::qWaitFor([&] { return WindowSheets::attachedSheet(window.get()) == nullptr; }, 2000);
-    settle(150);
+    ASSERT_TRUE(settled([&] {
+        return WindowSheets::attachedSheet(window.get()) == nullptr && calls.names.size() == 2
+            && !titlebar.isPresenting();
+    }));
     EXPECT_EQ(calls.names, (QStringList { "close", "close" }));
     EXPECT_FALSE(titlebar.isPresenting());
 
@@ -302,7 +307,7 @@ TEST(SheetPresentation, EscapeAndTheCloseCircle)
                   calls.record("cancel"));
     ASSERT_NE(waitForSheet(window.get()), nullptr);
     QTest::mouseClick(content.okButton, Qt::LeftButton);
-    QTest::qWaitFor([&] { return calls.names.size() == 3; }, 2000);
+    ASSERT_TRUE(settled([&] { return calls.names.size() == 3; }));
     EXPECT_EQ(calls.names.last(), "confirm");
 
     // An untitled sheet closes on Escape without asking; that counts as cancel.
@@ -312,9 +317,9 @@ TEST(SheetPresentation, EscapeAndTheCloseCircle)
         window.get(), other, "Plain", "log", plain.record("confirm"), plain.record("cancel"));
     QWidget *untitled = waitForSheet(window.get());
     ASSERT_NE(untitled, nullptr);
-    QTest::qWaitFor([&] { return untitled->isActiveWindow(); }, 2000);
+    ASSERT_TRUE(settled([&] { return untitled->isActiveWindow(); }));
     QTest::keyClick(other->okButton, Qt::Key_Escape);
-    QTest::qWaitFor([&] { return !plain.names.isEmpty(); }, 2000);
+    ASSERT_TRUE(settled([&] { return !plain.names.isEmpty(); }));
     EXPECT_EQ(plain.names, QStringList { "cancel" });
 }
 
@@ -334,7 +339,7 @@ TEST(SheetPresentation, HoverCrossAndAppearance)
     titlebar.show(window.get(), &content, [] {});
     QWidget *sheet = waitForSheet(window.get());
     ASSERT_NE(sheet, nullptr);
-    QTest::qWaitFor([&] { return sheet->isActiveWindow(); }, 2000);
+    ASSERT_TRUE(settled([&] { return sheet->isActiveWindow(); }));
     const QRgb plain = centre(titlebar.closeButton()->icon());
     EXPECT_EQ(QColor(plain), QColor("#fe5f58"));
 
@@ -343,13 +348,13 @@ TEST(SheetPresentation, HoverCrossAndAppearance)
     QObject::connect(titlebar.theView(), &BasicView::enteredTrackingArea, [&] { ++entered; });
     QTest::mouseMove(sheet->windowHandle(), content.okButton->mapTo(sheet, QPoint(4, 4)));
     QTest::mouseMove(sheet->windowHandle(), titlebar.titleLabel()->mapTo(sheet, QPoint(30, 8)));
-    QTest::qWaitFor([&] { return centre(titlebar.closeButton()->icon()) != plain; }, 2000);
+    ASSERT_TRUE(settled([&] { return centre(titlebar.closeButton()->icon()) != plain; }));
     EXPECT_EQ(entered, 1);
     const QColor cross(centre(titlebar.closeButton()->icon()));
     EXPECT_LT(std::abs(cross.red() - 0x99) + cross.green() + cross.blue(), 24)
         << "the dark red cross";
     QTest::mouseMove(sheet->windowHandle(), content.okButton->mapTo(sheet, QPoint(4, 4)));
-    QTest::qWaitFor([&] { return centre(titlebar.closeButton()->icon()) == plain; }, 2000);
+    ASSERT_TRUE(settled([&] { return centre(titlebar.closeButton()->icon()) == plain; }));
     EXPECT_EQ(centre(titlebar.closeButton()->icon()), plain);
     screenshot(sheet, "titled-sheet-light");
     screenShot(window.get(), "titled-sheet-on-window-light");
@@ -357,11 +362,11 @@ TEST(SheetPresentation, HoverCrossAndAppearance)
     // Light and dark rebuild the grey circles.
     const QRgb lightGrey = titlebar.disabledCircle().pixel(10, 10);
     AppearanceService::shared().setChosenAppearance(Appearance::dark);
-    QTest::qWaitFor([&] { return titlebar.disabledCircle().pixel(10, 10) != lightGrey; }, 2000);
+    ASSERT_TRUE(settled([&] { return titlebar.disabledCircle().pixel(10, 10) != lightGrey; }));
     EXPECT_NE(titlebar.disabledCircle().pixel(10, 10), lightGrey);
     screenshot(sheet, "titled-sheet-dark");
     AppearanceService::shared().setChosenAppearance(Appearance::light);
-    QTest::qWaitFor([&] { return titlebar.disabledCircle().pixel(10, 10) == lightGrey; }, 2000);
+    EXPECT_TRUE(settled([&] { return titlebar.disabledCircle().pixel(10, 10) == lightGrey; }));
     endAllSheets(ModalResponse::abort);
 }
 
@@ -374,8 +379,8 @@ TEST(SheetPresentation, DiagnosticsAnnouncementAndPresenter)
     titlebar.embed(QStringLiteral("Preferences"), content.view()->findChild<BasicView *>());
     titlebar.show(window.get(), &content, [] {});
     ASSERT_NE(waitForSheet(window.get()), nullptr);
-    QTest::qWaitFor([&] { return log.count("Sheet window contentView subviews count = ") == 1; },
-                    2000);
+    ASSERT_TRUE(
+        settled([&] { return log.count("Sheet window contentView subviews count = ") == 1; }));
     // Earlier sheets' late lines may come in between: this sheet's lines carry its id.
     const QStringList presenting
         = log.lines().filter(QStringLiteral("Presenting sheet 'Preferences'"));
@@ -408,6 +413,7 @@ TEST(SheetPresentation, DiagnosticsAnnouncementAndPresenter)
     Content panel;
     titlebar.show(window.get(), &content, [] {});
     QWidget *sheet = waitForSheet(window.get());
+    ASSERT_NE(sheet, nullptr);
     titlebar.present(&panel);
     QWidget *nested = waitForSheet(sheet);
     ASSERT_NE(nested, nullptr);

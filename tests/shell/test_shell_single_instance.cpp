@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QThread>
 
+#include "support/RuntimeFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -38,7 +40,7 @@ protected:
         return socket;
     }
 
-    QTemporaryDir m_runtime;
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("instance")) };
     QByteArray m_previous;
     SingleInstance m_instance;
 };
@@ -48,7 +50,7 @@ protected:
 TEST_F(SingleInstanceTest, ALaunchThatSendsNothingIsDropped)
 {
     auto idle = connected();
-    QTest::qWait(500); // still served: it has a few seconds
+    QTest::qWait(500); // proves that it is still served: it has a few seconds
     EXPECT_EQ(idle->state(), QLocalSocket::ConnectedState);
     EXPECT_TRUE(QTest::qWaitFor([&] { return idle->state() == QLocalSocket::UnconnectedState; },
                                 SingleInstance::handOverTimeoutMs + 5000));
@@ -96,6 +98,6 @@ TEST_F(SingleInstanceTest, AHandOverBringsAtMostSoManyLinks)
     ASSERT_EQ(taken.size(), SingleInstance::maxUrls);
     EXPECT_EQ(taken.first(), urls.first());
     ASSERT_TRUE(QTest::qWaitFor([&] { return launch->isFinished(); }, 10000));
-    QTest::qWait(200); // and only one hand-over came of it
+    QTest::qWait(200); // proves that only one hand-over came of it
     EXPECT_EQ(received.size(), 1);
 }

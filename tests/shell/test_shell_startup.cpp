@@ -18,11 +18,14 @@
 #include "tessellor/platform/QNUserEventsMonitor.h"
 #include "tessellor/core/User.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "support/TestArtifacts.h"
 
 #include <gtest/gtest.h>
 
@@ -60,12 +63,16 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     EXPECT_EQ(controller.window()->size(), QSize(400, 300));
     const QRect screen = controller.window()->screen()->geometry();
     EXPECT_LE((controller.window()->geometry().center() - screen.center()).manhattanLength(), 2);
-    controller.window()->grab().save(QStringLiteral("/tmp/shell-launch.png"));
+    controller.window()->grab().save(testsupport::artifactPath(QStringLiteral("shell-launch.png")));
 
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     controller.appCoordinator()->start();
+    // No decision before the delay: a fixed time, as it proves something does not happen.
     QTest::qWait(AppCoordinator::bindDelayMs / 2);
-    EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"))
-        << "no decision before the delay";
+    if (sinceStart.elapsed() < AppCoordinator::bindDelayMs) // a busy machine may wake us later
+        EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"))
+            << "no decision before the delay";
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);
@@ -85,7 +92,7 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     EXPECT_GE(controller.window()->height(), 500);
     EXPECT_LE((controller.window()->geometry().center() - screen.center()).manhattanLength(), 4)
         << "grown from the launch size and centred again";
-    controller.window()->grab().save(QStringLiteral("/tmp/shell-signin.png"));
+    controller.window()->grab().save(testsupport::artifactPath(QStringLiteral("shell-signin.png")));
 
     // Only one main-view child at a time: the launch screen was replaced.
     EXPECT_EQ(controller.mainViewController()->childViewControllers().size(), 1);
@@ -116,7 +123,8 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("LibraryView"); }, 10000));
     EXPECT_EQ(screens, QStringList({ "LoadingView", "LibraryView" }));
-    controller.window()->grab().save(QStringLiteral("/tmp/shell-library.png"));
+    controller.window()->grab().save(
+        testsupport::artifactPath(QStringLiteral("shell-library.png")));
     // Showing the library again changes nothing.
     controller.appCoordinator()->showLibrary();
     EXPECT_EQ(screens.size(), 2);
@@ -193,7 +201,7 @@ TEST(ShellLoadingScreen, FiveDotsShowAndAnimateAsSoonAsTheViewIsLoaded)
             return false;
         },
         3000));
-    view->grab().save(QStringLiteral("/tmp/shell-loading.png"));
+    view->grab().save(testsupport::artifactPath(QStringLiteral("shell-loading.png")));
 }
 
 } // namespace

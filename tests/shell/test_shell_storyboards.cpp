@@ -23,6 +23,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -249,7 +251,7 @@ TEST(ShellStoryboards, TheFatalAlertNamesTheControllerAndOkEndsTheApplication)
         ASSERT_NE(alert, nullptr);
         text = alert->text();
         informative = alert->informativeText();
-        alert->grab().save(QStringLiteral("/tmp/shell-storyboard-fatal.png"));
+        alert->grab().save(testsupport::artifactPath(QStringLiteral("shell-storyboard-fatal.png")));
         QTest::mouseClick(qobject_cast<QPushButton *>(alert->buttons().value(0)), Qt::LeftButton);
     });
     bool returned = false;

@@ -90,7 +90,7 @@ TEST(BasicTableView, ReportsItsHeightAtOnceAndAgainASecondLater)
     t.table->setContentData({});
     ASSERT_EQ(t.heights.size(), 1);
     EXPECT_EQ(t.heights.at(0), 0.0);
-    QTest::qWait(1100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return t.heights.size() >= 2; }, 5000));
     ASSERT_EQ(t.heights.size(), 2);
     EXPECT_EQ(t.heights.at(1), 0.0);
 
@@ -99,7 +99,7 @@ TEST(BasicTableView, ReportsItsHeightAtOnceAndAgainASecondLater)
     ASSERT_EQ(t.heights.size(), 1);
     EXPECT_EQ(t.heights.at(0), 104.0);
     EXPECT_EQ(t.table->numberOfRows(), 3);
-    QTest::qWait(1100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return t.heights.size() >= 2; }, 5000));
     EXPECT_EQ(t.heights.size(), 2);
 }
 
@@ -278,5 +278,5 @@ TEST(BasicTableView, AListOfThousandsOfRowsMovesByKeysAndClicks)
     QSignalSpy pressed(t.cell(1998), &BasicTableCellView::pressed);
     QTest::mouseClick(t.cell(1998), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(QApplication::focusWidget(), t.button(1998));
-    QTRY_COMPARE(pressed.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }, 5000));
 }

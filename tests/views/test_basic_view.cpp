@@ -46,7 +46,8 @@ void doubleClick(QWidget *w, QPoint pos)
     QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, {}, inWindow(w, pos));
 }
 
-// Clicks and waits until the single click has surely been delivered.
+// Lets the single click's delay pass where nothing must be published:
+// a fixed time, as it proves something does not happen.
 void waitForClickDelay()
 {
     QTest::qWait(QApplication::doubleClickInterval() + 80);
@@ -182,7 +183,7 @@ TEST(BasicView, ClicksPublishAfterTheDoubleClickIntervalOrAtOnce)
 
     click(view, QPoint(50, 25));
     EXPECT_EQ(pressed.count(), 0) << "a single click waits for the double-click interval";
-    waitForClickDelay();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() > 0; }, 5000));
     EXPECT_EQ(pressed.count(), 1);
 
     doubleClick(view, QPoint(50, 25));
@@ -197,7 +198,7 @@ TEST(BasicView, ClicksPublishAfterTheDoubleClickIntervalOrAtOnce)
     EXPECT_EQ(pressed.count(), 2) << "released outside the view";
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, inWindow(view, QPoint(50, 25)));
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, inWindow(view, QPoint(100, 50)));
-    waitForClickDelay();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() > 2; }, 5000));
     EXPECT_EQ(pressed.count(), 3);
 }
 

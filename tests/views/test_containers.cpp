@@ -106,7 +106,8 @@ TEST(TabbedViewController, ClicksAndKeysSelectTabsAndShowTheirContent)
     EXPECT_EQ(s.tabs.tabButton(1)->accessibleDescription(), "tab");
 
     QTest::mouseClick(s.tabs.tabButton(3), Qt::LeftButton);
-    QTRY_COMPARE(s.tabs.selectedTab(), std::optional<int>(3));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return s.tabs.selectedTab() == std::optional<int>(3); }, 5000));
     EXPECT_TRUE(s.workbook->isVisible());
     EXPECT_FALSE(s.content->isVisible());
     EXPECT_TRUE(s.tabs.tabButton(3)->isOn());
@@ -121,11 +122,12 @@ TEST(TabbedViewController, ClicksAndKeysSelectTabsAndShowTheirContent)
     QTest::keyClick(s.tabs.tabButton(3), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(s.tabs.tabButton(2)->hasFocus());
     QTest::keyClick(s.tabs.tabButton(2), Qt::Key_Space);
-    QTRY_COMPARE(s.tabs.selectedTab(), std::optional<int>(2));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return s.tabs.selectedTab() == std::optional<int>(2); }, 5000));
     EXPECT_TRUE(s.figures->isVisible());
     const int before = changed.count();
     QTest::keyClick(s.tabs.tabButton(2), Qt::Key_Return);
-    QTRY_COMPARE(changed.count(), before + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == before + 1; }, 5000));
     EXPECT_EQ(s.tabs.selectedTab(), 2);
 }
 
@@ -159,13 +161,21 @@ TEST(TabbedViewController, HiddenTabsLeaveTheCountAndAppearanceReTintsTheIcons)
 
     AppearanceService::shared().setChosenAppearance(Appearance::dark);
     AppearanceService::shared().applyToApplication();
-    QTRY_COMPARE(s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb(),
-                 PaletteColors::brighterText().rgb());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb()
+                == PaletteColors::brighterText().rgb();
+        },
+        5000));
     EXPECT_EQ(PaletteColors::brighterText().rgb(), QColor(Qt::white).rgb()) << "dark now";
     AppearanceService::shared().setChosenAppearance(Appearance::light);
     AppearanceService::shared().applyToApplication();
-    QTRY_COMPARE(s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb(),
-                 QColor(Qt::black).rgb());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb()
+                == QColor(Qt::black).rgb();
+        },
+        5000));
     AppearanceService::shared().setChosenAppearance(Appearance::system);
 }
 
@@ -229,7 +239,7 @@ TEST(SingleButtonViewController, ClicksAndKeysActOnTheNextTurnWithTheRowContext)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.stack.view()));
 
     QTest::mouseClick(menu.second.theButton(), Qt::LeftButton);
-    QTRY_COMPARE(menu.acted, QList<QVariant> { 2 });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.acted == QList<QVariant> { 2 }; }, 5000));
 
     // A press of the button reaches the row after the press has been handled.
     menu.acted.clear();
@@ -242,7 +252,7 @@ TEST(SingleButtonViewController, ClicksAndKeysActOnTheNextTurnWithTheRowContext)
     menu.acted.clear();
     menu.second.theButton()->setFocus();
     QTest::keyClick(menu.second.theButton(), Qt::Key_Return);
-    QTRY_COMPARE(menu.acted, QList<QVariant> { 2 });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.acted == QList<QVariant> { 2 }; }, 5000));
 
     // Without a callback nothing happens.
     menu.acted.clear();
@@ -308,7 +318,7 @@ TEST(OneButtonViewController, ActsOnItsButtonAndTogglesItsHoverBackground)
     ASSERT_TRUE(QTest::qWaitForWindowActive(row.view()));
 
     QTest::mouseClick(row.menuButton(), Qt::LeftButton);
-    QTRY_COMPARE(actions, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actions == 1; }, 5000));
 
     for (int round = 0; round < 2; ++round) {
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row.view()->mapToGlobal(QPointF(5, 5)));

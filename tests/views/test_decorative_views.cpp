@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -110,7 +112,7 @@ TEST(DecorativeViews, ColorArrowTintsThePopoverOnceArrowIncluded)
     EXPECT_EQ(tint->geometry(), popover.window.rect());
 
     const QImage image = popover.window.grab().toImage();
-    image.save(QDir::temp().filePath("views-arrow-popover.png"));
+    image.save(testsupport::artifactPath("views-arrow-popover.png"));
     const QPointF tip = popover.arrow->arrowTip();
     EXPECT_EQ(image.pixelColor(int(tip.x()), int(tip.y()) + 6).rgb(),
               QColor(0x34, 0x35, 0x38).rgb())
@@ -180,7 +182,8 @@ TEST(ViewAnimations, FlipTurnsEdgeOnAtHalfTimeAndBack)
     }
     EXPECT_EQ(c.card->geometry(), QRect(50, 50, 200, 100)) << "the layout never moves";
     flip->resume();
-    QTRY_VERIFY(c.card->graphicsEffect() != nullptr && c.effect() == nullptr);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return c.card->graphicsEffect() != nullptr && c.effect() == nullptr; }, 5000));
     EXPECT_NE(qobject_cast<QGraphicsDropShadowEffect *>(c.card->graphicsEffect()), nullptr)
         << "shadow back";
 }
@@ -211,11 +214,11 @@ TEST(ViewAnimations, SlideGoesOutOneSideAndComesInFromTheOther)
         }
         if (!toLeft) {
             slide->setCurrentTime(150);
-            QTest::qWait(20);
-            c.stage.grab().save(QDir::temp().filePath("views-card-slide.png"));
+            QCoreApplication::processEvents(); // the effect's pending update
+            c.stage.grab().save(testsupport::artifactPath("views-card-slide.png"));
         }
         slide->resume();
-        QTRY_VERIFY(c.effect() == nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.effect() == nullptr; }, 5000));
     }
 }
 

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,7 +124,7 @@ TEST(InfoViewController, SizesTheLabelToTheText)
     EXPECT_EQ(info.label()->x(), 54);
     info.view()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(info.view()));
-    info.view()->grab().save("/tmp/views2-info.png");
+    info.view()->grab().save(testsupport::artifactPath("views2-info.png"));
     info.setText({"Without", font});
     EXPECT_EQ(info.labelLeading(), 10);
     EXPECT_TRUE(info.imageView()->isHidden());
@@ -153,7 +155,7 @@ TEST(NavigableHorizontalScrollView, ArrowsFadesAndPaging)
     AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
     EXPECT_TRUE(view.rightArrow()->isVisible());
     EXPECT_FALSE(view.leftArrow()->isVisible());
-    view.grab().save("/tmp/views2-scroller-start.png");
+    view.grab().save(testsupport::artifactPath("views2-scroller-start.png"));
 
     QTest::mouseClick(view.rightArrow(), Qt::LeftButton);
     EXPECT_EQ(state->visibleX(), 500);
@@ -163,7 +165,7 @@ TEST(NavigableHorizontalScrollView, ArrowsFadesAndPaging)
     EXPECT_EQ(state->visibleX(), document - 500);
     EXPECT_FALSE(state->canScrollRight());
     EXPECT_FALSE(view.rightArrow()->isVisible());
-    view.grab().save("/tmp/views2-scroller-end.png");
+    view.grab().save(testsupport::artifactPath("views2-scroller-end.png"));
 
     view.scrollLeft();
     view.scrollLeft();

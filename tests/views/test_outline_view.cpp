@@ -208,6 +208,7 @@ TEST(BasicOutlineView, APendingClickDoesNotActOnAReusedRow)
     s.outline->verticalScrollBar()->setValue(100 * s.outline->rowHeight());
     s.settle();
     EXPECT_FALSE(cell->hasPendingClick());
+    // No late click: a fixed time, as it proves something does not happen.
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     EXPECT_EQ(pressed.count(), 0);
 }

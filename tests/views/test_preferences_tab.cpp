@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -213,7 +215,7 @@ TEST(PreferencesTab, AClickFocusesAnnouncesAndTellsTheHostLater)
     auto probe = second.button()->pressed.sink(
         [&](const base::Unit &) { toldDuringPress = !strip.told.empty(); });
     QTest::mouseClick(second.button(), Qt::LeftButton);
-    QTRY_COMPARE(strip.told.size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(1); }, 5000));
     EXPECT_FALSE(toldDuringPress);
     EXPECT_EQ(strip.told[0].index, 1);
     EXPECT_EQ(strip.told[0].announced, "Showing Highlighters tab")
@@ -225,7 +227,7 @@ TEST(PreferencesTab, AClickFocusesAnnouncesAndTellsTheHostLater)
     // The tab already selected still tells the host and announces again.
     AccessibilityAnnouncer::liveRegion(&strip)->setAccessibleName(QString());
     QTest::mouseClick(second.button(), Qt::LeftButton);
-    QTRY_COMPARE(strip.told.size(), size_t(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(2); }, 5000));
     EXPECT_EQ(strip.told[1].index, 1);
     EXPECT_EQ(strip.told[1].announced, "Showing Highlighters tab");
 }
@@ -238,7 +240,7 @@ TEST(PreferencesTab, KeysMoveBetweenTabsAndSpaceOrReturnPress)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(strip.tabs[1]->button()->hasFocus());
     QTest::keyClick(strip.tabs[1]->button(), Qt::Key_Space);
-    QTRY_COMPARE(strip.told.size(), size_t(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(1); }, 5000));
     EXPECT_EQ(strip.told[0].index, 1);
     EXPECT_TRUE(strip.tabs[1]->button()->isOn());
     EXPECT_FALSE(strip.tabs[0]->button()->isOn());
@@ -246,7 +248,7 @@ TEST(PreferencesTab, KeysMoveBetweenTabsAndSpaceOrReturnPress)
     QTest::keyClick(strip.tabs[1]->button(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(strip.tabs[0]->button()->hasFocus());
     QTest::keyClick(strip.tabs[0]->button(), Qt::Key_Return);
-    QTRY_COMPARE(strip.told.size(), size_t(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(2); }, 5000));
     EXPECT_EQ(strip.told[1].index, 0);
     EXPECT_EQ(strip.told[1].announced, "Showing Details tab");
 }
@@ -278,7 +280,7 @@ TEST(PreferencesTab, StripAsAPersonSeesIt)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QImage image = window.grab().toImage();
-    image.save(QDir::temp().filePath("views-preferences-tabs.png"));
+    image.save(testsupport::artifactPath("views-preferences-tabs.png"));
     // The underline under the selected tab is in the link colour.
     PreferencesTabViewController &first = *titles.tabs[0];
     const QPoint line = first.bottomLine()->mapTo(&window, first.bottomLine()->rect().center());

@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -62,9 +64,9 @@ TEST(ProgressIndicator, AnimateShowsOnceAndHidingStopsEverything)
     EXPECT_TRUE(indicator.isAccessibleProgress());
     EXPECT_EQ(indicator.theView()->accessibleName(), "Please Wait...");
     // The first cycle starts on the next turn; mid-pulse the first dot grows.
-    QTest::qWait(400);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator.theView()->dotScale(0) > 1.0; }, 5000));
     EXPECT_GT(indicator.theView()->dotScale(0), 1.0);
-    indicator.theView()->grab().save("/tmp/views-progress-fivedots.png");
+    indicator.theView()->grab().save(testsupport::artifactPath("views-progress-fivedots.png"));
 
     indicator.animate(false);
     EXPECT_TRUE(container->isHidden());
@@ -94,8 +96,7 @@ TEST(ProgressIndicator, CircleRestartsFromTheTopAndThreeDotsAreClickable)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     spinner.animate(true);
-    QTest::qWait(60);
-    EXPECT_LT(spinner.theView()->circleDegrees(), 360);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner.theView()->circleDegrees() < 360; }, 5000));
     spinner.startAnimation();
     EXPECT_EQ(spinner.theView()->circleDegrees(), 360);
 
@@ -103,6 +104,6 @@ TEST(ProgressIndicator, CircleRestartsFromTheTopAndThreeDotsAreClickable)
     EXPECT_EQ(reader.progressTimer().interval(), 1000);
     QSignalSpy pressed(&reader, &ProgressIndicatorViewController::pressed);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(120, 20));
-    QTest::qWait(QApplication::doubleClickInterval() + 60);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() > 0; }, 5000));
     EXPECT_EQ(pressed.count(), 1);
 }

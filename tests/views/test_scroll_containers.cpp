@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -154,15 +156,20 @@ TEST(BasicScrollView, TellsAssistiveTechnologiesAfterAScroll)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     wheel(scroll->viewport(), QPoint(0, -120));
-    QTest::qWait(20);
-    EXPECT_GT(scroll->verticalScrollBar()->value(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->value() > 0; }, 5000));
     EXPECT_TRUE(scroll->moved.isEmpty());
     EXPECT_EQ(framed.updates, 0);
 
     scroll->screenReader = true;
     wheel(scroll->viewport(), QPoint(0, -120));
     EXPECT_TRUE(scroll->moved.isEmpty()); // not during the scroll itself
-    QTest::qWait(20);
+    // The views are told one turn later, the controller of a framed view a turn after that.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return scroll->moved.contains(document) && scroll->moved.contains(label)
+                && framed.updates >= 2;
+        },
+        5000));
     EXPECT_TRUE(scroll->moved.contains(document));
     EXPECT_TRUE(scroll->moved.contains(label));
     EXPECT_FALSE(scroll->moved.contains(framed.view()));
@@ -173,7 +180,7 @@ TEST(BasicScrollView, TellsAssistiveTechnologiesAfterAScroll)
     ObservedScrollView empty;
     empty.screenReader = true;
     empty.updateAccessibilityAfterScroll();
-    QTest::qWait(10);
+    QTest::qWait(10); // a fixed time, as it proves something does not happen
     EXPECT_TRUE(empty.moved.isEmpty());
 }
 
@@ -240,7 +247,7 @@ TEST(PanelPaneViewController, StartsLoadingAndShowsContentAndHeader)
     EXPECT_FALSE(pane.headerView()->isHidden());
     indicator->animate(false);
     QApplication::processEvents();
-    pane.view()->grab().save("/tmp/views2-panel-pane.png");
+    pane.view()->grab().save(testsupport::artifactPath("views2-panel-pane.png"));
     embed(nullptr, pane.headerView(), true);
     EXPECT_TRUE(pane.headerView()->isHidden());
     EXPECT_EQ(pane.headerView()->maximumHeight(), 0);
@@ -267,7 +274,7 @@ TEST(RoundWrapperViewController, WrapsOneChildAtAFixedSize)
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.grab().save("/tmp/views2-round-wrapper.png");
+    window.grab().save(testsupport::artifactPath("views2-round-wrapper.png"));
 
     wrapper.setContentVC(nullptr, 10, 10);
     EXPECT_EQ(wrapper.contentVC(), nullptr);
@@ -296,7 +303,7 @@ TEST(StackViewController, AddsScrollsToAndRemovesItems)
     stack.scrollToItem(&b);
     QApplication::processEvents();
     EXPECT_EQ(stack.scrollView()->verticalScrollBar()->value(), b.view()->geometry().bottom() + 1);
-    stack.view()->grab().save("/tmp/views2-stack.png");
+    stack.view()->grab().save(testsupport::artifactPath("views2-stack.png"));
 
     BoxController stranger(20);
     const int before = stack.scrollView()->verticalScrollBar()->value();

@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
@@ -31,12 +33,13 @@ TEST(TooltipWindows, PlacementIsAboveTheAnchorAndOnTheScreen)
     info->setGeometry(70, 60, 24, 24);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(window.geometry().right()
-                >= screen.right() - 10); // the window manager may have moved it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().right() >= screen.right() - 10; },
+                                5000)); // the window manager may have moved it
     two.showTooltip("Voice", "The voice that reads the book aloud, at the speed chosen below.",
                     info);
     ASSERT_TRUE(two.isShown());
-    QTRY_VERIFY(two.tooltipWindow()->geometry().right() <= screen.right());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return two.tooltipWindow()->geometry().right() <= screen.right(); }, 5000));
     EXPECT_GT(two.tooltipWindow()->width(), 100);
     EXPECT_LT(two.tooltipWindow()->geometry().bottom(), info->mapToGlobal(QPoint(0, 0)).y());
 }
@@ -63,7 +66,7 @@ TEST(TooltipWindows, ShowsReusesAndCloses)
     EXPECT_TRUE(tooltip.descriptionTextField()->toolTip().isEmpty());
     QWidget *first = tooltip.tooltipWindow();
     EXPECT_LE(first->geometry().bottom(), info->mapToGlobal(QPoint(0, 0)).y() - 5 + 1);
-    first->grab().save("/tmp/views-tooltip.png");
+    first->grab().save(testsupport::artifactPath("views-tooltip.png"));
 
     tooltip.showTooltip("Second", other);
     EXPECT_EQ(tooltip.tooltipWindow(), first) << "the same window moves";

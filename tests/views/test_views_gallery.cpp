@@ -40,6 +40,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -53,7 +55,7 @@ QString galleryDir()
 {
     QString dir = qEnvironmentVariable("PAGEMOOR_GALLERY_DIR");
     if (dir.isEmpty())
-        dir = QDir::temp().filePath("views-gallery");
+        dir = testsupport::artifactPath("gallery");
     QDir().mkpath(dir);
     return dir;
 }
@@ -63,7 +65,7 @@ QImage shoot(QWidget *widget, const QString &name)
 {
     widget->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(widget));
-    QTest::qWait(50);
+    QCoreApplication::processEvents(); // pending layouts and appearance updates
     const QImage image = widget->grab().toImage();
     EXPECT_TRUE(image.save(QDir(galleryDir()).filePath(name + ".png")));
     const QColor first = image.pixelColor(0, 0);
@@ -260,7 +262,9 @@ TEST(ViewsGallery, Containers)
         window.show();
         for (auto &indicator : indicators)
             indicator->animate(true);
-        QTest::qWait(500);
+        // Mid-pulse: the five dots' first dot has grown.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return indicators.back()->theView()->dotScale(0) > 1.0; }, 5000));
         const QImage image = shoot(&window, "containers" + suffix);
         for (auto &tabs : tabbed)
             tabs->view()->setParent(nullptr);

@@ -100,7 +100,7 @@ TEST(ScreenPlacement, CentresTheFirstWindowOnItsScreen)
 
     setWindowSizeCentered(screen.width() * 2, screen.height() * 2);
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry().size() == screen.size(); }, 2000));
-    QTest::qWait(50);
+    QTest::qWait(50); // the size stays: a fixed time, as it proves something does not happen
     EXPECT_EQ(window->geometry().size(), screen.size());
 }
 

@@ -125,6 +125,30 @@ unsigned long XInput::windowId(const QString &title)
     return found;
 }
 
+int XInput::viewableWindows()
+{
+    if (!m_display)
+        return 0;
+    X(XDefaultRootWindow, Window (*)(Display *));
+    X(XQueryTree, int (*)(Display *, Window, Window *, Window *, Window **, unsigned int *));
+    X(XFree, int (*)(void *));
+    X(XGetWindowAttributes, int (*)(Display *, Window, XWindowAttributes *));
+    Window rootReturn = 0, parent = 0;
+    Window *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(m_display, XDefaultRootWindow(m_display), &rootReturn, &parent, &children, &count))
+        return 0;
+    int viewable = 0;
+    for (unsigned int i = 0; i < count; ++i) {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
+            ++viewable;
+    }
+    if (children)
+        XFree(children);
+    return viewable;
+}
+
 std::optional<QRect> XInput::windowFrame(const QString &title)
 {
     const Window window = windowId(title);

@@ -22,6 +22,9 @@ public:
     // The viewable top-level window with exactly this title, if any.
     std::optional<QRect> windowFrame(const QString &title);
     unsigned long windowId(const QString &title);
+    // How many top-level windows are viewable: a menu or a submenu that opens
+    // adds one.
+    int viewableWindows();
 
     void moveTo(const QPoint &point);
     void click(const QPoint &point, int button = 1);

@@ -6,6 +6,9 @@
 // Favorites submenus open their books.
 #include "XInput.h"
 #include "support/EpubWriter.h"
+#include "support/RuntimeFolder.h"
+#include "support/ScreenSettling.h"
+#include "support/TestArtifacts.h"
 #include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/PasswordHasher.h"
 #include "tessellor/platform/PlatformBackend.h"
@@ -62,11 +65,9 @@ public:
         m_environment.insert("XDG_CONFIG_HOME", root + "/config");
         m_environment.insert("XDG_DATA_HOME", root + "/data");
         m_environment.insert("XDG_CACHE_HOME", root + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", root + "/run");
+        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
         m_environment.insert("QT_QPA_PLATFORM", "xcb");
         m_environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
-        QDir().mkpath(root + "/run");
-        QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir().mkpath(sideLoadedFolder());
         // The one-time offer to become the default EPUB reader was answered already.
         QDir().mkpath(root + "/config/Pagemoor");
@@ -105,6 +106,7 @@ public:
     }
 
     QTemporaryDir m_dir;
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
     QProcessEnvironment m_environment;
 };
 
@@ -164,28 +166,28 @@ protected:
     {
         if (!m_x.isOpen())
             GTEST_SKIP() << "no X display";
-        m_artifacts = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS) + "/test_windows_app/"
-            + QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_artifacts = testsupport::artifactPath(
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         QDir().mkpath(m_artifacts);
     }
 
-    // What the person sees once the windows have painted: two grabs in a row
-    // alike. Only the picture waits on it (a blinking caret may never settle);
-    // no assertion depends on it.
+    // What the person sees once the windows have painted, saved for eyes.
     void screenshot(const QString &name)
     {
-        QImage image = m_x.grabScreen();
-        QTest::qWaitFor(
-            [&] {
-                QTest::qWait(150);
-                const QImage next = m_x.grabScreen();
-                const bool settled = next == image;
-                image = next;
-                return settled;
-            },
-            5000);
+        const QImage image = testsupport::settledScreen([&] { return m_x.grabScreen(); });
         ASSERT_FALSE(image.isNull());
         ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
+    }
+
+    // Runs `action` (a click or a key) and waits until the menu it opens is on
+    // the screen: one viewable window more than before.
+    ::testing::AssertionResult menuOpens(const std::function<void()> &action)
+    {
+        const int before = m_x.viewableWindows();
+        action();
+        if (!QTest::qWaitFor([&] { return m_x.viewableWindows() > before; }, 10000))
+            return ::testing::AssertionFailure() << "no menu opened";
+        return ::testing::AssertionSuccess();
     }
 
     std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
@@ -228,7 +230,8 @@ protected:
     {
         pointInto(library);
         m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        // The list's type-ahead starts afresh only after a pause.
+        // The list's type-ahead starts afresh only after a pause: the pause is
+        // the input, so a fixed time.
         QTest::qWait(QApplication::keyboardInputInterval() + 600);
         m_x.type(title);
         m_x.key(QStringLiteral("Return"));
@@ -236,10 +239,9 @@ protected:
 
     // A click on the menu bar's File menu (second from the left, under the
     // window's top edge); its items are then chosen with the keys.
-    void openFileMenu(const QRect &library)
+    ::testing::AssertionResult openFileMenu(const QRect &library)
     {
-        m_x.click(library.topLeft() + QPoint(92, 10));
-        QTest::qWait(400);
+        return menuOpens([&] { m_x.click(library.topLeft() + QPoint(92, 10)); });
     }
 
     XInput m_x;
@@ -381,15 +383,15 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
             m_x.moveTo(QPoint(60, 60) + (target - QPoint(60, 60)) * step / 10);
             QCoreApplication::processEvents();
         }
-        QTest::qWait(300);
+        QTest::qWait(300); // a hand's pace: the drag is the input
         m_x.moveTo(target + QPoint(3, 3));
-        QTest::qWait(300);
+        QTest::qWait(300); // a hand's pace
         screenshot(QStringLiteral("2-dragging"));
         m_x.release(1);
     });
     m_x.moveTo(QPoint(60, 60));
     m_x.press(1);
-    QTest::qWait(100);
+    QTest::qWait(100); // a hand's pace: the drag starts a moment after the press
     auto *drag = new QDrag(&source);
     auto *data = new QMimeData;
     data->setUrls({ QUrl::fromLocalFile(epsilon) });
@@ -416,11 +418,10 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     // Close the book's tab with Close (Ctrl+W); the Recent submenu keeps it.
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
-    openFileMenu(library);
+    ASSERT_TRUE(openFileMenu(library));
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Down"));
-    m_x.key(QStringLiteral("Right"));
-    QTest::qWait(300);
+    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Right")); })) << "the Open Recent submenu";
     screenshot(QStringLiteral("2-recent"));
     m_x.key(QStringLiteral("Return"));
     EXPECT_TRUE(app.waitForLog("from recentMenu")) << app.log().toStdString();
@@ -429,21 +430,19 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     // Beta Quokka into Favorites from the library's book menu (Menu key).
     pointInto(library);
     m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-    QTest::qWait(QApplication::keyboardInputInterval() + 600);
+    QTest::qWait(QApplication::keyboardInputInterval() + 600); // the pause is the input
     m_x.type(QStringLiteral("Beta"));
-    m_x.key(QStringLiteral("Menu"));
-    QTest::qWait(300);
+    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); })) << "the book's menu";
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("favourites: 1")) << app.log().toStdString();
     // File > Open Favorite > the book.
-    openFileMenu(library);
+    ASSERT_TRUE(openFileMenu(library));
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Down"));
     m_x.key(QStringLiteral("Down"));
-    m_x.key(QStringLiteral("Right"));
-    QTest::qWait(300);
+    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Right")); })) << "the Open Favorite submenu";
     screenshot(QStringLiteral("3-favorites"));
     m_x.key(QStringLiteral("Return"));
     EXPECT_TRUE(app.waitForLog("from favoritesMenu")) << app.log().toStdString();

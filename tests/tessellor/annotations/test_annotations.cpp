@@ -465,7 +465,7 @@ TEST_F(AnnotationsTest, HighlightObserversHearEachChangeUntilTheyStop)
     RecordingHighlightDelegate delegate;
     auto connection = book()->observeHighlights({}, &delegate);
     EXPECT_TRUE(delegate.counts.isEmpty()); // told on the next turn of the event loop
-    QTRY_COMPARE(delegate.counts, QList<int>({ 0 }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.counts == QList<int>({ 0 }); }, 5000));
 
     const auto token = book()->createHighlight(range(p1mid, p1end, "x"), green);
     book()->createHighlight(range(p2, p2end, "y"), green);
@@ -484,6 +484,8 @@ TEST_F(AnnotationsTest, HighlightObserversHearEachChangeUntilTheyStop)
         auto stillOpen = book()->observeHighlights({}, gone.get());
         gone.reset(); // a delegate that went away is never called
         book()->createHighlight(range(p1, p1mid, "z"), green);
+        // The delegate that went is not called: a fixed time, as it proves something does not
+        // happen.
         QTest::qWait(10);
     }
     EXPECT_EQ(all.last(), 2);
@@ -493,7 +495,7 @@ TEST_F(AnnotationsTest, BookmarksAreKeptListedAndDeleted)
 {
     RecordingBookmarkDelegate delegate;
     auto connection = book()->observeUserBookmarks({}, &delegate);
-    QTRY_COMPARE(delegate.counts, QList<int>({ 0 }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.counts == QList<int>({ 0 }); }, 5000));
 
     const auto later = book()->makeUserBookmark(at(p2));
     const auto first = book()->makeUserBookmark(at(p1mid));

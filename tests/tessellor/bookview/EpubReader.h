@@ -17,6 +17,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include "support/PageFrames.h"
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,22 +98,24 @@ struct Reader
 
     QString titleAfterSettling()
     {
-        QTest::qWait(600); // give a script that should not run the chance to
+        // A script that should not run gets the chance to: a fixed time, as it proves something
+        // does not happen.
+        QTest::qWait(600);
         return epub->webView()->page()->title();
     }
 
     QVariant runInPage(const QString &code)
     {
-        QVariant result;
-        bool done = false;
-        epub->webView()->page()->runJavaScript(code, QWebEngineScript::ApplicationWorld,
-                                               [&](const QVariant &v) {
-                                                   result = v;
-                                                   done = true;
-                                               });
-        QTest::qWaitFor([&] { return done; }, engineWait);
+        bool answered = false;
+        const QVariant result
+            = testsupport::runInPage(epub->webView()->page(), code, &answered, engineWait);
+        EXPECT_TRUE(answered) << "no answer to " << code.left(80).toStdString();
         return result;
     }
+
+    // Waits until the page has drawn two frames from now: what a script just
+    // changed (a scroll, a highlight) is on the screen and where input lands.
+    bool framesDrawn() { return testsupport::pageFramesDrawn(epub->webView()->page(), engineWait); }
 
     // Clicks the element with `id` as a person would, with the mouse.
     void click(const QString &id) { clickOn(id, false); }
@@ -125,7 +130,7 @@ struct Reader
                             .arg(id))
                   .toList();
         ASSERT_EQ(r.size(), 2);
-        QTest::qWait(400);
+        ASSERT_TRUE(framesDrawn()) << "the scroll to " << id.toStdString() << " is drawn";
         QWidget *target = epub->webView()->focusProxy();
         ASSERT_NE(target, nullptr);
         const QPoint at(int(r[0].toDouble() * epub->webView()->zoomFactor()),

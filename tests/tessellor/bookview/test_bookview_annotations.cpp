@@ -16,6 +16,8 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include "support/TestArtifacts.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QTemporaryDir>
@@ -89,7 +91,7 @@ struct AnnotatedReader : Reader
     // Drags through the text once scrolling into view has settled.
     void drag(QPoint from, QPoint to)
     {
-        QTest::qWait(300); // scrolling into view settles
+        ASSERT_TRUE(framesDrawn()) << "the scroll into view is drawn";
         dragInView(from, to);
     }
 
@@ -249,9 +251,9 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     const QVariantMap drawn = r.drawnHighlight(token.id);
     EXPECT_EQ(drawn.value("text").toString(), "Section 0 paragraph 3");
     EXPECT_EQ(drawn.value("colour").toString(), "rgb(161, 236, 128)"); // #a1ec80
-    QTest::qWait(200);
+    ASSERT_TRUE(r.framesDrawn());
     const QImage shot = r.controller->view()->grab().toImage();
-    shot.save("/tmp/bookview-highlight-day.png");
+    shot.save(testsupport::artifactPath("bookview-highlight-day.png"));
     const QRect box = r.highlightRect(token.id);
     const QPoint centre = box.center();
     ASSERT_FALSE(box.isEmpty());
@@ -275,14 +277,16 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
 
     // Without a selection there is no text, and nothing to highlight.
     r.epub->clearTextSelection();
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.runInPage("String(window.getSelection())").toString().isEmpty(); },
+        engineWait));
     TextDelegate none;
     r.epub->getSelectionTextAsync(&none);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !none.answers.isEmpty(); }, engineWait));
     EXPECT_EQ(none.answers, QStringList({ "" }));
     EXPECT_EQ(none.ok, QList<bool>({ false }));
     r.epub->highlightSelectedText(QString());
-    QTest::qWait(300);
+    QTest::qWait(300); // no highlight comes: a fixed time, as it proves something does not happen
     EXPECT_EQ(r.highlights()->count(), 1);
 }
 
@@ -336,8 +340,9 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     ASSERT_TRUE(r.navigation([&] {
         r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"));
     }));
-    QTest::qWait(300);
-    r.controller->view()->grab().save("/tmp/bookview-highlight-paginated-night.png");
+    ASSERT_TRUE(r.framesDrawn());
+    r.controller->view()->grab().save(
+        testsupport::artifactPath("bookview-highlight-paginated-night.png"));
     EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"))
                   .value("text")
                   .toString()
@@ -409,6 +414,7 @@ TEST(EpubAnnotations, TheMenuFollowsItsTargetWhileTheReaderScrolls)
     EXPECT_EQ(menu.calls.last(), "dismiss");
     const int calls = menu.calls.size();
     r.runInPage("window.scrollBy(0, 40)");
+    // The menu is not called again: a fixed time, as it proves something does not happen.
     QTest::qWait(400);
     EXPECT_EQ(menu.calls.size(), calls);
 }
@@ -473,10 +479,10 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
                       "return [b.left+b.width/2,b.top+b.height/2];})()")
               .toList();
     ASSERT_EQ(icon.size(), 2);
-    QTest::qWait(300);
+    ASSERT_TRUE(r.framesDrawn()) << "the scroll to the icon is drawn";
     const double zoom = r.epub->webView()->zoomFactor();
     const QPoint at(int(icon[0].toDouble() * zoom), int(icon[1].toDouble() * zoom));
-    r.controller->view()->grab().save("/tmp/bookview-practice-icon.png");
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-practice-icon.png"));
     r.clickAt(at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.iconsClicked.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.iconsClicked.first(), QNDrillwiseEnrichmentToken { 1 });
@@ -542,19 +548,17 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
     EXPECT_EQ(epub->webView()->page()->title(), "ran:undefined");
 
     for (const QString id : { "fakeHighlight", "fakeIcon" }) {
-        QVariant result;
-        bool done = false;
-        epub->webView()->page()->runJavaScript(
-            QStringLiteral(
-                "(function(){var r=document.getElementById('%1').getBoundingClientRect();return "
-                "[r.left+r.width/2,r.top+r.height/2];})()")
-                .arg(id),
-            QWebEngineScript::ApplicationWorld, [&](const QVariant &v) {
-                result = v;
-                done = true;
-            });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, engineWait));
-        const QVariantList p = result.toList();
+        bool answered = false;
+        const QVariantList p
+            = testsupport::runInPage(
+                  epub->webView()->page(),
+                  QStringLiteral(
+                      "(function(){var r=document.getElementById('%1').getBoundingClientRect();"
+                      "return [r.left+r.width/2,r.top+r.height/2];})()")
+                      .arg(id),
+                  &answered, engineWait)
+                  .toList();
+        ASSERT_TRUE(answered);
         ASSERT_EQ(p.size(), 2);
         QWidget *target = epub->webView()->focusProxy();
         const QPoint at(int(p[0].toDouble()), int(p[1].toDouble()));

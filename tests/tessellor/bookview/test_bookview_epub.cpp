@@ -79,7 +79,7 @@ TEST(EpubBookView, PaginatedColumnsAndFacingPages)
         << second->getCFI().toStdString() << " " << r.epub->currentLocation()->getCFI().toStdString() << " "
         << (r.epub->currentPageEnd() ? r.epub->currentPageEnd()->getCFI().toStdString() : "-") << " page "
         << r.epub->pageInSection() << " events " << r.delegate.events.join(",").toStdString();
-    r.controller->view()->grab().save("/tmp/bookview-paginated-facing.png");
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-paginated-facing.png"));
 
     while (r.epub->hasNextPage())
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -168,9 +168,10 @@ TEST(EpubBookView, AnimatedResizeLaysOutOnceAtTheEndAndKeepsThePlace)
         r.epub->beginAnimatedResize(); // a second begin is the same animation
         for (int width = 880; width >= 600; width -= 40) {
             r.controller->view()->resize(width, 650);
-            QTest::qWait(30);
+            QTest::qWait(30); // the pace of a resize animation's steps
         }
-        // The page kept its width through every step, and with it its place.
+        // The page kept its width through every step, and with it its place:
+        // a fixed time, as it proves something does not happen.
         QTest::qWait(300);
         EXPECT_EQ(r.runInPage("innerWidth").toInt(), 900);
         EXPECT_EQ(r.epub->currentLocation()->getCFI().toStdString(), before.getCFI().toStdString());
@@ -228,11 +229,8 @@ TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
 {
     Reader r;
     ASSERT_TRUE(r.open());
-    // The first click may land while the engine still settles the page.
-    for (int attempt = 0; attempt < 3 && r.delegate.opened.isEmpty(); ++attempt) {
-        r.click("external");
-        QTest::qWaitFor([&] { return !r.delegate.opened.isEmpty(); }, 5000);
-    }
+    r.click("external");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.delegate.opened.isEmpty(); }, engineWait));
     ASSERT_EQ(r.delegate.opened.size(), 1);
     EXPECT_EQ(r.delegate.opened.last(), QUrl("https://example.org/page"));
     r.click("mail");
@@ -338,7 +336,7 @@ TEST(EpubBookView, MathIsTypesetOnlyWhereTheBookHasMath)
     EXPECT_TRUE(QTest::qWaitFor([&] {
         return r.runInPage("document.querySelectorAll('.MathJax, .MathJax_Display, .MathJax_CHTML, .MathJax_SVG').length").toInt() > 0;
     }, engineWait));
-    r.controller->view()->grab().save("/tmp/bookview-math.png");
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-math.png"));
     EXPECT_EQ(r.epub->requestInterceptor()->blockedCount(), 0); // nothing tried the network
 }
 
@@ -401,7 +399,8 @@ TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
                     "requestAnimationFrame(function(){s.scrollTop+=20;"
                     "requestAnimationFrame(function(){s.scrollTop+=3000;});});})()");
         ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("dragEnd") > ended; }, engineWait));
-        QTest::qWait(200); // a gesture split in two ends twice
+        // A gesture split in two ends twice: a fixed time, as it proves something does not happen.
+        QTest::qWait(200);
     }
     ASSERT_GE(r.delegate.count("fastScroll"), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("stopFast") == r.delegate.count("fastScroll"); },
@@ -447,12 +446,16 @@ TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
     };
     // Fonts may still grow the section after the first scroll: scroll until the end stays put.
     auto scrollToEnd = [&] {
-        return QTest::qWaitFor([&] {
-            const bool pageAtEnd = r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop=s.scrollHeight;"
-                                               "return s.scrollTop+innerHeight>=s.scrollHeight-1;})()").toBool();
-            QTest::qWait(150);
-            return pageAtEnd && r.delegate.atEnd;
-        }, engineWait);
+        return QTest::qWaitFor(
+            [&] {
+                const bool pageAtEnd
+                    = r.runInPage(
+                           "(function(){var s=document.scrollingElement;s.scrollTop=s.scrollHeight;"
+                           "return s.scrollTop+innerHeight>=s.scrollHeight-1;})()")
+                          .toBool();
+                return pageAtEnd && r.delegate.atEnd;
+            },
+            engineWait);
     };
     ASSERT_TRUE(scrollToEnd());
     ASSERT_TRUE(r.navigation([&] { wheel(-120); }));
@@ -464,11 +467,14 @@ TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
     ASSERT_TRUE(scrollToEnd());
     int steps = 0;
     const int before = r.delegate.count("didNavigate");
-    while (r.delegate.count("didNavigate") == before && steps < 10) {
+    bool navigated = false;
+    while (!navigated && steps < 10) {
         wheel(-120);
         ++steps;
-        (void)QTest::qWaitFor([&] { return r.delegate.count("didNavigate") > before; }, 1000);
+        // A step that stays in the overscroll does not navigate: the wait ends empty.
+        navigated = QTest::qWaitFor([&] { return r.delegate.count("didNavigate") > before; }, 1000);
     }
+    ASSERT_TRUE(navigated);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->isLoading() && r.epub->currentSectionIndex() == 1; },
                                 engineWait));
     EXPECT_GE(steps, 2);
@@ -536,7 +542,8 @@ TEST(EpubBookView, ScreenshotsOfEachLayoutAndMode)
                 shot = r.controller->view()->grab().toImage();
                 return shot.pixelColor(5, shot.height() / 2).name() == colour;
             }, engineWait)) << layout.name << " " << modes[mode];
-            shot.save(QStringLiteral("/tmp/bookview-%1-%2.png").arg(layout.name, modes[mode]));
+            shot.save(testsupport::artifactPath(
+                QStringLiteral("bookview-%1-%2.png").arg(layout.name, modes[mode])));
         }
     }
 }

@@ -59,19 +59,24 @@ const QString latin = QStringLiteral("Words of the meadow run along the page.");
 const QString hebrew = QStringLiteral("מילים של האחו רצות לאורך הדף.");
 const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
 
-// Screenshots for eyes, under the build folder.
-QString artifact(const QString &name)
-{
-    const QString dir = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + QStringLiteral(".png"));
-}
-
+// What the view shows once the page has settled: two pictures with the page's
+// frames drawn between them alike. Saved for eyes under the build folder.
 QImage shoot(Reader &r, const QString &name)
 {
-    QTest::qWait(200); // the compositor's frame after the report
-    const QImage image = r.controller->view()->grab().toImage();
-    image.save(artifact(name));
+    QImage image;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            if (!r.framesDrawn())
+                return false;
+            const QImage before = r.controller->view()->grab().toImage();
+            if (!r.framesDrawn())
+                return false;
+            image = r.controller->view()->grab().toImage();
+            return image == before;
+        },
+        engineWait);
+    EXPECT_TRUE(settled) << name.toStdString() << ": the page keeps changing";
+    image.save(testsupport::artifactPath(name + QStringLiteral(".png")));
     return image;
 }
 

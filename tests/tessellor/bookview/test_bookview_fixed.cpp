@@ -15,6 +15,8 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include "support/TestArtifacts.h"
+
 #include <QDir>
 #include <QRectF>
 #include <QTemporaryDir>
@@ -222,7 +224,7 @@ TEST(FixedLayoutBookView, PagesShowWholeAndTurnAsSpreads)
     EXPECT_NEAR(frames[0].right(), frames[1].left(), 1);
     EXPECT_NEAR(frames[0].left(), 1000 - frames[1].right(), 1);
     EXPECT_NEAR(r.epub->scale(), scale, 0.001);
-    r.controller->view()->grab().save("/tmp/bookview-fixed-spread.png");
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-fixed-spread.png"));
 
     // Turning moves a spread at a time, to a lone last page on the left.
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -429,7 +431,7 @@ TEST(RightToLeftBookView, FixedPagesPairFromTheRight)
     EXPECT_EQ(r.epub->shownPages(), (QList<int> { 1, 0 }));
     EXPECT_EQ(r.numbers(), (QStringList { "2", "1" }));
     EXPECT_EQ(r.epub->currentLocation()->getCFI(), r.spine(0));
-    r.controller->view()->grab().save("/tmp/bookview-fixed-rtl.png");
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-fixed-rtl.png"));
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     EXPECT_EQ(r.numbers(), (QStringList { "4", "3" }));
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -502,8 +504,8 @@ TEST(RightToLeftBookView, ColumnsTurnToTheLeftToBothEnds)
         EXPECT_EQ(r.epub->currentLocation()->compare(*last), Comparison::after);
         EXPECT_TRUE(r.probe(r.epub->currentLocation()).value("visible").toBool());
         EXPECT_TRUE(r.epub->hasPreviousPage());
-        r.controller->view()->grab().save(
-            QStringLiteral("/tmp/bookview-rtl-%1.png").arg(hebrew ? "hebrew" : "pages"));
+        r.controller->view()->grab().save(testsupport::artifactPath(
+            QStringLiteral("bookview-rtl-%1.png").arg(hebrew ? "hebrew" : "pages")));
 
         while (r.epub->hasNextPage()) {
             last = r.epub->currentLocation();
@@ -523,8 +525,8 @@ TEST(RightToLeftBookView, ColumnsTurnToTheLeftToBothEnds)
         EXPECT_GT(
             r.runInPage("document.getElementById('s0p0').getClientRects()[0].left").toDouble(),
             400);
-        r.controller->view()->grab().save(
-            QStringLiteral("/tmp/bookview-rtl-%1-facing.png").arg(hebrew ? "hebrew" : "pages"));
+        r.controller->view()->grab().save(testsupport::artifactPath(
+            QStringLiteral("bookview-rtl-%1-facing.png").arg(hebrew ? "hebrew" : "pages")));
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
         const BookViewLocation here = *r.epub->currentLocation();
         ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
@@ -579,10 +581,8 @@ TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnA
         "return d?Array.from(d.querySelectorAll('[data-pagemoor-highlight]')).map(function(s){return s.textContent;})"
         ".join(''):'';})");
     EXPECT_EQ(drawn.toStringList(), (QStringList { "", "Words written" }));
-    QTest::qWait(200); // the compositor's frame after the drawing
-    const QString dirPath = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS);
-    QDir().mkpath(dirPath);
-    r.controller->view()->grab().save(QDir(dirPath).filePath("fixed-highlight-reopened.png"));
+    ASSERT_TRUE(r.framesDrawn()) << "the drawn highlight is on the screen";
+    r.controller->view()->grab().save(testsupport::artifactPath("fixed-highlight-reopened.png"));
     const QVariantList box = r.runInPage(
         "(function(){var fs=document.querySelectorAll('iframe');for(var i=0;i<fs.length;++i){"
         "var d=fs[i].contentDocument;var e=d&&d.querySelector('[data-pagemoor-highlight]');if(!e)continue;"

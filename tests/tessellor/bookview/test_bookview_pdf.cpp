@@ -26,6 +26,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/TestArtifacts.h"
+
 #include <gtest/gtest.h>
 
 using namespace tessellor;
@@ -131,6 +133,7 @@ TEST(PdfBookView, FitsWidthOrHeightZoomsAndShowsFacingPages)
     v.pdf->nextPage();
     EXPECT_EQ(v.pdf->visiblePages(), (QList<int> { 3, 4 }));
     EXPECT_FALSE(v.pdf->hasNextPage());
+    v.controller->view()->grab().save(testsupport::artifactPath("bookview-pdf-facing.png"));
 }
 
 TEST(PdfBookView, UnreadableDocumentsAreRefused)
@@ -217,9 +220,7 @@ namespace {
 
 QString artifact(const QString &name)
 {
-    const QString dir = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS);
-    QDir().mkpath(dir);
-    return QDir(dir).filePath(name + QStringLiteral(".png"));
+    return testsupport::artifactPath(name + QStringLiteral(".png"));
 }
 
 const QStringList pageText = { QStringLiteral("The quick brown fox jumps over the lazy dog"),
