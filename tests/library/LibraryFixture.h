@@ -6,12 +6,12 @@
 #include "../tessellor/platform/PlatformFixture.h"
 
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/library/BookViewModel.h"
+#include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWindowHost.h"
-#include "app/library/NotificationCenter.h"
+#include "app/config/clients/NotificationCenter.h"
 
 #include <QTest>
 
