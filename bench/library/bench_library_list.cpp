@@ -20,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "LibraryBenchMain.h"
+
 #include <malloc.h>
 
 using namespace tessellor;
@@ -133,15 +135,5 @@ BENCHMARK(listLibrary)->Arg(1000)->Arg(5000)->Arg(10000)->UseManualTime()->Unit(
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toUtf8());
-    QStandardPaths::setTestModeEnabled(true);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runLibraryBenchmarks(argc, argv);
 }

@@ -12,7 +12,10 @@
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWindowHost.h"
 #include "app/config/clients/NotificationCenter.h"
+#include "app/library/ContainerCoordinator.h"
+#include "app/shell/windows/MainViewController.h"
 
+#include <QMainWindow>
 #include <QTest>
 
 #include <deque>
@@ -58,6 +61,43 @@ public:
     QStringList files;
     QList<bool> signedOut;
     int libraryShown = 0;
+};
+
+// A window with the shell's main view, shown, and a library coordinator
+// started in it with a fake window host and recorded sheets; its lists and
+// root are there once start() returns true.
+struct LibraryWindow
+{
+    std::unique_ptr<QMainWindow> window;
+    MainViewController *main = nullptr;
+    FakeWindowHost host;
+    std::unique_ptr<LibraryCoordinator> coordinator;
+
+    bool start(LibraryViewModel_V2 &model, const LibraryBrand &brand, LibraryUi ui, QSize size)
+    {
+        window = std::make_unique<QMainWindow>();
+        main = new MainViewController(window.get());
+        window->setCentralWidget(main->view());
+        window->resize(size);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            return false;
+        coordinator = std::make_unique<LibraryCoordinator>(brand, std::move(ui));
+        coordinator->setMainViewController(main);
+        coordinator->setWindowHost(&host);
+        coordinator->setLibraryViewModel(&model);
+        coordinator->start();
+        return QTest::qWaitFor([&] { return coordinator->unfilteredBooklist.value().has_value(); }, 5000)
+            && QTest::qWaitFor([&] { return coordinator->containerCoordinator()
+                                            && coordinator->containerCoordinator()->topViewController(); },
+                               5000);
+    }
+
+    void stop()
+    {
+        coordinator.reset();
+        window.reset();
+    }
 };
 
 // The per-user flags, kept in memory.

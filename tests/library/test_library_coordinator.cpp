@@ -85,9 +85,11 @@ TEST_F(LibraryCoordinatorTest, StartPlacesTheLibraryKeepsTheListsAndReopensBooks
     auto *top = coordinator.containerCoordinator()->topViewController();
     EXPECT_TRUE(top->view()->isVisible());
     m_model->setSelectedTab(Tab::favorites());
-    auto *title = top->view()->findChild<QLabel *>(QStringLiteral("libraryPageTitle"));
+    ASSERT_TRUE(top->shelf(Tab::Kind::favorites));
+    auto *title = top->shelf(Tab::Kind::favorites)->view()->findChild<QLabel *>(QStringLiteral("shelfHeader"));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), QStringLiteral("Favorites"));
+    EXPECT_TRUE(title->isVisible());
 
     // One new book later: a "New Book Available" notice that offers the download.
     AccountStore(backend().database()).grantLicence(m_account.id, QStringLiteral("book-new"));

@@ -3,6 +3,7 @@
 // origins, from frames, malformed or with bad ids are not; offline the page
 // gives way to a Retry button.
 #include "LibraryFixture.h"
+#include "PageServer.h"
 
 #include "app/config/settings/LanguageCode.h"
 #include "app/config/clients/LocationsClient.h"
@@ -21,32 +22,6 @@ using namespace pagemoor::testing;
 
 namespace {
 
-// A web server on the loopback address that answers every path from a table.
-class PageServer : public QObject
-{
-public:
-    PageServer()
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    const QByteArray request = socket->readAll();
-                    const QByteArray path = request.split(' ').value(1).split('?').value(0);
-                    const QByteArray body = pages.value(QString::fromLatin1(path), "<html><body>none</body></html>");
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                    socket->disconnectFromHost();
-                });
-            }
-        });
-    }
-    quint16 port() const { return m_server.serverPort(); }
-    QHash<QString, QByteArray> pages;
-
-private:
-    QTcpServer m_server;
-};
 
 class LibraryWebTest : public LibraryFixture
 {
@@ -74,25 +49,11 @@ protected:
             values.set<LocationsClient>(locations);
         });
 
-        m_window = std::make_unique<QMainWindow>();
-        m_main = new MainViewController(m_window.get());
-        m_window->setCentralWidget(m_main->view());
-        m_window->resize(1000, 700);
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-
         LibraryViewModel_V2 &model = makeModel();
         LibraryBrand brand;
         brand.urlScheme = QStringLiteral("fqk");
         brand.exploreName = QStringLiteral("Explore");
-        m_coordinator = std::make_unique<LibraryCoordinator>(brand, m_ui.ui());
-        m_coordinator->setMainViewController(m_main);
-        m_coordinator->setWindowHost(&m_host);
-        m_coordinator->setLibraryViewModel(&model);
-        m_coordinator->start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->unfilteredBooklist.value().has_value(); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()
-                                                  && m_coordinator->containerCoordinator()->topViewController(); }, 5000));
+        ASSERT_TRUE(m_library.start(model, brand, m_ui.ui(), QSize(1000, 700)));
         model.setSelectedTab(Tab::explore(QStringLiteral("Explore")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()->exploreViewController(); }, 5000));
         m_page = m_coordinator->containerCoordinator()->exploreViewController();
@@ -102,8 +63,7 @@ protected:
 
     void TearDown() override
     {
-        m_coordinator.reset();
-        m_window.reset();
+        m_library.stop();
         m_scope.reset();
         LibraryFixture::TearDown();
     }
@@ -150,11 +110,11 @@ protected:
     PageServer m_server;
     QString m_catalogue;
     std::unique_ptr<DependencyScope> m_scope;
-    std::unique_ptr<QMainWindow> m_window;
-    MainViewController *m_main = nullptr;
-    FakeWindowHost m_host;
     RecordedUi m_ui;
-    std::unique_ptr<LibraryCoordinator> m_coordinator;
+    LibraryWindow m_library;
+    std::unique_ptr<LibraryCoordinator> &m_coordinator = m_library.coordinator;
+    std::unique_ptr<QMainWindow> &m_window = m_library.window;
+    FakeWindowHost &m_host = m_library.host;
     QPointer<LibraryWebViewController> m_page;
 };
 

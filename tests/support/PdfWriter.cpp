@@ -54,8 +54,15 @@ QByteArray PdfWriter::toByteArray() const
         const int pageObject = objects.reserve();
         const int content = objects.reserve();
         pageObjects.append(pageObject);
-        const QByteArray stream = QByteArray("BT /F1 24 Tf 40 ") + QByteArray::number(m_height - 80)
+        QByteArray stream = QByteArray("BT /F1 24 Tf 40 ") + QByteArray::number(m_height - 80)
             + " Td (Page " + QByteArray::number(page + 1) + ") Tj ET";
+        const QStringList lines = m_lines.value(page);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QByteArray text = lines[i].toLatin1();
+            text.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
+            stream += " BT /F1 14 Tf 40 " + QByteArray::number(m_height - m_firstLineTop - 14 - m_lineSpacing * i)
+                + " Td (" + text + ") Tj ET";
+        }
         objects.set(content, "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream");
         objects.set(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /MediaBox [0 0 "
                                     + QByteArray::number(m_width) + ' ' + QByteArray::number(m_height) + "] /Contents "
@@ -72,6 +79,8 @@ QByteArray PdfWriter::toByteArray() const
     objects.set(info, infoBody);
 
     QByteArray catalogBody = "<< /Type /Catalog /Pages " + QByteArray::number(pages) + " 0 R";
+    if (!m_pageLayout.isEmpty())
+        catalogBody += " /PageLayout /" + m_pageLayout;
     if (!m_labels.isEmpty()) {
         catalogBody += " /PageLabels << /Nums [";
         for (const LabelRange &range : m_labels) {

@@ -9,7 +9,9 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -33,6 +35,17 @@ public:
     // 'r'/'R' roman, 'a'/'A' letters, 0 none (prefix only); starting at `first`.
     PdfWriter &addPageLabelRange(int startPage, char style, const QString &prefix = {}, int first = 1);
     PdfWriter &addOutline(const PdfOutlineItem &item) { m_outline.append(item); return *this; }
+    // Lines of text (Latin-1) below a page's heading, 14 points high, one
+    // every `lineSpacing` points from `firstLineTop` points below the page's top.
+    PdfWriter &setPageLines(int page, const QStringList &lines) { m_lines[page] = lines; return *this; }
+    PdfWriter &setLineSpacing(int firstLineTop, int lineSpacing)
+    {
+        m_firstLineTop = firstLineTop;
+        m_lineSpacing = lineSpacing;
+        return *this;
+    }
+    // The catalog's /PageLayout name ("TwoPageLeft", ...); empty for none.
+    PdfWriter &setPageLayout(const QByteArray &name) { m_pageLayout = name; return *this; }
 
     QByteArray toByteArray() const;
     bool write(const QString &path) const;
@@ -48,6 +61,10 @@ private:
     int m_height = 400;
     QList<LabelRange> m_labels;
     QList<PdfOutlineItem> m_outline;
+    QMap<int, QStringList> m_lines;
+    int m_firstLineTop = 120;
+    int m_lineSpacing = 30;
+    QByteArray m_pageLayout;
 };
 
 } // namespace testsupport

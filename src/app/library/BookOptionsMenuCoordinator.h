@@ -45,6 +45,7 @@ public:
 
     void setLibraryCoordinator(LibraryCoordinator *coordinator) { m_libraryCoordinator = coordinator; }
     void setBookCardHandler(BookCardHandlerProtocol *card) { m_bookCardHandler = card; }
+    BookCardHandlerProtocol *bookCardHandler() const { return m_bookCardHandler; }
     void setMenuButton(QWidget *button) { m_menuButton = button; }
 
     // The opener's order: card and button, the favourite flag refreshed, then these.

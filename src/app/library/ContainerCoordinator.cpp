@@ -8,6 +8,8 @@
 #include "app/library/LibraryWebViewController.h"
 #include "app/library/LibraryWebViewModel.h"
 #include "app/library/LibraryWindowHost.h"
+#include "app/library/views/LibraryColors.h"
+#include "app/library/views/LibraryViews.h"
 #include "app/shell/windows/MainViewController.h"
 #include "app/views/animation/AnimationContext.h"
 
@@ -50,7 +52,19 @@ QString tabTitle(const Tab &tab)
 
 LibraryRootViewController::LibraryRootViewController(QObject *parent)
     : ViewController(parent)
+    , m_preferQml(LibraryViews::preferQmlSetting())
 {
+}
+
+ViewController *LibraryRootViewController::shelf(Tab::Kind kind) const
+{
+    return kind == Tab::Kind::favorites ? m_favoritesShelf.data()
+                                        : kind == Tab::Kind::myLibrary ? m_myLibraryShelf.data() : nullptr;
+}
+
+void LibraryRootViewController::selectPreviousFavoriteAfterRemoval()
+{
+    LibraryViews::selectPreviousItemAfterRemoval(m_favoritesShelf);
 }
 
 QWidget *LibraryRootViewController::loadView()
@@ -58,9 +72,10 @@ QWidget *LibraryRootViewController::loadView()
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("libraryRoot"));
     root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, QColor(QStringLiteral("#f6f8fc")));
-    root->setPalette(palette);
+    librarycolors::followAppearance(root, [root] {
+        librarycolors::setColors(root, librarycolors::named("PaletteTOCBackground", "#f6f8fc"),
+                                 librarycolors::named("PaletteBrightText", "#1C1C1C"));
+    });
     // The page area and the overlay share the whole view; the overlay lies on top.
     auto *layout = new QGridLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,6 +101,7 @@ QWidget *LibraryRootViewController::loadView()
     m_mainView = new QWidget(root);
     m_mainView->setObjectName(QStringLiteral("libraryMainView"));
     auto *mainLayout = new QVBoxLayout(m_mainView);
+    mainLayout->setContentsMargins(0, 0, 0, 0);
     m_placeholder = new QLabel(m_mainView);
     m_placeholder->setObjectName(QStringLiteral("libraryPageTitle"));
     m_placeholder->setAlignment(Qt::AlignCenter);
@@ -143,6 +159,19 @@ void LibraryRootViewController::select(const Tab &tab)
         if (child && child->isViewLoaded() && child->view()->parentWidget() == m_mainView)
             child->view()->hide();
     }
+    const bool shelfTab = tab.kind == Tab::Kind::myLibrary || tab.kind == Tab::Kind::favorites;
+    if (shelfTab && m_libraryCoordinator) {
+        QPointer<ViewController> &shelf = tab.kind == Tab::Kind::favorites ? m_favoritesShelf : m_myLibraryShelf;
+        if (!shelf) {
+            shelf = LibraryViews::makeShelf(tab.kind, m_libraryCoordinator, m_preferQml, this);
+            addChildViewController(shelf);
+            m_mainView->layout()->addWidget(shelf->view());
+        }
+        if (m_placeholder)
+            m_placeholder->hide();
+        shelf->view()->show();
+        return;
+    }
     if (m_placeholder) {
         m_placeholder->setText(tabTitle(tab));
         m_placeholder->show();
@@ -157,59 +186,6 @@ void LibraryRootViewController::search(const QString &, PreferedSearchResults)
 void LibraryRootViewController::setDragAndDropDisabled(bool disabled)
 {
     view()->setAcceptDrops(!disabled);
-}
-
-// The information panel.
-
-BookInfoPanelViewController::BookInfoPanelViewController(LibraryCoordinator *coordinator, QObject *parent)
-    : ViewController(parent)
-    , m_coordinator(coordinator)
-{
-}
-
-QWidget *BookInfoPanelViewController::loadView()
-{
-    auto *panel = new QWidget;
-    panel->setObjectName(QStringLiteral("bookInfoPanel"));
-    panel->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(panel);
-    auto *close = new QPushButton(tr("Close"), panel);
-    close->setObjectName(QStringLiteral("closeInfoPanel"));
-    QObject::connect(close, &QPushButton::clicked, panel, [this] {
-        if (m_coordinator)
-            m_coordinator->hideInfoPanel(false, true);
-    });
-    m_title = new QLabel(panel);
-    m_title->setObjectName(QStringLiteral("bookInfoTitle"));
-    m_tabLabel = new QLabel(panel);
-    layout->addWidget(close, 0, Qt::AlignRight);
-    layout->addWidget(m_title);
-    layout->addWidget(m_tabLabel);
-    layout->addStretch();
-    return panel;
-}
-
-void BookInfoPanelViewController::populate(const std::shared_ptr<BookViewModel> &book, quint8 tab)
-{
-    view();
-    m_title->setText(tr("Book Title: %1").arg(book ? book->displayTitle() : QString()));
-    selectTab(tab);
-}
-
-void BookInfoPanelViewController::selectTab(quint8 tab)
-{
-    view();
-    if (tab > 1) {
-        qWarning("handleButtonClick -tabIndex out of bounds");
-        return;
-    }
-    m_tab = tab;
-    m_tabLabel->setText(tab == 0 ? tr("Details") : tr("Accessibility Claims"));
-}
-
-QString BookInfoPanelViewController::titleText() const
-{
-    return m_title ? m_title->text() : QString();
 }
 
 // The coordinator.
@@ -247,6 +223,7 @@ void ContainerCoordinator::placeLibraryInMainVC()
     ViewController *main = coordinator->mainViewController();
     if (!m_topViewController) {
         auto *top = new LibraryRootViewController(main);
+        top->setLibraryCoordinator(coordinator);
         top->view();
         std::weak_ptr<bool> alive = m_alive;
         top->showExplore = [this, alive](const Tab &) {
@@ -367,12 +344,20 @@ void ContainerCoordinator::hideUpdatingOverlay()
 QCoro::Task<> ContainerCoordinator::showInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab)
 {
     m_bookViewModel = book;
+    const bool qml = m_topViewController && m_topViewController->preferQml();
+    if (m_viewPanelViewController && LibraryViews::isQmlPanel(m_viewPanelViewController) != qml) {
+        m_viewPanelViewController->deleteLater();
+        m_viewPanelViewController = nullptr;
+    }
     if (!m_viewPanelViewController) {
-        m_viewPanelViewController = new BookInfoPanelViewController(m_libraryCoordinator, m_topViewController.data());
+        m_viewPanelViewController = LibraryViews::makeInfoPanel(m_libraryCoordinator, qml, m_topViewController.data());
         m_viewPanelViewController->view();
     }
-    m_viewPanelViewController->populate(book, tab);
-    co_await presentInfoPanel(m_viewPanelViewController);
+    QPointer<InfoPanelViewController> panel = m_viewPanelViewController;
+    panel->populate(book, tab);
+    co_await presentInfoPanel(panel);
+    if (panel)
+        panel->focusPanel();
 }
 
 QCoro::Task<> ContainerCoordinator::updateInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab)

@@ -39,7 +39,15 @@ public:
     // Shows the page of `tab`; the explore page comes from `showExplore`.
     virtual void select(const Tab &tab);
     virtual void search(const QString &text, PreferedSearchResults scope);
-    virtual void selectPreviousFavoriteAfterRemoval() {}
+    virtual void selectPreviousFavoriteAfterRemoval();
+    // The library views: the shelves of My Library and Favorites in the
+    // widget build, or in the QML build while `preferQml` is on (read from
+    // the setting "Library/PreferQml" when the root is made).
+    void setLibraryCoordinator(LibraryCoordinator *coordinator) { m_libraryCoordinator = coordinator; }
+    bool preferQml() const { return m_preferQml; }
+    void setPreferQml(bool prefer) { m_preferQml = prefer; }
+    // The shelf of My Library or Favorites once it was shown, else null.
+    ViewController *shelf(Tab::Kind kind) const;
     // Drops the book files and drags while a panel lies over the library.
     void setDragAndDropDisabled(bool disabled);
 
@@ -54,30 +62,26 @@ private:
     QPointer<QLabel> m_overlayTitle;
     QPointer<QLabel> m_overlaySubtitle;
     QPointer<QLabel> m_placeholder;
+    QPointer<LibraryCoordinator> m_libraryCoordinator;
+    QPointer<ViewController> m_myLibraryShelf;
+    QPointer<ViewController> m_favoritesShelf;
+    bool m_preferQml = false;
 };
 
-// A book's information panel: the book's title and the details or the
-// accessibility claims; its close button hides it. The library views give
-// the full panel.
-class BookInfoPanelViewController : public ViewController
+// A book's information panel as the container coordinator drives it: the
+// widget build's tabbed panel or the QML build's holder.
+class InfoPanelViewController : public ViewController
 {
     Q_OBJECT
 
 public:
-    explicit BookInfoPanelViewController(LibraryCoordinator *coordinator, QObject *parent = nullptr);
-    void populate(const std::shared_ptr<BookViewModel> &book, quint8 tab);
-    void selectTab(quint8 tab);
-    quint8 selectedTab() const { return m_tab; }
-    QString titleText() const;
-
-protected:
-    QWidget *loadView() override;
-
-private:
-    QPointer<LibraryCoordinator> m_coordinator;
-    QPointer<QLabel> m_title;
-    QPointer<QLabel> m_tabLabel;
-    quint8 m_tab = 0;
+    using ViewController::ViewController;
+    virtual void populate(const std::shared_ptr<BookViewModel> &book, quint8 tab) = 0;
+    // A second request for the book already shown only selects the tab.
+    virtual void selectTab(quint8 tab) = 0;
+    // The panel takes the focus and is announced.
+    virtual void focusPanel() = 0;
+    virtual QString titleText() const = 0;
 };
 
 // Decides what stands in the library window's content area: the root view
@@ -108,14 +112,14 @@ public:
     void dropExplorePage();
 
     LibraryRootViewController *topViewController() const { return m_topViewController; }
-    BookInfoPanelViewController *viewPanelViewController() const { return m_viewPanelViewController; }
+    InfoPanelViewController *viewPanelViewController() const { return m_viewPanelViewController; }
     LibraryWebViewController *exploreViewController() const { return m_exploreViewController; }
     QWidget *infoPanelView() const { return m_infoPanelView; }
 
 private:
     QPointer<LibraryCoordinator> m_libraryCoordinator;
     QPointer<LibraryRootViewController> m_topViewController;
-    QPointer<BookInfoPanelViewController> m_viewPanelViewController;
+    QPointer<InfoPanelViewController> m_viewPanelViewController;
     QPointer<LibraryWebViewController> m_exploreViewController;
     QPointer<ViewController> m_infoPanelViewController;
     QPointer<QWidget> m_infoPanelView;

@@ -276,7 +276,8 @@ void LibraryCoordinator::hideInfoPanel(bool clearBook, bool restoreFocus)
                 button->activateWindow();
                 button->setFocus(Qt::OtherFocusReason);
             }
-            if (self)
+            // A panel opened since then keeps its own launching control.
+            if (self && self->m_panelLaunchButton == button)
                 self->m_panelLaunchButton = nullptr;
         });
     }

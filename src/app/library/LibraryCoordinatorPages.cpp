@@ -102,7 +102,10 @@ QCoro::Task<> LibraryCoordinator::openStoreInBrowser(bool mainPage)
 {
     QPointer<LibraryCoordinator> self(this);
     const auto locations = dependency<LocationsClient>();
-    const auto address = co_await (mainPage ? locations.getStoreMainUrl() : locations.getStoreToolbarUrl());
+    // Named, not a conditional inside co_await: GCC 12 destroys such a task twice.
+    const LocationsClient::Operation operation = mainPage ? locations.getStoreMainUrl : locations.getStoreToolbarUrl;
+    LocationsClient::Result request = operation();
+    const auto address = co_await request;
     if (self)
         co_await openPage(address, storeFallbackUrl(), QString());
 }

@@ -187,11 +187,10 @@ bool BookViewModel::hasPageLabels()
 QCoro::Task<> BookViewModel::loadOnlineURL()
 {
     QPointer<BookViewModel> self(this);
+    // Without a brand configuration the platform's online address is used.
     const auto config = std::dynamic_pointer_cast<AppConfiguration>(dependency<AppConfigKey>());
-    if (!config)
-        co_return;
     const QString fqid = id();
-    QString hosts = config->bookLinkingUrlHostnames();
+    QString hosts = config ? config->bookLinkingUrlHostnames() : QString();
     if (!hosts.isEmpty()) {
         // The setting may list several hosts; the address names the first.
         const QString host = hosts.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts).value(0);

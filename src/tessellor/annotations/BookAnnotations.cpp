@@ -359,8 +359,13 @@ QNBookmarkToken BookAnnotations::makeUserBookmark(const QNBookLocation &at)
     if (!at.isPdf() && (!at.cfi().isValid() || at.cfi().isRange()))
         throw TessellorError::invalidArgument(
             QStringLiteral("A bookmark needs a place in the book."));
-    if (std::any_of(m_bookmarks.cbegin(), m_bookmarks.cend(),
-                    [&](const Bookmark &b) { return b.location.isEqual(at); }))
+    // A PDF page is one place however far down it is marked: its index names it.
+    const auto samePlace = [&](const Bookmark &b) {
+        if (at.isPdf() && b.location.isPdf())
+            return b.location.pdfPage() == at.pdfPage();
+        return b.location.isEqual(at);
+    };
+    if (std::any_of(m_bookmarks.cbegin(), m_bookmarks.cend(), samePlace))
         throw TessellorError::invalidArgument(QStringLiteral("This place has a bookmark already."));
     const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
     if (!book)

@@ -67,7 +67,7 @@ public:
     std::shared_ptr<QNObserverConnection> observeUserBookmarks(const QList<QNBookTextRange> &with,
                                                                QNBookmarkEventsDelegate *delegate);
     // A bookmark at a location. Throws TessellorError::invalidArgument when
-    // that place already has one.
+    // that place already has one (for a PDF book: that page, by its index).
     QNBookmarkToken makeUserBookmark(const QNBookLocation &at);
 
     static constexpr int maxTextLength = 1 << 20;

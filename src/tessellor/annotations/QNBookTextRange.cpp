@@ -1,5 +1,7 @@
 #include "tessellor/annotations/QNBookTextRange.h"
 
+#include <QStringList>
+
 namespace tessellor {
 
 QNBookTextRange::QNBookTextRange(QNBookLocation start, QNBookLocation end, Cfi cfi, QString text)
@@ -12,6 +14,13 @@ std::optional<QNBookTextRange> QNBookTextRange::between(const QNBookLocation &st
                                                         const QNBookLocation &end,
                                                         const QString &text)
 {
+    if (start.isPdf() && end.isPdf()) {
+        // On one page, two places in the text follow the text's order.
+        const bool byCharacter = start.pdfPage() == end.pdfPage() && start.pdfCharacter() >= 0
+            && end.pdfCharacter() >= 0;
+        const bool ordered = byCharacter ? start.pdfCharacter() <= end.pdfCharacter() : start.order(end) <= 0;
+        return QNBookTextRange(ordered ? start : end, ordered ? end : start, Cfi(), text);
+    }
     if (start.isPdf() || end.isPdf() || !start.cfi().isValid() || !end.cfi().isValid()
         || start.cfi().isRange() || end.cfi().isRange())
         return std::nullopt;
@@ -38,8 +47,23 @@ std::optional<QNBookTextRange> QNBookTextRange::between(const QNBookLocation &st
     return QNBookTextRange(first, last, std::move(cfi), text);
 }
 
+QString QNBookTextRange::getCFI() const
+{
+    if (isPdf())
+        return startLocation.getCFI() + u',' + endLocation.getCFI();
+    return m_cfi.toString();
+}
+
 std::optional<QNBookTextRange> QNBookTextRange::fromCFI(const QString &text, const QString &covered)
 {
+    if (text.startsWith(QLatin1String("pdf:"))) {
+        const QStringList ends = text.split(u',');
+        const auto start = ends.size() == 2 ? QNBookLocation::fromText(ends[0]) : std::nullopt;
+        const auto end = ends.size() == 2 ? QNBookLocation::fromText(ends[1]) : std::nullopt;
+        if (!start || !end || !start->isPdf() || !end->isPdf())
+            return std::nullopt;
+        return between(*start, *end, covered);
+    }
     const auto cfi = Cfi::parse(text);
     if (!cfi || !cfi->isValid())
         return std::nullopt;

@@ -289,14 +289,21 @@ QCoro::Task<std::shared_ptr<QNPageLabelCollection>> Book::getPageLabels()
     std::shared_ptr<const BookContent> content = co_await loadContent();
     if (!content->containsPageLabels())
         co_return std::shared_ptr<QNPageLabelCollection>();
-    co_return std::make_shared<QNPageLabelCollection>(content->pageLabels());
+    // The labels' chapter titles need the outline, read off the GUI thread.
+    QFuture<QList<PageLabel>> labels = QtConcurrent::run([content] { return content->pageLabels(); });
+    QList<PageLabel> list = co_await labels;
+    co_return std::make_shared<QNPageLabelCollection>(std::move(list));
 }
 
 QCoro::Task<std::shared_ptr<QNTableOfContentsCollection>> Book::loadTableOfContents()
 {
     auto self = shared_from_this();
     std::shared_ptr<const BookContent> content = co_await loadContent();
-    co_return std::make_shared<QNTableOfContentsCollection>(content->tableOfContents());
+    // A large outline is read off the GUI thread, once.
+    QFuture<QList<TableOfContentsItem>> items
+        = QtConcurrent::run([content] { return content->tableOfContents(); });
+    QList<TableOfContentsItem> list = co_await items;
+    co_return std::make_shared<QNTableOfContentsCollection>(list);
 }
 
 QCoro::Task<QList<Figure>> Book::loadFigures()

@@ -5,6 +5,7 @@
 #include "tessellor/books/EpubContentScanner.h"
 #include "tessellor/books/EpubNavigation.h"
 #include "tessellor/books/EpubPackage.h"
+#include "tessellor/books/PdfPageLayout.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -18,11 +19,13 @@
 #include <QtConcurrent>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tessellor {
 
 struct BookContent::Cache
 {
+    std::once_flag outline;
     QMutex mutex;
     QHash<QString, EpubContentScan> scans;     // by container path
     std::optional<QList<Figure>> figures;
@@ -236,26 +239,26 @@ void BookContent::parseEpub()
     };
     m_toc = navigation.tableOfContents;
     fill(m_toc, 1);
-    finish();
+    buildOutline();
 }
 
 void BookContent::parsePdf()
 {
     m_kind = QNContentKind::pdf;
-    QPdfDocument document;
-    const QPdfDocument::Error error = document.load(m_path);
+    auto document = std::make_shared<QPdfDocument>();
+    const QPdfDocument::Error error = document->load(m_path);
     if (error != QPdfDocument::Error::None)
         throw pdfError(error);
-    m_pageCount = document.pageCount();
+    m_pageCount = document->pageCount();
     if (m_pageCount <= 0)
         throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The PDF file has no pages."));
 
-    m_metadata.setTitle(document.metaData(QPdfDocument::MetaDataField::Title).toString().simplified());
-    const QString author = document.metaData(QPdfDocument::MetaDataField::Author).toString().simplified();
+    m_metadata.setTitle(document->metaData(QPdfDocument::MetaDataField::Title).toString().simplified());
+    const QString author = document->metaData(QPdfDocument::MetaDataField::Author).toString().simplified();
     if (!author.isEmpty())
         m_metadata.setAuthors({author});
-    m_metadata.setDescription(document.metaData(QPdfDocument::MetaDataField::Subject).toString().simplified());
-    const QDateTime created = document.metaData(QPdfDocument::MetaDataField::CreationDate).toDateTime();
+    m_metadata.setDescription(document->metaData(QPdfDocument::MetaDataField::Subject).toString().simplified());
+    const QDateTime created = document->metaData(QPdfDocument::MetaDataField::CreationDate).toDateTime();
     if (created.isValid())
         m_metadata.setPublicationDate(created.date().toString(Qt::ISODate));
     m_metadata.setKind(QStringLiteral("PDF"));
@@ -266,7 +269,7 @@ void BookContent::parsePdf()
     QList<PageLabel> labels;
     bool custom = false;
     for (int page = 0; page < m_pageCount; ++page) {
-        const QString label = document.pageLabel(page);
+        const QString label = document->pageLabel(page);
         if (!label.isEmpty() && label != QString::number(page + 1))
             custom = true;
         labels.append(PageLabel{label.isEmpty() ? QString::number(page + 1) : label, QNBookLocation(page), {}, {}});
@@ -274,8 +277,21 @@ void BookContent::parsePdf()
     if (custom)
         m_pageLabels = labels;
 
+    QFile file(m_path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const uchar *bytes = file.map(0, file.size());
+        if (bytes)
+            m_pdfFirstPageAlone = tessellor::pdfFirstPageStandsAlone(
+                pdfPageLayoutOf(QByteArrayView(reinterpret_cast<const char *>(bytes), file.size())));
+    }
+    m_pdf = std::move(document);
+    // The outline waits for its first reader (buildOutline).
+}
+
+void BookContent::readPdfOutline() const
+{
     QPdfBookmarkModel model;
-    model.setDocument(&document);
+    model.setDocument(m_pdf.get());
     std::function<void(const QModelIndex &, QList<TableOfContentsItem> &, int)> walk =
         [&](const QModelIndex &parent, QList<TableOfContentsItem> &out, int level) {
             if (level > TableOfContentsItem::maxDepth)
@@ -288,7 +304,7 @@ void BookContent::parsePdf()
                 const int page = model.data(index, int(QPdfBookmarkModel::Role::Page)).toInt();
                 if (page >= 0 && page < m_pageCount) {
                     const QPointF point = model.data(index, int(QPdfBookmarkModel::Role::Location)).toPointF();
-                    const double height = document.pagePointSize(page).height();
+                    const double height = m_pdf->pagePointSize(page).height();
                     item.location = QNBookLocation(page, height > 0 ? point.y() / height : 0.0);
                 }
                 walk(index, item.children, level + 1);
@@ -296,10 +312,30 @@ void BookContent::parsePdf()
             }
         };
     walk(QModelIndex(), m_toc, 1);
-    finish();
 }
 
-void BookContent::finish()
+const QList<TableOfContentsItem> &BookContent::tableOfContents() const
+{
+    buildOutline();
+    return m_toc;
+}
+
+const QList<PageLabel> &BookContent::pageLabels() const
+{
+    buildOutline();
+    return m_pageLabels;
+}
+
+void BookContent::buildOutline() const
+{
+    std::call_once(m_cache->outline, [this] {
+        if (m_kind == QNContentKind::pdf && m_pdf)
+            readPdfOutline();
+        finish();
+    });
+}
+
+void BookContent::finish() const
 {
     // Chapter starts, in book order, for chapter lookup; then the derived texts.
     std::function<void(const QList<TableOfContentsItem> &, int)> collect = [&](const QList<TableOfContentsItem> &items,
@@ -315,14 +351,23 @@ void BookContent::finish()
     collect(m_toc, 1);
     std::stable_sort(m_chapterStarts.begin(), m_chapterStarts.end(),
                      [](const auto &a, const auto &b) { return lessLocation(a.first, b.first); });
+    const auto chapterAt = [this](const QNBookLocation &location) {
+        const auto it = std::upper_bound(m_chapterStarts.cbegin(), m_chapterStarts.cend(), location,
+                                         [](const QNBookLocation &value, const auto &start) {
+                                             return lessLocation(value, start.first);
+                                         });
+        return it == m_chapterStarts.cbegin() ? QString() : std::prev(it)->second;
+    };
     for (PageLabel &label : m_pageLabels)
-        label.chapterTitle = chapterTitleAt(label.location);
+        label.chapterTitle = chapterAt(label.location);
     std::function<void(QList<TableOfContentsItem> &, int)> labelItems = [&](QList<TableOfContentsItem> &items, int level) {
         if (level > TableOfContentsItem::maxDepth)
             return;
         for (TableOfContentsItem &item : items) {
-            if (item.location)
-                item.pageLabel = pageLabelAt(*item.location);
+            if (item.location) {
+                const int label = labelIndexAt(*item.location);
+                item.pageLabel = label < 0 ? QString() : m_pageLabels[label].label;
+            }
             labelItems(item.children, level + 1);
         }
     };
@@ -330,6 +375,11 @@ void BookContent::finish()
 }
 
 int BookContent::pageLabelIndexAt(const QNBookLocation &location) const
+{
+    return labelIndexAt(location);
+}
+
+int BookContent::labelIndexAt(const QNBookLocation &location) const
 {
     const auto it = std::upper_bound(m_pageLabels.cbegin(), m_pageLabels.cend(), location,
                                      [](const QNBookLocation &value, const PageLabel &label) {
@@ -346,6 +396,7 @@ QString BookContent::pageLabelAt(const QNBookLocation &location) const
 
 QString BookContent::chapterTitleAt(const QNBookLocation &location) const
 {
+    buildOutline();
     const auto it = std::upper_bound(m_chapterStarts.cbegin(), m_chapterStarts.cend(), location,
                                      [](const QNBookLocation &value, const auto &start) {
                                          return lessLocation(value, start.first);
@@ -411,13 +462,13 @@ QImage BookContent::cover(QSize maxSize) const
 {
     QImage image;
     if (m_kind == QNContentKind::pdf) {
-        QPdfDocument document;
-        if (document.load(m_path) != QPdfDocument::Error::None || document.pageCount() < 1)
+        // The document the book was parsed with: the file is not read again.
+        if (!m_pdf || m_pdf->pageCount() < 1)
             return {};
-        const QSize size = document.pagePointSize(0).scaled(QSizeF(maxSize), Qt::KeepAspectRatio).toSize();
+        const QSize size = m_pdf->pagePointSize(0).scaled(QSizeF(maxSize), Qt::KeepAspectRatio).toSize();
         if (size.isEmpty())
             return {};
-        return document.render(0, size);
+        return m_pdf->render(0, size);
     }
     if (!m_package || m_package->coverImagePath.isEmpty())
         return {};

@@ -25,6 +25,8 @@
 #include <memory>
 #include <optional>
 
+class QPdfDocument;
+
 namespace tessellor {
 
 class EpubArchive;
@@ -45,9 +47,11 @@ public:
     QNContentKind kind() const { return m_kind; }
     const QString &path() const { return m_path; }
     const QNBookMetadata &metadata() const { return m_metadata; }
-    const QList<TableOfContentsItem> &tableOfContents() const { return m_toc; }
-    // In book order.
-    const QList<PageLabel> &pageLabels() const { return m_pageLabels; }
+    // A PDF's outline is read on first use, not while the book opens; the
+    // first call (on any thread) reads it, later ones wait for that reading.
+    const QList<TableOfContentsItem> &tableOfContents() const;
+    // In book order, each with its chapter title.
+    const QList<PageLabel> &pageLabels() const;
     bool containsPageLabels() const { return !m_pageLabels.isEmpty(); }
     const QList<EpubLandmark> &landmarks() const { return m_landmarks; }
     int pageCount() const { return m_pageCount; }     // PDF pages; EPUB spine items
@@ -73,25 +77,39 @@ public:
     // text. Throws BookOpenError for paths that are not image files of the book.
     std::shared_ptr<QNImageData> image(const QString &path) const;
 
+    // PDF only (null for EPUB): the document, opened once when the book was
+    // parsed and shared by the cover and the book view. QtPdf serialises its
+    // use, so any thread may draw with it.
+    std::shared_ptr<QPdfDocument> pdfDocument() const { return m_pdf; }
+    // PDF only: whether the first page stands alone when pages face each other.
+    bool pdfFirstPageStandsAlone() const { return m_pdfFirstPageAlone; }
+
     // EPUB only (null for PDF): the container, for serving the book's own files.
     const EpubArchive *archive() const { return m_archive.get(); }
     const EpubPackage *package() const { return m_package.get(); }
 
 private:
     BookContent();
-    void finish();
+    void finish() const;
     void parseEpub();
     void parsePdf();
+    // The contents, the chapter starts and the labels' chapter titles.
+    void buildOutline() const;
+    void readPdfOutline() const;
+    int labelIndexAt(const QNBookLocation &location) const;
     // An SVG file of the book at `path` with its pictures inlined and nothing else referred to.
     QByteArray selfContainedSvg(const QByteArray &svg, const QString &path) const;
 
     QNContentKind m_kind = QNContentKind::undetermined;
     QString m_path;
     QNBookMetadata m_metadata;
-    QList<TableOfContentsItem> m_toc;
-    QList<PageLabel> m_pageLabels;
+    // Written once, by buildOutline (under the cache's once flag).
+    mutable QList<TableOfContentsItem> m_toc;
+    mutable QList<PageLabel> m_pageLabels;
     QList<EpubLandmark> m_landmarks;
-    QList<QPair<QNBookLocation, QString>> m_chapterStarts;   // sorted
+    mutable QList<QPair<QNBookLocation, QString>> m_chapterStarts;   // sorted
+    std::shared_ptr<QPdfDocument> m_pdf;
+    bool m_pdfFirstPageAlone = true;
     int m_pageCount = 0;
     std::unique_ptr<EpubArchive> m_archive;
     std::unique_ptr<EpubPackage> m_package;

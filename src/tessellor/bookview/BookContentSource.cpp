@@ -4,7 +4,6 @@
 #include "tessellor/books/EpubArchive.h"
 #include "tessellor/books/EpubPackage.h"
 
-#include <QFile>
 
 namespace tessellor {
 
@@ -111,6 +110,8 @@ BookContentSource::BookContentSource(QString bookId, std::shared_ptr<const BookC
             m_spine.append(spineItem);
         }
     }
+    if (m_kind == Kind::pdf)
+        return; // a PDF's pages and outline are its document's; its outline is read later
     for (const PageLabel &label : m_content->pageLabels()) {
         if (label.href.isEmpty())
             continue;
@@ -152,14 +153,14 @@ bool BookContentSource::isScripted(const QString &path) const
     return item && item->hasProperty(QStringLiteral("scripted"));
 }
 
-std::unique_ptr<QIODevice> BookContentSource::openPdf() const
+std::shared_ptr<QPdfDocument> BookContentSource::pdfDocument() const
 {
-    if (m_kind != Kind::pdf)
-        return nullptr;
-    auto file = std::make_unique<QFile>(m_content->path());
-    if (!file->open(QIODevice::ReadOnly))
-        return nullptr;
-    return file;
+    return m_content->pdfDocument();
+}
+
+bool BookContentSource::pdfFirstPageStandsAlone() const
+{
+    return m_content->pdfFirstPageStandsAlone();
 }
 
 } // namespace tessellor

@@ -21,7 +21,8 @@ public:
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
-    std::unique_ptr<QIODevice> openPdf() const override;
+    std::shared_ptr<QPdfDocument> pdfDocument() const override;
+    bool pdfFirstPageStandsAlone() const override;
 
     const std::shared_ptr<const BookContent> &content() const { return m_content; }
 

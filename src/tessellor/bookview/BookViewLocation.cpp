@@ -1,15 +1,18 @@
 #include "tessellor/bookview/BookViewLocation.h"
 
-#include <QRegularExpression>
+#include "tessellor/books/QNBookLocation.h"
 
 namespace tessellor {
 
 std::optional<BookViewLocation> BookViewLocation::fromCfi(const QString &text)
 {
-    static const QRegularExpression pdfForm(QStringLiteral("^pdf:page=(0|[1-9][0-9]{0,8})$"));
-    const auto pdf = pdfForm.match(text);
-    if (pdf.hasMatch())
-        return pdfPage(pdf.captured(1).toInt());
+    if (text.startsWith(QLatin1String("pdf:"))) {
+        // The books layer's reading of the form, so that both agree on every text.
+        const auto pdf = QNBookLocation::fromText(text);
+        if (!pdf || !pdf->isPdf() || text.size() > 64 || text != text.trimmed())
+            return std::nullopt;
+        return pdfPage(pdf->pdfPage(), pdf->pdfY(), pdf->pdfCharacter());
+    }
     const auto cfi = EpubCfi::parse(text);
     if (!cfi)
         return std::nullopt;
@@ -24,11 +27,14 @@ BookViewLocation BookViewLocation::fromEpubCfi(const EpubCfi &cfi)
     return location;
 }
 
-BookViewLocation BookViewLocation::pdfPage(int pageIndex)
+BookViewLocation BookViewLocation::pdfPage(int pageIndex, double y, int character)
 {
+    const QNBookLocation place(pageIndex, y, character);
     BookViewLocation location;
-    location.m_pdfPage = std::max(pageIndex, 0);
-    location.m_text = QStringLiteral("pdf:page=%1").arg(location.m_pdfPage);
+    location.m_pdfPage = place.pdfPage();
+    location.m_pdfY = place.pdfY();
+    location.m_pdfCharacter = place.pdfCharacter();
+    location.m_text = place.getCFI();
     return location;
 }
 
@@ -38,7 +44,8 @@ BookViewLocation::Comparison BookViewLocation::compare(const BookViewLocation &o
     if (m_cfi && other.m_cfi)
         order = m_cfi->compare(*other.m_cfi);
     else if (isPdfPage() && other.isPdfPage())
-        order = m_pdfPage < other.m_pdfPage ? -1 : (m_pdfPage > other.m_pdfPage ? 1 : 0);
+        order = QNBookLocation(m_pdfPage, m_pdfY, m_pdfCharacter)
+                    .order(QNBookLocation(other.m_pdfPage, other.m_pdfY, other.m_pdfCharacter));
     else
         order = QString::compare(m_text, other.m_text); // different kinds never meet in one book
     if (order == 0)

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QPdfDocument;
+
 namespace tessellor {
 
 // When a fixed-layout page may stand beside another as a spread: never, in
@@ -76,8 +78,12 @@ public:
     virtual QList<BookTarget> pageList() const { return {}; }
     virtual QList<BookTarget> contents() const { return {}; }
 
-    // The document of a PDF book.
-    virtual std::unique_ptr<QIODevice> openPdf() const { return nullptr; }
+    // The document of a PDF book, opened once and shared by whatever shows
+    // it; null for other books and for a document that cannot be read.
+    virtual std::shared_ptr<QPdfDocument> pdfDocument() const { return nullptr; }
+    // Whether, when pages face each other, the first stands alone: as the
+    // document's own layout asks, else as a printed book opens, on its cover.
+    virtual bool pdfFirstPageStandsAlone() const { return true; }
 };
 
 } // namespace tessellor

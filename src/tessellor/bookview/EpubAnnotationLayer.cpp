@@ -56,8 +56,20 @@ EpubAnnotationLayer::~EpubAnnotationLayer()
 
 bool EpubAnnotationLayer::pageUsable() const
 {
-    // Once the section is opened the page takes commands, while it settles too.
+    // Once the section is opened the page takes commands, while it settles
+    // too; fixed-layout pages once the document that holds them answers.
+    if (m_view.showingFixed())
+        return m_view.m_pagesDocumentReady;
     return m_view.m_pageReady && m_view.m_section >= 0;
+}
+
+QString EpubAnnotationLayer::command(const char *name) const
+{
+    // Fixed-layout pages take the same commands under the pages' names.
+    const QString type = QString::fromLatin1(name);
+    if (!m_view.showingFixed())
+        return type;
+    return QStringLiteral("fixed") + type.at(0).toUpper() + type.mid(1);
 }
 
 // ---- what the page reports ----
@@ -98,8 +110,10 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
 
 std::optional<QNBookTextRange> EpubAnnotationLayer::rangeOf(const QVariantMap &event) const
 {
-    const auto start = bookLocation(m_view.locationOf(event.value("start")));
-    const auto end = bookLocation(m_view.locationOf(event.value("end")));
+    // A fixed-layout page of a spread says which page it is.
+    const int section = event.value("section", -1).toInt();
+    const auto start = bookLocation(m_view.locationOf(event.value("start"), section));
+    const auto end = bookLocation(m_view.locationOf(event.value("end"), section));
     if (!start || !end)
         return std::nullopt;
     return QNBookTextRange::between(*start, *end, event.value("text").toString());
@@ -144,7 +158,7 @@ void EpubAnnotationLayer::ask(Request request)
     }
     const int id = m_nextRequest++;
     m_requests.insert(id, request);
-    m_view.send({ { "type", "selectionQuery" }, { "request", id } });
+    m_view.send({ { "type", command("selectionQuery") }, { "request", id } });
 }
 
 void EpubAnnotationLayer::getSelectionTextAsync(QNTaskDelegateForString *delegate)
@@ -211,7 +225,7 @@ void EpubAnnotationLayer::createHighlight(const QVariantMap &answer, const QStri
         return;
     }
     // The new highlight shows in place of the selection.
-    m_view.send({ { "type", "clearSelection" } });
+    m_view.send({ { "type", command("clearSelection") } });
     const QNPopupMenuLocation location = menuLocation(answer.value("rect"));
     m_view.notify([&](QNBookReaderDelegate &d) { d.highlightCreated(token, context, location); });
 }
@@ -262,7 +276,7 @@ void EpubAnnotationLayer::scrollEnded()
 {
     if (!m_menu || m_menu->wasDismissed() || m_menu->menuIsVisible() || !pageUsable())
         return;
-    QVariantMap query { { "type", "menuRect" } };
+    QVariantMap query { { "type", command("menuRect") } };
     if (m_menuTarget == MenuTarget::highlight)
         query.insert("highlight", m_menuHighlight);
     m_view.send(query);
@@ -314,42 +328,54 @@ void EpubAnnotationLayer::sectionLeaving()
     dismissMenu();
 }
 
-QVariantMap EpubAnnotationLayer::endpoint(const QNBookLocation &location, bool isStart) const
+QVariantMap EpubAnnotationLayer::endpoint(const QNBookLocation &location, bool isStart, int shown) const
 {
     const auto view = BookViewLocation::fromCfi(location.getCFI());
     if (!view || !view->cfi())
         return {};
     const int section = view->cfi()->spineIndex();
-    if (section < m_view.m_section)
+    if (section < shown)
         return isStart ? QVariantMap { { "position", "start" } } : QVariantMap {};
-    if (section > m_view.m_section)
+    if (section > shown)
         return isStart ? QVariantMap {} : QVariantMap { { "position", "end" } };
     return m_view.targetOf(*view);
+}
+
+QVariantList EpubAnnotationLayer::highlightsIn(int section) const
+{
+    QVariantList highlights;
+    const auto annotations = m_view.m_annotations;
+    if (!annotations)
+        return highlights;
+    // Fixed-layout pages are drawn by their publisher: highlights keep their light colour there.
+    const bool night = m_view.m_controls.values().mode == nightMode && !m_view.showingFixed();
+    const auto collection = annotations->highlights();
+    for (const QNHighlightToken token : collection->tokens()) {
+        const auto range = collection->getTextRange(token);
+        if (!range)
+            continue;
+        const QVariantMap start = endpoint(range->startLocation, true, section);
+        const QVariantMap end = endpoint(range->endLocation, false, section);
+        if (start.isEmpty() || end.isEmpty())
+            continue; // in another section
+        const QString colour = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
+        highlights.append(QVariantMap {
+            { "id", token.id }, { "start", start }, { "end", end }, { "colour", checkedColour(colour) } });
+    }
+    return highlights;
 }
 
 void EpubAnnotationLayer::redraw()
 {
     if (!pageUsable())
         return; // the section's opening draws them
-    QVariantList highlights;
-    if (const auto annotations = m_view.m_annotations) {
-        const bool night = m_view.m_controls.values().mode == nightMode;
-        const auto collection = annotations->highlights();
-        for (const QNHighlightToken token : collection->tokens()) {
-            const auto range = collection->getTextRange(token);
-            if (!range)
-                continue;
-            const QVariantMap start = endpoint(range->startLocation, true);
-            const QVariantMap end = endpoint(range->endLocation, false);
-            if (start.isEmpty() || end.isEmpty())
-                continue; // in another section
-            const QString colour
-                = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
-            highlights.append(QVariantMap { { "id", token.id },
-                                            { "start", start },
-                                            { "end", end },
-                                            { "colour", checkedColour(colour) } });
-        }
+    if (m_view.showingFixed()) {
+        // Each page of the spread draws the highlights in it.
+        QVariantList pages;
+        for (int section : m_view.shownPages())
+            pages.append(QVariantMap { { "index", section }, { "highlights", highlightsIn(section) } });
+        m_view.send({ { "type", "fixedAnnotations" }, { "pages", pages } });
+        return;
     }
     QVariantList markers;
     if (const auto enrichments = m_points.drillwiseEnrichmentCollection()) {
@@ -362,8 +388,9 @@ void EpubAnnotationLayer::redraw()
             markers.append(QVariantMap { { "id", token.id }, { "at", m_view.targetOf(*view) } });
         }
     }
-    m_view.send(
-        { { "type", "annotations" }, { "highlights", highlights }, { "markers", markers } });
+    m_view.send({ { "type", "annotations" },
+                  { "highlights", highlightsIn(m_view.m_section) },
+                  { "markers", markers } });
 }
 
 } // namespace tessellor

@@ -18,7 +18,8 @@ class BookViewLocation;
 class EpubBookViewController;
 class QNTaskDelegateForString;
 
-// The reader's own marks in a reflowable book's page: the selection and what
+// The reader's own marks in a book's page, reflowable or fixed-layout (each
+// page of a spread in a document of its own): the selection and what
 // is made of it (its text, copies, highlights), the highlights drawn over the
 // text in their highlighter's colour (the dark one in the night mode), taps
 // on them, user bookmarks and the practice-question icons. The page script
@@ -75,7 +76,13 @@ private:
     void showMenu(const QNPopupMenuLocation &location, MenuTarget target, qint32 highlight = 0);
     std::optional<QNBookTextRange> rangeOf(const QVariantMap &event) const;
     QNPopupMenuLocation menuLocation(const QVariant &pageRect) const;
-    QVariantMap endpoint(const QNBookLocation &location, bool isStart) const;
+    // Where a highlight's end lies in the section `shown`: a place in it, its
+    // start or end for an end before or after it, none when the highlight
+    // does not reach it.
+    QVariantMap endpoint(const QNBookLocation &location, bool isStart, int shown) const;
+    QVariantList highlightsIn(int section) const;
+    // The name of a command to the page, for the kind of page shown.
+    QString command(const char *name) const;
 
     EpubBookViewController &m_view;
     QNContentPointOfInterestSet m_points;

@@ -995,7 +995,10 @@ void EpubBookViewController::onFixedState(const QVariantMap &event)
             emit pageLoadFailed(where.getCFI(), error);
         }
     }
+    const bool opened = m_loading;
     announceState(event);
+    if (opened)
+        m_annotationLayer->sectionOpened(); // the pages shown draw their highlights
     if (scaleChanged) {
         notify([&](QNBookReaderDelegate &d) {
             d.fixedLayoutScaleDidChange(scale, scale <= fitScale + 1e-6);

@@ -1,6 +1,9 @@
 #include "tessellor/bookview/MemoryBookSource.h"
 
+#include "tessellor/books/PdfPageLayout.h"
+
 #include <QBuffer>
+#include <QPdfDocument>
 
 namespace tessellor {
 
@@ -40,14 +43,27 @@ QString MemoryBookSource::mediaType(const QString &path) const
     return m_types.value(path);
 }
 
-std::unique_ptr<QIODevice> MemoryBookSource::openPdf() const
+std::shared_ptr<QPdfDocument> MemoryBookSource::pdfDocument() const
 {
+    QMutexLocker lock(&m_pdfMutex);
+    if (m_pdfRead)
+        return m_pdfDocument;
+    m_pdfRead = true;
     if (m_pdf.isEmpty())
         return nullptr;
-    auto buffer = std::make_unique<QBuffer>();
+    auto document = std::make_shared<QPdfDocument>();
+    auto *buffer = new QBuffer(document.get());
     buffer->setData(m_pdf);
     buffer->open(QIODevice::ReadOnly);
-    return buffer;
+    document->load(buffer);
+    if (document->status() == QPdfDocument::Status::Ready && document->pageCount() > 0)
+        m_pdfDocument = std::move(document);
+    return m_pdfDocument;
+}
+
+bool MemoryBookSource::pdfFirstPageStandsAlone() const
+{
+    return tessellor::pdfFirstPageStandsAlone(pdfPageLayoutOf(m_pdf));
 }
 
 } // namespace tessellor

@@ -3,6 +3,7 @@
 #include "tessellor/bookview/BookViewSource.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 
 namespace tessellor {
@@ -18,7 +19,13 @@ public:
     void addSpineItem(const BookSpineItem &item, const QByteArray &data);
     void setPageList(QList<BookTarget> list) { m_pageList = std::move(list); }
     void setContents(QList<BookTarget> contents) { m_contents = std::move(contents); }
-    void setPdf(QByteArray data) { m_pdf = std::move(data); }
+    void setPdf(QByteArray data)
+    {
+        QMutexLocker lock(&m_pdfMutex);
+        m_pdf = std::move(data);
+        m_pdfRead = false;
+        m_pdfDocument.reset();
+    }
     void setRightToLeft(bool rightToLeft) { m_rightToLeft = rightToLeft; }
 
     QString bookId() const override { return m_bookId; }
@@ -30,7 +37,8 @@ public:
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
-    std::unique_ptr<QIODevice> openPdf() const override;
+    std::shared_ptr<QPdfDocument> pdfDocument() const override;
+    bool pdfFirstPageStandsAlone() const override;
 
 private:
     QString m_bookId;
@@ -42,6 +50,9 @@ private:
     QList<BookTarget> m_pageList;
     QList<BookTarget> m_contents;
     QByteArray m_pdf;
+    mutable QMutex m_pdfMutex;
+    mutable std::shared_ptr<QPdfDocument> m_pdfDocument;
+    mutable bool m_pdfRead = false;
     bool m_rightToLeft = false;
 };
 

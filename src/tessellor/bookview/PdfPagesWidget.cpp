@@ -1,17 +1,37 @@
 #include "tessellor/bookview/PdfPagesWidget.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPdfDocument>
 
 namespace tessellor {
 
-PdfPagesWidget::PdfPagesWidget(QPdfDocument *document, QWidget *parent) : QWidget(parent), m_document(document) {}
+namespace {
 
-QSizeF PdfPagesWidget::spreadPointSize(QPdfDocument *document, const QList<int> &pages)
+// Rendered pages kept besides those in sight, for turning back and forth.
+constexpr int keptImages = 8;
+
+} // namespace
+
+PdfPagesWidget::PdfPagesWidget(std::shared_ptr<QPdfDocument> document, QWidget *parent)
+    : QWidget(parent), m_document(std::move(document))
+{
+}
+
+QSizeF PdfPagesWidget::pointSize(int page) const
+{
+    auto it = m_pointSizes.constFind(page);
+    if (it == m_pointSizes.constEnd())
+        it = m_pointSizes.insert(page, m_document->pagePointSize(page));
+    return *it;
+}
+
+QSizeF PdfPagesWidget::rowPointSize(const QList<int> &pages) const
 {
     QSizeF size;
     for (int page : pages) {
-        const QSizeF s = document->pagePointSize(page);
+        // An empty half of a spread is as large as the page beside it.
+        const QSizeF s = pointSize(page >= 0 ? page : pages.value(pages.indexOf(page) == 0 ? 1 : 0));
         size.setWidth(size.width() + s.width());
         size.setHeight(std::max(size.height(), s.height()));
     }
@@ -20,40 +40,157 @@ QSizeF PdfPagesWidget::spreadPointSize(QPdfDocument *document, const QList<int> 
     return size;
 }
 
-void PdfPagesWidget::showPages(const QList<int> &pages, double scale, const QColor &background)
+void PdfPagesWidget::showRows(const QList<QList<int>> &rows, double scale, const QColor &background)
 {
-    m_pages = pages;
+    if (!qFuzzyCompare(scale, m_scale)) {
+        m_images.clear();
+        m_recent.clear();
+    }
+    m_rows = rows;
     m_scale = scale;
     m_background = background;
-    m_images.clear();
-    const qreal ratio = devicePixelRatioF();
+    m_rowTops.clear();
+    m_rowHeights.clear();
+    m_pageRects.clear();
     int width = 0;
-    int height = 0;
-    for (int page : pages) {
-        const QSize size = (m_document->pagePointSize(page) * scale).toSize();
-        QImage image = m_document->render(page, size * ratio);
-        image.setDevicePixelRatio(ratio);
-        m_images.append(image);
-        width += size.width();
-        height = std::max(height, size.height());
+    QList<int> widths;
+    for (const QList<int> &row : rows) {
+        const QSize rowSize = (rowPointSize(row) * scale).toSize();
+        const int w = rowSize.width();
+        const int h = rowSize.height();
+        widths.append(w);
+        m_rowHeights.append(h);
+        width = std::max(width, w);
     }
-    if (pages.size() > 1)
-        width += gap;
-    m_size = QSize(width, height);
+    int y = 0;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        if (r > 0)
+            y += gap;
+        m_rowTops.append(y);
+        int x = (width - widths[r]) / 2;
+        for (int i = 0; i < rows[r].size(); ++i) {
+            const int page = rows[r][i];
+            const int shownPage = page >= 0 ? page : rows[r].value(i == 0 ? 1 : 0);
+            const QSize size = (pointSize(shownPage) * scale).toSize();
+            if (page >= 0)
+                m_pageRects.insert(page, QRectF(QPointF(x, y), QSizeF(size)));
+            x += size.width() + gap;
+        }
+        y += m_rowHeights[r];
+    }
+    m_size = QSize(width, y);
     setFixedSize(m_size);
     update();
 }
 
-void PdfPagesWidget::paintEvent(QPaintEvent *)
+int PdfPagesWidget::rowAt(double y) const
+{
+    for (qsizetype r = 0; r < m_rowTops.size(); ++r) {
+        if (y < m_rowTops[r] + m_rowHeights[r])
+            return int(r);
+    }
+    return int(m_rowTops.size()) - 1;
+}
+
+int PdfPagesWidget::pageAt(const QPointF &point, QPointF *inPage, bool nearest) const
+{
+    int found = -1;
+    double best = 0;
+    for (auto it = m_pageRects.cbegin(); it != m_pageRects.cend(); ++it) {
+        const QRectF &r = it.value();
+        const double dx = std::max({ r.left() - point.x(), 0.0, point.x() - r.right() });
+        const double dy = std::max({ r.top() - point.y(), 0.0, point.y() - r.bottom() });
+        const double distance = dx * dx + dy * dy;
+        if ((distance == 0 || nearest) && (found < 0 || distance < best)) {
+            found = it.key();
+            best = distance;
+        }
+    }
+    if (found >= 0 && inPage) {
+        const QRectF r = m_pageRects.value(found);
+        const QSizeF points = pointSize(found);
+        const double sx = r.width() > 0 ? points.width() / r.width() : 1;
+        const double sy = r.height() > 0 ? points.height() / r.height() : 1;
+        *inPage = QPointF(std::clamp((point.x() - r.left()) * sx, 0.0, points.width()),
+                          std::clamp((point.y() - r.top()) * sy, 0.0, points.height()));
+    }
+    return found;
+}
+
+QRectF PdfPagesWidget::fromPage(int page, const QRectF &rect) const
+{
+    const QRectF r = m_pageRects.value(page);
+    const QSizeF points = pointSize(page);
+    if (r.isEmpty() || points.isEmpty())
+        return {};
+    const double sx = r.width() / points.width();
+    const double sy = r.height() / points.height();
+    return QRectF(r.left() + rect.left() * sx, r.top() + rect.top() * sy, rect.width() * sx, rect.height() * sy);
+}
+
+void PdfPagesWidget::setMarks(QList<Mark> highlights, QList<Mark> selection)
+{
+    m_highlights = std::move(highlights);
+    m_selection = std::move(selection);
+    update();
+}
+
+QImage PdfPagesWidget::image(int page, const QSize &size)
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size) * ratio).toSize();
+    auto it = m_images.find(page);
+    if (it == m_images.end() || it->size() != pixels) {
+        QImage rendered = m_document->render(page, pixels);
+        rendered.setDevicePixelRatio(ratio);
+        it = m_images.insert(page, rendered);
+    }
+    m_recent.removeOne(page);
+    m_recent.append(page);
+    return *it;
+}
+
+void PdfPagesWidget::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), m_background);
-    int x = 0;
-    for (const QImage &image : m_images) {
-        const QSizeF logical = image.size() / image.devicePixelRatio();
-        painter.fillRect(QRectF(QPointF(x, 0), logical), Qt::white);
-        painter.drawImage(QPointF(x, 0), image);
-        x += int(logical.width()) + gap;
+    painter.fillRect(event->rect(), m_background);
+    QList<int> inSight;
+    for (auto it = m_pageRects.cbegin(); it != m_pageRects.cend(); ++it) {
+        const QRectF r = it.value();
+        if (!r.intersects(event->rect()))
+            continue;
+        inSight.append(it.key());
+        painter.fillRect(r, Qt::white);
+        painter.drawImage(r.topLeft(), image(it.key(), r.size().toSize()));
+    }
+    const auto draw = [&](const QList<Mark> &marks, QPainter::CompositionMode mode) {
+        painter.setCompositionMode(mode);
+        painter.setPen(Qt::NoPen);
+        for (const Mark &mark : marks) {
+            if (!inSight.contains(mark.page))
+                continue;
+            const QRectF r = m_pageRects.value(mark.page);
+            const QSizeF points = pointSize(mark.page);
+            if (points.isEmpty())
+                continue;
+            QTransform toWidget;
+            toWidget.translate(r.left(), r.top());
+            toWidget.scale(r.width() / points.width(), r.height() / points.height());
+            painter.setBrush(mark.colour);
+            for (const QPolygonF &polygon : mark.bounds)
+                painter.drawPolygon(toWidget.map(polygon));
+        }
+    };
+    // Highlights tint the text under them; the selection lies over it.
+    draw(m_highlights, QPainter::CompositionMode_Multiply);
+    draw(m_selection, QPainter::CompositionMode_SourceOver);
+    // Pages long out of sight give their images back.
+    while (m_recent.size() > inSight.size() + keptImages) {
+        const int oldest = m_recent.takeFirst();
+        if (inSight.contains(oldest))
+            m_recent.append(oldest);
+        else
+            m_images.remove(oldest);
     }
 }
 

@@ -76,6 +76,8 @@ void ViewerBookViewController::setBookReaderDelegate(QNBookReaderDelegate *deleg
     if (!m_delegate)
         return;
     m_delegate->customizeAppearance(m_appearance);
+    // The placeholder takes the colour the delegate asks for.
+    refreshPlaceholder();
     // A delegate that arrives during a load hears of it, so that every
     // loading report it gets has its end.
     if (isLoading())

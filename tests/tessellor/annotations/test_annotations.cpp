@@ -143,8 +143,8 @@ TEST(BookTextRange, IsBuiltAndComparedAsOneCfi)
     EXPECT_EQ(*again, *forward);
     EXPECT_EQ(again->startLocation.compare(at(p1mid)), QNBookLocation::same);
 
-    // PDF places and unreadable text make no range.
-    EXPECT_FALSE(QNBookTextRange::between(QNBookLocation(3), QNBookLocation(4)));
+    // Places of two kinds and unreadable text make no range.
+    EXPECT_FALSE(QNBookTextRange::between(QNBookLocation(3), at(p1)));
     EXPECT_FALSE(QNBookTextRange::fromCFI("epubcfi(/6/4!/4/2/1:0"));
     EXPECT_FALSE(QNBookTextRange::fromCFI("<script>"));
 
@@ -161,6 +161,51 @@ TEST(BookTextRange, IsBuiltAndComparedAsOneCfi)
     EXPECT_TRUE(forward->intersects(range(p2, ch2, "b"))); // overlapping
     EXPECT_FALSE(forward->intersects(range(ch2, ch2end, "c"))); // after it
     EXPECT_FALSE(forward->intersects(range(p1, "epubcfi(/6/4[ch1]!/4/2[p1]/1:11)", "d")));
+}
+
+TEST(BookTextRange, RunsBetweenTwoPdfPlacesAndReadsBackFromItsText)
+{
+    // Places on a page: by page, then the share of the page above, then the character.
+    struct Order
+    {
+        QString a, b;
+        int sign;
+    };
+    for (const Order &o : { Order { "pdf:page=2", "pdf:page=2;y=0.5", -1 },
+                            Order { "pdf:page=3;y=0.1", "pdf:page=2;y=0.9", 1 },
+                            Order { "pdf:page=2;y=0.5;c=10", "pdf:page=2;y=0.5;c=12", -1 },
+                            Order { "pdf:page=2;y=0.5", "pdf:page=2;y=0.50", 0 } }) {
+        const auto a = QNBookLocation::fromText(o.a);
+        const auto b = QNBookLocation::fromText(o.b);
+        ASSERT_TRUE(a && b) << o.a.toStdString();
+        EXPECT_EQ(a->order(*b) < 0 ? -1 : a->order(*b) > 0 ? 1 : 0, o.sign) << o.a.toStdString();
+    }
+    for (const QString bad : { "pdf:page=2;y=1.5", "pdf:page=2;c=-1", "pdf:page=2;y=0.1;y=0.2", "pdf:y=0.3",
+                               "pdf:page=2;z=1" })
+        EXPECT_FALSE(QNBookLocation::fromText(bad)) << bad.toStdString();
+
+    // Given in either order, the range runs in the text's order; on one page
+    // the characters decide even where a line sits higher than the one before.
+    const QNBookLocation start(4, 0.31, 10);
+    const QNBookLocation end(4, 0.30, 24);
+    const auto range = QNBookTextRange::between(end, start, "some words");
+    ASSERT_TRUE(range);
+    EXPECT_TRUE(range->isPdf());
+    EXPECT_EQ(range->startLocation.pdfCharacter(), 10);
+    EXPECT_EQ(range->getCFI(), "pdf:page=4;y=0.31;c=10,pdf:page=4;y=0.3;c=24");
+    const auto again = QNBookTextRange::fromCFI(range->getCFI(), "some words");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, *range);
+
+    // A range of pages filters what lies on them.
+    const auto pages = QNBookTextRange::between(QNBookLocation(2), QNBookLocation(3, 1.0));
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(pages->contains(QNBookLocation(2, 0.7)));
+    EXPECT_TRUE(pages->contains(QNBookLocation(3, 0.2, 5)));
+    EXPECT_FALSE(pages->contains(QNBookLocation(4)));
+    EXPECT_TRUE(pages->intersects(*range) == false);
+    for (const QString bad : { "pdf:page=2", "pdf:page=2,epubcfi(/6/4!/4)", "pdf:page=2,pdf:page=3,pdf:page=4" })
+        EXPECT_FALSE(QNBookTextRange::fromCFI(bad)) << bad.toStdString();
 }
 
 TEST_F(AnnotationsTest, ANewUserGetsTheSeedHighlightersOnceAndTheyPersist)
@@ -458,6 +503,8 @@ TEST_F(AnnotationsTest, BookmarksAreKeptListedAndDeleted)
     const auto twice = errorOf([&] { book()->makeUserBookmark(at(p2)); });
     ASSERT_TRUE(twice);
     EXPECT_EQ(twice->kind(), TessellorError::Kind::invalidArgument);
+    // A PDF page is one place by its index, however far down it is marked.
+    EXPECT_TRUE(errorOf([&] { book("pdf-book")->makeUserBookmark(QNBookLocation(12, 0.75)); }));
     EXPECT_TRUE(errorOf([&] { book()->makeUserBookmark(QNBookLocation(Cfi())); }));
     EXPECT_TRUE(errorOf([&] { book()->bookmarks()->deleteBookmark(QNBookmarkToken { 777 }); }));
     EXPECT_EQ(delegate.counts.size(), 3);

@@ -73,6 +73,26 @@ struct Reader
         return spy.takeFirst().at(0).toMap();
     }
 
+    // Presses on one point, drags through the text to another and lets go,
+    // as a hand would. The events go to the view itself: moving the system's
+    // pointer would add motion of its own, without the button, mid-drag.
+    void dragInView(QPoint from, QPoint to)
+    {
+        QWidget *target = epub->webView()->focusProxy();
+        ASSERT_NE(target, nullptr);
+        auto send
+            = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+                  QMouseEvent event(type, at, target->mapToGlobal(at), button, held, {});
+                  QApplication::sendEvent(target, &event);
+                  QTest::qWait(20);
+              };
+        send(QEvent::MouseMove, from, Qt::NoButton, {});
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 8; ++step)
+            send(QEvent::MouseMove, from + (to - from) * step / 8, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, {});
+    }
+
     QString titleAfterSettling()
     {
         QTest::qWait(600); // give a script that should not run the chance to

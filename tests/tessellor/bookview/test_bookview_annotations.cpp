@@ -86,25 +86,11 @@ struct AnnotatedReader : Reader
                  QPoint(int(r[2].toDouble() * zoom) - 1, int(r[3].toDouble() * zoom)) };
     }
 
-    // Presses on one point, drags through the line to another and lets go, as
-    // a hand would. The events go to the view itself: moving the system's
-    // pointer would add motion of its own, without the button, mid-drag.
+    // Drags through the text once scrolling into view has settled.
     void drag(QPoint from, QPoint to)
     {
-        QWidget *target = epub->webView()->focusProxy();
-        ASSERT_NE(target, nullptr);
         QTest::qWait(300); // scrolling into view settles
-        auto send
-            = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
-                  QMouseEvent event(type, at, target->mapToGlobal(at), button, held, {});
-                  QApplication::sendEvent(target, &event);
-                  QTest::qWait(20);
-              };
-        send(QEvent::MouseMove, from, Qt::NoButton, {});
-        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-        for (int step = 1; step <= 8; ++step)
-            send(QEvent::MouseMove, from + (to - from) * step / 8, Qt::NoButton, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, {});
+        dragInView(from, to);
     }
 
     void clickAt(QPoint at)

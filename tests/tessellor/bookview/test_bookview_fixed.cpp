@@ -6,10 +6,18 @@
 
 #include "support/EpubWriter.h"
 
+#include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNHighlightCollection.h"
+#include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
+#include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/core/StorageDatabase.h"
+#include "tessellor/core/StorageEntity.h"
 
+#include <QDir>
 #include <QRectF>
+#include <QTemporaryDir>
 
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
@@ -28,6 +36,7 @@ struct FixedBookOptions
     QList<QStringList> itemref; // itemref properties, page by page
     bool bookFixed = true; // rendition:layout of the package
     int missingPage = -1; // a page whose file is not in the book
+    bool words = false; // a line of words on each page
 };
 
 // Pages of 600 by 800: a coloured ground, a large number, a link on the
@@ -64,6 +73,10 @@ std::shared_ptr<BookContentSource> fixedBook(const FixedBookOptions &options)
         if (i == 1)
             body += QStringLiteral("<p style=\"margin:60px\"><img id=\"square\" "
                                    "src=\"../images/square.png\" alt=\"A square\"/></p>");
+        if (options.words)
+            body += QStringLiteral("<p id=\"words\" style=\"margin:60px;font-size:40px;color:#ffffff\">"
+                                   "Words written on page %1</p>")
+                        .arg(i + 1);
         page.body = body + QStringLiteral("</div>");
         page.itemrefProperties = options.itemref.value(i);
         writer.addSection(page);
@@ -143,6 +156,31 @@ struct FixedReader : Reader
         const QPoint at(int(r[0].toDouble()), int(r[1].toDouble()));
         QTest::mouseMove(target, at);
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    }
+    // The left edge of character `from` and the right edge of `to` of the
+    // words on the shown page of spine index `page`, in the view.
+    std::pair<QPoint, QPoint> wordSpan(int page, int from, int to)
+    {
+        const QVariantList r
+            = runInPage(
+                  QStringLiteral(
+                      "(function(){var fs=document.querySelectorAll('iframe');for(var i=0;i<fs.length;++i){"
+                      "var d=fs[i].contentDocument;var e=d&&d.getElementById('words');"
+                      "if(!e||e.textContent.indexOf('page %1')<0)continue;"
+                      "var f=fs[i].getBoundingClientRect();var s=f.width/fs[i].offsetWidth;var t=e.firstChild;"
+                      "var g=d.createRange();g.setStart(t,%2);g.setEnd(t,%2+1);var a=g.getClientRects()[0];"
+                      "g.setStart(t,%3);g.setEnd(t,%3+1);var b=g.getClientRects()[0];"
+                      "return [f.left+a.left*s+1,f.top+(a.top+a.height/2)*s,f.left+b.right*s-1,"
+                      "f.top+(b.top+b.height/2)*s];}return [];})()")
+                      .arg(page + 1)
+                      .arg(from)
+                      .arg(to))
+                  .toList();
+        EXPECT_EQ(r.size(), 4);
+        if (r.size() != 4)
+            return {};
+        return { QPoint(int(r[0].toDouble()), int(r[1].toDouble())),
+                 QPoint(int(r[2].toDouble()), int(r[3].toDouble())) };
     }
     QString spine(int index)
     {
@@ -492,4 +530,70 @@ TEST(RightToLeftBookView, ColumnsTurnToTheLeftToBothEnds)
         ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
         EXPECT_TRUE(r.probe(here).value("visible").toBool());
     }
+}
+
+TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnAgain)
+{
+    QTemporaryDir dir;
+    auto db = StorageDatabase::open(dir.filePath("store.sqlite"), StorageDatabase::UpgradePolicy::perform);
+    auto user = UserAnnotations::forEntity(db->root()->getOrCreateChild("reader"), { "Green" },
+                                           { QNHighlighterColorEnum::green });
+    FixedBookOptions options;
+    options.words = true;
+    QString stored;
+    {
+        FixedReader r(options);
+        r.controller->setAnnotations(user->book("fixed-book"));
+        ASSERT_TRUE(r.open());
+        ASSERT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+        // "Words written" on the right-hand page.
+        const auto [from, to] = r.wordSpan(1, 0, 12);
+        r.dragInView(from, to);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Words written"; }, engineWait))
+            << r.delegate.selectedText.toStdString();
+        EXPECT_TRUE(r.delegate.canBeHighlighted);
+        ASSERT_TRUE(r.delegate.selectedRange);
+        const auto start = BookViewLocation::fromCfi(r.delegate.selectedRange->startLocation.getCFI());
+        ASSERT_TRUE(start && start->cfi());
+        EXPECT_EQ(start->cfi()->spineIndex(), 1); // the page it was made on, not the spread's first
+        ASSERT_TRUE(r.delegate.menuLocation);
+        EXPECT_GT(r.delegate.menuLocation->targetRect.left(), 500); // over the right-hand page
+
+        r.epub->highlightSelectedText("menu");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; },
+                                    engineWait));
+        const auto highlights = user->book("fixed-book")->highlights();
+        ASSERT_EQ(highlights->count(), 1);
+        EXPECT_EQ(highlights->getSelectionText(highlights->tokens().first()), "Words written");
+        stored = highlights->getTextRange(highlights->tokens().first())->getCFI();
+    }
+    // Opened again, the page draws it, and a click on it selects it.
+    FixedReader r(options);
+    r.controller->setAnnotations(user->book("fixed-book"));
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+    const QVariant drawn = r.runInPage(
+        "Array.from(document.querySelectorAll('iframe')).map(function(f){var d=f.contentDocument;"
+        "return d?Array.from(d.querySelectorAll('[data-pagemoor-highlight]')).map(function(s){return s.textContent;})"
+        ".join(''):'';})");
+    EXPECT_EQ(drawn.toStringList(), (QStringList { "", "Words written" }));
+    QTest::qWait(200); // the compositor's frame after the drawing
+    const QString dirPath = QStringLiteral(PAGEMOOR_TEST_ARTIFACTS);
+    QDir().mkpath(dirPath);
+    r.controller->view()->grab().save(QDir(dirPath).filePath("fixed-highlight-reopened.png"));
+    const QVariantList box = r.runInPage(
+        "(function(){var fs=document.querySelectorAll('iframe');for(var i=0;i<fs.length;++i){"
+        "var d=fs[i].contentDocument;var e=d&&d.querySelector('[data-pagemoor-highlight]');if(!e)continue;"
+        "var f=fs[i].getBoundingClientRect();var s=f.width/fs[i].offsetWidth;var b=e.getBoundingClientRect();"
+        "return [f.left+(b.left+b.width/2)*s,f.top+(b.top+b.height/2)*s];}return [];})()").toList();
+    ASSERT_EQ(box.size(), 2);
+    const QPoint middle(int(box[0].toDouble()), int(box[1].toDouble()));
+    QWidget *target = r.epub->webView()->focusProxy();
+    QTest::mouseMove(target, middle);
+    QTest::mouseClick(target, Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+    EXPECT_EQ(user->book("fixed-book")->highlights()->getTextRange(r.delegate.highlightsTapped.first())->getCFI(),
+              stored);
 }

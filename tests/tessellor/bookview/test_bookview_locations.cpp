@@ -102,6 +102,9 @@ TEST(BookViewLocation, ComparesInReadingOrder)
         { "epubcfi(/6/4!/4/2)", "epubcfi(/6/4!/4/2/1:0)", BookViewLocation::Comparison::before },
         { "pdf:page=3", "pdf:page=12", BookViewLocation::Comparison::before },
         { "pdf:page=12", "pdf:page=12", BookViewLocation::Comparison::same },
+        { "pdf:page=12;y=0.25", "pdf:page=12", BookViewLocation::Comparison::after },
+        { "pdf:page=12;y=0.25", "pdf:page=13", BookViewLocation::Comparison::before },
+        { "pdf:page=12;y=0.5", "pdf:page=12;y=0.500", BookViewLocation::Comparison::same },
     };
     for (const Case &c : cases) {
         const auto a = BookViewLocation::fromCfi(c.a);

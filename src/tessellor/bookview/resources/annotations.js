@@ -16,10 +16,15 @@
     const MARKER = 'data-pagemoor-marker';
     const XHTML = 'http://www.w3.org/1999/xhtml';
     let selectionTimer = 0;
-    let drawnSignature = null;
     // The marks this script made. A book script shares the document and could
     // copy their attributes, but it cannot reach this set: only real marks count.
     const ownMarks = new WeakSet();
+
+    // The marks of one document: the section's own, or a fixed-layout page
+    // of the pages document. `toView` turns a rectangle of the document into
+    // the view's {x, y, w, h}.
+    function annotator(document, toView) {
+    let drawnSignature = null;
     let drawnCount = 0;
 
     function element(name) {
@@ -95,35 +100,11 @@
         const end = textPoint(range.endContainer, range.endOffset, true);
         return {
             text: text,
-            rect: parts.menuRect(range.getBoundingClientRect()),
+            rect: toView(range.getBoundingClientRect()),
             start: parts.stepsFor(start.node, start.offset),
             end: parts.stepsFor(end.node, end.offset),
         };
     }
-    function onSelectionChange() {
-        clearTimeout(selectionTimer);
-        selectionTimer = setTimeout(() => {
-            const current = currentSelection();
-            if (!current) {
-                parts.report({ type: 'selection', hasText: false });
-                return;
-            }
-            current.type = 'selection';
-            current.hasText = true;
-            parts.report(current);
-        }, 120);
-    }
-    function onMouseUp(event) {
-        if (event.button !== 0)
-            return;
-        // After the selection has settled: a drag that selected text is over.
-        setTimeout(() => {
-            const selection = document.getSelection();
-            if (selection && !selection.isCollapsed && selection.toString())
-                parts.report({ type: 'selectionEnd' });
-        }, 0);
-    }
-
     // ---- highlights ----
     function removeMarks(attribute) {
         const marks = Array.from(document.querySelectorAll(`[${attribute}]`)).filter(mark => ownMarks.has(mark));
@@ -142,7 +123,7 @@
             const body = document.body || document.documentElement;
             return end.position === 'start' ? { node: body, offset: 0 } : { node: body, offset: body.childNodes.length };
         }
-        const target = parts.resolveSteps(end.steps || [], end.offset);
+        const target = parts.resolveSteps(end.steps || [], end.offset, document);
         if (parts.isText(target.node))
             return { node: target.node, offset: Math.max(target.offset, 0) };
         // An element: its start, or for an end the point after it.
@@ -220,7 +201,7 @@
         (document.head || document.documentElement).appendChild(style);
     }
     function placeMarker(item) {
-        const where = parts.resolveSteps(item.at.steps || [], item.at.offset);
+        const where = parts.resolveSteps(item.at.steps || [], item.at.offset, document);
         const marker = element('span');
         marker.setAttribute(ADDED, '');
         marker.setAttribute(MARKER, String(item.id));
@@ -242,12 +223,11 @@
         }
     }
 
+    // Draws the highlights and icons; gives how many highlights were drawn.
     function draw(command) {
         const signature = JSON.stringify([command.highlights, command.markers]);
-        if (signature === drawnSignature) {
-            parts.report({ type: 'drawn', highlights: drawnCount });
-            return;
-        }
+        if (signature === drawnSignature)
+            return drawnCount;
         removeMarks(HIGHLIGHT);
         removeMarks(MARKER);
         let drawn = 0;
@@ -261,7 +241,7 @@
             placeMarker(item);
         drawnSignature = signature;
         drawnCount = drawn;
-        parts.report({ type: 'drawn', highlights: drawn });
+        return drawn;
     }
 
     // Where a menu's target is now: the selection, or a highlight's spans.
@@ -284,8 +264,68 @@
         }
         if (!box)
             return null;
-        return { x: box.left, y: box.top, w: box.right - box.left, h: box.bottom - box.top };
+        return toView({ left: box.left, top: box.top, width: box.right - box.left, height: box.bottom - box.top });
     }
+    // A click on the reader's marks: reported, and true, when it was one.
+    function click(event, target) {
+        const own = attribute => {
+            for (let e = target.closest(`[${attribute}]`); e; e = e.parentElement ? e.parentElement.closest(`[${attribute}]`) : null) {
+                if (ownMarks.has(e))
+                    return e;
+            }
+            return null;
+        };
+        const marker = own(MARKER);
+        if (marker) {
+            event.preventDefault();
+            parts.report({ type: 'markerTap', id: Number(marker.getAttribute(MARKER)) });
+            return true;
+        }
+        const highlight = own(HIGHLIGHT);
+        const selection = document.getSelection();
+        if (!highlight || (selection && selection.toString()))
+            return false;
+        const id = Number(highlight.getAttribute(HIGHLIGHT));
+        parts.report({ type: 'highlightTap', id: id, rect: targetRect({ highlight: id }) || toView(highlight.getBoundingClientRect()) });
+        return true;
+    }
+
+    return { currentSelection: currentSelection, draw: draw, targetRect: targetRect, click: click };
+    }
+    parts.annotator = annotator;
+    const main = annotator(document, rect => parts.menuRect(rect));
+
+    // Reports a selection as currentSelection gives it, or that there is none.
+    function reportSelection(current) {
+        if (!current) {
+            parts.report({ type: 'selection', hasText: false });
+            return;
+        }
+        current.type = 'selection';
+        current.hasText = true;
+        parts.report(current);
+    }
+    parts.reportSelection = reportSelection;
+    function onSelectionChange() {
+        clearTimeout(selectionTimer);
+        selectionTimer = setTimeout(() => reportSelection(main.currentSelection()), 120);
+    }
+    // A button let go in a document: once the selection has settled, a drag
+    // that selected text is over.
+    function selectionEnd(event, doc) {
+        if (event.button !== 0)
+            return;
+        setTimeout(() => {
+            const selection = doc.getSelection();
+            if (selection && !selection.isCollapsed && selection.toString())
+                parts.report({ type: 'selectionEnd' });
+        }, 0);
+    }
+    parts.selectionEnd = selectionEnd;
+    function onMouseUp(event) {
+        selectionEnd(event, document);
+    }
+
     function visible(rect) {
         const vp = parts.viewport();
         return rect && rect.x + rect.w > 0 && rect.x < vp.w && rect.y + rect.h > 0 && rect.y < vp.h;
@@ -299,17 +339,17 @@
         command(command) {
             switch (command.type) {
             case 'annotations':
-                draw(command);
+                parts.report({ type: 'drawn', highlights: main.draw(command) });
                 return true;
             case 'selectionQuery': {
-                const answer = currentSelection() || { text: '' };
+                const answer = main.currentSelection() || { text: '' };
                 answer.type = 'selectionAnswer';
                 answer.request = command.request;
                 parts.report(answer);
                 return true;
             }
             case 'menuRect': {
-                const rect = targetRect(command);
+                const rect = main.targetRect(command);
                 parts.report({ type: 'menuRect', found: visible(rect), rect: rect || {} });
                 return true;
             }
@@ -317,26 +357,8 @@
             return false;
         },
         click(event, target) {
-            const own = attribute => {
-                for (let e = target.closest(`[${attribute}]`); e; e = e.parentElement ? e.parentElement.closest(`[${attribute}]`) : null) {
-                    if (ownMarks.has(e))
-                        return e;
-                }
-                return null;
-            };
-            const marker = own(MARKER);
-            if (marker) {
-                event.preventDefault();
-                parts.report({ type: 'markerTap', id: Number(marker.getAttribute(MARKER)) });
-                return true;
-            }
-            const highlight = own(HIGHLIGHT);
-            const selection = document.getSelection();
-            if (!highlight || (selection && selection.toString()))
-                return false;
-            const id = Number(highlight.getAttribute(HIGHLIGHT));
-            parts.report({ type: 'highlightTap', id: id, rect: targetRect({ highlight: id }) || parts.menuRect(highlight.getBoundingClientRect()) });
-            return true;
+            return main.click(event, target);
         },
     });
+    parts.visible = visible;
 })();

@@ -20,6 +20,7 @@
     let fitScale = 1;
     let wheelTotal = 0;
     let wheelTimer = 0;
+    let selectionTimer = 0;
 
     // ---- the size of a page ----
     function numberOf(text) {
@@ -211,6 +212,8 @@
             });
             return;
         }
+        if (page.marks && page.marks.click(event, element))
+            return;
         const selection = page.doc.getSelection();
         if (selection && selection.toString())
             return;
@@ -258,6 +261,56 @@
         }, 60);
     }
 
+    // ---- the reader's selection and marks on the pages ----
+    // One selection at a time: a selection made on one page of a spread
+    // clears the other's. Reports carry the page's spine index.
+    function pageSelection() {
+        for (const page of shown ? shown.pages : []) {
+            const current = page.marks ? page.marks.currentSelection() : null;
+            if (current) {
+                current.section = page.index;
+                return current;
+            }
+        }
+        return null;
+    }
+    function onPageSelection(page) {
+        clearTimeout(selectionTimer);
+        selectionTimer = setTimeout(() => {
+            if (!shown || !shown.pages.includes(page))
+                return;
+            const own = page.marks ? page.marks.currentSelection() : null;
+            if (own) {
+                for (const other of shown.pages) {
+                    const selection = other !== page && other.doc ? other.doc.getSelection() : null;
+                    if (selection && !selection.isCollapsed)
+                        selection.removeAllRanges();
+                }
+            }
+            parts.reportSelection(own ? Object.assign(own, { section: page.index }) : pageSelection());
+        }, 120);
+    }
+    // Draws what C++ last sent for the pages shown, once they are open.
+    function drawMarks() {
+        if (!shown || !shown.finished || !shown.annotations)
+            return;
+        let drawn = 0;
+        for (const item of shown.annotations.pages || []) {
+            const page = shown.pages.find(p => p.index === item.index);
+            if (page && page.marks)
+                drawn += page.marks.draw(item);
+        }
+        parts.report({ type: 'drawn', highlights: drawn });
+    }
+    function menuTarget(command) {
+        for (const page of shown ? shown.pages : []) {
+            const rect = page.marks ? page.marks.targetRect(command) : null;
+            if (rect)
+                return rect;
+        }
+        return null;
+    }
+
     // ---- opening pages ----
     function prepare(page) {
         let doc = null;
@@ -286,6 +339,9 @@
         style.textContent = `html, body { overflow: hidden !important; }
             [${parts.MARK}] { background: ${shown.markColour} !important; color: #000 !important; }`;
         (doc.head || doc.documentElement).appendChild(style);
+        page.marks = parts.annotator(doc, rect => inView(page, rect));
+        doc.addEventListener('selectionchange', () => onPageSelection(page));
+        doc.addEventListener('mouseup', event => parts.selectionEnd(event, doc), true);
         doc.addEventListener('click', onClick, true);
         doc.addEventListener('dblclick', onDoubleClick, true);
         doc.addEventListener('wheel', onWheel, { passive: false, capture: true });
@@ -300,6 +356,7 @@
         });
         if (shown.search)
             search(shown.search, false);
+        drawMarks();
         parts.reportState('navigate');
     }
     function pageLoaded(page, serial) {
@@ -332,7 +389,8 @@
             markColour: command.markColour || '#f4ed75',
             search: command.search || '',
             pages: command.pages.map(p => ({ index: p.index, url: p.url, side: p.side, frame: null, doc: null,
-                                            size: null, failed: false, loaded: false })),
+                                            size: null, failed: false, loaded: false, marks: null })),
+            annotations: null,
         };
         const box = holder();
         const serial = shown.serial;
@@ -429,6 +487,24 @@
             case 'fixedProbe':
                 probe(command);
                 return true;
+            case 'fixedAnnotations':
+                if (shown) {
+                    shown.annotations = command;
+                    drawMarks();
+                }
+                return true;
+            case 'fixedSelectionQuery': {
+                const answer = pageSelection() || { text: '' };
+                answer.type = 'selectionAnswer';
+                answer.request = command.request;
+                parts.report(answer);
+                return true;
+            }
+            case 'fixedMenuRect': {
+                const rect = menuTarget(command);
+                parts.report({ type: 'menuRect', found: !!rect && parts.visible(rect), rect: rect || {} });
+                return true;
+            }
             case 'fixedClearSelection':
                 for (const page of shown ? shown.pages : []) {
                     const selection = page.doc ? page.doc.getSelection() : null;

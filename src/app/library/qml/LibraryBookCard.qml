@@ -1,0 +1,79 @@
+// One book of a QML shelf: the cover with its badge, the kinds and the
+// options button, the title and the edition. Tab moves from the cover to
+// the options button; a ring goes round the card while either has the focus.
+import QtQuick
+
+FocusScope {
+    id: card
+    property int row
+    property string title
+    property string edition
+    property var kinds: []
+    property string cover
+    property string downloadState
+    property real progress
+    property string cardLabel
+    signal primaryAction()
+    signal menuRequested(Item anchor)
+
+    width: 220
+    height: column.implicitHeight + 8
+    Accessible.role: Accessible.Grouping
+    Accessible.name: cardLabel
+
+    Column {
+        id: column
+        width: 220
+        spacing: 8
+        BookCoverView {
+            id: coverView
+            objectName: "cover"
+            focus: true
+            cardWidth: 220; cardHeight: 282
+            source: card.cover
+            downloadState: card.downloadState
+            progress: card.progress
+            label: card.cardLabel
+            onActivated: card.primaryAction()
+            KeyNavigation.tab: menuButton
+        }
+        Item {
+            width: 220; height: 36
+            ResourceKindView { x: 4; anchors.verticalCenter: parent.verticalCenter; kinds: card.kinds }
+            BookMenuButton {
+                id: menuButton
+                objectName: "menuButton"
+                anchors.right: parent.right; anchors.rightMargin: 4
+                anchors.verticalCenter: parent.verticalCenter
+                onPressed: card.menuRequested(menuButton)
+                KeyNavigation.backtab: coverView
+            }
+        }
+        Column {
+            x: 4; width: 212; spacing: 2
+            Text {
+                width: parent.width
+                text: card.title
+                font.pixelSize: 16; font.bold: true
+                color: libraryColors.brighterText
+                maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
+            }
+            Text {
+                width: parent.width
+                visible: card.edition.length > 0
+                text: card.edition
+                font.pixelSize: 12
+                color: libraryColors.normalText
+                elide: Text.ElideRight
+            }
+        }
+    }
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: -4
+        radius: 8
+        color: "transparent"
+        border.width: card.activeFocus ? 3 : 0
+        border.color: libraryColors.link
+    }
+}

@@ -1,0 +1,85 @@
+#include "app/library/qml/QmlCoverImageProvider.h"
+
+#include "app/reader/BookViewModel.h"
+#include "app/library/views/CoverImageCache.h"
+
+#include <QCoreApplication>
+#include <QHash>
+#include <QPointer>
+#include <QUrl>
+
+namespace pagemoor {
+
+namespace {
+
+QHash<QString, std::weak_ptr<BookViewModel>> &registry()
+{
+    static QHash<QString, std::weak_ptr<BookViewModel>> books;
+    return books;
+}
+
+class CoverResponse : public QQuickImageResponse
+{
+public:
+    CoverResponse(const QString &bookId, QSize size)
+    {
+        QPointer<CoverResponse> self(this);
+        // The cache and the books live on the GUI thread.
+        QMetaObject::invokeMethod(
+            &CoverImageCache::shared(),
+            [self, bookId, size] {
+                if (!self)
+                    return;
+                const auto book = registry().value(bookId).lock();
+                if (!book) {
+                    self->deliver(QImage());
+                    return;
+                }
+                self->m_ticket = CoverImageCache::shared().request(book, size, self, [self](const QImage &image) {
+                    if (self)
+                        self->deliver(image);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+
+    QQuickTextureFactory *textureFactory() const override
+    {
+        return QQuickTextureFactory::textureFactoryForImage(m_image);
+    }
+
+    void cancel() override { CoverImageCache::shared().cancel(m_ticket); }
+
+private:
+    void deliver(const QImage &image)
+    {
+        static const QImage fallback(QStringLiteral(":/images/default-cover.png"));
+        m_image = image.isNull() ? fallback : image;
+        emit finished();
+    }
+
+    QImage m_image;
+    CoverImageCache::Ticket m_ticket = 0;
+};
+
+} // namespace
+
+void QmlCoverImageProvider::registerBook(const std::shared_ptr<BookViewModel> &book)
+{
+    if (book)
+        registry().insert(book->id(), book);
+}
+
+QString QmlCoverImageProvider::coverSource(const QString &bookId)
+{
+    return QStringLiteral("image://%1/%2")
+        .arg(QLatin1String(providerId), QString::fromLatin1(QUrl::toPercentEncoding(bookId)));
+}
+
+QQuickImageResponse *QmlCoverImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+{
+    const QSize size = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(440, 564);
+    return new CoverResponse(QUrl::fromPercentEncoding(id.toUtf8()), size);
+}
+
+} // namespace pagemoor

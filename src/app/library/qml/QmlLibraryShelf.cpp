@@ -1,0 +1,280 @@
+#include "app/library/qml/QmlLibraryShelf.h"
+
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/LibraryUi.h"
+#include "app/library/qml/QmlCoverImageProvider.h"
+#include "app/library/views/BookFacts.h"
+#include "app/library/views/LibraryColors.h"
+#include "app/library/views/LibraryViews.h"
+#include "app/style/AppearanceService.h"
+#include "tessellor/books/Book.h"
+
+#include <QCoreApplication>
+#include <QQuickItem>
+#include <QUrl>
+#include <QWidget>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("Library", text);
+}
+
+QString stateName(const std::optional<DownloadState> &state)
+{
+    if (!state)
+        return QString();
+    switch (state->kind) {
+    case DownloadState::Kind::downloading:
+        return QStringLiteral("downloading");
+    case DownloadState::Kind::bookInCloud:
+        return QStringLiteral("cloud");
+    case DownloadState::Kind::bookOnDevice:
+        return QStringLiteral("device");
+    }
+    return QString();
+}
+
+} // namespace
+
+// The list.
+
+QmlBookListModel::QmlBookListModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+void QmlBookListModel::setBooks(std::vector<std::shared_ptr<BookViewModel>> books)
+{
+    beginResetModel();
+    m_subscriptions.clear();
+    m_books = std::move(books);
+    QPointer<QmlBookListModel> self(this);
+    for (size_t i = 0; i < m_books.size(); ++i) {
+        QmlCoverImageProvider::registerBook(m_books[i]);
+        // The current state arrives at once and is already in the row.
+        bool first = true;
+        m_books[i]->downloadState.publisher()
+            .sink([self, i, first](const std::optional<DownloadState> &) mutable {
+                if (std::exchange(first, false) || !self)
+                    return;
+                // Published before the book's own value changes: the row reads it a turn later.
+                QMetaObject::invokeMethod(self, [self, i] {
+                    if (self && i < self->m_books.size())
+                        emit self->dataChanged(self->index(int(i)), self->index(int(i)));
+                }, Qt::QueuedConnection);
+            })
+            .store(m_subscriptions);
+    }
+    endResetModel();
+}
+
+std::shared_ptr<BookViewModel> QmlBookListModel::book(int row) const
+{
+    return row >= 0 && row < int(m_books.size()) ? m_books[size_t(row)] : nullptr;
+}
+
+int QmlBookListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_books.size());
+}
+
+QVariant QmlBookListModel::data(const QModelIndex &index, int role) const
+{
+    const auto book = this->book(index.row());
+    if (!book)
+        return {};
+    const auto state = book->downloadState.value();
+    switch (role) {
+    case bookIdRole:
+        return book->id();
+    case titleRole:
+        return bookfacts::titleNoEdition(book);
+    case fullTitleRole:
+        return bookfacts::fullTitle(book);
+    case editionRole:
+        return bookfacts::editionText(book).value_or(QString());
+    case kindsRole:
+        return bookfacts::kindTexts(book);
+    case stateRole:
+        return stateName(state);
+    case progressRole:
+        return state && state->isDownloading() ? double(state->progress) : 0.0;
+    case coverRole:
+        return QmlCoverImageProvider::coverSource(book->id());
+    case cardLabelRole:
+        return bookfacts::cardLabel(book);
+    case isEBookRole:
+        return book->isEBook();
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> QmlBookListModel::roleNames() const
+{
+    return {{bookIdRole, "bookId"},     {titleRole, "title"},       {fullTitleRole, "fullTitle"},
+            {editionRole, "edition"},   {kindsRole, "kinds"},       {stateRole, "downloadState"},
+            {progressRole, "progress"}, {coverRole, "cover"},       {cardLabelRole, "cardLabel"},
+            {isEBookRole, "isEBook"}};
+}
+
+// The colours.
+
+QmlLibraryColors::QmlLibraryColors(QObject *parent)
+    : QObject(parent)
+{
+    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+            &QmlLibraryColors::changed);
+}
+
+QColor QmlLibraryColors::background() const { return librarycolors::named("PaletteTOCBackground", "#f6f8fc"); }
+QColor QmlLibraryColors::panel() const { return librarycolors::named("PaletteAllOnes", "#FFFFFF"); }
+QColor QmlLibraryColors::text() const { return librarycolors::named("PaletteBrightText", "#1C1C1C"); }
+QColor QmlLibraryColors::brighterText() const { return librarycolors::named("PaletteBrighterText", "#000000"); }
+QColor QmlLibraryColors::normalText() const { return librarycolors::named("PaletteNormalText", "#525252"); }
+QColor QmlLibraryColors::link() const { return librarycolors::named("PaletteLinkText", "#006C94"); }
+QColor QmlLibraryColors::brand() const { return librarycolors::named("PaletteBrandPrimary", "#006C94"); }
+QColor QmlLibraryColors::focusRing() const { return librarycolors::named("PaletteBrandSecondary", "#75CFEC"); }
+QColor QmlLibraryColors::hover() const { return librarycolors::named("PaletteCircleOver", "#DADADA"); }
+QColor QmlLibraryColors::remove() const { return librarycolors::named("PaletteRemoveFromDevice", "#CC313D"); }
+bool QmlLibraryColors::dark() const { return isDarkMode(); }
+
+// The shelf.
+
+QmlLibraryShelf::QmlLibraryShelf(const std::optional<QString> &groupName, LibraryCoordinator *coordinator,
+                                 QObject *parent)
+    : QObject(parent)
+    , m_groupName(groupName)
+    , m_coordinator(coordinator)
+{
+    if (!coordinator)
+        return;
+    QPointer<QmlLibraryShelf> self(this);
+    auto &list = groupName ? coordinator->favoritesBooklist : coordinator->unfilteredBooklist;
+    list.publisher()
+        .sink([self](const LibraryCoordinator::OptionalBookList &books) {
+            if (!self)
+                return;
+            self->m_model.setBooks(books ? *books : LibraryCoordinator::BookList());
+            emit self->countChanged();
+        })
+        .store(m_subscriptions);
+}
+
+QmlLibraryShelf::~QmlLibraryShelf()
+{
+    if (m_coordinator && m_coordinator->bookOptionsMenuCoordinator()
+        && m_coordinator->bookOptionsMenuCoordinator()->bookCardHandler() == this) {
+        m_coordinator->bookOptionsMenuCoordinator()->close();
+        m_coordinator->bookOptionsMenuCoordinator()->setBookCardHandler(nullptr);
+    }
+}
+
+QString QmlLibraryShelf::heading() const
+{
+    return m_groupName.value_or(tr("My Library"));
+}
+
+QString QmlLibraryShelf::titleCount() const
+{
+    return bookfacts::titleCount(count());
+}
+
+bool QmlLibraryShelf::shopNowEnabled() const
+{
+    return m_coordinator && m_coordinator->brand().shopNowEnabled;
+}
+
+QString QmlLibraryShelf::libraryDescription() const
+{
+    return tr("Don't see a title you expected? Check that it was bought with the e-mail address associated with "
+              "your Quenlow account.");
+}
+
+void QmlLibraryShelf::openOrDownload(int row)
+{
+    if (const auto book = m_model.book(row))
+        book->openOrDownload();
+}
+
+void QmlLibraryShelf::performPrimaryAction()
+{
+    if (m_menuBook)
+        m_menuBook->openOrDownload();
+}
+
+void QmlLibraryShelf::showMenu(int row, QQuickItem *anchor)
+{
+    const auto book = m_model.book(row);
+    BookOptionsMenuCoordinator *menu = m_coordinator ? m_coordinator->bookOptionsMenuCoordinator() : nullptr;
+    if (!book || !menu || !m_host)
+        return;
+    m_menuBook = book;
+    // A stand-in for the three-dot button among the widgets: the menu opens
+    // beside it and the focus comes back to the library's view.
+    if (!m_menuAnchor) {
+        m_menuAnchor = new QWidget(m_host);
+        m_menuAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_menuAnchor->setFocusPolicy(Qt::StrongFocus);
+    }
+    if (anchor) {
+        const QPointF topLeft = anchor->mapToScene(QPointF(0, 0));
+        m_menuAnchor->setGeometry(QRect(topLeft.toPoint(), QSize(int(anchor->width()), int(anchor->height()))));
+    }
+    m_menuAnchor->show();
+    menu->setBookCardHandler(this);
+    menu->setMenuButton(m_menuAnchor);
+    QPointer<QmlLibraryShelf> self(this);
+    [](QPointer<QmlLibraryShelf> self, std::shared_ptr<BookViewModel> book) -> QCoro::Task<> {
+        co_await book->refreshFavoriteStatus();
+        if (!self || !self->m_coordinator || self->m_menuBook != book)
+            co_return;
+        BookOptionsMenuCoordinator *menu = self->m_coordinator->bookOptionsMenuCoordinator();
+        if (!menu || menu->bookCardHandler() != self.data())
+            co_return;
+        menu->showMenu();
+        menu->focusFirstItem();
+    }(self, book);
+}
+
+void QmlLibraryShelf::store()
+{
+    if (!m_coordinator)
+        return;
+    m_coordinator->hideInfoPanel(true, true);
+    m_coordinator->openStoreInBrowser(false);
+}
+
+void QmlLibraryShelf::topPressed()
+{
+    openPage(true);
+}
+
+void QmlLibraryShelf::bottomPressed()
+{
+    openPage(false);
+}
+
+QCoro::Task<> QmlLibraryShelf::openPage(bool support)
+{
+    QPointer<QmlLibraryShelf> self(this);
+    const LocationsClient locations = *m_locations;
+    const LocationsClient::Operation operation = !support ? locations.getStoreMainUrl
+        : isMyLibrary()                                   ? locations.getLibrarySupportUrl
+                                                          : locations.getFavoritesSupportUrl;
+    LocationsClient::Result request = operation();
+    const auto address = co_await request;
+    if (self)
+        self->openAddress(address);
+}
+
+void QmlLibraryShelf::openAddress(const std::optional<QString> &address)
+{
+    LibraryViews::openWebAddress(m_coordinator, address);
+}
+
+} // namespace pagemoor

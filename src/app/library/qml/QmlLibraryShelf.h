@@ -1,0 +1,151 @@
+#pragma once
+
+#include "app/config/clients/LocationsClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/library/BookOptionsMenuCoordinator.h"
+#include "app/reader/BookViewModel.h"
+#include "base/Reactive.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QQuickItem;
+
+namespace pagemoor {
+
+class LibraryCoordinator;
+
+// The books of one shelf for the QML build: one row per book with its
+// title, edition, kinds, download state and cover address. A row changes
+// when its book's download state does.
+class QmlBookListModel : public QAbstractListModel
+{
+    Q_OBJECT
+
+public:
+    enum Role {
+        bookIdRole = Qt::UserRole + 1,
+        titleRole,
+        fullTitleRole,
+        editionRole,
+        kindsRole,
+        stateRole,
+        progressRole,
+        coverRole,
+        cardLabelRole,
+        isEBookRole,
+    };
+
+    explicit QmlBookListModel(QObject *parent = nullptr);
+    void setBooks(std::vector<std::shared_ptr<BookViewModel>> books);
+    std::shared_ptr<BookViewModel> book(int row) const;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+private:
+    std::vector<std::shared_ptr<BookViewModel>> m_books;
+    base::CancellableSet m_subscriptions;
+};
+
+// The colours the QML views read, for the current appearance.
+class QmlLibraryColors : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor background READ background NOTIFY changed)
+    Q_PROPERTY(QColor panel READ panel NOTIFY changed)
+    Q_PROPERTY(QColor text READ text NOTIFY changed)
+    Q_PROPERTY(QColor brighterText READ brighterText NOTIFY changed)
+    Q_PROPERTY(QColor normalText READ normalText NOTIFY changed)
+    Q_PROPERTY(QColor link READ link NOTIFY changed)
+    Q_PROPERTY(QColor brand READ brand NOTIFY changed)
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY changed)
+    Q_PROPERTY(QColor hover READ hover NOTIFY changed)
+    Q_PROPERTY(QColor remove READ remove NOTIFY changed)
+    Q_PROPERTY(bool dark READ dark NOTIFY changed)
+
+public:
+    explicit QmlLibraryColors(QObject *parent = nullptr);
+    QColor background() const;
+    QColor panel() const;
+    QColor text() const;
+    QColor brighterText() const;
+    QColor normalText() const;
+    QColor link() const;
+    QColor brand() const;
+    QColor focusRing() const;
+    QColor hover() const;
+    QColor remove() const;
+    bool dark() const;
+
+signals:
+    void changed();
+};
+
+// One shelf of the QML build (My Library or a named collection): its
+// books, heading, count and Store switch, and the actions of its controls,
+// which go where the widget build's go (the library coordinator, the
+// support and store pages, the book's own primary action).
+class QmlLibraryShelf : public QObject, public BookCardHandlerProtocol
+{
+    Q_OBJECT
+    Q_PROPERTY(QAbstractItemModel *books READ books CONSTANT)
+    Q_PROPERTY(QString heading READ heading CONSTANT)
+    Q_PROPERTY(QString titleCount READ titleCount NOTIFY countChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(bool isMyLibrary READ isMyLibrary CONSTANT)
+    Q_PROPERTY(bool shopNowEnabled READ shopNowEnabled CONSTANT)
+    Q_PROPERTY(QString libraryDescription READ libraryDescription CONSTANT)
+
+public:
+    QmlLibraryShelf(const std::optional<QString> &groupName, LibraryCoordinator *coordinator,
+                    QObject *parent = nullptr);
+    ~QmlLibraryShelf() override;
+
+    QAbstractItemModel *books() { return &m_model; }
+    QmlBookListModel &model() { return m_model; }
+    QString heading() const;
+    QString titleCount() const;
+    int count() const { return m_model.rowCount(); }
+    bool isMyLibrary() const { return !m_groupName; }
+    bool shopNowEnabled() const;
+    QString libraryDescription() const;
+
+    // The cover's primary action: the book's own open, download or cancel.
+    Q_INVOKABLE void openOrDownload(int row);
+    // The options menu of a book, beside `anchor` (the three-dot button).
+    Q_INVOKABLE void showMenu(int row, QQuickItem *anchor);
+    Q_INVOKABLE void store();
+    Q_INVOKABLE void topPressed();
+    Q_INVOKABLE void bottomPressed();
+
+    // BookCardHandlerProtocol: the book whose menu is open.
+    std::shared_ptr<BookViewModel> cardBookViewModel() const override { return m_menuBook; }
+    void performPrimaryAction() override;
+
+    // The widget the QML is shown in, for placing the menu.
+    void setHostWidget(QWidget *widget) { m_host = widget; }
+
+signals:
+    void countChanged();
+
+private:
+    void openAddress(const std::optional<QString> &address);
+    QCoro::Task<> openPage(bool support);
+
+    std::optional<QString> m_groupName;
+    QPointer<LibraryCoordinator> m_coordinator;
+    Dependency<LocationsClient> m_locations;
+    QmlBookListModel m_model;
+    std::shared_ptr<BookViewModel> m_menuBook;
+    QPointer<QWidget> m_host;
+    QPointer<QWidget> m_menuAnchor;
+    base::CancellableSet m_subscriptions;
+};
+
+} // namespace pagemoor

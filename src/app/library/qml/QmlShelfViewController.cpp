@@ -1,0 +1,136 @@
+#include "app/library/qml/QmlShelfViewController.h"
+
+#include "app/config/settings/ConfigResources.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/qml/QmlBookInfo.h"
+#include "app/library/qml/QmlCoverImageProvider.h"
+#include "app/library/qml/QmlLibraryShelf.h"
+#include "app/library/views/EscapableView.h"
+#include "app/library/views/BookFacts.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWidget>
+#include <QTimer>
+
+// Outside the namespace: the resource macro declares a global function.
+static void registerLibraryQml()
+{
+    Q_INIT_RESOURCE(library_qml);
+}
+
+namespace pagemoor {
+
+QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextName, QObject *context, QWidget *parent)
+{
+    static const bool registered = [] {
+        registerLibraryQml();
+        ConfigResources::ensureLoaded();
+        return true;
+    }();
+    Q_UNUSED(registered);
+    auto *quick = new QQuickWidget(parent);
+    quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    quick->setFocusPolicy(Qt::StrongFocus);
+    QQmlEngine *engine = quick->engine();
+    if (!engine->imageProvider(QLatin1String(QmlCoverImageProvider::providerId)))
+        engine->addImageProvider(QLatin1String(QmlCoverImageProvider::providerId), new QmlCoverImageProvider);
+    auto *colors = new QmlLibraryColors(quick);
+    engine->rootContext()->setContextProperty(QStringLiteral("libraryColors"), colors);
+    engine->rootContext()->setContextProperty(contextName, context);
+    quick->setSource(source);
+    for (const QQmlError &error : quick->errors())
+        qWarning("%s", qPrintable(error.toString()));
+    return quick;
+}
+
+QmlShelfViewController::QmlShelfViewController(const std::optional<QString> &groupName,
+                                               LibraryCoordinator *coordinator, QObject *parent)
+    : ViewController(parent)
+    , m_shelf(new QmlLibraryShelf(groupName, coordinator, this))
+{
+}
+
+QmlShelfViewController::~QmlShelfViewController()
+{
+    // The QML goes before the objects it reads.
+    delete m_quick;
+}
+
+QWidget *QmlShelfViewController::loadView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("qmlShelf"));
+    auto *layout = new QHBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_quick = makeLibraryQuickWidget(QUrl(QStringLiteral("qrc:/pagemoor/library/LibraryView.qml")),
+                                     QStringLiteral("shelf"), m_shelf, root);
+    layout->addWidget(m_quick);
+    m_shelf->setHostWidget(m_quick);
+    return root;
+}
+
+PanelHolderViewController::PanelHolderViewController(LibraryCoordinator *coordinator, QObject *parent)
+    : InfoPanelViewController(parent)
+    , m_coordinator(coordinator)
+    , m_info(new QmlBookInfo(coordinator, this))
+{
+}
+
+PanelHolderViewController::~PanelHolderViewController()
+{
+    delete m_quick;
+}
+
+QWidget *PanelHolderViewController::loadView()
+{
+    auto *root = new EscapableView;
+    root->setObjectName(QStringLiteral("panelHolder"));
+    QPointer<QmlBookInfo> info = m_info;
+    root->onEscape = [info] {
+        if (info)
+            info->close();
+    };
+    auto *layout = new QHBoxLayout(root);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The book's view fills the holder; its transparent side closes the panel.
+    m_quick = makeLibraryQuickWidget(QUrl(QStringLiteral("qrc:/pagemoor/library/BookInfoView.qml")),
+                                     QStringLiteral("info"), m_info, root);
+    m_quick->setAttribute(Qt::WA_AlwaysStackOnTop);
+    m_quick->setClearColor(Qt::transparent);
+    layout->addWidget(m_quick);
+    return root;
+}
+
+void PanelHolderViewController::populate(const std::shared_ptr<BookViewModel> &book, quint8)
+{
+    view();
+    m_info->setBook(book);
+}
+
+void PanelHolderViewController::focusPanel()
+{
+    if (m_quick) {
+        m_quick->setFocus(Qt::OtherFocusReason);
+        if (QQuickItem *root = m_quick->rootObject())
+            QMetaObject::invokeMethod(root, "focusCover");
+    }
+    QPointer<PanelHolderViewController> self(this);
+    const QString text = QCoreApplication::translate("Library", "Showing book information for %1")
+                             .arg(m_info->fullTitle());
+    QTimer::singleShot(1000, this, [self, text] {
+        if (self && self->m_coordinator)
+            self->m_coordinator->ui().announce(text);
+    });
+}
+
+QString PanelHolderViewController::titleText() const
+{
+    return m_info->title();
+}
+
+} // namespace pagemoor

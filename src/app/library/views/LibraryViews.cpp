@@ -1,0 +1,65 @@
+#include "app/library/views/LibraryViews.h"
+
+#include "app/library/ContainerCoordinator.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/qml/QmlShelfViewController.h"
+#include "app/library/views/BookListViewController.h"
+#include "app/library/views/ViewPanelViewController.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QUrl>
+
+namespace pagemoor {
+
+bool LibraryViews::preferQmlSetting()
+{
+    if (qEnvironmentVariableIntValue("PAGEMOOR_LIBRARY_QML") == 1)
+        return true;
+    return QSettings().value(QStringLiteral("Library/PreferQml"), false).toBool();
+}
+
+ViewController *LibraryViews::makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent)
+{
+    const std::optional<QString> group = kind == Tab::Kind::favorites
+        ? std::optional(QCoreApplication::translate("Library", "Favorites"))
+        : std::nullopt;
+    if (qml) {
+        auto *shelf = new QmlShelfViewController(group, coordinator, parent);
+        shelf->view();
+        return shelf;
+    }
+    auto *shelf = new BookListViewController(parent);
+    shelf->view();
+    shelf->configure(group, coordinator);
+    return shelf;
+}
+
+InfoPanelViewController *LibraryViews::makeInfoPanel(LibraryCoordinator *coordinator, bool qml, QObject *parent)
+{
+    if (qml)
+        return new PanelHolderViewController(coordinator, parent);
+    return new ViewPanelViewController(coordinator, parent);
+}
+
+bool LibraryViews::isQmlPanel(const InfoPanelViewController *panel)
+{
+    return qobject_cast<const PanelHolderViewController *>(panel) != nullptr;
+}
+
+void LibraryViews::openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address)
+{
+    if (!address || !coordinator)
+        return;
+    const QUrl url(*address, QUrl::StrictMode);
+    if (LibraryUi::isWebAddress(url))
+        coordinator->ui().openURL(url);
+}
+
+void LibraryViews::selectPreviousItemAfterRemoval(ViewController *favoritesShelf)
+{
+    if (auto *shelf = qobject_cast<BookListViewController *>(favoritesShelf))
+        shelf->selectPreviousItemAfterRemoval();
+}
+
+} // namespace pagemoor

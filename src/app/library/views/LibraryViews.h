@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/library/LibraryViewModel_V2.h"
+
+#include <optional>
+
+class QObject;
+
+namespace pagemoor {
+
+class InfoPanelViewController;
+class LibraryCoordinator;
+class ViewController;
+
+// The library's views in their two builds, the widget build and the QML
+// build, over the same library coordinator. The library window's root asks
+// here for its shelves and the container coordinator for the information
+// panel; `qml` chooses the build.
+class LibraryViews
+{
+public:
+    // The setting "Library/PreferQml" (false unless set), or the environment
+    // variable PAGEMOOR_LIBRARY_QML=1.
+    static bool preferQmlSetting();
+    // The shelf of My Library or Favorites.
+    static ViewController *makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent);
+    static InfoPanelViewController *makeInfoPanel(LibraryCoordinator *coordinator, bool qml, QObject *parent);
+    static bool isQmlPanel(const InfoPanelViewController *panel);
+    // Opens `address` in the browser through the coordinator when it is an
+    // http or https page; anything else opens nothing.
+    static void openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address);
+    // A book is leaving Favorites: the shelf's remembered selection moves one card back.
+    static void selectPreviousItemAfterRemoval(ViewController *favoritesShelf);
+};
+
+} // namespace pagemoor

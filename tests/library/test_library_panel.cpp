@@ -1,0 +1,237 @@
+// The library's widget build over the real library coordinator and the local
+// platform: a card's primary action downloads and opens its book, and the
+// book information panel shows its details and tabs, the accessibility
+// claims page of a local service (measured to its height, offline state and
+// retry), and closes by keyboard with the focus back on its card.
+#include "LibraryFixture.h"
+#include "LibraryViewsFixture.h"
+#include "PageServer.h"
+
+#include "app/config/clients/LocationsClient.h"
+#include "app/library/ContainerCoordinator.h"
+#include "app/library/views/AccessibilityClaimsViewController.h"
+#include "app/library/views/BookCardGrid.h"
+#include "app/library/views/BookCardView.h"
+#include "app/library/views/BookDetailsViewController.h"
+#include "app/library/views/BookListViewController.h"
+#include "app/library/views/ViewPanelViewController.h"
+#include "app/shell/windows/MainViewController.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrlQuery>
+#include <QWebEngineView>
+
+using namespace pagemoor;
+using namespace pagemoor::testing;
+
+namespace {
+
+const char *const kClaimsPage = R"HTML(<!doctype html><html><body style="margin:0">
+<div id="a11y-panel-container"></div>
+<script>
+  const root = document.getElementById('a11y-panel-container').attachShadow({mode: 'open'});
+  root.innerHTML = '<div class="a11y-panel" style="height: 900px; background: #eaf7fc">'
+      + '<h2>Accessibility claims</h2><p id="q">' + location.search + '</p></div>';
+</script></body></html>)HTML";
+
+class LibraryPanelTest : public LibraryFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryFixture::SetUp();
+        ASSERT_TRUE(m_server.port() > 0);
+        m_server.pages.insert(QStringLiteral("/a11y-panel/claims"), kClaimsPage);
+        m_scope = std::make_unique<DependencyScope>([this](DependencyValues &values) {
+            LocationsClient locations;
+            const QString base = QStringLiteral("http://127.0.0.1:%1/a11y-panel/claims").arg(m_server.port());
+            locations.getAccessibilityPanelBaseUrl = [base]() -> LocationsClient::Result { co_return base; };
+            locations.getOnlineUrl = []() -> LocationsClient::Result { co_return QStringLiteral("https://read.example.org/"); };
+            values.set<LocationsClient>(locations);
+        });
+        LibraryViewModel_V2 &model = makeModel();
+        LibraryBrand brand;
+        brand.brand = QStringLiteral("Pagemoor");
+        brand.shopNowEnabled = true;
+        brand.sideLoadedBooksFolder = sideLoadedDir();
+        ASSERT_TRUE(m_library.start(model, brand, m_ui.ui(), QSize(1200, 860)));
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        model.setSelectedTab(Tab::myLibrary());
+        auto *root = m_coordinator->containerCoordinator()->topViewController();
+        m_shelf = qobject_cast<BookListViewController *>(root->shelf(Tab::Kind::myLibrary));
+        ASSERT_TRUE(m_shelf);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_shelf->grid()->cardAt(1) != nullptr; }, 5000));
+    }
+
+    void TearDown() override
+    {
+        m_library.stop();
+        m_scope.reset();
+        LibraryFixture::TearDown();
+    }
+
+    BookCardView *card(const QString &id)
+    {
+        for (BookCardView *card : m_shelf->grid()->visibleCards())
+            if (card->book() && card->book()->id() == id)
+                return card;
+        return nullptr;
+    }
+
+    ViewPanelViewController *panel()
+    {
+        return qobject_cast<ViewPanelViewController *>(
+            m_coordinator->containerCoordinator()->viewPanelViewController());
+    }
+
+    // Opens the card's options menu with the mouse and picks a row.
+    void pickMenuRow(BookCardView *card, const QString &row)
+    {
+        QTest::mouseClick(card->menuButton(), Qt::LeftButton);
+        BookOptionsMenuCoordinator *menu = m_coordinator->bookOptionsMenuCoordinator();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
+        QPushButton *button = nullptr;
+        for (QPushButton *candidate : menu->rows())
+            if (candidate->text() == row)
+                button = candidate;
+        ASSERT_TRUE(button) << row.toStdString() << " in " << menu->rowTitles().join(", ").toStdString();
+        QTest::mouseClick(button, Qt::LeftButton);
+        // Without a window manager the closed popup leaves no window active.
+        m_window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    }
+
+    PageServer m_server;
+    std::unique_ptr<DependencyScope> m_scope;
+    RecordedUi m_ui;
+    LibraryWindow m_library;
+    std::unique_ptr<LibraryCoordinator> &m_coordinator = m_library.coordinator;
+    std::unique_ptr<QMainWindow> &m_window = m_library.window;
+    FakeWindowHost &m_host = m_library.host;
+    BookListViewController *m_shelf = nullptr;
+};
+
+} // namespace
+
+TEST_F(LibraryPanelTest, ACardsCoverDownloadsItsBookAndThenOpensIt)
+{
+    setOnline(true);
+    BookCardView *bookCard = card(QStringLiteral("book-a"));
+    ASSERT_TRUE(bookCard);
+    ASSERT_EQ(bookCard->primaryActionTitle().first, QStringLiteral("Download Book"));
+    QTest::mouseClick(bookCard, Qt::LeftButton, {}, bookCard->coverRect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bookCard->primaryActionTitle().first == QLatin1String("Open book"); },
+                                20000));
+    EXPECT_EQ(bookCard->accessibleName().left(31), QStringLiteral("Book card for downloaded book: "));
+    // The download opened the book; a click on the cover opens it again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
+    const int opened = int(m_host.opened.size());
+    QTest::mouseClick(bookCard, Qt::LeftButton, {}, bookCard->coverRect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.size() > opened; }, 5000));
+    EXPECT_EQ(m_host.opened.last(), QStringLiteral("book-a"));
+}
+
+TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
+{
+    setOnline(true);
+    BookCardView *bookCard = card(QStringLiteral("book-b"));
+    ASSERT_TRUE(bookCard);
+    pickMenuRow(bookCard, QStringLiteral("Book Details"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->panel()->isVisible(); }, 5000));
+    ViewPanelViewController *info = panel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+    EXPECT_EQ(info->selectedTab(), 0);
+    EXPECT_EQ(info->tabBar()->accessibleName(), QStringLiteral("Tab bar, 2 tabs"));
+    EXPECT_EQ(info->tabButtons()[0]->toolTip(), QStringLiteral("Tab 1 of 2, selected"));
+    EXPECT_EQ(info->tabButtons()[1]->toolTip(), QStringLiteral("Tab 2 of 2, not selected"));
+    BookDetailsViewController *details = info->detailsTab();
+    EXPECT_EQ(details->rowValue(QStringLiteral("Format")), QStringLiteral("ePub"));
+    EXPECT_EQ(details->rowValue(QStringLiteral("FQID")), QStringLiteral("book-b"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return details->rowValue(QStringLiteral("URL")) == QStringLiteral("https://read.example.org/books/book-b");
+    }, 5000));
+    // In the cloud: no update check, no removal.
+    EXPECT_FALSE(details->removeButton()->isVisible());
+    EXPECT_FALSE(details->checkForUpdatesButton()->isVisible());
+    // While the panel is open the cards keep their tooltips to themselves.
+    EXPECT_TRUE(bookCard->toolTip().isEmpty());
+    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("details-light"));
+
+    // The accessibility tab by a click: the service's page, as tall as its panel.
+    QTest::mouseClick(info->tabButtons()[1], Qt::LeftButton);
+    EXPECT_EQ(info->selectedTab(), 1);
+    EXPECT_EQ(info->tabButtons()[1]->toolTip(), QStringLiteral("Tab 2 of 2, selected"));
+    AccessibilityClaimsViewController *claims = info->claimsTab();
+    ASSERT_EQ(info->currentTab(), claims);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webViewHeight() >= 900; }, 20000));
+    EXPECT_GE(info->docViewHeight(), 900 + 80 + ViewPanelViewController::headerWithTabs);
+    const QUrl requested = claims->requestedAddress();
+    EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("fqid")), QStringLiteral("book-b"));
+    EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("mode")), QStringLiteral("light"));
+    EXPECT_TRUE(claims->isCheckingNetwork());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webView()->height() >= 900; }, 5000));
+    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("claims-light"));
+
+    // Offline: the heading and the retry; back online, the page returns by itself.
+    setOnline(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->unavailableHeader()->isVisible(); }, 5000));
+    EXPECT_TRUE(claims->retryButton()->isVisible());
+    LibraryViewsFixture::setDark(true);
+    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("claims-offline-dark"));
+    setOnline(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !claims->unavailableHeader()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return QUrlQuery(claims->requestedAddress()).queryItemValue(QStringLiteral("mode")) == QLatin1String("dark");
+    }, 5000));
+
+    // Back to Details by the keyboard, then Escape: the panel goes, the card's button has the focus.
+    QTest::mouseClick(info->tabButtons()[0], Qt::LeftButton);
+    EXPECT_EQ(info->currentTab(), info->detailsTab());
+    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("details-dark"));
+    LibraryViewsFixture::setDark(false);
+    info->coverButton()->setFocus();
+    QTest::keyClick(info->coverButton(), Qt::Key_Tab);
+    EXPECT_TRUE(info->closeButton()->hasFocus());
+    QTest::keyClick(info->closeButton(), Qt::Key_Backtab);
+    EXPECT_TRUE(info->coverButton()->hasFocus());
+    QTest::keyClick(info->coverButton(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    EXPECT_FALSE(info->panel()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bookCard->menuButton()->hasFocus(); }, 5000))
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + QApplication::focusWidget()->property("text").toString().toStdString() : "none") << " "
+        << m_window->isActiveWindow();
+    // The hidden tab checks the network no more.
+    EXPECT_FALSE(claims->isCheckingNetwork());
+    EXPECT_FALSE(bookCard->toolTip().isEmpty());
+}
+
+TEST_F(LibraryPanelTest, RemoveFromDeviceInThePanelAsksFirst)
+{
+    setOnline(true);
+    auto book = m_coordinator->bookViewModel(QStringLiteral("book-a"));
+    ASSERT_TRUE(book);
+    await(book->downloadAsset());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return book->downloadState.value() == DownloadState::bookOnDevice(); }, 20000));
+    BookCardView *bookCard = card(QStringLiteral("book-a"));
+    ASSERT_TRUE(bookCard);
+    pickMenuRow(bookCard, QStringLiteral("Book Details"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->panel()->isVisible(); }, 5000));
+    BookDetailsViewController *details = panel()->detailsTab();
+    ASSERT_TRUE(details->removeButton()->isVisible());
+    EXPECT_TRUE(details->checkForUpdatesButton()->isVisible());
+    QTest::mouseClick(details->removeButton(), Qt::LeftButton);
+    // The panel closes, then the question; the book stays until the answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    EXPECT_EQ(m_ui.questions.front().title, QStringLiteral("Remove book from device"));
+    EXPECT_EQ(book->downloadState.value(), DownloadState::bookOnDevice());
+    ASSERT_TRUE(m_ui.answer(true));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return book->downloadState.value() == DownloadState::bookInCloud(); }, 5000));
+    EXPECT_EQ(bookCard->primaryActionTitle().first, QStringLiteral("Download Book"));
+}
