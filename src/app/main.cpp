@@ -1,6 +1,7 @@
 #include "app/account/PlatformPageScheme.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SingleInstance.h"
+#include "app/windows/ReaderWindowContent.h"
 #include "app/windows/WindowManager.h"
 #include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
@@ -41,6 +42,9 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     WindowManager windowController;
+    // Books open in the reader. The library screen is the window manager's
+    // plain list until a library screen factory is set here.
+    windowController.setContentFactory(std::make_shared<ReaderContentFactory>(windowController));
     windowController.windowDidLoad();
     windowController.window()->show();
 

@@ -6,13 +6,13 @@
 #include "../tessellor/platform/PlatformFixture.h"
 
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/library/BookViewModel.h"
+#include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWindowHost.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "app/library/ContainerCoordinator.h"
-#include "app/library/NotificationCenter.h"
 #include "app/shell/windows/MainViewController.h"
 
 #include <QMainWindow>

@@ -2,7 +2,7 @@
 // known colours, their records and view models, without a platform.
 #pragma once
 
-#include "app/library/BookViewModel.h"
+#include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/CoverImageCache.h"
 #include "app/style/AppearanceService.h"

@@ -231,7 +231,7 @@ TEST_F(LibraryModelTest, CancelledAndFailedDownloadsLeaveNoBookBehindAndAFailure
     ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000));
     QTest::qWait(100); // proves no second message follows
     EXPECT_EQ(errors.size(), 1);
-    EXPECT_EQ(errors.first().title, QStringLiteral("Download Failed"));
+    EXPECT_EQ(errors.first().title, QStringLiteral("Download of \u201c%1\u201d Failed").arg(bookB->displayTitle()));
     EXPECT_EQ(bookB->downloadState.value(), DownloadState::bookInCloud());
     EXPECT_TRUE(deviceFiles().isEmpty());
 }

@@ -225,6 +225,9 @@ void XInput::type(const QString &text)
         case '_':
             key(QStringLiteral("underscore"), { QStringLiteral("Shift_L") });
             continue;
+        case '@':
+            key(QStringLiteral("at"), { QStringLiteral("Shift_L") });
+            continue;
         default: name = QString(c); break;
         }
         key(name);

@@ -33,7 +33,7 @@ public:
     // A key by its X name ("Return", "Down", "a"), with modifiers held
     // ("Control_L", "Shift_L", "Alt_L").
     void key(const QString &name, const QStringList &modifiers = {});
-    // Types text of plain characters (letters, digits, space, "/", ".", "-", "_").
+    // Types text of plain characters (letters, digits, space, "/", ".", "-", "_", "@").
     void type(const QString &text);
     // What the person sees: the whole screen.
     QImage grabScreen();

@@ -4,7 +4,7 @@
 // the application was ended with SIGTERM; book files come in by the Open
 // panel, by drag and drop and from a second launch; the Recent and
 // Favorites submenus open their books.
-#include "XInput.h"
+#include "AppProcess.h"
 #include "support/EpubWriter.h"
 #include "support/RuntimeFolder.h"
 #include "support/ScreenSettling.h"
@@ -52,35 +52,17 @@ T await(QCoro::Task<T> task)
 
 // A home of its own for the application: a signed-in account and two books
 // in the side-loaded folder.
-class ApplicationHome
+class ApplicationHome : public apptest::AppHome
 {
 public:
     ApplicationHome()
     {
-        const QString root = m_dir.path();
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.remove(QStringLiteral("PAGEMOOR_TEST_SESSION"));
-        m_environment.remove(QStringLiteral("PAGEMOOR_DEPENDENCY_CONTEXT"));
-        m_environment.insert("HOME", root);
-        m_environment.insert("XDG_CONFIG_HOME", root + "/config");
-        m_environment.insert("XDG_DATA_HOME", root + "/data");
-        m_environment.insert("XDG_CACHE_HOME", root + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
-        m_environment.insert("QT_QPA_PLATFORM", "xcb");
-        m_environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
         QDir().mkpath(sideLoadedFolder());
-        // The one-time offer to become the default EPUB reader was answered already.
-        QDir().mkpath(root + "/config/Pagemoor");
-        QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
-        settings.open(QIODevice::WriteOnly);
-        settings.write("[General]\nDefaultEPUBPromptShown=true\n");
-        settings.close();
         writeBook("Alpha Quokka", sideLoadedFolder() + "/quokka-alpha.epub");
         writeBook("Beta Quokka", sideLoadedFolder() + "/quokka-beta.epub");
         signIn();
     }
 
-    QString path(const QString &name) const { return m_dir.filePath(name); }
     QString sideLoadedFolder() const { return m_dir.path() + "/data/Books/Pagemoor/Sideloaded"; }
 
     static bool writeBook(const QString &title, const QString &path)
@@ -104,107 +86,13 @@ public:
         ASSERT_TRUE(await(backend.secrets().write(QString::fromLatin1(tessellor::LocalUserService::kSessionTokenKey),
                                                   token.toUtf8())));
     }
-
-    QTemporaryDir m_dir;
-    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
-    QProcessEnvironment m_environment;
 };
 
-class RunningApplication
-{
-public:
-    explicit RunningApplication(ApplicationHome &home, const QStringList &arguments = {}) : m_home(home)
-    {
-        m_logStart = log().size();
-        m_process.setProcessEnvironment(home.m_environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), arguments);
-    }
+using apptest::RunningApplication;
 
-    ~RunningApplication()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // Everything logged since this run started.
-    QString log() const
-    {
-        QString text;
-        QDirIterator files(m_home.m_environment.value("XDG_DATA_HOME"), { "*.log", "*.txt" }, QDir::Files,
-                           QDirIterator::Subdirectories);
-        QStringList names;
-        while (files.hasNext())
-            names << files.next();
-        names.sort();
-        for (const QString &name : names) {
-            QFile file(name);
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
-        }
-        return text.mid(m_logStart);
-    }
-
-    int count(const QString &line) const { return int(log().count(line)); }
-
-    bool waitForLog(const QString &line, int times = 1, int ms = 30000) const
-    {
-        return QTest::qWaitFor([&] { return count(line) >= times; }, ms);
-    }
-
-    ApplicationHome &m_home;
-    QProcess m_process;
-    qsizetype m_logStart = 0;
-};
-
-class WindowsApp : public ::testing::Test
+class WindowsApp : public apptest::AppScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        if (!m_x.isOpen())
-            GTEST_SKIP() << "no X display";
-        m_artifacts = testsupport::artifactPath(
-            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        QDir().mkpath(m_artifacts);
-    }
-
-    // What the person sees once the windows have painted, saved for eyes.
-    void screenshot(const QString &name)
-    {
-        const QImage image = testsupport::settledScreen([&] { return m_x.grabScreen(); });
-        ASSERT_FALSE(image.isNull());
-        ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
-    }
-
-    // Runs `action` (a click or a key) and waits until the menu it opens is on
-    // the screen: one viewable window more than before.
-    ::testing::AssertionResult menuOpens(const std::function<void()> &action)
-    {
-        const int before = m_x.viewableWindows();
-        action();
-        if (!QTest::qWaitFor([&] { return m_x.viewableWindows() > before; }, 10000))
-            return ::testing::AssertionFailure() << "no menu opened";
-        return ::testing::AssertionSuccess();
-    }
-
-    std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
-    {
-        std::optional<QRect> frame;
-        QTest::qWaitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms);
-        return frame;
-    }
-
-    bool waitWindowGone(const QString &title, int ms = 20000)
-    {
-        return QTest::qWaitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
-    }
-
-    // Keys go to the window under the pointer.
-    void pointInto(const QRect &frame) { m_x.moveTo(frame.center()); }
-
     // The application's windows are up and the library has listed its books.
     QRect startedLibrary(RunningApplication &app, int books = 2)
     {
@@ -225,16 +113,12 @@ protected:
         return frame.value_or(QRect());
     }
 
-    // Opens a book of the library list by typing the start of its title and Return.
-    void openFromLibrary(const QRect &library, const QString &title)
+    // The `count`th book view shows its book; only then do further keys go
+    // to the window (the window's first book view takes the keyboard from it
+    // while it sets up, under an X server without a window manager).
+    void waitForReader(RunningApplication &app, int count)
     {
-        pointInto(library);
-        m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        // The list's type-ahead starts afresh only after a pause: the pause is
-        // the input, so a fixed time.
-        QTest::qWait(QApplication::keyboardInputInterval() + 600);
-        m_x.type(title);
-        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(app.waitForLog("reading position of sideloaded-", count)) << app.log().toStdString();
     }
 
     // A click on the menu bar's File menu (second from the left, under the
@@ -243,9 +127,6 @@ protected:
     {
         return menuOpens([&] { m_x.click(library.topLeft() + QPoint(92, 10)); });
     }
-
-    XInput m_x;
-    QString m_artifacts;
 };
 
 bool near(const QRect &a, const QRect &b)
@@ -266,9 +147,11 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         openFromLibrary(library, QStringLiteral("Alpha"));
         ASSERT_TRUE(app.waitForLog("open request: book sideloaded-")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
+        waitForReader(app, 1);
         openFromLibrary(library, QStringLiteral("Beta"));
         ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2))
             << app.log().toStdString();
+        waitForReader(app, 2);
         // Both are tabs of the library window: no window of their own.
         EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Beta Quokka")).has_value());
         EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value());
@@ -346,6 +229,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     EXPECT_EQ(second.exitCode(), 0);
     ASSERT_TRUE(app.waitForLog("imported Gamma Quokka.epub as sideloaded-")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("from importedBook")) << app.log().toStdString();
+    waitForReader(app, 1);
     EXPECT_TRUE(QFile::exists(home.sideLoadedFolder() + "/Gamma Quokka.epub"));
     EXPECT_TRUE(QFile::exists(gamma)) << "the handed-over file stays where it was";
 
@@ -365,6 +249,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
 
     // The imported book has opened in its tab; the library comes to the front again.
     ASSERT_TRUE(app.waitForLog("from importedBook", 2)) << app.log().toStdString();
+    waitForReader(app, 2);
 
     // Drag and drop: a file dragged from another program onto the library.
     const QString epsilon = home.path("Epsilon Quokka.epub");
@@ -413,6 +298,7 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
 
     openFromLibrary(library, QStringLiteral("Alpha"));
     ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
+    waitForReader(app, 1);
     // File > Open Recent > the first book, once the book's tab is closed.
     pointInto(library);
     // Close the book's tab with Close (Ctrl+W); the Recent submenu keeps it.
@@ -426,6 +312,7 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     m_x.key(QStringLiteral("Return"));
     EXPECT_TRUE(app.waitForLog("from recentMenu")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2)) << app.log().toStdString();
+    waitForReader(app, 2);
 
     // Beta Quokka into Favorites from the library's book menu (Menu key).
     pointInto(library);

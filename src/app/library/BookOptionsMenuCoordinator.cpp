@@ -1,7 +1,7 @@
 #include "app/library/BookOptionsMenuCoordinator.h"
 
 #include "app/library/LibraryCoordinator.h"
-#include "app/library/NotificationCenter.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "tessellor/books/Book.h"
 
 #include <QCoreApplication>

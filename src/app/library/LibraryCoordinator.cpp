@@ -8,7 +8,7 @@
 #include "app/library/LibraryTexts.h"
 #include "app/library/LibraryWebViewController.h"
 #include "app/library/LibraryWindowHost.h"
-#include "app/library/NotificationCenter.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "app/shell/launch/LoadingViewController.h"
 #include "app/shell/windows/MainViewController.h"
 #include "tessellor/books/Book.h"

@@ -10,7 +10,7 @@
 #include "app/config/dependencies/NetworkMonitorKey.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryWindowHost.h"
-#include "app/library/NotificationCenter.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/platform/LibraryService.h"

@@ -5,7 +5,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/Unimplemented.h"
 #include "app/library/LibraryTexts.h"
-#include "app/library/NotificationCenter.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "app/library/ShelfViewModel.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/TessellorError.h"

@@ -11,6 +11,11 @@
 #include "app/shell/questions/QuestionSheet.h"
 #include "app/shell/quitting/QuitBridge.h"
 #include "app/shell/windows/ScreenPlaceholderViewController.h"
+#include "app/account/UserViewModel.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/LibraryViewModel_V2.h"
+#include "app/library/LibraryWindowHost.h"
+#include "app/reader/BookViewModel.h"
 #include "app/windows/BookFileImport.h"
 #include "app/windows/DocumentWindow.h"
 #include "app/windows/LibraryBooks.h"
@@ -64,6 +69,60 @@ QString textOrNil(const QString &text)
 
 } // namespace
 
+// What the library asks of the windows, answered by the window manager.
+class WindowManager::LibraryHost : public LibraryWindowHost
+{
+public:
+    explicit LibraryHost(WindowManager &manager) : m_manager(&manager) {}
+
+    QCoro::Task<> openBook(std::shared_ptr<BookViewModel> book, std::shared_ptr<tessellor::QNLink> link) override
+    {
+        if (!m_manager || !book)
+            co_return;
+        OpenRequest request = OpenRequest::book(book->id(), OpenSource::libraryCard);
+        if (link)
+            request.parameters.link = link->toString();
+        co_await m_manager->open(std::move(request));
+    }
+
+    QCoro::Task<> openBook(QString fqid) override
+    {
+        if (m_manager)
+            co_await m_manager->open(OpenRequest::book(std::move(fqid), OpenSource::libraryCard));
+    }
+
+    void close(const std::shared_ptr<tessellor::Book> &book) override
+    {
+        if (m_manager && book)
+            m_manager->closeBook(book->id());
+    }
+
+    // The window manager reopens the last session's books itself, once, from
+    // its own list of the library's books.
+    QCoro::Task<> reopenBooks(std::vector<std::shared_ptr<BookViewModel>>) override { co_return; }
+
+    void showLibraryWindow() override
+    {
+        if (m_manager)
+            m_manager->showLibraryWindow();
+    }
+
+    QCoro::Task<> openFiles(QList<QUrl> urls) override
+    {
+        if (m_manager)
+            co_await m_manager->openFiles(std::move(urls));
+    }
+
+    void onSignOut(bool signOut) override
+    {
+        if (m_manager)
+            m_manager->onSignOut(signOut);
+    }
+
+private:
+    QPointer<WindowManager> m_manager;
+};
+
 WindowManager::WindowManager(QObject *parent) : WindowController(parent)
 {
     m_contentFactory = std::make_shared<PlainWindowContentFactory>();
@@ -85,7 +144,6 @@ WindowManager::WindowManager(QObject *parent) : WindowController(parent)
         for (QWidget *window : windows)
             saveWindowFrame(window);
     });
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { updateFocusedBook(); });
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {
         PM_LOG("end of the desktop session");
         QTimer::singleShot(0, this, [this] { quitAtOnce(); });
@@ -108,6 +166,7 @@ WindowManager::WindowManager(QObject *parent) : WindowController(parent)
 
 WindowManager::~WindowManager()
 {
+    stopLibraryModel();
     for (const auto &window : std::as_const(m_documentWindows))
         delete window;
     for (const auto &window : std::as_const(m_utilityWindows))
@@ -475,6 +534,7 @@ void WindowManager::startLibrary(UserViewModel *userViewModel, const std::shared
         m_books->deleteLater();
     m_books = new LibraryBooks(libraryService(), this);
     observeLibrary();
+    startLibraryModel(userViewModel, config);
     WindowController::startLibrary(userViewModel, config);
     const QString title = tr("Home");
     const bool development = config && int(config->getServiceTarget()) == 0;
@@ -523,22 +583,103 @@ void WindowManager::observeLibrary()
     }(self, m_books);
 }
 
+void WindowManager::startLibraryModel(UserViewModel *userViewModel, const std::shared_ptr<AppConfiguration> &config)
+{
+    stopLibraryModel();
+    LibraryBrand brand;
+    if (config) {
+        brand.brand = config->brand();
+        brand.urlScheme = config->urlScheme();
+        brand.shopNowEnabled = config->shopNowEnabled();
+        brand.showAccountEnabled = config->showAccountEnabled();
+        brand.exploreName = config->exploreName();
+    }
+    brand.sideLoadedBooksFolder = sideLoadedFolder();
+    base::CurrentValueSubject<bool> noExplore(false);
+    base::PassthroughSubject<std::shared_ptr<tessellor::QNLink>> noLinks;
+    m_libraryViewModel = std::make_unique<LibraryViewModel_V2>(
+        userViewModel ? userViewModel->hasExplore().publisher() : noExplore.publisher(),
+        userViewModel ? userViewModel->links().publisher() : noLinks.publisher());
+    m_libraryViewModel->onLicenseUpdated = [] {};
+    m_libraryViewModel->onDidHandleLink = [] {};
+    if (!m_libraryHost)
+        m_libraryHost = std::make_unique<LibraryHost>(*this);
+    m_libraryCoordinatorRoot = std::make_unique<ViewController>();
+    m_libraryCoordinator = std::make_unique<LibraryCoordinator>(brand);
+    m_libraryCoordinator->setWindowHost(m_libraryHost.get());
+    m_libraryCoordinator->setLibraryViewModel(m_libraryViewModel.get());
+    m_libraryCoordinator->setMainViewController(m_libraryCoordinatorRoot.get());
+    if (userViewModel)
+        m_libraryCoordinator->setDrillwiseEnabledPublisher(userViewModel->drillwiseIsEnabled().publisher());
+    m_libraryCoordinator->start();
+    // The menu commands about books reach the library.
+    mainViewController()->setLibraryCoordinator(m_libraryCoordinator.get());
+}
+
+void WindowManager::stopLibraryModel()
+{
+    if (m_libraryCoordinator) {
+        m_libraryCoordinator->stop();
+        if (mainViewController())
+            mainViewController()->setLibraryCoordinator(nullptr);
+    }
+    // The library may be the one asking (sign-out from its own command): its
+    // objects go once that call has returned.
+    if (auto *coordinator = m_libraryCoordinator.release())
+        coordinator->deleteLater();
+    if (auto *model = m_libraryViewModel.release())
+        model->deleteLater();
+    if (auto *root = m_libraryCoordinatorRoot.release())
+        root->deleteLater();
+}
+
+std::shared_ptr<BookViewModel> WindowManager::bookViewModel(const std::shared_ptr<tessellor::Book> &book)
+{
+    if (!book)
+        return nullptr;
+    if (m_libraryCoordinator) {
+        if (auto model = m_libraryCoordinator->bookViewModel(book->id()))
+            return model;
+    }
+    // Not listed yet (a book just imported, or opened before the first list):
+    // the library makes its model now and keeps it for the next list.
+    if (m_libraryViewModel) {
+        const auto models = m_libraryViewModel->bookViewModels({book});
+        if (!models.empty() && models.front())
+            return models.front();
+    }
+    return std::make_shared<BookViewModel>(book);
+}
+
+// The one place where the library window's screen is made.
+ViewController *WindowManager::makeLibraryScreen()
+{
+    if (m_libraryScreenFactory) {
+        if (ViewController *screen = m_libraryScreenFactory(*this))
+            return screen;
+    }
+    // The books of the library as a plain list. A book chosen in it takes
+    // the library's road: its model opens it, or downloads it and then opens it.
+    QPointer<WindowManager> self(this);
+    return new PlainLibraryViewController(
+        m_books,
+        [self](const OpenRequest &request) {
+            if (!self)
+                return;
+            if (request.kind == OpenRequest::Kind::book && self->m_libraryCoordinator) {
+                if (auto model = self->m_libraryCoordinator->bookViewModel(request.bookId)) {
+                    self->m_libraryCoordinator->openOrDownload(model);
+                    return;
+                }
+            }
+            self->open(request);
+        },
+        this);
+}
+
 void WindowManager::showLibraryScreen()
 {
-    ViewController *screen = nullptr;
-    if (m_libraryScreenFactory)
-        screen = m_libraryScreenFactory(*this);
-    if (!screen) {
-        QPointer<WindowManager> self(this);
-        auto *plain = new PlainLibraryViewController(
-            m_books,
-            [self](const OpenRequest &request) {
-                if (self)
-                    self->open(request);
-            },
-            this);
-        screen = plain;
-    }
+    ViewController *screen = makeLibraryScreen();
     presentScreen(screen);
     restoreSavedWindowSize();
     m_saveWindowResizes = true;
@@ -555,6 +696,7 @@ void WindowManager::onSignOut(bool signOut)
     closeAllButLibrary();
     m_isSignedIn = false;
     rebuildFavoritesSubmenu();
+    stopLibraryModel();
     mainViewController()->setLibraryCoordinator(nullptr);
     if (m_books) {
         m_books->deleteLater();

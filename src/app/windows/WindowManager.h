@@ -26,8 +26,11 @@ class LibraryService;
 
 namespace pagemoor {
 
+class BookViewModel;
 class DocumentWindow;
 class LibraryBooks;
+class LibraryCoordinator;
+class LibraryViewModel_V2;
 class PlainLibraryViewController;
 class TabHost;
 
@@ -64,6 +67,9 @@ public:
     // The seams through which the other subsystems put in their screens.
     void setContentFactory(std::shared_ptr<WindowContentFactory> factory);
     using ScreenFactory = std::function<ViewController *(WindowManager &controller)>;
+    // The library window's screen while signed in. It reaches the library
+    // through libraryCoordinator(); without a factory (or when it gives
+    // none) the plain list of the library's books is shown.
     void setLibraryScreenFactory(ScreenFactory factory) { m_libraryScreenFactory = std::move(factory); }
     void setSignInScreenFactory(ScreenFactory factory) { m_signInScreenFactory = std::move(factory); }
 
@@ -161,6 +167,13 @@ public:
     QCoro::Task<> openAllFromMenu(QMenu *menu, OpenSource source);
 
     LibraryBooks *libraryBooks() const { return m_books; }
+    // The library while signed in: the account's books as one BookViewModel
+    // each, their downloads, and the actions on them. Null while signed out.
+    LibraryCoordinator *libraryCoordinator() const { return m_libraryCoordinator.get(); }
+    LibraryViewModel_V2 *libraryViewModel() const { return m_libraryViewModel.get(); }
+    // The book's one view model, shared by the library and the book's reader
+    // windows; made (and kept by the library) when the library has none yet.
+    std::shared_ptr<BookViewModel> bookViewModel(const std::shared_ptr<tessellor::Book> &book);
     SecondaryWindowStateManager &windowStateManager() { return m_windowState; }
     bool reopenedBooksFromLastSession() const { return m_reopenedBooks; }
     QStringList pendingFiles() const { return m_pendingFiles; }
@@ -198,6 +211,9 @@ private:
     void pruneEmptyWindows();
     void updateFocusedBook();
     void observeLibrary();
+    void startLibraryModel(UserViewModel *userViewModel, const std::shared_ptr<AppConfiguration> &config);
+    void stopLibraryModel();
+    ViewController *makeLibraryScreen();
     void startFrameSaving();
     std::vector<WindowSnapshotEntry> snapshot() const;
     std::shared_ptr<tessellor::LibraryService> libraryService() const;
@@ -213,6 +229,13 @@ private:
     QList<QPointer<DocumentWindow>> m_documentWindows;
     QList<QPointer<QWidget>> m_utilityWindows;
     LibraryBooks *m_books = nullptr;
+    class LibraryHost;
+    std::unique_ptr<LibraryHost> m_libraryHost;
+    std::unique_ptr<LibraryViewModel_V2> m_libraryViewModel;
+    std::unique_ptr<LibraryCoordinator> m_libraryCoordinator;
+    // Where the library coordinator places its own root while the library
+    // window shows the library screen; it is never shown.
+    std::unique_ptr<ViewController> m_libraryCoordinatorRoot;
     QPointer<PlainLibraryViewController> m_plainLibrary;
     SecondaryWindowStateManager m_windowState;
     std::unique_ptr<BookHistory> m_recentHistory;

@@ -334,6 +334,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
         return;
     }
     m_unit = m_spreads.unitOf(index);
+    m_targetToConfirm.reset();
     m_pagesDocumentReady = false;
     m_webView->setZoomFactor(m_scale);
     m_section = index;
@@ -409,10 +410,14 @@ void EpubBookViewController::show(const BookViewLocation &location)
             openFixed(unit);
         return;
     }
-    if (cfi->spineIndex() == m_section && m_pageReady && !m_loading)
+    if (cfi->spineIndex() == m_section && m_pageReady && !m_loading) {
         send({ { "type", "goto" }, { "target", target } });
-    else
+    } else {
         loadSection(cfi->spineIndex(), target);
+        m_targetToConfirm = location;
+        m_targetSettling.invalidate();
+        m_targetCorrections = 0;
+    }
 }
 
 void EpubBookViewController::navigate(const BookViewLocation &to)
@@ -760,6 +765,31 @@ void EpubBookViewController::onState(const QVariantMap &event)
     if (!m_start)
         m_start = sectionStart(m_section);
     m_end = locationOf(event.value("end"));
+    if (m_targetToConfirm) {
+        // Content that settles late (fonts, images, a new layout) may move
+        // the page away from the place it opened at, before or after its
+        // first report: while it settles, the page goes back there, and that
+        // report is the one that counts. The reader's own turn ends it.
+        const BookViewLocation target = *m_targetToConfirm;
+        // The page settles from its first report on, however long its load took.
+        if (!m_targetSettling.isValid())
+            m_targetSettling.start();
+        const bool settling = event.value("reason").toString() != QLatin1String("turn")
+            && m_targetSettling.elapsed() < targetSettleMs && m_targetCorrections < maxTargetCorrections;
+        if (!settling) {
+            m_targetToConfirm.reset();
+        } else {
+            const bool pastIt = target.compare(*m_start) == BookViewLocation::Comparison::before;
+            const bool shortOfIt = m_end && target.compare(*m_end) == BookViewLocation::Comparison::after;
+            if (pastIt || shortOfIt) {
+                ++m_targetCorrections;
+                m_start = target;
+                m_end.reset();
+                send({ { "type", "goto" }, { "target", targetOf(target) } });
+                return;
+            }
+        }
+    }
     m_atStart = event.value("atStart").toBool();
     m_atEnd = event.value("atEnd").toBool();
     m_shorter = event.value("shorter").toBool();

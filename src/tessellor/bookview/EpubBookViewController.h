@@ -4,6 +4,7 @@
 #include "tessellor/bookview/BookSpreads.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QVariantMap>
 
@@ -217,6 +218,13 @@ private:
     bool m_loading = false;
     bool m_pageReady = false;
     QVariantMap m_pendingTarget;
+    // The place a section's load was asked to show, while the page settles
+    // (fonts, images, a new layout) and until the reader moves on.
+    static constexpr int targetSettleMs = 2000;
+    static constexpr int maxTargetCorrections = 3;
+    std::optional<BookViewLocation> m_targetToConfirm;
+    QElapsedTimer m_targetSettling;
+    int m_targetCorrections = 0;
     QVariantMap m_opening; // the opening the section's load carries
     std::optional<BookViewLocation> m_start;
     std::optional<BookViewLocation> m_end;

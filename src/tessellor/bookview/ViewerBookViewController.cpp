@@ -52,7 +52,7 @@ ViewerBookViewController::create(std::shared_ptr<const BookViewSource> source, Q
 }
 
 QCoro::Task<std::unique_ptr<ViewerBookViewController>>
-ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent)
+ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std::optional<BookViewLocation> at)
 {
     if (!book)
         throw BookOpenError(BookOpenError::Kind::notOnDevice);
@@ -66,7 +66,7 @@ ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent)
     auto source = std::make_shared<BookContentSource>(book->id(), std::move(content));
     std::unique_ptr<ViewerBookViewController> controller = create(std::move(source), owner);
     controller->m_libraryBook = std::move(book);
-    controller->start();
+    controller->start(at);
     co_return controller;
 }
 

@@ -30,9 +30,10 @@ public:
     // gives its view, which has begun to show the book's start: the delegate
     // set right after the open gets the first navigation report. Throws
     // BookOpenError: the book is not on this computer, its file is gone, its
-    // format is unknown or too new, or its content is corrupt.
-    static QCoro::Task<std::unique_ptr<ViewerBookViewController>> open(std::shared_ptr<Book> book,
-                                                                       QWidget *parent = nullptr);
+    // format is unknown or too new, or its content is corrupt. With `at`, the
+    // view begins there instead (the reader's last place in the book).
+    static QCoro::Task<std::unique_ptr<ViewerBookViewController>>
+    open(std::shared_ptr<Book> book, QWidget *parent = nullptr, std::optional<BookViewLocation> at = std::nullopt);
     // The view of a source, not yet showing anything (call `start`). Throws
     // BookOpenError (corruptContent) when the source cannot be shown.
     static std::unique_ptr<ViewerBookViewController>

@@ -68,17 +68,17 @@ void DownloadProgressImageView::handle(const std::optional<DownloadState> &state
         hideIndicator();
         return;
     }
-    std::visit(
-        [this](const auto &value) {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, DownloadState::Downloading>)
-                showProgress(value.progress);
-            else if constexpr (std::is_same_v<T, DownloadState::BookOnDevice>)
-                showDownloaded();
-            else
-                hideIndicator();
-        },
-        state->value);
+    switch (state->kind) {
+    case DownloadState::Kind::downloading:
+        showProgress(state->progress);
+        break;
+    case DownloadState::Kind::bookOnDevice:
+        showDownloaded();
+        break;
+    case DownloadState::Kind::bookInCloud:
+        hideIndicator();
+        break;
+    }
 }
 
 void DownloadProgressImageView::hideIndicator()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/library/BookViewModel.h"
+#include "app/reader/BookViewModel.h"
 #include "base/Reactive.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/library/BookViewModel.h"
+#include "app/reader/BookViewModel.h"
 
 namespace pagemoor {
 

@@ -1,6 +1,6 @@
 #include "app/library/views/CoverImageCache.h"
 
-#include "app/library/BookViewModel.h"
+#include "app/reader/BookViewModel.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -912,17 +912,12 @@
         }, 60);
     }
     // A new size of the view, or content that grows or shrinks (images,
-    // fonts, math): the reader's place stays the start of the page. In a
-    // scrolled section the web engine itself holds the content in place as
-    // content above it changes size; a new width reflows the lines, and the
-    // place keeps where it was in view.
-    let lastViewport = null;
+    // fonts, math, a new layout): the reader's place stays the start of the
+    // page. In a scrolled section the place keeps where it was in view, also
+    // when content above it changed size and the web engine did not hold it.
     function onResize() {
         if (!layout.applied || reportedExtent === extentNow())
             return;
-        const vp = viewport();
-        const viewportChanged = !lastViewport || lastViewport.w !== vp.w || lastViewport.h !== vp.h;
-        lastViewport = vp;
         const root = document.scrollingElement || document.documentElement;
         // A place reported before a scroll whose event has not come yet is
         // no longer the reader's.
@@ -935,7 +930,7 @@
                 scrollToPage(page);
                 if (target)
                     showTarget(target);
-            } else if (keep && viewportChanged && placeRect) {
+            } else if (keep && placeRect) {
                 const rect = rectOf(keep);
                 if (rect && scrolledSideways()) {
                     const moved = verticalLinesLeftward() ? placeRect.right - rect.right : rect.left - placeRect.left;

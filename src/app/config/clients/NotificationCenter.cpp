@@ -1,4 +1,4 @@
-#include "app/library/NotificationCenter.h"
+#include "app/config/clients/NotificationCenter.h"
 
 namespace pagemoor {
 

@@ -1,0 +1,99 @@
+#include "app/reader/PageLabelsCoordinator.h"
+
+#include "app/reader/BookViewModel.h"
+
+#include "tessellor/books/Book.h"
+
+#include <algorithm>
+
+namespace pagemoor {
+
+PageLabelsCoordinator::PageLabelsCoordinator(BookViewModel *bookViewModel, QObject *parent)
+    : QObject(parent)
+    , m_bookViewModel(bookViewModel)
+{
+}
+
+QCoro::Task<> PageLabelsCoordinator::loadPageLabels()
+{
+    QPointer<PageLabelsCoordinator> self(this);
+    auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
+    if (!book)
+        co_return;
+    std::shared_ptr<tessellor::QNPageLabelCollection> collection;
+    try {
+        collection = co_await book->getPageLabels();
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (!self || !collection)
+        co_return;
+    QList<PageLabelPair> pairs;
+    for (const auto &token : collection->tokens())
+        pairs.append({ collection->getPageLabel(token), collection->getBookLocation(token) });
+    self->m_pageLabelsFromLoad = pairs;
+    self->updatePageLabels(self->m_root);
+}
+
+void PageLabelsCoordinator::collect(const tessellor::QNTableOfContentsCollection &contents,
+                                    tessellor::QNTableOfContentsToken token, QList<Entry> &into) const
+{
+    if (!contents.hasChildren(token))
+        return;
+    for (const auto &child : contents.getChildren(token)) {
+        const QString label = contents.getPageLabel(child);
+        if (!label.isEmpty()) {
+            const auto location = contents.getBookLocation(child);
+            into.append({ label, location, location ? std::optional<QString>(location->getCFI()) : std::nullopt });
+        }
+        collect(contents, child, into);
+    }
+}
+
+QList<PageLabelsCoordinator::Entry> PageLabelsCoordinator::mergeLabels(const QList<Entry> &collected) const
+{
+    QList<Entry> result;
+    auto has = [&](const std::optional<QString> &cfi) {
+        return std::any_of(result.begin(), result.end(), [&](const Entry &e) { return e.cfi == cfi; });
+    };
+    for (const Entry &entry : collected)
+        if (!has(entry.cfi))
+            result.append(entry);
+    for (const auto &[label, location] : m_pageLabelsFromLoad) {
+        const std::optional<QString> cfi = location ? std::optional<QString>(location->getCFI()) : std::nullopt;
+        if (!has(cfi))
+            result.append({ label, location, cfi });
+    }
+    std::stable_sort(result.begin(), result.end(), [](const Entry &a, const Entry &b) {
+        return a.location && b.location
+            && a.location->compare(*b.location) == tessellor::QNBookLocation::ComparisonResult::before;
+    });
+    return result;
+}
+
+void PageLabelsCoordinator::updatePageLabels(std::shared_ptr<tessellor::QNTableOfContentsCollection> root)
+{
+    if (!m_bookViewModel)
+        return;
+    if (root)
+        m_root = root;
+    const tessellor::QNTableOfContentsToken rootToken {};
+    QList<Entry> collected;
+    if (m_root && m_bookViewModel->hasPageLabels())
+        collect(*m_root, rootToken, collected);
+    QList<PageLabelPair> published;
+    if (!m_pageLabelsFromLoad.isEmpty()) {
+        if (collected.isEmpty()) {
+            published = m_pageLabelsFromLoad;
+        } else {
+            for (const Entry &entry : mergeLabels(collected))
+                published.append({ entry.label, entry.location });
+        }
+    } else {
+        for (const Entry &entry : collected)
+            published.append({ entry.label, entry.location });
+    }
+    pageLabels.send(published);
+}
+
+} // namespace pagemoor

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "base/Reactive.h"
+
+#include "tessellor/books/QNBookLocation.h"
+#include "tessellor/books/QNTableOfContentsCollection.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace pagemoor {
+
+class BookViewModel;
+
+// One printed-page label and the place where that page begins.
+using PageLabelPair = std::pair<QString, std::shared_ptr<tessellor::QNBookLocation>>;
+
+// The printed-page labels that the contents panel shows and navigates by:
+// the book's own labels merged with those of the contents entries, one per
+// place, sorted by place. The contents panel starts the load and hands each
+// newly loaded contents tree to updatePageLabels. GUI thread only.
+class PageLabelsCoordinator : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PageLabelsCoordinator(BookViewModel *bookViewModel, QObject *parent = nullptr);
+
+    base::CurrentValueSubject<QList<PageLabelPair>> pageLabels { {} };
+
+    QCoro::Task<> loadPageLabels();
+    // The contents tree's root (token 0 of `root`), or none; the last tree
+    // given is kept, so the book's labels and the contents' labels merge in
+    // whichever order they arrive.
+    void updatePageLabels(std::shared_ptr<tessellor::QNTableOfContentsCollection> root);
+
+    const QList<PageLabelPair> &pageLabelsFromLoad() const { return m_pageLabelsFromLoad; }
+
+private:
+    struct Entry
+    {
+        QString label;
+        std::shared_ptr<tessellor::QNBookLocation> location;
+        std::optional<QString> cfi;
+    };
+    void collect(const tessellor::QNTableOfContentsCollection &contents, tessellor::QNTableOfContentsToken token,
+                 QList<Entry> &into) const;
+    QList<Entry> mergeLabels(const QList<Entry> &collected) const;
+
+    QPointer<BookViewModel> m_bookViewModel;
+    QList<PageLabelPair> m_pageLabelsFromLoad;
+    std::shared_ptr<tessellor::QNTableOfContentsCollection> m_root;
+};
+
+} // namespace pagemoor

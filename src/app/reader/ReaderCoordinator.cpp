@@ -1,0 +1,354 @@
+#include "app/reader/ReaderCoordinator.h"
+
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/clients/LocationsClient.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/clients/OpenURLClient.h"
+#include "app/style/AppearanceService.h"
+#include "app/reader/BookContainerViewController.h"
+#include "app/reader/BookState.h"
+#include "app/reader/BookViewController.h"
+#include "app/reader/BookViewModel.h"
+#include "app/reader/ReaderViewModel.h"
+#include "app/reader/ReaderWindowControlling.h"
+#include "app/reader/TessellorCoordinator.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/basic/BasicView.h"
+#include "app/account/UserViewModel.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QUrlQuery>
+#include <QWidget>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ReaderCoordinator", text);
+}
+
+// The survey shown when the platform names none; a setting, so that a
+// deployment can point it elsewhere.
+QUrl fallbackFeedbackSurvey()
+{
+    const QString address = QSettings().value(QStringLiteral("ReaderFeedbackSurveyFallbackUrl"),
+                                               QStringLiteral("https://survey.pagemoor.org/reader")).toString();
+    QUrl url(address);
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
+    url.setQuery(query);
+    return url;
+}
+
+} // namespace
+
+ReaderCoordinator::ReaderCoordinator(UserViewModel *userViewModel, BookViewController *bookViewController,
+                                     ReaderWindowControlling *windowController, BookViewModel *bookViewModel,
+                                     ReaderOutlets outlets, ReaderBrand brand, std::shared_ptr<BookState> bookState,
+                                     ReaderOpenRequest request, ReaderLayoutFactory layout, QObject *parent)
+    : QObject(parent)
+    , ccMode(std::make_shared<base::CurrentValueSubject<int>>(0))
+    , m_userViewModel(userViewModel)
+    , m_bookViewController(bookViewController)
+    , m_windowController(windowController)
+    , m_bookViewModel(bookViewModel)
+    , m_outlets(std::move(outlets))
+    , m_brand(std::move(brand))
+    , m_bookState(std::move(bookState))
+    , m_request(std::move(request))
+    , m_layout(std::move(layout))
+    , m_reopenedBooksFromLastSession(windowController && windowController->reopenedBooksFromLastSession())
+{
+    m_firstUpdateTimer.setSingleShot(true);
+    connect(&m_firstUpdateTimer, &QTimer::timeout, this, &ReaderCoordinator::takeAction);
+}
+
+ReaderCoordinator::~ReaderCoordinator()
+{
+    if (!m_tornDown)
+        tearDown();
+}
+
+BookViewModel *ReaderCoordinator::bookViewModel() const { return m_bookViewModel; }
+UserViewModel *ReaderCoordinator::userViewModel() const { return m_userViewModel; }
+BookViewController *ReaderCoordinator::bookViewController() const { return m_bookViewController; }
+BookContainerViewController *ReaderCoordinator::bookContainerVC() const { return m_bookContainerVC; }
+ReaderViewModel *ReaderCoordinator::readerViewModel() const { return m_readerViewModel; }
+tessellor::ViewerBookViewController *ReaderCoordinator::tessellorBookVC() const { return m_tessellorBookVC; }
+BookReaderDelegate *ReaderCoordinator::bookReaderDelegate() const { return m_bookReaderDelegate; }
+
+QWidget *ReaderCoordinator::readerWindow() const
+{
+    return m_outlets.theView ? m_outlets.theView->window() : nullptr;
+}
+
+void ReaderCoordinator::start()
+{
+    if (!m_windowController || !m_userViewModel || !m_bookViewModel) {
+        initFailure();
+        return;
+    }
+    // Bookmarks of the workbook are not part of this window yet.
+    m_tessellorCoordinator = std::make_unique<TessellorCoordinator>(m_bookViewModel, m_userViewModel, m_windowController,
+                                                                    this, m_bookState, m_outlets.theView, 172800);
+    QPointer<TessellorCoordinator> coordinator = m_tessellorCoordinator.get();
+    QTimer::singleShot(0, this, [coordinator] {
+        if (coordinator)
+            coordinator->createTessellorBookVC();
+    });
+}
+
+void ReaderCoordinator::initSuccess()
+{
+    if (!m_bookViewModel) {
+        initFailure();
+        return;
+    }
+    if (m_tessellorCoordinator)
+        m_tessellorCoordinator->start();
+    m_tessellorBookVC = m_tessellorCoordinator ? m_tessellorCoordinator->tessellorBookVC() : nullptr;
+    m_readerViewModel = m_tessellorCoordinator ? m_tessellorCoordinator->readerViewModel() : nullptr;
+    m_bookReaderDelegate = m_tessellorCoordinator ? m_tessellorCoordinator->bookReaderDelegate() : nullptr;
+
+    QPointer<ReaderCoordinator> self(this);
+    QTimer::singleShot(0, this, [self]() {
+        if (!self)
+            return;
+        [](QPointer<ReaderCoordinator> self) -> QCoro::Task<> {
+            const auto locations = dependency<LocationsClient>();
+            const auto support = co_await locations.getContactSupportUrl();
+            if (!self)
+                co_return;
+            const auto learnMoreText = co_await locations.getDrillwiseLearnMoreUrl();
+            if (!self)
+                co_return;
+            // A missing address only turns off its own link: the set-up runs all the same.
+            std::optional<QUrl> learnMore;
+            if (learnMoreText) {
+                QUrl url(*learnMoreText, QUrl::StrictMode);
+                if (url.isValid() && !url.scheme().isEmpty())
+                    learnMore = url;
+            }
+            co_await self->setUpSubCoordinators(support, learnMore);
+            if (!self)
+                co_return;
+            if (auto *panels = self->m_bookPanelsCoordinator.get()) {
+                QPointer<ReaderPanels> guard(panels);
+                co_await panels->onOpenBook(self->m_request.link, self->m_request.location, self->m_request.searchQuery,
+                                            self->m_request.panelType);
+                if (!self || !guard)
+                    co_return;
+            }
+            emit self->subCoordinatorsReady();
+        }(self);
+    });
+
+    PM_LOG(QStringLiteral("...created book window for ") + m_bookViewModel->formatDescription() + QLatin1Char(' ')
+           + m_bookViewModel->id() + QStringLiteral(" '") + m_bookViewModel->displayTitle() + QLatin1Char('\''));
+    AccessibilityAnnouncer::announce(tr("Opened book %1").arg(m_bookViewModel->displayTitle()));
+    m_firstUpdateTimer.start(10000);
+    emit opened();
+}
+
+void ReaderCoordinator::takeAction()
+{
+    if (m_tessellorCoordinator)
+        m_tessellorCoordinator->checkForBookUpdate(true);
+}
+
+void ReaderCoordinator::initFailure()
+{
+    if (!m_bookViewModel) {
+        PM_LOG(QStringLiteral("...open book failed - no bookViewModel"));
+        emit openFailed();
+        return;
+    }
+    const QString formatDescription = m_bookViewModel->formatDescription();
+    const QString id = m_bookViewModel->id();
+    const QString title = m_bookViewModel->displayTitle();
+    QPointer<ReaderCoordinator> self(this);
+    if (m_windowController)
+        m_windowController->close(m_bookViewModel);
+    PM_LOG(QStringLiteral("...open book failed for ") + formatDescription + QLatin1Char(' ') + id + QStringLiteral(" '")
+           + title + QLatin1Char('\''));
+    if (self)
+        emit openFailed();
+}
+
+void ReaderCoordinator::tearDown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    m_firstUpdateTimer.stop();
+    if (m_tessellorCoordinator) {
+        m_tessellorCoordinator->tearDown();
+        m_tessellorCoordinator.reset();
+    }
+    if (m_bookPanelsCoordinator) {
+        m_bookPanelsCoordinator->tearDown();
+        m_bookPanelsCoordinator.reset();
+    }
+    // Read aloud, the navigation bar, toolbar, preferences, highlighters and
+    // help coordinators join this order as their subsystems arrive.
+}
+
+QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> supportUrlString,
+                                                      std::optional<QUrl> drillwiseLearnMoreUrl)
+{
+    Q_UNUSED(supportUrlString);
+    QPointer<ReaderCoordinator> self(this);
+    if (!m_userViewModel || !m_windowController || !m_outlets.viewForSplitview || !m_outlets.bottomNavBar
+        || !m_bookViewController || !m_tessellorCoordinator || !m_tessellorCoordinator->tessellorBookVC()
+        || !m_tessellorCoordinator->readerViewModel() || !m_bookViewModel)
+        co_return;
+
+    if (m_layout.makeMoreOptionsMenu)
+        m_moreOptionsMenuCoordinator = m_layout.makeMoreOptionsMenu();
+
+    if (m_layout.makePanels) {
+        ReaderPanelsContext context;
+        context.bookState = m_bookState;
+        context.tessellorBookVC = m_tessellorCoordinator->tessellorBookVC();
+        context.bookViewModel = m_bookViewModel;
+        context.readerViewModel = m_tessellorCoordinator->readerViewModel();
+        context.userViewModel = m_userViewModel;
+        context.readerCoordinator = this;
+        context.bookReaderDelegate = m_tessellorCoordinator->bookReaderDelegate();
+        context.windowController = m_windowController;
+        context.bookMenuViewController = m_bookViewController;
+        context.drillwiseLearnMoreUrl = drillwiseLearnMoreUrl;
+        context.showABNTCitation = m_brand.showABNTCitation;
+        m_bookPanelsCoordinator = m_layout.makePanels(context);
+    }
+    if (m_bookPanelsCoordinator) {
+        QWidget *window = m_windowController->window();
+        const QSize size = window ? window->size() : QSize(640, 480);
+        QPointer<ReaderPanels> panels = m_bookPanelsCoordinator.get();
+        co_await panels->start(size, m_brand.appTitleAndVersion, m_brand.flashcardsEnabled);
+        if (!self || !panels)
+            co_return;
+        panels->embedSplitView(m_bookViewController, m_outlets.viewForSplitview);
+        // The trailing panel of the last visit, in a task of its own.
+        QTimer::singleShot(0, this, [self] {
+            if (!self || !self->m_bookPanelsCoordinator)
+                return;
+            const auto state = self->m_bookPanelsCoordinator->bookState();
+            self->m_bookPanelsCoordinator->setTrailingVC(state ? state->getOpenPanel() : TrailingPanelType::none, false,
+                                                         false, false);
+        });
+    }
+    if (auto *nudge = qobject_cast<BasicView *>(m_outlets.drillwiseNudgeView.data()))
+        nudge->setBackgroundColor(Qt::transparent);
+    bindPageLabels();
+    m_bookContainerVC = m_bookPanelsCoordinator ? m_bookPanelsCoordinator->bookContainerVC() : nullptr;
+    bindReaderViewModel();
+    bindPreferences();
+    bindAppearance();
+}
+
+void ReaderCoordinator::bindReaderViewModel()
+{
+    if (!m_readerViewModel)
+        return;
+    if (const auto mode = m_readerViewModel->bookContentMode())
+        ccMode = std::make_shared<base::CurrentValueSubject<int>>(*mode);
+    m_readerViewModel->bindMode(ccMode->publisher());
+}
+
+void ReaderCoordinator::bindPreferences()
+{
+    // The page colour mode and double-page switches come from the
+    // preferences coordinator, which is not part of this window yet; the
+    // container still follows the mode channel.
+    QPointer<ReaderCoordinator> self(this);
+    ccMode->publisher().sink([self](int mode) {
+        if (self && self->m_bookContainerVC)
+            self->m_bookContainerVC->applyContentMode(mode);
+    }).store(m_subscriptions);
+}
+
+void ReaderCoordinator::bindPageLabels()
+{
+    // The page labels feed the navigation bar, which arrives with its own subsystem.
+}
+
+void ReaderCoordinator::bindAppearance()
+{
+    applyAppAppearanceToPage();
+    QPointer<ReaderCoordinator> self(this);
+    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+            [self] {
+                if (self)
+                    self->applyAppAppearanceToPage();
+            });
+}
+
+void ReaderCoordinator::applyAppAppearanceToPage()
+{
+    if (!m_bookState || !m_bookState->followDisplayForBackgroundColor())
+        return;
+    if (!m_tessellorBookVC || !m_tessellorBookVC->contentControls())
+        return;
+    const bool dark = AppearanceService::shared().isDark();
+    ccMode->send(dark ? 1 : 0);
+    if (m_bookReaderDelegate) {
+        m_bookReaderDelegate->defaultPlaceholderBackgroundColor = QColor(dark ? QStringLiteral("#2f2f38") : QStringLiteral("#ffffff"));
+    }
+    m_tessellorBookVC->refreshPlaceholder();
+}
+
+void ReaderCoordinator::setAccessibilityRolesHidden(bool hidden)
+{
+    if (m_bookViewController)
+        m_bookViewController->setAccessibilityRolesHidden(hidden);
+}
+
+bool ReaderCoordinator::isDrillwiseNudgeForEachQuestionOn() const
+{
+    return m_bookState && m_bookState->showDrillwiseNudgeForEachQuestion();
+}
+
+bool ReaderCoordinator::isDrillwiseShownInReader() const
+{
+    return m_bookState && m_bookState->showDrillwiseInReader();
+}
+
+bool ReaderCoordinator::shouldNudgeForEachQuestion() const
+{
+    return m_bookPanelsCoordinator && m_bookPanelsCoordinator->hasDrillwiseValue() && isDrillwiseNudgeForEachQuestionOn();
+}
+
+void ReaderCoordinator::closePopups()
+{
+    // The context menu of the highlights subsystem closes here once it exists.
+}
+
+void ReaderCoordinator::popupsWillClose()
+{
+    // Forwarded to the toolbar coordinator once it exists.
+}
+
+QCoro::Task<> ReaderCoordinator::showReaderFeedback()
+{
+    const auto address = co_await dependency<LocationsClient>().getReaderFeedbackSurveyUrl();
+    if (address) {
+        const QUrl url(*address, QUrl::StrictMode);
+        if (url.isValid() && !url.scheme().isEmpty()) {
+            dependency<OpenURLClient>().open(url);
+            co_return;
+        }
+    }
+    PM_LOG(QStringLiteral("ReaderFeedbackSurvey locations is nil"));
+    const QUrl fallback = fallbackFeedbackSurvey();
+    if (fallback.isValid())
+        dependency<OpenURLClient>().open(fallback);
+}
+
+} // namespace pagemoor

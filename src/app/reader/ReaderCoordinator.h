@@ -1,0 +1,136 @@
+#pragma once
+
+// The reader's shared declarations (engine, panels, the window's objects)
+// come with the panels' interface.
+#include "app/reader/ReaderPanels.h"
+
+#include <QTimer>
+
+namespace pagemoor {
+
+class TessellorCoordinator;
+
+// The widgets of the reader window's frame that the reader hands on.
+struct ReaderOutlets
+{
+    QPointer<QWidget> searchButton;
+    QPointer<QWidget> workbookButton;
+    QPointer<QWidget> drillwiseButton;
+    QPointer<QWidget> menuButton;
+    QPointer<QWidget> toggleTOCButton;
+    QPointer<QWidget> readerPreferencesButton;
+    QPointer<QWidget> drillwiseNudgeView;
+    QPointer<QWidget> overlayView;
+    QPointer<QWidget> viewForSplitview;
+    QPointer<QWidget> bottomNavBar;
+    QPointer<QWidget> theView;
+};
+
+// The brand switches and texts a reader window uses.
+struct ReaderBrand
+{
+    QString appTitleAndVersion;
+    bool onboardingEnabled = false;
+    bool showAccountEnabled = false;
+    bool flashcardsEnabled = false;
+    bool showABNTCitation = false;
+};
+
+// What to show once the book is open.
+struct ReaderOpenRequest
+{
+    std::shared_ptr<tessellor::QNLink> link;
+    OptionalLocation location;
+    std::optional<QString> searchQuery;
+    std::optional<TrailingPanelType> panelType;
+};
+
+// The spine of one reader window: opens the book through the
+// TessellorCoordinator, builds the window's working parts in one pass once
+// the book view exists, follows the open request, and tears everything down
+// in a fixed order when the window closes. GUI thread only.
+class ReaderCoordinator : public QObject
+{
+    Q_OBJECT
+public:
+    ReaderCoordinator(UserViewModel *userViewModel, BookViewController *bookViewController,
+                      ReaderWindowControlling *windowController, BookViewModel *bookViewModel, ReaderOutlets outlets,
+                      ReaderBrand brand, std::shared_ptr<BookState> bookState, ReaderOpenRequest request,
+                      ReaderLayoutFactory layout, QObject *parent = nullptr);
+    ~ReaderCoordinator() override;
+
+    void start();
+    void initSuccess();
+    void initFailure();
+    void tearDown();
+    // The first update check (10 seconds after the open).
+    void takeAction();
+    void closePopups();
+    void popupsWillClose();
+
+    QCoro::Task<> setUpSubCoordinators(std::optional<QString> supportUrlString, std::optional<QUrl> drillwiseLearnMoreUrl);
+    void bindReaderViewModel();
+    void bindPreferences();
+    void bindPageLabels();
+    void bindAppearance();
+    void applyAppAppearanceToPage();
+    void setAccessibilityRolesHidden(bool hidden);
+    bool isDrillwiseNudgeForEachQuestionOn() const;
+    bool isDrillwiseShownInReader() const;
+    bool shouldNudgeForEachQuestion() const;
+    QCoro::Task<> showReaderFeedback();
+
+    // The page colour mode channel (raw values of the book view's modes).
+    std::shared_ptr<base::CurrentValueSubject<int>> ccMode;
+
+    BookViewModel *bookViewModel() const;
+    UserViewModel *userViewModel() const;
+    BookViewController *bookViewController() const;
+    ReaderWindowControlling *windowController() const { return m_windowController; }
+    const std::shared_ptr<BookState> &bookState() const { return m_bookState; }
+    TessellorCoordinator *tessellorCoordinator() const { return m_tessellorCoordinator.get(); }
+    ReaderPanels *bookPanelsCoordinator() const { return m_bookPanelsCoordinator.get(); }
+    MoreOptionsMenu *moreOptionsMenuCoordinator() const { return m_moreOptionsMenuCoordinator.get(); }
+    BookContainerViewController *bookContainerVC() const;
+    ReaderViewModel *readerViewModel() const;
+    tessellor::ViewerBookViewController *tessellorBookVC() const;
+    BookReaderDelegate *bookReaderDelegate() const;
+    const ReaderOutlets &outlets() const { return m_outlets; }
+    const ReaderBrand &brand() const { return m_brand; }
+    bool reopenedBooksFromLastSession() const { return m_reopenedBooksFromLastSession; }
+    bool isFirstUpdateScheduled() const { return m_firstUpdateTimer.isActive(); }
+
+signals:
+    // The book view exists (or could not be made).
+    void opened();
+    void openFailed();
+    // The one set-up pass has run and the open request was followed.
+    void subCoordinatorsReady();
+
+private:
+    QWidget *readerWindow() const;
+
+    QPointer<UserViewModel> m_userViewModel;
+    QPointer<BookViewController> m_bookViewController;
+    ReaderWindowControlling *m_windowController = nullptr;
+    QPointer<BookViewModel> m_bookViewModel;
+    ReaderOutlets m_outlets;
+    ReaderBrand m_brand;
+    std::shared_ptr<BookState> m_bookState;
+    ReaderOpenRequest m_request;
+    ReaderLayoutFactory m_layout;
+    bool m_reopenedBooksFromLastSession = false;
+
+    std::unique_ptr<TessellorCoordinator> m_tessellorCoordinator;
+    std::unique_ptr<ReaderPanels> m_bookPanelsCoordinator;
+    std::unique_ptr<MoreOptionsMenu> m_moreOptionsMenuCoordinator;
+    QPointer<BookContainerViewController> m_bookContainerVC;
+    QPointer<ReaderViewModel> m_readerViewModel;
+    QPointer<tessellor::ViewerBookViewController> m_tessellorBookVC;
+    QPointer<BookReaderDelegate> m_bookReaderDelegate;
+    QTimer m_firstUpdateTimer;
+    base::CancellableSet m_subscriptions;
+    bool m_tornDown = false;
+};
+
+} // namespace pagemoor

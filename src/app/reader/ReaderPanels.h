@@ -1,0 +1,100 @@
+#pragma once
+
+#include "app/reader/BookReaderDelegate.h"
+#include "app/reader/TrailingPanelType.h"
+#include "base/Reactive.h"
+
+#include "tessellor/bookview/BookViewLocation.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QUrl>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace tessellor {
+class QNLink;
+class ViewerBookViewController;
+}
+
+namespace pagemoor {
+
+class UserViewModel;
+
+class BookContainerViewController;
+class BookState;
+class BookViewController;
+class BookViewModel;
+class ReaderCoordinator;
+class ReaderViewModel;
+class ReaderWindowControlling;
+
+// What the reader coordinator hands the panels of its window when it makes them.
+struct ReaderPanelsContext
+{
+    std::shared_ptr<BookState> bookState;
+    QPointer<tessellor::ViewerBookViewController> tessellorBookVC;
+    QPointer<BookViewModel> bookViewModel;
+    QPointer<ReaderViewModel> readerViewModel;
+    QPointer<UserViewModel> userViewModel;
+    QPointer<ReaderCoordinator> readerCoordinator;
+    QPointer<BookReaderDelegate> bookReaderDelegate;
+    ReaderWindowControlling *windowController = nullptr;
+    QPointer<BookViewController> bookMenuViewController;
+    std::optional<QUrl> drillwiseLearnMoreUrl;
+    bool showABNTCitation = false;
+};
+
+// The frame of one reader window around the book view: the book container,
+// the side panels and their coordinators. The reader coordinator makes it
+// through a ReaderLayoutFactory, starts it, embeds it, and tears it down.
+class ReaderPanels : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual QCoro::Task<> start(QSize windowSize, QString appTitleAndVersion, bool flashcardsEnabled) = 0;
+    // Puts the panels' view into `containerView` of the window's content.
+    virtual void embedSplitView(BookViewController *host, QWidget *containerView) = 0;
+    virtual void tearDown() = 0;
+
+    virtual BookContainerViewController *bookContainerVC() = 0;
+    virtual std::shared_ptr<BookState> bookState() const = 0;
+    virtual TrailingPanelType trailingPanelType() const = 0;
+    virtual base::Publisher<bool> hasDrillwise() const = 0;
+    virtual bool hasDrillwiseValue() const = 0;
+    // The book's page labels: (label text, its location).
+    virtual base::Publisher<QList<std::pair<QString, OptionalLocation>>> pageLabels() const = 0;
+
+    virtual QCoro::Task<> setTrailingVC(TrailingPanelType to, bool animate, bool showGutterAfter,
+                                        bool shouldFocusDisclosureButton) = 0;
+    virtual QCoro::Task<> onOpenBook(std::shared_ptr<tessellor::QNLink> link, OptionalLocation location,
+                                     std::optional<QString> searchQuery, std::optional<TrailingPanelType> panelType) = 0;
+    virtual QCoro::Task<> toggleDrillwiseQuestions() = 0;
+};
+
+// The "More book options" popup's owner, made by the reader coordinator.
+class MoreOptionsMenu : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
+
+// How a reader window makes the parts of its frame that live in the layout
+// subsystem (which builds on the reader, not the other way round).
+struct ReaderLayoutFactory
+{
+    std::function<std::unique_ptr<ReaderPanels>(const ReaderPanelsContext &)> makePanels;
+    std::function<std::unique_ptr<MoreOptionsMenu>()> makeMoreOptionsMenu;
+};
+
+} // namespace pagemoor

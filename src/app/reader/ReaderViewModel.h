@@ -1,0 +1,177 @@
+#pragma once
+
+#include "app/reader/BackToPageViewModel.h"
+#include "app/reader/BookReaderDelegate.h"
+#include "app/reader/BookViewModel.h"
+#include "app/reader/PageLabelItem.h"
+#include "app/views/support/CombineViewModel.h"
+#include "base/Reactive.h"
+
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/clients/UserStorageEntityClient.h"
+
+#include "tessellor/bookview/QNBookContentControls.h"
+#include "tessellor/bookview/QNMenuInteractionDelegate.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tessellor {
+class ViewerBookViewController;
+}
+
+namespace pagemoor {
+
+class BookViewModel;
+
+// The publisher's fonts, by the row the font setting stores.
+enum class FontName : int { nominal = 0, sansSerif, oldStyle, modern, humanist, monospace, openDyslexic };
+FontName fontName(const QString &name);
+// "DAY", "NIGHT", "SEPIA", "CYAN"; "UNKNOWN" for anything else.
+QString contentModeDescription(int mode);
+
+// The state of one reader window over the book view: content settings kept
+// per user and book, display operations, navigation state (slider position,
+// current page label, previous and next page) and the menu relays. GUI
+// thread only; every pipeline holds the model weakly.
+class ReaderViewModel : public CombineViewModel, public tessellor::QNMenuInteractionDelegate
+{
+    Q_OBJECT
+public:
+    ReaderViewModel(BookViewModel *bookViewModel, tessellor::ViewerBookViewController *navigationProtocol,
+                    QObject *parent = nullptr);
+    ~ReaderViewModel() override;
+
+    BookViewModel *bookViewModel() const { return m_bookViewModel; }
+    tessellor::ViewerBookViewController *navigationProtocol() const { return m_navigationProtocol; }
+
+    bool canBookContinuousScroll = false;
+    const QStringList fontItems;
+
+    // Navigation state.
+    base::CurrentValueSubject<OptionalLocation> _navigationDestination { std::nullopt };
+    base::CurrentValueSubject<OptionalLocation> navigationEventsSubject { std::nullopt };
+    base::CurrentValueSubject<OptionalLocation> scrollEventsSubject { std::nullopt };
+    base::CurrentValueSubject<bool> _hasPreviousPage { false };
+    base::CurrentValueSubject<bool> _hasNextPage { false };
+    base::CurrentValueSubject<std::optional<QList<PageLabelItem>>> _pageLabelsSubject { std::nullopt };
+    std::optional<qint64> largestIntegerLabel;
+    base::CurrentValueSubject<float> _scrubberValue { 0 };
+    base::CurrentValueSubject<QString> _scrubberAccessibilityValue { QString() };
+    base::CurrentValueSubject<std::optional<std::pair<QString, QString>>> _scrubbingToastText { std::nullopt };
+    base::CurrentValueSubject<std::pair<QString, std::optional<QString>>> _currentPageLabelString { { QString(), std::nullopt } };
+    base::CurrentValueSubject<std::optional<QString>> _errorMessages { std::nullopt };
+    base::PassthroughSubject<base::Unit> _dismissHighlightMenu;
+    base::PassthroughSubject<base::Unit> _dismissNotecard;
+    base::PassthroughSubject<base::Unit> _hideHighlightMenuForInteraction;
+    base::PassthroughSubject<QRectF> _showMenuUpdatedTargetRect;
+    base::PassthroughSubject<base::Unit> requestCloseFeatureRelay;
+    base::CurrentValueSubject<bool> _ttsIsOn { false };
+    base::CurrentValueSubject<base::Unit> _contentControlsChanged { base::Unit {} };
+    base::CurrentValueSubject<bool> _isContinuousScrollingOn { false };
+
+    base::Publisher<std::pair<QString, std::optional<QString>>> currentPageLabelString() const
+    {
+        return _currentPageLabelString.publisher();
+    }
+    base::Publisher<bool> continuousScrollingIsOn() const { return _isContinuousScrollingOn.publisher(); }
+    BackToPageViewModel &backToPageViewModel();
+
+    // Display state.
+    base::Published<bool> publishedPrefersFacingPages { false };
+    base::Published<int> publishedTextSize { 0 };
+    base::Published<bool> publishedFitToWidth { false };
+    base::Published<bool> publishedFitToHeight { false };
+    base::Published<double> publishedScale { 0 };
+
+    // Stored content settings of the book (signed-in user's store).
+    int bookTextSize() const;
+    int bookContentFont() const;
+    std::optional<float> bookContentMargin() const;
+    std::optional<float> bookContentLineHeight() const;
+    std::optional<int> bookContentMode() const;
+    std::optional<bool> bookContentPaginated() const;
+    bool bookFastHighlighting() const;
+    bool bookContinuousScrolling() const;
+    bool hasCustomContentSettings();
+    void applyCustomContentSettings();
+
+    void bindTextSizeSelection(const base::Publisher<int> &sizes);
+    void bindMode(const base::Publisher<int> &modes);
+    void bindPaginated(const base::Publisher<bool> &paginated);
+    void setPaginated(bool paginated);
+    void bindFastHighlighting(const base::Publisher<bool> &on);
+    void bindContinuousScrolling(const base::Publisher<bool> &on);
+
+    // Display operations.
+    void setPrefersFacingPages(bool prefers);
+    void setTextSize(int size);
+    void fitToWidth();
+    void fitToHeight();
+    void setScale(double scale);
+
+    // Navigation pipelines.
+    void bindNavigationEvents(const base::Publisher<BookLocation> &navigation,
+                              const base::Publisher<base::Unit> &historyCleared,
+                              const base::Publisher<BookLocation> &scrolling);
+    void bindScrubber(const base::Publisher<float> &value, const base::Publisher<bool> &scrubbing,
+                      const base::Publisher<bool> &released, const base::Publisher<base::Unit> &previousPage,
+                      const base::Publisher<base::Unit> &nextPage);
+    void bindGoToPage(const base::Publisher<QString> &requests);
+
+    // Position rules.
+    static std::optional<int> indexOfPageLabel(const OptionalLocation &location,
+                                               const std::optional<QList<PageLabelItem>> &labels);
+    static std::optional<PageLabelItem> pageLabel(float scrubberValue, const std::optional<QList<PageLabelItem>> &labels);
+    static float sliderPosition(std::optional<int> index, int count);
+    static std::optional<qint64> largestIntegerLabelOf(const QList<PageLabelItem> &items);
+
+    // Read aloud is not part of this window yet: these keep their state only.
+    void closeReadAloud() { _ttsIsOn.send(false); }
+    void stopReadAloudAutoScroll() { }
+
+    // tessellor::QNMenuInteractionDelegate
+    void hideMenuForInteraction() override { _hideHighlightMenuForInteraction.send(base::Unit {}); }
+    void showMenuWithUpdatedTargetRect(const QRectF &rect) override { _showMenuUpdatedTargetRect.send(rect); }
+    void dismissMenu() override
+    {
+        _dismissHighlightMenu.send(base::Unit {});
+        _dismissNotecard.send(base::Unit {});
+    }
+
+signals:
+    void pageLabelsLoaded();
+
+private:
+    std::shared_ptr<tessellor::StorageEntity> settingEntity(const QString &child) const;
+    QString key(const QString &prefix) const;
+    bool publisherValuesAvailable() const;
+    std::optional<float> storedChoice(const QString &child, const QString &prefix, std::initializer_list<float> valid,
+                                      float (tessellor::QNBookContentControls::*publisher)() const) const;
+    void loadPageLabels();
+    QString bookIdText() const;
+
+    Dependency<AnalyticsClient> m_analytics;
+    Dependency<QuenlowUserStorageEntityClient> m_quenlowUserStore;
+    QPointer<BookViewModel> m_bookViewModel;
+    QPointer<tessellor::ViewerBookViewController> m_navigationProtocol;
+    std::unique_ptr<BackToPageViewModel> m_backToPage;
+    bool m_showPublisherContentControls = false;
+    base::CancellableSet m_subscriptions;
+    base::CancellableSet m_navigationEventsSubscriptions;
+    base::CancellableSet m_navigationInputSubscriptions;
+    base::CancellableSet m_selectTextSizeSubscriptions;
+    base::CancellableSet m_modeSubscriptions;
+    base::CancellableSet m_paginatedSubscriptions;
+    base::CancellableSet m_fastHighlightSubscriptions;
+    base::CancellableSet m_continuousScrollingSubscriptions;
+};
+
+} // namespace pagemoor

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QCoroTask>
+
+class QWidget;
+
+namespace pagemoor {
+
+class BookViewModel;
+
+// What a reader window's objects ask of the window management: the window
+// the reader lives in, closing the windows of a book, opening a book again.
+class ReaderWindowControlling
+{
+public:
+    virtual ~ReaderWindowControlling() = default;
+
+    // The reader's window, or null while it has none.
+    virtual QWidget *window() const = 0;
+    // Closes every reader window of the book and drops it from the open-book
+    // history; each closing window's reader is torn down.
+    virtual void close(BookViewModel *bookViewModel) = 0;
+    // Opens the book in a reader window (a new one, or its own brought forward).
+    virtual QCoro::Task<> openBook(BookViewModel *bookViewModel) = 0;
+    // The window that shows a reader's error once the reader's own window
+    // has closed (the library window); null lets the sheet pick the key window.
+    virtual QWidget *errorPresentationWindow() const { return nullptr; }
+    // True while the books of the last session are being reopened.
+    virtual bool reopenedBooksFromLastSession() const { return false; }
+};
+
+} // namespace pagemoor

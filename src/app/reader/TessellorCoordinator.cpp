@@ -1,0 +1,274 @@
+#include "app/reader/TessellorCoordinator.h"
+
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/config/clients/OpenURLClient.h"
+#include "app/reader/BookReaderDelegate.h"
+#include "app/reader/BookState.h"
+#include "app/reader/BookViewModel.h"
+#include "app/reader/ReaderCoordinator.h"
+#include "app/reader/ReaderViewModel.h"
+#include "app/reader/ReaderWindowControlling.h"
+#include "app/reader/ReadingPosition.h"
+#include "app/shell/notifications/MyNotificationCategories.h"
+#include "app/shell/notifications/Notifications.h"
+#include "app/shell/errors/PresentError.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "app/account/UserViewModel.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/BookOpenError.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/platform/LocalPlatform.h"
+#include "tessellor/platform/QNLink.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QWidget>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("TessellorCoordinator", text);
+}
+
+QString openErrorTitle(BookViewModel *bookViewModel)
+{
+    // A book whose metadata could not be read is named by its file.
+    QString title = bookViewModel ? bookViewModel->displayTitle() : QString();
+    if (title.isEmpty() && bookViewModel && bookViewModel->book())
+        title = bookViewModel->book()->title();
+    return tr("The book “%1” could not be opened.").arg(title);
+}
+
+} // namespace
+
+TessellorCoordinator::TessellorCoordinator(BookViewModel *bookViewModel, UserViewModel *userViewModel,
+                                           ReaderWindowControlling *windowController,
+                                           ReaderCoordinator *readerCoordinator, std::shared_ptr<BookState> bookState,
+                                           QWidget *parentWindow, double updateCheckInterval, QObject *parent)
+    : QObject(parent)
+    , m_bookViewModel(bookViewModel)
+    , m_userViewModel(userViewModel)
+    , m_windowController(windowController)
+    , m_readerCoordinator(readerCoordinator)
+    , m_bookState(bookState)
+    , m_updateCheckInterval(updateCheckInterval)
+    , m_parentWindow(parentWindow)
+{
+    m_updateCheckTimer.setSingleShot(true);
+    connect(&m_updateCheckTimer, &QTimer::timeout, this, [this] { checkForBookUpdate(true); });
+}
+
+TessellorCoordinator::~TessellorCoordinator()
+{
+    PM_LOG(QStringLiteral("Deinit of TessellorCoordinator for ") + m_debugInfo);
+    tearDown();
+}
+
+TessellorCoordinator::OpenFailure TessellorCoordinator::describeOpenFailure(const std::exception_ptr &error)
+{
+    using Kind = tessellor::BookOpenError::Kind;
+    try {
+        std::rethrow_exception(error);
+    } catch (const tessellor::BookOpenError &failure) {
+        switch (failure.kind()) {
+        case Kind::notOnDevice:
+        case Kind::fileMissing:
+            return { tr("The book was not on the device."), false };
+        case Kind::formatNoLongerSupported:
+            return { tr("This format is no longer supported. Would you like me to delete the downloaded version of "
+                        "the book and download it again for you?"),
+                     true };
+        case Kind::appTooOld:
+            return { tr("You need to update this app in order to view this."), false };
+        case Kind::appTooOldForVersion:
+            return { tr("You need to update this app in order to view this version."), false };
+        case Kind::corruptContent:
+            return { tr("This content is corrupted. Would you like me to delete the downloaded version of the book "
+                        "and download it again for you?"),
+                     true };
+        case Kind::other:
+            return { tr("Something went wrong. Please try again later. (%1)").arg(failure.text()), false };
+        }
+    } catch (...) {
+    }
+    return { tr("Something went wrong. Please try again later."), false };
+}
+
+QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
+{
+    QPointer<TessellorCoordinator> self(this);
+    if (!m_bookViewModel) {
+        if (m_readerCoordinator)
+            m_readerCoordinator->initFailure();
+        co_return;
+    }
+    auto book = m_bookViewModel->book();
+    PM_LOG(QStringLiteral("Attempting to open ") + m_bookViewModel->formatDescription() + QStringLiteral(" Book ")
+           + m_bookViewModel->id() + QStringLiteral(" '") + m_bookViewModel->displayTitle() + QStringLiteral("'"));
+    m_readingPosition = std::make_unique<ReadingPosition>(m_bookViewModel->id());
+    const auto startAt = m_readingPosition->stored();
+    PM_LOG(QStringLiteral("opening ") + m_bookViewModel->id() + QStringLiteral(" at ")
+           + (startAt ? startAt->getCFI() : QStringLiteral("its start")));
+    std::unique_ptr<tessellor::ViewerBookViewController> controller;
+    std::exception_ptr failure;
+    try {
+        controller = co_await tessellor::ViewerBookViewController::open(book, m_parentWindow, startAt);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (controller) {
+        m_tessellorBookVC = std::move(controller);
+        makeReaderViewModel();
+        if (book && book->contentKind() == tessellor::QNContentKind::epub)
+            m_tessellorBookVC->setOverscrollPercentage(0.4);
+        if (m_readerCoordinator)
+            m_readerCoordinator->initSuccess();
+        co_return;
+    }
+    const OpenFailure described = describeOpenFailure(failure);
+    // The message is queued first and shows once the reader window has
+    // closed, on a window that stays.
+    if (described.offersRedownload)
+        askToRedownload(described.message);
+    else
+        presentOpenError(described.message);
+    // Closing the window may end this coordinator: nothing of it is used after.
+    if (QPointer<ReaderCoordinator> reader = m_readerCoordinator)
+        reader->initFailure();
+}
+
+void TessellorCoordinator::presentOpenError(const QString &message)
+{
+    const QString title = openErrorTitle(m_bookViewModel);
+    QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
+    QTimer::singleShot(0, qApp, [window, title, message] { presentError(window.data(), title, message); });
+}
+
+void TessellorCoordinator::askToRedownload(const QString &question)
+{
+    const QString title = openErrorTitle(m_bookViewModel);
+    QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
+    QPointer<BookViewModel> bookViewModel = m_bookViewModel;
+    ReaderWindowControlling *windowController = m_windowController;
+    QTimer::singleShot(0, qApp, [=] {
+        askQuestion(window.data(), title, question, tr("Download again"), tr("Yes, remove and re-download this book."),
+                    tr("Cancel"), tr("No, I'll handle it."), QImage(),
+                    [bookViewModel, windowController] {
+                        if (!bookViewModel)
+                            return;
+                        if (windowController)
+                            windowController->close(bookViewModel);
+                        bookViewModel->removeFromDevice();
+                        [](QPointer<BookViewModel> model, ReaderWindowControlling *controller) -> QCoro::Task<> {
+                            co_await model->downloadAsset();
+                            if (model && model->book() && model->book()->isDownloaded() && controller)
+                                co_await controller->openBook(model);
+                        }(bookViewModel, windowController);
+                    },
+                    {});
+    });
+}
+
+void TessellorCoordinator::makeReaderViewModel()
+{
+    if (!m_bookViewModel || !m_userViewModel || !m_tessellorBookVC)
+        return;
+    m_readerViewModel = std::make_unique<ReaderViewModel>(m_bookViewModel, m_tessellorBookVC.get());
+    m_bookReaderDelegate = std::make_unique<BookReaderDelegate>(m_readerViewModel.get(), m_tessellorBookVC.get());
+    m_tessellorBookVC->setBookReaderDelegate(m_bookReaderDelegate.get());
+    // The reader's place is kept as it changes, from the first report on.
+    m_readingPosition->follow(m_bookReaderDelegate->locationDidChange());
+}
+
+void TessellorCoordinator::start()
+{
+    m_subscriptions.clear();
+    if (!m_tessellorBookVC)
+        return;
+    if (m_readerViewModel && m_readerViewModel->bookContinuousScrolling() && m_tessellorBookVC->canSetContinuousScroll())
+        m_tessellorBookVC->setContinuousScroll(true);
+    bindErrorMessages();
+    bindReaderDelegate();
+    if (!m_bookViewModel)
+        return;
+    m_debugInfo = m_bookViewModel->formatDescription() + QLatin1Char(' ') + m_bookViewModel->id()
+        + QStringLiteral(" '") + m_bookViewModel->displayTitle() + QLatin1Char('\'');
+    PM_LOG(QStringLiteral("End of Init of TessellorCoordinator for ") + m_debugInfo);
+}
+
+void TessellorCoordinator::bindErrorMessages()
+{
+    if (!m_readerViewModel)
+        return;
+    QPointer<TessellorCoordinator> self(this);
+    m_readerViewModel->_errorMessages.publisher()
+        .compactMap([](const std::optional<QString> &text) { return text; })
+        .sink([self](const QString &text) {
+            if (!self)
+                return;
+            Notifications::showNotification(MyNotificationCategories::bookTextMsg, tr("Error"), text);
+        })
+        .store(m_subscriptions);
+}
+
+void TessellorCoordinator::bindReaderDelegate()
+{
+    if (!m_bookReaderDelegate)
+        return;
+    QPointer<TessellorCoordinator> self(this);
+    // Highlight taps and selections open the context menu of the highlights
+    // subsystem; until it exists a selection has no menu to open or close.
+    m_bookReaderDelegate->openURLSubject.publisher().sink([self](const QUrl &url) {
+        if (!self || !self->m_userViewModel)
+            return;
+        const auto link = tessellor::createLink(url.toString(QUrl::FullyEncoded));
+        if (link && !link->isSystemLink()) {
+            // A link of the platform is followed by the library, which is not
+            // part of a reader window: without it nothing happens.
+            PM_LOG(QStringLiteral("book link for the library: ") + link->toString());
+            return;
+        }
+        // Only web and mail addresses reach the desktop.
+        dependency<OpenURLClient>().open(url);
+    }).store(m_subscriptions);
+}
+
+void TessellorCoordinator::tearDown()
+{
+    if (m_readingPosition)
+        m_readingPosition->flush();
+    if (m_tessellorBookVC)
+        m_tessellorBookVC->setBookReaderDelegate(nullptr);
+    m_bookReaderDelegate.reset();
+    m_updateCheckTimer.stop();
+    m_subscriptions.clear();
+    m_tessellorBookVC.reset();
+}
+
+void TessellorCoordinator::scheduleUpdateCheckTimer()
+{
+    m_updateCheckTimer.stop();
+    m_updateCheckTimer.start(std::chrono::milliseconds(qint64(m_updateCheckInterval * 1000)));
+}
+
+void TessellorCoordinator::checkForBookUpdate(bool periodic)
+{
+    if (!libraryUpdateCheck || !m_bookViewModel)
+        return;
+    m_updateCheckTimer.stop();
+    const auto state = m_bookState.lock();
+    const double last = state ? state->lastCheckForUpdatedBook() : 0;
+    const double now = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    if (!periodic || now - last >= m_updateCheckInterval)
+        libraryUpdateCheck(m_bookViewModel, !periodic);
+    scheduleUpdateCheckTimer();
+}
+
+} // namespace pagemoor

@@ -1,0 +1,313 @@
+#include "app/reader/layout/BookPanelsCoordinator.h"
+
+#include "app/config/logging/LogFunction.h"
+#include "app/reader/BookContainerViewController.h"
+#include "app/reader/BookState.h"
+#include "app/reader/BookViewController.h"
+#include "app/reader/BookViewModel.h"
+#include "app/reader/ReaderCoordinator.h"
+#include "app/reader/ReaderViewModel.h"
+#include "app/reader/layout/MoreOptionsMenuCoordinator.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/basic/BasicView.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/platform/QNLink.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+
+#include <cstdio>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("BookPanelsCoordinator", text);
+}
+
+} // namespace
+
+BookPanelsCoordinator::BookPanelsCoordinator(ReaderPanelsContext context, QObject *parent)
+    : ReaderPanels(parent)
+    , m_context(std::move(context))
+{
+}
+
+BookPanelsCoordinator::~BookPanelsCoordinator()
+{
+    delete m_bookContainerVC.data();
+}
+
+BookContainerViewController *BookPanelsCoordinator::bookContainerVC()
+{
+    if (!m_bookContainerVC) {
+        m_bookContainerVC = new BookContainerViewController;
+        m_bookContainerVC->view();
+    }
+    return m_bookContainerVC;
+}
+
+QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAndVersion, bool flashcardsEnabled)
+{
+    Q_UNUSED(windowSize);
+    Q_UNUSED(appTitleAndVersion);
+    Q_UNUSED(flashcardsEnabled);
+    if (!m_context.tessellorBookVC) {
+        PM_LOG(QStringLiteral("BookPanelsCoordinator:start - tessellorBookVC nil"));
+        co_return;
+    }
+    // The contents, flashcards and practice-question coordinators are made
+    // here as their subsystems arrive.
+    bindPageLabels();
+    embedReaderViewController(m_context.tessellorBookVC);
+    co_return;
+}
+
+void BookPanelsCoordinator::embedReaderViewController(tessellor::ViewerBookViewController *controller)
+{
+    if (m_readerViewController) {
+        if (QWidget *old = m_readerViewController->view())
+            old->setParent(nullptr);
+        m_readerViewController = nullptr;
+    }
+    m_readerViewController = controller;
+    BookContainerViewController *container = bookContainerVC();
+    if (QWidget *contents = container->contentsView(); contents && controller && controller->view()) {
+        QWidget *view = controller->view();
+        const auto children = contents->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        view->setParent(contents);
+        if (!children.isEmpty())
+            view->stackUnder(children.first());
+        view->setGeometry(contents->rect());
+        view->show();
+    }
+    if (!m_context.tessellorBookVC || !m_context.bookViewModel || !m_context.readerCoordinator)
+        return;
+    container->tessellorBookVC = m_context.tessellorBookVC;
+    container->bookViewModel = m_context.bookViewModel;
+    container->readerViewModel = m_context.readerViewModel;
+    container->readerCoordinator = m_context.readerCoordinator;
+    container->bookReaderDelegate = m_context.bookReaderDelegate;
+    container->bookPanelsCoordinator = this;
+    container->bookState = m_context.bookState;
+    container->initialPageLoaded.send(false);
+    container->resetPagePosition();
+    m_context.tessellorBookVC->clearNavigationHistoryOnPageTurn(true);
+    const auto book = m_context.bookViewModel->book();
+    m_context.tessellorBookVC->clearNavigationHistoryOnScroll(!(book && book->contentKind() == tessellor::QNContentKind::pdf));
+    if (m_context.bookReaderDelegate && m_context.readerViewModel) {
+        auto *bridge = m_context.bookReaderDelegate.data();
+        m_context.readerViewModel->bindNavigationEvents(bridge->navigatedLocations(),
+                                                        bridge->onNavigationHistoryClearedSubject.publisher(),
+                                                        bridge->scrolledLocations());
+    }
+    container->setIsPaginated(m_context.readerViewModel ? m_context.readerViewModel->bookContentPaginated().value_or(false)
+                                                        : false);
+    container->bindUI();
+}
+
+void BookPanelsCoordinator::embedSplitView(BookViewController *host, QWidget *containerView)
+{
+    // Until the split view of the side panels exists, the book container
+    // fills the centre of the window.
+    if (!containerView)
+        return;
+    BookContainerViewController *container = bookContainerVC();
+    if (host)
+        host->addChildViewController(container);
+    QWidget *view = container->view();
+    view->setParent(containerView);
+    if (containerView->layout())
+        containerView->layout()->addWidget(view);
+    else
+        view->setGeometry(containerView->rect());
+    view->show();
+}
+
+void BookPanelsCoordinator::bindPageLabels()
+{
+    if (!m_context.readerViewModel)
+        return;
+    QPointer<BookPanelsCoordinator> self(this);
+    m_context.readerViewModel->_pageLabelsSubject.publisher().sink(
+        [self](const std::optional<QList<PageLabelItem>> &items) {
+            if (!self || !items)
+                return;
+            QList<std::pair<QString, OptionalLocation>> labels;
+            for (const auto &item : *items) {
+                const auto location = item.collection->getBookLocation(item.token);
+                labels.append({ item.collection->getPageLabel(item.token),
+                                location ? tessellor::BookViewLocation::fromCfi(location->getCFI()) : std::nullopt });
+            }
+            self->m_pageLabels.send(labels);
+        }).store(m_subscriptions);
+}
+
+void BookPanelsCoordinator::tearDown()
+{
+    if (m_bookContainerVC)
+        m_bookContainerVC->tearDown();
+    if (m_context.tessellorBookVC)
+        m_context.tessellorBookVC->viewWillDisappear();
+}
+
+QCoro::Task<> BookPanelsCoordinator::setTrailingVC(TrailingPanelType to, bool animate, bool showGutterAfter,
+                                                   bool shouldFocusDisclosureButton)
+{
+    Q_UNUSED(animate);
+    Q_UNUSED(shouldFocusDisclosureButton);
+    const TrailingPanelType old = m_trailingPanelType;
+    if (old != to && old == TrailingPanelType::search && m_context.tessellorBookVC) {
+        m_context.tessellorBookVC->search(QString());
+        m_context.tessellorBookVC->clearTextSelection();
+    }
+    const auto state = m_context.bookState;
+    switch (to) {
+    case TrailingPanelType::search:
+        PM_LOG(QStringLiteral("opening search panel"));
+        break;
+    case TrailingPanelType::workbook:
+        PM_LOG(QStringLiteral("opening workbook panel"));
+        break;
+    case TrailingPanelType::drillwise:
+    case TrailingPanelType::none:
+        // No practice questions in this book: the panel closes.
+        PM_LOG(QStringLiteral("Trailing vc set to none"));
+        if (state)
+            state->setOpenPanel(TrailingPanelType::none);
+        m_trailingPanelType = TrailingPanelType::none;
+        if (showGutterAfter)
+            AccessibilityAnnouncer::announce(tr("Opening the %1 Panel").arg(tr("Margin")));
+        else if (old != TrailingPanelType::none || to == TrailingPanelType::drillwise)
+            AccessibilityAnnouncer::announce(tr("Closed Panel"));
+        co_return;
+    }
+    // The search and workbook panels show once their coordinators exist; the
+    // choice is kept all the same.
+    if (state)
+        state->setOpenPanel(to);
+    m_trailingPanelType = to;
+    co_return;
+}
+
+QCoro::Task<> BookPanelsCoordinator::toggleSearchPanel()
+{
+    co_await setTrailingVC(m_trailingPanelType == TrailingPanelType::search ? TrailingPanelType::none
+                                                                            : TrailingPanelType::search,
+                           true, false, false);
+}
+
+QCoro::Task<> BookPanelsCoordinator::toggleWorkbookPanel()
+{
+    co_await setTrailingVC(m_trailingPanelType == TrailingPanelType::workbook ? TrailingPanelType::none
+                                                                              : TrailingPanelType::workbook,
+                           true, false, false);
+}
+
+QCoro::Task<> BookPanelsCoordinator::onOpenBook(std::shared_ptr<tessellor::QNLink> link, OptionalLocation location,
+                                                std::optional<QString> searchQuery,
+                                                std::optional<TrailingPanelType> panelType)
+{
+    QPointer<BookPanelsCoordinator> self(this);
+    if (panelType) {
+        if (*panelType == TrailingPanelType::none)
+            co_await setTrailingVC(TrailingPanelType::none, true, false, false);
+        else
+            co_await setTrailingVC(*panelType, false, false, false);
+        if (!self)
+            co_return;
+    }
+    if (link) {
+        co_await openLink(link, searchQuery);
+    } else if (location) {
+        std::printf("BookPanelsCoordinator:onOpenBook navigate to %s\n", qPrintable(location->getCFI()));
+        co_await navigate(location, searchQuery);
+    } else if (searchQuery) {
+        co_await search(*searchQuery);
+    }
+    if (!self)
+        co_return;
+    if (self->m_context.readerViewModel && self->m_context.tessellorBookVC) {
+        const int size = self->m_context.readerViewModel->bookTextSize();
+        if (size != -1)
+            self->m_context.tessellorBookVC->setTextSize(size);
+    }
+}
+
+QCoro::Task<> BookPanelsCoordinator::openLink(std::shared_ptr<tessellor::QNLink> link, std::optional<QString> searchTerm)
+{
+    if (!searchTerm && link && !link->getSearchTerms().isEmpty())
+        searchTerm = link->getSearchTerms();
+    if (m_context.bookViewModel && link && m_context.bookViewModel->book()) {
+        const auto target = m_context.bookViewModel->book()->resolve(link->getLocation());
+        if (target) {
+            co_await navigate(tessellor::BookViewLocation::fromCfi(target->getCFI()), searchTerm);
+            co_return;
+        }
+    }
+    if (searchTerm)
+        co_await search(*searchTerm);
+}
+
+QCoro::Task<> BookPanelsCoordinator::navigate(OptionalLocation to, std::optional<QString> searchTerm)
+{
+    QPointer<BookPanelsCoordinator> self(this);
+    if (!m_context.tessellorBookVC)
+        co_return;
+    if (searchTerm) {
+        co_await setTrailingVC(TrailingPanelType::search, false, false, false);
+        if (!self || !self->m_context.tessellorBookVC)
+            co_return;
+        self->m_context.tessellorBookVC->search(*searchTerm);
+    }
+    if (to) {
+        std::printf("BookPanelsCoordinator:navigate(to navigate to %s\n", qPrintable(to->getCFI()));
+        self->m_context.tessellorBookVC->navigate(*to);
+    }
+}
+
+QCoro::Task<> BookPanelsCoordinator::search(QString text)
+{
+    QPointer<BookPanelsCoordinator> self(this);
+    if (!m_context.tessellorBookVC)
+        co_return;
+    co_await setTrailingVC(TrailingPanelType::search, false, false, false);
+    if (self && self->m_context.tessellorBookVC)
+        self->m_context.tessellorBookVC->search(text);
+}
+
+QCoro::Task<> BookPanelsCoordinator::gotoLocation(QString locationText)
+{
+    if (!m_context.bookViewModel || !m_context.bookViewModel->book())
+        co_return;
+    // Only a well-formed location text is followed.
+    const auto location = m_context.bookViewModel->book()->createLocation(locationText);
+    if (!location)
+        co_return;
+    std::printf("BookPanelsCoordinator:gotoLocation navigate to %s\n", qPrintable(location->getCFI()));
+    co_await navigate(tessellor::BookViewLocation::fromCfi(location->getCFI()), std::nullopt);
+}
+
+QCoro::Task<> BookPanelsCoordinator::toggleDrillwiseQuestions()
+{
+    // Practice questions arrive with their own subsystem.
+    co_return;
+}
+
+ReaderLayoutFactory readerLayoutFactory()
+{
+    ReaderLayoutFactory factory;
+    factory.makePanels = [](const ReaderPanelsContext &context) -> std::unique_ptr<ReaderPanels> {
+        return std::make_unique<BookPanelsCoordinator>(context);
+    };
+    factory.makeMoreOptionsMenu = []() -> std::unique_ptr<MoreOptionsMenu> {
+        return std::make_unique<MoreOptionsMenuCoordinator>();
+    };
+    return factory;
+}
+
+} // namespace pagemoor

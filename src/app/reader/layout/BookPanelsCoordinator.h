@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/reader/ReaderPanels.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace pagemoor {
+
+// The frame of one reader window around the book view: the book container
+// that hosts the book view, the right-hand panel that is shown, the book's
+// page labels and the open requests (link, location, search, panel). The
+// side panels' own coordinators (contents, search, workbook, flashcards,
+// practice questions, margin) join as their subsystems arrive; until then
+// the container fills the window's centre. GUI thread only.
+class BookPanelsCoordinator : public ReaderPanels
+{
+    Q_OBJECT
+public:
+    explicit BookPanelsCoordinator(ReaderPanelsContext context, QObject *parent = nullptr);
+    ~BookPanelsCoordinator() override;
+
+    QCoro::Task<> start(QSize windowSize, QString appTitleAndVersion, bool flashcardsEnabled) override;
+    void embedSplitView(BookViewController *host, QWidget *containerView) override;
+    void tearDown() override;
+
+    BookContainerViewController *bookContainerVC() override;
+    std::shared_ptr<BookState> bookState() const override { return m_context.bookState; }
+    TrailingPanelType trailingPanelType() const override { return m_trailingPanelType; }
+    base::Publisher<bool> hasDrillwise() const override { return m_hasDrillwise.publisher(); }
+    bool hasDrillwiseValue() const override { return m_hasDrillwise.value(); }
+    base::Publisher<QList<std::pair<QString, OptionalLocation>>> pageLabels() const override
+    {
+        return m_pageLabels.publisher();
+    }
+    std::optional<bool> tocVisible() const { return m_tocVisible; }
+
+    QCoro::Task<> setTrailingVC(TrailingPanelType to, bool animate, bool showGutterAfter,
+                                bool shouldFocusDisclosureButton) override;
+    QCoro::Task<> toggleSearchPanel();
+    QCoro::Task<> toggleWorkbookPanel();
+    QCoro::Task<> onOpenBook(std::shared_ptr<tessellor::QNLink> link, OptionalLocation location,
+                             std::optional<QString> searchQuery, std::optional<TrailingPanelType> panelType) override;
+    QCoro::Task<> openLink(std::shared_ptr<tessellor::QNLink> link, std::optional<QString> searchTerm);
+    QCoro::Task<> navigate(OptionalLocation to, std::optional<QString> searchTerm);
+    QCoro::Task<> search(QString text);
+    QCoro::Task<> gotoLocation(QString locationText);
+    QCoro::Task<> toggleDrillwiseQuestions() override;
+    void containerDidDisappear() { }
+
+    // Places the book view in the container (below anything already there).
+    void embedReaderViewController(tessellor::ViewerBookViewController *controller);
+
+private:
+    void bindPageLabels();
+
+    ReaderPanelsContext m_context;
+    base::CurrentValueSubject<bool> m_hasDrillwise { false };
+    std::optional<bool> m_tocVisible;
+    base::CurrentValueSubject<QList<std::pair<QString, OptionalLocation>>> m_pageLabels { {} };
+    TrailingPanelType m_trailingPanelType = TrailingPanelType::none;
+    QPointer<tessellor::ViewerBookViewController> m_readerViewController;
+    QPointer<BookContainerViewController> m_bookContainerVC;
+    base::CancellableSet m_subscriptions;
+};
+
+// The factory a reader window uses for the parts of its frame.
+ReaderLayoutFactory readerLayoutFactory();
+
+} // namespace pagemoor

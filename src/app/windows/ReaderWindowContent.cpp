@@ -1,0 +1,209 @@
+#include "app/windows/ReaderWindowContent.h"
+
+#include "app/config/logging/LogFunction.h"
+#include "app/reader/BookViewController.h"
+#include "app/reader/BookViewModel.h"
+#include "app/reader/ReaderWindowControlling.h"
+#include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/windows/WindowManager.h"
+#include "tessellor/books/Book.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/bookview/BookViewLocation.h"
+#include "tessellor/core/Session.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace pagemoor {
+
+namespace {
+
+// What the reader is asked to show: the link's or the location's place,
+// the search and the right-hand panel. Texts that are no link or no
+// well-formed location are left out.
+ReaderOpenRequest readerRequest(const BookOpenParameters &parameters, tessellor::Session *session)
+{
+    ReaderOpenRequest request;
+    if (!parameters.link.isEmpty() && session)
+        request.link = session->createLink(parameters.link);
+    if (!parameters.location.isEmpty())
+        request.location = tessellor::BookViewLocation::fromCfi(parameters.location);
+    request.searchQuery = parameters.searchQuery;
+    if (parameters.panelType)
+        request.panelType = trailingPanelType(*parameters.panelType);
+    return request;
+}
+
+} // namespace
+
+// What the reader asks of its window, answered by the window manager.
+class ReaderWindowContent::WindowLink : public ReaderWindowControlling
+{
+public:
+    WindowLink(ReaderWindowContent &content, WindowManager &manager) : m_content(&content), m_manager(&manager) {}
+
+    QWidget *window() const override { return m_content ? m_content->window() : nullptr; }
+
+    void close(BookViewModel *bookViewModel) override
+    {
+        // The reader asks from inside its own work: the windows close on the next turn.
+        const QString fqid = bookViewModel ? bookViewModel->id() : QString();
+        QPointer<WindowManager> manager = m_manager;
+        QTimer::singleShot(0, manager, [manager, fqid] {
+            if (manager && !fqid.isEmpty())
+                manager->closeBook(fqid);
+        });
+    }
+
+    QCoro::Task<> openBook(BookViewModel *bookViewModel) override
+    {
+        if (!m_manager || !bookViewModel)
+            co_return;
+        co_await m_manager->open(OpenRequest::book(bookViewModel->id(), OpenSource::libraryCard));
+    }
+
+    QWidget *errorPresentationWindow() const override { return m_manager ? m_manager->window() : nullptr; }
+
+    bool reopenedBooksFromLastSession() const override
+    {
+        return m_manager && m_manager->reopenedBooksFromLastSession();
+    }
+
+private:
+    QPointer<ReaderWindowContent> m_content;
+    QPointer<WindowManager> m_manager;
+};
+
+ReaderWindowContent::ReaderWindowContent(std::shared_ptr<tessellor::Book> book,
+                                         std::shared_ptr<BookViewModel> bookViewModel, WindowManager &manager,
+                                         QWidget *parent)
+    : WindowContent(Kind::book, std::move(book), parent)
+    , m_bookViewModel(std::move(bookViewModel))
+    , m_manager(&manager)
+    , m_link(std::make_unique<WindowLink>(*this, manager))
+{
+    setObjectName(QStringLiteral("bookContent"));
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(250, 250);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+ReaderWindowContent::~ReaderWindowContent()
+{
+    tearDown();
+}
+
+void ReaderWindowContent::start(const BookOpenParameters &parameters)
+{
+    if (m_controller || !m_manager)
+        return;
+    WindowContent::start(parameters);
+    m_windowHadKeys = window() == QApplication::activeWindow();
+    AppCoordinator *app = m_manager->appCoordinator();
+    BookViewControllerDependencies dependencies;
+    dependencies.userViewModel = app ? app->userViewModel() : nullptr;
+    dependencies.session = app ? &app->session() : nullptr;
+    dependencies.windowController = m_link.get();
+    dependencies.bookViewModel = m_bookViewModel.get();
+    dependencies.brand = m_manager->appConfig();
+    dependencies.appTitleAndVersion
+        = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+    dependencies.layout = readerLayoutFactory();
+    auto *controller = new BookViewController(dependencies, readerRequest(parameters, dependencies.session),
+                                              parameters.delayedOpen, this);
+    m_controller = controller;
+    // Until the book's page shows, the keys stay with this plain content:
+    // the window's shortcuts work while the reader sets up.
+    layout()->addWidget(controller->view());
+    controller->start();
+    if (ReaderCoordinator *reader = controller->readerCoordinator()) {
+        // Once the book shows, the keys go to its page: the page keys turn it.
+        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this] { focusBookPage(); });
+    }
+}
+
+void ReaderWindowContent::focusBookPage()
+{
+    ReaderCoordinator *reader = m_controller ? m_controller->readerCoordinator() : nullptr;
+    tessellor::ViewerBookViewController *engine = reader ? reader->tessellorBookVC() : nullptr;
+    QWidget *page = engine ? engine->view() : nullptr;
+    if (!page)
+        return;
+    setFocusProxy(page);
+    // Only a reader in front whose window has the keys takes them; a book
+    // opened behind others does not steal them.
+    QWidget *focused = QApplication::focusWidget();
+    const bool keysHere = focused ? (focused == this || isAncestorOf(focused)) : m_windowHadKeys;
+    if (!isVisible() || !keysHere)
+        return;
+    // Setting up the book view may have taken the keyboard from the window
+    // it was opened from: the window gets it back.
+    if (!focused && !QGuiApplication::focusWindow())
+        window()->activateWindow();
+    page->setFocus(Qt::OtherFocusReason);
+    PM_LOG(QStringLiteral("the reader of %1 takes the keys").arg(bookId()));
+}
+
+void ReaderWindowContent::openAgain(const BookOpenParameters &parameters)
+{
+    // A place asked for again is the reader's to follow; the window is in front already.
+    if (!m_controller || (parameters.link.isEmpty() && parameters.location.isEmpty()))
+        return;
+    PM_LOG(QStringLiteral("open again at a place: ") + bookId());
+    if (ReaderCoordinator *reader = m_controller->readerCoordinator()) {
+        if (auto *panels = qobject_cast<BookPanelsCoordinator *>(reader->bookPanelsCoordinator())) {
+            const ReaderOpenRequest request = readerRequest(parameters, m_manager && m_manager->appCoordinator()
+                                                                            ? &m_manager->appCoordinator()->session()
+                                                                            : nullptr);
+            if (request.link)
+                panels->openLink(request.link, request.searchQuery);
+            else if (request.location)
+                panels->navigate(request.location, request.searchQuery);
+        }
+    }
+}
+
+void ReaderWindowContent::tearDown()
+{
+    if (QPointer<BookViewController> controller = m_controller) {
+        m_controller = nullptr;
+        setFocusProxy(nullptr);
+        controller->tearDown();
+        // The close may come from inside the reader's own work: it goes once that has returned.
+        if (controller)
+            controller->deleteLater();
+    }
+    WindowContent::tearDown();
+}
+
+ReaderContentFactory::ReaderContentFactory(WindowManager &manager) : m_manager(&manager) {}
+
+WindowContent *ReaderContentFactory::createBookContent(std::shared_ptr<tessellor::Book> book)
+{
+    if (!m_manager || !book)
+        return nullptr;
+    return new ReaderWindowContent(book, m_manager->bookViewModel(book), *m_manager);
+}
+
+WindowContent *ReaderContentFactory::createFigureViewer(std::shared_ptr<tessellor::Book> book)
+{
+    return m_plain.createFigureViewer(std::move(book));
+}
+
+WindowContent *ReaderContentFactory::createFlashcardReview(std::shared_ptr<tessellor::Book> book,
+                                                           const QString &deckTitle)
+{
+    return m_plain.createFlashcardReview(std::move(book), deckTitle);
+}
+
+WindowContent *ReaderContentFactory::createUtility(WindowContent::Kind kind)
+{
+    return m_plain.createUtility(kind);
+}
+
+} // namespace pagemoor

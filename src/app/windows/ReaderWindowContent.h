@@ -1,0 +1,68 @@
+#pragma once
+
+#include "app/reader/BookViewController.h"
+#include "app/windows/WindowContent.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace pagemoor {
+
+class BookViewModel;
+class WindowManager;
+
+// A book's reader as a window's content: the reader's BookViewController
+// over the book's one BookViewModel (the library's, shared). It starts the
+// reader when the window manager starts the content and tears it down
+// before the tab or window closes. The reader reaches the window
+// management through it: closing the book's windows, opening the book
+// again, the library window for messages that outlive the reader's window.
+class ReaderWindowContent : public WindowContent
+{
+    Q_OBJECT
+
+public:
+    ReaderWindowContent(std::shared_ptr<tessellor::Book> book, std::shared_ptr<BookViewModel> bookViewModel,
+                        WindowManager &manager, QWidget *parent = nullptr);
+    ~ReaderWindowContent() override;
+
+    void start(const BookOpenParameters &parameters) override;
+    void openAgain(const BookOpenParameters &parameters) override;
+    void tearDown() override;
+
+    BookViewController *bookViewController() const { return m_controller; }
+    const std::shared_ptr<BookViewModel> &bookViewModel() const { return m_bookViewModel; }
+
+private:
+    class WindowLink;
+
+    void focusBookPage();
+
+    std::shared_ptr<BookViewModel> m_bookViewModel;
+    QPointer<WindowManager> m_manager;
+    std::unique_ptr<WindowLink> m_link;
+    QPointer<BookViewController> m_controller;
+    // The window had the keys when the reader started.
+    bool m_windowHadKeys = false;
+};
+
+// The content factory of the application: books open in the reader; the
+// figure viewer, the flashcard review and the utility screens keep their
+// plain pages until their subsystems give theirs.
+class ReaderContentFactory : public WindowContentFactory
+{
+public:
+    explicit ReaderContentFactory(WindowManager &manager);
+
+    WindowContent *createBookContent(std::shared_ptr<tessellor::Book> book) override;
+    WindowContent *createFigureViewer(std::shared_ptr<tessellor::Book> book) override;
+    WindowContent *createFlashcardReview(std::shared_ptr<tessellor::Book> book, const QString &deckTitle) override;
+    WindowContent *createUtility(WindowContent::Kind kind) override;
+
+private:
+    QPointer<WindowManager> m_manager;
+    PlainWindowContentFactory m_plain;
+};
+
+} // namespace pagemoor

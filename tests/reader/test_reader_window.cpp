@@ -1,0 +1,274 @@
+// A book opens in a reader window: pages turn by keys and by the page
+// buttons, the place is kept as it changes and the book reopens there, the
+// book's zoom, fit and panel come back, and a book that cannot open says so
+// on a window that stays.
+#include "ReaderTesting.h"
+
+#include "app/reader/BookState.h"
+#include "app/reader/ReaderViewModel.h"
+#include "app/reader/ReadingPosition.h"
+#include "app/shell/sheets/WindowSheets.h"
+
+#include "tessellor/bookview/EpubBookViewController.h"
+
+#include <QLabel>
+#include <cstdio>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QMouseEvent>
+
+using namespace readertest;
+using testsupport::EpubWriter;
+using testsupport::EpubSection;
+
+namespace {
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+// A first section shorter than the page, then long ones with printed page numbers.
+QByteArray readingBook()
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Meadow Book"));
+    EpubSection opening(QStringLiteral("s0"), QStringLiteral("Opening"));
+    opening.paragraphs = 1;
+    writer.addSection(opening);
+    for (int i = 1; i <= 3; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
+        section.paragraphs = 60;
+        writer.addSection(section);
+    }
+    writer.setPageCount(12);
+    return writer.toByteArray();
+}
+
+auto *epubOf(tessellor::ViewerBookViewController *engine)
+{
+    return qobject_cast<tessellor::EpubBookViewController *>(engine);
+}
+
+QString stored(const QString &bookId)
+{
+    const auto place = ReadingPosition(bookId).stored();
+    return place ? place->getCFI() : QString();
+}
+
+void pressKey(QWidget *window, Qt::Key key)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+}
+
+} // namespace
+
+TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("meadow"), readingBook()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    auto *epub = epubOf(reader.engine);
+    ASSERT_NE(epub, nullptr);
+    QWidget *window = session.windows->readerWindow.get();
+    EXPECT_EQ(epub->currentSectionIndex(), 0);
+    EXPECT_EQ(reader.engine->view()->parentWidget(), static_cast<QWidget *>(reader.container->contentsView()));
+
+    // The opening section is shorter than the page: both page buttons show.
+    ButtonWithImageSpace *next = reader.container->forwardButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
+    saveScreenshot(window, QStringLiteral("reader_window"), QStringLiteral("01-opened"));
+    QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
+    saveScreenshot(window, QStringLiteral("reader_window"), QStringLiteral("02-after-next-button"));
+
+    // The right arrow turns on, the left arrow back.
+    reader.engine->view()->setFocus();
+    const QString beforeKeys = reader.engine->currentLocation()->getCFI();
+    pressKey(window, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != beforeKeys; },
+        engineWait));
+    const QString afterRight = reader.engine->currentLocation()->getCFI();
+    pressKey(window, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != afterRight; },
+        engineWait));
+    pressKey(window, Qt::Key_Left);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() == afterRight; },
+        engineWait));
+    saveScreenshot(window, QStringLiteral("reader_window"), QStringLiteral("03-after-keys"));
+
+    // The printed page at the place, with the book's last page number.
+    auto *readerViewModel = reader.coordinator->readerViewModel();
+    ASSERT_NE(readerViewModel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !readerViewModel->_currentPageLabelString.value().first.isEmpty(); },
+                                engineWait));
+    EXPECT_EQ(readerViewModel->_currentPageLabelString.value().first, reader.engine->pageLabel(*reader.engine->currentLocation()));
+    EXPECT_EQ(readerViewModel->_currentPageLabelString.value().second, QStringLiteral("12"));
+
+    // The place is in the store within about a second of the change.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.id()) == afterRight; }, 3000))
+        << qPrintable(stored(model.id())) << " != " << qPrintable(afterRight);
+
+    // Closed and opened again, the book shows the same place.
+    session.windows->closeReader();
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    epub = epubOf(reader.engine);
+    ASSERT_NE(epub, nullptr);
+    EXPECT_EQ(epub->currentSectionIndex(), 1);
+    EXPECT_EQ(reader.engine->currentLocation()->compare(*tessellor::BookViewLocation::fromCfi(afterRight)),
+              tessellor::BookViewLocation::Comparison::same)
+        << qPrintable(reader.engine->currentLocation()->getCFI()) << " vs " << qPrintable(afterRight);
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("reader_window"), QStringLiteral("04-reopened"));
+}
+
+TEST(ReaderWindow, TheBooksZoomFitAndPanelComeBack)
+{
+    ReaderSession session;
+    testsupport::PdfWriter pdf;
+    pdf.setPageCount(4);
+    BookViewModel model(session.book(QStringLiteral("atlas"), pdf.toByteArray(), tessellor::QNContentKind::pdf));
+
+    struct Case
+    {
+        const char *name;
+        std::function<void(BookState &)> store;
+        std::function<bool(tessellor::ViewerBookViewController &)> restored;
+        TrailingPanelType panel;
+    };
+    const Case cases[] = {
+        { "zoom", [](BookState &s) { s.setScale(1.5); },
+          [](tessellor::ViewerBookViewController &e) { return qAbs(e.scale() - 1.5) < 1e-6 && !e.isFitToWidth(); },
+          TrailingPanelType::workbook },
+        { "fit width", [](BookState &s) { s.setFitWidth(); },
+          [](tessellor::ViewerBookViewController &e) { return e.isFitToWidth() && !e.isFitToHeight(); },
+          TrailingPanelType::search },
+        { "fit height", [](BookState &s) { s.setFitHeight(); },
+          [](tessellor::ViewerBookViewController &e) { return e.isFitToHeight() && !e.isFitToWidth(); },
+          TrailingPanelType::none },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OpenReader reader;
+        ASSERT_TRUE(openAndWait(session, &model, reader));
+        // What the zoom commands and the panel buttons store while reading.
+        c.store(*reader.coordinator->bookState());
+        QCoro::waitFor(reader.panels->setTrailingVC(c.panel, false, false, false));
+        session.windows->closeReader();
+
+        ASSERT_TRUE(openAndWait(session, &model, reader));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return c.restored(*reader.engine); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->trailingPanelType() == c.panel; }, 5000));
+        session.windows->closeReader();
+    }
+}
+
+TEST(ReaderWindow, ACorruptBookShowsItsErrorOnAWindowThatStays)
+{
+    ReaderSession session;
+    EpubWriter broken;
+    broken.addSections(2).setDefect(EpubWriter::Defect::truncated);
+    BookViewModel model(session.book(QStringLiteral("torn"), broken.toByteArray()));
+
+    session.windows->open(&model, session.user.get());
+    // The reader window closes; the question shows on the library window.
+    QWidget *sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        sheet = WindowSheets::attachedSheet(&session.windows->library);
+        return sheet && sheet->isVisible();
+    }, engineWait));
+    EXPECT_EQ(session.windows->closeRequests, 1);
+    EXPECT_FALSE(session.windows->readerWindow);
+    QStringList texts;
+    for (auto *label : sheet->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("This content is corrupted.")))
+        << qPrintable(texts.join(" | "));
+    saveScreenshot(sheet, QStringLiteral("reader_window"), QStringLiteral("05-corrupt-book-question"));
+    WindowSheets::endSheet(sheet, 0);
+}
+
+TEST(ReaderWindow, ABookThatIsNotOnTheDeviceIsNotOpened)
+{
+    ReaderSession session;
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("faraway");
+    record.contentKind = tessellor::QNContentKind::epub;
+    BookViewModel model(tessellor::Book::get(record));
+    BookViewController *controller = session.windows->open(&model, session.user.get());
+    Q_UNUSED(controller);
+    EXPECT_EQ(session.windows->closeRequests, 1);
+    EXPECT_FALSE(session.windows->controller);
+}
+
+// Run as a child process by the test below: reads on until it is killed.
+TEST(ReaderWindow, ChildReadsUntilKilled)
+{
+    const QString folder = qEnvironmentVariable("PAGEMOOR_READER_CHILD_STORE");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "run by AReaderKilledWhileReadingKeepsItsPlace";
+    ReaderSession session(folder);
+    BookViewModel model(session.book(QStringLiteral("meadow"), QByteArray()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QWidget *window = session.windows->readerWindow.get();
+    reader.engine->view()->setFocus();
+    for (int turn = 0; turn < 3; ++turn) {
+        const QString before = reader.engine->currentLocation()->getCFI();
+        pressKey(window, Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != before; },
+            engineWait));
+    }
+    const QString place = reader.engine->currentLocation()->getCFI();
+    // Within about a second the place is in the store; then the parent kills us.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.id()) == place; }, 3000));
+    std::fprintf(stdout, "PLACE %s\n", qPrintable(place));
+    std::fflush(stdout);
+    EXPECT_FALSE(QTest::qWaitFor([] { return false; }, 120000)) << "not killed";
+}
+
+TEST(ReaderWindow, AReaderKilledWhileReadingKeepsItsPlace)
+{
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    QFile book(QDir(store.path()).filePath(QStringLiteral("meadow.epub")));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write(readingBook());
+    book.close();
+
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PAGEMOOR_READER_CHILD_STORE"), store.path());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=ReaderWindow.ChildReadsUntilKilled") });
+    ASSERT_TRUE(child.waitForStarted());
+    QString place;
+    QByteArray output;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        output += child.readAllStandardOutput();
+        for (const QByteArray &line : output.split('\n'))
+            if (line.startsWith("PLACE "))
+                place = QString::fromUtf8(line.mid(6)).trimmed();
+        return !place.isEmpty() || child.state() == QProcess::NotRunning;
+    }, 120000));
+    ASSERT_FALSE(place.isEmpty()) << output.constData() << child.readAllStandardError().right(2000).constData();
+    child.kill(); // SIGKILL: no clean exit, no flush
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    // Started again, the reader opens the book where the killed one was.
+    ReaderSession session(store.path());
+    BookViewModel model(session.book(QStringLiteral("meadow"), QByteArray()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    EXPECT_EQ(reader.engine->currentLocation()->compare(*tessellor::BookViewLocation::fromCfi(place)),
+              tessellor::BookViewLocation::Comparison::same)
+        << qPrintable(reader.engine->currentLocation()->getCFI()) << " vs " << qPrintable(place);
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("reader_window"), QStringLiteral("06-after-kill"));
+}

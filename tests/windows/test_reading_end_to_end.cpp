@@ -1,0 +1,222 @@
+// The main road of the built application, driven as a new person drives it
+// on the X display the tests run on, with real key presses: an account is
+// made and signed in on the platform's own page, the catalogue's books are
+// listed, one is opened (downloaded first) in a reader tab, its pages are
+// turned with the keys, the tab is closed and the book opened again at the
+// same place; the application is killed while reading and started again,
+// and the book comes back at its place; a book whose file was damaged while
+// the application was not running shows its error on the library window,
+// which stays.
+#include "AppProcess.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::AppHome;
+using apptest::RunningApplication;
+
+const QString kEmail = QStringLiteral("new.reader@example.org");
+const QString kPassword = QStringLiteral("Moor-walk 7 lantern");
+const QString kBookTitle = QStringLiteral("A Book of Many Parts");
+// The library window is titled "Home" (with the development server named after it).
+const QString kLibraryTitle = QStringLiteral("Home");
+const QString kLibraryTitleDevelopment = QStringLiteral("Home - Development Server");
+
+class ReadingEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    std::optional<QRect> libraryWindow(int ms = 60000)
+    {
+        std::optional<QRect> frame;
+        QTest::qWaitFor(
+            [&] {
+                frame = m_x.windowFrame(kLibraryTitle);
+                if (!frame)
+                    frame = m_x.windowFrame(kLibraryTitleDevelopment);
+                return frame.has_value();
+            },
+            ms);
+        return frame;
+    }
+
+    // The places the reader stored for the book, in order.
+    static QStringList storedPlaces(const RunningApplication &app, const QString &fqid)
+    {
+        QStringList places;
+        const QRegularExpression stored(QStringLiteral("reading position of %1: (\\S+)")
+                                            .arg(QRegularExpression::escape(fqid)));
+        auto matches = stored.globalMatch(app.log());
+        while (matches.hasNext())
+            places << matches.next().captured(1);
+        return places;
+    }
+
+    // Waits for a stored place other than `than`, after the reader has turned pages.
+    static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
+    {
+        QString place;
+        QTest::qWaitFor(
+            [&] {
+                const QStringList places = storedPlaces(app, fqid);
+                place = places.isEmpty() ? QString() : places.last();
+                return !place.isEmpty() && place != than;
+            },
+            20000);
+        return place != than ? place : QString();
+    }
+
+    // Turns `count` pages forward with the right arrow key.
+    void turnPages(const QRect &window, int count)
+    {
+        pointInto(window);
+        for (int i = 0; i < count; ++i) {
+            m_x.key(QStringLiteral("Right"));
+            QTest::qWait(250); // a reader's pace: each key is a page turn of its own
+        }
+    }
+};
+
+TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
+{
+    AppHome home;
+    ASSERT_TRUE(home.isValid());
+    QString fqid;
+    QString readPlace;
+    QString killedAt;
+    {
+        RunningApplication app(home);
+        // A new person makes an account on the platform's sign-in page: past
+        // the e-mail field, the password and the button to the registration link.
+        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 1, 60000)) << app.log().toStdString();
+        const auto signIn = waitForWindow(QStringLiteral("Sign In"));
+        ASSERT_TRUE(signIn.has_value());
+        pointInto(*signIn);
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 2)) << app.log().toStdString();
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.type(kEmail);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(kPassword);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(kPassword);
+        screenshot(QStringLiteral("01-registration"));
+        m_x.key(QStringLiteral("Return"));
+
+        // Signed in: the library lists the catalogue's books.
+        ASSERT_TRUE(app.waitForLog("signedIn: true", 1, 60000)) << app.log().toStdString();
+        const auto library = libraryWindow();
+        ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("library books: ", 1, 60000)) << app.log().toStdString();
+        // The last session's books (none) have been looked for: a book opened from here on is remembered.
+        ASSERT_TRUE(app.waitForLog("have bookOpenHistory", 1, 60000)) << app.log().toStdString();
+        screenshot(QStringLiteral("02-library"));
+
+        // The book is downloaded, then opened in a reader tab at its start.
+        openFromLibrary(*library, kBookTitle);
+        const QRegularExpression opening(QStringLiteral("opening (\\S+) at its start"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000))
+            << app.log().toStdString();
+        fqid = opening.match(app.log()).captured(1);
+        const QString start = waitForNewPlace(app, fqid, QString());
+        ASSERT_FALSE(start.isEmpty()) << app.log().toStdString();
+        screenshot(QStringLiteral("03-opened"));
+
+        // Pages turn with the keys; each new place is kept.
+        turnPages(*library, 3);
+        readPlace = waitForNewPlace(app, fqid, start);
+        ASSERT_FALSE(readPlace.isEmpty()) << "no page turned\n" << app.log().toStdString();
+        // The reader keeps at most one place a second: the last one is in once it settles.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QString before = storedPlaces(app, fqid).last();
+            QTest::qWait(1300); // proves no newer place follows within the reader's second
+            return storedPlaces(app, fqid).last() == before;
+        }, 15000)) << "the place kept changing";
+        readPlace = storedPlaces(app, fqid).last();
+        screenshot(QStringLiteral("04-pages-turned"));
+
+        // Closed (Close, Ctrl+W) and opened again: the same page.
+        pointInto(*library);
+        m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
+        screenshot(QStringLiteral("05-closed"));
+        openFromLibrary(*library, kBookTitle);
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("opening %1 at %2").arg(fqid, readPlace)))
+            << "expected to open at " << readPlace.toStdString() << "\n" << app.log().toStdString();
+        // The book view reports the place it shows: the same one.
+        const int storedBefore = int(storedPlaces(app, fqid).size());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, fqid).size() > storedBefore
+                                                   || app.count("opening " + fqid) >= 2; }, 30000));
+        QTest::qWait(1500); // proves no other place is reported while the page stays
+        EXPECT_EQ(storedPlaces(app, fqid).last(), readPlace);
+        screenshot(QStringLiteral("06-reopened-same-page"));
+
+        // Reading on, then killed as a crash would end it.
+        turnPages(*library, 2);
+        killedAt = waitForNewPlace(app, fqid, readPlace);
+        ASSERT_FALSE(killedAt.isEmpty()) << app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QString before = storedPlaces(app, fqid).last();
+            QTest::qWait(1300); // proves no newer place follows within the reader's second
+            return storedPlaces(app, fqid).last() == before;
+        }, 15000)) << "the place kept changing";
+        killedAt = storedPlaces(app, fqid).last();
+        screenshot(QStringLiteral("07-before-kill"));
+        app.killHard();
+        ASSERT_FALSE(app.isRunning());
+    }
+    {
+        // Started again: still signed in, the book that was open comes back at its place.
+        RunningApplication app(home);
+        const auto library = libraryWindow();
+        ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("opening %1 at %2").arg(fqid, killedAt), 1, 60000))
+            << "expected to reopen at " << killedAt.toStdString() << "\n" << app.log().toStdString();
+        EXPECT_TRUE(app.log().contains("from reopenSession"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, fqid).isEmpty(); }, 30000))
+            << app.log().toStdString();
+        EXPECT_EQ(storedPlaces(app, fqid).last(), killedAt);
+        screenshot(QStringLiteral("08-after-kill-same-page"));
+
+        // Ended with the book open, as the desktop ends it at logout.
+        app.terminate();
+        ASSERT_TRUE(app.m_process.waitForFinished(20000));
+    }
+    {
+        // The book's file is damaged on the device while the application is
+        // not running: started again, the book reopens, cannot be shown, and
+        // says so on the library window, which stays.
+        QString deviceCopy;
+        QDirIterator files(home.path(), { fqid + ".epub" }, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path.contains(QStringLiteral("/Books/Device/")))
+                deviceCopy = path;
+        }
+        ASSERT_FALSE(deviceCopy.isEmpty());
+        QFile file(deviceCopy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("This is not a book any more.");
+        file.close();
+        RunningApplication app(home);
+        ASSERT_TRUE(libraryWindow().has_value()) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("...open book failed for", 1, 60000)) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("askQuestion: The book \u201c%1\u201d could not be opened.").arg(kBookTitle)))
+            << app.log().toStdString();
+        EXPECT_TRUE(app.isRunning());
+        EXPECT_TRUE(libraryWindow(5000).has_value()) << "the library window stays";
+        screenshot(QStringLiteral("09-damaged-book"));
+        app.terminate();
+        EXPECT_TRUE(app.m_process.waitForFinished(20000));
+    }
+}
+
+} // namespace
