@@ -4,6 +4,7 @@
 // plain top-level window that hosts a BookViewController as the window
 // management would.
 
+#include "support/TestArtifacts.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/settings/MockAppConfiguration.h"
@@ -47,13 +48,10 @@ using namespace pagemoor;
 constexpr int engineWait = 30000;
 
 // Where pictures meant for a person go: test-artifacts/<test>/ in the build folder.
-inline QString artifactPath(const QString &test, const QString &name)
+inline QString artifactPath(const QString &, const QString &name)
 {
-    QDir dir(QCoreApplication::applicationDirPath());
-    while (!dir.exists(QStringLiteral("CMakeCache.txt")) && dir.cdUp()) { }
-    const QString folder = dir.filePath(QStringLiteral("test-artifacts/") + test);
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name + QStringLiteral(".png");
+    // The test command gives each test program its own artifact folder.
+    return testsupport::artifactPath(name + QStringLiteral(".png"));
 }
 
 inline QString saveScreenshot(QWidget *window, const QString &test, const QString &name)
