@@ -31,7 +31,6 @@
 
 #include <QCoroTask>
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -181,7 +180,7 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         library = m_x.windowFrame(QStringLiteral("Home")).value_or(QRect());
 
         // SIGTERM ends it at once, without the quit question, state saved.
-        ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+        app.terminate();
         ASSERT_TRUE(app.m_process.waitForFinished(2000)) << "still running 2 s after SIGTERM";
         EXPECT_EQ(app.m_process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app.m_process.exitCode(), 0);
@@ -208,7 +207,7 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         EXPECT_TRUE(near(*again, library));
         EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value()) << "Alpha is a tab again";
         screenshot(QStringLiteral("4-restored"));
-        ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+        app.terminate();
         EXPECT_TRUE(app.m_process.waitForFinished(2000));
     }
 }
@@ -286,7 +285,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     EXPECT_TRUE(app.waitForLog("imported Epsilon Quokka.epub as sideloaded-")) << app.log().toStdString();
     screenshot(QStringLiteral("3-imported"));
 
-    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+    app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(2000));
 }
 
@@ -335,7 +334,7 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     EXPECT_TRUE(app.waitForLog("from favoritesMenu")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 3)) << app.log().toStdString();
 
-    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
+    app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(2000));
 }
 
