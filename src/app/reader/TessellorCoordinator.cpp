@@ -1,6 +1,7 @@
 #include "app/reader/TessellorCoordinator.h"
 
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/clients/OpenURLClient.h"
 #include "app/reader/BookReaderDelegate.h"
@@ -16,6 +17,7 @@
 #include "app/shell/questions/QuestionSheet.h"
 #include "app/account/UserViewModel.h"
 
+#include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookOpenError.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -114,10 +116,19 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
     const auto startAt = m_readingPosition->stored();
     PM_LOG(QStringLiteral("opening ") + m_bookViewModel->id() + QStringLiteral(" at ")
            + (startAt ? startAt->getCFI() : QStringLiteral("its start")));
+    // The book view is handed the signed-in reader's highlights and bookmarks in this book.
+    std::shared_ptr<tessellor::BookAnnotations> annotations;
+    if (book) {
+        if (tessellor::Session *session = dependency<SessionKey>()) {
+            if (const auto user = tessellor::UserAnnotations::forSession(*session))
+                annotations = user->book(book->id());
+        }
+    }
     std::unique_ptr<tessellor::ViewerBookViewController> controller;
     std::exception_ptr failure;
     try {
-        controller = co_await tessellor::ViewerBookViewController::open(book, m_parentWindow, startAt);
+        controller = co_await tessellor::ViewerBookViewController::open(book, m_parentWindow, startAt,
+                                                                         std::move(annotations));
     } catch (...) {
         failure = std::current_exception();
     }

@@ -104,12 +104,6 @@ std::shared_ptr<QNObserverConnection> observe(std::shared_ptr<BookAnnotations> b
 
 } // namespace
 
-std::shared_ptr<BookAnnotations> BookAnnotations::forBook(const QString &bookId)
-{
-    const std::shared_ptr<UserAnnotations> user = UserAnnotations::current();
-    return user ? user->book(bookId) : nullptr;
-}
-
 BookAnnotations::BookAnnotations(Passkey, std::shared_ptr<UserAnnotations> user, QString bookId)
     : m_user(std::move(user)), m_bookId(std::move(bookId))
 {

@@ -42,9 +42,6 @@ class BookAnnotations : public QObject, public std::enable_shared_from_this<Book
 {
     Q_OBJECT
 public:
-    // The signed-in user's annotations in a book; null while nobody is signed in.
-    static std::shared_ptr<BookAnnotations> forBook(const QString &bookId);
-
     ~BookAnnotations() override;
 
     QString bookId() const { return m_bookId; }

@@ -48,11 +48,6 @@ std::shared_ptr<UserAnnotations> UserAnnotations::forSession(Session &session)
     return forEntity(root->getOrCreateChild(user->quenlowUserGuid()));
 }
 
-std::shared_ptr<UserAnnotations> UserAnnotations::current()
-{
-    return forSession(TessellorSession::shared());
-}
-
 std::shared_ptr<UserAnnotations>
 UserAnnotations::forEntity(const std::shared_ptr<StorageEntity> &user)
 {

@@ -37,7 +37,6 @@ public:
     // The annotations of the session's signed-in user; null while nobody is
     // signed in or the store is not open.
     static std::shared_ptr<UserAnnotations> forSession(Session &session);
-    static std::shared_ptr<UserAnnotations> current();
     // The annotations kept under a user's storage entity, seeded from the
     // framework's configuration (no seeds without one).
     static std::shared_ptr<UserAnnotations> forEntity(const std::shared_ptr<StorageEntity> &user);

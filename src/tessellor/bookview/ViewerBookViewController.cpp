@@ -33,7 +33,8 @@ ViewerBookViewController::~ViewerBookViewController()
 }
 
 std::unique_ptr<ViewerBookViewController>
-ViewerBookViewController::create(std::shared_ptr<const BookViewSource> source, QWidget *parent)
+ViewerBookViewController::create(std::shared_ptr<const BookViewSource> source, QWidget *parent,
+                                 std::shared_ptr<BookAnnotations> annotations)
 {
     if (!source)
         throw BookOpenError(BookOpenError::Kind::notOnDevice);
@@ -46,13 +47,13 @@ ViewerBookViewController::create(std::shared_ptr<const BookViewSource> source, Q
                                 QStringLiteral("the book has no reading order"));
         view = std::make_unique<EpubBookViewController>(source, parent);
     }
-    // The signed-in reader's highlights and bookmarks in this book.
-    view->setAnnotations(BookAnnotations::forBook(source->bookId()));
+    view->setAnnotations(std::move(annotations));
     return view;
 }
 
 QCoro::Task<std::unique_ptr<ViewerBookViewController>>
-ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std::optional<BookViewLocation> at)
+ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std::optional<BookViewLocation> at,
+                               std::shared_ptr<BookAnnotations> annotations)
 {
     if (!book)
         throw BookOpenError(BookOpenError::Kind::notOnDevice);
@@ -64,7 +65,7 @@ ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std:
         throw BookOpenError(BookOpenError::Kind::other,
                             QStringLiteral("the reader window closed while the book opened"));
     auto source = std::make_shared<BookContentSource>(book->id(), std::move(content));
-    std::unique_ptr<ViewerBookViewController> controller = create(std::move(source), owner);
+    std::unique_ptr<ViewerBookViewController> controller = create(std::move(source), owner, std::move(annotations));
     controller->m_libraryBook = std::move(book);
     controller->start(at);
     co_return controller;

@@ -31,13 +31,18 @@ public:
     // set right after the open gets the first navigation report. Throws
     // BookOpenError: the book is not on this computer, its file is gone, its
     // format is unknown or too new, or its content is corrupt. With `at`, the
-    // view begins there instead (the reader's last place in the book).
+    // view begins there instead (the reader's last place in the book). The
+    // view shows and changes `annotations`, the reader's highlights and
+    // bookmarks in this book (none: nobody is signed in).
     static QCoro::Task<std::unique_ptr<ViewerBookViewController>>
-    open(std::shared_ptr<Book> book, QWidget *parent = nullptr, std::optional<BookViewLocation> at = std::nullopt);
-    // The view of a source, not yet showing anything (call `start`). Throws
-    // BookOpenError (corruptContent) when the source cannot be shown.
+    open(std::shared_ptr<Book> book, QWidget *parent = nullptr, std::optional<BookViewLocation> at = std::nullopt,
+         std::shared_ptr<BookAnnotations> annotations = nullptr);
+    // The view of a source, not yet showing anything (call `start`), with the
+    // reader's annotations of the book, if any. Throws BookOpenError
+    // (corruptContent) when the source cannot be shown.
     static std::unique_ptr<ViewerBookViewController>
-    create(std::shared_ptr<const BookViewSource> source, QWidget *parent = nullptr);
+    create(std::shared_ptr<const BookViewSource> source, QWidget *parent = nullptr,
+           std::shared_ptr<BookAnnotations> annotations = nullptr);
     ~ViewerBookViewController() override;
 
     // Shows the book's start, or `location`; a navigation report follows.
@@ -71,8 +76,8 @@ public:
 
     QNAppearance *appearance() override { return &m_appearance; }
 
-    // The reader's highlights and bookmarks in this book. create() takes the
-    // signed-in user's; none while nobody is signed in.
+    // The reader's highlights and bookmarks in this book, as handed to
+    // create() or open(); none while nobody is signed in.
     std::shared_ptr<BookAnnotations> annotations() const { return m_annotations; }
     void setAnnotations(std::shared_ptr<BookAnnotations> annotations);
     // Answers the selected text once, on the GUI thread, on a later turn of

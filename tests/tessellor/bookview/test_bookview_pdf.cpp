@@ -247,9 +247,8 @@ struct TextView
     {
         auto source = std::make_shared<MemoryBookSource>("text-book", BookViewSource::Kind::pdf);
         source->setPdf(pdf);
-        controller = ViewerBookViewController::create(source);
+        controller = ViewerBookViewController::create(source, nullptr, annotations);
         pdf_ = static_cast<PdfBookViewController *>(controller.get());
-        controller->setAnnotations(annotations);
         controller->setBookReaderDelegate(&delegate);
         controller->view()->resize(500, 400);
         controller->view()->show();
