@@ -1,4 +1,7 @@
 #include "app/account/PlatformPageScheme.h"
+#include "app/config/analytics/LocalAnalyticsService.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/CrashReporter.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SingleInstance.h"
 #include "app/windows/ReaderWindowContent.h"
@@ -39,6 +42,15 @@ int main(int argc, char **argv)
     SingleInstance singleInstance;
     singleInstance.listen();
     AppearanceService::shared().applyToApplication();
+
+    // The composition root: the services the process has one of are made
+    // here and reach their users through the container's root values.
+    CrashReporter crashReporter;
+    LocalAnalyticsService analyticsService;
+    DependencyRoot services([&](DependencyValues &values) {
+        values.set<CrashReporterKey>(&crashReporter);
+        values.set<LocalAnalyticsServiceKey>(&analyticsService);
+    });
 
     AppDelegate delegate;
     WindowManager windowController;

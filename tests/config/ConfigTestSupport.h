@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/config/analytics/LocalAnalyticsService.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/CrashReporter.h"
 #include "app/config/logging/FatalError.h"
 #include "app/config/logging/IssueReporting.h"
 
@@ -26,6 +29,22 @@ inline void PrintTo(const QStringList &list, std::ostream *out)
 {
     *out << '[' << list.join(QStringLiteral(" | ")).toStdString() << ']';
 }
+
+// The crash reporter and the analytics service of one test, handed to the
+// container while it lives (the application's main makes the real ones).
+// The reporter's buffers belong to the process: they start and end empty.
+struct TestServices
+{
+    TestServices() { crashReporter.reset(); }
+    ~TestServices() { crashReporter.reset(); }
+
+    CrashReporter crashReporter;
+    LocalAnalyticsService analyticsService;
+    DependencyScope scope{[this](DependencyValues &values) {
+        values.set<CrashReporterKey>(&crashReporter);
+        values.set<LocalAnalyticsServiceKey>(&analyticsService);
+    }};
+};
 
 // Lines written to one spdlog logger while it lives (its plain text).
 class LogCapture

@@ -24,15 +24,17 @@ namespace {
 class ServiceRecorder
 {
 public:
-    ServiceRecorder()
-        : m_id(LocalAnalyticsService::shared().addObserver(
+    explicit ServiceRecorder(LocalAnalyticsService &service)
+        : m_service(service)
+        , m_id(service.addObserver(
               [this](const LocalAnalyticsService::Record &record) { m_records.push_back(record); }))
     {
     }
-    ~ServiceRecorder() { LocalAnalyticsService::shared().removeObserver(m_id); }
+    ~ServiceRecorder() { m_service.removeObserver(m_id); }
     const std::vector<LocalAnalyticsService::Record> &records() const { return m_records; }
 
 private:
+    LocalAnalyticsService &m_service;
     int m_id;
     std::vector<LocalAnalyticsService::Record> m_records;
 };
@@ -89,6 +91,7 @@ TEST(AnalyticsLimits, CountsUserPerceivedCharacters)
 
 TEST(ServiceAnalyticsLogger, SendsAtMost25ParametersWithCutKeysAndTexts)
 {
+    TestServices services;
     struct Case
     {
         int count;
@@ -98,7 +101,7 @@ TEST(ServiceAnalyticsLogger, SendsAtMost25ParametersWithCutKeysAndTexts)
     const Case cases[] = {{0, 0, 0}, {25, 25, 0}, {26, 25, 1}, {30, 25, 1}};
     const AnalyticsClient analytics = dependency<AnalyticsClient>();
     for (const Case &c : cases) {
-        ServiceRecorder recorder;
+        ServiceRecorder recorder(services.analyticsService);
         LogCapture warnings(Log::warning());
         analytics.log(AnalyticsEvent::search_perform, numbered(c.count));
         ASSERT_EQ(recorder.records().size(), 1u);
@@ -110,7 +113,7 @@ TEST(ServiceAnalyticsLogger, SendsAtMost25ParametersWithCutKeysAndTexts)
         }
     }
 
-    ServiceRecorder recorder;
+    ServiceRecorder recorder(services.analyticsService);
     const QString longKey = QString(40, 'k');
     AnalyticsParameters parameters;
     parameters.insert(longKey + "AAAAA", QStringLiteral("first"));
@@ -140,15 +143,15 @@ TEST(ServiceAnalyticsLogger, DebugLineShowsEveryParameterUncut)
 
 TEST(ServiceAnalyticsLogger, UserCrashContextAndErrorsReachTheCrashReporter)
 {
-    CrashReporter &reporter = CrashReporter::shared();
-    reporter.reset();
-    ServiceRecorder recorder;
+    TestServices services;
+    CrashReporter &reporter = services.crashReporter;
+    ServiceRecorder recorder(services.analyticsService);
     LogCapture debug(LoggerSetup::appLogger());
     const AnalyticsClient analytics = dependency<AnalyticsClient>();
 
     analytics.setUser("user-42");
     EXPECT_EQ(reporter.userID(), "user-42");
-    EXPECT_EQ(LocalAnalyticsService::shared().userID(), "user-42");
+    EXPECT_EQ(services.analyticsService.userID(), "user-42");
     EXPECT_EQ(debug.lines(), QStringList{"userID set: user-42"});
 
     analytics.setCrashContextString("9780000000001", "fqid");
@@ -175,7 +178,8 @@ TEST(ServiceAnalyticsLogger, UserCrashContextAndErrorsReachTheCrashReporter)
 
 TEST(AppAnalytics, FrameworkEventsPassByNameAndUnknownOnesAreDropped)
 {
-    ServiceRecorder recorder;
+    TestServices services;
+    ServiceRecorder recorder(services.analyticsService);
     LogCapture errors(Log::error());
     AppAnalytics sink;
 
@@ -190,8 +194,8 @@ TEST(AppAnalytics, FrameworkEventsPassByNameAndUnknownOnesAreDropped)
 
     sink.setTessellorCrashContextString("chapter", "3");
     sink.setTessellorCrashContextBool("offline", false);
-    EXPECT_EQ(CrashReporter::shared().customValue("chapter"), "3");
-    EXPECT_EQ(CrashReporter::shared().customValue("offline"), "false");
+    EXPECT_EQ(services.crashReporter.customValue("chapter"), "3");
+    EXPECT_EQ(services.crashReporter.customValue("offline"), "false");
 }
 
 TEST(AppAnalytics, UsesTheAnalyticsClientOfItsScope)
@@ -211,14 +215,15 @@ TEST(AppAnalytics, UsesTheAnalyticsClientOfItsScope)
 
 TEST(LocalAnalyticsService, WritesJsonLinesOnlyWhenTurnedOn)
 {
-    QFile::remove(LocalAnalyticsService::shared().eventFilePath());
+    TestServices services;
+    QFile::remove(services.analyticsService.eventFilePath());
     dependency<AnalyticsClient>().log(AnalyticsEvent::book_delete, {});
-    EXPECT_FALSE(QFile::exists(LocalAnalyticsService::shared().eventFilePath()));
+    EXPECT_FALSE(QFile::exists(services.analyticsService.eventFilePath()));
 
     QSettings().setValue(LocalAnalyticsService::writeEventFileKey, true);
     dependency<AnalyticsClient>().log(AnalyticsEvent::book_delete, {{"fqid", "1"}});
     QSettings().remove(LocalAnalyticsService::writeEventFileKey);
-    QFile file(LocalAnalyticsService::shared().eventFilePath());
+    QFile file(services.analyticsService.eventFilePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray line = file.readAll();
     EXPECT_TRUE(line.contains("\"event\":\"book_delete\"")) << line.constData();

@@ -134,6 +134,7 @@ protected:
     QString fileText() const { return readAll(LoggerSetup::currentLogFile()); }
 
     QTemporaryDir m_dir;
+    TestServices m_services;
 };
 
 TEST_F(LogFileTest, InitLoggerWritesTheDashesAndLinesInTheFileFormat)
@@ -149,8 +150,8 @@ TEST_F(LogFileTest, InitLoggerWritesTheDashesAndLinesInTheFileFormat)
                     .match(last)
                     .hasMatch())
         << last.toStdString();
-    EXPECT_TRUE(CrashReporter::shared().breadcrumbs().last().startsWith("test_logging.cpp:"));
-    EXPECT_TRUE(CrashReporter::shared().breadcrumbs().last().endsWith(" TestBody() Opened book 100% of %d"));
+    EXPECT_TRUE(m_services.crashReporter.breadcrumbs().last().startsWith("test_logging.cpp:"));
+    EXPECT_TRUE(m_services.crashReporter.breadcrumbs().last().endsWith(" TestBody() Opened book 100% of %d"));
 }
 
 TEST_F(LogFileTest, WithoutDebugLevelOnlyTheBreadcrumbIsLeft)
@@ -158,7 +159,7 @@ TEST_F(LogFileTest, WithoutDebugLevelOnlyTheBreadcrumbIsLeft)
     LoggerSetup::appLogger().set_level(spdlog::level::info);
     pagemoor::log("filtered out", "Module/Filtered.cpp", "quiet()", 5);
     EXPECT_FALSE(fileText().contains("filtered out"));
-    EXPECT_EQ(CrashReporter::shared().breadcrumbs().last(), "Filtered.cpp:5 quiet() filtered out");
+    EXPECT_EQ(m_services.crashReporter.breadcrumbs().last(), "Filtered.cpp:5 quiet() filtered out");
 }
 
 TEST_F(LogFileTest, SignInSecretsNeverReachTheFileOrTheCrashReporter)
@@ -166,7 +167,7 @@ TEST_F(LogFileTest, SignInSecretsNeverReachTheFileOrTheCrashReporter)
     pagemoor::log("Callback pagemoor://pagemoor#access_token=SECRET1&expires=3600", "A.cpp", "f()", 1);
     pagemoor::log("Opening https://accounts.example.org/login?return=x&session=SECRET2", "A.cpp", "f()", 2);
     pagemoor::log("token in text access_token=SECRET3 rest", "A.cpp", "f()", 3);
-    const QString text = fileText() + CrashReporter::shared().breadcrumbs().join('\n');
+    const QString text = fileText() + m_services.crashReporter.breadcrumbs().join('\n');
     for (const char *secret : {"SECRET1", "SECRET2", "SECRET3"})
         EXPECT_FALSE(text.contains(QLatin1String(secret))) << secret;
     EXPECT_TRUE(text.contains("pagemoor://pagemoor?<redacted>"));
@@ -213,8 +214,8 @@ TEST(LogCategories, HandlesAreMadeOnceAndWriteUnderTheirCategory)
 
 TEST(CrashReporter, KeepsTheLastBreadcrumbsAndContext)
 {
-    CrashReporter &reporter = CrashReporter::shared();
-    reporter.reset();
+    TestServices services;
+    CrashReporter &reporter = services.crashReporter;
     for (int i = 0; i < CrashReporter::breadcrumbCapacity + 10; ++i)
         reporter.log(QStringLiteral("step %1").arg(i));
     const QStringList crumbs = reporter.breadcrumbs();
@@ -239,14 +240,16 @@ TEST(CrashReporterChild, CrashesAfterLeavingBreadcrumbs)
     const QString directory = qEnvironmentVariable("PAGEMOOR_CRASH_CHILD_DIR");
     if (directory.isEmpty())
         GTEST_SKIP() << "runs only as the child of CrashReporter.WritesAReportOnAFatalSignal";
-    CrashReporter::shared().start(directory);
-    CrashReporter::shared().setUserID("child-user");
+    TestServices services;
+    services.crashReporter.start(directory);
+    services.crashReporter.setUserID("child-user");
     pagemoor::log("about to crash", "Child.cpp", "crash()", 99);
     std::raise(SIGSEGV);
 }
 
 TEST(CrashReporter, WritesAReportOnAFatalSignalAndSeesItAtTheNextStart)
 {
+    TestServices services;
     QTemporaryDir directory;
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -262,9 +265,9 @@ TEST(CrashReporter, WritesAReportOnAFatalSignalAndSeesItAtTheNextStart)
     EXPECT_TRUE(report.contains("user: child-user"));
     EXPECT_TRUE(report.contains("Child.cpp:99 crash() about to crash"));
 
-    CrashReporter::shared().start(directory.path());
-    EXPECT_TRUE(CrashReporter::shared().didCrashDuringPreviousExecution());
-    EXPECT_EQ(readAll(CrashReporter::shared().lastCrashReportPath()), report);
-    CrashReporter::shared().start(directory.path());
-    EXPECT_FALSE(CrashReporter::shared().didCrashDuringPreviousExecution());
+    services.crashReporter.start(directory.path());
+    EXPECT_TRUE(services.crashReporter.didCrashDuringPreviousExecution());
+    EXPECT_EQ(readAll(services.crashReporter.lastCrashReportPath()), report);
+    services.crashReporter.start(directory.path());
+    EXPECT_FALSE(services.crashReporter.didCrashDuringPreviousExecution());
 }

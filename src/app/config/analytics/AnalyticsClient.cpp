@@ -1,13 +1,15 @@
 #include "app/config/analytics/AnalyticsClient.h"
 
+#include "app/config/analytics/LocalAnalyticsService.h"
 #include "app/config/analytics/ServiceAnalyticsLogger.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/CrashReporter.h"
 
 namespace pagemoor {
 
-ServiceAnalyticsLogger &AnalyticsClient::serviceLogger()
+ServiceAnalyticsLogger AnalyticsClient::serviceLogger()
 {
-    static ServiceAnalyticsLogger logger;
-    return logger;
+    return ServiceAnalyticsLogger(dependency<LocalAnalyticsServiceKey>(), dependency<CrashReporterKey>());
 }
 
 AnalyticsClient AnalyticsClient::liveValue()

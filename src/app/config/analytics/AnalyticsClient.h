@@ -10,8 +10,9 @@ class ServiceAnalyticsLogger;
 
 // How every subsystem reports usage events, non-fatal errors, the signed-in
 // user's id, crash-log breadcrumbs and crash-context keys: the container
-// key `analytics`. Live, preview and test values all drive the one
-// ServiceAnalyticsLogger of the process. Main thread only.
+// key `analytics`. Live, preview and test values all drive a
+// ServiceAnalyticsLogger over the analytics service and the crash reporter
+// the container holds at the time of the call. Main thread only.
 struct AnalyticsClient
 {
     using Value = AnalyticsClient;
@@ -27,8 +28,8 @@ struct AnalyticsClient
     static AnalyticsClient previewValue() { return liveValue(); }
     static AnalyticsClient testValue() { return liveValue(); }
 
-    // Made on first use, kept for the life of the process.
-    static ServiceAnalyticsLogger &serviceLogger();
+    // The logger over the container's services of this moment.
+    static ServiceAnalyticsLogger serviceLogger();
 };
 
 } // namespace pagemoor

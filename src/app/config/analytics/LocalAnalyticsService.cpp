@@ -10,12 +10,6 @@
 
 namespace pagemoor {
 
-LocalAnalyticsService &LocalAnalyticsService::shared()
-{
-    static LocalAnalyticsService service;
-    return service;
-}
-
 QString LocalAnalyticsService::eventFilePath() const
 {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/config/dependencies/RootServiceKey.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -11,7 +13,8 @@ namespace pagemoor {
 // Each call is handed to the observers (the debug tools, tests), and events
 // are appended as JSON lines to "analytics/events.jsonl" under the
 // application data folder while the setting "Analytics/WriteEventFile" is
-// true (off unless a person turns it on). Main thread only.
+// true (off unless a person turns it on). The composition root makes it and
+// installs it in the container (LocalAnalyticsServiceKey). Main thread only.
 class LocalAnalyticsService
 {
 public:
@@ -26,8 +29,6 @@ public:
         QString value;
     };
     using Observer = std::function<void(const Record &)>;
-
-    static LocalAnalyticsService &shared();
 
     void logEvent(const QString &name, const QVariantMap &parameters);
     void setUserID(const QString &id);
@@ -48,5 +49,7 @@ private:
     int m_nextObserver = 1;
     std::vector<std::pair<int, Observer>> m_observers;
 };
+
+using LocalAnalyticsServiceKey = RootServiceKey<LocalAnalyticsService>;
 
 } // namespace pagemoor

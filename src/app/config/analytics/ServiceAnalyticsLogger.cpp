@@ -13,13 +13,16 @@ namespace pagemoor {
 void ServiceAnalyticsLogger::setUserID(const QString &id)
 {
     pagemoor::log(QStringLiteral("userID set: ") + id, __FILE__, "setUserID(_:)", __LINE__);
-    LocalAnalyticsService::shared().setUserID(id);
-    CrashReporter::shared().setUserID(id);
+    if (m_service)
+        m_service->setUserID(id);
+    if (m_reporter)
+        m_reporter->setUserID(id);
 }
 
 void ServiceAnalyticsLogger::setUserProperty(const QString &value, const QString &name)
 {
-    LocalAnalyticsService::shared().setUserProperty(
+    if (m_service)
+        m_service->setUserProperty(
         AnalyticsLimits::truncated(value, AnalyticsLimits::maxUserPropertyValueLength),
         AnalyticsLimits::truncated(name, AnalyticsLimits::maxUserPropertyNameLength));
 }
@@ -33,35 +36,41 @@ void ServiceAnalyticsLogger::logEvent(AnalyticsEvent event, const AnalyticsParam
         Log::warning().info("Analytics event has more than {} parameters, some will be lost: {}",
                             AnalyticsLimits::maxParameters, eventName.toStdString());
     }
-    LocalAnalyticsService::shared().logEvent(AnalyticsLimits::truncated(eventName, AnalyticsLimits::maxNameLength),
-                                             AnalyticsLimits::limitedParameters(parameters));
+    if (m_service)
+        m_service->logEvent(AnalyticsLimits::truncated(eventName, AnalyticsLimits::maxNameLength),
+                            AnalyticsLimits::limitedParameters(parameters));
 }
 
 void ServiceAnalyticsLogger::setCrashContext(const QString &value, const QString &key)
 {
-    CrashReporter::shared().setCustomValue(key, value);
+    if (m_reporter)
+        m_reporter->setCustomValue(key, value);
 }
 
 void ServiceAnalyticsLogger::setCrashContext(bool value, const QString &key)
 {
-    CrashReporter::shared().setCustomValue(key, value);
+    if (m_reporter)
+        m_reporter->setCustomValue(key, value);
 }
 
 void ServiceAnalyticsLogger::crashLog(CrashLogMessage message)
 {
-    CrashReporter::shared().log(name(message));
+    if (m_reporter)
+        m_reporter->log(name(message));
 }
 
 void ServiceAnalyticsLogger::crashLog(CrashLogMessage message, const QString &detail)
 {
-    CrashReporter::shared().log(name(message) + QStringLiteral(" - ") + detail);
+    if (m_reporter)
+        m_reporter->log(name(message) + QStringLiteral(" - ") + detail);
 }
 
 void ServiceAnalyticsLogger::logNonFatalException(const NonFatalError &error)
 {
     pagemoor::log(QStringLiteral("NonFatalException: ") + error.description(), __FILE__, "logNonFatalException(_:)",
           __LINE__);
-    CrashReporter::shared().recordError(error.domain, error.code, error.localizedDescription);
+    if (m_reporter)
+        m_reporter->recordError(error.domain, error.code, error.localizedDescription);
 }
 
 } // namespace pagemoor

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <mutex>
 #include <vector>
 
 namespace pagemoor {
@@ -10,6 +11,14 @@ namespace pagemoor {
 namespace {
 
 thread_local std::vector<DependencyValues> t_scopes;
+
+std::mutex g_rootMutex;
+
+DependencyValues &rootValues()
+{
+    static DependencyValues values;
+    return values;
+}
 
 } // namespace
 
@@ -27,9 +36,16 @@ DependencyContext DependencyValues::defaultContext()
 
 DependencyValues DependencyValues::current()
 {
-    if (t_scopes.empty())
-        return DependencyValues();
-    return t_scopes.back();
+    if (!t_scopes.empty())
+        return t_scopes.back();
+    const std::lock_guard<std::mutex> lock(g_rootMutex);
+    return rootValues();
+}
+
+void DependencyValues::installRoot(DependencyValues values)
+{
+    const std::lock_guard<std::mutex> lock(g_rootMutex);
+    rootValues() = std::move(values);
 }
 
 DependencyContext DependencyValues::context() const
@@ -53,6 +69,19 @@ DependencyScope::DependencyScope(const std::function<void(DependencyValues &)> &
 DependencyScope::~DependencyScope()
 {
     t_scopes.pop_back();
+}
+
+DependencyRoot::DependencyRoot(const std::function<void(DependencyValues &)> &prepare)
+{
+    DependencyValues values;
+    if (prepare)
+        prepare(values);
+    DependencyValues::installRoot(std::move(values));
+}
+
+DependencyRoot::~DependencyRoot()
+{
+    DependencyValues::installRoot(DependencyValues());
 }
 
 } // namespace pagemoor

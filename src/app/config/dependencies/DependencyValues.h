@@ -27,15 +27,21 @@ enum class DependencyContext {
 // there is one, else the value of its context: test while the process runs
 // under tests (QStandardPaths' test mode, or PAGEMOOR_DEPENDENCY_CONTEXT=test),
 // else live. Scopes (DependencyScope, withDependencies) belong to the thread
-// that opens them.
+// that opens them; beneath every thread's scopes lie the root values, which
+// the composition root installs once with the services it made (RootServiceKey).
 class DependencyValues
 {
 public:
     // The context the process runs in when no scope sets one.
     static DependencyContext defaultContext();
 
-    // The values of the innermost scope of this thread.
+    // The values of the innermost scope of this thread, or the root values.
     static DependencyValues current();
+
+    // Makes `values` the root values of every thread (the composition root,
+    // at start-up, before other threads ask). The services they hand out
+    // must outlive every use: install the empty values before they go.
+    static void installRoot(DependencyValues values);
 
     DependencyContext context() const;
     void setContext(DependencyContext context) { m_context = context; }
@@ -98,6 +104,17 @@ public:
     ~DependencyScope();
     DependencyScope(const DependencyScope &) = delete;
     DependencyScope &operator=(const DependencyScope &) = delete;
+};
+
+// Installs the root values that `prepare` makes for its lifetime (the
+// composition root's services); the empty root values follow it.
+class DependencyRoot
+{
+public:
+    explicit DependencyRoot(const std::function<void(DependencyValues &)> &prepare);
+    ~DependencyRoot();
+    DependencyRoot(const DependencyRoot &) = delete;
+    DependencyRoot &operator=(const DependencyRoot &) = delete;
 };
 
 // Runs `operation` with the current values as changed by `prepare`, and

@@ -144,12 +144,6 @@ QString lastReportName()
 
 } // namespace
 
-CrashReporter &CrashReporter::shared()
-{
-    static CrashReporter reporter;
-    return reporter;
-}
-
 void CrashReporter::start(const QString &directory)
 {
     QString folder = directory;

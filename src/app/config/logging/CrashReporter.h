@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/config/dependencies/RootServiceKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,13 +17,15 @@ namespace pagemoor {
 // copies prepared bytes into the report, so it stays safe inside a dying
 // process; a breadcrumb being written at the very moment of the crash may
 // appear torn.
+//
+// The handlers of fatal signals and what they write are the process's: the
+// composition root makes one reporter and installs it in the container
+// (CrashReporterKey); the log function and the analytics logger reach it there.
 class CrashReporter
 {
 public:
     static constexpr int breadcrumbCapacity = 128;
     static constexpr int breadcrumbBytes = 512;
-
-    static CrashReporter &shared();
 
     // Takes over the report of a crashed previous run and installs the
     // handlers of fatal signals. The folder is made readable by the user
@@ -53,12 +57,13 @@ public:
     QString reportText() const;
 
 private:
-    CrashReporter() = default;
     void publishKeys();
 
     bool m_started = false;
     bool m_crashedLastRun = false;
     QString m_directory;
 };
+
+using CrashReporterKey = RootServiceKey<CrashReporter>;
 
 } // namespace pagemoor

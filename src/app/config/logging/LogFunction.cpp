@@ -1,5 +1,6 @@
 #include "app/config/logging/LogFunction.h"
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
 #include "app/config/logging/LogRedaction.h"
 #include "app/config/logging/LoggerSetup.h"
@@ -17,7 +18,8 @@ void log(const QString &message, const char *file, const char *function, unsigne
         logger.log(spdlog::source_loc{file ? file : "", static_cast<int>(line), function ? function : ""},
                    spdlog::level::debug, spdlog::string_view_t(text.constData(), static_cast<size_t>(text.size())));
     }
-    CrashReporter::shared().log(logBreadcrumb(safe, file, function, line));
+    if (CrashReporter *reporter = dependency<CrashReporterKey>())
+        reporter->log(logBreadcrumb(safe, file, function, line));
 }
 
 QString logBreadcrumb(const QString &message, const char *file, const char *function, unsigned line)

@@ -2,6 +2,7 @@
 
 #include "app/account/AuthCoordinator.h"
 #include "app/account/UserViewModel.h"
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/LoggerSetup.h"
@@ -201,9 +202,11 @@ void WindowController::windowDidLoad()
 
 void WindowController::configureServices()
 {
-    CrashReporter::shared().start();
-    if (CrashReporter::shared().didCrashDuringPreviousExecution()) {
-        PM_LOG("Crashed on previous run");
+    if (CrashReporter *reporter = dependency<CrashReporterKey>()) {
+        reporter->start();
+        if (reporter->didCrashDuringPreviousExecution()) {
+            PM_LOG("Crashed on previous run");
+        }
     }
     LoggerSetup::initLogger();
     QSettings settings;
