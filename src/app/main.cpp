@@ -2,6 +2,8 @@
 #include "app/config/analytics/LocalAnalyticsService.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
+#include "app/shell/notifications/LocalNotifications.h"
+#include "app/views/windows/MyWindowNotifications.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/SingleInstance.h"
 #include "app/windows/ReaderWindowContent.h"
@@ -47,12 +49,17 @@ int main(int argc, char **argv)
     // here and reach their users through the container's root values.
     CrashReporter crashReporter;
     LocalAnalyticsService analyticsService;
+    LocalNotifications notifications;
+    MyWindowNotifications windowNotifications;
     DependencyRoot services([&](DependencyValues &values) {
         values.set<CrashReporterKey>(&crashReporter);
         values.set<LocalAnalyticsServiceKey>(&analyticsService);
+        values.set<LocalNotificationsKey>(&notifications);
+        values.set<MyWindowNotificationsKey>(&windowNotifications);
     });
 
     AppDelegate delegate;
+    delegate.setLocalNotifications(&notifications);
     WindowManager windowController;
     // Books open in the reader. The library screen is the window manager's
     // plain list until a library screen factory is set here.

@@ -3,6 +3,7 @@
 // (actions come back only for notifications the application sent).
 #include "ShellPopupTesting.h"
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/shell/notifications/LocalNotifications.h"
 #include "app/shell/notifications/NotificationImage.h"
 #include "app/shell/notifications/Notifications.h"
@@ -219,7 +220,8 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
         << "a real service runs on this bus";
 
     // Without a service nothing is posted, and nothing breaks.
-    LocalNotifications &notifications = LocalNotifications::shared();
+    LocalNotifications notifications;
+    DependencyScope services([&](DependencyValues &values) { values.set<LocalNotificationsKey>(&notifications); });
     EXPECT_FALSE(notifications.requestAuthorization());
     EXPECT_FALSE(notifications.post("T", "B", "OpenBookCategory", "x"));
 

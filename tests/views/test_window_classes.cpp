@@ -1,3 +1,4 @@
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/views/windows/CanBecomeKeyEscapableWindow.h"
 #include "app/views/windows/EscapableWindow.h"
 #include "app/views/windows/EscapeDismissibleWindow.h"
@@ -137,7 +138,9 @@ TEST(MyWindow, MergeGathersAroundTheLibraryWindow)
     MyWindow other;
     other.setTabbingIdentifier("Other");
 
-    QSignalSpy completed(&MyWindowNotifications::shared(), &MyWindowNotifications::mergeAllWindowsDidComplete);
+    MyWindowNotifications notifications;
+    DependencyScope services([&](DependencyValues &values) { values.set<MyWindowNotificationsKey>(&notifications); });
+    QSignalSpy completed(&notifications, &MyWindowNotifications::mergeAllWindowsDidComplete);
     QSignalSpy libraryMerges(&library, &MyWindow::mergeRequested);
     QSignalSpy documentMerges(&document, &MyWindow::mergeRequested);
     QSignalSpy otherMerges(&other, &MyWindow::mergeRequested);

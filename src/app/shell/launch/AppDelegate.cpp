@@ -64,6 +64,15 @@ void AppDelegate::setWindowController(WindowController *controller)
     m_windowController = controller;
 }
 
+void AppDelegate::setLocalNotifications(LocalNotifications *notifications)
+{
+    if (m_notifications)
+        disconnect(m_notifications, nullptr, this, nullptr);
+    m_notifications = notifications;
+    if (m_notifications)
+        connect(m_notifications, &LocalNotifications::responded, this, &AppDelegate::didReceiveNotificationResponse);
+}
+
 AppDelegate *AppDelegate::instance()
 {
     return currentDelegate;
@@ -83,7 +92,10 @@ void AppDelegate::applicationDidFinishLaunching()
             controller->appCoordinator()->start();
         }
     });
-    QTimer::singleShot(0, this, [] { LocalNotifications::shared().requestAuthorization(); });
+    QTimer::singleShot(0, this, [this] {
+        if (m_notifications)
+            m_notifications->requestAuthorization();
+    });
 }
 
 TerminateReply AppDelegate::terminate()

@@ -10,6 +10,7 @@
 
 namespace pagemoor {
 
+class LocalNotifications;
 class PowerOffObserver;
 class QuitBridge;
 class WindowController;
@@ -31,6 +32,10 @@ public:
 
     WindowController *windowController() const;
     void setWindowController(WindowController *controller);
+
+    // The local notifications whose service the launch asks for and whose
+    // responses the delegate acts on (the composition root hands them in).
+    void setLocalNotifications(LocalNotifications *notifications);
 
     // The items of the main menu that the coordinator and the
     // window-and-tab manager write; set with the main menu.
@@ -87,6 +92,7 @@ private:
 
     AppMenuItems m_menuItems;
     QPointer<WindowController> m_windowController;
+    QPointer<LocalNotifications> m_notifications;
     QuitBridge *m_quitBridge = nullptr;
     PowerOffObserver *m_powerOffObserver = nullptr;
     bool m_isSystemPoweringOff = false;

@@ -1,7 +1,6 @@
 #include "app/shell/notifications/LocalNotifications.h"
 
 #include "app/config/logging/LogFunction.h"
-#include "app/shell/launch/AppDelegate.h"
 #include "app/shell/notifications/NotificationImage.h"
 
 #include <QCoreApplication>
@@ -20,20 +19,8 @@ const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
 } // namespace
 
-LocalNotifications &LocalNotifications::shared()
-{
-    static LocalNotifications *notifications = new LocalNotifications(QCoreApplication::instance());
-    return *notifications;
-}
-
 LocalNotifications::LocalNotifications(QObject *parent) : QObject(parent)
 {
-    connect(this, &LocalNotifications::responded, this,
-            [](const QString &action, const QVariantMap &info) {
-                if (AppDelegate *delegate = AppDelegate::instance()) {
-                    delegate->didReceiveNotificationResponse(action, info);
-                }
-            });
 }
 
 bool LocalNotifications::requestAuthorization()

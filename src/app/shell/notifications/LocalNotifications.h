@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/config/dependencies/RootServiceKey.h"
+
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -11,13 +13,15 @@ namespace pagemoor {
 // Local notifications through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus). Actions are taken
 // only for notifications this application sent; where no service runs,
-// posting logs a line and does nothing else.
+// posting logs a line and does nothing else. The composition root makes
+// them, installs them in the container (LocalNotificationsKey) and hands them
+// to the application's delegate, which acts on the responses.
 class LocalNotifications : public QObject
 {
     Q_OBJECT
 
 public:
-    static LocalNotifications &shared();
+    explicit LocalNotifications(QObject *parent = nullptr);
 
     // The three categories and their one action each.
     static constexpr const char *openBookCategory = "OpenBookCategory";
@@ -48,12 +52,12 @@ private slots:
     void notificationClosed(uint id, uint reason);
 
 private:
-    explicit LocalNotifications(QObject *parent = nullptr);
-
     bool m_authorized = false;
     bool m_connected = false;
     QHash<QString, QPair<QString, QString>> m_categories; // category -> (action, title)
     QHash<uint, QPair<QString, QString>> m_sent; // id -> (category, fqid)
 };
+
+using LocalNotificationsKey = RootServiceKey<LocalNotifications>;
 
 } // namespace pagemoor

@@ -1,5 +1,6 @@
 #include "app/shell/notifications/Notifications.h"
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/settings/ConfigResources.h"
 #include "app/shell/notifications/LocalNotifications.h"
@@ -30,8 +31,8 @@ void post(const NotificationContent &content)
     }
     const QString fqid
         = content.userInfo.isEmpty() ? QString() : content.userInfo.first().toString();
-    LocalNotifications::shared().post(content.title, content.body, content.categoryIdentifier, fqid,
-                                      content.image);
+    if (LocalNotifications *notifications = dependency<LocalNotificationsKey>())
+        notifications->post(content.title, content.body, content.categoryIdentifier, fqid, content.image);
 }
 
 QCoro::Task<> attachCover(NotificationContent content, std::shared_ptr<NotificationBook> book)

@@ -1,5 +1,6 @@
 #include "app/views/windows/MyWindow.h"
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/views/windows/MyWindowNotifications.h"
 
@@ -23,7 +24,8 @@ void MyWindow::mergeAllWindows(QObject *sender)
         if (!window || !window->isLibWindow())
             continue;
         emit window->mergeRequested(sender);
-        emit MyWindowNotifications::shared().mergeAllWindowsDidComplete(window);
+        if (MyWindowNotifications *notifications = dependency<MyWindowNotificationsKey>())
+            emit notifications->mergeAllWindowsDidComplete(window);
     }
 }
 
