@@ -15,7 +15,7 @@
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
-#include "tessellor/platform/QNUserEventsMonitor.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/core/User.h"
 
 #include <QElapsedTimer>
@@ -114,7 +114,7 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
     session.setUser(
         std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("someone")));
     // The signed-in state follows the platform's sign-in and sign-out events.
-    Q_EMIT tessellor::QNUserEventsMonitor::shared().userDidSignIn();
+    Q_EMIT session.userEvents().userDidSignIn();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return controller.appCoordinator()->screenShowing() == ScreenShowing::Library; },
         5000));
@@ -130,7 +130,7 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
     EXPECT_EQ(screens.size(), 2);
 
     session.setUser(nullptr);
-    Q_EMIT tessellor::QNUserEventsMonitor::shared().userDidSignOut();
+    Q_EMIT session.userEvents().userDidSignOut();
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);

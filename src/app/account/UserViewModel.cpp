@@ -2,6 +2,7 @@
 
 #include "app/account/BrowserSignInSession.h"
 #include "app/account/SignInErrorText.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/config/settings/AppConfiguration.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/NonFatalError.h"
@@ -14,7 +15,7 @@
 #include "tessellor/platform/LocalUserService.h"
 #include "tessellor/platform/NetworkMonitor.h"
 #include "tessellor/platform/QNLink.h"
-#include "tessellor/platform/QNUserEventsMonitor.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/platform/UserService.h"
 
 #include <QApplication>
@@ -113,7 +114,7 @@ UserViewModel::UserViewModel(tessellor::Session &session, QObject *parent)
                                           self->checkDrillwiseEnabled();
                                   }));
     }
-    auto &events = tessellor::QNUserEventsMonitor::shared();
+    auto &events = dependency<SessionKey>()->userEvents();
     connect(&events, &tessellor::QNUserEventsMonitor::userDidSignIn, this,
             &UserViewModel::handleUserDidSignIn, Qt::QueuedConnection);
     connect(&events, &tessellor::QNUserEventsMonitor::userDidSignOut, this,

@@ -2,6 +2,7 @@
 
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/LibraryServiceKey.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/Unimplemented.h"
 #include "app/library/LibraryTexts.h"
@@ -10,8 +11,9 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/platform/LibraryService.h"
-#include "tessellor/platform/QNAssetEventsMonitor.h"
-#include "tessellor/platform/QNUserEventsMonitor.h"
+#include "tessellor/core/QNAssetEventsMonitor.h"
+#include "tessellor/core/Session.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -84,9 +86,12 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
 {
     auto &center = NotificationCenter::defaultCenter();
     const auto reload = [this] { reloadInLicence(true); };
+    tessellor::Session *session = dependency<SessionKey>();
+    auto &userEvents = session->userEvents();
+    auto &assetEvents = session->assetEvents();
 
     // Licences changed: update the library.
-    m_connections << connect(&tessellor::QNUserEventsMonitor::shared(), &tessellor::QNUserEventsMonitor::licenseInvalidated,
+    m_connections << connect(&userEvents, &tessellor::QNUserEventsMonitor::licenseInvalidated,
                              this, [this] { runUpdate(); });
     center.publisher(QString::fromLatin1(notification::backgroundErrorMessage))
         .filter([](const QVariant &object) { return object.canConvert<ErrorMessage>() && object.userType() == qMetaTypeId<ErrorMessage>(); })
@@ -129,11 +134,11 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
         .store(m_subscriptions2);
 
     // Event-driven reloads.
-    m_connections << connect(&tessellor::QNUserEventsMonitor::shared(), &tessellor::QNUserEventsMonitor::userBookListUpdated,
+    m_connections << connect(&userEvents, &tessellor::QNUserEventsMonitor::userBookListUpdated,
                              this, reload);
-    m_connections << connect(&tessellor::QNAssetEventsMonitor::shared(), &tessellor::QNAssetEventsMonitor::assetWasInstalled,
+    m_connections << connect(&assetEvents, &tessellor::QNAssetEventsMonitor::assetWasInstalled,
                              this, reload);
-    m_connections << connect(&tessellor::QNAssetEventsMonitor::shared(), &tessellor::QNAssetEventsMonitor::assetWillBeRemoved,
+    m_connections << connect(&assetEvents, &tessellor::QNAssetEventsMonitor::assetWillBeRemoved,
                              this, reload);
     m_bookActivityObserver->recentActivityChanged().sink([reload](const base::Unit &) { reload(); }).store(m_subscriptions2);
     center.publisher(QString::fromLatin1(notification::bookRemovedFromDevice))

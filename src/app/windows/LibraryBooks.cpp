@@ -1,10 +1,13 @@
 #include "app/windows/LibraryBooks.h"
 
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/LogFunction.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/core/QNAssetEventsMonitor.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
+#include "tessellor/core/Session.h"
 #include "tessellor/platform/LibraryService.h"
-#include "tessellor/platform/QNAssetEventsMonitor.h"
-#include "tessellor/platform/QNUserEventsMonitor.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -25,10 +28,9 @@ QCoro::Task<std::optional<tessellor::QNCategory>> favoritesCollection(tessellor:
 LibraryBooks::LibraryBooks(std::shared_ptr<tessellor::LibraryService> service, QObject *parent)
     : QObject(parent), m_service(std::move(service))
 {
-    connect(&tessellor::QNUserEventsMonitor::shared(), &tessellor::QNUserEventsMonitor::userBookListUpdated, this,
-            [this] { reload(); });
-    connect(&tessellor::QNAssetEventsMonitor::shared(), &tessellor::QNAssetEventsMonitor::assetWasInstalled, this,
-            [this] { reload(); });
+    tessellor::Session *session = dependency<SessionKey>();
+    connect(&session->userEvents(), &tessellor::QNUserEventsMonitor::userBookListUpdated, this, [this] { reload(); });
+    connect(&session->assetEvents(), &tessellor::QNAssetEventsMonitor::assetWasInstalled, this, [this] { reload(); });
     if (m_service) {
         connect(m_service.get(), &tessellor::LibraryService::bookListCategoryChanged, this, [this] { reload(); });
     }

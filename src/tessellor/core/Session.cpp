@@ -1,7 +1,9 @@
 #include "tessellor/core/Session.h"
 
 #include "tessellor/core/AppConfig.h"
+#include "tessellor/core/QNAssetEventsMonitor.h"
 #include "tessellor/core/QNNetworkLocations.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 #include "tessellor/core/User.h"
@@ -30,6 +32,8 @@ inline void assertGuiThread()
 
 Session::Session(QObject *parent)
     : QObject(parent)
+    , m_userEvents(std::make_unique<QNUserEventsMonitor>())
+    , m_assetEvents(std::make_unique<QNAssetEventsMonitor>())
 {
 }
 

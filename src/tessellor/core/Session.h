@@ -18,6 +18,8 @@ namespace tessellor {
 class AppConfig;
 class LibraryService;
 class NetworkMonitor;
+class QNAssetEventsMonitor;
+class QNUserEventsMonitor;
 class QNAppAnalytics;
 class QNLink;
 class QNNetworkLocations;
@@ -79,6 +81,11 @@ public:
     std::shared_ptr<NetworkMonitor> networkMonitor() const { return m_networkMonitor; }
     void setNetworkMonitor(std::shared_ptr<NetworkMonitor> monitor);
 
+    // The account's events and those of books' files on the device: the
+    // platform's services emit them, the application listens.
+    QNUserEventsMonitor &userEvents() const { return *m_userEvents; }
+    QNAssetEventsMonitor &assetEvents() const { return *m_assetEvents; }
+
     // What the application tells the framework about its life.
     void applicationStartup();
     void applicationDidBecomeFrontmost();
@@ -111,6 +118,8 @@ private:
     std::shared_ptr<UserService> m_userService;
     std::shared_ptr<LibraryService> m_libraryService;
     std::shared_ptr<NetworkMonitor> m_networkMonitor;
+    std::unique_ptr<QNUserEventsMonitor> m_userEvents;
+    std::unique_ptr<QNAssetEventsMonitor> m_assetEvents;
     QHash<QString, QString> m_defaultLocations;
     LinkParser m_linkParser;
     QString m_anonymousUserGuid;

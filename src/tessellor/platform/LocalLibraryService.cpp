@@ -10,8 +10,8 @@
 #include "tessellor/platform/PlatformBackend.h"
 #include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/PlatformErrorCode.h"
-#include "tessellor/platform/QNAssetEventsMonitor.h"
-#include "tessellor/platform/QNUserEventsMonitor.h"
+#include "tessellor/core/QNAssetEventsMonitor.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/platform/SafePath.h"
 
 #include <QCryptographicHash>
@@ -59,15 +59,17 @@ struct SideLoadedScan
 } // namespace
 
 LocalLibraryService::LocalLibraryService(PlatformBackend &backend, LocalUserService &user,
-                                         std::shared_ptr<NetworkMonitor> network, FolderProvider sideLoadedFolder)
+                                         std::shared_ptr<NetworkMonitor> network, QNUserEventsMonitor &userEvents,
+                                         QNAssetEventsMonitor &assetEvents, FolderProvider sideLoadedFolder)
     : m_backend(backend)
     , m_user(user)
     , m_network(std::move(network))
+    , m_userEvents(userEvents)
+    , m_assetEvents(assetEvents)
     , m_sideLoadedFolder(std::move(sideLoadedFolder))
 {
-    connect(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignIn, this, &LocalLibraryService::onSignedIn);
-    connect(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignOut, this,
-            &LocalLibraryService::onSignedOut);
+    connect(&m_userEvents, &QNUserEventsMonitor::userDidSignIn, this, &LocalLibraryService::onSignedIn);
+    connect(&m_userEvents, &QNUserEventsMonitor::userDidSignOut, this, &LocalLibraryService::onSignedOut);
     if (m_user.isSignedIn())
         onSignedIn();
 }
@@ -305,8 +307,8 @@ QCoro::Task<void> LocalLibraryService::refresh(ProgressHandler progress)
         progress(ProgressEvent{0.5});
     m_valid = true;
     if (licencesChanged) {
-        Q_EMIT QNUserEventsMonitor::shared().licenseInvalidated();
-        Q_EMIT QNUserEventsMonitor::shared().userBookListUpdated();
+        Q_EMIT m_userEvents.licenseInvalidated();
+        Q_EMIT m_userEvents.userBookListUpdated();
     }
     Q_EMIT bookActivity(QString());
     if (progress)
@@ -437,10 +439,10 @@ QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
     for (const QString &id : std::as_const(installed)) {
         if (const auto record = getRecord(id))
             liveBook(*record);
-        Q_EMIT QNAssetEventsMonitor::shared().assetWasInstalled(id);
+        Q_EMIT m_assetEvents.assetWasInstalled(id);
     }
     if (changed)
-        Q_EMIT QNUserEventsMonitor::shared().userBookListUpdated();
+        Q_EMIT m_userEvents.userBookListUpdated();
 }
 
 QCoro::Task<void> LocalLibraryService::download(QString fqid, ProgressHandler progress)
@@ -583,7 +585,7 @@ QCoro::Task<void> LocalLibraryService::download(QString fqid, ProgressHandler pr
     if (progress)
         progress(ProgressEvent{1.0});
     Q_EMIT downloadProgress(fqid, 1.0);
-    Q_EMIT QNAssetEventsMonitor::shared().assetWasInstalled(fqid);
+    Q_EMIT m_assetEvents.assetWasInstalled(fqid);
     Q_EMIT bookActivity(fqid);
 }
 
@@ -603,7 +605,7 @@ QCoro::Task<void> LocalLibraryService::deleteFromDevice(QString fqid)
     const auto rows = m_backend.database().query("SELECT file_name FROM device_books WHERE book_id = ?1", {fqid});
     if (rows.empty())
         co_return;
-    Q_EMIT QNAssetEventsMonitor::shared().assetWillBeRemoved(fqid);
+    Q_EMIT m_assetEvents.assetWillBeRemoved(fqid);
     if (const auto path = resolveInside(m_backend.deviceBooksDir(), rows[0][0].toString()))
         QFile::remove(*path);
     m_backend.database().execute("DELETE FROM device_books WHERE book_id = ?1", {fqid});
@@ -612,7 +614,7 @@ QCoro::Task<void> LocalLibraryService::deleteFromDevice(QString fqid)
     else if (const auto book = Book::find(fqid))
         book->setDownloaded(false);
     Q_EMIT bookActivity(fqid);
-    Q_EMIT QNUserEventsMonitor::shared().userBookListUpdated();
+    Q_EMIT m_userEvents.userBookListUpdated();
 }
 
 QCoro::Task<QNBookVersionRecord> LocalLibraryService::versionCheck(QString fqid, bool)

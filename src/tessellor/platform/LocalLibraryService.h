@@ -12,6 +12,8 @@ namespace tessellor {
 
 class LocalUserService;
 class NetworkMonitor;
+class QNAssetEventsMonitor;
+class QNUserEventsMonitor;
 class PlatformBackend;
 
 // The library of the local platform: the catalogue's licensed books copied
@@ -25,7 +27,10 @@ public:
     // The side-loaded folder is read when needed, so a changed configuration counts.
     using FolderProvider = std::function<QString()>;
 
+    // Tells the session's monitors (userEvents, assetEvents) of changed lists,
+    // licences and books' files, and follows the account's sign-in and sign-out.
     LocalLibraryService(PlatformBackend &backend, LocalUserService &user, std::shared_ptr<NetworkMonitor> network,
+                        QNUserEventsMonitor &userEvents, QNAssetEventsMonitor &assetEvents,
                         FolderProvider sideLoadedFolder);
     ~LocalLibraryService() override;
 
@@ -73,6 +78,8 @@ private:
     PlatformBackend &m_backend;
     LocalUserService &m_user;
     std::shared_ptr<NetworkMonitor> m_network;
+    QNUserEventsMonitor &m_userEvents;
+    QNAssetEventsMonitor &m_assetEvents;
     FolderProvider m_sideLoadedFolder;
     bool m_valid = false;
     QStringList m_knownLicences;

@@ -148,7 +148,7 @@ LocalPlatform::LocalPlatform(Session &session, Options options)
     });
     m_userService = std::make_shared<LocalUserService>(*m_backend, session);
     m_libraryService = std::make_shared<LocalLibraryService>(
-        *m_backend, *m_userService, TessellorNetworkMonitor::shared(),
+        *m_backend, *m_userService, TessellorNetworkMonitor::shared(), session.userEvents(), session.assetEvents(),
         [sideLoaded] { return sideLoaded.isEmpty() ? defaultSideLoadedFolder() : sideLoaded; });
 }
 

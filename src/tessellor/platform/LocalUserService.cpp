@@ -11,7 +11,7 @@
 #include "tessellor/platform/PlatformBackend.h"
 #include "tessellor/platform/PlatformErrorCode.h"
 #include "tessellor/platform/QNLink.h"
-#include "tessellor/platform/QNUserEventsMonitor.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/platform/TokenSigner.h"
 
 #include <QLoggingCategory>
@@ -144,7 +144,7 @@ QCoro::Task<void> LocalUserService::signOut()
     m_account.reset();
     m_session.setUser(nullptr);
     qCInfo(lcUser) << "Signed out";
-    Q_EMIT QNUserEventsMonitor::shared().userDidSignOut();
+    Q_EMIT m_session.userEvents().userDidSignOut();
 }
 
 QCoro::Task<void> LocalUserService::validateSSO(std::shared_ptr<QNLink> link)
@@ -244,7 +244,7 @@ void LocalUserService::becomeSignedIn(const PlatformAccount &account)
     m_account = account;
     m_session.setUser(std::make_shared<User>(m_session.anonymousUserGuid(), account.id));
     qCInfo(lcUser) << "Signed in";
-    Q_EMIT QNUserEventsMonitor::shared().userDidSignIn();
+    Q_EMIT m_session.userEvents().userDidSignIn();
 }
 
 } // namespace tessellor

@@ -16,8 +16,8 @@
 #include "tessellor/platform/PlatformBackend.h"
 #include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/PlatformErrorCode.h"
-#include "tessellor/platform/QNAssetEventsMonitor.h"
-#include "tessellor/platform/QNUserEventsMonitor.h"
+#include "tessellor/core/QNAssetEventsMonitor.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/platform/TessellorNetworkMonitor.h"
 #include "tessellor/platform/TokenSigner.h"
 

@@ -141,7 +141,7 @@ TEST_F(AccountsTest, TokenSignInChecksEveryToken)
          PlatformErrorCode::unknownAccount},
         {"not a token", QStringLiteral("hello"), PlatformErrorCode::tokenInvalid},
     };
-    QSignalSpy signedIn(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignIn);
+    QSignalSpy signedIn(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userDidSignIn);
     for (const Case &c : cases) {
         const auto error = errorOf(users().signInWithJwt(c.token));
         ASSERT_TRUE(error) << c.name;
@@ -159,8 +159,8 @@ TEST_F(AccountsTest, SignInAndOutEmitOneEventEachAndSetTheSessionUser)
 {
     const auto ann = createAccount(QStringLiteral("ann@example.org"));
     const auto bob = createAccount(QStringLiteral("bob@example.org"));
-    QSignalSpy signedIn(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignIn);
-    QSignalSpy signedOut(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignOut);
+    QSignalSpy signedIn(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userDidSignIn);
+    QSignalSpy signedOut(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userDidSignOut);
 
     await(users().signInWithJwt(accessToken(ann)));
     EXPECT_EQ(signedIn.count(), 1);
@@ -195,7 +195,7 @@ TEST_F(AccountsTest, SignInAndOutEmitOneEventEachAndSetTheSessionUser)
 TEST_F(AccountsTest, TwoSignInsAtOnceSignInOnce)
 {
     const auto ann = createAccount(QStringLiteral("ann@example.org"));
-    QSignalSpy signedIn(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userDidSignIn);
+    QSignalSpy signedIn(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userDidSignIn);
     auto first = users().signInWithJwt(accessToken(ann));
     auto second = users().signInWithJwt(accessToken(ann));
     await(std::move(first));

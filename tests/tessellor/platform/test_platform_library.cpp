@@ -147,8 +147,8 @@ TEST_F(LibraryTest, RefreshNeedsTheNetworkAndReportsLicenceChanges)
     EXPECT_FALSE(library().isValid());
 
     TessellorNetworkMonitor::shared()->setForcedOnline(true);
-    QSignalSpy licences(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::licenseInvalidated);
-    QSignalSpy listUpdated(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userBookListUpdated);
+    QSignalSpy licences(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::licenseInvalidated);
+    QSignalSpy listUpdated(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userBookListUpdated);
     std::vector<double> fractions;
     await(library().refresh([&](const ProgressEvent &event) { fractions.push_back(event.fraction.value_or(-1)); }));
     EXPECT_TRUE(library().isValid());
@@ -164,7 +164,7 @@ TEST_F(LibraryTest, RefreshNeedsTheNetworkAndReportsLicenceChanges)
 
 TEST_F(LibraryTest, DownloadVerifiesTheCopyBeforeItCounts)
 {
-    QSignalSpy installed(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWasInstalled);
+    QSignalSpy installed(&TessellorSession::shared().assetEvents(), &QNAssetEventsMonitor::assetWasInstalled);
     const auto live = library().getBook(QStringLiteral("book-a"));
     ASSERT_TRUE(live);
     QSignalSpy stateChanged(live.get(), &Book::stateChanged);
@@ -193,7 +193,7 @@ TEST_F(LibraryTest, DownloadVerifiesTheCopyBeforeItCounts)
     backend().catalogue().upsert(entry);
     EXPECT_TRUE(await(library().versionCheck(QStringLiteral("book-a"))).remoteIsNewer);
 
-    QSignalSpy removing(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWillBeRemoved);
+    QSignalSpy removing(&TessellorSession::shared().assetEvents(), &QNAssetEventsMonitor::assetWillBeRemoved);
     await(library().deleteFromDevice(QStringLiteral("book-a")));
     EXPECT_EQ(removing.count(), 1);
     EXPECT_FALSE(QFile::exists(path));
@@ -261,8 +261,8 @@ TEST_F(LibraryTest, SideLoadedBooksAreScannedAndFoundByFileName)
     ASSERT_TRUE(BookGenerator::writeEpub(outside, BookGenerator::Sample::nestedContents));
     ASSERT_TRUE(QFile::link(outside, QDir(sideLoadedDir()).filePath(QStringLiteral("link.epub"))));
 
-    QSignalSpy listUpdated(&QNUserEventsMonitor::shared(), &QNUserEventsMonitor::userBookListUpdated);
-    QSignalSpy installed(&QNAssetEventsMonitor::shared(), &QNAssetEventsMonitor::assetWasInstalled);
+    QSignalSpy listUpdated(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userBookListUpdated);
+    QSignalSpy installed(&TessellorSession::shared().assetEvents(), &QNAssetEventsMonitor::assetWasInstalled);
     await(library().scanForSideLoadedBooks());
     EXPECT_EQ(listUpdated.count(), 1);
     EXPECT_EQ(installed.count(), 2);

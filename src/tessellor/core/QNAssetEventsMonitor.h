@@ -7,19 +7,17 @@ namespace tessellor {
 
 // A book's files on the device: installed, or about to be removed. Emitted on
 // the GUI thread with the book's id.
+// The session holds them (Session::assetEvents()).
 class QNAssetEventsMonitor : public QObject
 {
     Q_OBJECT
 
 public:
-    static QNAssetEventsMonitor &shared();
+    explicit QNAssetEventsMonitor(QObject *parent = nullptr) : QObject(parent) {}
 
 Q_SIGNALS:
     void assetWasInstalled(const QString &fqid);
     void assetWillBeRemoved(const QString &fqid);
-
-private:
-    QNAssetEventsMonitor() = default;
 };
 
 } // namespace tessellor

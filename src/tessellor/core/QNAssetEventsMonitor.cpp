@@ -1,0 +1,1 @@
+#include "tessellor/core/QNAssetEventsMonitor.h"

@@ -1,0 +1,1 @@
+#include "tessellor/core/QNUserEventsMonitor.h"
