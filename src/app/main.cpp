@@ -2,6 +2,7 @@
 #include "app/config/analytics/LocalAnalyticsService.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
+#include "app/library/views/CoverImageCache.h"
 #include "app/shell/notifications/LocalNotifications.h"
 #include "app/views/windows/MyWindowNotifications.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -51,11 +52,13 @@ int main(int argc, char **argv)
     LocalAnalyticsService analyticsService;
     LocalNotifications notifications;
     MyWindowNotifications windowNotifications;
+    CoverImageCache covers;
     DependencyRoot services([&](DependencyValues &values) {
         values.set<CrashReporterKey>(&crashReporter);
         values.set<LocalAnalyticsServiceKey>(&analyticsService);
         values.set<LocalNotificationsKey>(&notifications);
         values.set<MyWindowNotificationsKey>(&windowNotifications);
+        values.set<CoverImageCacheKey>(&covers);
     });
 
     AppDelegate delegate;

@@ -13,6 +13,7 @@
 #include "app/library/LibraryWindowHost.h"
 #include "app/config/clients/NotificationCenter.h"
 #include "app/library/ContainerCoordinator.h"
+#include "app/library/views/CoverImageCache.h"
 #include "app/shell/windows/MainViewController.h"
 
 #include <QMainWindow>
@@ -226,6 +227,9 @@ protected:
 
     void setOnline(bool online) { TessellorNetworkMonitor::shared()->setForcedOnline(online); }
 
+    // The test's own cover cache, handed to the views it makes.
+    CoverImageCache m_covers;
+    DependencyScope m_services{[this](DependencyValues &values) { values.set<CoverImageCacheKey>(&m_covers); }};
     base::CurrentValueSubject<bool> m_hasExplore{false};
     base::PassthroughSubject<std::shared_ptr<QNLink>> m_links;
     std::unique_ptr<LibraryViewModel_V2> m_model;

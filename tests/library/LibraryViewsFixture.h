@@ -2,6 +2,7 @@
 // known colours, their records and view models, without a platform.
 #pragma once
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/CoverImageCache.h"
@@ -28,13 +29,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        CoverImageCache::shared().clear();
     }
 
     void TearDown() override
     {
         AppearanceService::shared().setChosenAppearance(Appearance::system);
-        CoverImageCache::shared().clear();
     }
 
     // An EPUB file whose cover is `width` by `height` in one colour.
@@ -115,6 +114,9 @@ public:
 
 protected:
     QTemporaryDir m_dir;
+    // Each test's own cover cache, handed to the views it makes.
+    CoverImageCache m_covers;
+    DependencyScope m_services{[this](DependencyValues &values) { values.set<CoverImageCacheKey>(&m_covers); }};
     std::vector<std::shared_ptr<BookViewModel>> m_books;
 };
 

@@ -224,11 +224,11 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
     // The first book's cover is still being read when the card moves on.
     card.configure(first, nullptr, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CoverImageCache::shared().pendingCount() > 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_covers.pendingCount() > 0; }, 5000));
     card.configure(second, nullptr, 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return card.hasCover(); }, 10000));
     const QSize frame = BookCardView::coverFrame * card.devicePixelRatioF();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return CoverImageCache::shared().cached(first->id(), frame).has_value(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_covers.cached(first->id(), frame).has_value(); },
                                 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(near(colourAt(&card, card.coverRect().center()), QColor("royalblue")));
@@ -241,8 +241,8 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     other.configure(passing, nullptr, 2);
     other.configure(first, nullptr, 1);
     QTest::qWait(BookCardView::coverDelayMs * 3); // proves the passing card asks for nothing
-    EXPECT_EQ(CoverImageCache::shared().pendingCount(), 0);
-    EXPECT_FALSE(CoverImageCache::shared().cached(passing->id(), frame).has_value());
+    EXPECT_EQ(m_covers.pendingCount(), 0);
+    EXPECT_FALSE(m_covers.cached(passing->id(), frame).has_value());
 }
 
 TEST_F(LibraryViewsTest, TheKeyboardWalksTheGridAndTabLeavesIt)

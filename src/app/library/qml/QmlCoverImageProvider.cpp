@@ -21,21 +21,21 @@ QHash<QString, std::weak_ptr<BookViewModel>> &registry()
 class CoverResponse : public QQuickImageResponse
 {
 public:
-    CoverResponse(const QString &bookId, QSize size)
+    CoverResponse(QPointer<CoverImageCache> cache, const QString &bookId, QSize size) : m_cache(cache)
     {
         QPointer<CoverResponse> self(this);
         // The cache and the books live on the GUI thread.
         QMetaObject::invokeMethod(
-            &CoverImageCache::shared(),
-            [self, bookId, size] {
+            QCoreApplication::instance(),
+            [self, cache, bookId, size] {
                 if (!self)
                     return;
                 const auto book = registry().value(bookId).lock();
-                if (!book) {
+                if (!book || !cache) {
                     self->deliver(QImage());
                     return;
                 }
-                self->m_ticket = CoverImageCache::shared().request(book, size, self, [self](const QImage &image) {
+                self->m_ticket = cache->request(book, size, self, [self](const QImage &image) {
                     if (self)
                         self->deliver(image);
                 });
@@ -48,7 +48,11 @@ public:
         return QQuickTextureFactory::textureFactoryForImage(m_image);
     }
 
-    void cancel() override { CoverImageCache::shared().cancel(m_ticket); }
+    void cancel() override
+    {
+        if (m_cache)
+            m_cache->cancel(m_ticket);
+    }
 
 private:
     void deliver(const QImage &image)
@@ -58,6 +62,7 @@ private:
         emit finished();
     }
 
+    QPointer<CoverImageCache> m_cache;
     QImage m_image;
     CoverImageCache::Ticket m_ticket = 0;
 };
@@ -79,7 +84,7 @@ QString QmlCoverImageProvider::coverSource(const QString &bookId)
 QQuickImageResponse *QmlCoverImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
 {
     const QSize size = requestedSize.isValid() && !requestedSize.isEmpty() ? requestedSize : QSize(440, 564);
-    return new CoverResponse(QUrl::fromPercentEncoding(id.toUtf8()), size);
+    return new CoverResponse(m_cache, QUrl::fromPercentEncoding(id.toUtf8()), size);
 }
 
 } // namespace pagemoor

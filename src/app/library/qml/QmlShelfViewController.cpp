@@ -1,5 +1,6 @@
 #include "app/library/qml/QmlShelfViewController.h"
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/config/settings/ConfigResources.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/qml/QmlBookInfo.h"
@@ -7,6 +8,7 @@
 #include "app/library/qml/QmlLibraryShelf.h"
 #include "app/library/views/EscapableView.h"
 #include "app/library/views/BookFacts.h"
+#include "app/library/views/CoverImageCache.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -38,7 +40,8 @@ QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextN
     quick->setFocusPolicy(Qt::StrongFocus);
     QQmlEngine *engine = quick->engine();
     if (!engine->imageProvider(QLatin1String(QmlCoverImageProvider::providerId)))
-        engine->addImageProvider(QLatin1String(QmlCoverImageProvider::providerId), new QmlCoverImageProvider);
+        engine->addImageProvider(QLatin1String(QmlCoverImageProvider::providerId),
+                                 new QmlCoverImageProvider(dependency<CoverImageCacheKey>()));
     auto *colors = new QmlLibraryColors(quick);
     engine->rootContext()->setContextProperty(QStringLiteral("libraryColors"), colors);
     engine->rootContext()->setContextProperty(contextName, context);

@@ -68,6 +68,7 @@ QImage defaultCover()
 
 BookCardView::BookCardView(QWidget *parent)
     : QWidget(parent)
+    , m_covers(dependency<CoverImageCacheKey>())
 {
     setFixedSize(cardWidth, cardHeight);
     setMouseTracking(true);
@@ -103,7 +104,8 @@ BookCardView::~BookCardView()
         menu->close();
         menu->setBookCardHandler(nullptr);
     }
-    CoverImageCache::shared().cancel(m_coverTicket);
+    if (m_covers)
+        m_covers->cancel(m_coverTicket);
 }
 
 BookOptionsMenuCoordinator *BookCardView::menuCoordinator() const
@@ -124,7 +126,8 @@ QStringList BookCardView::kinds() const
 void BookCardView::reset()
 {
     m_subscriptions.clear();
-    CoverImageCache::shared().cancel(m_coverTicket);
+    if (m_covers)
+        m_covers->cancel(m_coverTicket);
     m_coverTicket = 0;
     m_coverDelay.stop();
     m_book.reset();
@@ -185,15 +188,16 @@ void BookCardView::configure(std::shared_ptr<BookViewModel> book, LibraryCoordin
 
 void BookCardView::requestCover()
 {
-    CoverImageCache::shared().cancel(m_coverTicket);
+    if (m_covers)
+        m_covers->cancel(m_coverTicket);
     m_coverTicket = 0;
     m_coverDelay.stop();
-    if (!m_book)
+    if (!m_book || !m_covers)
         return;
     const qreal ratio = qMax(1.0, devicePixelRatioF());
     // A decoded cover shows at once; a card that only flies past while the
     // grid scrolls asks for none.
-    if (const auto cached = CoverImageCache::shared().cached(m_book->id(), coverFrame * ratio)) {
+    if (const auto cached = m_covers->cached(m_book->id(), coverFrame * ratio)) {
         m_cover = *cached;
         return;
     }
@@ -205,7 +209,7 @@ void BookCardView::requestCover()
     const QString id = m_book->id();
     const std::shared_ptr<BookViewModel> asked = m_book;
     QPointer<BookCardView> self(this);
-    m_coverTicket = CoverImageCache::shared().request(
+    m_coverTicket = m_covers->request(
         m_book, coverFrame * ratio, this, [self, asked](const QImage &image) {
             // Only the book the card still shows takes the cover.
             if (!self || self->m_book != asked)

@@ -106,6 +106,7 @@ private:
     QPixmap m_composed;
     QSize m_composedFor;
     QColor m_composedBackground;
+    QPointer<CoverImageCache> m_covers;
     CoverImageCache::Ticket m_coverTicket = 0;
     QTimer m_coverDelay;
     bool m_coverDelayPassed = false;

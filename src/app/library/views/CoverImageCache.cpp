@@ -11,12 +11,6 @@
 
 namespace pagemoor {
 
-CoverImageCache &CoverImageCache::shared()
-{
-    static auto *cache = new CoverImageCache;
-    return *cache;
-}
-
 QString CoverImageCache::key(const QString &bookId, QSize size)
 {
     return bookId + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x')

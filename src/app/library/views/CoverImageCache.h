@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/config/dependencies/RootServiceKey.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -20,7 +22,9 @@ class BookViewModel;
 // answered on the GUI thread through its callback, unless the request was
 // cancelled first or its receiver is gone, so a cover that arrives after a
 // card moved on to another book never lands on it. One decode runs per book
-// and size however many cards ask. GUI thread only.
+// and size however many cards ask. The composition root makes it and
+// installs it in the container (CoverImageCacheKey); a view keeps the cache it
+// was made with. GUI thread only.
 class CoverImageCache : public QObject
 {
     Q_OBJECT
@@ -29,7 +33,7 @@ public:
     using Ticket = quint64;
     using Delivery = std::function<void(const QImage &image)>;
 
-    static CoverImageCache &shared();
+    explicit CoverImageCache(QObject *parent = nullptr) : QObject(parent) {}
 
     // The decoded cover in the cache, without asking for it.
     std::optional<QImage> cached(const QString &bookId, QSize size) const;
@@ -61,5 +65,7 @@ private:
     QHash<Ticket, QString> m_ticketKeys;
     Ticket m_nextTicket = 1;
 };
+
+using CoverImageCacheKey = RootServiceKey<CoverImageCache>;
 
 } // namespace pagemoor

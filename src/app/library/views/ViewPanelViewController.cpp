@@ -1,5 +1,6 @@
 #include "app/library/views/ViewPanelViewController.h"
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/AccessibilityClaimsAddress.h"
@@ -352,16 +353,18 @@ void ViewPanelViewController::populate(std::shared_ptr<BookViewModel> book, int 
     const std::shared_ptr<BookViewModel> asked = m_book;
     QPointer<ViewPanelViewController> self(this);
     if (m_book) {
-        CoverImageCache::shared().request(m_book, QSize(220, 292), this, [self, asked](const QImage &image) {
-            if (!self || self->m_book != asked || image.isNull())
-                return;
-            QSizeF size = image.size();
-            if (size.width() > 110 || size.height() > 146)
-                size.scale(QSizeF(110, 146), Qt::KeepAspectRatio);
-            self->m_cover->cover = image;
-            self->m_cover->coverSize = size.toSize();
-            self->m_cover->update();
-        });
+        if (CoverImageCache *covers = dependency<CoverImageCacheKey>()) {
+            covers->request(m_book, QSize(220, 292), this, [self, asked](const QImage &image) {
+                if (!self || self->m_book != asked || image.isNull())
+                    return;
+                QSizeF size = image.size();
+                if (size.width() > 110 || size.height() > 146)
+                    size.scale(QSizeF(110, 146), Qt::KeepAspectRatio);
+                self->m_cover->cover = image;
+                self->m_cover->coverSize = size.toSize();
+                self->m_cover->update();
+            });
+        }
         m_book->downloadState.publisher()
             .sink([self](const std::optional<DownloadState> &state) {
                 if (!self)
