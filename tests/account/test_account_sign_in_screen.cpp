@@ -83,7 +83,7 @@ TEST_F(SignInScreen, OnlineItOpensTheSignInPageByItself)
 
 TEST_F(SignInScreen, OfflineOnlyTheOfflineGroupShowsAndTheRetryLinkTriesAgain)
 {
-    tessellor::TessellorNetworkMonitor::shared()->setForcedOnline(false);
+    m_network->setForcedOnline(false);
     WebLoginViewController *screen = start();
     EXPECT_TRUE(shown(screen->unavailableHeaderTextField()));
     EXPECT_EQ(screen->unavailableMessageTextField()->text(), "You must be online to log in.");
@@ -94,13 +94,13 @@ TEST_F(SignInScreen, OfflineOnlyTheOfflineGroupShowsAndTheRetryLinkTriesAgain)
     QTest::qWait(50); // proves that nothing opens while offline
     EXPECT_EQ(*m_browsers, 0);
 
-    tessellor::TessellorNetworkMonitor::shared()->setForcedOnline(true);
+    m_network->setForcedOnline(true);
     EXPECT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 1; }, 3000))
         << "back online, the page opens";
     EXPECT_FALSE(shown(screen->retryButton()));
-    tessellor::TessellorNetworkMonitor::shared()->setForcedOnline(false);
+    m_network->setForcedOnline(false);
     ASSERT_TRUE(shown(screen->retryButton()));
-    tessellor::TessellorNetworkMonitor::shared()->setForcedOnline(true);
+    m_network->setForcedOnline(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 2; }, 3000));
 }
 

@@ -47,7 +47,7 @@ protected:
 
 TEST_F(UserViewModelTest, TheStatusFollowsTheNetworkAndEndsTheBrowserWindowWhenOffline)
 {
-    const auto monitor = tessellor::TessellorNetworkMonitor::shared();
+    const auto monitor = m_network;
     monitor->setForcedOnline(false);
     EXPECT_EQ(model().status().value(), Status::unavailable) << "made while offline";
     await(model().signInWithBrowser());

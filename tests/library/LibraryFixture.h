@@ -200,7 +200,7 @@ protected:
     void TearDown() override
     {
         m_model.reset();
-        TessellorNetworkMonitor::shared()->setForcedExpensive(std::nullopt);
+        m_network->setForcedExpensive(std::nullopt);
         PlatformFixture::TearDown();
     }
 
@@ -225,7 +225,7 @@ protected:
         return result;
     }
 
-    void setOnline(bool online) { TessellorNetworkMonitor::shared()->setForcedOnline(online); }
+    void setOnline(bool online) { m_network->setForcedOnline(online); }
 
     // The test's own cover cache, handed to the views it makes.
     CoverImageCache m_covers;

@@ -91,10 +91,12 @@ std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options 
         options.backend.audience = returnAddressFor(configuredUrlScheme());
     const bool seed = options.seedWhenEmpty;
     const bool restore = options.restoreSession;
+    // The network monitor stays the session's across installations.
+    if (!std::dynamic_pointer_cast<TessellorNetworkMonitor>(session.networkMonitor()))
+        session.setNetworkMonitor(std::make_shared<TessellorNetworkMonitor>());
     std::shared_ptr<LocalPlatform> platform(new LocalPlatform(session, std::move(options)));
     installed() = platform;
     session.setDefaultLocations(defaultLocations());
-    session.setNetworkMonitor(TessellorNetworkMonitor::shared());
     session.setUserService(platform->m_userService);
     session.setLibraryService(platform->m_libraryService);
     std::weak_ptr<LocalPlatform> weak = platform;
@@ -148,7 +150,7 @@ LocalPlatform::LocalPlatform(Session &session, Options options)
     });
     m_userService = std::make_shared<LocalUserService>(*m_backend, session);
     m_libraryService = std::make_shared<LocalLibraryService>(
-        *m_backend, *m_userService, TessellorNetworkMonitor::shared(), session.userEvents(), session.assetEvents(),
+        *m_backend, *m_userService, session.networkMonitor(), session.userEvents(), session.assetEvents(),
         [sideLoaded] { return sideLoaded.isEmpty() ? defaultSideLoadedFolder() : sideLoaded; });
 }
 

@@ -7,12 +7,6 @@ namespace tessellor {
 
 Q_LOGGING_CATEGORY(lcNetwork, "tessellor.platform.network")
 
-std::shared_ptr<TessellorNetworkMonitor> TessellorNetworkMonitor::shared()
-{
-    static std::shared_ptr<TessellorNetworkMonitor> monitor(new TessellorNetworkMonitor);
-    return monitor;
-}
-
 TessellorNetworkMonitor::TessellorNetworkMonitor()
 {
     if (QNetworkInformation::loadDefaultBackend() && QNetworkInformation::instance()) {

@@ -9,13 +9,15 @@ namespace tessellor {
 
 // The network monitor of the desktop: QNetworkInformation's reachability and
 // metering. Without a backend it reports "online" and "not metered". A test
-// or a developer setting can force a state.
+// or a developer setting can force a state. The platform makes the session's
+// one when it is installed (LocalPlatform::install), unless the session holds
+// one already.
 class TessellorNetworkMonitor : public NetworkMonitor
 {
     Q_OBJECT
 
 public:
-    static std::shared_ptr<TessellorNetworkMonitor> shared();
+    TessellorNetworkMonitor();
 
     bool isOnline() const override;
     bool isExpensive() const override;
@@ -25,7 +27,6 @@ public:
     void setForcedExpensive(std::optional<bool> expensive);
 
 private:
-    TessellorNetworkMonitor();
     void update();
 
     bool m_systemOnline = true;

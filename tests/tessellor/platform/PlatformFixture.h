@@ -91,13 +91,15 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        TessellorNetworkMonitor::shared()->setForcedOnline(true);
+        // The test's own network monitor: the platform keeps the session's.
+        m_network->setForcedOnline(true);
+        TessellorSession::shared().setNetworkMonitor(m_network);
         installPlatform();
     }
 
     void TearDown() override
     {
-        TessellorNetworkMonitor::shared()->setForcedOnline(std::nullopt);
+        m_network->setForcedOnline(std::nullopt);
         if (m_platform && m_platform->userService()->isSignedIn())
             await(m_platform->userService()->signOut());
     }
@@ -168,6 +170,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::shared_ptr<TessellorNetworkMonitor> m_network = std::make_shared<TessellorNetworkMonitor>();
     std::shared_ptr<LocalPlatform> m_platform;
     PlatformAccount m_account;
 };

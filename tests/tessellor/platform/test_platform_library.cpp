@@ -122,7 +122,7 @@ TEST_F(LibraryTest, FavoritesComeFirstAndMembershipSendsEvents)
 
 TEST(NetworkMonitor, OnlineStatusStartsWithTheCurrentValue)
 {
-    auto monitor = TessellorNetworkMonitor::shared();
+    auto monitor = std::make_shared<TessellorNetworkMonitor>();
     monitor->setForcedOnline(false);
     std::vector<bool> seen;
     auto subscription = monitor->onlineStatus().sink([&](const bool &online) { seen.push_back(online); });
@@ -139,14 +139,14 @@ TEST(NetworkMonitor, OnlineStatusStartsWithTheCurrentValue)
 TEST_F(LibraryTest, RefreshNeedsTheNetworkAndReportsLicenceChanges)
 {
     EXPECT_FALSE(library().isValid());
-    TessellorNetworkMonitor::shared()->setForcedOnline(false);
+    m_network->setForcedOnline(false);
     const auto offline = errorOf(library().refresh());
     ASSERT_TRUE(offline);
     EXPECT_EQ(offline->kind(), TessellorError::Kind::taskFailed);
     EXPECT_EQ(offline->code(), 1001);
     EXPECT_FALSE(library().isValid());
 
-    TessellorNetworkMonitor::shared()->setForcedOnline(true);
+    m_network->setForcedOnline(true);
     QSignalSpy licences(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::licenseInvalidated);
     QSignalSpy listUpdated(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userBookListUpdated);
     std::vector<double> fractions;
@@ -213,11 +213,11 @@ TEST_F(LibraryTest, FailedDownloadsLeaveNothingBehind)
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->code(), code(PlatformErrorCode::downloadVerificationFailed));
 
-    TessellorNetworkMonitor::shared()->setForcedOnline(false);
+    m_network->setForcedOnline(false);
     const auto offline = errorOf(library().download(QStringLiteral("book-a")));
     ASSERT_TRUE(offline);
     EXPECT_EQ(offline->code(), 1001);
-    TessellorNetworkMonitor::shared()->setForcedOnline(true);
+    m_network->setForcedOnline(true);
 
     const auto notHeld = errorOf(library().download(QStringLiteral("book-unlicensed")));
     ASSERT_TRUE(notHeld);

@@ -232,7 +232,9 @@ void WindowController::configureServices()
     tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
     // A developer setting holds the application offline, to try its offline screens.
     if (settings.value(QStringLiteral("DeveloperNetworkOffline"), false).toBool())
-        tessellor::TessellorNetworkMonitor::shared()->setForcedOnline(false);
+        if (const auto monitor = std::dynamic_pointer_cast<tessellor::TessellorNetworkMonitor>(
+                tessellor::TessellorSession::shared().networkMonitor()))
+            monitor->setForcedOnline(false);
 }
 
 void WindowController::startCoordinator()
