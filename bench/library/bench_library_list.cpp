@@ -63,7 +63,9 @@ struct LargeLibrary
 
     explicit LargeLibrary(int count)
     {
-        TessellorNetworkMonitor::shared()->setForcedOnline(true);
+        auto network = std::make_shared<TessellorNetworkMonitor>();
+        network->setForcedOnline(true);
+        TessellorSession::shared().setNetworkMonitor(network);
         LocalPlatform::Options options;
         options.backend.dataDir = dir.filePath(QStringLiteral("platform"));
         options.backend.deviceBooksDir = dir.filePath(QStringLiteral("device"));
