@@ -17,6 +17,15 @@
 //   networkMonitor      NetworkMonitorKey                 the framework's network monitor
 //   locations           LocationsClient                   the platform's web addresses
 //
+// The services the composition root (src/app/main.cpp) makes and installs as
+// the root values, each key declared beside its service (RootServiceKey):
+//
+//   CrashReporterKey            app/config/logging/CrashReporter.h
+//   LocalAnalyticsServiceKey    app/config/analytics/LocalAnalyticsService.h
+//   LocalNotificationsKey       app/shell/notifications/LocalNotifications.h
+//   MyWindowNotificationsKey    app/views/windows/MyWindowNotifications.h
+//   CoverImageCacheKey          app/library/views/CoverImageCache.h
+//
 // Declare what a class uses and read it where it is used:
 //
 //   Dependency<AnalyticsClient> m_analytics;
