@@ -7,7 +7,7 @@ namespace tessellor {
 
 // A book's files on the device: installed, or about to be removed. Emitted on
 // the GUI thread with the book's id.
-// The session holds them (Session::assetEvents()).
+// The session holds one (Session::assetEvents()).
 class QNAssetEventsMonitor : public QObject
 {
     Q_OBJECT

@@ -7,7 +7,7 @@ namespace tessellor {
 // The account's events: sign-in, sign-out, a changed book list, changed
 // licences. Emitted on the GUI thread; one sign-in or sign-out event for each
 // completed sign-in or sign-out.
-// The session holds them (Session::userEvents()).
+// The session holds one (Session::userEvents()).
 class QNUserEventsMonitor : public QObject
 {
     Q_OBJECT

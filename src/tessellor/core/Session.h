@@ -18,11 +18,11 @@ namespace tessellor {
 class AppConfig;
 class LibraryService;
 class NetworkMonitor;
-class QNAssetEventsMonitor;
-class QNUserEventsMonitor;
 class QNAppAnalytics;
+class QNAssetEventsMonitor;
 class QNLink;
 class QNNetworkLocations;
+class QNUserEventsMonitor;
 class StorageDatabase;
 class StorageEntity;
 class User;

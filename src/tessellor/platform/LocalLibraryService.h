@@ -12,9 +12,9 @@ namespace tessellor {
 
 class LocalUserService;
 class NetworkMonitor;
+class PlatformBackend;
 class QNAssetEventsMonitor;
 class QNUserEventsMonitor;
-class PlatformBackend;
 
 // The library of the local platform: the catalogue's licensed books copied
 // from the store folder into the device's book folder, and the book files of
