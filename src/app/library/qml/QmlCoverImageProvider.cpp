@@ -69,6 +69,12 @@ private:
 
 } // namespace
 
+QmlCoverImageProvider::QmlCoverImageProvider(CoverImageCache *cache) : m_cache(cache)
+{
+}
+
+QmlCoverImageProvider::~QmlCoverImageProvider() = default;
+
 void QmlCoverImageProvider::registerBook(const std::shared_ptr<BookViewModel> &book)
 {
     if (book)

@@ -19,7 +19,8 @@ class QmlCoverImageProvider : public QQuickAsyncImageProvider
 public:
     static constexpr const char *providerId = "librarycover";
 
-    explicit QmlCoverImageProvider(CoverImageCache *cache) : m_cache(cache) {}
+    explicit QmlCoverImageProvider(CoverImageCache *cache);
+    ~QmlCoverImageProvider() override;
 
     // Main thread only.
     static void registerBook(const std::shared_ptr<BookViewModel> &book);
