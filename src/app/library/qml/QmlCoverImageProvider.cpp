@@ -35,10 +35,13 @@ public:
                     self->deliver(QImage());
                     return;
                 }
-                self->m_ticket = cache->request(book, size, self, [self](const QImage &image) {
+                // A cover in the cache is delivered at once, and the response may be gone after that.
+                const CoverImageCache::Ticket ticket = cache->request(book, size, self, [self](const QImage &image) {
                     if (self)
                         self->deliver(image);
                 });
+                if (self)
+                    self->m_ticket = ticket;
             },
             Qt::QueuedConnection);
     }
