@@ -697,7 +697,7 @@ void WindowManager::showLibraryScreen()
     if (!screen) {
         // The library places its root on the turn after it started: the
         // screen is taken once it is there.
-        if (m_libraryCoordinator) {
+        if (m_libraryCoordinator && !m_libraryCoordinator->containerCoordinator()) {
             QPointer<WindowManager> self(this);
             QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator.get();
             QTimer::singleShot(0, this, [self, coordinator] {
