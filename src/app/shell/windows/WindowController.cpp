@@ -229,12 +229,16 @@ void WindowController::configureServices()
         });
     auto config = std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"));
     tessellor::TessellorSession::configure(config, true);
-    tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
+    const auto platform = tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
     // A developer setting holds the application offline, to try its offline screens.
     if (settings.value(QStringLiteral("DeveloperNetworkOffline"), false).toBool())
         if (const auto monitor = std::dynamic_pointer_cast<tessellor::TessellorNetworkMonitor>(
                 tessellor::TessellorSession::shared().networkMonitor()))
             monitor->setForcedOnline(false);
+    // Another one slows downloads down to a rate in bytes a second, to watch their progress.
+    if (const qint64 rate = settings.value(QStringLiteral("DeveloperDownloadRate"), 0).toLongLong();
+        rate > 0 && platform && platform->libraryService())
+        platform->libraryService()->setDownloadRateLimit(rate);
 }
 
 void WindowController::startCoordinator()
