@@ -5,14 +5,11 @@
 // panel, by drag and drop and from a second launch; the Recent and
 // Favorites submenus open their books.
 #include "AppProcess.h"
+#include "StoredSignIn.h"
 #include "support/EpubWriter.h"
 #include "support/RuntimeFolder.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/PasswordHasher.h"
-#include "tessellor/platform/PlatformBackend.h"
-#include "tessellor/platform/LocalUserService.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -36,19 +33,6 @@
 
 namespace {
 
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    auto runner = [&]() -> QCoro::Task<> { result.emplace(co_await task); };
-    auto running = runner();
-    QElapsedTimer timer;
-    timer.start();
-    while (!result && timer.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return result.value();
-}
-
 // A home of its own for the application: a signed-in account and two books
 // in the side-loaded folder.
 class ApplicationHome : public apptest::AppHome
@@ -71,20 +55,7 @@ public:
 
     // The account and its stored session, made in the platform's own store,
     // so that the application starts signed in.
-    void signIn()
-    {
-        tessellor::PlatformBackendOptions options;
-        options.dataDir = m_dir.path() + "/data/Pagemoor/Pagemoor/platform";
-        options.secretBackend = tessellor::SecretStore::Backend::file;
-        options.audience = QStringLiteral("pagemoor://pagemoor");
-        tessellor::PlatformBackend backend(options);
-        const auto account = backend.accounts().createAccount(
-            QStringLiteral("reader@example.org"), tessellor::PasswordHasher::hash(QStringLiteral("a long password")));
-        const QString token = await(backend.issueSessionToken(account));
-        ASSERT_FALSE(token.isEmpty());
-        ASSERT_TRUE(await(backend.secrets().write(QString::fromLatin1(tessellor::LocalUserService::kSessionTokenKey),
-                                                  token.toUtf8())));
-    }
+    void signIn() { ASSERT_TRUE(apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("reader@example.org"))); }
 };
 
 using apptest::RunningApplication;
