@@ -5,7 +5,7 @@
 // GPU path); the window keeps the keyboard through that, so the window's
 // shortcuts work at once, and the page keys turn the page as soon as it shows,
 // not only once the reader has finished setting up around it.
-#include "AppProcess.h"
+#include "support/AppProcess.h"
 #include "StoredSignIn.h"
 #include "support/EpubWriter.h"
 
@@ -76,7 +76,7 @@ protected:
     QRect startedLibrary(RunningApplication &app)
     {
         EXPECT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
-        const auto frame = waitForWindow(QStringLiteral("Home"));
+        const auto frame = waitForLibrary();
         EXPECT_TRUE(frame.has_value());
         return frame.value_or(QRect());
     }
@@ -113,7 +113,7 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
     // The window's first book: its first page shows, and Close (Ctrl+W) typed
     // at that moment closes the book's tab, although the window's native
     // window was made anew for the book's page.
-    openFromLibrary(library, kBookTitle);
+    ASSERT_TRUE(openCardByKeys(library, 0));
     ASSERT_TRUE(app.waitForLog("opening sideloaded-", 1, 60000)) << app.log().toStdString();
     const QImage opened = firstPageDrawn();
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
@@ -129,7 +129,7 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
 
     // Opened again: the right arrow typed as soon as the first page shows
     // turns it.
-    openFromLibrary(library, kBookTitle);
+    ASSERT_TRUE(openCardByKeys(library, 0));
     ASSERT_TRUE(app.waitForLog("opening sideloaded-", 2, 60000)) << app.log().toStdString();
     const QImage reopened = firstPageDrawn();
     const int placesBefore = int(storedPlaces(app).size());

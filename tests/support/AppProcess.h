@@ -1,0 +1,316 @@
+// The built application as a process of its own on the X display the tests
+// run on: a home of its own (HOME and the XDG folders in the test's
+// temporary folder), a running application whose log lines the test waits
+// for, and the test's side of the screen: real input, windows found by
+// their titles, the library's book cards found by their covers, screenshots
+// of what a person sees. The test program defines PAGEMOOR_APP_PATH.
+#pragma once
+
+#include "support/RuntimeFolder.h"
+#include "support/ScreenRegions.h"
+#include "support/ScreenSettling.h"
+#include "support/TestArtifacts.h"
+#include "support/XInput.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/types.h>
+
+namespace apptest {
+
+class AppHome
+{
+public:
+    // `settings`: lines of the application's settings ("Appearance=2").
+    explicit AppHome(const QStringList &settings = {})
+    {
+        const QString root = m_dir.path();
+        m_environment = QProcessEnvironment::systemEnvironment();
+        m_environment.remove(QStringLiteral("PAGEMOOR_TEST_SESSION"));
+        m_environment.remove(QStringLiteral("PAGEMOOR_DEPENDENCY_CONTEXT"));
+        m_environment.insert("HOME", root);
+        m_environment.insert("XDG_CONFIG_HOME", root + "/config");
+        m_environment.insert("XDG_DATA_HOME", root + "/data");
+        m_environment.insert("XDG_CACHE_HOME", root + "/cache");
+        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
+        m_environment.insert("QT_QPA_PLATFORM", "xcb");
+        m_environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
+        // The one-time offer to become the default EPUB reader was answered already.
+        QDir().mkpath(root + "/config/Pagemoor");
+        QFile file(root + "/config/Pagemoor/Pagemoor.conf");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[General]\nDefaultEPUBPromptShown=true\n" + settings.join(QLatin1Char('\n')).toUtf8() + "\n");
+    }
+
+    bool isValid() const { return m_dir.isValid() && m_runtime.isValid(); }
+    QString path(const QString &name = QString()) const { return name.isEmpty() ? m_dir.path() : m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    // A socket's address holds at most 107 bytes: the runtime folder stays
+    // short, away from a deep build folder.
+    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
+    QProcessEnvironment m_environment;
+};
+
+class RunningApplication
+{
+public:
+    // `channels`: what becomes of the application's output (by default its
+    // errors show in the test's output; MergedChannels keeps all of it for output()).
+    explicit RunningApplication(AppHome &home, const QStringList &arguments = {},
+                                QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+        : m_home(home)
+    {
+        m_logStart = allLogs().size();
+        m_process.setProcessEnvironment(home.m_environment);
+        m_process.setProcessChannelMode(channels);
+        m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), arguments);
+    }
+
+    ~RunningApplication()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+
+    bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    // Everything logged since this run started.
+    QString log() const { return allLogs().mid(m_logStart); }
+
+    int count(const QString &line) const { return int(log().count(line)); }
+
+    // Waits for the `times`th line holding `line`; gives up early when the application has ended.
+    bool waitForLog(const QString &line, int times = 1, int ms = 40000) const
+    {
+        QTest::qWaitFor([&] { return count(line) >= times || m_process.state() == QProcess::NotRunning; }, ms);
+        return count(line) >= times;
+    }
+
+    // Ends the application as the desktop does at logout.
+    void terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
+    // Ends it so and waits: whether it ended cleanly (exit code 0) within 20 s.
+    bool stop()
+    {
+        if (!isRunning())
+            return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        terminate();
+        if (!m_process.waitForFinished(20000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return false;
+        }
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    // What the application wrote (with MergedChannels: all of it).
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+    // Hands `argument` (a file or a link) to the running application as a
+    // second launch does: whether that launch ended handing it over.
+    bool handOver(const QString &argument)
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_home.m_environment);
+        second.start(QStringLiteral(PAGEMOOR_APP_PATH), {argument});
+        return second.waitForFinished(20000) && second.exitCode() == 0;
+    }
+    // Ends it as a crash or `kill -9` does: nothing of it runs afterwards.
+    void killHard()
+    {
+        ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
+        m_process.waitForFinished(10000);
+    }
+
+    AppHome &m_home;
+    QProcess m_process;
+    qsizetype m_logStart = 0;
+
+private:
+    QString m_output;
+
+    QString allLogs() const
+    {
+        QString text;
+        QDirIterator files(m_home.m_environment.value("XDG_DATA_HOME"), { "*.log", "*.txt" }, QDir::Files,
+                           QDirIterator::Subdirectories);
+        QStringList names;
+        while (files.hasNext())
+            names << files.next();
+        names.sort();
+        for (const QString &name : names) {
+            QFile file(name);
+            if (file.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(file.readAll());
+        }
+        return text;
+    }
+};
+
+// A test of the running application on the X display.
+class AppScreenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!m_x.isOpen())
+            GTEST_SKIP() << "no X display";
+        m_artifacts = artifactFolder();
+        QDir().mkpath(m_artifacts);
+    }
+
+    // Where this test's screenshots go: a folder per test case in the test
+    // program's artifact folder.
+    virtual QString artifactFolder() const
+    {
+        return testsupport::artifactPath(
+            QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    }
+
+    // What the person sees once the windows have painted, saved for eyes.
+    void screenshot(const QString &name)
+    {
+        const QImage image = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
+    }
+
+    // What the person sees at this moment, for something that moves (a
+    // download's progress), saved for eyes.
+    void screenshotNow(const QString &name)
+    {
+        const QImage image = m_x.grabScreen();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
+    }
+
+    // Runs `action` (a click or a key) and waits until the menu it opens is on
+    // the screen: one viewable window more than before.
+    ::testing::AssertionResult menuOpens(const std::function<void()> &action)
+    {
+        const int before = m_x.viewableWindows();
+        action();
+        if (!QTest::qWaitFor([&] { return m_x.viewableWindows() > before; }, 10000))
+            return ::testing::AssertionFailure() << "no menu opened";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
+    {
+        std::optional<QRect> frame;
+        QTest::qWaitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms);
+        return frame;
+    }
+
+    bool waitWindowGone(const QString &title, int ms = 20000)
+    {
+        return QTest::qWaitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
+    }
+
+    // Keys go to the window under the pointer.
+    void pointInto(const QRect &frame) { m_x.moveTo(frame.center()); }
+
+    // The library window, titled with its shelf (and the development server
+    // after it, when the application uses that), once it has its size and
+    // place: the library grows and places its window as its screen comes up.
+    std::optional<QRect> waitForLibrary(int ms = 60000)
+    {
+        const auto find = [&] {
+            auto frame = m_x.windowFrame(QStringLiteral("My Library"));
+            return frame ? frame : m_x.windowFrame(QStringLiteral("My Library - Development Server"));
+        };
+        std::optional<QRect> frame;
+        QTest::qWaitFor([&] { return (frame = find()).has_value(); }, ms);
+        if (!frame)
+            return frame;
+        QTest::qWaitFor(
+            [&] {
+                QTest::qWait(300); // the frame holds still for this long
+                const auto now = find();
+                const bool still = now == frame;
+                frame = now;
+                return still && frame.has_value();
+            },
+            10000);
+        return frame;
+    }
+
+    // Puts the keys on the library's card at `index` (in reading order):
+    // Window > Library gives the shown shelf the keyboard, Home selects its
+    // first card, the right arrow the next ones.
+    void focusCard(const QRect &library, int index)
+    {
+        pointInto(library);
+        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        m_x.key(QStringLiteral("Home"));
+        for (int i = 0; i < index; ++i)
+            m_x.key(QStringLiteral("Right"));
+    }
+
+    // Opens (or downloads) the book of the card at `index` with the keys: in
+    // the widget build Return opens the card's options menu and Return
+    // chooses its first item (Open, Download); in the QML build Return acts
+    // on the card itself.
+    ::testing::AssertionResult openCardByKeys(const QRect &library, int index, bool qml = false)
+    {
+        focusCard(library, index);
+        if (qml) {
+            m_x.key(QStringLiteral("Return"));
+            return ::testing::AssertionSuccess();
+        }
+        if (!menuOpens([&] { m_x.key(QStringLiteral("Return")); }))
+            return ::testing::AssertionFailure() << "the card's options menu did not open";
+        m_x.key(QStringLiteral("Return"));
+        return ::testing::AssertionSuccess();
+    }
+
+    // The covers on the screen within `frame` whose pixels pass `match`, in
+    // reading order, once the screen has settled.
+    QList<QRect> covers(const QRect &frame, const std::function<bool(const QColor &)> &match)
+    {
+        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        return testsupport::regionsOf(screen, frame, match, QSize(120, 160));
+    }
+
+    // Waits for at least `count` covers passing `match` within `frame`.
+    QList<QRect> waitForCovers(const QRect &frame, const std::function<bool(const QColor &)> &match, int count = 1,
+                               int ms = 30000)
+    {
+        QList<QRect> found;
+        QTest::qWaitFor([&] { return (found = covers(frame, match)).size() >= count; }, ms);
+        return found;
+    }
+
+    // The book without a cover of its own shows the library's default cover,
+    // a deep blue.
+    static bool isDefaultCover(const QColor &color)
+    {
+        return color.red() < 60 && color.blue() > 80 && color.blue() > color.red() + 60 && color.green() > 40
+            && color.green() < color.blue();
+    }
+
+    // The widget build's card of a cover: its three-dot options button lies
+    // below the cover's right edge (the card is 238 by 456, its cover centred
+    // 119 by 155 from its corner, the button's centre at 218 by 432).
+    static QPoint cardMenuButton(const QRect &cover) { return cover.center() + QPoint(218 - 119, 432 - 155); }
+
+    XInput m_x;
+    QString m_artifacts;
+};
+
+} // namespace apptest
