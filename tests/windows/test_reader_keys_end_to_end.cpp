@@ -1,10 +1,10 @@
 // The keyboard of the built application's reader, driven with real key
 // presses on the X display the tests run on: the keys that come right after
-// a book's first page has been drawn reach the reader. Its window's first
-// book view makes the window's native window anew (its page is drawn by the
-// GPU path); the window keeps the keyboard through that, so the window's
-// shortcuts work at once, and the page keys turn the page as soon as it shows,
-// not only once the reader has finished setting up around it.
+// a book's first page has been drawn reach the reader. The window was made
+// ready for the book's GPU-drawn page, so its native window stays (it would
+// otherwise be made anew and leave the screen and the keyboard for a while):
+// the window's shortcuts work at once, and the page keys turn the page as
+// soon as it shows, not only once the reader has finished setting up around it.
 #include "support/AppProcess.h"
 #include "StoredSignIn.h"
 #include "support/EpubWriter.h"
@@ -113,15 +113,18 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
     // The window's first book: its first page shows, and Close (Ctrl+W) typed
     // at that moment closes the book's tab, although the window's native
     // window was made anew for the book's page.
+    const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
+    ASSERT_NE(libraryWindow, 0UL);
     ASSERT_TRUE(openCardByKeys(library, 0));
     ASSERT_TRUE(app.waitForLog("opening sideloaded-", 1, 60000)) << app.log().toStdString();
     const QImage opened = firstPageDrawn();
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_FALSE(opened.isNull()) << "the first page was not drawn\n" << app.log().toStdString();
     ASSERT_TRUE(opened.save(m_artifacts + "/1-first-page.png"));
-    // The library window's native window was made anew for the book's page,
-    // and asked for the keyboard at once.
-    EXPECT_TRUE(app.waitForLog("was made anew and keeps the keys")) << app.log().toStdString();
+    // The window was made ready for the book's page: it is the same native
+    // window, which never left the screen (nor took the keyboard with it).
+    const unsigned long readingWindow = m_x.windowId(kBookTitle);
+    EXPECT_EQ(readingWindow ? readingWindow : m_x.windowId(QStringLiteral("My Library")), libraryWindow);
     ASSERT_TRUE(app.waitForLog("WindowManager::close()", 1, 20000))
         << "Close typed as the first page showed was lost\n" << app.log().toStdString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));
