@@ -357,41 +357,45 @@ void BM_FirstPageReaderWindowBesideBareView(benchmark::State &state)
     UserViewModel user(tessellor::TessellorSession::shared());
     // The engine runs already (the benchmark above, or this warm-up).
     bareBookView(bookNumber());
-    double bare = 0;
-    double reader = 0;
-    double opened = 0;
-    double ready = 0;
-    int iterations = 0;
+    QList<double> bare;
+    QList<double> reader;
+    QList<double> opened;
+    QList<double> ready;
     for (auto _ : state) {
         // Both orders: a second open profits from what the first left warm.
-        const bool bareFirst = iterations % 2 == 0;
+        const bool bareFirst = bare.size() % 2 == 0;
         if (bareFirst)
-            bare += bareBookView(bookNumber());
+            bare << bareBookView(bookNumber());
         double seconds = 0;
         {
             ReaderWindow window;
             Reader one(bookNumber(), &user, window.tabs, &window.host);
             seconds = one.open();
-            opened += one.opened;
-            ready += one.ready;
+            opened << one.opened;
+            ready << one.ready;
         }
         if (!bareFirst)
-            bare += bareBookView(bookNumber());
-        reader += seconds;
-        ++iterations;
+            bare << bareBookView(bookNumber());
+        reader << seconds;
         state.SetIterationTime(seconds);
     }
-    state.counters["bare_view_ms"] = 1000 * bare / iterations;
-    state.counters["reader_window_ms"] = 1000 * reader / iterations;
-    state.counters["reader_file_and_view_ms"] = 1000 * opened / iterations;
-    state.counters["reader_setup_done_ms"] = 1000 * ready / iterations;
-    state.counters["ratio_to_bare_view"] = reader / bare;
+    // Medians: on a shared machine one open now and then waits on others' work.
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        const qsizetype n = values.size();
+        return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+    };
+    state.counters["bare_view_median_ms"] = 1000 * median(bare);
+    state.counters["reader_window_median_ms"] = 1000 * median(reader);
+    state.counters["reader_file_and_view_median_ms"] = 1000 * median(opened);
+    state.counters["reader_setup_done_median_ms"] = 1000 * median(ready);
+    state.counters["ratio_of_medians"] = median(reader) / median(bare);
 }
 
 } // namespace
 
 BENCHMARK(BM_OneBookThenASecondInATab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FirstPageReaderWindowBesideBareView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_FirstPageReaderWindowBesideBareView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
