@@ -1,7 +1,9 @@
 // A book chosen to its first page drawn, through the whole reader window
-// (window content, reader coordinator, panels, book container) beside the
-// bare book view in the same run, on a book of 144 sections; and the memory
-// of the process tree (the web engine's processes included) with one book open.
+// (reader coordinator, engine view, set-up pass, panels, book container) in a
+// tab, beside the bare book view in the same run, on a book of 144 sections;
+// the memory of the process tree (the web engine's processes included) with
+// one book open in a fresh process; and a second book opened in a tab of the
+// same window, which must find the web engine running.
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/settings/MockAppConfiguration.h"
@@ -27,10 +29,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
 
 using namespace pagemoor;
 
@@ -74,11 +81,19 @@ public:
     std::unique_ptr<QWidget> readerWindow;
 };
 
-// Resident memory of this process and its descendants, in MB.
-double processTreeMegabytes()
+// The processes of this process's tree: the web engine's helpers are its
+// descendants (the zygote forks the renderers).
+struct TreeProcess
+{
+    qint64 pid = 0;
+    QString type; // the helper's --type, or "browser" for this process
+    double rssMegabytes = 0;
+    double pssMegabytes = 0;
+};
+
+QList<TreeProcess> processTree()
 {
     QHash<qint64, qint64> parentOf;
-    QHash<qint64, double> rss;
     for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool ok = false;
         const qint64 pid = entry.toLongLong(&ok);
@@ -90,21 +105,69 @@ double processTreeMegabytes()
         for (const QByteArray &line : status.readAll().split('\n')) {
             if (line.startsWith("PPid:"))
                 parentOf[pid] = line.mid(5).trimmed().toLongLong();
-            else if (line.startsWith("VmRSS:"))
-                rss[pid] = line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
         }
     }
     const qint64 self = QCoreApplication::applicationPid();
-    double total = 0;
-    for (auto it = rss.begin(); it != rss.end(); ++it) {
-        for (qint64 p = it.key(); p > 1; p = parentOf.value(p, 0)) {
-            if (p == self) {
-                total += it.value();
-                break;
+    QList<TreeProcess> tree;
+    for (auto it = parentOf.begin(); it != parentOf.end(); ++it) {
+        bool inTree = false;
+        for (qint64 p = it.key(); p > 1 && !inTree; p = parentOf.value(p, 0))
+            inTree = p == self;
+        if (!inTree)
+            continue;
+        TreeProcess process;
+        process.pid = it.key();
+        process.type = QStringLiteral("browser");
+        QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(process.pid));
+        if (commandLine.open(QIODevice::ReadOnly)) {
+            // The engine's helpers rewrite their command line into one text.
+            QByteArray arguments = commandLine.readAll();
+            arguments.replace('\0', ' ');
+            for (const QByteArray &argument : arguments.split(' ')) {
+                if (argument.startsWith("--type="))
+                    process.type = QString::fromLatin1(argument.mid(7));
             }
         }
+        // Proportional set size: pages shared between the processes (the
+        // zygote's forks share most of theirs) are counted once in the sum.
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(process.pid));
+        if (rollup.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : rollup.readAll().split('\n')) {
+                const QList<QByteArray> fields = line.simplified().split(' ');
+                if (fields.size() >= 2 && fields[0] == "Rss:")
+                    process.rssMegabytes = fields[1].toDouble() / 1024.0;
+                else if (fields.size() >= 2 && fields[0] == "Pss:")
+                    process.pssMegabytes = fields[1].toDouble() / 1024.0;
+            }
+        }
+        tree.append(process);
     }
+    return tree;
+}
+
+double treeMegabytes(const QList<TreeProcess> &tree, bool proportional)
+{
+    double total = 0;
+    for (const TreeProcess &process : tree)
+        total += proportional ? process.pssMegabytes : process.rssMegabytes;
     return total;
+}
+
+// The web engine's own processes, without the renderers: one set per
+// started engine.
+QSet<qint64> engineProcesses(const QList<TreeProcess> &tree)
+{
+    QSet<qint64> pids;
+    for (const TreeProcess &process : tree) {
+        if (process.type != QLatin1String("browser") && process.type != QLatin1String("renderer"))
+            pids.insert(process.pid);
+    }
+    return pids;
+}
+
+int count(const QList<TreeProcess> &tree, const QString &type)
+{
+    return int(std::count_if(tree.begin(), tree.end(), [&](const TreeProcess &p) { return p.type == type; }));
 }
 
 struct FirstPage : tessellor::QNBookReaderDelegate
@@ -142,71 +205,197 @@ double bareBookView(int n)
     return seconds;
 }
 
-double readerWindow(int n, UserViewModel *user, double *megabytes)
+// One book in a reader: the whole reader window's content
+// (BookViewController: reader coordinator, engine view, reader view model,
+// event bridge, set-up pass, panels, book container) as a page of `tabs`.
+class Reader
 {
-    BookViewModel model(freshBook(n));
+public:
+    Reader(int n, UserViewModel *user, QTabWidget *tabs, Host *host) : m_model(freshBook(n))
+    {
+        BookViewControllerDependencies dependencies;
+        dependencies.userViewModel = user;
+        dependencies.session = &tessellor::TessellorSession::shared();
+        dependencies.windowController = host;
+        dependencies.bookViewModel = &m_model;
+        dependencies.brand = std::make_shared<MockAppConfiguration>();
+        dependencies.layout = readerLayoutFactory();
+        m_controller = std::make_unique<BookViewController>(dependencies);
+        m_page = new QWidget;
+        auto *layout = new QVBoxLayout(m_page);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(m_controller->view());
+        tabs->setCurrentIndex(tabs->addTab(m_page, QStringLiteral("voyage %1").arg(n)));
+    }
+
+    ~Reader()
+    {
+        m_controller->tearDown();
+        m_controller.reset();
+        delete m_page;
+    }
+
+    // Book chosen to first page drawn, in seconds; the stages on the way in
+    // `opened` (file read, engine view made) and `ready` (set-up pass done).
+    double open()
+    {
+        QElapsedTimer timer;
+        timer.start();
+        m_controller->start();
+        ReaderCoordinator *coordinator = m_controller->readerCoordinator();
+        QObject::connect(coordinator, &ReaderCoordinator::opened, coordinator,
+                         [this, timer] { opened = timer.nsecsElapsed() / 1e9; });
+        QObject::connect(coordinator, &ReaderCoordinator::subCoordinatorsReady, coordinator,
+                         [this, timer] { ready = timer.nsecsElapsed() / 1e9; });
+        auto shown = [&] {
+            auto *engine = coordinator->tessellorBookVC();
+            return engine && engine->currentLocation() && !engine->isLoading() && engine->view()->isVisible();
+        };
+        if (!QTest::qWaitFor(shown, 60000))
+            return -1;
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        QTest::qWaitFor([&] { return ready > 0; }, 30000);
+        return seconds;
+    }
+
+    double opened = 0;
+    double ready = 0;
+
+private:
+    BookViewModel m_model;
+    std::unique_ptr<BookViewController> m_controller;
+    QWidget *m_page = nullptr;
+};
+
+// A reader window of its own: tabs in a shown top-level window.
+struct ReaderWindow
+{
+    ReaderWindow()
+    {
+        host.readerWindow = std::make_unique<QWidget>();
+        host.readerWindow->resize(900, 700);
+        auto *layout = new QVBoxLayout(host.readerWindow.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        tabs = new QTabWidget;
+        tabs->setDocumentMode(true);
+        layout->addWidget(tabs);
+        host.readerWindow->show();
+        QTest::qWaitForWindowExposed(host.readerWindow.get());
+    }
+
     Host host;
-    host.readerWindow = std::make_unique<QWidget>();
-    host.readerWindow->resize(900, 700);
-    auto *layout = new QVBoxLayout(host.readerWindow.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    BookViewControllerDependencies dependencies;
-    dependencies.userViewModel = user;
-    dependencies.session = &tessellor::TessellorSession::shared();
-    dependencies.windowController = &host;
-    dependencies.bookViewModel = &model;
-    dependencies.brand = std::make_shared<MockAppConfiguration>();
-    dependencies.layout = readerLayoutFactory();
-    auto controller = std::make_unique<BookViewController>(dependencies);
-    layout->addWidget(controller->view());
-    host.readerWindow->show();
-    QTest::qWaitForWindowExposed(host.readerWindow.get());
-    QElapsedTimer timer;
-    timer.start();
-    controller->start();
-    auto shown = [&] {
-        auto *coordinator = controller->readerCoordinator();
-        auto *engine = coordinator ? coordinator->tessellorBookVC() : nullptr;
-        return engine && engine->currentLocation() && !engine->isLoading() && engine->view()->isVisible();
-    };
-    QTest::qWaitFor(shown, 60000);
-    const double seconds = timer.nsecsElapsed() / 1e9;
-    if (megabytes)
-        *megabytes = processTreeMegabytes();
-    controller->tearDown();
-    return seconds;
+    QTabWidget *tabs = nullptr;
+};
+
+struct Locations
+{
+    Locations()
+    {
+        client.getContactSupportUrl = []() -> LocationsClient::Result { co_return QStringLiteral("https://example.org/s"); };
+        client.getDrillwiseLearnMoreUrl = []() -> LocationsClient::Result { co_return QStringLiteral("https://example.org/d"); };
+    }
+    LocationsClient client;
+};
+
+int bookNumber()
+{
+    static int n = 0;
+    return n++;
+}
+
+// Runs first, in a fresh process: the first book starts the web engine;
+// its memory is the whole process tree's with that one book open. A second
+// book then opens in a tab of the same window while the first stays open:
+// the engine's processes (zygote, GPU, utility) must be the same ones.
+void BM_OneBookThenASecondInATab(benchmark::State &state)
+{
+    Locations locations;
+    DependencyScope scope([&](DependencyValues &values) { values.set<LocationsClient>(locations.client); });
+    UserViewModel user(tessellor::TessellorSession::shared());
+    for (auto _ : state) {
+        const QList<TreeProcess> before = processTree();
+        ReaderWindow window;
+        Reader first(bookNumber(), &user, window.tabs, &window.host);
+        const double firstSeconds = first.open();
+        // Memory once the page settled: the book view's read-ahead and the
+        // set-up pass are part of one open book.
+        QTest::qWait(2000); // memory after the reader settled, not a wait for a condition
+        const QList<TreeProcess> oneBook = processTree();
+        Reader second(bookNumber(), &user, window.tabs, &window.host);
+        const double secondSeconds = second.open();
+        QTest::qWait(2000); // as above
+        const QList<TreeProcess> twoBooks = processTree();
+        const QSet<qint64> engineBefore = engineProcesses(oneBook);
+        const QSet<qint64> engineAfter = engineProcesses(twoBooks);
+        state.SetIterationTime(firstSeconds);
+        state.counters["processes_before_first_book"] = before.size();
+        state.counters["first_book_ms_engine_start_included"] = 1000 * firstSeconds;
+        state.counters["first_book_file_and_view_ms"] = 1000 * first.opened;
+        state.counters["first_book_setup_done_ms"] = 1000 * first.ready;
+        state.counters["one_book_tree_PSS_MB"] = treeMegabytes(oneBook, true);
+        state.counters["one_book_tree_RSS_MB"] = treeMegabytes(oneBook, false);
+        state.counters["one_book_processes"] = oneBook.size();
+        state.counters["one_book_renderers"] = count(oneBook, QStringLiteral("renderer"));
+        state.counters["second_book_ms"] = 1000 * secondSeconds;
+        state.counters["second_book_file_and_view_ms"] = 1000 * second.opened;
+        state.counters["second_book_setup_done_ms"] = 1000 * second.ready;
+        state.counters["two_books_tree_PSS_MB"] = treeMegabytes(twoBooks, true);
+        state.counters["two_books_processes"] = twoBooks.size();
+        state.counters["two_books_renderers"] = count(twoBooks, QStringLiteral("renderer"));
+        state.counters["two_books_zygotes"] = count(twoBooks, QStringLiteral("zygote"));
+        state.counters["engine_processes_same"] = !engineBefore.isEmpty() && engineBefore == engineAfter ? 1 : 0;
+        for (const TreeProcess &process : twoBooks)
+            std::fprintf(stderr, "process %lld %s: RSS %.0f MB, PSS %.0f MB\n", process.pid,
+                         qPrintable(process.type), process.rssMegabytes, process.pssMegabytes);
+    }
 }
 
 void BM_FirstPageReaderWindowBesideBareView(benchmark::State &state)
 {
-    LocationsClient locations;
-    locations.getContactSupportUrl = []() -> LocationsClient::Result { co_return QStringLiteral("https://example.org/s"); };
-    locations.getDrillwiseLearnMoreUrl = []() -> LocationsClient::Result { co_return QStringLiteral("https://example.org/d"); };
-    DependencyScope scope([&](DependencyValues &values) { values.set<LocationsClient>(locations); });
+    Locations locations;
+    DependencyScope scope([&](DependencyValues &values) { values.set<LocationsClient>(locations.client); });
     UserViewModel user(tessellor::TessellorSession::shared());
-    static int n = 0;
-    // Warm the engine once (its process starts with the first view).
-    bareBookView(n++);
-    double bare = 0;
-    double reader = 0;
-    double megabytes = 0;
-    int iterations = 0;
+    // The engine runs already (the benchmark above, or this warm-up).
+    bareBookView(bookNumber());
+    QList<double> bare;
+    QList<double> reader;
+    QList<double> opened;
+    QList<double> ready;
     for (auto _ : state) {
-        bare += bareBookView(n++);
-        const double seconds = readerWindow(n++, &user, &megabytes);
-        reader += seconds;
-        ++iterations;
+        // Both orders: a second open profits from what the first left warm.
+        const bool bareFirst = bare.size() % 2 == 0;
+        if (bareFirst)
+            bare << bareBookView(bookNumber());
+        double seconds = 0;
+        {
+            ReaderWindow window;
+            Reader one(bookNumber(), &user, window.tabs, &window.host);
+            seconds = one.open();
+            opened << one.opened;
+            ready << one.ready;
+        }
+        if (!bareFirst)
+            bare << bareBookView(bookNumber());
+        reader << seconds;
         state.SetIterationTime(seconds);
     }
-    state.counters["bare_view_ms"] = 1000 * bare / iterations;
-    state.counters["reader_window_ms"] = 1000 * reader / iterations;
-    state.counters["ratio_to_bare_view"] = reader / bare;
-    state.counters["process_tree_MB"] = megabytes;
+    // Medians: on a shared machine one open now and then waits on others' work.
+    const auto median = [](QList<double> values) {
+        std::sort(values.begin(), values.end());
+        const qsizetype n = values.size();
+        return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+    };
+    state.counters["bare_view_median_ms"] = 1000 * median(bare);
+    state.counters["reader_window_median_ms"] = 1000 * median(reader);
+    state.counters["reader_file_and_view_median_ms"] = 1000 * median(opened);
+    state.counters["reader_setup_done_median_ms"] = 1000 * median(ready);
+    state.counters["ratio_of_medians"] = median(reader) / median(bare);
 }
 
 } // namespace
 
-BENCHMARK(BM_FirstPageReaderWindowBesideBareView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OneBookThenASecondInATab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FirstPageReaderWindowBesideBareView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {

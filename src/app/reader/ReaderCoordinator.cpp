@@ -95,8 +95,11 @@ void ReaderCoordinator::start()
         return;
     }
     // Bookmarks of the workbook are not part of this window yet.
+    // The book view is made in the area the book container will fill, at
+    // its size: the first section is laid out once, for the size it shows at.
+    QWidget *bookArea = m_outlets.viewForSplitview ? m_outlets.viewForSplitview.data() : m_outlets.theView.data();
     m_tessellorCoordinator = std::make_unique<TessellorCoordinator>(m_bookViewModel, m_userViewModel, m_windowController,
-                                                                    this, m_bookState, m_outlets.theView, 172800);
+                                                                    this, m_bookState, bookArea, 172800);
     QPointer<TessellorCoordinator> coordinator = m_tessellorCoordinator.get();
     QTimer::singleShot(0, this, [coordinator] {
         if (coordinator)

@@ -1,5 +1,6 @@
 #include "app/windows/DocumentWindow.h"
 
+#include "app/views/windows/GpuContentWindows.h"
 #include "app/windows/TabHost.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,8 @@ DocumentWindow::DocumentWindow(QWidget *parent) : MyWindow(parent)
     layout->addWidget(m_tabHost);
     connect(m_tabHost, &TabHost::currentPageChanged, this, &DocumentWindow::updateTitle);
     connect(m_tabHost, &TabHost::countChanged, this, &DocumentWindow::updateTitle);
+    // Its tabs show books: their pages are drawn by the GPU path.
+    prepareForGpuContent(this);
 }
 
 void DocumentWindow::updateTitle()

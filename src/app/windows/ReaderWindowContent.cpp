@@ -88,6 +88,9 @@ ReaderWindowContent::ReaderWindowContent(std::shared_ptr<tessellor::Book> book,
     setObjectName(QStringLiteral("bookContent"));
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(250, 250);
+    connect(&m_keyboardKeeper, &KeyboardKeeper::keyboardKept, this, [this] {
+        PM_LOG(QStringLiteral("the window of %1 was made anew and keeps the keys").arg(bookId()));
+    });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -120,19 +123,58 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
     // Until the book's page shows, the keys stay with this plain content:
     // the window's shortcuts work while the reader sets up.
     layout()->addWidget(controller->view());
+    watchWindow();
     controller->start();
     if (ReaderCoordinator *reader = controller->readerCoordinator()) {
-        // Once the book shows, the keys go to its page: the page keys turn it.
+        // Once the book shows, the keys go to its page: the page keys turn it
+        // from its first page on, while the reader still sets up around it.
+        connect(reader, &ReaderCoordinator::opened, this, [this] {
+            if (QWidget *page = bookPage()) {
+                m_bookPage = page;
+                page->installEventFilter(this);
+                if (page->isVisible())
+                    focusBookPage();
+            }
+        });
         connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this] { focusBookPage(); });
     }
 }
 
-void ReaderWindowContent::focusBookPage()
+QWidget *ReaderWindowContent::bookPage() const
 {
     ReaderCoordinator *reader = m_controller ? m_controller->readerCoordinator() : nullptr;
     tessellor::ViewerBookViewController *engine = reader ? reader->tessellorBookVC() : nullptr;
-    QWidget *page = engine ? engine->view() : nullptr;
-    if (!page)
+    return engine ? engine->view() : nullptr;
+}
+
+void ReaderWindowContent::watchWindow()
+{
+    // The window's first book page is drawn through the GPU path: its native
+    // window is made anew, and the window keeps the keyboard through that, so
+    // that its shortcuts keep working while the reader sets up.
+    m_keyboardKeeper.keep(window() != this ? window() : nullptr);
+}
+
+bool ReaderWindowContent::event(QEvent *event)
+{
+    if (event->type() == QEvent::ParentChange)
+        watchWindow();
+    return WindowContent::event(event);
+}
+
+bool ReaderWindowContent::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_bookPage && event->type() == QEvent::Show) {
+        // The page was put in its place: it takes the keys once shown.
+        QTimer::singleShot(0, this, [this] { focusBookPage(); });
+    }
+    return WindowContent::eventFilter(watched, event);
+}
+
+void ReaderWindowContent::focusBookPage()
+{
+    QWidget *page = bookPage();
+    if (!page || !page->isVisible())
         return;
     setFocusProxy(page);
     // Only a reader in front whose window has the keys takes them; a book
@@ -145,6 +187,8 @@ void ReaderWindowContent::focusBookPage()
     // it was opened from: the window gets it back.
     if (!focused && !QGuiApplication::focusWindow())
         window()->activateWindow();
+    if (page->hasFocus() || page->isAncestorOf(focused))
+        return;
     page->setFocus(Qt::OtherFocusReason);
     PM_LOG(QStringLiteral("the reader of %1 takes the keys").arg(bookId()));
 }
@@ -172,6 +216,9 @@ void ReaderWindowContent::tearDown()
 {
     if (QPointer<BookViewController> controller = m_controller) {
         m_controller = nullptr;
+        if (m_bookPage)
+            m_bookPage->removeEventFilter(this);
+        m_bookPage = nullptr;
         setFocusProxy(nullptr);
         controller->tearDown();
         // The close may come from inside the reader's own work: it goes once that has returned.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/reader/BookViewController.h"
+#include "app/views/windows/KeyboardKeeper.h"
 #include "app/windows/WindowContent.h"
 
 #include <QPointer>
@@ -34,10 +35,16 @@ public:
     BookViewController *bookViewController() const { return m_controller; }
     const std::shared_ptr<BookViewModel> &bookViewModel() const { return m_bookViewModel; }
 
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     class WindowLink;
 
+    QWidget *bookPage() const;
     void focusBookPage();
+    void watchWindow();
 
     std::shared_ptr<BookViewModel> m_bookViewModel;
     QPointer<WindowManager> m_manager;
@@ -45,6 +52,10 @@ private:
     QPointer<BookViewController> m_controller;
     // The window had the keys when the reader started.
     bool m_windowHadKeys = false;
+    // The book's page, once the reader has made it.
+    QPointer<QWidget> m_bookPage;
+    // The window this content is in keeps the keyboard when its native window is made anew.
+    KeyboardKeeper m_keyboardKeeper;
 };
 
 // The content factory of the application: books open in the reader; the

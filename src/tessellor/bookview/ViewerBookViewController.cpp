@@ -67,6 +67,11 @@ ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std:
     auto source = std::make_shared<BookContentSource>(book->id(), std::move(content));
     std::unique_ptr<ViewerBookViewController> controller = create(std::move(source), owner, std::move(annotations));
     controller->m_libraryBook = std::move(book);
+    // The first section is laid out at the size the view is given: the
+    // parent's area, where the view is shown, rather than a new widget's
+    // small default size, which the page would lay out first and then again.
+    if (owner && controller->view())
+        controller->view()->resize(owner->size());
     controller->start(at);
     co_return controller;
 }

@@ -1,4 +1,5 @@
 #include "app/shell/windows/WindowController.h"
+#include "app/views/windows/GpuContentWindows.h"
 
 #include "app/account/AuthCoordinator.h"
 #include "app/account/UserViewModel.h"
@@ -61,6 +62,8 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
     m_window->setObjectName(QStringLiteral("LibraryWindow"));
     m_window->setAttribute(Qt::WA_DeleteOnClose, false);
     m_window->installEventFilter(this);
+    // Books, the library's panels and sign-in pages are drawn by the GPU path.
+    prepareForGpuContent(m_window);
     m_mainViewController = new MainViewController(this);
     m_mainViewController->setMainWindow(m_window);
     m_mainViewController->setWindowController(this);

@@ -1,0 +1,185 @@
+// Windows and GPU-drawn content on a real X display: a window given its
+// first GPU-drawn child (here a Qt Quick view, as a web page is) after it was
+// shown gets a new native window; one made ready before it was shown keeps
+// its native window and stays drawn, and a window made anew keeps the
+// keyboard.
+#include "app/views/windows/GpuContentWindows.h"
+#include "app/views/windows/KeyboardKeeper.h"
+
+#include "support/TestArtifacts.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QQuickWidget>
+#include <QSignalSpy>
+#include <QTest>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+using namespace pagemoor;
+
+namespace {
+
+struct Window
+{
+    explicit Window(const QString &title, QRect frame)
+    {
+        widget.setWindowTitle(title);
+        widget.setGeometry(frame);
+        auto *layout = new QVBoxLayout(&widget);
+        field = new QLineEdit(&widget);
+        layout->addWidget(field);
+        widget.show();
+    }
+
+    // A GPU-drawn child: the window's native window is made anew for it.
+    void addQuickView()
+    {
+        auto *quick = new QQuickWidget(&widget);
+        quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
+        widget.layout()->addWidget(quick);
+        quick->show();
+    }
+
+    QWidget widget;
+    QLineEdit *field = nullptr;
+};
+
+// Watches `window` with `keeper` while it is given a Qt Quick view: the
+// native window must have been made anew.
+::testing::AssertionResult madeAnew(KeyboardKeeper &keeper, Window &window)
+{
+    const WId before = window.widget.winId();
+    keeper.keep(&window.widget);
+    window.addQuickView();
+    if (window.widget.winId() == before)
+        return ::testing::AssertionFailure() << "the native window was not made anew";
+    return ::testing::AssertionSuccess();
+}
+
+TEST(KeyboardKeeper, TheWindowThatHadTheKeyboardHasItAgainAfterItsNativeWindowIsMadeAnew)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system that activates windows";
+    Window window(QStringLiteral("kept"), QRect(80, 80, 500, 360));
+    window.widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window.widget));
+    window.field->setFocus();
+    KeyboardKeeper keeper;
+    QSignalSpy kept(&keeper, &KeyboardKeeper::keyboardKept);
+    ASSERT_TRUE(madeAnew(keeper, window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window.widget; }, 10000))
+        << "the window did not get the keyboard back";
+    EXPECT_EQ(kept.size(), 1);
+    EXPECT_EQ(QGuiApplication::focusWindow(), window.widget.windowHandle());
+    EXPECT_EQ(QApplication::focusWidget(), window.field) << "the focused field keeps the focus";
+    window.widget.grab().save(testsupport::artifactPath(QStringLiteral("kept-window.png")));
+}
+
+TEST(KeyboardKeeper, AWindowWithoutTheKeyboardDoesNotTakeIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system that activates windows";
+    Window background(QStringLiteral("behind"), QRect(80, 80, 500, 360));
+    Window front(QStringLiteral("in front"), QRect(640, 80, 400, 300));
+    front.widget.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&front.widget));
+    KeyboardKeeper keeper;
+    QSignalSpy kept(&keeper, &KeyboardKeeper::keyboardKept);
+    ASSERT_TRUE(madeAnew(keeper, background));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&background.widget));
+    QTest::qWait(300); // proves that no activation follows
+    EXPECT_EQ(QApplication::activeWindow(), &front.widget);
+    EXPECT_TRUE(kept.isEmpty());
+}
+
+// A panel drawn by Qt Quick, chosen from a menu with the keys, opens in a
+// window made ready for it: the window keeps its native window and the
+// screen shows the panel and the rest of the window at once, with the keyboard
+// still there. Without being made ready, the window's native window is made
+// anew for the panel (the window vanishes until it is drawn again).
+TEST(GpuContentWindows, APanelChosenFromAMenuByKeysShowsInTheSameDrawnWindow)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile qml(folder.filePath(QStringLiteral("Panel.qml")));
+    ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
+    qml.write("import QtQuick\nRectangle { color: \"#1a9e3a\" }\n");
+    qml.close();
+    for (const bool prepared : { true, false }) {
+        SCOPED_TRACE(prepared ? "made ready" : "not made ready");
+        QMainWindow window;
+        window.setGeometry(60, 60, 640, 420);
+        auto *central = new QWidget;
+        auto *layout = new QHBoxLayout(central);
+        auto *field = new QLineEdit(central);
+        layout->addWidget(field);
+        window.setCentralWidget(central);
+        if (prepared)
+            prepareForGpuContent(&window);
+        QMenu *book = window.menuBar()->addMenu(QStringLiteral("&Book"));
+        book->addAction(QStringLiteral("Open"));
+        book->addAction(QStringLiteral("Details"), &window, [&] {
+            auto *panel = new QQuickWidget(central);
+            panel->setObjectName(QStringLiteral("detailsPanel"));
+            panel->setResizeMode(QQuickWidget::SizeRootObjectToView);
+            panel->setSource(QUrl::fromLocalFile(qml.fileName()));
+            panel->setMinimumWidth(240);
+            layout->addWidget(panel);
+        });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        const WId before = window.winId();
+
+        book->popup(window.mapToGlobal(QPoint(20, 30)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(book));
+        QTest::keyClick(book, Qt::Key_Down);
+        QTest::keyClick(book, Qt::Key_Down);
+        QTest::keyClick(book, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !book->isVisible(); }));
+        auto *panel = window.findChild<QQuickWidget *>(QStringLiteral("detailsPanel"));
+        ASSERT_NE(panel, nullptr) << "Details was not chosen";
+        if (!prepared) {
+            EXPECT_NE(window.winId(), before);
+            continue;
+        }
+        EXPECT_EQ(window.winId(), before) << "the window's native window was made anew";
+        // What the screen shows: the panel's colour beside the field, nothing black.
+        QImage screen;
+        const QRect frame = window.geometry();
+        // Where the panel and the field are once the window has laid them out.
+        QPoint inPanel;
+        QPoint inField;
+        const bool drawn = QTest::qWaitFor(
+            [&] {
+                inPanel = panel->mapTo(&window, panel->rect().center());
+                inField = field->mapTo(&window, field->rect().center());
+                screen = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+                const QColor panelColour = screen.pixelColor(inPanel);
+                return std::abs(panelColour.green() - 0x9e) < 8 && std::abs(panelColour.red() - 0x1a) < 8
+                    && screen.pixelColor(inField).lightness() > 200;
+            },
+            10000);
+        screen.save(testsupport::artifactPath(QStringLiteral("panel-from-menu.png")));
+        ASSERT_TRUE(drawn) << "the window with its panel was not drawn: panel " << screen.pixelColor(inPanel).name().toStdString()
+            << " field " << screen.pixelColor(inField).name().toStdString();
+        screen.save(testsupport::artifactPath(QStringLiteral("panel-from-menu.png")));
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+}
+
+} // namespace

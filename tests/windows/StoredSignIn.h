@@ -1,0 +1,48 @@
+// An account of the embedded platform and its stored session, made in the
+// platform's own store in an application home, so that the application
+// started there is signed in from its start.
+#pragma once
+
+#include "tessellor/platform/AccountStore.h"
+#include "tessellor/platform/LocalUserService.h"
+#include "tessellor/platform/PasswordHasher.h"
+#include "tessellor/platform/PlatformBackend.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QTest>
+
+#include <optional>
+
+namespace apptest {
+
+template<typename T>
+std::optional<T> awaitTask(QCoro::Task<T> task)
+{
+    std::optional<T> result;
+    auto runner = [&]() -> QCoro::Task<> { result.emplace(co_await task); };
+    auto running = runner();
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 30000))
+        return std::nullopt;
+    return result;
+}
+
+// Whether the account `email` and its session were stored under `home`.
+inline bool storeSignedInAccount(const QString &home, const QString &email)
+{
+    tessellor::PlatformBackendOptions options;
+    options.dataDir = home + "/data/Pagemoor/Pagemoor/platform";
+    options.secretBackend = tessellor::SecretStore::Backend::file;
+    options.audience = QStringLiteral("pagemoor://pagemoor");
+    tessellor::PlatformBackend backend(options);
+    const auto account
+        = backend.accounts().createAccount(email, tessellor::PasswordHasher::hash(QStringLiteral("a long password")));
+    const auto token = awaitTask(backend.issueSessionToken(account));
+    if (!token || token->isEmpty())
+        return false;
+    const auto written = awaitTask(
+        backend.secrets().write(QString::fromLatin1(tessellor::LocalUserService::kSessionTokenKey), token->toUtf8()));
+    return written.value_or(false);
+}
+
+} // namespace apptest

@@ -1,0 +1,158 @@
+// The keyboard of the built application's reader, driven with real key
+// presses on the X display the tests run on: the keys that come right after
+// a book's first page has been drawn reach the reader. The window was made
+// ready for the book's GPU-drawn page, so its native window stays (it would
+// otherwise be made anew and leave the screen and the keyboard for a while):
+// the window's shortcuts work at once, and the page keys turn the page as
+// soon as it shows, not only once the reader has finished setting up around it.
+#include "support/AppProcess.h"
+#include "StoredSignIn.h"
+#include "support/EpubWriter.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::RunningApplication;
+
+const QString kBookTitle = QStringLiteral("Lantern Harbour");
+// The first page of the book opens with a block of this colour, found on the
+// screen once the page has been drawn; the second page has none.
+const QRgb kMarkColour = qRgb(0x1a, 0x9e, 0x3a);
+
+// A home whose account is signed in already, with one side-loaded book of a
+// long first section.
+class SignedInHome : public apptest::AppHome
+{
+public:
+    SignedInHome()
+    {
+        const QString folder = m_dir.path() + "/data/Books/Pagemoor/Sideloaded";
+        QDir().mkpath(folder);
+        testsupport::EpubSection first(QStringLiteral("harbour"), QStringLiteral("The Harbour"));
+        first.style = QStringLiteral(".mark { height: 220px; background: #1a9e3a; }");
+        first.body = QStringLiteral("<div class=\"mark\"></div>");
+        for (int i = 0; i < 60; ++i)
+            first.body += testsupport::EpubWriter::paragraph(
+                QStringLiteral("The lamps along the quay were lit one after another, and the boats came in "
+                               "under them with their sails down, paragraph %1.")
+                    .arg(i + 1));
+        m_bookWritten = testsupport::EpubWriter()
+                            .setTitle(kBookTitle)
+                            .addSection(first)
+                            .addSections(3, 20)
+                            .write(folder + "/lantern-harbour.epub");
+        m_signedIn = apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("keys@example.org"));
+    }
+
+    bool isReady() const { return isValid() && m_bookWritten && m_signedIn; }
+
+private:
+    bool m_bookWritten = false;
+    bool m_signedIn = false;
+};
+
+int markPixels(const QImage &screen)
+{
+    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < image.height(); y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); x += 2) {
+            const QRgb pixel = line[x];
+            if (std::abs(qRed(pixel) - qRed(kMarkColour)) < 8 && std::abs(qGreen(pixel) - qGreen(kMarkColour)) < 8
+                && std::abs(qBlue(pixel) - qBlue(kMarkColour)) < 8)
+                ++count;
+        }
+    }
+    return count;
+}
+
+class ReaderKeys : public apptest::AppScreenTest
+{
+protected:
+    QRect startedLibrary(RunningApplication &app)
+    {
+        EXPECT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
+        const auto frame = waitForLibrary();
+        EXPECT_TRUE(frame.has_value());
+        return frame.value_or(QRect());
+    }
+
+    // Waits until the book's first page is on the screen and gives that
+    // picture (a null picture when it did not come).
+    QImage firstPageDrawn()
+    {
+        QImage screen;
+        if (!QTest::qWaitFor([&] { return markPixels(screen = m_x.grabScreen()) > 2000; }, 90000))
+            return QImage();
+        return screen;
+    }
+
+    static QStringList storedPlaces(const RunningApplication &app)
+    {
+        QStringList places;
+        static const QRegularExpression stored(QStringLiteral("reading position of sideloaded-\\S+: (\\S+)"));
+        auto matches = stored.globalMatch(app.log());
+        while (matches.hasNext())
+            places << matches.next().captured(1);
+        return places;
+    }
+};
+
+TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
+{
+    SignedInHome home;
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    const QRect library = startedLibrary(app);
+    ASSERT_FALSE(library.isNull());
+
+    // The window's first book: its first page shows, and Close (Ctrl+W) typed
+    // at that moment closes the book's tab, although the window's native
+    // window was made anew for the book's page.
+    const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
+    ASSERT_NE(libraryWindow, 0UL);
+    ASSERT_TRUE(openCardByKeys(library, 0));
+    ASSERT_TRUE(app.waitForLog("opening sideloaded-", 1, 60000)) << app.log().toStdString();
+    const QImage opened = firstPageDrawn();
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+    ASSERT_FALSE(opened.isNull()) << "the first page was not drawn\n" << app.log().toStdString();
+    ASSERT_TRUE(opened.save(m_artifacts + "/1-first-page.png"));
+    // The window was made ready for the book's page: it is the same native
+    // window, which never left the screen (nor took the keyboard with it).
+    const unsigned long readingWindow = m_x.windowId(kBookTitle);
+    EXPECT_EQ(readingWindow ? readingWindow : m_x.windowId(QStringLiteral("My Library")), libraryWindow);
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()", 1, 20000))
+        << "Close typed as the first page showed was lost\n" << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));
+    screenshot(QStringLiteral("2-closed"));
+
+    // Opened again: the right arrow typed as soon as the first page shows
+    // turns it.
+    ASSERT_TRUE(openCardByKeys(library, 0));
+    ASSERT_TRUE(app.waitForLog("opening sideloaded-", 2, 60000)) << app.log().toStdString();
+    const QImage reopened = firstPageDrawn();
+    const int placesBefore = int(storedPlaces(app).size());
+    m_x.key(QStringLiteral("Right"));
+    ASSERT_FALSE(reopened.isNull()) << "the first page was not drawn\n" << app.log().toStdString();
+    ASSERT_TRUE(reopened.save(m_artifacts + "/3-first-page-again.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000))
+        << "the right arrow typed as the first page showed did not turn it\n" << app.log().toStdString();
+    // The reader keeps its new place, away from the book's start.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList places = storedPlaces(app);
+            return places.size() > placesBefore && places.last() != places.first();
+        },
+        20000))
+        << "the reader's place did not move\n" << app.log().toStdString();
+    screenshot(QStringLiteral("4-turned"));
+
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+} // namespace
