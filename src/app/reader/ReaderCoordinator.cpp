@@ -195,6 +195,9 @@ void ReaderCoordinator::tearDown()
         m_bookPanelsCoordinator->tearDown();
         m_bookPanelsCoordinator.reset();
     }
+    m_bookToolbarCoordinator.reset();
+    if (m_bookViewController)
+        m_bookViewController->clearMenuReferences();
     // Read aloud, the navigation bar, toolbar, preferences, highlighters and
     // help coordinators join this order as their subsystems arrive.
 }
@@ -244,6 +247,15 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
                                                          false, false);
         });
     }
+    // The toolbar, once the panels exist, then the menu commands' references.
+    if (m_layout.makeToolbar)
+        m_bookToolbarCoordinator = m_layout.makeToolbar(this);
+    if (m_bookToolbarCoordinator) {
+        m_bookToolbarCoordinator->setUpButtons();
+        m_bookToolbarCoordinator->bindPanelState();
+    }
+    if (m_bookViewController)
+        m_bookViewController->fillMenuReferences(this);
     if (auto *nudge = qobject_cast<BasicView *>(m_outlets.drillwiseNudgeView.data()))
         nudge->setBackgroundColor(Qt::transparent);
     bindPageLabels();
@@ -332,7 +344,8 @@ void ReaderCoordinator::closePopups()
 
 void ReaderCoordinator::popupsWillClose()
 {
-    // Forwarded to the toolbar coordinator once it exists.
+    if (m_bookToolbarCoordinator)
+        m_bookToolbarCoordinator->popupsWillClose();
 }
 
 QCoro::Task<> ReaderCoordinator::showReaderFeedback()
