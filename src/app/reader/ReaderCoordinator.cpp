@@ -12,6 +12,10 @@
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/TessellorCoordinator.h"
+#include "app/reader/display/PreferencesCoordinator.h"
+#include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/BookmarksViewModel.h"
+#include "app/reader/navigation/NavBarViewController.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
 #include "app/account/UserViewModel.h"
@@ -198,8 +202,14 @@ void ReaderCoordinator::tearDown()
     m_bookToolbarCoordinator.reset();
     if (m_bookViewController)
         m_bookViewController->clearMenuReferences();
-    // Read aloud, the navigation bar, toolbar, preferences, highlighters and
-    // help coordinators join this order as their subsystems arrive.
+    m_displaySubscriptions.clear();
+    if (m_bookContainerVC)
+        m_bookContainerVC->navBarVC = nullptr;
+    m_bookNavBarCoordinator.reset();
+    m_bookmarksViewModel.reset();
+    m_preferencesCoordinator.reset();
+    // Read aloud, highlighters and help coordinators join this order as
+    // their subsystems arrive.
 }
 
 QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> supportUrlString,
@@ -261,8 +271,68 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
     bindPageLabels();
     m_bookContainerVC = m_bookPanelsCoordinator ? m_bookPanelsCoordinator->bookContainerVC() : nullptr;
     bindReaderViewModel();
+    setUpNavigationAndDisplay();
+    // The menu commands and the toolbar reach the bar and the display preferences.
+    if (m_bookViewController)
+        m_bookViewController->attachCommands(m_bookNavBarCoordinator.get(), m_preferencesCoordinator.get());
+    if (m_bookToolbarCoordinator && m_preferencesCoordinator) {
+        QPointer<PreferencesCoordinator> preferences = m_preferencesCoordinator.get();
+        QPointer<ReaderToolbar> toolbar = m_bookToolbarCoordinator.get();
+        m_bookToolbarCoordinator->showReaderPreferences = [preferences, toolbar](QWidget *anchor) {
+            if (preferences)
+                preferences->showReaderPreferences(ReaderPreferencesTab::display, toolbar,
+                                                   anchor ? anchor->window() : nullptr, anchor);
+        };
+    }
     bindPreferences();
     bindAppearance();
+}
+
+void ReaderCoordinator::setUpNavigationAndDisplay()
+{
+    auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
+    PreferencesCoordinator::Links links;
+    links.bookViewModel = m_bookViewModel;
+    links.tessellorBookVC = m_tessellorBookVC;
+    links.readerViewModel = m_readerViewModel;
+    links.readerCoordinator = this;
+    links.bookState = m_bookState;
+    m_preferencesCoordinator = std::make_unique<PreferencesCoordinator>(
+        book && book->contentKind() == tessellor::QNContentKind::epub, book && book->isSideLoaded(), links);
+    m_preferencesCoordinator->bindContinuousScrolling();
+
+    // The colour around the page and the container's paginated state follow
+    // the preferences, on the next turn of the event loop.
+    QPointer<ReaderCoordinator> self(this);
+    m_preferencesCoordinator->preferredContentMode.publisher().receiveOnMain().sink([self](int mode) {
+        if (self && self->m_bookContainerVC)
+            self->m_bookContainerVC->applyContentMode(mode);
+    }).store(m_displaySubscriptions);
+    m_preferencesCoordinator->doublePage.publisher().receiveOnMain().sink([self](bool on) {
+        if (self && self->m_bookContainerVC)
+            self->m_bookContainerVC->setIsPaginated(on);
+    }).store(m_displaySubscriptions);
+    m_preferencesCoordinator->updateFollowAppearance(m_preferencesCoordinator->currentContentMode());
+
+    // The navigation bar at the bottom of the window, fed with the book's page labels.
+    m_bookmarksViewModel = std::make_unique<BookmarksViewModel>(m_tessellorBookVC);
+    BookNavBarCoordinator::Links navLinks;
+    navLinks.bookState = m_bookState;
+    navLinks.tessellorBookVC = m_tessellorBookVC;
+    navLinks.bookViewModel = m_bookViewModel;
+    navLinks.readerViewModel = m_readerViewModel;
+    navLinks.readerCoordinator = this;
+    navLinks.bookmarksViewModel = m_bookmarksViewModel.get();
+    navLinks.bookReaderDelegate = m_bookReaderDelegate;
+    m_bookNavBarCoordinator = std::make_unique<BookNavBarCoordinator>(navLinks);
+    m_bookNavBarCoordinator->start(m_bookContainerVC, m_outlets.workbookButton, m_bookViewController,
+                                   m_outlets.bottomNavBar);
+    if (m_bookPanelsCoordinator) {
+        m_bookPanelsCoordinator->pageLabels().sink([self](const QList<std::pair<QString, OptionalLocation>> &labels) {
+            if (self && self->m_bookNavBarCoordinator)
+                self->m_bookNavBarCoordinator->navBarVC()->setPageLabels(labels);
+        }).store(m_displaySubscriptions);
+    }
 }
 
 void ReaderCoordinator::bindReaderViewModel()
@@ -276,9 +346,9 @@ void ReaderCoordinator::bindReaderViewModel()
 
 void ReaderCoordinator::bindPreferences()
 {
-    // The page colour mode and double-page switches come from the
-    // preferences coordinator, which is not part of this window yet; the
-    // container still follows the mode channel.
+    // Without the preferences coordinator the container follows the mode channel.
+    if (m_preferencesCoordinator)
+        return;
     QPointer<ReaderCoordinator> self(this);
     ccMode->publisher().sink([self](int mode) {
         if (self && self->m_bookContainerVC)
@@ -297,8 +367,12 @@ void ReaderCoordinator::bindAppearance()
     QPointer<ReaderCoordinator> self(this);
     connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
             [self] {
-                if (self)
-                    self->applyAppAppearanceToPage();
+                if (!self)
+                    return;
+                self->applyAppAppearanceToPage();
+                if (self->m_preferencesCoordinator)
+                    self->m_preferencesCoordinator->updateFollowAppearance(
+                        self->m_preferencesCoordinator->currentContentMode());
             });
 }
 

@@ -9,6 +9,9 @@
 namespace pagemoor {
 
 class TessellorCoordinator;
+class PreferencesCoordinator;
+class BookNavBarCoordinator;
+class BookmarksViewModel;
 
 // The widgets of the reader window's frame that the reader hands on.
 struct ReaderOutlets
@@ -101,6 +104,10 @@ public:
     bool reopenedBooksFromLastSession() const { return m_reopenedBooksFromLastSession; }
     bool isFirstUpdateScheduled() const { return m_firstUpdateTimer.isActive(); }
 
+    // Navigation bar and display settings of the window.
+    PreferencesCoordinator *preferencesCoordinator() const { return m_preferencesCoordinator.get(); }
+    BookNavBarCoordinator *bookNavBarCoordinator() const { return m_bookNavBarCoordinator.get(); }
+
 signals:
     // The book view exists (or could not be made).
     void opened();
@@ -133,6 +140,13 @@ private:
     QTimer m_firstUpdateTimer;
     base::CancellableSet m_subscriptions;
     bool m_tornDown = false;
+
+    // Navigation bar and display settings of the window.
+    void setUpNavigationAndDisplay();
+    std::unique_ptr<PreferencesCoordinator> m_preferencesCoordinator;
+    std::unique_ptr<BookmarksViewModel> m_bookmarksViewModel;
+    std::unique_ptr<BookNavBarCoordinator> m_bookNavBarCoordinator;
+    base::CancellableSet m_displaySubscriptions;
 };
 
 } // namespace pagemoor

@@ -110,6 +110,10 @@ public:
     virtual void setTrailingPanelButtonActive(TrailingPanelType panel) = 0;
     virtual void updateDrillwiseButton(bool enabled) = 0;
     virtual void popupsWillClose() = 0;
+
+    // Shows the Reader Preferences sheet on its Display tab, anchored at the
+    // button; set by the reader once its display preferences exist.
+    std::function<void(QWidget *anchor)> showReaderPreferences;
 };
 
 // The "More book options" popup's owner, made by the reader coordinator.

@@ -359,6 +359,71 @@ void ReaderViewModel::bindContinuousScrolling(const base::Publisher<bool> &on)
     }).store(m_continuousScrollingSubscriptions);
 }
 
+void ReaderViewModel::bindMargin(const base::Publisher<float> &margins)
+{
+    m_marginSubscriptions.clear();
+    QPointer<ReaderViewModel> self(this);
+    margins.removeDuplicates().dropFirst().sink([self](float margin) {
+        if (!self || !self->m_navigationProtocol)
+            return;
+        if (auto *controls = self->m_navigationProtocol->contentControls())
+            controls->setPageMargin(margin);
+        if (const auto entity = self->settingEntity(marginEntity))
+            entity->setFloat(margin, self->key(marginPrefix));
+        self->_contentControlsChanged.send(base::Unit {});
+    }).store(m_marginSubscriptions);
+}
+
+void ReaderViewModel::bindLineHeight(const base::Publisher<float> &lineHeights)
+{
+    m_lineHeightSubscriptions.clear();
+    QPointer<ReaderViewModel> self(this);
+    lineHeights.removeDuplicates().dropFirst().sink([self](float lineHeight) {
+        if (!self || !self->m_navigationProtocol)
+            return;
+        if (auto *controls = self->m_navigationProtocol->contentControls())
+            controls->setLineHeight(lineHeight);
+        if (const auto entity = self->settingEntity(lineHeightEntity))
+            entity->setFloat(lineHeight, self->key(lineHeightPrefix));
+        self->_contentControlsChanged.send(base::Unit {});
+    }).store(m_lineHeightSubscriptions);
+}
+
+void ReaderViewModel::selectFont(int item)
+{
+    if (item < 0 || item >= fontItems.size() || !m_navigationProtocol)
+        return;
+    auto *controls = m_navigationProtocol->contentControls();
+    if (!controls)
+        return;
+    controls->setFont(item);
+    if (const auto entity = settingEntity(fontEntity))
+        entity->setInt(item, key(fontPrefix));
+    m_analytics->log(AnalyticsEvent::CC_font, { { QStringLiteral("fqid"), bookIdText() },
+                                                { QStringLiteral("font"), fontItems.at(item) } });
+    _contentControlsChanged.send(base::Unit {});
+}
+
+void ReaderViewModel::resetContentSettings()
+{
+    m_analytics->log(AnalyticsEvent::CC_Reset, { { QStringLiteral("fqid"), bookIdText() } });
+    if (!m_navigationProtocol)
+        return;
+    if (auto *controls = m_navigationProtocol->contentControls())
+        controls->resetAllToDefault();
+    const std::pair<const QString &, const QString &> stored[] = {
+        { fontEntity, fontPrefix }, { modeEntity, modePrefix }, { paginatedEntity, paginatedPrefix },
+        { lineHeightEntity, lineHeightPrefix }, { marginEntity, marginPrefix }, { textSizeEntity, textSizePrefix },
+    };
+    for (const auto &[child, prefix] : stored)
+        if (const auto entity = settingEntity(child))
+            entity->removeAttribute(key(prefix));
+    const int defaultSize = 4;
+    m_navigationProtocol->setTextSize(defaultSize);
+    publishedTextSize.set(m_navigationProtocol->textSize());
+    _contentControlsChanged.send(base::Unit {});
+}
+
 void ReaderViewModel::setPrefersFacingPages(bool prefers)
 {
     if (m_navigationProtocol)
@@ -370,6 +435,13 @@ void ReaderViewModel::setPrefersFacingPages(bool prefers)
 
 void ReaderViewModel::setTextSize(int size)
 {
+    // Sizes outside the book view's range are brought into it.
+    if (m_navigationProtocol) {
+        const int minimum = m_navigationProtocol->minTextSize();
+        const int maximum = m_navigationProtocol->maxTextSize();
+        if (minimum > 0 && minimum <= maximum)
+            size = std::clamp(size, minimum, maximum);
+    }
     const int current = m_navigationProtocol ? m_navigationProtocol->textSize() : size;
     if (current < size)
         m_analytics->log(AnalyticsEvent::font_increase, { { QStringLiteral("fqid"), bookIdText() } });

@@ -109,6 +109,17 @@ public:
     void setPaginated(bool paginated);
     void bindFastHighlighting(const base::Publisher<bool> &on);
     void bindContinuousScrolling(const base::Publisher<bool> &on);
+    // Page margin and line height of a content-controls book: the first
+    // value and repeats are dropped; every later value is applied and stored.
+    void bindMargin(const base::Publisher<float> &margins);
+    void bindLineHeight(const base::Publisher<float> &lineHeights);
+    // The font of row `item` of fontItems, applied and stored.
+    void selectFont(int item);
+    // Back to the publisher's content settings: the book's stored font, mode,
+    // pagination, line height, margin and text size are removed.
+    void resetContentSettings();
+    base::CancellableSet fontSelectionSubscriptions;
+    base::CancellableSet resetToDefaultSubscriptions;
 
     // Display operations.
     void setPrefersFacingPages(bool prefers);
@@ -172,6 +183,8 @@ private:
     base::CancellableSet m_paginatedSubscriptions;
     base::CancellableSet m_fastHighlightSubscriptions;
     base::CancellableSet m_continuousScrollingSubscriptions;
+    base::CancellableSet m_marginSubscriptions;
+    base::CancellableSet m_lineHeightSubscriptions;
 };
 
 } // namespace pagemoor

@@ -7,6 +7,9 @@
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/TessellorCoordinator.h"
+#include "app/reader/commands/ReaderCommandAdapters.h"
+#include "app/reader/display/PreferencesCoordinator.h"
+#include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/layout/BasicSplitView.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/reader/layout/SplitviewViewController.h"
@@ -58,6 +61,24 @@ void BookMenuViewController::fillMenuReferences(ReaderCoordinator *reader)
     bindTOCVisible();
 }
 
+void BookMenuViewController::attachCommands(BookNavBarCoordinator *navigationBar, PreferencesCoordinator *preferences)
+{
+    navigation = nullptr;
+    display = nullptr;
+    m_navigationCommands.reset();
+    m_displayCommands.reset();
+    if (navigationBar) {
+        m_navigationCommands = std::make_unique<NavBarNavigationCommands>(navigationBar);
+        navigation = m_navigationCommands.get();
+        navigationOwner = navigationBar;
+    }
+    if (preferences) {
+        m_displayCommands = std::make_unique<PreferencesDisplayCommands>(preferences);
+        display = m_displayCommands.get();
+        displayOwner = preferences;
+    }
+}
+
 void BookMenuViewController::clearMenuReferences()
 {
     m_subscriptions.clear();
@@ -70,6 +91,8 @@ void BookMenuViewController::clearMenuReferences()
     navigationOwner = nullptr;
     display = nullptr;
     displayOwner = nullptr;
+    m_navigationCommands.reset();
+    m_displayCommands.reset();
     m_tocVisible = false;
 }
 

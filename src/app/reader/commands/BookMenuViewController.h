@@ -10,10 +10,13 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 
 namespace pagemoor {
 
 class BookContainerViewController;
+class BookNavBarCoordinator;
+class PreferencesCoordinator;
 class BookPanelsCoordinator;
 class ReaderCoordinator;
 class ReaderViewModel;
@@ -84,6 +87,9 @@ public:
     // Fills the references from the reader coordinator; clears them.
     void fillMenuReferences(ReaderCoordinator *reader);
     void clearMenuReferences();
+    // The page commands go through the navigation bar, the display commands
+    // through the display preferences, from now on.
+    void attachCommands(BookNavBarCoordinator *navigationBar, PreferencesCoordinator *preferences);
     void bindTOCVisible();
     bool tocVisible() const { return m_tocVisible; }
 
@@ -121,6 +127,8 @@ private:
     base::CancellableSet m_subscriptions;
     bool m_tocVisible = false;
     QList<QAction *> m_shortcutActions;
+    std::unique_ptr<ReaderNavigationCommands> m_navigationCommands;
+    std::unique_ptr<ReaderDisplayCommands> m_displayCommands;
 };
 
 } // namespace pagemoor

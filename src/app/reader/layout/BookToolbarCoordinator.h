@@ -39,9 +39,6 @@ public:
     QPointer<MoreOptionsMenuCoordinator> moreOptionsMenuCoordinator;
     QPointer<ReaderCoordinator> readerCoordinator;
     bool showAccountEnabled = false;
-    // Shows the Reader Preferences sheet on its Display tab, anchored at
-    // the button; set by whoever owns the display preferences.
-    std::function<void(QWidget *anchor)> showReaderPreferences;
     // Whether printing is possible now, and why not.
     std::function<std::pair<bool, QString>()> printState;
     // The commands of the More Options popup that other subsystems carry out.

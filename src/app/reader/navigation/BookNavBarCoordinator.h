@@ -1,0 +1,105 @@
+#pragma once
+
+#include "app/views/containers/ViewController.h"
+#include "base/Reactive.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace tessellor {
+class ViewerBookViewController;
+}
+
+namespace pagemoor {
+
+class BasicButton;
+class BasicView;
+class BookContainerViewController;
+class BookNavBarCoordinator;
+class BookReaderDelegate;
+class BookState;
+class BookViewModel;
+class BookmarksViewModel;
+class NavBarViewController;
+class ReaderCoordinator;
+class ReaderViewModel;
+class SheetTitlebarViewController;
+
+// The "Go to Page..." sheet: a page field, Cancel and OK. The typed text goes
+// to the navigation-bar coordinator as it is.
+class GoToPageViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit GoToPageViewController(QObject *parent = nullptr);
+    ~GoToPageViewController() override;
+
+    QPointer<ReaderCoordinator> readerCoordinator;
+    QPointer<BookNavBarCoordinator> bookNavBarCoordinator;
+
+    QLabel *gotoLabel() const { return m_gotoLabel; }
+    QLineEdit *pageNumber() const { return m_pageNumber; }
+    BasicButton *cancelButton() const { return m_cancelButton; }
+    BasicButton *okButton() const { return m_okButton; }
+    SheetTitlebarViewController *sheetTitlebarViewController();
+
+    void setUpSubscriptions();
+    void onOK();
+    void dismissSheet();
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
+
+private:
+    BasicView *m_titlebarView = nullptr;
+    QLabel *m_gotoLabel = nullptr;
+    QLineEdit *m_pageNumber = nullptr;
+    BasicButton *m_cancelButton = nullptr;
+    BasicButton *m_okButton = nullptr;
+    std::unique_ptr<SheetTitlebarViewController> m_sheetTitlebarViewController;
+    base::CancellableSet m_subscriptions;
+};
+
+// The navigation bar of one reader window and its go-to-page sheet.
+class BookNavBarCoordinator : public QObject
+{
+    Q_OBJECT
+public:
+    struct Links
+    {
+        std::weak_ptr<BookState> bookState;
+        QPointer<tessellor::ViewerBookViewController> tessellorBookVC;
+        QPointer<BookViewModel> bookViewModel;
+        QPointer<ReaderViewModel> readerViewModel;
+        QPointer<ReaderCoordinator> readerCoordinator;
+        QPointer<BookmarksViewModel> bookmarksViewModel;
+        QPointer<BookReaderDelegate> bookReaderDelegate;
+    };
+    static constexpr int sliderEnableDelayMs = 2000;
+
+    explicit BookNavBarCoordinator(Links links, QObject *parent = nullptr);
+    ~BookNavBarCoordinator() override;
+
+    NavBarViewController *navBarVC();
+    GoToPageViewController *goToPageVC() const { return m_goToPageVC.get(); }
+
+    // Puts the bar into `bottomContainer` of the reader window and connects
+    // it; without the engine view or the reader's models it does nothing.
+    void start(BookContainerViewController *container, QWidget *workbookButton, ViewController *bookViewController,
+               QWidget *bottomContainer);
+    void prepareGoToPage();
+    void showGoToPage();
+    void goToPage(const QString &text);
+
+private:
+    Links m_links;
+    std::unique_ptr<NavBarViewController> m_navBarVC;
+    std::unique_ptr<GoToPageViewController> m_goToPageVC;
+};
+
+} // namespace pagemoor

@@ -1,0 +1,42 @@
+#include "app/reader/navigation/BookmarksViewModel.h"
+
+#include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+namespace pagemoor {
+
+BookmarksViewModel::BookmarksViewModel(tessellor::ViewerBookViewController *bookView, QObject *parent)
+    : QObject(parent)
+    , m_bookView(bookView)
+    , m_annotations(bookView ? bookView->annotations() : nullptr)
+{
+    if (m_annotations)
+        connect(m_annotations.get(), &tessellor::BookAnnotations::bookmarksChanged, this, &BookmarksViewModel::reload);
+    reload();
+}
+
+BookmarksViewModel::~BookmarksViewModel() = default;
+
+void BookmarksViewModel::reload()
+{
+    if (!m_annotations) {
+        itemsSubject.send(std::nullopt);
+        return;
+    }
+    const auto collection = m_annotations->bookmarks();
+    QList<BookmarkViewModel> items;
+    for (const auto token : collection->sort(0, collection->tokens())) {
+        const auto location = collection->getBookLocation(token);
+        if (!location)
+            continue;
+        BookmarkViewModel item { *location, token, collection, QString() };
+        if (m_bookView) {
+            if (const auto at = tessellor::BookViewLocation::fromCfi(location->getCFI()))
+                item.pageLabel = m_bookView->pageLabel(*at);
+        }
+        items.append(item);
+    }
+    itemsSubject.send(items);
+}
+
+} // namespace pagemoor

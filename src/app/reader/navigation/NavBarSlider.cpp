@@ -1,0 +1,400 @@
+#include "app/reader/navigation/NavBarSlider.h"
+
+#include "app/reader/BookContainerViewController.h"
+#include "app/reader/BookReaderDelegate.h"
+#include "app/reader/ReaderViewModel.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOptionSlider>
+
+#include <algorithm>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("NavBarSlider", text);
+}
+
+// A click on the groove puts the knob there and starts a drag, as a
+// location slider should (the platform default is a page step).
+class LocationSliderStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
+            return Qt::LeftButton;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+const QColor tooltipBackground(QStringLiteral("#343538"));
+
+} // namespace
+
+SliderTooltipView::SliderTooltipView(QWidget *parent)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setObjectName(QStringLiteral("sliderTooltip"));
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 10);
+    m_label = new QLabel(this);
+    QFont font = m_label->font();
+    font.setPointSizeF(13);
+    m_label->setFont(font);
+    m_label->setAlignment(Qt::AlignCenter);
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, Qt::white);
+    m_label->setPalette(palette);
+    layout->addWidget(m_label);
+}
+
+int SliderTooltipView::setText(const QString &text, int minWidth)
+{
+    m_label->setText(text);
+    int width = m_label->fontMetrics().horizontalAdvance(text) + 10;
+    width = std::min(width, 600);
+    width = std::max(width, minWidth);
+    m_label->setFixedWidth(width);
+    adjustSize();
+    return width;
+}
+
+void SliderTooltipView::paintEvent(QPaintEvent *)
+{
+    // A rounded box with an arrow at the bottom pointing at the knob.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(tooltipBackground);
+    const QRectF box(0, 0, width(), height() - 6);
+    painter.drawRoundedRect(box, 4, 4);
+    const qreal middle = width() / 2.0;
+    const QPointF arrow[] = { { middle - 6, box.bottom() }, { middle + 6, box.bottom() }, { middle, qreal(height()) } };
+    painter.drawPolygon(arrow, 3);
+}
+
+NavBarSlider::NavBarSlider(QWidget *parent)
+    : QSlider(Qt::Horizontal, parent)
+{
+    auto *style = new LocationSliderStyle();
+    style->setParent(this);
+    setStyle(style);
+    setRange(0, resolution);
+    setSingleStep(resolution / 100);
+    setPageStep(resolution / 10);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    m_clearTooltipTimer.setSingleShot(true);
+    connect(&m_clearTooltipTimer, &QTimer::timeout, this, &NavBarSlider::hideTooltip);
+    m_restoreFocusTimer.setSingleShot(true);
+    connect(&m_restoreFocusTimer, &QTimer::timeout, this, &NavBarSlider::restoreKeyFocus);
+
+    connect(this, &QSlider::sliderPressed, this, [this] {
+        if (m_programmatic)
+            return;
+        scrubbing.send(true);
+        scrubberReleased.send(false);
+    });
+    connect(this, &QSlider::sliderMoved, this, [this](int) {
+        if (!m_programmatic)
+            sendValue();
+    });
+    connect(this, &QSlider::sliderReleased, this, [this] {
+        if (m_programmatic)
+            return;
+        // The last value is taken after the release has settled.
+        QPointer<NavBarSlider> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (!self)
+                return;
+            self->sendValue();
+            self->scrubbing.send(false);
+            self->scrubberReleased.send(true);
+        });
+    });
+}
+
+NavBarSlider::~NavBarSlider()
+{
+    delete m_tooltip.data();
+}
+
+float NavBarSlider::fraction() const
+{
+    const float value = float(this->value() - minimum()) / float(std::max(1, maximum() - minimum()));
+    return QApplication::layoutDirection() == Qt::RightToLeft ? 1.0f - value : value;
+}
+
+void NavBarSlider::setFraction(float value)
+{
+    value = std::clamp(value, 0.0f, 1.0f);
+    if (QApplication::layoutDirection() == Qt::RightToLeft)
+        value = 1.0f - value;
+    const bool wasProgrammatic = m_programmatic;
+    m_programmatic = true;
+    setValue(minimum() + int(std::lround(value * float(maximum() - minimum()))));
+    m_programmatic = wasProgrammatic;
+}
+
+void NavBarSlider::setUp()
+{
+    setFraction(0);
+    setAccessibleName(tr("Book location slider"));
+    m_currentlyShowingTooltip.clear();
+    m_currentMinWidth = 100;
+}
+
+void NavBarSlider::sendValue()
+{
+    scrubberValue.send(fraction());
+}
+
+void NavBarSlider::bindReader()
+{
+    m_subscriptions.clear();
+    auto *reader = readerViewModel.data();
+    if (!reader)
+        return;
+    QPointer<NavBarSlider> self(this);
+    auto bound = std::make_shared<bool>(false);
+    reader->_scrubberValue.publisher().sink([self, bound](float value) {
+        if (!self)
+            return;
+        if (!self->scrubbing.value())
+            self->setFraction(value);
+        if (*bound || !self->readerViewModel)
+            return;
+        *bound = true;
+        self->sendValue();
+        self->scrubbing.send(false);
+        self->scrubberReleased.send(true);
+        self->readerViewModel->bindScrubber(self->scrubberValue.publisher(), self->scrubbing.publisher(),
+                                            self->scrubberReleased.publisher(), base::empty<base::Unit>(),
+                                            base::empty<base::Unit>());
+    }).store(m_subscriptions);
+
+    const auto book = tessellorBookVC ? tessellorBookVC->book() : nullptr;
+    if (book && book->containsPageLabels()) {
+        pageToastValue.publisher().removeDuplicates().sink([self](const QString &text) {
+            if (self)
+                self->m_bookLocationTooltip = text;
+        }).store(m_subscriptions);
+    }
+    if (auto *delegate = bookReaderDelegate.data()) {
+        delegate->willBeginScrollDragging.publisher().sink([self](const QPointF &at) {
+            if (self)
+                self->beginScrollDrag(at);
+        }).store(m_subscriptions);
+        delegate->didEndScrollDragging.publisher().sink([self](const std::tuple<QPointF, QSizeF> &end) {
+            if (self)
+                self->endScrollDrag(std::get<0>(end));
+        }).store(m_subscriptions);
+    }
+    reader->_scrubbingToastText.publisher().sink([self](const std::optional<std::pair<QString, QString>> &toast) {
+        if (self && toast)
+            self->setScrubbingToast(toast->first, toast->second);
+    }).store(m_subscriptions);
+    if (auto *delegate = bookReaderDelegate.data()) {
+        delegate->didFinishLoadingPage.publisher().sink([self](const base::Unit &) {
+            if (self)
+                self->shouldShowToolTip = true;
+        }).store(m_subscriptions);
+    }
+}
+
+void NavBarSlider::beginScrollDrag(QPointF at)
+{
+    if (bookContainerViewController)
+        bookContainerViewController->willBeginScrollDragging.send(at);
+    m_haveShownMouseEnteredTooltip = false;
+    if (scrubbing.value())
+        showTooltip();
+}
+
+void NavBarSlider::endScrollDrag(QPointF at)
+{
+    m_currentMinWidth = 100;
+    m_currentlyShowingTooltip.clear();
+    m_clearTooltipTimer.start(toolTipHideMs);
+    if (auto *container = bookContainerViewController.data()) {
+        const QSizeF size = container->isViewLoaded() ? QSizeF(container->view()->size()) : QSizeF();
+        container->didEndScrollDragging.send(std::make_tuple(at, size));
+    }
+}
+
+QString NavBarSlider::locationText(const QString &title, const QString &pageLabel)
+{
+    QString text = title;
+    if (!pageLabel.isEmpty())
+        text += QStringLiteral(" | ") + tr("Page %1").arg(pageLabel);
+    return text;
+}
+
+void NavBarSlider::setLocation(const QString &pageLabel, const QString &chapterTitle)
+{
+    const QString text = locationText(chapterTitle, pageLabel);
+    m_bookLocationTooltip = text;
+    setAccessibleDescription(text);
+    pageToastValue.set(text);
+}
+
+void NavBarSlider::setScrubbingToast(const QString &title, const QString &pageLabel)
+{
+    m_bookLocationTooltip = locationText(title, pageLabel);
+    if (scrubbing.value())
+        showTooltip();
+}
+
+SliderTooltipView *NavBarSlider::tooltipView()
+{
+    if (!m_tooltip)
+        m_tooltip = new SliderTooltipView(window());
+    return m_tooltip;
+}
+
+bool NavBarSlider::isTooltipShown() const
+{
+    return m_tooltip && m_tooltip->isVisible();
+}
+
+QRect NavBarSlider::knobRect() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void NavBarSlider::updateTooltip()
+{
+    if (!shouldShowToolTip || m_bookLocationTooltip == m_currentlyShowingTooltip)
+        return;
+    m_currentlyShowingTooltip = m_bookLocationTooltip;
+    if (m_currentlyShowingTooltip.isEmpty())
+        return;
+    auto *tooltip = tooltipView();
+    const int width = tooltip->setText(m_currentlyShowingTooltip, m_currentMinWidth);
+    if (width > m_currentMinWidth)
+        m_currentMinWidth = width;
+    m_clearTooltipTimer.stop();
+    // Centred over a 21-point square at the knob, 8 points above the slider.
+    const QRect knob = knobRect();
+    const QPoint anchor = mapToGlobal(QPoint(knob.left() + 2 + 10, -8));
+    tooltip->move(anchor.x() - tooltip->width() / 2, anchor.y() - tooltip->height());
+    tooltip->show();
+    tooltip->raise();
+}
+
+void NavBarSlider::showTooltip()
+{
+    m_clearTooltipTimer.stop();
+    updateTooltip();
+    m_clearTooltipTimer.start(toolTipHideMs);
+}
+
+void NavBarSlider::hideTooltip()
+{
+    m_clearTooltipTimer.stop();
+    if (m_tooltip)
+        m_tooltip->hide();
+    m_currentlyShowingTooltip.clear();
+    m_currentMinWidth = 100;
+}
+
+void NavBarSlider::moveTo(float value)
+{
+    scrubbing.send(true);
+    scrubberReleased.send(false);
+    setFraction(QApplication::layoutDirection() == Qt::RightToLeft ? 1.0f - value : value);
+    sendValue();
+    scrubbing.send(false);
+    scrubberReleased.send(true);
+    m_restoreFocusTimer.start(1000);
+}
+
+void NavBarSlider::restoreKeyFocus()
+{
+    QWidget *top = window();
+    if (!top || !isVisible())
+        return;
+    top->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void NavBarSlider::keyPressEvent(QKeyEvent *event)
+{
+    const bool alt = event->modifiers().testFlag(Qt::AltModifier);
+    if (!alt) {
+        switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Right:
+            nextPagePressed.send(base::Unit {});
+            event->accept();
+            return;
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+            prevPagePressed.send(base::Unit {});
+            event->accept();
+            return;
+        default:
+            break;
+        }
+    }
+    // The standard handling moves the knob; the reader follows it.
+    const int before = value();
+    m_programmatic = true;
+    QSlider::keyPressEvent(event);
+    m_programmatic = false;
+    if (value() != before) {
+        const float moved = fraction();
+        moveTo(QApplication::layoutDirection() == Qt::RightToLeft ? 1.0f - moved : moved);
+    }
+}
+
+void NavBarSlider::mouseMoveEvent(QMouseEvent *event)
+{
+    QSlider::mouseMoveEvent(event);
+    if (isSliderDown())
+        return;
+    const QRect knob = knobRect();
+    const int x = int(event->position().x());
+    if (x >= knob.left() && x <= knob.right()) {
+        if (m_haveShownMouseEnteredTooltip)
+            return;
+        m_haveShownMouseEnteredTooltip = true;
+        showTooltip();
+    } else {
+        m_haveShownMouseEnteredTooltip = false;
+        hideTooltip();
+    }
+}
+
+void NavBarSlider::leaveEvent(QEvent *event)
+{
+    QSlider::leaveEvent(event);
+    m_haveShownMouseEnteredTooltip = false;
+    if (!isSliderDown())
+        hideTooltip();
+}
+
+void NavBarSlider::hideEvent(QHideEvent *event)
+{
+    QSlider::hideEvent(event);
+    hideTooltip();
+}
+
+} // namespace pagemoor

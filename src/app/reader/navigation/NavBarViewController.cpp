@@ -1,0 +1,716 @@
+#include "app/reader/navigation/NavBarViewController.h"
+
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/controls/buttons/TintedImageButton.h"
+#include "app/reader/BookState.h"
+#include "app/reader/BookViewModel.h"
+#include "app/reader/ReaderViewModel.h"
+#include "app/reader/navigation/NavBarSlider.h"
+#include "app/shell/popups/CornerMessageViewController.h"
+#include "app/shell/popups/Popovers.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/popovers/InfoViewController.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("NavBarViewController", text);
+}
+
+// A chevron pointing left (or right, turned), drawn for the page buttons.
+QImage chevronImage(bool pointsRight)
+{
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path;
+    if (pointsRight) {
+        path.moveTo(9, 5);
+        path.lineTo(16, 12);
+        path.lineTo(9, 19);
+    } else {
+        path.moveTo(15, 5);
+        path.lineTo(8, 12);
+        path.lineTo(15, 19);
+    }
+    painter.drawPath(path);
+    return image;
+}
+
+// A bookmark ribbon, filled (the page has a bookmark) or outlined.
+QImage bookmarkImage(bool filled)
+{
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.moveTo(6, 3);
+    path.lineTo(18, 3);
+    path.lineTo(18, 21);
+    path.lineTo(12, 16);
+    path.lineTo(6, 21);
+    path.closeSubpath();
+    if (filled)
+        painter.fillPath(path, Qt::black);
+    else
+        painter.strokePath(path, QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    return image;
+}
+
+// A whole decimal number within 64 bits, with an optional sign.
+std::optional<qint64> integerLabel(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!pattern.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+} // namespace
+
+NavBarViewController::NavBarViewController(QObject *parent)
+    : ViewController(parent)
+{
+    m_resetPageLabelChangeTimer.setSingleShot(true);
+    connect(&m_resetPageLabelChangeTimer, &QTimer::timeout, this, [this] { isPagelabelChange = false; });
+    m_popupCloseTimer.setSingleShot(true);
+    connect(&m_popupCloseTimer, &QTimer::timeout, this, &NavBarViewController::closePopup);
+    m_refocusTimer.setSingleShot(true);
+    m_refocusFollowUpTimer.setSingleShot(true);
+    auto refocusNow = [this] {
+        if (m_refocusTrigger)
+            refocus(*m_refocusTrigger);
+    };
+    connect(&m_refocusTimer, &QTimer::timeout, this, refocusNow);
+    connect(&m_refocusFollowUpTimer, &QTimer::timeout, this, refocusNow);
+}
+
+NavBarViewController::~NavBarViewController()
+{
+    closePopup();
+}
+
+QWidget *NavBarViewController::loadView()
+{
+    m_theView = new BasicView();
+    m_theView->setObjectName(QStringLiteral("navBar"));
+    auto *layout = new QHBoxLayout(m_theView);
+    layout->setContentsMargins(12, 4, 12, 4);
+    layout->setSpacing(8);
+
+    m_bookmarkButton = new TintedImageButton(m_theView);
+    m_bookmarkButton->setObjectName(QStringLiteral("bookmarkButton"));
+    m_bookmarkButton->setFixedSize(28, 28);
+    m_slider = new NavBarSlider(m_theView);
+    m_slider->setObjectName(QStringLiteral("bookLocationSlider"));
+    m_prevPageButton = new TintedImageButton(m_theView);
+    m_prevPageButton->setObjectName(QStringLiteral("prevPageButton"));
+    m_prevPageButton->setFixedSize(28, 28);
+    m_pageLabel = new QLineEdit(m_theView);
+    m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
+    m_pageLabel->setAlignment(Qt::AlignCenter);
+    m_slashLabel = new QLabel(m_theView);
+    m_slashLabel->setObjectName(QStringLiteral("slashLabel"));
+    m_lastPageLabel = new QLabel(m_theView);
+    m_lastPageLabel->setObjectName(QStringLiteral("lastPageLabel"));
+    m_lastPageLabel->setFocusPolicy(Qt::TabFocus);
+    m_nextPageButton = new TintedImageButton(m_theView);
+    m_nextPageButton->setObjectName(QStringLiteral("nextPageButton"));
+    m_nextPageButton->setFixedSize(28, 28);
+    m_backButton = new ButtonWithImageSpace(m_theView);
+    m_backButton->setObjectName(QStringLiteral("backToPreviousPageButton"));
+
+    layout->addWidget(m_bookmarkButton);
+    layout->addWidget(m_slider, 1);
+    layout->addWidget(m_backButton);
+    layout->addWidget(m_prevPageButton);
+    layout->addWidget(m_pageLabel);
+    layout->addWidget(m_slashLabel);
+    layout->addWidget(m_lastPageLabel);
+    layout->addWidget(m_nextPageButton);
+
+    // The key-view loop: slider, previous, page field, last page, next.
+    QWidget::setTabOrder(m_bookmarkButton, m_slider);
+    QWidget::setTabOrder(m_slider, m_prevPageButton);
+    QWidget::setTabOrder(m_prevPageButton, m_pageLabel);
+    QWidget::setTabOrder(m_pageLabel, m_lastPageLabel);
+    QWidget::setTabOrder(m_lastPageLabel, m_nextPageButton);
+    QWidget::setTabOrder(m_nextPageButton, m_backButton);
+    return m_theView;
+}
+
+void NavBarViewController::viewDidLoad()
+{
+    m_pageLabel->clear();
+    QFont font13 = m_pageLabel->font();
+    font13.setPointSizeF(13);
+    m_pageLabel->setFont(font13);
+    const struct { QWidget *control; const char *text; } labels[] = {
+        { m_bookmarkButton, "Add Bookmark" }, { m_prevPageButton, "Previous Page" }, { m_nextPageButton, "Next Page" },
+        { m_pageLabel, "Go to Page" },        { m_lastPageLabel, "Last page" },
+    };
+    for (const auto &entry : labels) {
+        entry.control->setToolTip(tr(entry.text));
+        entry.control->setAccessibleName(tr(entry.text));
+    }
+    const bool hasLabels = bookViewModel && bookViewModel->hasPageLabels();
+    m_pageLabel->setVisible(hasLabels);
+    m_slashLabel->setVisible(hasLabels);
+    m_isRtoL = m_theView->layoutDirection() == Qt::RightToLeft;
+
+    QPalette palette = m_pageLabel->palette();
+    palette.setColor(QPalette::Base, PaletteColors::allOnes());
+    palette.setColor(QPalette::Text, PaletteColors::brighterText());
+    m_pageLabel->setPalette(palette);
+    auto *shadow = new QGraphicsDropShadowEffect(m_pageLabel);
+    shadow->setOffset(2, 2);
+    shadow->setBlurRadius(2);
+    shadow->setColor(PaletteColors::dropShadow());
+    m_pageLabel->setGraphicsEffect(shadow);
+    m_pageLabel->setFixedWidth(100);
+
+    const QColor link = PaletteColors::linkText();
+    m_prevPageButton->setAltImage({ chevronImage(m_isRtoL), link });
+    m_nextPageButton->setAltImage({ chevronImage(!m_isRtoL), link });
+    m_prevPageButton->setUsingBaseImage(false);
+    m_nextPageButton->setUsingBaseImage(false);
+
+    m_bookmarkButton->setBaseImage({ bookmarkImage(true), PaletteColors::brandPrimary(), std::nullopt });
+    m_bookmarkButton->setAltImage({ bookmarkImage(false), PaletteColors::sliderEmpty() });
+    m_bookmarkButton->setUsingBaseImage(false);
+
+    m_backButton->setText(tr("Back to mark"));
+    QFont backFont = m_backButton->font();
+    backFont.setPointSizeF(12);
+    backFont.setWeight(QFont::Medium);
+    m_backButton->setFont(backFont);
+    m_backButton->setToolTip(tr("%1 (Ctrl+J)").arg(tr("Back to previous page")));
+    m_backButton->setAccessibleName(tr("Back to mark"));
+    m_backButton->setAccessibleDescription(m_backButton->toolTip());
+    m_backButton->setVisible(false);
+
+    for (QLabel *label : { m_slashLabel, m_lastPageLabel }) {
+        label->setFont(font13);
+        label->setAlignment(Qt::AlignCenter);
+        QPalette textPalette = label->palette();
+        textPalette.setColor(QPalette::WindowText, PaletteColors::brighterText());
+        label->setPalette(textPalette);
+    }
+    m_lastPageLabel->setVisible(false);
+    // The page field's action: Return.
+    connect(m_pageLabel, &QLineEdit::returnPressed, this, &NavBarViewController::pageLabelChanged);
+}
+
+CornerMessageViewController *NavBarViewController::cornerMessageVC()
+{
+    if (!m_cornerMessageVC) {
+        m_cornerMessageVC = std::make_unique<CornerMessageViewController>();
+        m_cornerMessageVC->view();
+    }
+    return m_cornerMessageVC.get();
+}
+
+void NavBarViewController::bindNavigation()
+{
+    view();
+    m_subscriptions.clear();
+    m_refocusTimer.stop();
+    m_refocusFollowUpTimer.stop();
+    QPointer<NavBarViewController> self(this);
+    m_pageTurnQueue = std::make_unique<KeyboardPageTurnQueue<PageTurnTrigger>>(
+        [self](bool forward) {
+            if (!self)
+                return;
+            if (forward)
+                self->nextPage(false);
+            else
+                self->previousPage();
+        },
+        [self](PageTurnTrigger trigger) {
+            if (self)
+                self->scheduleRefocus(trigger);
+        });
+    if (!readerViewModel)
+        return;
+
+    m_prevPageButton->pressed.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->requestPageTurn(false, PageTurnTrigger::previousButton);
+    }).store(m_subscriptions);
+    m_nextPageButton->pressed.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->requestPageTurn(true, PageTurnTrigger::nextButton);
+    }).store(m_subscriptions);
+    m_backButton->pressed.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->backToPreviousPage();
+    }).store(m_subscriptions);
+    m_bookmarkButton->pressed.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->toggleBookmark();
+    }).store(m_subscriptions);
+
+    readerViewModel->continuousScrollingIsOn().sink([self](bool on) {
+        if (!self)
+            return;
+        self->continuousScrollOn = on;
+        self->updatePageButtons();
+    }).store(m_subscriptions);
+
+    if (auto *delegate = bookReaderDelegate.data()) {
+        delegate->didNavigateSubject.publisher().sink([self](const OptionalLocation &location) {
+            if (!self || !location)
+                return;
+            self->updateForLocation(*location);
+            if (self->m_pageTurnQueue && self->m_pageTurnQueue->refocusTarget == PageTurnTrigger::slider)
+                self->m_slider->showTooltip();
+            self->updateBackButton();
+            if (self->m_pageTurnQueue)
+                self->m_pageTurnQueue->pageTurnDidFinish();
+        }).store(m_subscriptions);
+        delegate->didScrollSubject.publisher().sink([self](const OptionalLocation &location) {
+            if (self && location && !self->isPagelabelChange)
+                self->updateForLocation(*location);
+        }).store(m_subscriptions);
+        delegate->didStartLoadingPage.publisher().sink([self](const base::Unit &) {
+            if (self)
+                self->pageIsAtBottom = false;
+        }).store(m_subscriptions);
+        delegate->didScrollToEndSubject.publisher().sink([self](const std::tuple<bool, bool> &end) {
+            if (self)
+                self->pageIsAtBottom = std::get<0>(end);
+        }).store(m_subscriptions);
+    }
+}
+
+void NavBarViewController::requestPageTurn(bool forward, PageTurnTrigger trigger)
+{
+    if (m_pageTurnQueue)
+        m_pageTurnQueue->requestPageTurn(forward, trigger);
+}
+
+void NavBarViewController::bindSliderPageKeys()
+{
+    QPointer<NavBarViewController> self(this);
+    m_slider->prevPagePressed.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->requestPageTurn(false, PageTurnTrigger::slider);
+    }).store(m_subscriptions);
+    m_slider->nextPagePressed.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->requestPageTurn(true, PageTurnTrigger::slider);
+    }).store(m_subscriptions);
+}
+
+void NavBarViewController::bindBookmarks()
+{
+    if (!bookmarksViewModel)
+        return;
+    QPointer<NavBarViewController> self(this);
+    bookmarksViewModel->itemsSubject.publisher().sink([self](const std::optional<QList<BookmarkViewModel>> &items) {
+        if (!self || !items)
+            return;
+        self->m_bookmarks = *items;
+        self->updateBookmarkButton();
+    }).store(m_subscriptions);
+}
+
+void NavBarViewController::scheduleRefocus(PageTurnTrigger trigger)
+{
+    m_refocusTrigger = trigger;
+    m_refocusTimer.start(0);
+    m_refocusFollowUpTimer.start(refocusFollowUpMs);
+}
+
+void NavBarViewController::refocus(PageTurnTrigger trigger)
+{
+    if (!isViewLoaded() || !m_theView->window() || !m_theView->isVisible())
+        return;
+    QWidget *target = nullptr;
+    switch (trigger) {
+    case PageTurnTrigger::slider: target = m_slider; break;
+    case PageTurnTrigger::previousButton: target = m_prevPageButton; break;
+    case PageTurnTrigger::nextButton: target = m_nextPageButton; break;
+    case PageTurnTrigger::selectPage: target = m_pageLabel; break;
+    }
+    if (target && target->isVisible() && target->isEnabled())
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+void NavBarViewController::updateForLocation(const BookLocation &location)
+{
+    m_currentLocation = location;
+    if (!bookViewModel || !tessellorBookVC)
+        return;
+    const QString chapter = tessellorBookVC->chapterTitle(location);
+    m_pageLabelIndex.reset();
+    std::optional<QString> label;
+    for (int i = 0; i < m_cachedPageLabels.size(); ++i) {
+        const auto &entry = m_cachedPageLabels.at(i);
+        if (!entry.second)
+            continue;
+        const auto result = entry.second->compare(location);
+        if (result == BookLocation::Comparison::same) {
+            m_pageLabelIndex = i;
+            label = entry.first;
+            break;
+        }
+        if (result == BookLocation::Comparison::after) {
+            const int index = std::max(0, i - 1);
+            m_pageLabelIndex = index;
+            label = m_cachedPageLabels.at(index).first;
+            break;
+        }
+    }
+    if (!label) {
+        label = tessellorBookVC->pageLabel(location);
+        for (int i = 0; i < m_cachedPageLabels.size(); ++i) {
+            if (m_cachedPageLabels.at(i).first == *label) {
+                m_pageLabelIndex = i;
+                break;
+            }
+        }
+    }
+    updatePageButtons();
+    m_slider->setLocation(*label, chapter);
+    if (m_pageLabel->text() != *label)
+        m_pageLabel->setText(*label);
+    m_pageLabel->setAccessibleName(tr("Page %1").arg(*label));
+    updateBookmarkButton();
+}
+
+void NavBarViewController::updatePageButtons()
+{
+    if (continuousScrollOn) {
+        if (!bookViewModel)
+            return;
+        const auto book = bookViewModel->book();
+        if (book && book->contentKind() == tessellor::QNContentKind::pdf && !m_cachedPageLabels.isEmpty()) {
+            for (int i = 0; i < m_cachedPageLabels.size(); ++i) {
+                if (m_cachedPageLabels.at(i).first == m_pageLabel->text()) {
+                    m_prevPageButton->setEnabled(i > 0);
+                    m_nextPageButton->setEnabled(i + 1 < m_cachedPageLabels.size());
+                    return;
+                }
+            }
+        }
+    }
+    m_prevPageButton->setEnabled(tessellorBookVC && tessellorBookVC->hasPreviousPage());
+    m_nextPageButton->setEnabled(tessellorBookVC && tessellorBookVC->hasNextPage());
+}
+
+std::optional<qint64> NavBarViewController::largestIntegerLabel() const
+{
+    qint64 largest = 0;
+    for (auto it = m_cachedPageLabels.crbegin(); it != m_cachedPageLabels.crend(); ++it) {
+        if (it->first.isEmpty())
+            continue;
+        if (const auto value = integerLabel(it->first); value && *value > largest)
+            largest = *value;
+    }
+    return largest > 0 ? std::optional<qint64>(largest) : std::nullopt;
+}
+
+void NavBarViewController::setPageLabels(const QList<NavBarPageLabel> &labels)
+{
+    view();
+    if (labels.isEmpty()) {
+        m_cachedPageLabels.clear();
+        m_pageLabelIndex.reset();
+        m_lastPageLabel->setVisible(false);
+        m_pageLabel->setVisible(false);
+        m_slashLabel->setVisible(false);
+        updatePageButtons();
+        if (m_currentLocation)
+            updateForLocation(*m_currentLocation);
+        return;
+    }
+    m_pageLabel->setVisible(true);
+    m_slashLabel->setVisible(true);
+    m_cachedPageLabels = labels;
+    updatePageButtons();
+    if (m_currentLocation)
+        updateForLocation(*m_currentLocation);
+    m_pageLabel->setFixedWidth(100);
+    m_slashLabel->setText(QStringLiteral("/"));
+    m_lastPageLabel->setVisible(false);
+    m_slashLabel->setVisible(false);
+    if (const auto largest = largestIntegerLabel()) {
+        m_lastPageLabel->setText(QString::number(*largest));
+        m_lastPageLabel->setVisible(true);
+        m_slashLabel->setVisible(true);
+        m_pageLabel->setFixedWidth(40);
+    } else if (m_currentLocation) {
+        updateForLocation(*m_currentLocation);
+    }
+}
+
+bool NavBarViewController::pageLabelStep(bool forward, bool force)
+{
+    if (force || m_isPaginated || m_cachedPageLabels.isEmpty())
+        return false;
+    const auto book = bookViewModel ? bookViewModel->book() : nullptr;
+    const bool isPdf = book && book->contentKind() == tessellor::QNContentKind::pdf;
+    if (isPdf && !continuousScrollOn)
+        return false;
+    if (forward && pageIsAtBottom)
+        return false;
+    if (readerViewModel && readerViewModel->navigationProtocol()) {
+        auto *engine = readerViewModel->navigationProtocol();
+        if (engine->canSetFacingPages() && engine->preferFacingPages())
+            return false;
+    }
+    if (!m_pageLabelIndex)
+        return false;
+    const int index = *m_pageLabelIndex;
+    const int count = int(m_cachedPageLabels.size());
+    const int target = forward ? index + 1 : index - 1;
+    if (forward ? !(index >= 0 && index < count - 1) : !(index > 0 && index < count))
+        return false;
+    const auto &location = m_cachedPageLabels.at(target).second;
+    if (!location)
+        return false;
+    isPagelabelChange = true;
+    m_resetPageLabelChangeTimer.start(pageLabelChangeMs);
+    tessellorBookVC->navigate(*location);
+    return true;
+}
+
+void NavBarViewController::logJump(bool forward)
+{
+    const QString id = bookViewModel ? bookViewModel->id() : QStringLiteral("nil");
+    dependency<AnalyticsClient>().log(forward ? AnalyticsEvent::jump_next : AnalyticsEvent::jump_previous,
+                                      { { QStringLiteral("fqid"), id } });
+}
+
+void NavBarViewController::previousPage()
+{
+    suppressBackButton();
+    if (!bookViewModel || !tessellorBookVC)
+        return;
+    if (pageLabelStep(false, false))
+        return;
+    logJump(false);
+    tessellorBookVC->previousPage();
+}
+
+void NavBarViewController::nextPage(bool force)
+{
+    suppressBackButton();
+    if (!bookViewModel || !tessellorBookVC)
+        return;
+    if (pageLabelStep(true, force))
+        return;
+    logJump(true);
+    tessellorBookVC->nextPage();
+}
+
+void NavBarViewController::pageLabelChanged()
+{
+    const QString text = m_pageLabel->text();
+    if (text.isEmpty())
+        return;
+    PM_LOG(QStringLiteral("pageLabelChanged to: ") + text);
+    // A page that does not exist leads to no navigation, so the typed jump
+    // does not hold the page-turn queue: only a page the book has does.
+    const bool exists = std::any_of(m_cachedPageLabels.cbegin(), m_cachedPageLabels.cend(),
+                                    [&](const NavBarPageLabel &entry) { return entry.first == text && entry.second; });
+    if (m_pageTurnQueue && !m_pageTurnQueue->isInFlight && exists) {
+        m_pageTurnQueue->isInFlight = true;
+        m_pageTurnQueue->refocusTarget = PageTurnTrigger::selectPage;
+    }
+    goToPageRequests.send(text);
+}
+
+void NavBarViewController::suppressBackButton()
+{
+    m_ignoreForwardBack = true;
+    if (m_backButton)
+        m_backButton->setVisible(false);
+    QPointer<NavBarViewController> self(this);
+    QTimer::singleShot(backButtonSuppressMs, this, [self] {
+        if (self)
+            self->m_ignoreForwardBack = false;
+    });
+}
+
+void NavBarViewController::updateBackButton()
+{
+    if (m_ignoreForwardBack)
+        return;
+    m_backButton->setVisible(tessellorBookVC
+                             && (!tessellorBookVC->backNavigationList().isEmpty()
+                                 || !tessellorBookVC->forwardNavigationList().isEmpty()));
+}
+
+void NavBarViewController::backToPreviousPage()
+{
+    if (!tessellorBookVC)
+        return;
+    const auto back = tessellorBookVC->backNavigationList();
+    if (!back.isEmpty()) {
+        tessellorBookVC->navigate(back.first());
+        return;
+    }
+    const auto forward = tessellorBookVC->forwardNavigationList();
+    if (!forward.isEmpty())
+        tessellorBookVC->navigate(forward.first());
+}
+
+std::optional<BookmarkViewModel> NavBarViewController::shownPageBookmark() const
+{
+    const QString text = m_pageLabel ? m_pageLabel->text() : QString();
+    if (!text.isEmpty()) {
+        for (const auto &bookmark : m_bookmarks)
+            if (bookmark.pageLabel == text)
+                return bookmark;
+        return std::nullopt;
+    }
+    if (!m_currentLocation)
+        return std::nullopt;
+    const QString cfi = m_currentLocation->getCFI();
+    for (const auto &bookmark : m_bookmarks)
+        if (bookmark.location.getCFI() == cfi)
+            return bookmark;
+    return std::nullopt;
+}
+
+void NavBarViewController::updateBookmarkButton()
+{
+    const bool has = shownPageBookmark().has_value();
+    m_bookmarkButton->setUsingBaseImage(has);
+    m_bookmarkButton->update();
+    m_bookmarkButton->setToolTip(has ? tr("Remove Bookmark") : tr("Add Bookmark"));
+}
+
+void NavBarViewController::toggleBookmark()
+{
+    if (const auto bookmark = shownPageBookmark()) {
+        try {
+            bookmark->collection->deleteBookmark(bookmark->token);
+        } catch (const std::exception &error) {
+            PM_LOG(QStringLiteral("Unable to remove the bookmark: ") + QString::fromUtf8(error.what()));
+        }
+        m_bookmarkButton->setUsingBaseImage(false);
+        m_bookmarkButton->setToolTip(tr("Add Bookmark"));
+        return;
+    }
+    addBookmark();
+    m_bookmarkButton->setUsingBaseImage(true);
+    m_bookmarkButton->setToolTip(tr("Remove Bookmark"));
+    showBookmarkHelp();
+}
+
+std::optional<QString> NavBarViewController::currentPageBookmark() const
+{
+    // The place the bar shows stands for the contents panel's last place.
+    if (!bookViewModel || !tessellorBookVC || !m_currentLocation)
+        return std::nullopt;
+    const QString label = tessellorBookVC->pageLabel(*m_currentLocation);
+    if (label.isEmpty()) {
+        // A book without page labels: one bookmark per place.
+        const QString cfi = m_currentLocation->getCFI();
+        for (const auto &bookmark : m_bookmarks)
+            if (bookmark.location.getCFI() == cfi)
+                return std::nullopt;
+        return label;
+    }
+    for (const auto &bookmark : m_bookmarks)
+        if (bookmark.pageLabel == label)
+            return std::nullopt;
+    return label;
+}
+
+void NavBarViewController::addBookmark()
+{
+    if (!currentPageBookmark()) {
+        if (!tessellorBookVC || !m_currentLocation)
+            return;
+        cornerMessageVC()->show(tr("Bookmark already exists."), tr("Try bookmarking a different page."));
+        return;
+    }
+    if (tessellorBookVC)
+        tessellorBookVC->makeUserBookmark();
+}
+
+void NavBarViewController::showBookmarkHelp()
+{
+    if (m_haveShownBookmarkHelp)
+        return;
+    m_haveShownBookmarkHelp = true;
+    if (bookState) {
+        if (bookState->userHasSeenBookmarkTooltip())
+            return;
+        bookState->setUserHasSeenBookmarkTooltip(true);
+    }
+    QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, bookmarkImage(true));
+    }
+    showInstructionPopup(tr("Access a list of your bookmarks at anytime in the workbook."), workbookButton, image);
+}
+
+void NavBarViewController::showInstructionPopup(const QString &text, QWidget *anchor, const QImage &image)
+{
+    closePopup();
+    if (!m_infoPopupVC) {
+        m_infoPopupVC = std::make_unique<InfoViewController>();
+        m_infoPopupVC->view();
+        m_infoPopupVC->setPopup(true);
+    }
+    QFont font = QApplication::font();
+    font.setPointSizeF(13);
+    font.setWeight(QFont::DemiBold);
+    m_infoPopupVC->setText({ text, font, QColor(QStringLiteral("#FFFFFF")) },
+                           image.isNull() ? std::nullopt : std::optional<QPixmap>(QPixmap::fromImage(image)));
+    Popovers::Options options;
+    options.title = tr("View Options");
+    options.sourceView = anchor ? anchor : m_bookmarkButton;
+    options.preferredEdge = PopoverEdge::maxY;
+    m_instructionPopup = std::make_unique<Popovers>(m_infoPopupVC.get(), PopoversStyle::transient, options);
+    m_instructionPopup->show();
+    m_popupCloseTimer.start(bookmarkTipMs);
+}
+
+void NavBarViewController::closePopup()
+{
+    m_popupCloseTimer.stop();
+    if (m_instructionPopup) {
+        m_instructionPopup->closePopup();
+        m_instructionPopup->untintButton();
+    }
+}
+
+void NavBarViewController::viewDidDisappear()
+{
+    if (m_slider)
+        m_slider->hideTooltip();
+    closePopup();
+}
+
+} // namespace pagemoor

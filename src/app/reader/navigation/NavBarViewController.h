@@ -1,0 +1,160 @@
+#pragma once
+
+#include "app/reader/BookContainerViewController.h"
+#include "app/reader/BookReaderDelegate.h"
+#include "app/reader/KeyboardPageTurnQueue.h"
+#include "app/reader/navigation/BookmarksViewModel.h"
+#include "app/views/containers/ViewController.h"
+#include "base/Reactive.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+namespace tessellor {
+class ViewerBookViewController;
+}
+
+namespace pagemoor {
+
+class BasicView;
+class BookState;
+class BookViewModel;
+class ButtonWithImageSpace;
+class CornerMessageViewController;
+class NavBarSlider;
+class Popovers;
+class InfoViewController;
+class ReaderViewModel;
+class TintedImageButton;
+
+// One printed-page label of the book and the place where its page begins.
+using NavBarPageLabel = std::pair<QString, OptionalLocation>;
+
+// The control that started a run of page turns; keyboard focus goes back to it.
+enum class PageTurnTrigger { slider, previousButton, nextButton, selectPage };
+
+// The bar at the bottom of a reader window: the bookmark toggle, the
+// location slider, previous page, the page field with the book's last page,
+// next page, and "Back to mark". GUI thread only; every link to the reader's
+// objects is weak but the book state.
+class NavBarViewController : public ViewController, public NavigationBarCommands
+{
+    Q_OBJECT
+public:
+    static constexpr int pageLabelChangeMs = 1000;
+    static constexpr int backButtonSuppressMs = 1000;
+    static constexpr int refocusFollowUpMs = 250;
+    static constexpr int bookmarkTipMs = 5000;
+
+    explicit NavBarViewController(QObject *parent = nullptr);
+    ~NavBarViewController() override;
+
+    // Outlets.
+    BasicView *theView() const { return m_theView; }
+    TintedImageButton *bookmarkButton() const { return m_bookmarkButton; }
+    NavBarSlider *bookLocationSlider() const { return m_slider; }
+    TintedImageButton *prevPageButton() const { return m_prevPageButton; }
+    QLineEdit *pageLabel() const { return m_pageLabel; }
+    QLabel *slashLabel() const { return m_slashLabel; }
+    QLabel *lastPageLabel() const { return m_lastPageLabel; }
+    TintedImageButton *nextPageButton() const { return m_nextPageButton; }
+    ButtonWithImageSpace *backToPreviousPageButton() const { return m_backButton; }
+
+    // Links set by the coordinator.
+    QPointer<tessellor::ViewerBookViewController> tessellorBookVC;
+    QPointer<BookReaderDelegate> bookReaderDelegate;
+    QPointer<BookViewModel> bookViewModel;
+    QPointer<ReaderViewModel> readerViewModel;
+    QPointer<BookmarksViewModel> bookmarksViewModel;
+    QPointer<QWidget> workbookButton;
+    std::shared_ptr<BookState> bookState;
+
+    base::CurrentValueSubject<QString> goToPageRequests { QString() };
+    bool isPagelabelChange = false;
+    bool pageIsAtBottom = false;
+    bool continuousScrollOn = false;
+    bool haveShownBookmarkHelp() const { return m_haveShownBookmarkHelp; }
+    const OptionalLocation &currentLocation() const { return m_currentLocation; }
+    std::optional<int> pageLabelIndex() const { return m_pageLabelIndex; }
+    const QList<BookmarkViewModel> &bookmarks() const { return m_bookmarks; }
+    const KeyboardPageTurnQueue<PageTurnTrigger> *pageTurnQueue() const { return m_pageTurnQueue.get(); }
+    Popovers *instructionPopup() const { return m_instructionPopup.get(); }
+    CornerMessageViewController *cornerMessageVC();
+
+    void bindNavigation();
+    void bindBookmarks();
+    void bindSliderPageKeys();
+    void updateForLocation(const BookLocation &location);
+    void updatePageButtons();
+    void updateBookmarkButton();
+    void setPageLabels(const QList<NavBarPageLabel> &labels);
+
+    // Bookmarks.
+    void toggleBookmark();
+    void addBookmark();
+    std::optional<BookmarkViewModel> shownPageBookmark() const;
+    // The page label for a new bookmark; none when that page has one.
+    std::optional<QString> currentPageBookmark() const;
+    void showBookmarkHelp();
+    void showInstructionPopup(const QString &text, QWidget *anchor, const QImage &image);
+    void closePopup();
+
+    // Page commands.
+    void suppressBackButton();
+    void updateBackButton();
+    void previousPage() override;
+    void nextPage(bool force) override;
+    void backToPreviousPage();
+    void setIsPaginated(bool paginated) override { m_isPaginated = paginated; }
+    bool isPaginated() const { return m_isPaginated; }
+    void requestPageTurn(bool forward, PageTurnTrigger trigger);
+    void viewDidDisappear() override;
+
+protected:
+    QWidget *loadView() override;
+    void viewDidLoad() override;
+
+private:
+    void pageLabelChanged();
+    void scheduleRefocus(PageTurnTrigger trigger);
+    void refocus(PageTurnTrigger trigger);
+    bool pageLabelStep(bool forward, bool force);
+    void logJump(bool forward);
+    std::optional<qint64> largestIntegerLabel() const;
+
+    BasicView *m_theView = nullptr;
+    TintedImageButton *m_bookmarkButton = nullptr;
+    NavBarSlider *m_slider = nullptr;
+    TintedImageButton *m_prevPageButton = nullptr;
+    QLineEdit *m_pageLabel = nullptr;
+    QLabel *m_slashLabel = nullptr;
+    QLabel *m_lastPageLabel = nullptr;
+    TintedImageButton *m_nextPageButton = nullptr;
+    ButtonWithImageSpace *m_backButton = nullptr;
+
+    std::unique_ptr<KeyboardPageTurnQueue<PageTurnTrigger>> m_pageTurnQueue;
+    std::unique_ptr<Popovers> m_instructionPopup;
+    std::unique_ptr<InfoViewController> m_infoPopupVC;
+    std::unique_ptr<CornerMessageViewController> m_cornerMessageVC;
+    QList<BookmarkViewModel> m_bookmarks;
+    QList<NavBarPageLabel> m_cachedPageLabels;
+    OptionalLocation m_currentLocation;
+    std::optional<int> m_pageLabelIndex;
+    bool m_haveShownBookmarkHelp = false;
+    bool m_isPaginated = false;
+    bool m_ignoreForwardBack = false;
+    bool m_isRtoL = false;
+    QTimer m_resetPageLabelChangeTimer;
+    QTimer m_popupCloseTimer;
+    QTimer m_refocusTimer;
+    QTimer m_refocusFollowUpTimer;
+    std::optional<PageTurnTrigger> m_refocusTrigger;
+    base::CancellableSet m_subscriptions;
+};
+
+} // namespace pagemoor
