@@ -38,6 +38,8 @@ QByteArray menuBook()
         section.paragraphs = 40;
         writer.addSection(section);
     }
+    // Printed page numbers: the location slider follows them.
+    writer.setPageCount(12);
     return writer.toByteArray();
 }
 
@@ -227,7 +229,17 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     settle([&] { return !reader.controller->tocVisible() && split->leftWidth() == BasicSplitView::closedWidth; });
     EXPECT_EQ(stateOf(menus, A::closePanels), off);
 
+    // The page and display items reach the navigation bar and the display preferences.
+    EXPECT_TRUE(stateOf(menus, A::gotoPage).enabled);
+    EXPECT_TRUE(stateOf(menus, A::showReaderPreferences).enabled);
+    EXPECT_TRUE(stateOf(menus, A::bookEnd).enabled);
+
     // Text size: titled for a reflowable book, disabled at either end of the range.
+    if (reader.engine->canResizeText() && reader.engine->textSize() == -1) {
+        // A book shown at its own size gets one size bigger, not the smallest.
+        reader.controller->perform(A::increaseTextSizeOrZoom);
+        EXPECT_EQ(reader.engine->textSize(), 5);
+    }
     auto *engine = reader.engine;
     if (engine->canResizeText()) {
         EXPECT_EQ(stateOf(menus, A::increaseTextSizeOrZoom).title, QStringLiteral("Increase text size"));
@@ -316,6 +328,17 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     // The page keys turn pages; Ctrl+= makes the text bigger.
     reader.engine->view()->setFocus();
     const QString before = reader.engine->currentLocation()->getCFI();
+    pressKeys(window, QKeySequence(Qt::Key_PageDown));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
+                                             && reader.engine->currentLocation()->getCFI() != before; },
+                                engineWait));
+    // Away from the start, Home goes back there through the location slider.
+    ASSERT_TRUE(wait([&] { return reader.controller->validate(ReaderMenuAction::bookHome); }))
+        << "the slider did not leave the start";
+    pressKeys(window, QKeySequence(Qt::Key_Home));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
+                                             && reader.engine->currentLocation()->getCFI() == before; },
+                                engineWait));
     pressKeys(window, QKeySequence(Qt::Key_PageDown));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
                                              && reader.engine->currentLocation()->getCFI() != before; },

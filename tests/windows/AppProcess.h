@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QApplication>
@@ -172,6 +173,86 @@ protected:
     bool waitWindowGone(const QString &title, int ms = 20000)
     {
         return QTest::qWaitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
+    }
+
+    // The library window, titled "Home" (with the development server named after it).
+    std::optional<QRect> libraryWindow(int ms = 60000)
+    {
+        std::optional<QRect> frame;
+        QTest::qWaitFor(
+            [&] {
+                frame = m_x.windowFrame(QStringLiteral("Home"));
+                if (!frame)
+                    frame = m_x.windowFrame(QStringLiteral("Home - Development Server"));
+                return frame.has_value();
+            },
+            ms);
+        return frame;
+    }
+
+    // A new person makes an account on the platform's sign-in page (past the
+    // e-mail field, the password and the button to the registration link)
+    // and is signed in; the library window is up with the catalogue's books.
+    ::testing::AssertionResult registerAndSignIn(const RunningApplication &app, const QString &email,
+                                                 const QString &password)
+    {
+        if (!app.waitForLog("The sign-in page is shown", 1, 60000))
+            return ::testing::AssertionFailure() << "no sign-in page\n" << app.log().toStdString();
+        const auto signIn = waitForWindow(QStringLiteral("Sign In"));
+        if (!signIn)
+            return ::testing::AssertionFailure() << "no sign-in window";
+        pointInto(*signIn);
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Return"));
+        if (!app.waitForLog("The sign-in page is shown", 2))
+            return ::testing::AssertionFailure() << "no registration page\n" << app.log().toStdString();
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.type(email);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(password);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(password);
+        screenshot(QStringLiteral("01-registration"));
+        m_x.key(QStringLiteral("Return"));
+        if (!app.waitForLog("signedIn: true", 1, 60000))
+            return ::testing::AssertionFailure() << "not signed in\n" << app.log().toStdString();
+        if (!libraryWindow())
+            return ::testing::AssertionFailure() << "no library window\n" << app.log().toStdString();
+        if (!app.waitForLog("library books: ", 1, 60000))
+            return ::testing::AssertionFailure() << "no books\n" << app.log().toStdString();
+        // The last session's books (none) have been looked for: a book opened from here on is remembered.
+        if (!app.waitForLog("have bookOpenHistory", 1, 60000))
+            return ::testing::AssertionFailure() << "no book history\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The places the reader stored for the book, in order.
+    static QStringList storedPlaces(const RunningApplication &app, const QString &fqid)
+    {
+        QStringList places;
+        const QRegularExpression stored(QStringLiteral("reading position of %1: (\\S+)")
+                                            .arg(QRegularExpression::escape(fqid)));
+        auto matches = stored.globalMatch(app.log());
+        while (matches.hasNext())
+            places << matches.next().captured(1);
+        return places;
+    }
+
+    // Waits for a stored place other than `than`, after the reader has turned pages.
+    static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
+    {
+        QString place;
+        QTest::qWaitFor(
+            [&] {
+                const QStringList places = storedPlaces(app, fqid);
+                place = places.isEmpty() ? QString() : places.last();
+                return !place.isEmpty() && place != than;
+            },
+            20000);
+        return place != than ? place : QString();
     }
 
     // Keys go to the window under the pointer.

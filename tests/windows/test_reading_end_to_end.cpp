@@ -23,53 +23,10 @@ using apptest::RunningApplication;
 const QString kEmail = QStringLiteral("new.reader@example.org");
 const QString kPassword = QStringLiteral("Moor-walk 7 lantern");
 const QString kBookTitle = QStringLiteral("A Book of Many Parts");
-// The library window is titled "Home" (with the development server named after it).
-const QString kLibraryTitle = QStringLiteral("Home");
-const QString kLibraryTitleDevelopment = QStringLiteral("Home - Development Server");
 
 class ReadingEndToEnd : public apptest::AppScreenTest
 {
 protected:
-    std::optional<QRect> libraryWindow(int ms = 60000)
-    {
-        std::optional<QRect> frame;
-        QTest::qWaitFor(
-            [&] {
-                frame = m_x.windowFrame(kLibraryTitle);
-                if (!frame)
-                    frame = m_x.windowFrame(kLibraryTitleDevelopment);
-                return frame.has_value();
-            },
-            ms);
-        return frame;
-    }
-
-    // The places the reader stored for the book, in order.
-    static QStringList storedPlaces(const RunningApplication &app, const QString &fqid)
-    {
-        QStringList places;
-        const QRegularExpression stored(QStringLiteral("reading position of %1: (\\S+)")
-                                            .arg(QRegularExpression::escape(fqid)));
-        auto matches = stored.globalMatch(app.log());
-        while (matches.hasNext())
-            places << matches.next().captured(1);
-        return places;
-    }
-
-    // Waits for a stored place other than `than`, after the reader has turned pages.
-    static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
-    {
-        QString place;
-        QTest::qWaitFor(
-            [&] {
-                const QStringList places = storedPlaces(app, fqid);
-                place = places.isEmpty() ? QString() : places.last();
-                return !place.isEmpty() && place != than;
-            },
-            20000);
-        return place != than ? place : QString();
-    }
-
     // Turns `count` pages forward with the right arrow key.
     void turnPages(const QRect &window, int count)
     {
@@ -90,34 +47,11 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
     QString killedAt;
     {
         RunningApplication app(home);
-        // A new person makes an account on the platform's sign-in page: past
-        // the e-mail field, the password and the button to the registration link.
-        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 1, 60000)) << app.log().toStdString();
-        const auto signIn = waitForWindow(QStringLiteral("Sign In"));
-        ASSERT_TRUE(signIn.has_value());
-        pointInto(*signIn);
-        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
-        m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("Return"));
-        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 2)) << app.log().toStdString();
-        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
-        m_x.type(kEmail);
-        m_x.key(QStringLiteral("Tab"));
-        m_x.type(kPassword);
-        m_x.key(QStringLiteral("Tab"));
-        m_x.type(kPassword);
-        screenshot(QStringLiteral("01-registration"));
-        m_x.key(QStringLiteral("Return"));
-
-        // Signed in: the library lists the catalogue's books.
-        ASSERT_TRUE(app.waitForLog("signedIn: true", 1, 60000)) << app.log().toStdString();
+        // A new person makes an account on the platform's sign-in page and is signed in:
+        // the library lists the catalogue's books.
+        ASSERT_TRUE(registerAndSignIn(app, kEmail, kPassword));
         const auto library = libraryWindow();
         ASSERT_TRUE(library.has_value()) << app.log().toStdString();
-        ASSERT_TRUE(app.waitForLog("library books: ", 1, 60000)) << app.log().toStdString();
-        // The last session's books (none) have been looked for: a book opened from here on is remembered.
-        ASSERT_TRUE(app.waitForLog("have bookOpenHistory", 1, 60000)) << app.log().toStdString();
         screenshot(QStringLiteral("02-library"));
 
         // The book is downloaded, then opened in a reader tab at its start.

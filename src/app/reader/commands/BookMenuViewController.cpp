@@ -40,6 +40,14 @@ void setTitle(QAction *item, const QString &title)
     item->setText(tab < 0 ? title : title + text.mid(tab));
 }
 
+// The text size the page shows: a book without a chosen size shows its own.
+int shownTextSize(const tessellor::ViewerBookViewController *engine)
+{
+    const int size = engine->textSize();
+    return size == -1 ? std::clamp(PreferencesDisplayCommands::actualTextSize, engine->minTextSize(), engine->maxTextSize())
+                      : size;
+}
+
 } // namespace
 
 BookMenuViewController::BookMenuViewController(QObject *parent)
@@ -120,13 +128,13 @@ bool BookMenuViewController::isSideLoaded() const
 bool BookMenuViewController::canIncreaseTextSize() const
 {
     auto *engine = readerViewModel ? readerViewModel->navigationProtocol() : nullptr;
-    return engine && engine->canResizeText() && engine->textSize() < engine->maxTextSize();
+    return engine && engine->canResizeText() && shownTextSize(engine) < engine->maxTextSize();
 }
 
 bool BookMenuViewController::canDecreaseTextSize() const
 {
     auto *engine = readerViewModel ? readerViewModel->navigationProtocol() : nullptr;
-    return engine && engine->canResizeText() && engine->minTextSize() < engine->textSize();
+    return engine && engine->canResizeText() && engine->minTextSize() < shownTextSize(engine);
 }
 
 bool BookMenuViewController::canZoomIn() const
@@ -149,7 +157,7 @@ void BookMenuViewController::increaseTextSizeOrZoom()
     if (engine->canResizeText()) {
         // A tenth of the range, at least one step, within the range.
         const int step = std::max(1, (engine->maxTextSize() - engine->minTextSize()) / 10);
-        readerViewModel->setTextSize(std::clamp(engine->textSize() + step, engine->minTextSize(), engine->maxTextSize()));
+        readerViewModel->setTextSize(std::clamp(shownTextSize(engine) + step, engine->minTextSize(), engine->maxTextSize()));
     } else if (engine->canScale()) {
         const double step = (engine->maxScale() - engine->minScale()) / 10;
         readerViewModel->setScale(std::clamp(engine->scale() + step, engine->minScale(), engine->maxScale()));
@@ -163,7 +171,7 @@ void BookMenuViewController::decreaseTextSizeOrZoom()
         return;
     if (engine->canResizeText()) {
         const int step = std::max(1, (engine->maxTextSize() - engine->minTextSize()) / 10);
-        readerViewModel->setTextSize(std::clamp(engine->textSize() - step, engine->minTextSize(), engine->maxTextSize()));
+        readerViewModel->setTextSize(std::clamp(shownTextSize(engine) - step, engine->minTextSize(), engine->maxTextSize()));
     } else if (engine->canScale()) {
         const double step = (engine->maxScale() - engine->minScale()) / 10;
         readerViewModel->setScale(std::clamp(engine->scale() - step, engine->minScale(), engine->maxScale()));
@@ -340,6 +348,7 @@ void BookMenuViewController::perform(ReaderMenuAction action)
     // A shortcut may come while the item is not enabled: the state decides now.
     if (!validate(action))
         return;
+    PM_LOG(QStringLiteral("reader command: ") + defaultTitle(action));
     QPointer<BookMenuViewController> self(this);
     ReaderNavigationCommands *navigation = nav();
     ReaderDisplayCommands *display = displayCommands();

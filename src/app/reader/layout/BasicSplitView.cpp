@@ -1,5 +1,6 @@
 #include "app/reader/layout/BasicSplitView.h"
 
+#include "app/config/logging/LogFunction.h"
 #include "app/controls/buttons/DisclosureButton.h"
 #include "app/reader/BookState.h"
 #include "app/style/AccessibilitySettings.h"
@@ -269,6 +270,7 @@ QCoro::Task<> BasicSplitView::setPanelWidths(bool animate, double index, double 
 
 void BasicSplitView::applyPanelWidths(double left, double right)
 {
+    PM_LOG(QStringLiteral("reader panels: %1 | %2").arg(left).arg(right));
     updatePanelWidths(left, right);
     updateSplitterState(left, right);
     emit layoutChanged();
