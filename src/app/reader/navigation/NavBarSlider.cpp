@@ -335,6 +335,28 @@ void NavBarSlider::restoreKeyFocus()
     setFocus(Qt::OtherFocusReason);
 }
 
+bool NavBarSlider::event(QEvent *event)
+{
+    // The focused slider keeps its keys from the window's shortcuts.
+    if (event->type() == QEvent::ShortcutOverride) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            event->accept();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QSlider::event(event);
+}
+
 void NavBarSlider::keyPressEvent(QKeyEvent *event)
 {
     const bool alt = event->modifiers().testFlag(Qt::AltModifier);

@@ -95,7 +95,10 @@ NavBarViewController::NavBarViewController(QObject *parent)
     : ViewController(parent)
 {
     m_resetPageLabelChangeTimer.setSingleShot(true);
-    connect(&m_resetPageLabelChangeTimer, &QTimer::timeout, this, [this] { isPagelabelChange = false; });
+    connect(&m_resetPageLabelChangeTimer, &QTimer::timeout, this, [this] {
+        isPagelabelChange = false;
+        m_labelStepTarget.reset();
+    });
     m_popupCloseTimer.setSingleShot(true);
     connect(&m_popupCloseTimer, &QTimer::timeout, this, &NavBarViewController::closePopup);
     m_refocusTimer.setSingleShot(true);
@@ -483,9 +486,12 @@ bool NavBarViewController::pageLabelStep(bool forward, bool force)
         if (engine->canSetFacingPages() && engine->preferFacingPages())
             return false;
     }
-    if (!m_pageLabelIndex)
+    // Steps that follow each other within the second go on from the page
+    // the last step went to, not from a report of the page on the way there.
+    const std::optional<int> base = isPagelabelChange && m_labelStepTarget ? m_labelStepTarget : m_pageLabelIndex;
+    if (!base)
         return false;
-    const int index = *m_pageLabelIndex;
+    const int index = *base;
     const int count = int(m_cachedPageLabels.size());
     const int target = forward ? index + 1 : index - 1;
     if (forward ? !(index >= 0 && index < count - 1) : !(index > 0 && index < count))
@@ -493,7 +499,15 @@ bool NavBarViewController::pageLabelStep(bool forward, bool force)
     const auto &location = m_cachedPageLabels.at(target).second;
     if (!location)
         return false;
+    // A page that begins low on the last screen of a section never becomes
+    // the page shown: going there again would not move, so the book view turns.
+    if (forward && !isPagelabelChange && m_lastLabelStep == target && index < target) {
+        m_lastLabelStep.reset();
+        return false;
+    }
+    m_lastLabelStep = target;
     isPagelabelChange = true;
+    m_labelStepTarget = target;
     m_resetPageLabelChangeTimer.start(pageLabelChangeMs);
     tessellorBookVC->navigate(*location);
     return true;

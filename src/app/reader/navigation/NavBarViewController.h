@@ -145,6 +145,10 @@ private:
     QList<NavBarPageLabel> m_cachedPageLabels;
     OptionalLocation m_currentLocation;
     std::optional<int> m_pageLabelIndex;
+    // The page a label step went to, while its reports may still be coming.
+    std::optional<int> m_labelStepTarget;
+    // The last page a step by label went to, until another step.
+    std::optional<int> m_lastLabelStep;
     bool m_haveShownBookmarkHelp = false;
     bool m_isPaginated = false;
     bool m_ignoreForwardBack = false;

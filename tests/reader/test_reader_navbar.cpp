@@ -1,0 +1,283 @@
+// The navigation bar of a reader window on a real book: the location slider
+// dragged with the mouse and its tooltip, its arrow keys turning pages, the
+// go-to-page sheet and the page field, and the bookmark toggle with its
+// one-time tip.
+#include "ReaderTesting.h"
+
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/TintedImageButton.h"
+#include "app/reader/BookState.h"
+#include "app/reader/ReaderViewModel.h"
+#include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/NavBarSlider.h"
+#include "app/reader/navigation/NavBarViewController.h"
+#include "app/shell/popups/Popovers.h"
+
+#include "tessellor/bookview/EpubBookViewController.h"
+
+#include <QStyleOptionSlider>
+
+using namespace readertest;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+namespace {
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+QByteArray labelledBook()
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Harbour Book"));
+    for (int i = 1; i <= 4; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
+        section.paragraphs = 40;
+        writer.addSection(section);
+    }
+    writer.setPageCount(16);
+    return writer.toByteArray();
+}
+
+QString shownLabel(OpenReader &reader)
+{
+    const auto at = reader.engine->currentLocation();
+    return at ? reader.engine->pageLabel(*at) : QString();
+}
+
+struct Bar
+{
+    NavBarViewController *bar = nullptr;
+    NavBarSlider *slider = nullptr;
+};
+
+::testing::AssertionResult openWithBar(ReaderSession &session, BookViewModel &model, OpenReader &reader, Bar &out)
+{
+    if (auto result = openAndWait(session, &model, reader); !result)
+        return result;
+    auto *coordinator = reader.coordinator->bookNavBarCoordinator();
+    if (!coordinator)
+        return ::testing::AssertionFailure() << "no navigation bar";
+    out.bar = coordinator->navBarVC();
+    out.slider = out.bar->bookLocationSlider();
+    if (!QTest::qWaitFor([&] { return out.bar->view()->isVisible() && !out.bar->pageLabel()->text().isEmpty(); },
+                         engineWait))
+        return ::testing::AssertionFailure() << "the bar shows no page";
+    return ::testing::AssertionSuccess();
+}
+
+QPoint knobCentre(NavBarSlider *slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+}
+
+} // namespace
+
+TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    QWidget *window = session.windows->readerWindow.get();
+    auto *slider = bar.slider;
+    EXPECT_EQ(bar.bar->lastPageLabel()->text(), QStringLiteral("16"));
+    EXPECT_TRUE(bar.bar->lastPageLabel()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled() && slider->shouldShowToolTip; }, engineWait));
+
+    QTest::mousePress(slider, Qt::LeftButton, {}, knobCentre(slider));
+    EXPECT_TRUE(slider->scrubbing.value());
+    const int y = slider->height() / 2;
+    for (int x = knobCentre(slider).x(); x < slider->width() * 7 / 10; x += 20)
+        QTest::mouseMove(slider, QPoint(x, y));
+    QTest::mouseMove(slider, QPoint(slider->width() * 7 / 10, y));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isTooltipShown(); }, engineWait))
+        << slider->value() << " down " << slider->isSliderDown() << " scrubbing " << slider->scrubbing.value()
+        << " tip " << qPrintable(slider->bookLocationTooltip());
+    const QString tip = slider->tooltipView()->text();
+    EXPECT_TRUE(tip.startsWith(QStringLiteral("Chapter "))) << qPrintable(tip);
+    EXPECT_TRUE(tip.contains(QStringLiteral(" | Page "))) << qPrintable(tip);
+    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("01-scrubbing-window")));
+    slider->tooltipView()->grab().save(readertest::artifactPath(QString(), QStringLiteral("02-scrubbing-tooltip")));
+    const QString target = tip.section(QStringLiteral(" | Page "), 1);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() * 7 / 10, y));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->scrubbing.value() && slider->scrubberReleased.value(); },
+                                engineWait));
+    // The reader goes to the page the tooltip named (its field may show the page before
+    // when that page begins low on the screen at the end of a chapter).
+    const int wanted = target.toInt();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const int shown = bar.bar->pageLabel()->text().toInt();
+        return shown == wanted || shown == wanted - 1;
+    }, engineWait)) << qPrintable(bar.bar->pageLabel()->text()) << " for " << qPrintable(target);
+    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("03-after-scrub")));
+    // Left alone, the tooltip goes after seven seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->isTooltipShown(); }, 12000));
+}
+
+TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    QWidget *window = session.windows->readerWindow.get();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled(); }, engineWait));
+    const QString first = bar.bar->pageLabel()->text();
+    ASSERT_EQ(first, QStringLiteral("1"));
+
+    // Each arrow on the focused slider turns on (by page label; on the book view where
+    // a page begins low on a chapter's last screen); the focus stays on the slider.
+    bar.slider->setFocus();
+    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Up, Qt::Key_Right }) {
+        const int before = bar.bar->pageLabel()->text().toInt();
+        const QString place = reader.engine->currentLocation()->getCFI();
+        QTest::keyClick(bar.slider, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != place
+                                              && bar.bar->pageLabel()->text().toInt() >= before
+                                              && !bar.bar->pageTurnQueue()->isInFlight; },
+                                    engineWait))
+            << qPrintable(bar.bar->pageLabel()->text()) << " after " << before;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->hasFocus(); }, engineWait));
+    }
+    const QString afterKeys = bar.bar->pageLabel()->text();
+    EXPECT_GE(afterKeys.toInt(), 3);
+    const QString beforeLeft = reader.engine->currentLocation()->getCFI();
+    QTest::keyClick(bar.slider, Qt::Key_Left);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return reader.engine->currentLocation()->compare(*tessellor::BookViewLocation::fromCfi(beforeLeft))
+            == tessellor::BookViewLocation::Comparison::before;
+    }, engineWait)) << qPrintable(reader.engine->currentLocation()->getCFI());
+    const QString back = bar.bar->pageLabel()->text();
+
+    // The page buttons, from the keyboard: focus comes back to the button.
+    bar.bar->nextPageButton()->setFocus();
+    const QString beforeSpace = reader.engine->currentLocation()->getCFI();
+    QTest::keyClick(bar.bar->nextPageButton(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != beforeSpace
+                                          && !bar.bar->pageTurnQueue()->isInFlight; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->nextPageButton()->hasFocus(); }, engineWait));
+    const QString beforeClick = reader.engine->currentLocation()->getCFI();
+    QTest::mouseClick(bar.bar->prevPageButton(), Qt::LeftButton, {}, bar.bar->prevPageButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != beforeClick; }, engineWait));
+    EXPECT_FALSE(back.isEmpty());
+    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("04-after-keys")));
+}
+
+TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    QWidget *window = session.windows->readerWindow.get();
+    auto *coordinator = reader.coordinator->bookNavBarCoordinator();
+    auto *readerViewModel = reader.coordinator->readerViewModel();
+
+    // The sheet: a page that exists.
+    coordinator->showGoToPage();
+    auto *sheet = coordinator->goToPageVC();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
+    sheet->view()->window()->grab().save(readertest::artifactPath(QString(), QStringLiteral("05-go-to-page-sheet")));
+    sheet->pageNumber()->setFocus();
+    QTest::keyClicks(sheet->pageNumber(), QStringLiteral("9"));
+    QTest::mouseClick(sheet->okButton(), Qt::LeftButton, {}, sheet->okButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("9"); }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() == QStringLiteral("9"); }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->view()->isVisible(); }, engineWait));
+
+    // A page the book does not have, typed with blanks: reported as typed, nowhere to go.
+    coordinator->showGoToPage();
+    sheet = coordinator->goToPageVC();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
+    sheet->pageNumber()->setFocus();
+    QTest::keyClicks(sheet->pageNumber(), QStringLiteral("  9"));
+    QTest::keyClick(sheet->pageNumber(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readerViewModel->_errorMessages.value().has_value(); }, engineWait));
+    EXPECT_EQ(*readerViewModel->_errorMessages.value(),
+              QStringLiteral("Page   9 doesn't exist in this title, please try another page."));
+    EXPECT_EQ(shownLabel(reader), QStringLiteral("9"));
+
+    // The bar's own page field: Return goes there.
+    bar.bar->pageLabel()->setFocus();
+    bar.bar->pageLabel()->selectAll();
+    QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("14"));
+    QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("14"); }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.bar->pageTurnQueue()->isInFlight; }, engineWait));
+
+    // A page that does not exist leaves the page-turn queue free: the next button still turns at once.
+    readerViewModel->_errorMessages.send(std::nullopt);
+    bar.bar->pageLabel()->selectAll();
+    QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("77"));
+    QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readerViewModel->_errorMessages.value().has_value(); }, engineWait));
+    EXPECT_FALSE(bar.bar->pageTurnQueue()->isInFlight);
+    QTest::mouseClick(bar.bar->nextPageButton(), Qt::LeftButton, {}, bar.bar->nextPageButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("15"); }, engineWait));
+    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("06-after-go-to-page")));
+}
+
+TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    QWidget *window = session.windows->readerWindow.get();
+    auto *button = bar.bar->bookmarkButton();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_FALSE(button->usingBaseImage());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Add Bookmark"));
+    auto state = reader.coordinator->bookState();
+    EXPECT_FALSE(state->userHasSeenBookmarkTooltip());
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->bookmarks().size() == 1; }, engineWait));
+    EXPECT_TRUE(button->usingBaseImage());
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Remove Bookmark"));
+    EXPECT_EQ(bar.bar->bookmarks().first().pageLabel, bar.bar->pageLabel()->text());
+    ASSERT_NE(bar.bar->instructionPopup(), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->instructionPopup()->isShown(); }, engineWait));
+    EXPECT_TRUE(state->userHasSeenBookmarkTooltip());
+    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("07-bookmarked")));
+    if (auto *popover = bar.bar->instructionPopup()->popover())
+        popover->grab().save(readertest::artifactPath(QString(), QStringLiteral("08-bookmark-tip")));
+    // The tip closes by itself after five seconds.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.bar->instructionPopup()->isShown(); }, 10000));
+
+    // The menu's add on a page that has one: a corner message, nothing added.
+    bar.bar->addBookmark();
+    EXPECT_EQ(bar.bar->bookmarks().size(), 1);
+
+    // A press on a bookmarked page removes it.
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->bookmarks().isEmpty(); }, engineWait));
+    EXPECT_FALSE(button->usingBaseImage());
+
+    // Another page, another bookmark: no second tip.
+    const QString before = bar.bar->pageLabel()->text();
+    QTest::mouseClick(bar.bar->nextPageButton(), Qt::LeftButton, {}, bar.bar->nextPageButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() != before; }, engineWait));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->bookmarks().size() == 1; }, engineWait));
+    EXPECT_FALSE(bar.bar->instructionPopup()->isShown());
+    EXPECT_TRUE(button->usingBaseImage());
+    // Back on the first page the button shows no bookmark.
+    QTest::mouseClick(bar.bar->prevPageButton(), Qt::LeftButton, {}, bar.bar->prevPageButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() == before; }, engineWait));
+    EXPECT_FALSE(button->usingBaseImage());
+}
