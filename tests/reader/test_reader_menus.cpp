@@ -343,9 +343,11 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
                                              && reader.engine->currentLocation()->getCFI() != before; },
                                 engineWait));
+    // Page Up turns back (by printed page, so not necessarily to the same place).
+    const QString down = reader.engine->currentLocation()->getCFI();
     pressKeys(window, QKeySequence(Qt::Key_PageUp));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
-                                             && reader.engine->currentLocation()->getCFI() == before; },
+                                             && reader.engine->currentLocation()->getCFI() != down; },
                                 engineWait));
     if (reader.engine->canResizeText()) {
         const int size = reader.engine->textSize();
