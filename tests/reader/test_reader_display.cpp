@@ -270,6 +270,16 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     saveScreenshot(window, artifactsName(), QStringLiteral("07-reset"));
     sheet->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preferences->readerPreferencesVC()->view()->isVisible(); }, engineWait));
+
+    // Opened again, the sheet shows the same page of controls, still working.
+    preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, window, nullptr);
+    auto *again = preferences->readerPreferencesVC();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(again->view()->window()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controls->view()->isVisible(); }, engineWait));
+    click(controls->marginButtons()[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->contentControls()->getPageMargin() == 1.0f; }, engineWait));
+    again->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->view()->isVisible(); }, engineWait));
 }
 
 TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)

@@ -363,6 +363,10 @@ void PreferencesCoordinator::showReaderPreferences(ReaderPreferencesTab tab, QOb
     // until then the sheet opens without it.
     if (auto *engine = tessellorBookVC())
         engine->clearTextSelection();
+    // The sheet before (closed, if it is still up) gives its pages back first.
+    if (m_readerPreferencesVC)
+        m_readerPreferencesVC->close();
+    m_readerPreferencesVC.reset();
     QWidget *display = nullptr;
     if (tessellorBookVC() && tessellorBookVC()->contentControls()) {
         reloadNeeded.send(base::Unit {});

@@ -35,7 +35,7 @@ ReaderPreferencesViewController::~ReaderPreferencesViewController()
 {
     // The pages belong to the preferences coordinator and outlive the sheet.
     for (const auto &page : m_pages)
-        if (page) {
+        if (page && page->parentWidget() == m_contentView) {
             page->hide();
             page->setParent(nullptr);
         }

@@ -210,7 +210,7 @@ void NavBarViewController::viewDidLoad()
     backFont.setPointSizeF(12);
     backFont.setWeight(QFont::Medium);
     m_backButton->setFont(backFont);
-    m_backButton->setToolTip(tr("%1 (Ctrl+J)").arg(tr("Back to previous page")));
+    m_backButton->setToolTip(tr("%1 (Alt+Left)").arg(tr("Back to previous page")));
     m_backButton->setAccessibleName(tr("Back to mark"));
     m_backButton->setAccessibleDescription(m_backButton->toolTip());
     m_backButton->setVisible(false);
