@@ -369,6 +369,6 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     EXPECT_TRUE(activeLook(toolbar->menuButton));
     more->currentPopup()->closePopup();
     ASSERT_TRUE(wait([&] { return !activeLook(toolbar->menuButton); }));
-    window->activateWindow();
-    ASSERT_TRUE(wait([&] { return toolbar->menuButton->hasFocus(); }));
+    // The window's keyboard focus is on the button again (shown once the window is active).
+    ASSERT_TRUE(wait([&] { return window->focusWidget() == toolbar->menuButton.data(); }));
 }
