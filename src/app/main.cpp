@@ -42,8 +42,7 @@ int main(int argc, char **argv)
 
     AppDelegate delegate;
     WindowManager windowController;
-    // Books open in the reader. The library screen is the window manager's
-    // plain list until a library screen factory is set here.
+    // Books open in the reader; the library shows its own shelves.
     windowController.setContentFactory(std::make_shared<ReaderContentFactory>(windowController));
     windowController.windowDidLoad();
     windowController.window()->show();

@@ -12,7 +12,7 @@
 #include "tessellor/platform/SecretStore.h"
 #include "tessellor/platform/TokenSigner.h"
 
-#include "support/RuntimeFolder.h"
+#include "support/AppProcess.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
 
@@ -25,11 +25,9 @@
 #include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
-#include <csignal>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,9 +35,9 @@ namespace {
 const QString kEmail = QStringLiteral("new.reader@example.org");
 const QString kPassword = QStringLiteral("Moor-walk 7 lantern");
 const QString kOtherEmail = QStringLiteral("other.reader@example.org");
-// The library window is titled "Home" once the library has started (with the
-// development server named after it).
-const QString kLibraryWindowTitle = QStringLiteral("Home( - Development Server)?");
+// The library window is titled with its shelf once the library has started
+// (with the development server named after it).
+const QString kLibraryWindowTitle = QStringLiteral("My Library( - Development Server)?");
 
 // Runs a helper program of the X server (xdotool, import) and gives its output.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 20000)
@@ -128,120 +126,38 @@ void screenshot(const QString &name, const QImage &before = QImage())
         << name.toStdString();
 }
 
-class Application
+using apptest::AppHome;
+using apptest::RunningApplication;
+
+// A home whose application does not ask before quitting; `offline` holds it offline.
+QStringList homeSettings(bool offline = false)
 {
-public:
-    explicit Application(const QString &home, bool offline = false) : m_home(home)
-    {
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.remove(QStringLiteral("PAGEMOOR_TEST_SESSION"));
-        m_environment.remove(QStringLiteral("PAGEMOOR_DEPENDENCY_CONTEXT"));
-        m_environment.insert("HOME", home);
-        m_environment.insert("XDG_CONFIG_HOME", home + "/config");
-        m_environment.insert("XDG_DATA_HOME", home + "/data");
-        m_environment.insert("XDG_CACHE_HOME", home + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
-        m_environment.insert("QT_QPA_PLATFORM", "xcb");
-        QDir().mkpath(home + "/config/Pagemoor");
-        QFile settings(home + "/config/Pagemoor/Pagemoor.conf");
-        if (!settings.exists()) {
-            settings.open(QIODevice::WriteOnly);
-            settings.write("[General]\nConfirmOnQuit=false\nDefaultEPUBPromptShown=true\n");
-            if (offline)
-                settings.write("DeveloperNetworkOffline=true\n");
-            settings.close();
-        }
-        // The log files are the home's: only what this run adds counts.
-        m_logStart = allLogs().size();
-        m_process.setProcessEnvironment(m_environment);
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), {});
-    }
+    QStringList settings{QStringLiteral("ConfirmOnQuit=false")};
+    if (offline)
+        settings << QStringLiteral("DeveloperNetworkOffline=true");
+    return settings;
+}
 
-    ~Application() { stop(); }
+// The id of a window the application shows that is not among `before`
+// (a menu, a question), once there is one.
+QString waitForNewWindow(const RunningApplication &app, const QStringList &before, int ms = 10000)
+{
+    QString found;
+    QTest::qWaitFor(
+        [&] {
+            for (const QString &id : visibleWindowsOf(app.m_process.processId()))
+                if (!before.contains(id))
+                    found = id;
+            return !found.isEmpty();
+        },
+        ms);
+    return found;
+}
 
-    // Ends the application as the desktop does at logout (SIGTERM).
-    bool stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return true;
-        ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(20000)) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-            return false;
-        }
-        m_output += QString::fromUtf8(m_process.readAll());
-        return m_process.exitCode() == 0;
-    }
-
-    // Hands a link to the running application as a second launch does.
-    bool handOver(const QString &link)
-    {
-        QProcess second;
-        second.setProcessEnvironment(m_environment);
-        second.start(QStringLiteral(PAGEMOOR_APP_PATH), { link });
-        return second.waitForFinished(20000) && second.exitCode() == 0;
-    }
-
-    QString log() const { return allLogs().mid(m_logStart); }
-
-    QString allLogs() const
-    {
-        QString text;
-        QDirIterator files(m_home + "/data", { "*.log", "*.txt" }, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
-        }
-        return text;
-    }
-
-    QString output()
-    {
-        m_output += QString::fromUtf8(m_process.readAll());
-        return m_output;
-    }
-
-    // Waits for the `count`th line holding `line` in the log.
-    bool waitForLog(const QString &line, int count = 1, int ms = 40000)
-    {
-        QTest::qWaitFor(
-            [&] { return log().count(line) >= count || m_process.state() == QProcess::NotRunning; },
-            ms);
-        return log().count(line) >= count;
-    }
-
-    // The ids of the windows the application shows.
-    QStringList visibleWindows() const { return visibleWindowsOf(m_process.processId()); }
-
-    // The id of a window the application shows that is not among `before`
-    // (a menu, a question), once there is one.
-    QString waitForNewWindow(const QStringList &before, int ms = 10000) const
-    {
-        QString found;
-        QTest::qWaitFor(
-            [&] {
-                for (const QString &id : visibleWindows())
-                    if (!before.contains(id))
-                        found = id;
-                return !found.isEmpty();
-            },
-            ms);
-        return found;
-    }
-
-    QProcess m_process;
-
-private:
-    QString m_home;
-    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
-    QProcessEnvironment m_environment;
-    QString m_output;
-    qsizetype m_logStart = 0;
-};
+QStringList visibleWindows(const RunningApplication &app)
+{
+    return visibleWindowsOf(app.m_process.processId());
+}
 
 // The folder of the platform's database in a home.
 QString platformDir(const QString &home)
@@ -292,12 +208,12 @@ QList<std::pair<QString, QByteArray>> everything(const QString &home)
 
 TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
 {
-    QTemporaryDir home;
+    AppHome home(homeSettings());
     ASSERT_TRUE(home.isValid());
     QStringList madeTokens;
     QString outputs;
     {
-        Application app(home.path());
+        RunningApplication app(home, {}, QProcess::MergedChannels);
         // The sign-in screen opens the platform's page in its own window.
         ASSERT_TRUE(app.waitForLog("The sign-in page is shown")) << app.log().toStdString();
         const QString signInWindow = waitForWindow(QStringLiteral("Sign In"));
@@ -329,19 +245,19 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
 
         // Sign out from the application menu, confirmed in the question.
         focusWindow(library);
-        const QStringList windows = app.visibleWindows();
+        const QStringList windows = visibleWindows(app);
         const QImage beforeQuestion = grabScreen();
         click(library, 30, 12);
-        const QString menu = app.waitForNewWindow(windows);
+        const QString menu = waitForNewWindow(app, windows);
         ASSERT_FALSE(menu.isEmpty()) << "the application menu opens";
         // The menu is drawn before it is used, as a person sees it before choosing.
         testsupport::settledScreen(grabScreen, 5000, 150, beforeQuestion);
         keys({ "Up", "Up", "Up", "Return" });
         ASSERT_TRUE(app.waitForLog("askQuestion: Sign Out Are you sure you want to Sign Out?"))
             << app.log().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !app.visibleWindows().contains(menu); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleWindows(app).contains(menu); }, 10000))
             << "the menu closes";
-        const QString question = app.waitForNewWindow(windows);
+        const QString question = waitForNewWindow(app, windows);
         ASSERT_FALSE(question.isEmpty()) << "the question is on the screen";
         screenshot("04-sign-out-question", beforeQuestion);
         const int pagesBefore = app.log().count("The sign-in page is shown");
@@ -394,7 +310,7 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
 
     {
         // A new start stays signed in.
-        Application app(home.path());
+        RunningApplication app(home, {}, QProcess::MergedChannels);
         ASSERT_TRUE(app.waitForLog("signedIn: true")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("showLibrary - done."));
         EXPECT_FALSE(app.log().contains("The sign-in page is shown"));
@@ -420,17 +336,17 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
             SCOPED_TRACE(c.name);
             const QString asked = QStringLiteral("askQuestion: ") + c.question;
             const int before = app.log().count(asked);
-            const QStringList windows = app.visibleWindows();
+            const QStringList windows = visibleWindows(app);
             const QImage beforeQuestion = grabScreen();
             ASSERT_TRUE(app.handOver(tokenLink(c.token)));
             ASSERT_TRUE(app.waitForLog(asked, before + 1)) << app.log().toStdString();
-            const QString question = app.waitForNewWindow(windows);
+            const QString question = waitForNewWindow(app, windows);
             ASSERT_FALSE(question.isEmpty()) << "the question is on the screen";
             screenshot(QStringLiteral("08-link-%1").arg(++shown), beforeQuestion);
             // Escape answers the question with its cancel or close button.
             focusWindow(question);
             keys({ "Escape" });
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !app.visibleWindows().contains(question); }, 10000))
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleWindows(app).contains(question); }, 10000))
                 << "the question closes";
         }
         QTest::qWait(1000); // proves that no sign-out or sign-in follows
@@ -441,9 +357,9 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
     }
 
     // A start without network on a fresh home: the offline screen, no window.
-    QTemporaryDir offlineHome;
+    AppHome offlineHome(homeSettings(true));
     {
-        Application app(offlineHome.path(), true);
+        RunningApplication app(offlineHome, {}, QProcess::MergedChannels);
         ASSERT_TRUE(app.waitForLog("WindowController:showSignIn()")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("Sign In status set to unavailable"));
         screenshot("09-offline");

@@ -92,13 +92,11 @@ public:
         AppearanceService::shared().applyToApplication();
     }
 
-    // The test command gives each test program its own artifact folder.
-    static QString artifactDir(const char *) { return testsupport::artifactFolder(); }
-
-    static void save(QWidget *widget, const char *test, const QString &name)
+    // Saved in the test program's own artifact folder (the test command gives each one its own).
+    static void save(QWidget *widget, const QString &name)
     {
         QCoreApplication::processEvents();
-        EXPECT_TRUE(widget->grab().save(artifactDir(test) + QLatin1Char('/') + name + QStringLiteral(".png")));
+        EXPECT_TRUE(widget->grab().save(testsupport::artifactPath(name + QStringLiteral(".png"))));
     }
 
     // The colour at a point of what the widget shows.

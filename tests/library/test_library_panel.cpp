@@ -161,7 +161,7 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     EXPECT_FALSE(details->checkForUpdatesButton()->isVisible());
     // While the panel is open the cards keep their tooltips to themselves.
     EXPECT_TRUE(bookCard->toolTip().isEmpty());
-    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("details-light"));
+    LibraryViewsFixture::save(m_window.get(), QStringLiteral("details-light"));
 
     // The accessibility tab by a click: the service's page, as tall as its panel.
     QTest::mouseClick(info->tabButtons()[1], Qt::LeftButton);
@@ -176,14 +176,14 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("mode")), QStringLiteral("light"));
     EXPECT_TRUE(claims->isCheckingNetwork());
     ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webView()->height() >= 900; }, 5000));
-    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("claims-light"));
+    LibraryViewsFixture::save(m_window.get(), QStringLiteral("claims-light"));
 
     // Offline: the heading and the retry; back online, the page returns by itself.
     setOnline(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return claims->unavailableHeader()->isVisible(); }, 5000));
     EXPECT_TRUE(claims->retryButton()->isVisible());
     LibraryViewsFixture::setDark(true);
-    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("claims-offline-dark"));
+    LibraryViewsFixture::save(m_window.get(), QStringLiteral("claims-offline-dark"));
     setOnline(true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !claims->unavailableHeader()->isVisible(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -193,7 +193,7 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     // Back to Details by the keyboard, then Escape: the panel goes, the card's button has the focus.
     QTest::mouseClick(info->tabButtons()[0], Qt::LeftButton);
     EXPECT_EQ(info->currentTab(), info->detailsTab());
-    LibraryViewsFixture::save(m_window.get(), "test_library_panel", QStringLiteral("details-dark"));
+    LibraryViewsFixture::save(m_window.get(), QStringLiteral("details-dark"));
     LibraryViewsFixture::setDark(false);
     info->coverButton()->setFocus();
     QTest::keyClick(info->coverButton(), Qt::Key_Tab);

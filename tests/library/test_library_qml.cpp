@@ -1,14 +1,16 @@
 // The QML build of the library's views on real QQuickWidgets with real
 // input: a shelf of 500 books scrolled and resized, cards in each download
-// state and their covers' primary action, the empty shelf's and the
-// toolbar's buttons, and the information panel that asks before removing a
-// download.
+// state and their covers' primary action, a card's options menu, the empty
+// shelf's and the toolbar's buttons, and the information panel that asks
+// before removing a download.
 #include "LibraryFixture.h"
 #include "LibraryViewsFixture.h"
 
 #include "app/config/clients/LocationsClient.h"
 #include "app/library/ContainerCoordinator.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "app/library/qml/QmlBookInfo.h"
+#include "app/library/qml/QmlBookOptions.h"
 #include "app/library/qml/QmlLibraryShelf.h"
 #include "app/library/qml/QmlShelfViewController.h"
 #include "app/library/views/LibraryViews.h"
@@ -102,8 +104,7 @@ protected:
     static void saveQuick(QQuickWidget *quick, const QString &name)
     {
         QCoreApplication::processEvents();
-        EXPECT_TRUE(quick->grabFramebuffer().save(artifactDir("test_library_qml") + QLatin1Char('/') + name
-                                                  + QStringLiteral(".png")));
+        EXPECT_TRUE(quick->grabFramebuffer().save(testsupport::artifactPath(name + QStringLiteral(".png"))));
     }
 
     static QPoint centreOf(QQuickItem *item)
@@ -251,6 +252,79 @@ TEST_F(LibraryQmlTest, TheEmptyShelfAndTheStoreButtonActAsTheWidgetBuildsDo)
     saveQuick(quick, QStringLiteral("empty-light"));
     setDark(true);
     saveQuick(quick, QStringLiteral("empty-dark"));
+}
+
+TEST_F(LibraryQmlTest, TheQmlOptionsMenuListsTheBooksActionsFollowsItAndGivesTheFocusBack)
+{
+    auto device = book(QStringLiteral("q-menu-device"), QStringLiteral("On This Device"), true,
+                       epub(QStringLiteral("qmlmenu"), "darkorange"));
+    auto downloading = book(QStringLiteral("q-menu-downloading"), QStringLiteral("Coming Down"), false);
+    downloading->downloadState = DownloadState::downloading(0.3f);
+    m_coordinator->unfilteredBooklist.send(LibraryCoordinator::BookList{device, downloading});
+    QmlShelfViewController *shelf = showShelf();
+    QQuickWidget *quick = shelf->quickWidget();
+    QmlBookOptions *options = shelf->shelf()->options();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 1) != nullptr; }, 5000));
+    QStringList favouriteRequests;
+    auto requests = NotificationCenter::defaultCenter()
+                        .publisher(QString::fromLatin1(notification::addBookToFavorites))
+                        .sink([&](const QVariant &id) { favouriteRequests << id.toString(); });
+    // The menu's rows lie in the window's popup layer, beside the shelf's items.
+    std::function<QQuickItem *(QQuickItem *, const QString &)> find = [&](QQuickItem *item, const QString &name) -> QQuickItem * {
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = find(child, name))
+                return found;
+        return nullptr;
+    };
+    auto row = [&](const char *key) {
+        return find(quick->quickWindow()->contentItem(), QStringLiteral("row:") + QLatin1String(key));
+    };
+    auto menuButton = [&](int index) { return card(quick, index)->findChild<QQuickItem *>(QStringLiteral("menuButton")); };
+
+    // A click on the three dots opens the menu with the book's actions.
+    QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(menuButton(0)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isOpen() && row("primary") && row("primary")->isVisible(); }, 5000))
+        << options->isOpen() << " " << (row("primary") != nullptr) << " " << options->titles().join(",").toStdString();
+    EXPECT_EQ(options->titles(), (QStringList{QStringLiteral("Open book"), QStringLiteral("Book Details"),
+                                              QStringLiteral("Add to Favorites"), QStringLiteral("Check for Book Updates"),
+                                              QStringLiteral("View Accessibility Claims"),
+                                              QStringLiteral("Remove from Device")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("primary")->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coversReady(quick->rootObject()); }, 5000));
+    saveQuick(quick, QStringLiteral("options-menu-light"));
+    // Down twice and Return: the book goes to Favorites; the menu has closed first.
+    QTest::keyClick(quick, Qt::Key_Down);
+    QTest::keyClick(quick, Qt::Key_Down);
+    EXPECT_TRUE(row("favorite")->hasActiveFocus());
+    QTest::keyClick(quick, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return favouriteRequests.size() == 1; }, 5000));
+    EXPECT_EQ(favouriteRequests.first(), QStringLiteral("q-menu-device"));
+    EXPECT_FALSE(options->isOpen());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menuButton(0)->hasActiveFocus(); }, 5000)) << "the focus is back on the three dots";
+
+    // Return on the three dots opens it again; Escape closes it.
+    QTest::keyClick(quick, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isOpen(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("primary") && row("primary")->hasActiveFocus(); }, 5000));
+    QTest::keyClick(quick, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !options->isOpen() && menuButton(0)->hasActiveFocus(); }, 5000));
+
+    // A download's menu follows it: Cancel Download, then at 100 % Open book and Remove from Device.
+    QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(menuButton(1)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isOpen() && options->book() == downloading; }, 5000));
+    EXPECT_EQ(options->titles().first(), QStringLiteral("Cancel Download"));
+    EXPECT_FALSE(options->titles().contains(QStringLiteral("Remove from Device")));
+    downloading->downloadState = DownloadState::downloading(1.0f);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return options->titles().contains(QStringLiteral("Remove from Device")); }, 5000));
+    EXPECT_EQ(options->titles().first(), QStringLiteral("Open book"));
+    setDark(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row("remove") && row("remove")->isVisible(); }, 5000));
+    saveQuick(quick, QStringLiteral("options-menu-dark"));
+    // A click beside the menu closes it.
+    QTest::mouseClick(quick, Qt::LeftButton, {}, QPoint(quick->width() - 20, quick->height() - 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !options->isOpen(); }, 5000));
 }
 
 TEST_F(LibraryQmlTest, TheQmlPanelAsksBeforeRemovingADownloadAndClosesBesideItself)

@@ -112,7 +112,7 @@ TEST_F(LibraryViewsTest, AShelfOf500BooksScrollsAndResizesWithAScreenfulOfCards)
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(0) && grid->cardAt(0)->hasCover(); }, 10000));
     const QRect cover0 = grid->cardAt(0)->coverRect().translated(grid->cardAt(0)->pos());
     EXPECT_TRUE(near(colourAt(grid->viewport(), cover0.center()), QColor("crimson")));
-    save(m_window.get(), "test_library_views", QStringLiteral("shelf-light"));
+    save(m_window.get(), QStringLiteral("shelf-light"));
 
     // Down the whole shelf by the wheel: the cards in sight follow, and only a
     // screenful of cards (plus a row either side) ever exists.
@@ -148,7 +148,7 @@ TEST_F(LibraryViewsTest, AShelfOf500BooksScrollsAndResizesWithAScreenfulOfCards)
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->columnCount() == columns; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(1) && grid->cardAt(1)->hasCover(); }, 10000));
     setDark(true);
-    save(m_window.get(), "test_library_views", QStringLiteral("shelf-dark"));
+    save(m_window.get(), QStringLiteral("shelf-dark"));
     EXPECT_NE(colourAt(m_shelf->view(), QPoint(4, 4)), QColor("#f6f8fc"));
 }
 
@@ -209,9 +209,9 @@ TEST_F(LibraryViewsTest, CardsShowEachDownloadStateWithTheirTextsAndOverlay)
     downloading->downloadState = DownloadState::downloading(1.0f);
     EXPECT_EQ(running->primaryActionTitle().first, QStringLiteral("Open book"));
     downloading->downloadState = DownloadState::downloading(0.45f);
-    save(m_window.get(), "test_library_views", QStringLiteral("states-light"));
+    save(m_window.get(), QStringLiteral("states-light"));
     setDark(true);
-    save(m_window.get(), "test_library_views", QStringLiteral("states-dark"));
+    save(m_window.get(), QStringLiteral("states-dark"));
 }
 
 TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
@@ -344,9 +344,9 @@ TEST_F(LibraryViewsTest, EmptyShelvesOfferHelpAndTheStoreAndOpenOnlyWebPages)
             QTest::mouseClick(m_shelf->storeButton(), Qt::LeftButton);
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorded.opened.size() == 3; }, 5000));
             EXPECT_EQ(m_recorded.opened[2], LibraryCoordinator::storeFallbackUrl());
-            save(m_window.get(), "test_library_views", QStringLiteral("empty-light"));
+            save(m_window.get(), QStringLiteral("empty-light"));
             setDark(true);
-            save(m_window.get(), "test_library_views", QStringLiteral("empty-dark"));
+            save(m_window.get(), QStringLiteral("empty-dark"));
             setDark(false);
         }
         m_recorded.opened.clear();

@@ -48,15 +48,15 @@ using namespace pagemoor;
 constexpr int engineWait = 30000;
 
 // Where pictures meant for a person go: test-artifacts/<test>/ in the build folder.
-inline QString artifactPath(const QString &, const QString &name)
+inline QString artifactPath(const QString &name)
 {
     // The test command gives each test program its own artifact folder.
     return testsupport::artifactPath(name + QStringLiteral(".png"));
 }
 
-inline QString saveScreenshot(QWidget *window, const QString &test, const QString &name)
+inline QString saveScreenshot(QWidget *window, const QString &name)
 {
-    const QString path = artifactPath(test, name);
+    const QString path = artifactPath(name);
     window->grab().save(path);
     return path;
 }

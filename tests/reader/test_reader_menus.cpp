@@ -129,7 +129,7 @@ void settledShot(OpenReader &reader, QWidget *window, const QString &name)
     auto *page = reader.engine->view()->findChild<QWebEngineView *>();
     EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->width() == reader.container->contentsView()->width(); },
                                 5000));
-    saveScreenshot(window, QStringLiteral("reader_menus"), name);
+    saveScreenshot(window, name);
 }
 
 bool activeLook(TintedImageButton *button)

@@ -79,10 +79,10 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     // The opening section is shorter than the page: both page buttons show.
     ButtonWithImageSpace *next = reader.container->forwardButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
-    saveScreenshot(window, QStringLiteral("reader_window"), QStringLiteral("01-opened"));
+    saveScreenshot(window, QStringLiteral("01-opened"));
     QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
-    saveScreenshot(window, QStringLiteral("reader_window"), QStringLiteral("02-after-next-button"));
+    saveScreenshot(window, QStringLiteral("02-after-next-button"));
 
     // The right arrow turns on, the left arrow back.
     reader.engine->view()->setFocus();
@@ -100,7 +100,7 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() == afterRight; },
         engineWait));
-    saveScreenshot(window, QStringLiteral("reader_window"), QStringLiteral("03-after-keys"));
+    saveScreenshot(window, QStringLiteral("03-after-keys"));
 
     // The printed page at the place, with the book's last page number.
     auto *readerViewModel = reader.coordinator->readerViewModel();
@@ -123,7 +123,7 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     EXPECT_EQ(reader.engine->currentLocation()->compare(*tessellor::BookViewLocation::fromCfi(afterRight)),
               tessellor::BookViewLocation::Comparison::same)
         << qPrintable(reader.engine->currentLocation()->getCFI()) << " vs " << qPrintable(afterRight);
-    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("reader_window"), QStringLiteral("04-reopened"));
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("04-reopened"));
 }
 
 TEST(ReaderWindow, TheBooksZoomFitAndPanelComeBack)
@@ -188,7 +188,7 @@ TEST(ReaderWindow, ACorruptBookShowsItsErrorOnAWindowThatStays)
         texts << label->text();
     EXPECT_TRUE(texts.join('\n').contains(QStringLiteral("This content is corrupted.")))
         << qPrintable(texts.join(" | "));
-    saveScreenshot(sheet, QStringLiteral("reader_window"), QStringLiteral("05-corrupt-book-question"));
+    saveScreenshot(sheet, QStringLiteral("05-corrupt-book-question"));
     WindowSheets::endSheet(sheet, 0);
 }
 
@@ -270,5 +270,5 @@ TEST(ReaderWindow, AReaderKilledWhileReadingKeepsItsPlace)
     EXPECT_EQ(reader.engine->currentLocation()->compare(*tessellor::BookViewLocation::fromCfi(place)),
               tessellor::BookViewLocation::Comparison::same)
         << qPrintable(reader.engine->currentLocation()->getCFI()) << " vs " << qPrintable(place);
-    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("reader_window"), QStringLiteral("06-after-kill"));
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("06-after-kill"));
 }

@@ -1,115 +1,71 @@
 // The built application as a person meets it: started in its own home, a
 // second launch handing a file to it, and the end through SIGTERM.
 #include "app/shell/launch/SingleInstance.h"
+#include "support/AppProcess.h"
 #include "support/EpubWriter.h"
-#include "support/RuntimeFolder.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <QElapsedTimer>
 
 #include <csignal>
 #include <gtest/gtest.h>
+#include <optional>
 #include <unistd.h>
 
 using namespace pagemoor;
 
 namespace {
 
-class RunningApplication
+// The application in a home of its own, its windows offscreen.
+class ShellApplication
 {
 public:
-    explicit RunningApplication(bool confirmOnQuit)
+    explicit ShellApplication(bool confirmOnQuit)
+        : home({QStringLiteral("ConfirmOnQuit=") + QLatin1String(confirmOnQuit ? "true" : "false")})
     {
-        const QString root = m_home.path();
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.remove(QStringLiteral("PAGEMOOR_TEST_SESSION"));
-        m_environment.insert("HOME", root);
-        m_environment.insert("XDG_CONFIG_HOME", root + "/config");
-        m_environment.insert("XDG_DATA_HOME", root + "/data");
-        m_environment.insert("XDG_CACHE_HOME", root + "/cache");
-        m_environment.insert("XDG_RUNTIME_DIR", m_runtime.path()); // short: sockets live there
-        m_environment.insert("QT_QPA_PLATFORM", "offscreen");
-        QDir().mkpath(root + "/config/Pagemoor");
-        QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
-        settings.open(QIODevice::WriteOnly);
-        settings.write(QByteArray("[General]\nConfirmOnQuit=") + (confirmOnQuit ? "true" : "false")
-                       + "\n");
-        settings.close();
-        m_process.setProcessEnvironment(m_environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), {});
-    }
-
-    ~RunningApplication()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
+        home.m_environment.insert("QT_QPA_PLATFORM", "offscreen");
+        app.emplace(home);
     }
 
     QString socketPath() const
     {
-        return QDir(m_environment.value("XDG_RUNTIME_DIR"))
+        return QDir(home.m_environment.value("XDG_RUNTIME_DIR"))
             .filePath(QStringLiteral("pagemoor-%1.socket").arg(::getuid()));
     }
 
     bool waitUntilListening(int ms = 60000)
     {
         QTest::qWaitFor(
-            [&] {
-                return QFile::exists(socketPath()) || m_process.state() == QProcess::NotRunning;
-            },
-            ms);
+            [&] { return QFile::exists(socketPath()) || app->m_process.state() == QProcess::NotRunning; }, ms);
         return QFile::exists(socketPath());
-    }
-
-    // Everything the application has logged so far.
-    QString log() const
-    {
-        QString text;
-        QDirIterator files(m_environment.value("XDG_DATA_HOME"), { "*.log", "*.txt" }, QDir::Files,
-                           QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            if (file.open(QIODevice::ReadOnly)) {
-                text += QString::fromUtf8(file.readAll());
-            }
-        }
-        return text;
     }
 
     // Files of that name under the application's data folder.
     QStringList filesNamed(const QString &name) const
     {
         QStringList found;
-        QDirIterator files(m_environment.value("XDG_DATA_HOME"), { name }, QDir::Files,
+        QDirIterator files(home.m_environment.value("XDG_DATA_HOME"), { name }, QDir::Files,
                            QDirIterator::Subdirectories);
         while (files.hasNext())
             found << files.next();
         return found;
     }
 
-    bool waitForLog(const QString &line, int ms = 20000)
-    {
-        return QTest::qWaitFor([&] { return log().contains(line); }, ms);
-    }
+    QString log() const { return app->log(); }
+    bool waitForLog(const QString &line, int ms = 20000) { return app->waitForLog(line, 1, ms); }
 
-    QTemporaryDir m_home;
-    QTemporaryDir m_runtime { testsupport::runtimeFolderTemplate(QStringLiteral("app")) };
-    QProcessEnvironment m_environment;
-    QProcess m_process;
+    apptest::AppHome home;
+    std::optional<apptest::RunningApplication> app;
 };
 
 TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
 {
-    RunningApplication app(false);
+    ShellApplication app(false);
     ASSERT_TRUE(app.waitUntilListening()) << "the application did not start";
     ASSERT_TRUE(app.waitForLog("showLaunchScreen: ")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("showSignIn - done.")) << app.log().toStdString();
@@ -141,10 +97,10 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
 
     // A second launch with a book while nobody is signed in: the file waits for
     // the library; nothing is copied yet.
-    const QString book = app.m_home.filePath("handed over.epub");
+    const QString book = app.home.path("handed over.epub");
     ASSERT_TRUE(testsupport::EpubWriter().setTitle("Handed Over").addSections(2).write(book));
     QProcess second;
-    second.setProcessEnvironment(app.m_environment);
+    second.setProcessEnvironment(app.home.m_environment);
     second.start(QStringLiteral(PAGEMOOR_APP_PATH), { book });
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
@@ -152,21 +108,21 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
     EXPECT_TRUE(app.waitForLog("files wait for the library: 1")) << app.log().toStdString();
     EXPECT_TRUE(app.filesNamed("handed over.epub").isEmpty());
     EXPECT_TRUE(QFile::exists(book)) << "the handed-over file stays where it was";
-    EXPECT_EQ(app.m_process.state(), QProcess::Running);
+    EXPECT_EQ(app.app->m_process.state(), QProcess::Running);
 
     // A link is handed over too; its query (which may carry a token) never reaches the log.
     QProcess third;
-    third.setProcessEnvironment(app.m_environment);
+    third.setProcessEnvironment(app.home.m_environment);
     third.start(QStringLiteral(PAGEMOOR_APP_PATH), { "pagemoor://book/42?access_token=S3CRET" });
     ASSERT_TRUE(third.waitForFinished(20000));
     EXPECT_EQ(third.exitCode(), 0);
     EXPECT_TRUE(app.waitForLog("openFiles: pagemoor://book/42")) << app.log().toStdString();
     EXPECT_FALSE(app.log().contains("S3CRET"));
 
-    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
-    ASSERT_TRUE(app.m_process.waitForFinished(20000));
-    EXPECT_EQ(app.m_process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.m_process.exitCode(), 0);
+    ::kill(static_cast<pid_t>(app.app->m_process.processId()), SIGTERM);
+    ASSERT_TRUE(app.app->m_process.waitForFinished(20000));
+    EXPECT_EQ(app.app->m_process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(app.app->m_process.exitCode(), 0);
     const QString log = app.log();
     EXPECT_TRUE(log.contains("quitting at once"));
     EXPECT_TRUE(log.contains("terminating without asking user"));
@@ -176,13 +132,13 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
 
 TEST(ShellProcess, SigtermEndsAtOnceAlsoWhenConfirmationIsOn)
 {
-    RunningApplication app(true);
+    ShellApplication app(true);
     ASSERT_TRUE(app.waitUntilListening());
     ASSERT_TRUE(app.waitForLog("AppCoordinator:showSignIn()"));
     // A service stop or the end of the session must not wait for a question nobody answers.
-    ::kill(static_cast<pid_t>(app.m_process.processId()), SIGTERM);
-    ASSERT_TRUE(app.m_process.waitForFinished(5000)) << app.log().toStdString();
-    EXPECT_EQ(app.m_process.exitCode(), 0);
+    ::kill(static_cast<pid_t>(app.app->m_process.processId()), SIGTERM);
+    ASSERT_TRUE(app.app->m_process.waitForFinished(5000)) << app.log().toStdString();
+    EXPECT_EQ(app.app->m_process.exitCode(), 0);
     const QString log = app.log();
     EXPECT_FALSE(log.contains("Are you sure you want to quit?"));
     EXPECT_TRUE(log.contains("applicationWillTerminate - cleanly"));

@@ -3,7 +3,7 @@
 // its panels switched from the keyboard, its View menu opened from the menu
 // bar, its text made bigger, the window put in full screen and back, and
 // its pages turned with the page keys and sent to the end and home again.
-#include "AppProcess.h"
+#include "support/AppProcess.h"
 
 #include <QRegularExpression>
 
@@ -16,7 +16,6 @@ using apptest::RunningApplication;
 
 const QString kEmail = QStringLiteral("panel.reader@example.org");
 const QString kPassword = QStringLiteral("Fen-path 4 beacon");
-const QString kBookTitle = QStringLiteral("A Book of Many Parts");
 
 class ReaderControlsEndToEnd : public apptest::AppScreenTest
 {
@@ -28,10 +27,11 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     ASSERT_TRUE(home.isValid());
     RunningApplication app(home);
     ASSERT_TRUE(registerAndSignIn(app, kEmail, kPassword));
-    const auto library = libraryWindow();
+    const auto library = waitForLibrary();
     ASSERT_TRUE(library.has_value());
 
-    openFromLibrary(*library, kBookTitle);
+    // The catalogue's first card is the book; its options menu downloads and opens it.
+    ASSERT_TRUE(openCardByKeys(*library, 0));
     const QRegularExpression opening(QStringLiteral("opening (\\S+) at its start"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000)) << app.log().toStdString();
     const QString fqid = opening.match(app.log()).captured(1);

@@ -1,15 +1,16 @@
 // The main road of the built application, driven as a new person drives it
-// on the X display the tests run on, with real key presses: an account is
-// made and signed in on the platform's own page, the catalogue's books are
-// listed, one is opened (downloaded first) in a reader tab, its pages are
-// turned with the keys, the tab is closed and the book opened again at the
+// on the X display the tests run on, with real key presses and clicks: an
+// account is made and signed in on the platform's own page, the catalogue's
+// books appear as cards with covers, one is downloaded (its progress drawn
+// on its card) and opened in a reader tab, its pages are turned with the
+// keys, the tab is closed and the book opened again from its card at the
 // same place; the application is killed while reading and started again,
 // and the book comes back at its place; a book whose file was damaged while
 // the application was not running shows its error on the library window,
 // which stays.
-#include "AppProcess.h"
+#include "support/AppProcess.h"
+#include "support/ImageLightness.h"
 
-#include <QApplication>
 #include <QDirIterator>
 #include <QRegularExpression>
 
@@ -23,10 +24,45 @@ using apptest::RunningApplication;
 const QString kEmail = QStringLiteral("new.reader@example.org");
 const QString kPassword = QStringLiteral("Moor-walk 7 lantern");
 const QString kBookTitle = QStringLiteral("A Book of Many Parts");
+// The catalogue's first book: the first card of a new account's library.
+const QString kBookId = QStringLiteral("sample-many-parts");
+// Downloads go at this many bytes a second, slowly enough to watch them.
+const QString kDownloadRate = QStringLiteral("DeveloperDownloadRate=4000");
 
 class ReadingEndToEnd : public apptest::AppScreenTest
 {
 protected:
+    std::optional<QRect> libraryWindow(int ms = 60000) { return waitForLibrary(ms); }
+
+    // The mean lightness of what the screen shows in `area`.
+    qreal lightnessOf(const QRect &area) { return meanLightness(m_x.grabScreen().copy(area)); }
+
+    // The places the reader stored for the book, in order.
+    static QStringList storedPlaces(const RunningApplication &app, const QString &fqid)
+    {
+        QStringList places;
+        const QRegularExpression stored(QStringLiteral("reading position of %1: (\\S+)")
+                                            .arg(QRegularExpression::escape(fqid)));
+        auto matches = stored.globalMatch(app.log());
+        while (matches.hasNext())
+            places << matches.next().captured(1);
+        return places;
+    }
+
+    // Waits for a stored place other than `than`, after the reader has turned pages.
+    static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
+    {
+        QString place;
+        QTest::qWaitFor(
+            [&] {
+                const QStringList places = storedPlaces(app, fqid);
+                place = places.isEmpty() ? QString() : places.last();
+                return !place.isEmpty() && place != than;
+            },
+            20000);
+        return place != than ? place : QString();
+    }
+
     // Turns `count` pages forward with the right arrow key.
     void turnPages(const QRect &window, int count)
     {
@@ -40,26 +76,61 @@ protected:
 
 TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
 {
-    AppHome home;
+    AppHome home({kDownloadRate});
     ASSERT_TRUE(home.isValid());
     QString fqid;
     QString readPlace;
     QString killedAt;
     {
         RunningApplication app(home);
-        // A new person makes an account on the platform's sign-in page and is signed in:
-        // the library lists the catalogue's books.
-        ASSERT_TRUE(registerAndSignIn(app, kEmail, kPassword));
+        // A new person makes an account on the platform's sign-in page: past
+        // the e-mail field, the password and the button to the registration link.
+        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 1, 60000)) << app.log().toStdString();
+        const auto signIn = waitForWindow(QStringLiteral("Sign In"));
+        ASSERT_TRUE(signIn.has_value());
+        pointInto(*signIn);
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 2)) << app.log().toStdString();
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.type(kEmail);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(kPassword);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(kPassword);
+        screenshot(QStringLiteral("01-registration"));
+        m_x.key(QStringLiteral("Return"));
+
+        // Signed in: the catalogue's books appear as cards, each with a
+        // cover (the library's own for a book that has none).
+        ASSERT_TRUE(app.waitForLog("signedIn: true", 1, 60000)) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("library screen shown", 1, 60000)) << app.log().toStdString();
         const auto library = libraryWindow();
         ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("library books: ", 1, 60000)) << app.log().toStdString();
+        // The last session's books (none) have been looked for: a book opened from here on is remembered.
+        ASSERT_TRUE(app.waitForLog("have bookOpenHistory", 1, 60000)) << app.log().toStdString();
+        const QList<QRect> cards = waitForCovers(*library, isDefaultCover, 3);
+        ASSERT_GE(cards.size(), 3) << "the catalogue's books as cards with covers";
+        const QRect firstCover = cards.first();
         screenshot(QStringLiteral("02-library"));
 
-        // The book is downloaded, then opened in a reader tab at its start.
-        openFromLibrary(*library, kBookTitle);
+        // The first card's book is downloaded with the keys (its options
+        // menu, Download): its cover dims under the progress ring while it
+        // comes, then it opens in a reader tab at its start.
+        const qreal before = lightnessOf(firstCover);
+        ASSERT_TRUE(openCardByKeys(*library, 0));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lightnessOf(firstCover) < before - 0.05; }, 20000))
+            << "no download drawn on the card\n" << app.log().toStdString();
+        screenshotNow(QStringLiteral("03-downloading"));
         const QRegularExpression opening(QStringLiteral("opening (\\S+) at its start"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000))
             << app.log().toStdString();
         fqid = opening.match(app.log()).captured(1);
+        EXPECT_EQ(fqid, kBookId);
         const QString start = waitForNewPlace(app, fqid, QString());
         ASSERT_FALSE(start.isEmpty()) << app.log().toStdString();
         screenshot(QStringLiteral("03-opened"));
@@ -82,7 +153,10 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
         screenshot(QStringLiteral("05-closed"));
-        openFromLibrary(*library, kBookTitle);
+        // Opened again with a click on its card's cover, now on the device.
+        const QList<QRect> again = waitForCovers(*library, isDefaultCover, 3);
+        ASSERT_GE(again.size(), 3) << "the cards are back in front";
+        m_x.click(again.first().center());
         ASSERT_TRUE(app.waitForLog(QStringLiteral("opening %1 at %2").arg(fqid, readPlace)))
             << "expected to open at " << readPlace.toStdString() << "\n" << app.log().toStdString();
         // The book view reports the place it shows: the same one.

@@ -1,10 +1,10 @@
 // The built application driven as a person drives it, on the X display the
-// tests run on: books open as tabs, a tab moves into a window of its own and
-// the windows merge again; the books and the window frames come back after
-// the application was ended with SIGTERM; book files come in by the Open
-// panel, by drag and drop and from a second launch; the Recent and
-// Favorites submenus open their books.
-#include "AppProcess.h"
+// tests run on: books open from their cards in the library as tabs, a tab
+// moves into a window of its own and the windows merge again; the books and
+// the window frames come back after the application was ended with SIGTERM;
+// book files come in by the Open panel, by drag and drop and from a second
+// launch; the Recent and Favorites submenus open their books.
+#include "support/AppProcess.h"
 #include "support/EpubWriter.h"
 #include "support/RuntimeFolder.h"
 #include "support/ScreenSettling.h"
@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
+#include <QBuffer>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -49,24 +50,56 @@ T await(QCoro::Task<T> task)
     return result.value();
 }
 
+// The covers of the two books of the library: a person tells the cards
+// apart by them, and so does the test.
+const QColor alphaCover(200, 30, 40);
+const QColor betaCover(30, 140, 60);
+
+bool near(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
+        && std::abs(a.blue() - b.blue()) < 40;
+}
+
+bool isAlphaCover(const QColor &color)
+{
+    return near(color, alphaCover);
+}
+
+bool isBetaCover(const QColor &color)
+{
+    return near(color, betaCover);
+}
+
 // A home of its own for the application: a signed-in account and two books
 // in the side-loaded folder.
 class ApplicationHome : public apptest::AppHome
 {
 public:
-    ApplicationHome()
+    explicit ApplicationHome(const QStringList &settings = {}) : apptest::AppHome(settings)
     {
         QDir().mkpath(sideLoadedFolder());
-        writeBook("Alpha Quokka", sideLoadedFolder() + "/quokka-alpha.epub");
-        writeBook("Beta Quokka", sideLoadedFolder() + "/quokka-beta.epub");
+        writeBook("Alpha Quokka", sideLoadedFolder() + "/quokka-alpha.epub", alphaCover);
+        writeBook("Beta Quokka", sideLoadedFolder() + "/quokka-beta.epub", betaCover);
         signIn();
     }
 
     QString sideLoadedFolder() const { return m_dir.path() + "/data/Books/Pagemoor/Sideloaded"; }
 
-    static bool writeBook(const QString &title, const QString &path)
+    static bool writeBook(const QString &title, const QString &path, const QColor &cover = QColor())
     {
-        return testsupport::EpubWriter().setTitle(title).addSections(2).write(path);
+        testsupport::EpubWriter writer;
+        writer.setTitle(title).addSections(2);
+        if (cover.isValid()) {
+            QImage image(300, 450, QImage::Format_RGB32);
+            image.fill(cover);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            writer.setCoverFile(QStringLiteral("cover.png"), png, QStringLiteral("image/png"));
+        }
+        return writer.write(path);
     }
 
     // The account and its stored session, made in the platform's own store,
@@ -107,9 +140,35 @@ protected:
             },
             60000))
             << app.log().toStdString();
-        const auto frame = waitForWindow(QStringLiteral("Home"));
+        // The window has its working size and place once its screen is shown.
+        EXPECT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+        const auto frame = waitForLibrary();
         EXPECT_TRUE(frame.has_value());
         return frame.value_or(QRect());
+    }
+
+    // Window > Library brings the library's cards to the front; the card
+    // whose cover passes `match` is there, its cover drawn.
+    std::optional<QRect> showCard(const QRect &library, const std::function<bool(const QColor &)> &match)
+    {
+        pointInto(library);
+        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        const QList<QRect> found = waitForCovers(library, match);
+        if (found.isEmpty()) {
+            screenshot(QStringLiteral("no-such-card"));
+            ADD_FAILURE() << "no such card within " << library.x() << "," << library.y() << " " << library.width()
+                          << "x" << library.height();
+            return std::nullopt;
+        }
+        return found.first();
+    }
+
+    // Opens a book with a click on its card's cover.
+    void openFromCard(const QRect &library, const std::function<bool(const QColor &)> &match)
+    {
+        const auto cover = showCard(library, match);
+        ASSERT_TRUE(cover.has_value()) << "the book's card is not in the library";
+        m_x.click(cover->center());
     }
 
     // The `count`th book view shows its book; only then do further keys go
@@ -128,7 +187,7 @@ protected:
     }
 };
 
-bool near(const QRect &a, const QRect &b)
+bool nearFrame(const QRect &a, const QRect &b)
 {
     return std::abs(a.x() - b.x()) <= 2 && std::abs(a.y() - b.y()) <= 2 && std::abs(a.width() - b.width()) <= 2
         && std::abs(a.height() - b.height()) <= 2;
@@ -143,11 +202,15 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         RunningApplication app(home);
         library = startedLibrary(app);
 
-        openFromLibrary(library, QStringLiteral("Alpha"));
+        // The cards show the books' own covers.
+        ASSERT_TRUE(showCard(library, isAlphaCover).has_value()) << app.log().toStdString();
+        ASSERT_TRUE(showCard(library, isBetaCover).has_value()) << app.log().toStdString();
+        screenshot(QStringLiteral("0-cards"));
+        openFromCard(library, isAlphaCover);
         ASSERT_TRUE(app.waitForLog("open request: book sideloaded-")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
         waitForReader(app, 1);
-        openFromLibrary(library, QStringLiteral("Beta"));
+        openFromCard(library, isBetaCover);
         ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2))
             << app.log().toStdString();
         waitForReader(app, 2);
@@ -177,7 +240,7 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         ASSERT_TRUE(waitForWindow(QStringLiteral("Beta Quokka")).has_value());
         m_x.moveResizeWindow(m_x.windowId(QStringLiteral("Beta Quokka")), moved);
         EXPECT_TRUE(app.waitForLog(QStringLiteral("saved the frame of sideloaded-")));
-        library = m_x.windowFrame(QStringLiteral("Home")).value_or(QRect());
+        library = waitForLibrary(5000).value_or(QRect());
 
         // SIGTERM ends it at once, without the quit question, state saved.
         app.terminate();
@@ -200,11 +263,11 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         EXPECT_EQ(app.count("from reopenSession"), 2) << app.log().toStdString();
         const auto beta = waitForWindow(QStringLiteral("Beta Quokka"));
         ASSERT_TRUE(beta.has_value()) << app.log().toStdString();
-        EXPECT_TRUE(near(*beta, moved)) << beta->x() << "," << beta->y() << " " << beta->width() << "x"
+        EXPECT_TRUE(nearFrame(*beta, moved)) << beta->x() << "," << beta->y() << " " << beta->width() << "x"
                                         << beta->height();
-        const auto again = m_x.windowFrame(QStringLiteral("Home"));
+        const auto again = waitForLibrary(5000);
         ASSERT_TRUE(again.has_value());
-        EXPECT_TRUE(near(*again, library));
+        EXPECT_TRUE(nearFrame(*again, library));
         EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value()) << "Alpha is a tab again";
         screenshot(QStringLiteral("4-restored"));
         app.terminate();
@@ -295,7 +358,13 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     RunningApplication app(home);
     const QRect library = startedLibrary(app);
 
-    openFromLibrary(library, QStringLiteral("Alpha"));
+    // Alpha Quokka opens from its card with the keys: its options menu, then Open.
+    const auto alpha = showCard(library, isAlphaCover);
+    ASSERT_TRUE(alpha.has_value()) << app.log().toStdString();
+    pointInto(library);
+    ASSERT_TRUE(menuOpens([&] { m_x.click(cardMenuButton(*alpha)); })) << "the card's options menu";
+    screenshot(QStringLiteral("1-card-menu"));
+    m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
     waitForReader(app, 1);
     // File > Open Recent > the first book, once the book's tab is closed.
@@ -313,14 +382,13 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     EXPECT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 2)) << app.log().toStdString();
     waitForReader(app, 2);
 
-    // Beta Quokka into Favorites from the library's book menu (Menu key).
-    pointInto(library);
-    m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-    QTest::qWait(QApplication::keyboardInputInterval() + 600); // the pause is the input
-    m_x.type(QStringLiteral("Beta"));
-    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); })) << "the book's menu";
-    m_x.key(QStringLiteral("Down"));
-    m_x.key(QStringLiteral("Down"));
+    // Beta Quokka into Favorites from its card's options menu (a click on
+    // the three dots): Open, Book Details, Add to Favorites.
+    const auto beta = showCard(library, isBetaCover);
+    ASSERT_TRUE(beta.has_value()) << app.log().toStdString();
+    ASSERT_TRUE(menuOpens([&] { m_x.click(cardMenuButton(*beta)); })) << "the card's options menu";
+    m_x.key(QStringLiteral("Tab"));
+    m_x.key(QStringLiteral("Tab"));
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("favourites: 1")) << app.log().toStdString();
     // File > Open Favorite > the book.
@@ -336,6 +404,49 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
 
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(2000));
+}
+
+TEST_F(WindowsApp, BothBuildsShowTheCardsInLightAndDarkAndOpenABook)
+{
+    struct Case
+    {
+        const char *name;
+        bool qml;
+        bool dark;
+    };
+    // The widget build in light is seen by the other tests.
+    const Case cases[] = {
+        {"widgets-dark", false, true},
+        {"qml-light", true, false},
+        {"qml-dark", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ApplicationHome home(c.dark ? QStringList{QStringLiteral("Appearance=2")} : QStringList());
+        if (c.qml)
+            home.m_environment.insert(QStringLiteral("PAGEMOOR_LIBRARY_QML"), QStringLiteral("1"));
+        RunningApplication app(home);
+        const QRect library = startedLibrary(app);
+        pointInto(library);
+        const QList<QRect> alpha = waitForCovers(library, isAlphaCover);
+        screenshot(QString::fromLatin1(c.name));
+        ASSERT_EQ(alpha.size(), 1) << app.log().toStdString();
+        ASSERT_EQ(waitForCovers(library, isBetaCover).size(), 1) << app.log().toStdString();
+        // The shelf's background follows the appearance.
+        const QImage screen = m_x.grabScreen();
+        const QColor beside = screen.pixelColor(alpha.first().topLeft() - QPoint(12, 12));
+        EXPECT_EQ(beside.lightnessF() < 0.5, c.dark) << beside.name().toStdString();
+        if (!c.qml) {
+            EXPECT_TRUE(app.stop());
+            continue;
+        }
+        // A click on the cover opens the book.
+        m_x.click(alpha.first().center());
+        ASSERT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-")) << app.log().toStdString();
+        waitForReader(app, 1);
+        screenshot(QString::fromLatin1(c.name) + QStringLiteral("-opened"));
+        EXPECT_TRUE(app.stop());
+    }
 }
 
 } // namespace

@@ -68,12 +68,14 @@ void BookOptionsMenuCoordinator::addRow(const QString &title, std::function<void
 {
     auto *button = new QPushButton(title, m_popup);
     button->setFlat(true);
+    // Return and Enter choose the focused row, as Space does.
+    button->setAutoDefault(true);
     button->setToolTip(title);
     button->setAccessibleName(title);
     button->setFixedHeight(22 + 8);
     button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 16px; color: #1C1C1C; }"
-                                         "QPushButton:hover, QPushButton:focus { background: palette(highlight);"
-                                         " color: palette(highlighted-text); }"));
+                                         "QPushButton:hover, QPushButton:focus { background: #006C94; color: white;"
+                                         " border: none; border-radius: 4px; }"));
     std::weak_ptr<bool> alive = m_alive;
     QObject::connect(button, &QPushButton::clicked, button, [this, alive, action] {
         if (alive.expired())

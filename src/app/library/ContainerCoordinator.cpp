@@ -11,6 +11,7 @@
 #include "app/library/views/LibraryColors.h"
 #include "app/library/views/LibraryViews.h"
 #include "app/shell/windows/MainViewController.h"
+#include "app/views/dragdrop/DragAndDropView.h"
 #include "app/views/animation/AnimationContext.h"
 
 #include <QCoreApplication>
@@ -69,8 +70,9 @@ void LibraryRootViewController::selectPreviousFavoriteAfterRemoval()
 
 QWidget *LibraryRootViewController::loadView()
 {
-    auto *root = new QWidget;
+    auto *root = new DragAndDropView;
     root->setObjectName(QStringLiteral("libraryRoot"));
+    root->setDragAndDropDelegate(this);
     root->setAutoFillBackground(true);
     librarycolors::followAppearance(root, [root] {
         librarycolors::setColors(root, librarycolors::named("PaletteTOCBackground", "#f6f8fc"),
@@ -143,11 +145,19 @@ bool LibraryRootViewController::isOverlayShowing() const
     return m_overlay && m_overlay->isVisible();
 }
 
+void LibraryRootViewController::setWindowTitle(const QString &title)
+{
+    LibraryWindowHost *host = m_libraryCoordinator ? m_libraryCoordinator->windowHost() : nullptr;
+    if (host && host->setWindowTitle(title))
+        return;
+    if (QWidget *window = view()->window())
+        window->setWindowTitle(title);
+}
+
 void LibraryRootViewController::select(const Tab &tab)
 {
     view();
-    if (QWidget *window = view()->window())
-        window->setWindowTitle(tabTitle(tab).isEmpty() ? tr("My Library") : tabTitle(tab));
+    setWindowTitle(tabTitle(tab).isEmpty() ? tr("My Library") : tabTitle(tab));
     if (tab.kind == Tab::Kind::explore && showExplore) {
         if (m_placeholder)
             m_placeholder->hide();
@@ -185,7 +195,30 @@ void LibraryRootViewController::search(const QString &, PreferedSearchResults)
 
 void LibraryRootViewController::setDragAndDropDisabled(bool disabled)
 {
+    if (auto *dropView = qobject_cast<DragAndDropView *>(view()))
+        dropView->setDragAndDropDisabled(disabled);
     view()->setAcceptDrops(!disabled);
+}
+
+void LibraryRootViewController::focusShownShelf()
+{
+    for (ViewController *shelf : {m_myLibraryShelf.data(), m_favoritesShelf.data()}) {
+        if (shelf && shelf->isViewLoaded() && shelf->view()->isVisibleTo(view())) {
+            LibraryViews::focusShelf(shelf);
+            return;
+        }
+    }
+}
+
+bool LibraryRootViewController::canOpenFiles() const
+{
+    return m_libraryCoordinator && m_libraryCoordinator->windowHost();
+}
+
+void LibraryRootViewController::openFiles(const QList<QUrl> &files)
+{
+    if (LibraryWindowHost *host = m_libraryCoordinator ? m_libraryCoordinator->windowHost() : nullptr)
+        host->openDroppedFiles(files);
 }
 
 // The coordinator.

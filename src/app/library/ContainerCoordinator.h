@@ -2,6 +2,7 @@
 
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWebViewController.h"
+#include "app/views/dragdrop/DragAndDropDelegate.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
 
@@ -24,8 +25,9 @@ enum class PreferedSearchResults : quint8;
 
 // The library window's root: the page area (one page per tab) and the
 // full-window overlay. The library views and the home screen give it their
-// pages; until they do, a page names its tab.
-class LibraryRootViewController : public ViewController
+// pages; until they do, a page names its tab. Book files dropped anywhere on
+// it are imported through the window.
+class LibraryRootViewController : public ViewController, public DragAndDropDelegate
 {
     Q_OBJECT
 
@@ -50,6 +52,11 @@ public:
     ViewController *shelf(Tab::Kind kind) const;
     // Drops the book files and drags while a panel lies over the library.
     void setDragAndDropDisabled(bool disabled);
+    // Puts the keyboard in the shelf shown now (its selected card).
+    void focusShownShelf();
+
+    bool canOpenFiles() const override;
+    void openFiles(const QList<QUrl> &files) override;
 
     std::function<void(const Tab &)> showExplore;
 
@@ -57,6 +64,8 @@ protected:
     QWidget *loadView() override;
 
 private:
+    void setWindowTitle(const QString &title);
+
     QPointer<QWidget> m_mainView;
     QPointer<QWidget> m_overlay;
     QPointer<QLabel> m_overlayTitle;

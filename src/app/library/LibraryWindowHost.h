@@ -7,6 +7,7 @@
 #include <QCoroTask>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace tessellor {
@@ -38,6 +39,11 @@ public:
     virtual void showLibraryWindow() = 0;
     // Book files are imported, any other address is handled as a book link.
     virtual QCoro::Task<> openFiles(QList<QUrl> urls) = 0;
+    // Book files dropped on the library are imported.
+    virtual QCoro::Task<> openDroppedFiles(QList<QUrl> urls) { return openFiles(std::move(urls)); }
+    // Titles the library window (the window manager adds what it adds to
+    // every title); false when the host leaves the title to the caller.
+    virtual bool setWindowTitle(const QString &) { return false; }
     // Closes every window but the library, stops the library and, when
     // `signOut`, signs the account out.
     virtual void onSignOut(bool signOut) = 0;

@@ -12,6 +12,7 @@
 #include "app/shell/quitting/QuitBridge.h"
 #include "app/shell/windows/ScreenPlaceholderViewController.h"
 #include "app/account/UserViewModel.h"
+#include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWindowHost.h"
@@ -21,7 +22,6 @@
 #include "app/windows/BookFileImport.h"
 #include "app/windows/DocumentWindow.h"
 #include "app/windows/LibraryBooks.h"
-#include "app/windows/PlainLibraryViewController.h"
 #include "app/windows/TabHost.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/Session.h"
@@ -36,7 +36,6 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeySequence>
-#include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -113,6 +112,25 @@ public:
     {
         if (m_manager)
             co_await m_manager->openFiles(std::move(urls));
+    }
+
+    QCoro::Task<> openDroppedFiles(QList<QUrl> urls) override
+    {
+        QStringList paths;
+        for (const QUrl &url : std::as_const(urls)) {
+            if (url.isLocalFile())
+                paths << url.toLocalFile();
+        }
+        if (m_manager && !paths.isEmpty())
+            co_await m_manager->open(OpenRequest::files(paths, OpenSource::dragAndDrop));
+    }
+
+    bool setWindowTitle(const QString &title) override
+    {
+        if (!m_manager)
+            return false;
+        m_manager->setLibraryWindowTitle(title);
+        return true;
     }
 
     void onSignOut(bool signOut) override
@@ -546,9 +564,7 @@ void WindowManager::startLibrary(UserViewModel *userViewModel, const std::shared
     observeLibrary();
     startLibraryModel(userViewModel, config);
     WindowController::startLibrary(userViewModel, config);
-    const QString title = tr("Home");
-    const bool development = config && int(config->getServiceTarget()) == 0;
-    window()->setWindowTitle(development ? title + QStringLiteral(" - Development Server") : title);
+    setLibraryWindowTitle(tr("Home"));
     PM_LOG("...started Session");
 }
 
@@ -612,26 +628,43 @@ void WindowManager::startLibraryModel(UserViewModel *userViewModel, const std::s
         userViewModel ? userViewModel->links().publisher() : noLinks.publisher());
     m_libraryViewModel->onLicenseUpdated = [] {};
     m_libraryViewModel->onDidHandleLink = [] {};
+    // No home screen yet: the library opens on My Library.
+    m_libraryViewModel->setSelectedTab(Tab::myLibrary());
     if (!m_libraryHost)
         m_libraryHost = std::make_unique<LibraryHost>(*this);
-    m_libraryCoordinatorRoot = std::make_unique<ViewController>();
     m_libraryCoordinator = std::make_unique<LibraryCoordinator>(brand);
     m_libraryCoordinator->setWindowHost(m_libraryHost.get());
     m_libraryCoordinator->setLibraryViewModel(m_libraryViewModel.get());
-    m_libraryCoordinator->setMainViewController(m_libraryCoordinatorRoot.get());
+    // The library shows its screens in the library window: the loading
+    // screen at once, its root with the shelves on the next turn. The menu
+    // commands about books reach it through the same main view controller.
+    m_libraryCoordinator->setMainViewController(mainViewController());
     if (userViewModel)
         m_libraryCoordinator->setDrillwiseEnabledPublisher(userViewModel->drillwiseIsEnabled().publisher());
     m_libraryCoordinator->start();
-    // The menu commands about books reach the library.
-    mainViewController()->setLibraryCoordinator(m_libraryCoordinator.get());
+}
+
+void WindowManager::setLibraryWindowTitle(const QString &title)
+{
+    const auto config = appConfig();
+    const bool development = config && int(config->getServiceTarget()) == 0;
+    window()->setWindowTitle(development ? title + QStringLiteral(" - Development Server") : title);
 }
 
 void WindowManager::stopLibraryModel()
 {
+    QPointer<ViewController> root;
     if (m_libraryCoordinator) {
+        if (ContainerCoordinator *container = m_libraryCoordinator->containerCoordinator())
+            root = container->topViewController();
         m_libraryCoordinator->stop();
         if (mainViewController())
             mainViewController()->setLibraryCoordinator(nullptr);
+    }
+    // The library's root and its shelves go with the library they show.
+    if (root) {
+        root->removeFromParentViewController();
+        root->deleteLater();
     }
     // The library may be the one asking (sign-out from its own command): its
     // objects go once that call has returned.
@@ -639,8 +672,6 @@ void WindowManager::stopLibraryModel()
         coordinator->deleteLater();
     if (auto *model = m_libraryViewModel.release())
         model->deleteLater();
-    if (auto *root = m_libraryCoordinatorRoot.release())
-        root->deleteLater();
 }
 
 std::shared_ptr<BookViewModel> WindowManager::bookViewModel(const std::shared_ptr<tessellor::Book> &book)
@@ -661,40 +692,36 @@ std::shared_ptr<BookViewModel> WindowManager::bookViewModel(const std::shared_pt
     return std::make_shared<BookViewModel>(book);
 }
 
-// The one place where the library window's screen is made.
+// The one place where the library window's screen is made: the library's
+// root, which the library coordinator places in the window's main view
+// controller itself (null until it has).
 ViewController *WindowManager::makeLibraryScreen()
 {
-    if (m_libraryScreenFactory) {
-        if (ViewController *screen = m_libraryScreenFactory(*this))
-            return screen;
-    }
-    // The books of the library as a plain list. A book chosen in it takes
-    // the library's road: its model opens it, or downloads it and then opens it.
-    QPointer<WindowManager> self(this);
-    return new PlainLibraryViewController(
-        m_books,
-        [self](const OpenRequest &request) {
-            if (!self)
-                return;
-            if (request.kind == OpenRequest::Kind::book && self->m_libraryCoordinator) {
-                if (auto model = self->m_libraryCoordinator->bookViewModel(request.bookId)) {
-                    self->m_libraryCoordinator->openOrDownload(model);
-                    return;
-                }
-            }
-            self->open(request);
-        },
-        this);
+    ContainerCoordinator *container = m_libraryCoordinator ? m_libraryCoordinator->containerCoordinator() : nullptr;
+    return container ? container->topViewController() : nullptr;
 }
 
 void WindowManager::showLibraryScreen()
 {
     ViewController *screen = makeLibraryScreen();
+    if (!screen) {
+        // The library places its root on the turn after it started: the
+        // screen is taken once it is there.
+        if (m_libraryCoordinator && !m_libraryCoordinator->containerCoordinator()) {
+            QPointer<WindowManager> self(this);
+            QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator.get();
+            QTimer::singleShot(0, this, [self, coordinator] {
+                if (self && coordinator && self->m_libraryCoordinator.get() == coordinator)
+                    self->showLibraryScreen();
+            });
+        }
+        return;
+    }
     presentScreen(screen);
     restoreSavedWindowSize();
     m_saveWindowResizes = true;
-    m_plainLibrary = qobject_cast<PlainLibraryViewController *>(screen);
     showLibraryWindow();
+    PM_LOG("library screen shown");
 }
 
 void WindowManager::onSignOut(bool signOut)
@@ -1013,15 +1040,20 @@ void WindowManager::showLibraryWindow()
 {
     WindowController::showLibraryWindow();
     QWidget *page = m_libraryTabs->currentPage();
-    if (auto *content = qobject_cast<WindowContent *>(page))
+    if (auto *content = qobject_cast<WindowContent *>(page)) {
         content->setFocus();
-    else if (m_plainLibrary && m_plainLibrary->bookList())
-        m_plainLibrary->bookList()->setFocus();
+        return;
+    }
+    ContainerCoordinator *container = m_libraryCoordinator ? m_libraryCoordinator->containerCoordinator() : nullptr;
+    if (LibraryRootViewController *root = container ? container->topViewController() : nullptr)
+        root->focusShownShelf();
 }
 
 void WindowManager::showFavorites()
 {
     m_libraryTabs->setCurrentPage(m_libraryTabs->page(0));
+    if (m_libraryViewModel)
+        m_libraryViewModel->setSelectedTab(Tab::favorites());
     showLibraryWindow();
 }
 

@@ -31,7 +31,6 @@ class DocumentWindow;
 class LibraryBooks;
 class LibraryCoordinator;
 class LibraryViewModel_V2;
-class PlainLibraryViewController;
 class TabHost;
 
 // The controller of the library window and of every window beside it.
@@ -67,10 +66,6 @@ public:
     // The seams through which the other subsystems put in their screens.
     void setContentFactory(std::shared_ptr<WindowContentFactory> factory);
     using ScreenFactory = std::function<ViewController *(WindowManager &controller)>;
-    // The library window's screen while signed in. It reaches the library
-    // through libraryCoordinator(); without a factory (or when it gives
-    // none) the plain list of the library's books is shown.
-    void setLibraryScreenFactory(ScreenFactory factory) { m_libraryScreenFactory = std::move(factory); }
     void setSignInScreenFactory(ScreenFactory factory) { m_signInScreenFactory = std::move(factory); }
 
     // The user's window settings.
@@ -214,6 +209,8 @@ private:
     void startLibraryModel(UserViewModel *userViewModel, const std::shared_ptr<AppConfiguration> &config);
     void stopLibraryModel();
     ViewController *makeLibraryScreen();
+    // Titles the library window, the development server named after the title.
+    void setLibraryWindowTitle(const QString &title);
     void startFrameSaving();
     std::vector<WindowSnapshotEntry> snapshot() const;
     std::shared_ptr<tessellor::LibraryService> libraryService() const;
@@ -223,7 +220,6 @@ private:
     Dependency<AnonymousUserStorageEntityClient> m_store;
     Dependency<AnalyticsClient> m_analytics;
     std::shared_ptr<WindowContentFactory> m_contentFactory;
-    ScreenFactory m_libraryScreenFactory;
     ScreenFactory m_signInScreenFactory;
     TabHost *m_libraryTabs = nullptr;
     QList<QPointer<DocumentWindow>> m_documentWindows;
@@ -233,10 +229,6 @@ private:
     std::unique_ptr<LibraryHost> m_libraryHost;
     std::unique_ptr<LibraryViewModel_V2> m_libraryViewModel;
     std::unique_ptr<LibraryCoordinator> m_libraryCoordinator;
-    // Where the library coordinator places its own root while the library
-    // window shows the library screen; it is never shown.
-    std::unique_ptr<ViewController> m_libraryCoordinatorRoot;
-    QPointer<PlainLibraryViewController> m_plainLibrary;
     SecondaryWindowStateManager m_windowState;
     std::unique_ptr<BookHistory> m_recentHistory;
     std::unique_ptr<BookHistory> m_openHistory;

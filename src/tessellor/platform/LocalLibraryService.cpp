@@ -15,6 +15,8 @@
 #include "tessellor/platform/SafePath.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 
+#include <algorithm>
 #include <set>
 
 namespace tessellor {
@@ -505,18 +508,30 @@ QCoro::Task<void> LocalLibraryService::download(QString fqid, ProgressHandler pr
             Qt::QueuedConnection);
     };
 
+    const qint64 rateLimit = m_downloadRateLimit;
     QFuture<CopyResult> copying = QtConcurrent::run([=]() {
         QFile in(sourcePath);
         QFile out(partial);
         if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return CopyResult::failed;
         QCryptographicHash hash(QCryptographicHash::Sha256);
-        QByteArray buffer(256 * 1024, Qt::Uninitialized);
+        // A limited rate copies in small steps, each when its time has come.
+        const qint64 chunk = rateLimit > 0 ? std::clamp<qint64>(rateLimit / 20, 1024, 256 * 1024) : 256 * 1024;
+        QByteArray buffer(chunk, Qt::Uninitialized);
+        QElapsedTimer clock;
+        clock.start();
         qint64 copied = 0;
         int lastPercent = -1;
         for (;;) {
             if (cancelled->load())
                 return CopyResult::cancelled;
+            if (rateLimit > 0) {
+                const qint64 due = copied * 1000 / rateLimit;
+                if (clock.elapsed() < due) {
+                    QThread::msleep(quint64(std::min<qint64>(50, due - clock.elapsed())));
+                    continue;
+                }
+            }
             const qint64 n = in.read(buffer.data(), buffer.size());
             if (n < 0)
                 return CopyResult::failed;

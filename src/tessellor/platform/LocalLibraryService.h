@@ -56,6 +56,9 @@ public:
     void noteBookActivity(const QString &fqid) override;
 
     QString sideLoadedFolder() const;
+    // Holds downloads to at most this many bytes a second (0: as fast as the
+    // copy goes), as a slow network would: a developer setting.
+    void setDownloadRateLimit(qint64 bytesPerSecond) { m_downloadRateLimit = qMax<qint64>(0, bytesPerSecond); }
 
 Q_SIGNALS:
     // A scan of the side-loaded folder has ended.
@@ -78,6 +81,7 @@ private:
     QStringList m_knownLicences;
     bool m_scanning = false;
     QHash<QString, std::shared_ptr<std::atomic<bool>>> m_downloads;
+    qint64 m_downloadRateLimit = 0;
 };
 
 } // namespace tessellor

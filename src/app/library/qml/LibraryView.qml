@@ -62,10 +62,19 @@ Rectangle {
             progress: model.progress
             cardLabel: model.cardLabel
             onPrimaryAction: if (model.isEBook) shelf.openOrDownload(row)
-            onMenuRequested: (anchor) => shelf.showMenu(row, anchor)
+            onMenuRequested: (anchor) => {
+                optionsMenu.openAt(anchor)
+                shelf.showMenu(row, anchor)
+            }
             focus: GridView.isCurrentItem
         }
         Keys.onReturnPressed: if (currentItem) shelf.openOrDownload(currentIndex)
+        // A live scroll closes the options menu.
+        onMovementStarted: shelf.options.dismiss()
+    }
+    BookOptionsMenu {
+        id: optionsMenu
+        options: shelf.options
     }
     NullLibraryView {
         objectName: "nullLibrary"

@@ -2,6 +2,7 @@
 
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryUi.h"
+#include "app/library/qml/QmlBookOptions.h"
 #include "app/library/qml/QmlCoverImageProvider.h"
 #include "app/library/views/BookFacts.h"
 #include "app/library/views/LibraryColors.h"
@@ -150,6 +151,7 @@ QmlLibraryShelf::QmlLibraryShelf(const std::optional<QString> &groupName, Librar
     : QObject(parent)
     , m_groupName(groupName)
     , m_coordinator(coordinator)
+    , m_options(new QmlBookOptions(coordinator, this))
 {
     if (!coordinator)
         return;
@@ -165,14 +167,7 @@ QmlLibraryShelf::QmlLibraryShelf(const std::optional<QString> &groupName, Librar
         .store(m_subscriptions);
 }
 
-QmlLibraryShelf::~QmlLibraryShelf()
-{
-    if (m_coordinator && m_coordinator->bookOptionsMenuCoordinator()
-        && m_coordinator->bookOptionsMenuCoordinator()->bookCardHandler() == this) {
-        m_coordinator->bookOptionsMenuCoordinator()->close();
-        m_coordinator->bookOptionsMenuCoordinator()->setBookCardHandler(nullptr);
-    }
-}
+QmlLibraryShelf::~QmlLibraryShelf() = default;
 
 QString QmlLibraryShelf::heading() const
 {
@@ -201,43 +196,35 @@ void QmlLibraryShelf::openOrDownload(int row)
         book->openOrDownload();
 }
 
-void QmlLibraryShelf::performPrimaryAction()
+QObject *QmlLibraryShelf::optionsObject() const
 {
-    if (m_menuBook)
-        m_menuBook->openOrDownload();
+    return m_options;
 }
 
-void QmlLibraryShelf::showMenu(int row, QQuickItem *anchor)
+void QmlLibraryShelf::showMenu(int row, QQuickItem *)
 {
     const auto book = m_model.book(row);
-    BookOptionsMenuCoordinator *menu = m_coordinator ? m_coordinator->bookOptionsMenuCoordinator() : nullptr;
-    if (!book || !menu || !m_host)
+    if (!book || !m_coordinator)
         return;
     m_menuBook = book;
-    // A stand-in for the three-dot button among the widgets: the menu opens
-    // beside it and the focus comes back to the library's view.
-    if (!m_menuAnchor) {
+    // The panels opened from the menu give the focus back to the library's view.
+    if (!m_menuAnchor && m_host) {
         m_menuAnchor = new QWidget(m_host);
         m_menuAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
         m_menuAnchor->setFocusPolicy(Qt::StrongFocus);
+        m_menuAnchor->resize(0, 0);
     }
-    if (anchor) {
-        const QPointF topLeft = anchor->mapToScene(QPointF(0, 0));
-        m_menuAnchor->setGeometry(QRect(topLeft.toPoint(), QSize(int(anchor->width()), int(anchor->height()))));
-    }
-    m_menuAnchor->show();
-    menu->setBookCardHandler(this);
-    menu->setMenuButton(m_menuAnchor);
+    // The favourite row needs the book's place in Favorites first.
     QPointer<QmlLibraryShelf> self(this);
     [](QPointer<QmlLibraryShelf> self, std::shared_ptr<BookViewModel> book) -> QCoro::Task<> {
-        co_await book->refreshFavoriteStatus();
+        try {
+            co_await book->refreshFavoriteStatus();
+        } catch (const std::exception &) {
+            // The menu opens with the place in Favorites last known.
+        }
         if (!self || !self->m_coordinator || self->m_menuBook != book)
             co_return;
-        BookOptionsMenuCoordinator *menu = self->m_coordinator->bookOptionsMenuCoordinator();
-        if (!menu || menu->bookCardHandler() != self.data())
-            co_return;
-        menu->showMenu();
-        menu->focusFirstItem();
+        self->m_options->show(book, self->m_menuAnchor ? self->m_menuAnchor.data() : self->m_host.data());
     }(self, book);
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/library/BookOptionsMenuCoordinator.h"
 #include "app/reader/BookViewModel.h"
 #include "base/Reactive.h"
 
@@ -19,6 +18,7 @@ class QQuickItem;
 namespace pagemoor {
 
 class LibraryCoordinator;
+class QmlBookOptions;
 
 // The books of one shelf for the QML build: one row per book with its
 // title, edition, kinds, download state and cover address. A row changes
@@ -91,7 +91,7 @@ signals:
 // books, heading, count and Store switch, and the actions of its controls,
 // which go where the widget build's go (the library coordinator, the
 // support and store pages, the book's own primary action).
-class QmlLibraryShelf : public QObject, public BookCardHandlerProtocol
+class QmlLibraryShelf : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(QAbstractItemModel *books READ books CONSTANT)
@@ -101,6 +101,7 @@ class QmlLibraryShelf : public QObject, public BookCardHandlerProtocol
     Q_PROPERTY(bool isMyLibrary READ isMyLibrary CONSTANT)
     Q_PROPERTY(bool shopNowEnabled READ shopNowEnabled CONSTANT)
     Q_PROPERTY(QString libraryDescription READ libraryDescription CONSTANT)
+    Q_PROPERTY(QObject *options READ optionsObject CONSTANT)
 
 public:
     QmlLibraryShelf(const std::optional<QString> &groupName, LibraryCoordinator *coordinator,
@@ -120,13 +121,12 @@ public:
     Q_INVOKABLE void openOrDownload(int row);
     // The options menu of a book, beside `anchor` (the three-dot button).
     Q_INVOKABLE void showMenu(int row, QQuickItem *anchor);
+    // The options menu the QML shows.
+    QmlBookOptions *options() const { return m_options; }
+    QObject *optionsObject() const;
     Q_INVOKABLE void store();
     Q_INVOKABLE void topPressed();
     Q_INVOKABLE void bottomPressed();
-
-    // BookCardHandlerProtocol: the book whose menu is open.
-    std::shared_ptr<BookViewModel> cardBookViewModel() const override { return m_menuBook; }
-    void performPrimaryAction() override;
 
     // The widget the QML is shown in, for placing the menu.
     void setHostWidget(QWidget *widget) { m_host = widget; }
@@ -145,6 +145,7 @@ private:
     std::shared_ptr<BookViewModel> m_menuBook;
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_menuAnchor;
+    QmlBookOptions *m_options = nullptr;
     base::CancellableSet m_subscriptions;
 };
 

@@ -69,6 +69,8 @@ QWidget *QmlShelfViewController::loadView()
     layout->setContentsMargins(0, 0, 0, 0);
     m_quick = makeLibraryQuickWidget(QUrl(QStringLiteral("qrc:/pagemoor/library/LibraryView.qml")),
                                      QStringLiteral("shelf"), m_shelf, root);
+    // Book files dropped on the shelf go to the library window's root.
+    m_quick->setAcceptDrops(false);
     layout->addWidget(m_quick);
     m_shelf->setHostWidget(m_quick);
     return root;

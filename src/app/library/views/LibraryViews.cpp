@@ -3,10 +3,14 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/qml/QmlShelfViewController.h"
+#include "app/library/views/BookCardGrid.h"
 #include "app/library/views/BookListViewController.h"
+#include "app/library/views/NullLibraryView.h"
 #include "app/library/views/ViewPanelViewController.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
+#include <QQuickWidget>
 #include <QSettings>
 #include <QUrl>
 
@@ -54,6 +58,25 @@ void LibraryViews::openWebAddress(LibraryCoordinator *coordinator, const std::op
     const QUrl url(*address, QUrl::StrictMode);
     if (LibraryUi::isWebAddress(url))
         coordinator->ui().openURL(url);
+}
+
+void LibraryViews::focusShelf(ViewController *shelf)
+{
+    if (auto *widgets = qobject_cast<BookListViewController *>(shelf)) {
+        // The grid selects its card (the first one the first time), or the empty shelf its first button.
+        if (BookCardGrid *grid = widgets->grid(); grid && grid->isVisibleTo(widgets->view()))
+            grid->setFocus(Qt::TabFocusReason);
+        else if (NullLibraryView *empty = widgets->nullLibraryView())
+            empty->topButton()->setFocus(Qt::TabFocusReason);
+        return;
+    }
+    if (auto *qml = qobject_cast<QmlShelfViewController *>(shelf); qml && qml->quickWidget()) {
+        qml->quickWidget()->setFocus(Qt::TabFocusReason);
+        if (QQuickItem *root = qml->quickWidget()->rootObject()) {
+            if (auto *grid = root->property("grid").value<QQuickItem *>(); grid && grid->isVisible())
+                grid->forceActiveFocus(Qt::TabFocusReason);
+        }
+    }
 }
 
 void LibraryViews::selectPreviousItemAfterRemoval(ViewController *favoritesShelf)

@@ -29,6 +29,8 @@ public:
     // Opens `address` in the browser through the coordinator when it is an
     // http or https page; anything else opens nothing.
     static void openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address);
+    // Puts the keyboard in the shelf: its selected card, or the empty shelf's first button.
+    static void focusShelf(ViewController *shelf);
     // A book is leaving Favorites: the shelf's remembered selection moves one card back.
     static void selectPreviousItemAfterRemoval(ViewController *favoritesShelf);
 };

@@ -226,10 +226,14 @@ void WindowController::configureServices()
         });
     auto config = std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"));
     tessellor::TessellorSession::configure(config, true);
-    tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
+    const auto platform = tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
     // A developer setting holds the application offline, to try its offline screens.
     if (settings.value(QStringLiteral("DeveloperNetworkOffline"), false).toBool())
         tessellor::TessellorNetworkMonitor::shared()->setForcedOnline(false);
+    // Another one slows downloads down to a rate in bytes a second, to watch their progress.
+    if (const qint64 rate = settings.value(QStringLiteral("DeveloperDownloadRate"), 0).toLongLong();
+        rate > 0 && platform && platform->libraryService())
+        platform->libraryService()->setDownloadRateLimit(rate);
 }
 
 void WindowController::startCoordinator()

@@ -1,4 +1,4 @@
-#include "XInput.h"
+#include "support/XInput.h"
 
 #include <QThread>
 

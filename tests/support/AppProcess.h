@@ -2,13 +2,15 @@
 // run on: a home of its own (HOME and the XDG folders in the test's
 // temporary folder), a running application whose log lines the test waits
 // for, and the test's side of the screen: real input, windows found by
-// their titles, screenshots of what a person sees.
+// their titles, the library's book cards found by their covers, screenshots
+// of what a person sees. The test program defines PAGEMOOR_APP_PATH.
 #pragma once
 
-#include "XInput.h"
 #include "support/RuntimeFolder.h"
+#include "support/ScreenRegions.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
+#include "support/XInput.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,7 +19,6 @@
 #include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QApplication>
 #include <QTest>
 
 #include <csignal>
@@ -31,7 +32,8 @@ namespace apptest {
 class AppHome
 {
 public:
-    AppHome()
+    // `settings`: lines of the application's settings ("Appearance=2").
+    explicit AppHome(const QStringList &settings = {})
     {
         const QString root = m_dir.path();
         m_environment = QProcessEnvironment::systemEnvironment();
@@ -46,9 +48,9 @@ public:
         m_environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
         // The one-time offer to become the default EPUB reader was answered already.
         QDir().mkpath(root + "/config/Pagemoor");
-        QFile settings(root + "/config/Pagemoor/Pagemoor.conf");
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write("[General]\nDefaultEPUBPromptShown=true\n");
+        QFile file(root + "/config/Pagemoor/Pagemoor.conf");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[General]\nDefaultEPUBPromptShown=true\n" + settings.join(QLatin1Char('\n')).toUtf8() + "\n");
     }
 
     bool isValid() const { return m_dir.isValid() && m_runtime.isValid(); }
@@ -64,11 +66,15 @@ public:
 class RunningApplication
 {
 public:
-    explicit RunningApplication(AppHome &home, const QStringList &arguments = {}) : m_home(home)
+    // `channels`: what becomes of the application's output (by default its
+    // errors show in the test's output; MergedChannels keeps all of it for output()).
+    explicit RunningApplication(AppHome &home, const QStringList &arguments = {},
+                                QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
+        : m_home(home)
     {
         m_logStart = allLogs().size();
         m_process.setProcessEnvironment(home.m_environment);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.setProcessChannelMode(channels);
         m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), arguments);
     }
 
@@ -87,13 +93,44 @@ public:
 
     int count(const QString &line) const { return int(log().count(line)); }
 
-    bool waitForLog(const QString &line, int times = 1, int ms = 30000) const
+    // Waits for the `times`th line holding `line`; gives up early when the application has ended.
+    bool waitForLog(const QString &line, int times = 1, int ms = 40000) const
     {
-        return QTest::qWaitFor([&] { return count(line) >= times; }, ms);
+        QTest::qWaitFor([&] { return count(line) >= times || m_process.state() == QProcess::NotRunning; }, ms);
+        return count(line) >= times;
     }
 
     // Ends the application as the desktop does at logout.
     void terminate() { ::kill(static_cast<pid_t>(m_process.processId()), SIGTERM); }
+    // Ends it so and waits: whether it ended cleanly (exit code 0) within 20 s.
+    bool stop()
+    {
+        if (!isRunning())
+            return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        terminate();
+        if (!m_process.waitForFinished(20000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+            return false;
+        }
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    // What the application wrote (with MergedChannels: all of it).
+    QString output()
+    {
+        m_output += QString::fromUtf8(m_process.readAll());
+        return m_output;
+    }
+    // Hands `argument` (a file or a link) to the running application as a
+    // second launch does: whether that launch ended handing it over.
+    bool handOver(const QString &argument)
+    {
+        QProcess second;
+        second.setProcessEnvironment(m_home.m_environment);
+        second.start(QStringLiteral(PAGEMOOR_APP_PATH), {argument});
+        return second.waitForFinished(20000) && second.exitCode() == 0;
+    }
     // Ends it as a crash or `kill -9` does: nothing of it runs afterwards.
     void killHard()
     {
@@ -106,6 +143,8 @@ public:
     qsizetype m_logStart = 0;
 
 private:
+    QString m_output;
+
     QString allLogs() const
     {
         QString text;
@@ -152,6 +191,15 @@ protected:
         ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
     }
 
+    // What the person sees at this moment, for something that moves (a
+    // download's progress), saved for eyes.
+    void screenshotNow(const QString &name)
+    {
+        const QImage image = m_x.grabScreen();
+        ASSERT_FALSE(image.isNull());
+        ASSERT_TRUE(image.save(m_artifacts + "/" + name + ".png"));
+    }
+
     // Runs `action` (a click or a key) and waits until the menu it opens is on
     // the screen: one viewable window more than before.
     ::testing::AssertionResult menuOpens(const std::function<void()> &action)
@@ -175,26 +223,97 @@ protected:
         return QTest::qWaitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
     }
 
-    // The library window, titled "Home" (with the development server named after it).
-    std::optional<QRect> libraryWindow(int ms = 60000)
+    // Keys go to the window under the pointer.
+    void pointInto(const QRect &frame) { m_x.moveTo(frame.center()); }
+
+    // The library window, titled with its shelf (and the development server
+    // after it, when the application uses that), once it has its size and
+    // place: the library grows and places its window as its screen comes up.
+    std::optional<QRect> waitForLibrary(int ms = 60000)
     {
+        const auto find = [&] {
+            auto frame = m_x.windowFrame(QStringLiteral("My Library"));
+            return frame ? frame : m_x.windowFrame(QStringLiteral("My Library - Development Server"));
+        };
         std::optional<QRect> frame;
+        QTest::qWaitFor([&] { return (frame = find()).has_value(); }, ms);
+        if (!frame)
+            return frame;
         QTest::qWaitFor(
             [&] {
-                frame = m_x.windowFrame(QStringLiteral("Home"));
-                if (!frame)
-                    frame = m_x.windowFrame(QStringLiteral("Home - Development Server"));
-                return frame.has_value();
+                QTest::qWait(300); // the frame holds still for this long
+                const auto now = find();
+                const bool still = now == frame;
+                frame = now;
+                return still && frame.has_value();
             },
-            ms);
+            10000);
         return frame;
     }
 
+    // Puts the keys on the library's card at `index` (in reading order):
+    // Window > Library gives the shown shelf the keyboard, Home selects its
+    // first card, the right arrow the next ones.
+    void focusCard(const QRect &library, int index)
+    {
+        pointInto(library);
+        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        m_x.key(QStringLiteral("Home"));
+        for (int i = 0; i < index; ++i)
+            m_x.key(QStringLiteral("Right"));
+    }
+
+    // Opens (or downloads) the book of the card at `index` with the keys: in
+    // the widget build Return opens the card's options menu and Return
+    // chooses its first item (Open, Download); in the QML build Return acts
+    // on the card itself.
+    ::testing::AssertionResult openCardByKeys(const QRect &library, int index, bool qml = false)
+    {
+        focusCard(library, index);
+        if (qml) {
+            m_x.key(QStringLiteral("Return"));
+            return ::testing::AssertionSuccess();
+        }
+        if (!menuOpens([&] { m_x.key(QStringLiteral("Return")); }))
+            return ::testing::AssertionFailure() << "the card's options menu did not open";
+        m_x.key(QStringLiteral("Return"));
+        return ::testing::AssertionSuccess();
+    }
+
+    // The covers on the screen within `frame` whose pixels pass `match`, in
+    // reading order, once the screen has settled.
+    QList<QRect> covers(const QRect &frame, const std::function<bool(const QColor &)> &match)
+    {
+        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        return testsupport::regionsOf(screen, frame, match, QSize(120, 160));
+    }
+
+    // Waits for at least `count` covers passing `match` within `frame`.
+    QList<QRect> waitForCovers(const QRect &frame, const std::function<bool(const QColor &)> &match, int count = 1,
+                               int ms = 30000)
+    {
+        QList<QRect> found;
+        QTest::qWaitFor([&] { return (found = covers(frame, match)).size() >= count; }, ms);
+        return found;
+    }
+
+    // The book without a cover of its own shows the library's default cover,
+    // a deep blue.
+    static bool isDefaultCover(const QColor &color)
+    {
+        return color.red() < 60 && color.blue() > 80 && color.blue() > color.red() + 60 && color.green() > 40
+            && color.green() < color.blue();
+    }
+
+    // The widget build's card of a cover: its three-dot options button lies
+    // below the cover's right edge (the card is 238 by 456, its cover centred
+    // 119 by 155 from its corner, the button's centre at 218 by 432).
+    static QPoint cardMenuButton(const QRect &cover) { return cover.center() + QPoint(218 - 119, 432 - 155); }
+
     // A new person makes an account on the platform's sign-in page (past the
     // e-mail field, the password and the button to the registration link)
-    // and is signed in; the library window is up with the catalogue's books.
-    ::testing::AssertionResult registerAndSignIn(const RunningApplication &app, const QString &email,
-                                                 const QString &password)
+    // and is signed in: the library window shows the catalogue's books.
+    ::testing::AssertionResult registerAndSignIn(const RunningApplication &app, const QString &email, const QString &password)
     {
         if (!app.waitForLog("The sign-in page is shown", 1, 60000))
             return ::testing::AssertionFailure() << "no sign-in page\n" << app.log().toStdString();
@@ -217,15 +336,10 @@ protected:
         m_x.type(password);
         screenshot(QStringLiteral("01-registration"));
         m_x.key(QStringLiteral("Return"));
-        if (!app.waitForLog("signedIn: true", 1, 60000))
-            return ::testing::AssertionFailure() << "not signed in\n" << app.log().toStdString();
-        if (!libraryWindow())
-            return ::testing::AssertionFailure() << "no library window\n" << app.log().toStdString();
-        if (!app.waitForLog("library books: ", 1, 60000))
-            return ::testing::AssertionFailure() << "no books\n" << app.log().toStdString();
-        // The last session's books (none) have been looked for: a book opened from here on is remembered.
-        if (!app.waitForLog("have bookOpenHistory", 1, 60000))
-            return ::testing::AssertionFailure() << "no book history\n" << app.log().toStdString();
+        for (const char *line : { "signedIn: true", "library screen shown", "library books: ", "have bookOpenHistory" }) {
+            if (!app.waitForLog(QString::fromLatin1(line), 1, 60000))
+                return ::testing::AssertionFailure() << "no \"" << line << "\"\n" << app.log().toStdString();
+        }
         return ::testing::AssertionSuccess();
     }
 
@@ -241,7 +355,7 @@ protected:
         return places;
     }
 
-    // Waits for a stored place other than `than`, after the reader has turned pages.
+    // Waits for a stored place other than `than`.
     static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
     {
         QString place;
@@ -253,22 +367,6 @@ protected:
             },
             20000);
         return place != than ? place : QString();
-    }
-
-    // Keys go to the window under the pointer.
-    void pointInto(const QRect &frame) { m_x.moveTo(frame.center()); }
-
-    // Opens a book of the library list by typing the start of its title and
-    // Return: Window > Library puts the keys in the list first.
-    void openFromLibrary(const QRect &library, const QString &title)
-    {
-        pointInto(library);
-        m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        // The list's type-ahead starts afresh only after a pause: the pause is
-        // the input, so a fixed time.
-        QTest::qWait(QApplication::keyboardInputInterval() + 600);
-        m_x.type(title);
-        m_x.key(QStringLiteral("Return"));
     }
 
     XInput m_x;
