@@ -61,11 +61,6 @@ void click(QAbstractButton *button)
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
-QString artifactsName()
-{
-    return QStringLiteral("reader_display");
-}
-
 // Opens the book and turns to a place inside its second chapter.
 ::testing::AssertionResult openInsideChapter(ReaderSession &session, BookViewModel &model, OpenReader &reader)
 {
@@ -180,7 +175,7 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     auto *epub = epubOf(reader.engine);
     QWidget *window = session.windows->readerWindow.get();
     const auto place = *epub->currentLocation();
-    saveScreenshot(window, artifactsName(), QStringLiteral("01-inside-chapter"));
+    saveScreenshot(window, QStringLiteral("01-inside-chapter"));
 
     auto *preferences = reader.coordinator->preferencesCoordinator();
     preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, window, nullptr);
@@ -190,7 +185,7 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     EXPECT_EQ(sheet->tabCount(), 1);
     auto *controls = preferences->contentControlsVC();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controls->view()->isVisible(); }, engineWait));
-    saveScreenshot(sheet->view()->window(), artifactsName(), QStringLiteral("02-preferences-sheet"));
+    saveScreenshot(sheet->view()->window(), QStringLiteral("02-preferences-sheet"));
 
     QSignalSpy reports(epub, &tessellor::EpubBookViewController::stateReported);
     struct Change
@@ -249,7 +244,7 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
             << colour.shot;
         // The page takes its colour on the engine's next frame.
         QTest::qWait(300);
-        saveScreenshot(window, artifactsName(), QLatin1String(colour.shot));
+        saveScreenshot(window, QLatin1String(colour.shot));
     }
     EXPECT_EQ(preferences->selectedContentMode(), 3);
     click(controls->modeButtons()[4]);
@@ -267,7 +262,7 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     EXPECT_FALSE(reader.coordinator->readerViewModel()->bookContentMargin().has_value()
                  && reader.coordinator->readerViewModel()->bookContentMargin() == 5.0f);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && inView(epub, place); }, engineWait));
-    saveScreenshot(window, artifactsName(), QStringLiteral("07-reset"));
+    saveScreenshot(window, QStringLiteral("07-reset"));
     sheet->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !preferences->readerPreferencesVC()->view()->isVisible(); }, engineWait));
 
@@ -303,7 +298,7 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
 
     // Two pages on.
     auto *bar = reader.coordinator->bookNavBarCoordinator()->navBarVC();
-    saveScreenshot(window, artifactsName(), QStringLiteral("08-pdf-opened"));
+    saveScreenshot(window, QStringLiteral("08-pdf-opened"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->nextPageButton()->isVisible(); }, engineWait))
         << bar->view()->isVisible() << " " << bar->view()->parentWidget();
     for (int i = 0; i < 2; ++i) {
@@ -322,7 +317,7 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
     auto *options = preferences->readerOptionsVC();
     ASSERT_TRUE(QTest::qWaitFor([&] { return options->view()->isVisible(); }, engineWait));
     EXPECT_TRUE(options->notAvailableTextField()->isVisible());
-    saveScreenshot(sheet->view()->window(), artifactsName(), QStringLiteral("08-reader-options"));
+    saveScreenshot(sheet->view()->window(), QStringLiteral("08-reader-options"));
 
     click(options->fitWidthButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
@@ -355,6 +350,6 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
         click(options->singlePageButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
     }
-    saveScreenshot(window, artifactsName(), QStringLiteral("09-pdf-zoomed"));
+    saveScreenshot(window, QStringLiteral("09-pdf-zoomed"));
     sheet->close();
 }

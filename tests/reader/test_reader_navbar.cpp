@@ -104,8 +104,8 @@ TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
     const QString tip = slider->tooltipView()->text();
     EXPECT_TRUE(tip.startsWith(QStringLiteral("Chapter "))) << qPrintable(tip);
     EXPECT_TRUE(tip.contains(QStringLiteral(" | Page "))) << qPrintable(tip);
-    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("01-scrubbing-window")));
-    slider->tooltipView()->grab().save(readertest::artifactPath(QString(), QStringLiteral("02-scrubbing-tooltip")));
+    window->grab().save(readertest::artifactPath(QStringLiteral("01-scrubbing-window")));
+    slider->tooltipView()->grab().save(readertest::artifactPath(QStringLiteral("02-scrubbing-tooltip")));
     const QString target = tip.section(QStringLiteral(" | Page "), 1);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() * 7 / 10, y));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->scrubbing.value() && slider->scrubberReleased.value(); },
@@ -117,7 +117,7 @@ TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
         const int shown = bar.bar->pageLabel()->text().toInt();
         return shown == wanted || shown == wanted - 1;
     }, engineWait)) << qPrintable(bar.bar->pageLabel()->text()) << " for " << qPrintable(target);
-    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("03-after-scrub")));
+    window->grab().save(readertest::artifactPath(QStringLiteral("03-after-scrub")));
     // Left alone, the tooltip goes after seven seconds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->isTooltipShown(); }, 12000));
 }
@@ -171,7 +171,7 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
     QTest::mouseClick(bar.bar->prevPageButton(), Qt::LeftButton, {}, bar.bar->prevPageButton()->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != beforeClick; }, engineWait));
     EXPECT_FALSE(back.isEmpty());
-    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("04-after-keys")));
+    window->grab().save(readertest::artifactPath(QStringLiteral("04-after-keys")));
 }
 
 TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
@@ -190,7 +190,7 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     auto *sheet = coordinator->goToPageVC();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
-    sheet->view()->window()->grab().save(readertest::artifactPath(QString(), QStringLiteral("05-go-to-page-sheet")));
+    sheet->view()->window()->grab().save(readertest::artifactPath(QStringLiteral("05-go-to-page-sheet")));
     sheet->pageNumber()->setFocus();
     QTest::keyClicks(sheet->pageNumber(), QStringLiteral("9"));
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton, {}, sheet->okButton()->rect().center());
@@ -227,7 +227,7 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     EXPECT_FALSE(bar.bar->pageTurnQueue()->isInFlight);
     QTest::mouseClick(bar.bar->nextPageButton(), Qt::LeftButton, {}, bar.bar->nextPageButton()->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("15"); }, engineWait));
-    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("06-after-go-to-page")));
+    window->grab().save(readertest::artifactPath(QStringLiteral("06-after-go-to-page")));
 }
 
 TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
@@ -253,9 +253,9 @@ TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
     ASSERT_NE(bar.bar->instructionPopup(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->instructionPopup()->isShown(); }, engineWait));
     EXPECT_TRUE(state->userHasSeenBookmarkTooltip());
-    window->grab().save(readertest::artifactPath(QString(), QStringLiteral("07-bookmarked")));
+    window->grab().save(readertest::artifactPath(QStringLiteral("07-bookmarked")));
     if (auto *popover = bar.bar->instructionPopup()->popover())
-        popover->grab().save(readertest::artifactPath(QString(), QStringLiteral("08-bookmark-tip")));
+        popover->grab().save(readertest::artifactPath(QStringLiteral("08-bookmark-tip")));
     // The tip closes by itself after five seconds.
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.bar->instructionPopup()->isShown(); }, 10000));
 

@@ -1,6 +1,7 @@
 // The reader's stored state and small rules: the book's interface state, the
 // keyboard page-turn queue, the messages of books that cannot open, the book
 // model's texts, the slider and page-label rules.
+#include "ReaderStore.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/reader/BookState.h"
@@ -26,24 +27,7 @@ using namespace pagemoor;
 
 namespace {
 
-class StoreTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        tessellor::TessellorSession::setStorageDirectory(m_dir.path());
-        tessellor::TessellorSession::configure(std::make_shared<MockAppConfiguration>(), true);
-        tessellor::TessellorSession::shared().setUser(
-            std::make_shared<tessellor::User>(QStringLiteral("anon-7"), QStringLiteral("reader-7")));
-    }
-    void TearDown() override
-    {
-        tessellor::TessellorSession::shared().setUser(nullptr);
-        tessellor::TessellorSession::configure(nullptr, false);
-    }
-    QTemporaryDir m_dir;
-};
+using readertest::StoreTest;
 
 } // namespace
 

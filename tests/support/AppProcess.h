@@ -16,6 +16,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
@@ -308,6 +309,65 @@ protected:
     // below the cover's right edge (the card is 238 by 456, its cover centred
     // 119 by 155 from its corner, the button's centre at 218 by 432).
     static QPoint cardMenuButton(const QRect &cover) { return cover.center() + QPoint(218 - 119, 432 - 155); }
+
+    // A new person makes an account on the platform's sign-in page (past the
+    // e-mail field, the password and the button to the registration link)
+    // and is signed in: the library window shows the catalogue's books.
+    ::testing::AssertionResult registerAndSignIn(const RunningApplication &app, const QString &email, const QString &password)
+    {
+        if (!app.waitForLog("The sign-in page is shown", 1, 60000))
+            return ::testing::AssertionFailure() << "no sign-in page\n" << app.log().toStdString();
+        const auto signIn = waitForWindow(QStringLiteral("Sign In"));
+        if (!signIn)
+            return ::testing::AssertionFailure() << "no sign-in window";
+        pointInto(*signIn);
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("Return"));
+        if (!app.waitForLog("The sign-in page is shown", 2))
+            return ::testing::AssertionFailure() << "no registration page\n" << app.log().toStdString();
+        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        m_x.type(email);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(password);
+        m_x.key(QStringLiteral("Tab"));
+        m_x.type(password);
+        screenshot(QStringLiteral("01-registration"));
+        m_x.key(QStringLiteral("Return"));
+        for (const char *line : { "signedIn: true", "library screen shown", "library books: ", "have bookOpenHistory" }) {
+            if (!app.waitForLog(QString::fromLatin1(line), 1, 60000))
+                return ::testing::AssertionFailure() << "no \"" << line << "\"\n" << app.log().toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The places the reader stored for the book, in order.
+    static QStringList storedPlaces(const RunningApplication &app, const QString &fqid)
+    {
+        QStringList places;
+        const QRegularExpression stored(QStringLiteral("reading position of %1: (\\S+)")
+                                            .arg(QRegularExpression::escape(fqid)));
+        auto matches = stored.globalMatch(app.log());
+        while (matches.hasNext())
+            places << matches.next().captured(1);
+        return places;
+    }
+
+    // Waits for a stored place other than `than`.
+    static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
+    {
+        QString place;
+        QTest::qWaitFor(
+            [&] {
+                const QStringList places = storedPlaces(app, fqid);
+                place = places.isEmpty() ? QString() : places.last();
+                return !place.isEmpty() && place != than;
+            },
+            20000);
+        return place != than ? place : QString();
+    }
 
     XInput m_x;
     QString m_artifacts;

@@ -1,4 +1,5 @@
 #include "app/reader/BookContainerViewController.h"
+#include "app/reader/BookViewController.h"
 
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
@@ -88,6 +89,14 @@ void BookContainerViewController::viewDidLoad()
     progressIndicatorVC()->setup(m_progressView);
     m_leadingSizerView->setAcceptsFirst(true);
     m_trailingSizerView->setAcceptsFirst(true);
+    // The sizers' arrows move their divider the way they point.
+    for (BasicView *sizer : { m_leadingSizerView, m_trailingSizerView }) {
+        const bool leading = sizer == m_leadingSizerView;
+        sizer->setOverrideArrowHandling(true);
+        sizer->setFocusPolicy(Qt::StrongFocus);
+        connect(sizer, &BasicView::leftArrowPressed, this, [this, leading](bool held) { sizerLeftArrow(leading, held); });
+        connect(sizer, &BasicView::rightArrowPressed, this, [this, leading](bool held) { sizerRightArrow(leading, held); });
+    }
     setSizerStates(SplitterSizability::none, SplitterSizability::none);
     // The page keys reach the container from anywhere inside it, the book's page included.
     qApp->installEventFilter(this);
@@ -143,15 +152,27 @@ bool BookContainerViewController::eventFilter(QObject *watched, QEvent *event)
     // The sizers use the arrows for themselves.
     if (widget == m_leadingSizerView || widget == m_trailingSizerView || widget == m_hiddenLeadingSizerView)
         return false;
-    if (key->key() == Qt::Key_Left) {
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_PageUp:
         previousPage();
         return true;
-    }
-    if (key->key() == Qt::Key_Right) {
+    case Qt::Key_Right:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
         nextPage(false);
         return true;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // The start and the end of the book are menu commands of the reader.
+        if (auto *menu = readerCoordinator ? readerCoordinator->bookViewController() : nullptr) {
+            menu->perform(key->key() == Qt::Key_Home ? ReaderMenuAction::bookHome : ReaderMenuAction::bookEnd);
+            return true;
+        }
+        return false;
+    default:
+        return false;
     }
-    return false;
 }
 
 void BookContainerViewController::previousPage()
@@ -482,13 +503,14 @@ void BookContainerViewController::setSizerStates(SplitterSizability leading, Spl
 
 QCoro::Task<bool> BookContainerViewController::adjustPanelWidth(bool leading, bool grow, double by)
 {
-    Q_UNUSED(grow);
-    Q_UNUSED(by);
     const SplitterSizability state = leading ? m_leadingState : m_trailingState;
-    if (state == SplitterSizability::none || !bookPanelsCoordinator)
+    QPointer<ReaderPanels> panels = bookPanelsCoordinator;
+    if (state == SplitterSizability::none || !panels)
         co_return false;
-    // The split view that resizes the panels arrives with the layout's second half.
-    co_return false;
+    // `leading` names the divider at the left edge of the book, `grow` a
+    // move towards the window's left edge.
+    const bool changed = co_await panels->adjustPanelWidth(leading, grow, by);
+    co_return changed;
 }
 
 void BookContainerViewController::sizerArrow(bool leading, bool held, bool grow)

@@ -35,7 +35,7 @@ const QColor allOnes(QStringLiteral("#FFFFFF"));
 
 BookViewController::BookViewController(BookViewControllerDependencies dependencies, ReaderOpenRequest request,
                                        bool delayedOpen, QObject *parent)
-    : ViewController(parent)
+    : BookMenuViewController(parent)
     , m_dependencies(std::move(dependencies))
     , m_request(std::move(request))
     , m_delayedOpen(delayedOpen)
@@ -46,6 +46,9 @@ BookViewController::~BookViewController()
 {
     // The coordinator goes first: its tear-down still reaches this controller's views.
     m_readerCoordinator.reset();
+    // The split view gives the bottom box back when it goes.
+    if (m_bottomBox && !m_bottomBox->parentWidget())
+        delete m_bottomBox.data();
 }
 
 TintedImageButton *BookViewController::toolbarButton(const QString &name, const QString &label)
@@ -112,7 +115,7 @@ QWidget *BookViewController::loadView()
 
 void BookViewController::viewDidLoad()
 {
-    for (BasicBox *box : { m_topBox, m_bottomBox }) {
+    for (BasicBox *box : { m_topBox, m_bottomBox.data() }) {
         box->setAcceptsFirst(false);
         box->setAccessibleName(tr("Book Reader Tools"));
         box->setFrameShape(QFrame::NoFrame);
@@ -121,13 +124,14 @@ void BookViewController::viewDidLoad()
     m_drillwiseNudgeView->setVisible(false);
     m_drillwiseNudgeView->setFixedHeight(64);
     m_overlayView->setVisible(false);
+    installShortcuts(m_theView);
 }
 
 bool BookViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_theView && event->type() == QEvent::Resize)
         m_overlayView->setGeometry(m_theView->rect());
-    return ViewController::eventFilter(watched, event);
+    return BookMenuViewController::eventFilter(watched, event);
 }
 
 void BookViewController::start()
@@ -199,13 +203,16 @@ void BookViewController::toggleDrillwiseInReader()
 
 void BookViewController::adjustPanelsForWindowSize()
 {
-    // The contents panel closes in a narrow window once the split view exists.
+    if (auto *panels = m_readerCoordinator ? m_readerCoordinator->bookPanelsCoordinator() : nullptr)
+        panels->closeIndexPanelIfTooNarrow();
 }
 
 void BookViewController::setAccessibilityRolesHidden(bool hidden)
 {
-    for (BasicBox *box : { m_topBox, m_bottomBox })
+    for (BasicBox *box : { m_topBox, m_bottomBox.data() })
         box->setAccessibleName(hidden ? QString() : tr("Book Reader Tools"));
+    if (auto *panels = m_readerCoordinator ? m_readerCoordinator->bookPanelsCoordinator() : nullptr)
+        panels->setAccessibilityRolesHidden(hidden);
 }
 
 void BookViewController::viewWillAppear()

@@ -3,7 +3,8 @@
 #include "app/reader/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderPanels.h"
-#include "app/views/containers/ViewController.h"
+#include "app/reader/commands/BookMenuViewController.h"
+#include "app/views/basic/BasicBox.h"
 
 #include <QPointer>
 
@@ -44,7 +45,7 @@ struct BookViewControllerDependencies
 // nudge and the overlay. It owns the window's reader coordinator, made and
 // started by start(). Put view() into the window; the window management
 // calls tearDown() (through the reader coordinator) when the window closes.
-class BookViewController : public ViewController
+class BookViewController : public BookMenuViewController
 {
     Q_OBJECT
 public:
@@ -96,7 +97,7 @@ private:
     BasicView *m_theView = nullptr;
     BasicView *m_overlayView = nullptr;
     BasicBox *m_topBox = nullptr;
-    BasicBox *m_bottomBox = nullptr;
+    QPointer<BasicBox> m_bottomBox;
     QWidget *m_viewForSplitview = nullptr;
     BasicView *m_bottomNavBar = nullptr;
     BasicView *m_drillwiseNudgeView = nullptr;

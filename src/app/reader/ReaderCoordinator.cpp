@@ -202,14 +202,17 @@ void ReaderCoordinator::tearDown()
         m_bookPanelsCoordinator->tearDown();
         m_bookPanelsCoordinator.reset();
     }
+    m_bookToolbarCoordinator.reset();
+    if (m_bookViewController)
+        m_bookViewController->clearMenuReferences();
     m_displaySubscriptions.clear();
     if (m_bookContainerVC)
         m_bookContainerVC->navBarVC = nullptr;
     m_bookNavBarCoordinator.reset();
     m_bookmarksViewModel.reset();
     m_preferencesCoordinator.reset();
-    // Read aloud, the navigation bar, toolbar, highlighters and help
-    // coordinators join this order as their subsystems arrive.
+    // Read aloud, highlighters and help coordinators join this order as
+    // their subsystems arrive.
 }
 
 QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> supportUrlString,
@@ -257,12 +260,33 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
                                                          false, false);
         });
     }
+    // The toolbar, once the panels exist, then the menu commands' references.
+    if (m_layout.makeToolbar)
+        m_bookToolbarCoordinator = m_layout.makeToolbar(this);
+    if (m_bookToolbarCoordinator) {
+        m_bookToolbarCoordinator->setUpButtons();
+        m_bookToolbarCoordinator->bindPanelState();
+    }
+    if (m_bookViewController)
+        m_bookViewController->fillMenuReferences(this);
     if (auto *nudge = qobject_cast<BasicView *>(m_outlets.drillwiseNudgeView.data()))
         nudge->setBackgroundColor(Qt::transparent);
     bindPageLabels();
     m_bookContainerVC = m_bookPanelsCoordinator ? m_bookPanelsCoordinator->bookContainerVC() : nullptr;
     bindReaderViewModel();
     setUpNavigationAndDisplay();
+    // The menu commands and the toolbar reach the bar and the display preferences.
+    if (m_bookViewController)
+        m_bookViewController->attachCommands(m_bookNavBarCoordinator.get(), m_preferencesCoordinator.get());
+    if (m_bookToolbarCoordinator && m_preferencesCoordinator) {
+        QPointer<PreferencesCoordinator> preferences = m_preferencesCoordinator.get();
+        QPointer<ReaderToolbar> toolbar = m_bookToolbarCoordinator.get();
+        m_bookToolbarCoordinator->showReaderPreferences = [preferences, toolbar](QWidget *anchor) {
+            if (preferences)
+                preferences->showReaderPreferences(ReaderPreferencesTab::display, toolbar,
+                                                   anchor ? anchor->window() : nullptr, anchor);
+        };
+    }
     bindPreferences();
     bindAppearance();
 }
@@ -397,7 +421,8 @@ void ReaderCoordinator::closePopups()
 
 void ReaderCoordinator::popupsWillClose()
 {
-    // Forwarded to the toolbar coordinator once it exists.
+    if (m_bookToolbarCoordinator)
+        m_bookToolbarCoordinator->popupsWillClose();
 }
 
 QCoro::Task<> ReaderCoordinator::showReaderFeedback()

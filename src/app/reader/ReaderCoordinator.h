@@ -94,6 +94,7 @@ public:
     TessellorCoordinator *tessellorCoordinator() const { return m_tessellorCoordinator.get(); }
     ReaderPanels *bookPanelsCoordinator() const { return m_bookPanelsCoordinator.get(); }
     MoreOptionsMenu *moreOptionsMenuCoordinator() const { return m_moreOptionsMenuCoordinator.get(); }
+    ReaderToolbar *bookToolbarCoordinator() const { return m_bookToolbarCoordinator.get(); }
     BookContainerViewController *bookContainerVC() const;
     ReaderViewModel *readerViewModel() const;
     tessellor::ViewerBookViewController *tessellorBookVC() const;
@@ -131,6 +132,7 @@ private:
     std::unique_ptr<TessellorCoordinator> m_tessellorCoordinator;
     std::unique_ptr<ReaderPanels> m_bookPanelsCoordinator;
     std::unique_ptr<MoreOptionsMenu> m_moreOptionsMenuCoordinator;
+    std::unique_ptr<ReaderToolbar> m_bookToolbarCoordinator;
     QPointer<BookContainerViewController> m_bookContainerVC;
     QPointer<ReaderViewModel> m_readerViewModel;
     QPointer<tessellor::ViewerBookViewController> m_tessellorBookVC;

@@ -79,6 +79,41 @@ public:
     virtual QCoro::Task<> onOpenBook(std::shared_ptr<tessellor::QNLink> link, OptionalLocation location,
                                      std::optional<QString> searchQuery, std::optional<TrailingPanelType> panelType) = 0;
     virtual QCoro::Task<> toggleDrillwiseQuestions() = 0;
+    // Resizes a side panel by a step from the book container's sizers:
+    // `leftDivider` names the divider at the left edge of the book, `moveLeft`
+    // moves it towards the window's left edge. True when a width changed.
+    virtual QCoro::Task<bool> adjustPanelWidth(bool leftDivider, bool moveLeft, double by)
+    {
+        Q_UNUSED(leftDivider);
+        Q_UNUSED(moveLeft);
+        Q_UNUSED(by);
+        co_return false;
+    }
+    // Closes the contents panel when the window got too narrow for both panels.
+    virtual QCoro::Task<> closeIndexPanelIfTooNarrow() { co_return; }
+    virtual void setAccessibilityRolesHidden(bool hidden) { Q_UNUSED(hidden); }
+};
+
+// The reader window's toolbar buttons, as the panels and the reader see them.
+class ReaderToolbar : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    virtual void setUpButtons() = 0;
+    virtual void bindPanelState() = 0;
+    virtual void updateTOCButton(bool visible) = 0;
+    // The search, workbook and practice-question buttons take the normal look.
+    virtual void resetTrailingPanelButtons() = 0;
+    // The button of `panel` takes the active look.
+    virtual void setTrailingPanelButtonActive(TrailingPanelType panel) = 0;
+    virtual void updateDrillwiseButton(bool enabled) = 0;
+    virtual void popupsWillClose() = 0;
+
+    // Shows the Reader Preferences sheet on its Display tab, anchored at the
+    // button; set by the reader once its display preferences exist.
+    std::function<void(QWidget *anchor)> showReaderPreferences;
 };
 
 // The "More book options" popup's owner, made by the reader coordinator.
@@ -95,6 +130,7 @@ struct ReaderLayoutFactory
 {
     std::function<std::unique_ptr<ReaderPanels>(const ReaderPanelsContext &)> makePanels;
     std::function<std::unique_ptr<MoreOptionsMenu>()> makeMoreOptionsMenu;
+    std::function<std::unique_ptr<ReaderToolbar>(ReaderCoordinator *)> makeToolbar;
 };
 
 } // namespace pagemoor

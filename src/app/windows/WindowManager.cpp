@@ -17,6 +17,8 @@
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWindowHost.h"
 #include "app/reader/BookViewModel.h"
+#include "app/reader/commands/ReaderMenus.h"
+#include "app/windows/ReaderWindowContent.h"
 #include "app/windows/BookFileImport.h"
 #include "app/windows/DocumentWindow.h"
 #include "app/windows/LibraryBooks.h"
@@ -259,6 +261,14 @@ void WindowManager::buildWindowMenu()
     m_flashcardsInNewWindowAction->setCheckable(true);
     connect(m_flashcardsInNewWindowAction, &QAction::triggered, this,
             [this] { toggleOpenFlashcardReviewsInNewWindow(); });
+    // The reader's View and Go menus act on the reader in front.
+    new ReaderMenus(
+        bar,
+        [this]() -> BookMenuViewController * {
+            auto *reader = qobject_cast<ReaderWindowContent *>(currentContent());
+            return reader ? reader->bookViewController() : nullptr;
+        },
+        this);
     for (QMenu *menu : bar->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &WindowManager::updateWindowMenu);
     updateWindowMenu();

@@ -7,7 +7,12 @@
 #include "app/reader/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/reader/layout/BookToolbarCoordinator.h"
+#include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/layout/MoreOptionsMenuCoordinator.h"
+#include "app/reader/layout/SplitviewViewController.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/basic/BasicBox.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
 
@@ -39,7 +44,84 @@ BookPanelsCoordinator::BookPanelsCoordinator(ReaderPanelsContext context, QObjec
 
 BookPanelsCoordinator::~BookPanelsCoordinator()
 {
+    m_subscriptions.clear();
+    delete m_splitviewVC;
     delete m_bookContainerVC.data();
+}
+
+SplitviewViewController *BookPanelsCoordinator::splitviewVC()
+{
+    if (!m_splitviewVC) {
+        m_splitviewVC = new SplitviewViewController;
+        m_splitviewVC->view();
+    }
+    return m_splitviewVC;
+}
+
+bool BookPanelsCoordinator::gutterExpanded()
+{
+    return splitviewVC()->splitView()->gutterExpanded.value();
+}
+
+ReaderToolbar *BookPanelsCoordinator::toolbar() const
+{
+    return m_context.readerCoordinator ? m_context.readerCoordinator->bookToolbarCoordinator() : nullptr;
+}
+
+void BookPanelsCoordinator::bindSplitView()
+{
+    BasicSplitView *split = splitviewVC()->splitView();
+    QPointer<BookPanelsCoordinator> self(this);
+    split->indexPanelVisible.publisher()
+        .sink([self](const std::optional<bool> &visible) {
+            if (!self)
+                return;
+            self->m_tocVisible.send(visible);
+            if (!visible)
+                return;
+            if (self->m_context.bookState)
+                self->m_context.bookState->setShowTOCOnOpen(*visible);
+            if (auto *toolbar = self->toolbar())
+                toolbar->updateTOCButton(*visible);
+        })
+        .store(m_subscriptions);
+    split->detailsPanelVisible.publisher()
+        .sink([self](const std::optional<bool> &visible) {
+            if (!self || !visible || *visible)
+                return;
+            if (self->m_context.bookState)
+                self->m_context.bookState->setOpenPanel(TrailingPanelType::none);
+            self->m_trailingPanelType = TrailingPanelType::none;
+            if (auto *toolbar = self->toolbar())
+                toolbar->resetTrailingPanelButtons();
+        })
+        .store(m_subscriptions);
+    splitviewVC()->splittersState.publisher()
+        .sink([self](const BasicSplitView::SplitterPair &state) {
+            if (!self || !self->m_bookContainerVC)
+                return;
+            // The container's sizers are named by the book's edges: the
+            // leading one is the index panel's.
+            self->m_bookContainerVC->setSizerStates(state.first, state.second);
+        })
+        .store(m_subscriptions);
+}
+
+QCoro::Task<bool> BookPanelsCoordinator::adjustPanelWidth(bool leftDivider, bool moveLeft, double by)
+{
+    QPointer<SplitviewViewController> controller = splitviewVC();
+    const bool changed = co_await controller->splitView()->adjustPanelWidth(leftDivider, moveLeft, by);
+    co_return changed;
+}
+
+QCoro::Task<> BookPanelsCoordinator::closeIndexPanelIfTooNarrow()
+{
+    co_await splitviewVC()->splitView()->closeIndexPanelIfTooNarrow();
+}
+
+void BookPanelsCoordinator::setAccessibilityRolesHidden(bool hidden)
+{
+    splitviewVC()->setAccessibilityRolesHidden(hidden);
 }
 
 BookContainerViewController *BookPanelsCoordinator::bookContainerVC()
@@ -60,11 +142,17 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
         PM_LOG(QStringLiteral("BookPanelsCoordinator:start - tessellorBookVC nil"));
         co_return;
     }
+    QPointer<BookPanelsCoordinator> self(this);
+    co_await splitviewVC()->configure(m_context.tessellorBookVC, m_context.bookState,
+                                      PaletteColors::assetColor(QStringLiteral("ThemeColor6A")),
+                                      PaletteColors::assetColor(QStringLiteral("PaletteHoverBackgroundColor")), windowSize);
+    if (!self)
+        co_return;
     // The contents, flashcards and practice-question coordinators are made
     // here as their subsystems arrive.
     bindPageLabels();
     embedReaderViewController(m_context.tessellorBookVC);
-    co_return;
+    bindSplitView();
 }
 
 void BookPanelsCoordinator::embedReaderViewController(tessellor::ViewerBookViewController *controller)
@@ -112,20 +200,23 @@ void BookPanelsCoordinator::embedReaderViewController(tessellor::ViewerBookViewC
 
 void BookPanelsCoordinator::embedSplitView(BookViewController *host, QWidget *containerView)
 {
-    // Until the split view of the side panels exists, the book container
-    // fills the centre of the window.
     if (!containerView)
         return;
-    BookContainerViewController *container = bookContainerVC();
+    SplitviewViewController *controller = splitviewVC();
     if (host)
-        host->addChildViewController(container);
-    QWidget *view = container->view();
+        host->addChildViewController(controller);
+    QWidget *view = controller->view();
     view->setParent(containerView);
     if (containerView->layout())
         containerView->layout()->addWidget(view);
     else
         view->setGeometry(containerView->rect());
     view->show();
+    BasicSplitView *split = controller->splitView();
+    split->presentInCenterPanel(bookContainerVC());
+    // The navigation bar sits below the book, between the side panels.
+    if (host && host->bottomBox())
+        split->setCenterBottomView(host->bottomBox());
 }
 
 void BookPanelsCoordinator::bindPageLabels()
@@ -149,6 +240,8 @@ void BookPanelsCoordinator::bindPageLabels()
 
 void BookPanelsCoordinator::tearDown()
 {
+    if (m_splitviewVC && m_splitviewVC->splitView())
+        m_splitviewVC->splitView()->removeAllPanels();
     if (m_bookContainerVC)
         m_bookContainerVC->tearDown();
     if (m_context.tessellorBookVC)
@@ -158,40 +251,61 @@ void BookPanelsCoordinator::tearDown()
 QCoro::Task<> BookPanelsCoordinator::setTrailingVC(TrailingPanelType to, bool animate, bool showGutterAfter,
                                                    bool shouldFocusDisclosureButton)
 {
-    Q_UNUSED(animate);
-    Q_UNUSED(shouldFocusDisclosureButton);
+    QPointer<BookPanelsCoordinator> self(this);
+    if (auto *toolbar = this->toolbar())
+        toolbar->resetTrailingPanelButtons();
     const TrailingPanelType old = m_trailingPanelType;
     if (old != to && old == TrailingPanelType::search && m_context.tessellorBookVC) {
         m_context.tessellorBookVC->search(QString());
         m_context.tessellorBookVC->clearTextSelection();
     }
     const auto state = m_context.bookState;
-    switch (to) {
-    case TrailingPanelType::search:
-        PM_LOG(QStringLiteral("opening search panel"));
-        break;
-    case TrailingPanelType::workbook:
-        PM_LOG(QStringLiteral("opening workbook panel"));
-        break;
-    case TrailingPanelType::drillwise:
-    case TrailingPanelType::none:
-        // No practice questions in this book: the panel closes.
+    QPointer<BasicSplitView> split = splitviewVC()->splitView();
+    if (to == TrailingPanelType::none || (to == TrailingPanelType::drillwise && !m_hasDrillwise.value())) {
         PM_LOG(QStringLiteral("Trailing vc set to none"));
         if (state)
             state->setOpenPanel(TrailingPanelType::none);
         m_trailingPanelType = TrailingPanelType::none;
+        if (showGutterAfter)
+            co_await split->expandGutter(shouldFocusDisclosureButton);
+        else
+            co_await split->showDetailsPanel(nullptr, QString(), animate);
+        if (!self)
+            co_return;
         if (showGutterAfter)
             AccessibilityAnnouncer::announce(tr("Opening the %1 Panel").arg(tr("Margin")));
         else if (old != TrailingPanelType::none || to == TrailingPanelType::drillwise)
             AccessibilityAnnouncer::announce(tr("Closed Panel"));
         co_return;
     }
-    // The search and workbook panels show once their coordinators exist; the
-    // choice is kept all the same.
+    PM_LOG(to == TrailingPanelType::search ? QStringLiteral("opening search panel")
+                                           : to == TrailingPanelType::workbook ? QStringLiteral("opening workbook panel")
+                                                                               : QStringLiteral("opening drillwise panel"));
     if (state)
         state->setOpenPanel(to);
     m_trailingPanelType = to;
-    co_return;
+    if (auto *toolbar = this->toolbar())
+        toolbar->setTrailingPanelButtonActive(to);
+    // The panel's own controller comes from its subsystem; without one the
+    // choice is kept and the right side stays as it is.
+    ViewController *panel = detailsPanelFactory ? detailsPanelFactory(to) : nullptr;
+    if (panel && split) {
+        const QString title = to == TrailingPanelType::search     ? tr("Search Book")
+                              : to == TrailingPanelType::workbook ? tr("Workbook")
+                                                                  : tr("Drillwise");
+        co_await split->showDetailsPanel(panel, title, animate);
+        if (!self)
+            co_return;
+        // Showing the panel reports the right side open; a layout that could
+        // not fit it closed it again.
+        if (split && !split->detailsPanelVisible.value().value_or(false)) {
+            m_trailingPanelType = TrailingPanelType::none;
+            if (state)
+                state->setOpenPanel(TrailingPanelType::none);
+            if (auto *toolbar = this->toolbar())
+                toolbar->resetTrailingPanelButtons();
+        }
+    }
 }
 
 QCoro::Task<> BookPanelsCoordinator::toggleSearchPanel()
@@ -306,6 +420,21 @@ ReaderLayoutFactory readerLayoutFactory()
     };
     factory.makeMoreOptionsMenu = []() -> std::unique_ptr<MoreOptionsMenu> {
         return std::make_unique<MoreOptionsMenuCoordinator>();
+    };
+    factory.makeToolbar = [](ReaderCoordinator *reader) -> std::unique_ptr<ReaderToolbar> {
+        auto toolbar = std::make_unique<BookToolbarCoordinator>();
+        const ReaderOutlets &outlets = reader->outlets();
+        toolbar->toggleTOCButton = qobject_cast<TintedImageButton *>(outlets.toggleTOCButton.data());
+        toolbar->searchButton = qobject_cast<TintedImageButton *>(outlets.searchButton.data());
+        toolbar->readerPreferencesButton = qobject_cast<TintedImageButton *>(outlets.readerPreferencesButton.data());
+        toolbar->workbookButton = qobject_cast<TintedImageButton *>(outlets.workbookButton.data());
+        toolbar->drillwiseButton = qobject_cast<TintedImageButton *>(outlets.drillwiseButton.data());
+        toolbar->menuButton = qobject_cast<TintedImageButton *>(outlets.menuButton.data());
+        toolbar->bookPanelsCoordinator = qobject_cast<BookPanelsCoordinator *>(reader->bookPanelsCoordinator());
+        toolbar->moreOptionsMenuCoordinator = qobject_cast<MoreOptionsMenuCoordinator *>(reader->moreOptionsMenuCoordinator());
+        toolbar->readerCoordinator = reader;
+        toolbar->showAccountEnabled = reader->brand().showAccountEnabled;
+        return toolbar;
     };
     return factory;
 }

@@ -4,9 +4,14 @@
 
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 namespace pagemoor {
+
+class SplitviewViewController;
+class ViewController;
 
 // The frame of one reader window around the book view: the book container
 // that hosts the book view, the right-hand panel that is shown, the book's
@@ -34,7 +39,19 @@ public:
     {
         return m_pageLabels.publisher();
     }
-    std::optional<bool> tocVisible() const { return m_tocVisible; }
+    std::optional<bool> tocVisible() const { return m_tocVisible.value(); }
+    base::Publisher<std::optional<bool>> tocVisiblePublisher() const { return m_tocVisible.publisher(); }
+    // The split view's controller, made on first use.
+    SplitviewViewController *splitviewVC();
+    // The margin beside the page is expanded.
+    bool gutterExpanded();
+    // Makes the controller of a right-hand panel (search, workbook, practice
+    // questions); set by the subsystems that bring those panels. Without
+    // one, the choice of panel is kept but the right side stays closed.
+    std::function<ViewController *(TrailingPanelType)> detailsPanelFactory;
+    QCoro::Task<bool> adjustPanelWidth(bool leftDivider, bool moveLeft, double by) override;
+    QCoro::Task<> closeIndexPanelIfTooNarrow() override;
+    void setAccessibilityRolesHidden(bool hidden) override;
 
     QCoro::Task<> setTrailingVC(TrailingPanelType to, bool animate, bool showGutterAfter,
                                 bool shouldFocusDisclosureButton) override;
@@ -54,10 +71,13 @@ public:
 
 private:
     void bindPageLabels();
+    void bindSplitView();
+    ReaderToolbar *toolbar() const;
 
     ReaderPanelsContext m_context;
     base::CurrentValueSubject<bool> m_hasDrillwise { false };
-    std::optional<bool> m_tocVisible;
+    base::CurrentValueSubject<std::optional<bool>> m_tocVisible { std::nullopt };
+    SplitviewViewController *m_splitviewVC = nullptr;
     base::CurrentValueSubject<QList<std::pair<QString, OptionalLocation>>> m_pageLabels { {} };
     TrailingPanelType m_trailingPanelType = TrailingPanelType::none;
     QPointer<tessellor::ViewerBookViewController> m_readerViewController;

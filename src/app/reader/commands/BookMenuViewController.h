@@ -1,0 +1,134 @@
+#pragma once
+
+#include "app/reader/commands/ReaderMenuAction.h"
+#include "app/views/containers/ViewController.h"
+#include "base/Reactive.h"
+
+#include <QKeySequence>
+#include <QPointer>
+
+#include <QCoroTask>
+
+#include <functional>
+#include <memory>
+
+namespace pagemoor {
+
+class BookContainerViewController;
+class BookNavBarCoordinator;
+class PreferencesCoordinator;
+class BookPanelsCoordinator;
+class ReaderCoordinator;
+class ReaderViewModel;
+class TessellorCoordinator;
+
+// What the reader's display commands ask of the display preferences.
+class ReaderDisplayCommands
+{
+public:
+    virtual ~ReaderDisplayCommands() = default;
+    virtual void toggleFitToWidth() = 0;
+    virtual void toggleFitToHeight() = 0;
+    virtual void toggleDoublePage() = 0;
+    // On or off; none when the book cannot show two pages.
+    virtual std::optional<bool> isDoublePageOn() const = 0;
+    virtual void toggleContinuousScrolling() = 0;
+    // The text size or zoom the book opened with.
+    virtual void actualSize() = 0;
+    virtual bool canActualSize() const = 0;
+    // Page colour 0 light, 1 dark, 2 sepia, 3 cyan, 4 following the appearance.
+    virtual void setPageColor(int mode) = 0;
+    virtual int pageColor() const = 0;
+    virtual bool hasPageColors() const = 0;
+    virtual void showReaderPreferences(QWidget *parentWindow) = 0;
+};
+
+// What the page commands ask of the navigation bar.
+class ReaderNavigationCommands
+{
+public:
+    virtual ~ReaderNavigationCommands() = default;
+    virtual void previousPage() = 0;
+    virtual void nextPage() = 0;
+    virtual void backToPreviousPage() = 0;
+    virtual bool canGoBackToPreviousPage() const = 0;
+    virtual void showGoToPage() = 0;
+    // The slider to its start or its end (the reader goes there).
+    virtual void bookHome() = 0;
+    virtual void bookEnd() = 0;
+    virtual bool canGoHome() const = 0;
+    virtual bool canGoEnd() const = 0;
+    virtual void addBookmark() = 0;
+};
+
+// The receiver of the reader's menu commands: the main menu's reader items
+// and the reader's own keyboard shortcuts come here for the reader in front.
+// It holds weak references to the reader's coordinators and view models,
+// filled by the reader coordinator once they exist; a command whose
+// reference is gone does nothing, and validation disables its item.
+class BookMenuViewController : public ViewController
+{
+    Q_OBJECT
+public:
+    explicit BookMenuViewController(QObject *parent = nullptr);
+    ~BookMenuViewController() override;
+
+    QPointer<ReaderCoordinator> readerCoordinator;
+    QPointer<BookPanelsCoordinator> bookPanelsCoordinator;
+    QPointer<ReaderViewModel> readerViewModel;
+    QPointer<TessellorCoordinator> tessellorCoordinator;
+    QPointer<BookContainerViewController> bookContainerVC;
+    // Set by the navigation bar and the display preferences when they exist.
+    ReaderNavigationCommands *navigation = nullptr;
+    QPointer<QObject> navigationOwner;
+    ReaderDisplayCommands *display = nullptr;
+    QPointer<QObject> displayOwner;
+
+    // Fills the references from the reader coordinator; clears them.
+    void fillMenuReferences(ReaderCoordinator *reader);
+    void clearMenuReferences();
+    // The page commands go through the navigation bar, the display commands
+    // through the display preferences, from now on.
+    void attachCommands(BookNavBarCoordinator *navigationBar, PreferencesCoordinator *preferences);
+    void bindTOCVisible();
+    bool tocVisible() const { return m_tocVisible; }
+
+    // Sets the item's title, visibility and check mark for the reader's
+    // state; true when it is enabled.
+    virtual bool validateMenuItem(QAction *item);
+    bool validate(ReaderMenuAction action);
+    // Carries out the command (nothing when it is not enabled now).
+    void perform(ReaderMenuAction action);
+
+    bool canIncreaseTextSize() const;
+    bool canDecreaseTextSize() const;
+    bool canZoomIn() const;
+    bool canZoomOut() const;
+    void increaseTextSizeOrZoom();
+    void decreaseTextSizeOrZoom();
+    QCoro::Task<> setTOCPanelVisible(bool visible, bool animate);
+    QCoro::Task<> showMarginNotes();
+    QCoro::Task<> closePanels();
+    virtual void closeBook();
+
+    // The keyboard shortcuts of the reader's commands (those with a
+    // modifier or a function key), acting while the keyboard is inside `view`.
+    void installShortcuts(QWidget *view);
+    const QList<QAction *> &shortcutActions() const { return m_shortcutActions; }
+    // The default title and keys of a command's menu item.
+    static QString defaultTitle(ReaderMenuAction action);
+    static QList<QKeySequence> defaultKeys(ReaderMenuAction action);
+
+private:
+    bool isSideLoaded() const;
+    ReaderNavigationCommands *nav() const { return navigationOwner ? navigation : nullptr; }
+    ReaderDisplayCommands *displayCommands() const { return displayOwner ? display : nullptr; }
+
+    base::CancellableSet m_subscriptions;
+    bool m_tocVisible = false;
+    QList<QAction *> m_shortcutActions;
+    std::unique_ptr<ReaderNavigationCommands> m_navigationCommands;
+    std::unique_ptr<ReaderDisplayCommands> m_displayCommands;
+};
+
+} // namespace pagemoor

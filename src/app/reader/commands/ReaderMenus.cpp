@@ -1,0 +1,115 @@
+#include "app/reader/commands/ReaderMenus.h"
+
+#include "app/reader/commands/BookMenuViewController.h"
+
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace pagemoor {
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ReaderMenus", text);
+}
+
+} // namespace
+
+ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
+    : QObject(parent)
+    , m_resolver(std::move(resolver))
+{
+    m_viewMenu = new QMenu(tr("&View"), menuBar);
+    m_viewMenu->setObjectName(QStringLiteral("readerViewMenu"));
+    m_goMenu = new QMenu(tr("&Go"), menuBar);
+    m_goMenu->setObjectName(QStringLiteral("readerGoMenu"));
+    using A = ReaderMenuAction;
+    for (A action : { A::showTOC, A::showSearchPanel, A::showWorkbookPanel, A::showDrillwisePanel, A::showMarginNotes,
+                      A::closePanels })
+        add(m_viewMenu, action);
+    m_viewMenu->addSeparator();
+    for (A action : { A::increaseTextSizeOrZoom, A::decreaseTextSizeOrZoom, A::actualSize, A::toggleFitWidth,
+                      A::toggleFitHeight, A::toggleDoublePage, A::toggleContinuousScrolling })
+        add(m_viewMenu, action);
+    QMenu *colors = m_viewMenu->addMenu(tr("Page Color"));
+    colors->setObjectName(QStringLiteral("readerPageColorMenu"));
+    for (A action : { A::pageColorLight, A::pageColorSepia, A::pageColorDark, A::pageColorCyan,
+                      A::pageColorFollowAppearance })
+        add(colors, action);
+    m_viewMenu->addSeparator();
+    add(m_viewMenu, A::showReaderPreferences);
+    add(m_viewMenu, A::toggleFullScreen);
+    for (A action : { A::previousPage, A::nextPage, A::backToPreviousPage, A::bookHome, A::bookEnd, A::gotoPage })
+        add(m_goMenu, action);
+    m_goMenu->addSeparator();
+    add(m_goMenu, A::find);
+    add(m_goMenu, A::createBookmark);
+    add(m_goMenu, A::printBook);
+    add(m_goMenu, A::close);
+
+    // Before the Window and Help menus.
+    const QList<QAction *> menus = menuBar->actions();
+    QAction *before = nullptr;
+    for (QAction *candidate : menus) {
+        const QString name = candidate->menu() ? candidate->menu()->objectName() : QString();
+        if (name == QLatin1String("windowMenu") || name == QLatin1String("helpMenu")) {
+            before = candidate;
+            break;
+        }
+    }
+    menuBar->insertMenu(before, m_viewMenu);
+    menuBar->insertMenu(before, m_goMenu);
+    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors })
+        connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+}
+
+QAction *ReaderMenus::add(QMenu *menu, ReaderMenuAction action)
+{
+    QString text = BookMenuViewController::defaultTitle(action);
+    const QList<QKeySequence> keys = BookMenuViewController::defaultKeys(action);
+    if (!keys.isEmpty())
+        text += QLatin1Char('\t') + keys.first().toString(QKeySequence::NativeText);
+    QAction *item = menu->addAction(text);
+    setReaderMenuAction(item, action);
+    item->setEnabled(false);
+    connect(item, &QAction::triggered, this, [this, action] {
+        if (BookMenuViewController *reader = m_resolver ? m_resolver() : nullptr)
+            reader->perform(action);
+    });
+    m_items.append(item);
+    return item;
+}
+
+QAction *ReaderMenus::item(ReaderMenuAction action) const
+{
+    for (const QPointer<QAction> &candidate : m_items) {
+        if (candidate && readerMenuAction(candidate) == action)
+            return candidate;
+    }
+    return nullptr;
+}
+
+void ReaderMenus::validateMenu(QMenu *menu)
+{
+    BookMenuViewController *reader = m_resolver ? m_resolver() : nullptr;
+    for (QAction *item : menu->actions()) {
+        if (readerMenuAction(item) == ReaderMenuAction::none)
+            continue;
+        item->setEnabled(reader && reader->validateMenuItem(item));
+    }
+}
+
+void ReaderMenus::validate()
+{
+    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data() }) {
+        if (!menu)
+            continue;
+        validateMenu(menu);
+        for (QMenu *submenu : menu->findChildren<QMenu *>())
+            validateMenu(submenu);
+    }
+}
+
+} // namespace pagemoor

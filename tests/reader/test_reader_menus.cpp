@@ -1,0 +1,374 @@
+// The reader's menu commands and toolbar on a real book: every item's
+// state, title and visibility in each state of the reader, the toolbar
+// buttons opening and closing the panels and showing which is open, and the
+// commands reached from the keyboard.
+#include "ReaderTesting.h"
+
+#include "app/controls/buttons/TintedImageButton.h"
+#include "app/reader/BookState.h"
+#include "app/reader/ReaderViewModel.h"
+#include "app/reader/commands/BookMenuViewController.h"
+#include "app/reader/commands/ReaderMenus.h"
+#include "app/reader/layout/BasicSplitView.h"
+#include "app/reader/layout/BookToolbarCoordinator.h"
+#include "app/reader/layout/MoreOptionsMenuCoordinator.h"
+#include "app/reader/layout/SplitviewViewController.h"
+#include "app/shell/popups/PopupWindows.h"
+#include "app/style/AccessibilitySettings.h"
+
+#include <QLabel>
+#include <QWebEngineView>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace readertest;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+namespace {
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+QByteArray menuBook()
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Orchard Book"));
+    for (int i = 1; i <= 3; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
+        section.paragraphs = 40;
+        writer.addSection(section);
+    }
+    // Printed page numbers: the location slider follows them.
+    writer.setPageCount(12);
+    return writer.toByteArray();
+}
+
+// A panel page standing in for the contents, search and workbook panels.
+class PanelPage : public ViewController
+{
+public:
+    explicit PanelPage(QString title) : m_title(std::move(title)) {}
+
+protected:
+    QWidget *loadView() override
+    {
+        auto *label = new QLabel(m_title);
+        label->setObjectName(m_title);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        label->setMargin(24);
+        return label;
+    }
+
+private:
+    QString m_title;
+};
+
+struct Panels
+{
+    PanelPage contents { QStringLiteral("Contents") };
+    PanelPage search { QStringLiteral("Search Book") };
+    PanelPage workbook { QStringLiteral("Workbook") };
+
+    void install(OpenReader &reader)
+    {
+        reader.panels->detailsPanelFactory = [this](TrailingPanelType type) -> ViewController * {
+            return type == TrailingPanelType::search ? static_cast<ViewController *>(&search)
+                 : type == TrailingPanelType::workbook ? static_cast<ViewController *>(&workbook)
+                                                       : nullptr;
+        };
+        bool done = false;
+        [](BasicSplitView *split, ViewController *contents, bool &done) -> QCoro::Task<> {
+            co_await split->setIndexPanel(contents, QStringLiteral("Contents"), false);
+            done = true;
+        }(reader.panels->splitviewVC()->splitView(), &contents, done);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    }
+};
+
+// What a menu item shows: enabled, visible, title (without the keys).
+struct ItemState
+{
+    bool enabled;
+    bool visible;
+    QString title;
+    bool operator==(const ItemState &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const ItemState &state)
+{
+    return out << (state.enabled ? "enabled" : "disabled") << (state.visible ? " shown " : " hidden ") << '"'
+               << qPrintable(state.title) << '"';
+}
+
+ItemState stateOf(ReaderMenus &menus, ReaderMenuAction action)
+{
+    menus.validate();
+    QAction *item = menus.item(action);
+    EXPECT_NE(item, nullptr);
+    if (!item)
+        return {};
+    return { item->isEnabled(), item->isVisible(), item->text().section(QLatin1Char('\t'), 0, 0) };
+}
+
+void pressKeys(QWidget *window, QKeySequence keys)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    const QKeyCombination combination = keys[0];
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+}
+
+// A screenshot once the book's page has been laid out again for its new width.
+void settledShot(OpenReader &reader, QWidget *window, const QString &name)
+{
+    auto *controller = reader.panels->splitviewVC();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isEndOfAnimatedResizePending()
+                                             && !reader.engine->isAnimatingResize(); }, 5000));
+    auto *page = reader.engine->view()->findChild<QWebEngineView *>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->width() == reader.container->contentsView()->width(); },
+                                5000));
+    saveScreenshot(window, name);
+}
+
+bool activeLook(TintedImageButton *button)
+{
+    return button->usingBaseImage();
+}
+
+} // namespace
+
+TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
+{
+    AccessibilitySettings::shared().setReduceMotion(true);
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("orchard"), menuBook()));
+    QMenuBar bar;
+    QPointer<BookViewController> front;
+    ReaderMenus menus(&bar, [&]() -> BookMenuViewController * { return front.data(); });
+    using A = ReaderMenuAction;
+
+    // No reader in front, then a reader whose sub-coordinators do not exist yet: all disabled.
+    for (int raw = 1; raw <= int(A::pageColorFollowAppearance); ++raw) {
+        if (QAction *item = menus.item(A(raw))) {
+            menus.validate();
+            EXPECT_FALSE(item->isEnabled()) << raw;
+        }
+    }
+    BookViewControllerDependencies dependencies;
+    BookViewController unstarted(dependencies);
+    front = &unstarted;
+    for (int raw = 1; raw <= int(A::pageColorFollowAppearance); ++raw)
+        EXPECT_FALSE(unstarted.validate(A(raw))) << raw;
+
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    front = reader.controller;
+    Panels panels;
+    panels.install(reader);
+    auto *split = reader.panels->splitviewVC()->splitView();
+    QWidget *window = session.windows->readerWindow.get();
+    window->resize(1400, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split->width() > 1300; }, 5000));
+
+    auto settle = [&](auto condition) { ASSERT_TRUE(QTest::qWaitFor(condition, 5000)); };
+    struct Row
+    {
+        A action;
+        ItemState nothingOpen, searchOpen, workbookOpen, contentsOpen;
+    };
+    const ItemState off { false, true, QStringLiteral("Close Panels") };
+    const Row table[] = {
+        { A::showTOC, { true, true, "Show table of contents panel" }, { true, true, "Show table of contents panel" },
+          { true, true, "Show table of contents panel" }, { true, true, "Close table of contents panel" } },
+        { A::showSearchPanel, { true, true, "Show search panel" }, { true, true, "Close search panel" },
+          { true, true, "Show search panel" }, { true, true, "Show search panel" } },
+        { A::showWorkbookPanel, { true, true, "Show workbook panel" }, { true, true, "Show workbook panel" },
+          { true, true, "Close workbook panel" }, { true, true, "Show workbook panel" } },
+        { A::closePanels, { false, true, "Close Panels" }, { true, true, "Close Panels" }, { true, true, "Close Panels" },
+          { true, true, "Close Panels" } },
+        { A::showMarginNotes, { true, true, "Show margin notes" }, { true, true, "Show margin notes" },
+          { true, true, "Show margin notes" }, { true, true, "Show margin notes" } },
+        { A::showDrillwisePanel, { false, false, "Show Drillwise panel" }, { false, false, "Show Drillwise panel" },
+          { false, false, "Show Drillwise panel" }, { false, false, "Show Drillwise panel" } },
+        { A::find, { true, true, "Find in Book" }, { true, true, "Find in Book" }, { true, true, "Find in Book" },
+          { true, true, "Find in Book" } },
+        { A::nextPage, { true, true, "Next Page" }, { true, true, "Next Page" }, { true, true, "Next Page" },
+          { true, true, "Next Page" } },
+        { A::close, { true, true, "Close Book" }, { true, true, "Close Book" }, { true, true, "Close Book" },
+          { true, true, "Close Book" } },
+        { A::printBook, { false, true, "Print…" }, { false, true, "Print…" }, { false, true, "Print…" },
+          { false, true, "Print…" } },
+    };
+    auto check = [&](const char *stateName, ItemState Row::*column) {
+        for (const Row &row : table)
+            EXPECT_EQ(stateOf(menus, row.action), row.*column) << stateName << " action " << int(row.action);
+    };
+
+    check("nothing open", &Row::nothingOpen);
+    settledShot(reader, window, QStringLiteral("01-nothing-open"));
+
+    reader.controller->perform(A::showSearchPanel);
+    settle([&] { return reader.panels->trailingPanelType() == TrailingPanelType::search && split->rightWidth() > 300; });
+    check("search open", &Row::searchOpen);
+    settledShot(reader, window, QStringLiteral("02-search-open"));
+
+    reader.controller->perform(A::showWorkbookPanel);
+    settle([&] { return reader.panels->trailingPanelType() == TrailingPanelType::workbook; });
+    check("workbook open", &Row::workbookOpen);
+
+    reader.controller->perform(A::closePanels);
+    settle([&] { return reader.panels->trailingPanelType() == TrailingPanelType::none
+                        && split->rightWidth() == BasicSplitView::closedWidth; });
+    reader.controller->perform(A::showTOC);
+    settle([&] { return reader.controller->tocVisible() && split->leftWidth() > 300; });
+    check("contents open", &Row::contentsOpen);
+    settledShot(reader, window, QStringLiteral("03-contents-open"));
+    reader.controller->perform(A::closePanels);
+    settle([&] { return !reader.controller->tocVisible() && split->leftWidth() == BasicSplitView::closedWidth; });
+    EXPECT_EQ(stateOf(menus, A::closePanels), off);
+
+    // The page and display items reach the navigation bar and the display preferences.
+    EXPECT_TRUE(stateOf(menus, A::gotoPage).enabled);
+    EXPECT_TRUE(stateOf(menus, A::showReaderPreferences).enabled);
+    EXPECT_TRUE(stateOf(menus, A::bookEnd).enabled);
+
+    // Text size: titled for a reflowable book, disabled at either end of the range.
+    if (reader.engine->canResizeText() && reader.engine->textSize() == -1) {
+        // A book shown at its own size gets one size bigger, not the smallest.
+        reader.controller->perform(A::increaseTextSizeOrZoom);
+        EXPECT_EQ(reader.engine->textSize(), 5);
+    }
+    auto *engine = reader.engine;
+    if (engine->canResizeText()) {
+        EXPECT_EQ(stateOf(menus, A::increaseTextSizeOrZoom).title, QStringLiteral("Increase text size"));
+        EXPECT_EQ(stateOf(menus, A::decreaseTextSizeOrZoom).title, QStringLiteral("Decrease text size"));
+        reader.coordinator->readerViewModel()->setTextSize(engine->maxTextSize());
+        EXPECT_FALSE(stateOf(menus, A::increaseTextSizeOrZoom).enabled);
+        EXPECT_TRUE(stateOf(menus, A::decreaseTextSizeOrZoom).enabled);
+        reader.coordinator->readerViewModel()->setTextSize(engine->minTextSize());
+        EXPECT_TRUE(stateOf(menus, A::increaseTextSizeOrZoom).enabled);
+        EXPECT_FALSE(stateOf(menus, A::decreaseTextSizeOrZoom).enabled);
+        // One step is a tenth of the range, at least 1, within the range.
+        const int before = engine->textSize();
+        reader.controller->perform(A::increaseTextSizeOrZoom);
+        EXPECT_EQ(engine->textSize(),
+                  std::min(engine->maxTextSize(), before + std::max(1, (engine->maxTextSize() - engine->minTextSize()) / 10)));
+    }
+
+    // After the reader closes, its items are disabled.
+    session.windows->closeReader();
+    menus.validate();
+    EXPECT_FALSE(menus.item(A::showSearchPanel)->isEnabled());
+    AccessibilitySettings::shared().setReduceMotion(false);
+}
+
+TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("orchard-2"), menuBook()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    Panels panels;
+    panels.install(reader);
+    QWidget *window = session.windows->readerWindow.get();
+    window->resize(1400, 800);
+    auto *split = reader.panels->splitviewVC()->splitView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split->width() > 1300; }, 5000));
+    auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
+    ASSERT_NE(toolbar, nullptr);
+    auto wait = [&](auto condition) { return QTest::qWaitFor(condition, 5000); };
+
+    // The search button opens the search panel and takes the active look.
+    QTest::mouseClick(toolbar->searchButton, Qt::LeftButton);
+    ASSERT_TRUE(wait([&] { return reader.panels->trailingPanelType() == TrailingPanelType::search
+                               && split->rightWidth() == 434 && !split->isAnimating(); }));
+    EXPECT_TRUE(activeLook(toolbar->searchButton));
+    EXPECT_FALSE(activeLook(toolbar->workbookButton));
+    settledShot(reader, window, QStringLiteral("10-toolbar-search-open"));
+
+    // The workbook button replaces it; pressed again it closes.
+    QTest::mouseClick(toolbar->workbookButton, Qt::LeftButton);
+    ASSERT_TRUE(wait([&] { return reader.panels->trailingPanelType() == TrailingPanelType::workbook; }));
+    EXPECT_FALSE(activeLook(toolbar->searchButton));
+    EXPECT_TRUE(activeLook(toolbar->workbookButton));
+    QTest::mouseClick(toolbar->workbookButton, Qt::LeftButton);
+    ASSERT_TRUE(wait([&] { return reader.panels->trailingPanelType() == TrailingPanelType::none
+                               && split->rightWidth() == BasicSplitView::closedWidth && !split->isAnimating(); }));
+    EXPECT_FALSE(activeLook(toolbar->workbookButton));
+    EXPECT_EQ(reader.panels->bookState()->getOpenPanel(), TrailingPanelType::none);
+
+    // The contents button opens and closes the contents panel; its look and tooltip follow.
+    QTest::mouseClick(toolbar->toggleTOCButton, Qt::LeftButton);
+    ASSERT_TRUE(wait([&] { return split->leftWidth() == 434 && !split->isAnimating(); }));
+    EXPECT_TRUE(activeLook(toolbar->toggleTOCButton));
+    EXPECT_EQ(toolbar->toggleTOCButton->toolTip(), QStringLiteral("Close Contents Panel"));
+    settledShot(reader, window, QStringLiteral("11-toolbar-contents-open"));
+    QTest::mouseClick(toolbar->toggleTOCButton, Qt::LeftButton);
+    ASSERT_TRUE(wait([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); }));
+    EXPECT_FALSE(activeLook(toolbar->toggleTOCButton));
+    EXPECT_EQ(toolbar->toggleTOCButton->toolTip(), QStringLiteral("Open Contents Panel"));
+
+    // From the keyboard, inside the book's page.
+    reader.engine->view()->setFocus();
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    ASSERT_TRUE(wait([&] { return split->leftWidth() == 434 && !split->isAnimating(); }));
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_F));
+    ASSERT_TRUE(wait([&] { return reader.panels->trailingPanelType() == TrailingPanelType::search && !split->isAnimating(); }));
+    EXPECT_TRUE(activeLook(toolbar->searchButton));
+    settledShot(reader, window, QStringLiteral("12-keys-both-panels-open"));
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C));
+    ASSERT_TRUE(wait([&] { return split->leftWidth() == BasicSplitView::closedWidth
+                               && split->rightWidth() == BasicSplitView::closedWidth && !split->isAnimating(); }));
+    EXPECT_FALSE(activeLook(toolbar->searchButton));
+    EXPECT_FALSE(activeLook(toolbar->toggleTOCButton));
+    settledShot(reader, window, QStringLiteral("13-keys-panels-closed"));
+
+    // The page keys turn pages; Ctrl+= makes the text bigger.
+    reader.engine->view()->setFocus();
+    const QString before = reader.engine->currentLocation()->getCFI();
+    pressKeys(window, QKeySequence(Qt::Key_PageDown));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
+                                             && reader.engine->currentLocation()->getCFI() != before; },
+                                engineWait));
+    // Away from the start, Home goes back there through the location slider.
+    ASSERT_TRUE(wait([&] { return reader.controller->validate(ReaderMenuAction::bookHome); }))
+        << "the slider did not leave the start";
+    pressKeys(window, QKeySequence(Qt::Key_Home));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
+                                             && reader.engine->currentLocation()->getCFI() == before; },
+                                engineWait));
+    pressKeys(window, QKeySequence(Qt::Key_PageDown));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
+                                             && reader.engine->currentLocation()->getCFI() != before; },
+                                engineWait));
+    // Page Up turns back (by printed page, so not necessarily to the same place).
+    const QString down = reader.engine->currentLocation()->getCFI();
+    pressKeys(window, QKeySequence(Qt::Key_PageUp));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
+                                             && reader.engine->currentLocation()->getCFI() != down; },
+                                engineWait));
+    if (reader.engine->canResizeText()) {
+        const int size = reader.engine->textSize();
+        pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        ASSERT_TRUE(wait([&] { return reader.engine->textSize() > size; }));
+        const int bigger = reader.engine->textSize();
+        pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+        ASSERT_TRUE(wait([&] { return reader.engine->textSize() > bigger; }));
+        pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+        ASSERT_TRUE(wait([&] { return reader.engine->textSize() == bigger; }));
+    }
+
+    // The More Options popup: the button shows the active look while it is
+    // open, and has the keyboard again once it closes.
+    QTest::mouseClick(toolbar->menuButton, Qt::LeftButton);
+    auto *more = qobject_cast<MoreOptionsMenuCoordinator *>(reader.coordinator->moreOptionsMenuCoordinator());
+    ASSERT_NE(more, nullptr);
+    ASSERT_TRUE(wait([&] { return more->currentPopup() && !more->rows().isEmpty() && more->rows().first()->isVisible(); }));
+    EXPECT_TRUE(activeLook(toolbar->menuButton));
+    more->currentPopup()->closePopup();
+    ASSERT_TRUE(wait([&] { return !activeLook(toolbar->menuButton); }));
+    // The window's keyboard focus is on the button again (shown once the window is active).
+    ASSERT_TRUE(wait([&] { return window->focusWidget() == toolbar->menuButton.data(); }));
+}
