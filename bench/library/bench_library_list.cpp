@@ -2,6 +2,7 @@
 // publication of the account's books, with a catalogue of 1,000 to 10,000
 // licensed books, and the memory the listed library holds per book.
 #include "app/library/LibraryViewModel_V2.h"
+#include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/Catalogue.h"
