@@ -220,9 +220,9 @@ inline ::testing::AssertionResult openAndWait(ReaderSession &session, BookViewMo
     out.coordinator = out.controller->readerCoordinator();
     if (!out.coordinator)
         return ::testing::AssertionFailure() << "no reader coordinator";
-    bool ready = false;
-    QObject::connect(out.coordinator, &ReaderCoordinator::subCoordinatorsReady, [&ready] { ready = true; });
-    if (!QTest::qWaitFor([&] { return ready; }, engineWait))
+    // The pass may already have run while the window was being shown.
+    QPointer<ReaderCoordinator> coordinator(out.coordinator);
+    if (!QTest::qWaitFor([&] { return coordinator && coordinator->areSubCoordinatorsReady(); }, engineWait))
         return ::testing::AssertionFailure() << "the reader did not finish setting up";
     out.engine = out.coordinator->tessellorBookVC();
     out.panels = qobject_cast<BookPanelsCoordinator *>(out.coordinator->bookPanelsCoordinator());

@@ -152,6 +152,7 @@ void ReaderCoordinator::initSuccess()
                 if (!self || !guard)
                     co_return;
             }
+            self->m_subCoordinatorsReady = true;
             emit self->subCoordinatorsReady();
         }(self);
     });

@@ -103,6 +103,8 @@ public:
     const ReaderBrand &brand() const { return m_brand; }
     bool reopenedBooksFromLastSession() const { return m_reopenedBooksFromLastSession; }
     bool isFirstUpdateScheduled() const { return m_firstUpdateTimer.isActive(); }
+    // The one set-up pass has run (subCoordinatorsReady was sent).
+    bool areSubCoordinatorsReady() const { return m_subCoordinatorsReady; }
 
     // Navigation bar and display settings of the window.
     PreferencesCoordinator *preferencesCoordinator() const { return m_preferencesCoordinator.get(); }
@@ -140,6 +142,7 @@ private:
     QTimer m_firstUpdateTimer;
     base::CancellableSet m_subscriptions;
     bool m_tornDown = false;
+    bool m_subCoordinatorsReady = false;
 
     // Navigation bar and display settings of the window.
     void setUpNavigationAndDisplay();
