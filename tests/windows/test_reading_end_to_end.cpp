@@ -55,32 +55,6 @@ protected:
     // The mean lightness of what the screen shows in `area`.
     qreal lightnessOf(const QRect &area) { return meanLightness(m_x.grabScreen().copy(area)); }
 
-    // The places the reader stored for the book, in order.
-    static QStringList storedPlaces(const RunningApplication &app, const QString &fqid)
-    {
-        QStringList places;
-        const QRegularExpression stored(QStringLiteral("reading position of %1: (\\S+)")
-                                            .arg(QRegularExpression::escape(fqid)));
-        auto matches = stored.globalMatch(app.log());
-        while (matches.hasNext())
-            places << matches.next().captured(1);
-        return places;
-    }
-
-    // Waits for a stored place other than `than`, after the reader has turned pages.
-    static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
-    {
-        QString place;
-        QTest::qWaitFor(
-            [&] {
-                const QStringList places = storedPlaces(app, fqid);
-                place = places.isEmpty() ? QString() : places.last();
-                return !place.isEmpty() && place != than;
-            },
-            20000);
-        return place != than ? place : QString();
-    }
-
     // Turns `count` pages forward with the right arrow key.
     void turnPages(const QRect &window, int count)
     {
