@@ -2,7 +2,8 @@
 // platform: a card's primary action downloads and opens its book, and the
 // book information panel shows its details and tabs, the accessibility
 // claims page of a local service (measured to its height, offline state and
-// retry), and closes by keyboard with the focus back on its card.
+// retry), and closes by keyboard with the focus back on its card; while it is
+// open its controls form the screen-reader navigation lists' own group.
 #include "LibraryFixture.h"
 #include "LibraryViewsFixture.h"
 #include "PageServer.h"
@@ -16,6 +17,7 @@
 #include "app/library/views/BookListViewController.h"
 #include "app/library/views/ViewPanelViewController.h"
 #include "app/shell/windows/MainViewController.h"
+#include "app/views/accessibility/RotorHandler.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -234,4 +236,48 @@ TEST_F(LibraryPanelTest, RemoveFromDeviceInThePanelAsksFirst)
     ASSERT_TRUE(m_ui.answer(true));
     ASSERT_TRUE(QTest::qWaitFor([&] { return book->downloadState.value() == DownloadState::bookInCloud(); }, 5000));
     EXPECT_EQ(bookCard->primaryActionTitle().first, QStringLiteral("Download Book"));
+}
+
+TEST_F(LibraryPanelTest, TheOpenPanelIsARotorGroupOfItsOwn)
+{
+    RotorHandler *rotors = m_library.main->rotorHandler();
+    rotors->setupRotors(m_window.get());
+    ASSERT_EQ(rotors->layerCount(), 1);
+    auto labels = [](const QList<QWidget *> &views) {
+        QStringList result;
+        for (QWidget *view : views)
+            result.append(RotorHandler::labelOf(view));
+        return result;
+    };
+
+    pickMenuRow(card(QStringLiteral("book-b")), QStringLiteral("Book Details"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
+                                5000));
+    ViewPanelViewController *info = panel();
+    ASSERT_EQ(rotors->layerCount(), 2);
+    RotorItemGroup *group = rotors->topLayer();
+    EXPECT_EQ(info->rotorLabel(), QStringLiteral("Book Information"));
+    EXPECT_EQ(labels(group->headingItems()), (QStringList{QStringLiteral("Book Information"), info->titleText()}));
+    EXPECT_TRUE(group->buttonItems().contains(info->closeButton()));
+    EXPECT_TRUE(group->buttonItems().contains(info->coverButton()));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000));
+
+    // Escape closes the panel: the root group alone is left, without its controls.
+    QTest::keyClick(info->coverButton(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    EXPECT_EQ(rotors->layerCount(), 1);
+    EXPECT_FALSE(rotors->topLayer()->headingItems().contains(info->panel()));
+    EXPECT_FALSE(rotors->topLayer()->buttonItems().contains(info->closeButton()));
+
+    // Opened again: one group again, not a second one on top.
+    pickMenuRow(card(QStringLiteral("book-a")), QStringLiteral("Book Details"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
+                                5000));
+    ASSERT_EQ(rotors->layerCount(), 2);
+    EXPECT_EQ(labels(rotors->topLayer()->headingItems()),
+              (QStringList{QStringLiteral("Book Information"), panel()->titleText()}));
+    QTest::mouseClick(panel()->closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    EXPECT_EQ(rotors->layerCount(), 1);
 }

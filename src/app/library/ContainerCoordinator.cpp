@@ -388,6 +388,15 @@ QCoro::Task<> ContainerCoordinator::showInfoPanel(std::shared_ptr<BookViewModel>
     }
     QPointer<InfoPanelViewController> panel = m_viewPanelViewController;
     panel->populate(book, tab);
+    // The panel's controls join the rotor group its opening pushed; they are
+    // offered once the book is in, so that the edition is offered only when shown.
+    auto *main = m_libraryCoordinator
+        ? qobject_cast<MainViewController *>(m_libraryCoordinator->mainViewController())
+        : nullptr;
+    if (main && main->rotorHandler()) {
+        panel->setRotorHandlerDelegate(main->rotorHandler());
+        panel->registerRotorItems();
+    }
     co_await presentInfoPanel(panel);
     if (panel)
         panel->focusPanel();
@@ -403,6 +412,10 @@ QCoro::Task<> ContainerCoordinator::updateInfoPanel(std::shared_ptr<BookViewMode
     }
     if (m_libraryCoordinator) {
         m_libraryCoordinator->hideInfoPanel(false, false);
+        // Hiding dropped the panel's rotor group; the new book gets its own.
+        if (auto *main = qobject_cast<MainViewController *>(m_libraryCoordinator->mainViewController());
+            main && main->rotorHandler())
+            main->rotorHandler()->pushRotorItemGroup();
     }
     co_await showInfoPanel(book, tab);
 }

@@ -2,6 +2,7 @@
 
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/LibraryWebViewController.h"
+#include "app/views/accessibility/RotorHandler.h"
 #include "app/views/dragdrop/DragAndDropDelegate.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
@@ -91,6 +92,15 @@ public:
     // The panel takes the focus and is announced.
     virtual void focusPanel() = 0;
     virtual QString titleText() const = 0;
+
+    // The main window's screen-reader navigation lists; the panel offers its
+    // controls to their current group (none without a handler).
+    void setRotorHandlerDelegate(RotorHandler *handler) { m_rotorHandlerDelegate = handler; }
+    RotorHandler *rotorHandlerDelegate() const { return m_rotorHandlerDelegate; }
+    virtual void registerRotorItems() {}
+
+protected:
+    QPointer<RotorHandler> m_rotorHandlerDelegate;
 };
 
 // Decides what stands in the library window's content area: the root view

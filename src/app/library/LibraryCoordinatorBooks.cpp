@@ -11,6 +11,7 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryWindowHost.h"
 #include "app/config/clients/NotificationCenter.h"
+#include "app/shell/windows/MainViewController.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/platform/LibraryService.h"
@@ -241,6 +242,9 @@ QCoro::Task<> LibraryCoordinator::showBookInfo(std::shared_ptr<BookViewModel> bo
         co_return;
     }
     hideInfoPanel(true, false);
+    // The panel's controls form a rotor group of their own while it is open.
+    if (auto *main = qobject_cast<MainViewController *>(m_mainViewController.data()); main && main->rotorHandler())
+        main->rotorHandler()->pushRotorItemGroup();
     m_panelLaunchButton = launchButton;
     m_bookInfoBookViewModel = book;
     if (m_containerCoordinator)
@@ -264,6 +268,8 @@ void LibraryCoordinator::hideInfoPanel(bool clearBook, bool restoreFocus)
     infoPanelShowing = false;
     if (clearBook)
         m_bookInfoBookViewModel.reset();
+    if (auto *main = qobject_cast<MainViewController *>(m_mainViewController.data()); main && main->rotorHandler())
+        main->rotorHandler()->popRotorItemsToRoot();
     QPointer<QWidget> button = m_panelLaunchButton;
     if (restoreFocus && button) {
         button->activateWindow();

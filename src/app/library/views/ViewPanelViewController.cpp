@@ -325,6 +325,25 @@ ViewController *ViewPanelViewController::currentTab() const
     return nullptr;
 }
 
+void ViewPanelViewController::registerRotorItems()
+{
+    RotorItemGroup *group = m_rotorHandlerDelegate ? m_rotorHandlerDelegate->topLayer() : nullptr;
+    if (!group)
+        return;
+    view();
+    group->addHeadingItem(m_panel);
+    group->addButtonItem(m_cover);
+    group->addHeadingItem(m_title);
+    group->addButtonItem(m_closeButton);
+    if (!m_edition->isHidden())
+        group->addTextFieldItem(m_edition);
+}
+
+QString ViewPanelViewController::rotorLabel() const
+{
+    return m_panel ? m_panel->accessibleName() : QString();
+}
+
 int ViewPanelViewController::docViewHeight() const
 {
     return m_docView ? m_docView->minimumHeight() : 0;

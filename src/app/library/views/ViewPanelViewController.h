@@ -3,6 +3,7 @@
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/library/ContainerCoordinator.h"
+#include "app/style/RotorItemProtocol.h"
 #include "base/Reactive.h"
 
 #include <QImage>
@@ -34,7 +35,7 @@ class ResourceKindTag;
 // the accessibility claims (a side-loaded book has none). Escape closes it;
 // every close goes through the library coordinator, which returns the focus
 // to the card that opened it. Made once and reused for every book.
-class ViewPanelViewController : public InfoPanelViewController
+class ViewPanelViewController : public InfoPanelViewController, public RotorItemProtocol
 {
     Q_OBJECT
 
@@ -56,6 +57,13 @@ public:
     // The cover takes the focus; the panel is announced a second later.
     void focusCoverButton();
     void updateDocViewHeight(int tabIndex);
+    // Offers the panel (a heading), its cover, title, close button and, when
+    // shown, edition to the current group of the rotor handler delegate.
+    void registerRotorItems() override;
+
+    // The panel's label, "Book Information"; focus goes to no element of its own.
+    QString rotorLabel() const override;
+    QObject *rotorTargetElement() const override { return nullptr; }
 
     const std::shared_ptr<BookViewModel> &bookViewModel() const { return m_book; }
     int selectedTab() const { return m_selectedTab; }
