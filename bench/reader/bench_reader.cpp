@@ -142,6 +142,15 @@ QList<TreeProcess> processTree()
         }
         tree.append(process);
     }
+    // A renderer forked by a zygote may still carry the zygote's command
+    // line: a zygote's child is a renderer whatever its command line says.
+    QHash<qint64, QString> typeOf;
+    for (const TreeProcess &process : tree)
+        typeOf.insert(process.pid, process.type);
+    for (TreeProcess &process : tree) {
+        if (typeOf.value(parentOf.value(process.pid)) == QLatin1String("zygote"))
+            process.type = QStringLiteral("renderer");
+    }
     return tree;
 }
 

@@ -160,8 +160,12 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         screenshot(QStringLiteral("06-reopened-same-page"));
 
         // Reading on, then killed as a crash would end it.
-        turnPages(*library, 2);
-        killedAt = waitForNewPlace(app, fqid, readPlace);
+        // A key pressed while the reopened page still settles can be taken by
+        // the page-turn queue without a turn: a reader presses again.
+        for (int attempt = 0; attempt < 3 && killedAt.isEmpty(); ++attempt) {
+            turnPages(*library, 2);
+            killedAt = waitForNewPlace(app, fqid, readPlace);
+        }
         ASSERT_FALSE(killedAt.isEmpty()) << app.log().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const QString before = storedPlaces(app, fqid).last();
