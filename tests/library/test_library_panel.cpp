@@ -3,7 +3,8 @@
 // book information panel shows its details and tabs, the accessibility
 // claims page of a local service (measured to its height, offline state and
 // retry), and closes by keyboard with the focus back on its card; while it is
-// open its controls form the screen-reader navigation lists' own group.
+// open its controls form the screen-reader navigation lists' own group, which
+// a person walks through the lists' popup (Ctrl+Alt+U).
 #include "LibraryFixture.h"
 #include "LibraryViewsFixture.h"
 #include "PageServer.h"
@@ -18,10 +19,14 @@
 #include "app/library/views/ViewPanelViewController.h"
 #include "app/shell/windows/MainViewController.h"
 #include "app/views/accessibility/RotorHandler.h"
+#include "app/views/accessibility/RotorPopup.h"
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
+#include <QScreen>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -280,4 +285,102 @@ TEST_F(LibraryPanelTest, TheOpenPanelIsARotorGroupOfItsOwn)
     QTest::mouseClick(panel()->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
     EXPECT_EQ(rotors->layerCount(), 1);
+}
+
+// The lists' popup over the library window: a key typed where the focus is.
+class RotorPopupKeys
+{
+public:
+    explicit RotorPopupKeys(QWidget *window) : m_window(window) {}
+
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus) << "no widget has the keyboard focus";
+        QTest::keyClick(focus, Qt::Key(key), modifiers);
+    }
+
+    // Ctrl+Alt+U where the focus is; the popup that opens.
+    RotorPopup *open()
+    {
+        press(Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
+        RotorPopup *shown = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            for (RotorPopup *popup : m_window->findChildren<RotorPopup *>())
+                if (popup->isVisible() && popup->filterField()->hasFocus())
+                    shown = popup;
+            return shown != nullptr;
+        }, 5000);
+        return opened ? shown : nullptr;
+    }
+
+    static QStringList rows(RotorPopup *popup)
+    {
+        QStringList result;
+        for (int i = 0; i < popup->list()->count(); ++i)
+            result.append(popup->list()->item(i)->text());
+        return result;
+    }
+
+private:
+    QWidget *m_window;
+};
+
+TEST_F(LibraryPanelTest, TheRotorPopupWalksTheOpenPanelAndForgetsItOnceClosed)
+{
+    // What the main view controller does for its window when its view loads.
+    m_library.main->rotorHandler()->setupRotors(m_window.get());
+    RotorPopupKeys keys(m_window.get());
+
+    pickMenuRow(card(QStringLiteral("book-b")), QStringLiteral("Book Details"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
+                                5000));
+    ViewPanelViewController *info = panel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000));
+    const QString title = info->titleText();
+    ASSERT_FALSE(title.isEmpty());
+    auto *titleLabel = info->panel()->findChild<QLabel *>(QStringLiteral("viewPanelTitle"));
+    ASSERT_TRUE(titleLabel);
+
+    // Headings first: the panel and its book's title. Down, Return: the title has the focus.
+    QPointer<RotorPopup> popup = keys.open();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(RotorPopupKeys::rows(popup), (QStringList{QStringLiteral("Book Information"), title}));
+    // What the screen shows: the popup over the panel.
+    QCoreApplication::processEvents();
+    const QRect frame(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+    EXPECT_TRUE(m_window->screen()
+                    ->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                    .save(testsupport::artifactPath(QStringLiteral("rotor-popup-over-panel.png"))));
+    RotorPopupKeys::press(Qt::Key_Down);
+    RotorPopupKeys::press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return titleLabel->hasFocus(); }, 5000));
+    EXPECT_TRUE(m_coordinator->infoPanelShowing.value());
+
+    // The buttons list, filtered to the close button: chosen, it has the focus.
+    popup = keys.open();
+    ASSERT_TRUE(popup);
+    for (int i = 0; i < 3; ++i)
+        RotorPopupKeys::press(Qt::Key_Right);
+    EXPECT_EQ(popup->rotorIndex(), 3);
+    EXPECT_TRUE(RotorPopupKeys::rows(popup).contains(QStringLiteral("Close Panel")));
+    EXPECT_EQ(RotorPopupKeys::rows(popup).size(), 2) << "the cover and the close button";
+    QTest::keyClicks(popup->filterField(), QStringLiteral("clo"));
+    EXPECT_EQ(RotorPopupKeys::rows(popup), QStringList{QStringLiteral("Close Panel")});
+    RotorPopupKeys::press(Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->closeButton()->hasFocus(); }, 5000));
+
+    // Escape closes the panel; the lists no longer offer its controls.
+    RotorPopupKeys::press(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    popup = keys.open();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(RotorPopupKeys::rows(popup), QStringList{}) << "headings";
+    for (int i = 0; i < 3; ++i)
+        RotorPopupKeys::press(Qt::Key_Right);
+    EXPECT_EQ(RotorPopupKeys::rows(popup), QStringList{}) << "buttons";
+    RotorPopupKeys::press(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup; }, 5000));
 }

@@ -13,6 +13,8 @@
 #include "app/library/views/LibraryIcons.h"
 #include "app/library/views/NoAccessibilityClaimsViewController.h"
 #include "app/library/views/ResourceKindTag.h"
+#include "app/style/RotorItemProtocol.h"
+#include "app/views/basic/BasicBox.h"
 #include "tessellor/books/Book.h"
 
 #include <QAbstractButton>
@@ -42,6 +44,24 @@ QString tr(const char *text)
     return QCoreApplication::translate("Library", text);
 }
 
+
+// The panel's texts and close button as the navigation lists know them:
+// listed by their text or label, focus moves to the widget itself.
+class RotorLabel : public QLabel, public RotorItemProtocol
+{
+public:
+    using QLabel::QLabel;
+    QString rotorLabel() const override { return text(); }
+    QObject *rotorTargetElement() const override { return const_cast<RotorLabel *>(this); }
+};
+
+class RotorToolButton : public QToolButton, public RotorItemProtocol
+{
+public:
+    using QToolButton::QToolButton;
+    QString rotorLabel() const override { return accessibleName(); }
+    QObject *rotorTargetElement() const override { return const_cast<RotorToolButton *>(this); }
+};
 
 class CloseArea : public QWidget
 {
@@ -90,10 +110,12 @@ protected:
 } // namespace
 
 // The cover of the panel's book as a button, with the download overlay.
-class InfoCoverButton : public QAbstractButton
+class InfoCoverButton : public QAbstractButton, public RotorItemProtocol
 {
 public:
     using QAbstractButton::QAbstractButton;
+    QString rotorLabel() const override { return accessibleName(); }
+    QObject *rotorTargetElement() const override { return const_cast<InfoCoverButton *>(this); }
     QImage cover;
     std::optional<DownloadState> state;
     QSize coverSize{110, 146};
@@ -172,7 +194,10 @@ QWidget *ViewPanelViewController::loadView()
             self->close(true);
     };
     m_closeArea = closeArea;
-    m_panel = new QWidget(root);
+    // The outer box: the panel's heading in the navigation lists, not a tab stop.
+    auto *outerBox = new BasicBox(root);
+    outerBox->setAcceptsFirst(false);
+    m_panel = outerBox;
     m_panel->setObjectName(QStringLiteral("viewPanelBody"));
     m_panel->setFixedWidth(panelWidth);
     m_panel->setAutoFillBackground(true);
@@ -187,7 +212,7 @@ QWidget *ViewPanelViewController::loadView()
 
     auto *panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(0, 8, 0, 0);
-    m_closeButton = new QToolButton(m_panel);
+    m_closeButton = new RotorToolButton(m_panel);
     m_closeButton->setObjectName(QStringLiteral("viewPanelCloseButton"));
     m_closeButton->setAutoRaise(true);
     m_closeButton->setIconSize(QSize(20, 20));
@@ -223,12 +248,12 @@ QWidget *ViewPanelViewController::loadView()
     auto *texts = new QVBoxLayout;
     texts->setSpacing(6);
     m_kinds = new ResourceKindTag(m_docView);
-    m_title = new QLabel(m_docView);
+    m_title = new RotorLabel(m_docView);
     m_title->setObjectName(QStringLiteral("viewPanelTitle"));
     m_title->setWordWrap(true);
     m_title->setFont(librarycolors::systemFont(16, QFont::Bold));
     m_title->setAccessibleDescription(tr("heading level 1"));
-    m_edition = new QLabel(m_docView);
+    m_edition = new RotorLabel(m_docView);
     m_edition->setObjectName(QStringLiteral("viewPanelEdition"));
     m_edition->setFont(librarycolors::systemFont(14));
     texts->addWidget(m_kinds);
@@ -331,6 +356,7 @@ void ViewPanelViewController::registerRotorItems()
     if (!group)
         return;
     view();
+    group->removeAllItems();
     group->addHeadingItem(m_panel);
     group->addButtonItem(m_cover);
     group->addHeadingItem(m_title);

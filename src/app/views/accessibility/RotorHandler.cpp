@@ -1,6 +1,7 @@
 #include "app/views/accessibility/RotorHandler.h"
 
 #include "app/style/RotorItemProtocol.h"
+#include "app/views/accessibility/RotorPopup.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -102,6 +103,8 @@ void RotorHandler::setupRotors(QWidget *window)
     m_window = window;
     m_rotors = {{Kind::heading, {}}, {Kind::textField, {}}, {Kind::link, {}}, {Kind::custom, buttonsLabel()},
                 {Kind::landmark, {}}};
+    // The window presents its lists to a person through the popup.
+    RotorPopup::install(this, window);
 }
 
 void RotorHandler::pushRotorItemGroup()

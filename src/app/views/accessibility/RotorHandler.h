@@ -46,7 +46,8 @@ public:
     ~RotorHandler() override;
 
     // Drops layers down to one (emptied) or pushes a first one; with a
-    // window, installs the five rotors for it.
+    // window, installs the five rotors for it and the popup that presents
+    // them (RotorPopup, Ctrl+Alt+U).
     void setupRotors(QWidget *window);
     void pushRotorItemGroup();
     // Drops layers from the top until at most one is left.

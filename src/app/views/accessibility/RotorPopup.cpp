@@ -55,15 +55,23 @@ RotorPopup::RotorPopup(RotorHandler *handler, QWidget *window)
 
 void RotorPopup::install(RotorHandler *handler, QWidget *window)
 {
+    if (!handler || !window)
+        return;
+    // One shortcut per window: installing again hands it to the new handler
+    // (two shortcuts for one key would both stay silent as ambiguous).
+    static const QString name = QStringLiteral("rotorPopupShortcut");
+    delete window->findChild<QShortcut *>(name, Qt::FindDirectChildrenOnly);
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_U), window);
-    QObject::connect(shortcut, &QShortcut::activated, window, [handler, window] {
-        if (handler->customRotors().empty())
+    shortcut->setObjectName(name);
+    QPointer<RotorHandler> guard(handler);
+    QObject::connect(shortcut, &QShortcut::activated, window, [guard, window] {
+        if (!guard || guard->customRotors().empty())
             return;
-        auto *popup = new RotorPopup(handler, window);
+        auto *popup = new RotorPopup(guard, window);
         popup->move(window->mapToGlobal(QPoint(40, 40)));
         popup->show();
         popup->m_filter->setFocus();
-        AccessibilityAnnouncer::announce(rotorTitle(handler->customRotors().front()));
+        AccessibilityAnnouncer::announce(rotorTitle(guard->customRotors().front()));
     });
 }
 

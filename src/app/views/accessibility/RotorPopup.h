@@ -23,7 +23,8 @@ class RotorPopup : public QWidget
 public:
     RotorPopup(RotorHandler *handler, QWidget *window);
 
-    // Adds the shortcut that opens the lists over `window`.
+    // Adds the shortcut that opens the lists over `window`; a window has one
+    // such shortcut, the last handler installed answers it.
     static void install(RotorHandler *handler, QWidget *window);
 
     void setRotorIndex(int index);
