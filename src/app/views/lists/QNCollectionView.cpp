@@ -41,6 +41,11 @@ void QNCollectionView::reloadData()
         m_pool.append(item);
     }
     m_items.clear();
+    for (QWidget *header : std::as_const(m_headers)) {
+        header->hide();
+        m_headerPool.append(header);
+    }
+    m_headers.clear();
     std::set<IndexPath> kept;
     for (const IndexPath &path : m_selection) {
         if (m_dataSource && path.section < m_dataSource->numberOfSections()
@@ -129,7 +134,8 @@ void QNCollectionView::relayout()
     for (int s = 0; s < sections; ++s) {
         SectionLayout layout;
         layout.top = y;
-        layout.itemsTop = y + m_sectionInset.top();
+        layout.headerHeight = m_dataSource ? std::max(0, m_dataSource->headerSize(s).height()) : 0;
+        layout.itemsTop = y + layout.headerHeight + m_sectionInset.top();
         layout.count = numberOfItems(s);
         const int rows = (layout.count + cols - 1) / cols;
         const int itemsHeight
@@ -205,9 +211,14 @@ void QNCollectionView::updateVisibleItems()
     const QRect visible(0, top, viewport()->width(), viewport()->height());
     std::set<IndexPath> wanted;
     const int cols = columns();
+    std::set<int> wantedHeaders;
     for (int s = 0; s < m_sections.size(); ++s) {
         const SectionLayout &section = m_sections.at(s);
-        if (section.bottom < visible.top() || section.top > visible.bottom() || section.count == 0)
+        if (section.bottom < visible.top() || section.top > visible.bottom())
+            continue;
+        if (section.headerHeight > 0 && section.top + section.headerHeight >= visible.top())
+            wantedHeaders.insert(s);
+        if (section.count == 0)
             continue;
         const int rowStep = m_itemSize.height() + m_lineSpacing;
         const int firstRow = std::max(0, (visible.top() - section.itemsTop) / rowStep);
@@ -243,6 +254,30 @@ void QNCollectionView::updateVisibleItems()
         }
         item->view()->setGeometry(frameForItem(path).translated(0, -top));
         item->view()->show();
+    }
+    for (auto it = m_headers.begin(); it != m_headers.end();) {
+        if (!wantedHeaders.count(it.key())) {
+            it.value()->hide();
+            m_headerPool.append(it.value());
+            it = m_headers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int s : wantedHeaders) {
+        QWidget *header = m_headers.value(s);
+        if (!header) {
+            header = m_headerPool.isEmpty() ? m_dataSource->makeHeader(s) : m_headerPool.takeLast();
+            if (!header)
+                continue;
+            header->setParent(viewport());
+            m_dataSource->configureHeader(header, s);
+            m_headers.insert(s, header);
+        }
+        const SectionLayout &section = m_sections.at(s);
+        const int width = std::min(m_dataSource->headerSize(s).width(), viewport()->width());
+        header->setGeometry(0, section.top - top, std::max(0, width), section.headerHeight);
+        header->show();
     }
 }
 

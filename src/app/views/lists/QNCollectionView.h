@@ -67,6 +67,8 @@ public:
     // The item shown at `path`, or nullptr when that place is not on screen.
     QNCollectionViewItem *item(const IndexPath &path) const;
     std::optional<IndexPath> indexPath(const QNCollectionViewItem *item) const;
+    // The header shown above `section`, or nullptr when it has none on screen.
+    QWidget *header(int section) const { return m_headers.value(section); }
     // The item's place in content coordinates.
     QRect frameForItem(const IndexPath &path) const;
     std::optional<IndexPath> indexPathAt(QPoint viewportPosition) const;
@@ -117,6 +119,7 @@ protected:
 private:
     struct SectionLayout {
         int top = 0;
+        int headerHeight = 0;
         int itemsTop = 0;
         int count = 0;
         int bottom = 0;
@@ -152,6 +155,8 @@ private:
     std::set<IndexPath> m_selection;
     QHash<IndexPath, QNCollectionViewItem *> m_items;
     QList<QNCollectionViewItem *> m_pool;
+    QHash<int, QWidget *> m_headers;
+    QList<QWidget *> m_headerPool;
 };
 
 } // namespace pagemoor
