@@ -2,7 +2,7 @@
 // input: a shelf of 500 books scrolled and resized, cards in each download
 // state and their covers' primary action, a card's options menu, the empty
 // shelf's and the toolbar's buttons, and the information panel that asks
-// before removing a download.
+// before removing a download and heads the navigation lists while open.
 #include "LibraryFixture.h"
 #include "LibraryViewsFixture.h"
 
@@ -14,7 +14,9 @@
 #include "app/library/qml/QmlLibraryShelf.h"
 #include "app/library/qml/QmlShelfViewController.h"
 #include "app/library/views/LibraryViews.h"
+#include "app/views/accessibility/RotorHandler.h"
 
+#include <QLabel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
@@ -365,4 +367,30 @@ TEST_F(LibraryQmlTest, TheQmlPanelAsksBeforeRemovingADownloadAndClosesBesideItse
     m_coordinator->infoPanelShowing = true;
     QTest::mouseClick(quick, Qt::LeftButton, {}, QPoint(40, 40));
     EXPECT_FALSE(m_coordinator->infoPanelShowing.value());
+}
+
+TEST_F(LibraryQmlTest, TheQmlPanelsBoxHeadsTheNavigationListsGroup)
+{
+    auto device = book(QStringLiteral("q-rotor"), QStringLiteral("Listed"), true,
+                       epub(QStringLiteral("qmlrotor"), "teal"), 0);
+    InfoPanelViewController *made = LibraryViews::makeInfoPanel(m_coordinator.get(), true, m_window.get());
+    auto *holder = qobject_cast<PanelHolderViewController *>(made);
+    ASSERT_TRUE(holder);
+    holder->registerRotorItems(); // without a handler it does nothing
+    RotorHandler rotors;
+    rotors.setupRotors(nullptr);
+    auto *stale = new QLabel(QStringLiteral("Stale"), m_window.get());
+    rotors.addHeadingItem(stale);
+    rotors.pushRotorItemGroup();
+    rotors.addHeadingItem(stale);
+    holder->setRotorHandlerDelegate(&rotors);
+    holder->populate(device, 0);
+    holder->registerRotorItems();
+    ASSERT_EQ(rotors.layerCount(), 2);
+    const QList<QWidget *> headings = rotors.items({RotorHandler::Kind::heading, {}}, {});
+    ASSERT_EQ(headings.size(), 1) << "the group was emptied first";
+    EXPECT_EQ(headings.front(), holder->outerBox());
+    EXPECT_EQ(RotorHandler::labelOf(headings.front()), QStringLiteral("Book Information"));
+    rotors.popRotorItemsToRoot();
+    EXPECT_EQ(rotors.topLayer()->headingItems(), QList<QWidget *>{stale});
 }

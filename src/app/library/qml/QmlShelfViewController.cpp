@@ -9,6 +9,7 @@
 #include "app/library/views/EscapableView.h"
 #include "app/library/views/BookFacts.h"
 #include "app/library/views/CoverImageCache.h"
+#include "app/views/basic/BasicBox.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -102,13 +103,33 @@ QWidget *PanelHolderViewController::loadView()
     };
     auto *layout = new QHBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The panel's box: the heading of the navigation lists while it is open;
+    // not a tab stop, it draws nothing of its own.
+    auto *box = new BasicBox(root);
+    box->setAcceptsFirst(false);
+    m_outerBox = box;
+    m_outerBox->setObjectName(QStringLiteral("panelHolderBox"));
+    m_outerBox->setAccessibleName(QCoreApplication::translate("Library", "Book Information"));
+    layout->addWidget(m_outerBox);
+    auto *boxLayout = new QHBoxLayout(m_outerBox);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
     // The book's view fills the holder; its transparent side closes the panel.
     m_quick = makeLibraryQuickWidget(QUrl(QStringLiteral("qrc:/pagemoor/library/BookInfoView.qml")),
-                                     QStringLiteral("info"), m_info, root);
+                                     QStringLiteral("info"), m_info, m_outerBox);
     m_quick->setAttribute(Qt::WA_AlwaysStackOnTop);
     m_quick->setClearColor(Qt::transparent);
-    layout->addWidget(m_quick);
+    boxLayout->addWidget(m_quick);
     return root;
+}
+
+void PanelHolderViewController::registerRotorItems()
+{
+    RotorHandler *handler = m_rotorHandlerDelegate;
+    if (!handler || !handler->topLayer())
+        return;
+    view();
+    handler->removeAllItems();
+    handler->addHeadingItem(m_outerBox);
 }
 
 void PanelHolderViewController::populate(const std::shared_ptr<BookViewModel> &book, quint8)

@@ -59,8 +59,11 @@ public:
     void selectTab(quint8) override {}
     void focusPanel() override;
     QString titleText() const override;
+    // Makes the panel's box the heading of the rotor handler's current group.
+    void registerRotorItems() override;
 
     QmlBookInfo *info() const { return m_info; }
+    QWidget *outerBox() const { return m_outerBox; }
     QQuickWidget *quickWidget() const { return m_quick; }
 
 protected:
@@ -69,6 +72,7 @@ protected:
 private:
     QPointer<LibraryCoordinator> m_coordinator;
     QmlBookInfo *m_info = nullptr;
+    QPointer<QWidget> m_outerBox;
     QPointer<QQuickWidget> m_quick;
 };
 
