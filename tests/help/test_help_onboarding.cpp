@@ -356,6 +356,15 @@ TEST_F(QmlCard, TabReachesBothButtonsWithARingAndTheKeysAct)
     ASSERT_TRUE(QTest::qWaitFor([&] { return actions().size() == 1; }, 2000));
     QTest::keyClick(m_quick, Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return close->property("isButtonFocused").toBool(); }, 2000));
+    // Its ring fades in around the circle, 16 from the middle.
+    const QColor ringColour = PaletteColors::assetColor(QStringLiteral("PaletteBrandSecondary"), false);
+    QColor seen;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QImage shown = m_quick->grabFramebuffer();
+        const QPointF edge = close->mapToScene(QPointF(close->width() / 2 + 16, close->height() / 2));
+        seen = shown.pixelColor((edge * shown.devicePixelRatio()).toPoint());
+        return near(seen, ringColour, 40);
+    }, 3000)) << seen.name().toStdString() << " " << ringColour.name().toStdString();
     save(QStringLiteral("qml-card-close-focused.png"));
     QTest::keyClick(m_quick, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return actions().size() == 2; }, 2000));
