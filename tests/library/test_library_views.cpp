@@ -12,6 +12,9 @@
 #include "app/library/views/BookCardGrid.h"
 #include "app/library/views/BookCardView.h"
 #include "app/library/views/BookFacts.h"
+#include "app/controls/buttons/BigButton.h"
+#include "app/controls/buttons/CloseButton.h"
+#include "app/help/OnBoardingViewController.h"
 #include "app/library/views/BookListViewController.h"
 #include "app/library/views/NullLibraryView.h"
 #include "app/library/views/ResourceKindTag.h"
@@ -254,8 +257,13 @@ TEST_F(LibraryViewsTest, TheKeyboardWalksTheGridAndTabLeavesIt)
     m_window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     m_before->setFocus();
-    // The field, the Store button, then the grid.
+    // The field, the onboarding card's two buttons (a first visit), the Store button, then the grid.
     QTest::keyClick(m_before, Qt::Key_Tab);
+    ASSERT_TRUE(m_shelf->onBoardingVC());
+    ASSERT_TRUE(m_shelf->onBoardingVC()->faqButton()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(m_shelf->onBoardingVC()->closeButton()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(m_shelf->storeButton()->hasFocus());
     QTest::keyClick(m_shelf->storeButton(), Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->selectedIndex() == 0; }, 5000));

@@ -1,5 +1,6 @@
 #include "app/library/ContainerCoordinator.h"
 
+#include "app/account/UserState.h"
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
@@ -173,7 +174,7 @@ void LibraryRootViewController::select(const Tab &tab)
     if (shelfTab && m_libraryCoordinator) {
         QPointer<ViewController> &shelf = tab.kind == Tab::Kind::favorites ? m_favoritesShelf : m_myLibraryShelf;
         if (!shelf) {
-            shelf = LibraryViews::makeShelf(tab.kind, m_libraryCoordinator, m_preferQml, this);
+            shelf = LibraryViews::makeShelf(tab.kind, m_libraryCoordinator, m_preferQml, this, userState());
             addChildViewController(shelf);
             m_mainView->layout()->addWidget(shelf->view());
         }
@@ -186,6 +187,18 @@ void LibraryRootViewController::select(const Tab &tab)
         m_placeholder->setText(tabTitle(tab));
         m_placeholder->show();
     }
+}
+
+void LibraryRootViewController::setUserState(UserState *state)
+{
+    m_userState = state;
+}
+
+UserState *LibraryRootViewController::userState()
+{
+    if (!m_userState)
+        m_userState = new UserState(this);
+    return m_userState;
 }
 
 void LibraryRootViewController::search(const QString &, PreferedSearchResults)

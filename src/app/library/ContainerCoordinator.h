@@ -22,6 +22,7 @@ namespace pagemoor {
 class BookViewModel;
 class LibraryCoordinator;
 class LibraryWebViewController;
+class UserState;
 enum class PreferedSearchResults : quint8;
 
 // The library window's root: the page area (one page per tab) and the
@@ -51,6 +52,10 @@ public:
     void setPreferQml(bool prefer) { m_preferQml = prefer; }
     // The shelf of My Library or Favorites once it was shown, else null.
     ViewController *shelf(Tab::Kind kind) const;
+    // The signed-in user's flags the shelves keep (their onboarding cards),
+    // made with the first shelf unless one was given before.
+    UserState *userState();
+    void setUserState(UserState *state);
     // Drops the book files and drags while a panel lies over the library.
     void setDragAndDropDisabled(bool disabled);
     // Puts the keyboard in the shelf shown now (its selected card).
@@ -75,6 +80,7 @@ private:
     QPointer<LibraryCoordinator> m_libraryCoordinator;
     QPointer<ViewController> m_myLibraryShelf;
     QPointer<ViewController> m_favoritesShelf;
+    QPointer<UserState> m_userState;
     bool m_preferQml = false;
 };
 

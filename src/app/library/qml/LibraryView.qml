@@ -1,11 +1,14 @@
-// One shelf of the QML build: the toolbar, the heading and count over a
-// lazily built grid of cards, or the empty shelf.
+// One shelf of the QML build: the toolbar, the onboarding card until it is
+// closed, the heading and count over a lazily built grid of cards, or the
+// empty shelf.
 import QtQuick
+import Pagemoor.Help
 
 Rectangle {
     id: root
     color: libraryColors.background
     property alias grid: grid
+    property alias onboarding: onboarding
 
     Column {
         id: header
@@ -17,6 +20,26 @@ Rectangle {
             shopNowEnabled: shelf.shopNowEnabled
             onStoreTapped: shelf.store()
         }
+        OnBoardingView {
+            id: onboarding
+            objectName: "onboarding"
+            visible: shelf.count > 0 && shelf.showOnboarding
+            width: parent.width
+            userState: shelf.userState
+            iconName: shelf.onboardingIcon
+            title: shelf.onboardingTitle
+            description: shelf.onboardingDescription
+            buttonTitle: shelf.onboardingButtonTitle
+            borderSize: 0
+            toolTip: shelf.onboardingToolTip
+            onAction: (kind) => {
+                if (kind === OnBoardingView.Close)
+                    shelf.closeOnboarding()
+                else
+                    shelf.openOnboardingHelp()
+            }
+        }
+        Item { width: 1; height: 12; visible: onboarding.visible }
         Text {
             objectName: "heading"
             width: parent.width

@@ -1,5 +1,6 @@
 #include "app/library/qml/QmlLibraryShelf.h"
 
+#include "app/account/UserState.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/qml/QmlBookOptions.h"
@@ -147,15 +148,27 @@ bool QmlLibraryColors::dark() const { return isDarkMode(); }
 // The shelf.
 
 QmlLibraryShelf::QmlLibraryShelf(const std::optional<QString> &groupName, LibraryCoordinator *coordinator,
-                                 QObject *parent)
+                                 QObject *parent, UserState *userState)
     : QObject(parent)
     , m_groupName(groupName)
     , m_coordinator(coordinator)
     , m_options(new QmlBookOptions(coordinator, this))
+    , m_userState(userState)
+    , m_onboarding(ShelfOnboarding::forShelf(!groupName))
 {
+    QPointer<QmlLibraryShelf> self(this);
+    if (userState) {
+        ShelfOnboarding::seenFlag(*userState, isMyLibrary())
+            .publisher()
+            .dropFirst()
+            .sink([self](const bool &) {
+                if (self)
+                    emit self->showOnboardingChanged();
+            })
+            .store(m_subscriptions);
+    }
     if (!coordinator)
         return;
-    QPointer<QmlLibraryShelf> self(this);
     auto &list = groupName ? coordinator->favoritesBooklist : coordinator->unfilteredBooklist;
     list.publisher()
         .sink([self](const LibraryCoordinator::OptionalBookList &books) {
@@ -188,6 +201,33 @@ QString QmlLibraryShelf::libraryDescription() const
 {
     return tr("Don't see a title you expected? Check that it was bought with the e-mail address associated with "
               "your Quenlow account.");
+}
+
+bool QmlLibraryShelf::showOnboarding() const
+{
+    if (m_userState)
+        return !ShelfOnboarding::seenFlag(*m_userState, isMyLibrary()).value();
+    return !m_closedWithoutState;
+}
+
+QObject *QmlLibraryShelf::userStateObject() const
+{
+    return m_userState;
+}
+
+void QmlLibraryShelf::closeOnboarding()
+{
+    if (m_userState) {
+        ShelfOnboarding::seenFlag(*m_userState, isMyLibrary()).send(true);
+        return;
+    }
+    m_closedWithoutState = true;
+    emit showOnboardingChanged();
+}
+
+void QmlLibraryShelf::openOnboardingHelp()
+{
+    openPage(true);
 }
 
 void QmlLibraryShelf::openOrDownload(int row)

@@ -2,6 +2,7 @@
 
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/library/ShelfOnboarding.h"
 #include "app/reader/BookViewModel.h"
 #include "base/Reactive.h"
 
@@ -19,6 +20,7 @@ namespace pagemoor {
 
 class LibraryCoordinator;
 class QmlBookOptions;
+class UserState;
 
 // The books of one shelf for the QML build: one row per book with its
 // title, edition, kinds, download state and cover address. A row changes
@@ -88,9 +90,10 @@ signals:
 };
 
 // One shelf of the QML build (My Library or a named collection): its
-// books, heading, count and Store switch, and the actions of its controls,
-// which go where the widget build's go (the library coordinator, the
-// support and store pages, the book's own primary action).
+// books, heading, count and Store switch, its onboarding card, and the
+// actions of its controls, which go where the widget build's go (the
+// library coordinator, the support and store pages, the book's own primary
+// action, the user state's flag of the closed card).
 class QmlLibraryShelf : public QObject
 {
     Q_OBJECT
@@ -102,10 +105,19 @@ class QmlLibraryShelf : public QObject
     Q_PROPERTY(bool shopNowEnabled READ shopNowEnabled CONSTANT)
     Q_PROPERTY(QString libraryDescription READ libraryDescription CONSTANT)
     Q_PROPERTY(QObject *options READ optionsObject CONSTANT)
+    Q_PROPERTY(bool showOnboarding READ showOnboarding NOTIFY showOnboardingChanged)
+    Q_PROPERTY(QObject *userState READ userStateObject CONSTANT)
+    Q_PROPERTY(QString onboardingIcon READ onboardingIcon CONSTANT)
+    Q_PROPERTY(QString onboardingTitle READ onboardingTitle CONSTANT)
+    Q_PROPERTY(QString onboardingDescription READ onboardingDescription CONSTANT)
+    Q_PROPERTY(QString onboardingButtonTitle READ onboardingButtonTitle CONSTANT)
+    Q_PROPERTY(QString onboardingToolTip READ onboardingToolTip CONSTANT)
 
 public:
+    // `userState` (held weakly) keeps whether the onboarding card was
+    // closed; without one the card shows and closing it keeps nothing.
     QmlLibraryShelf(const std::optional<QString> &groupName, LibraryCoordinator *coordinator,
-                    QObject *parent = nullptr);
+                    QObject *parent = nullptr, UserState *userState = nullptr);
     ~QmlLibraryShelf() override;
 
     QAbstractItemModel *books() { return &m_model; }
@@ -128,11 +140,25 @@ public:
     Q_INVOKABLE void topPressed();
     Q_INVOKABLE void bottomPressed();
 
+    // The onboarding card: shown while the shelf's flag is false (a closed
+    // card stays closed for the moment without a user state).
+    bool showOnboarding() const;
+    QObject *userStateObject() const;
+    QString onboardingIcon() const { return m_onboarding.iconName; }
+    QString onboardingTitle() const { return m_onboarding.welcome; }
+    QString onboardingDescription() const { return m_onboarding.details; }
+    QString onboardingButtonTitle() const { return m_onboarding.buttonTitle; }
+    QString onboardingToolTip() const { return m_onboarding.toolTip; }
+    // The card's close button, and its button (the shelf's help page).
+    Q_INVOKABLE void closeOnboarding();
+    Q_INVOKABLE void openOnboardingHelp();
+
     // The widget the QML is shown in, for placing the menu.
     void setHostWidget(QWidget *widget) { m_host = widget; }
 
 signals:
     void countChanged();
+    void showOnboardingChanged();
 
 private:
     void openAddress(const std::optional<QString> &address);
@@ -146,6 +172,9 @@ private:
     QPointer<QWidget> m_host;
     QPointer<QWidget> m_menuAnchor;
     QmlBookOptions *m_options = nullptr;
+    QPointer<UserState> m_userState;
+    ShelfOnboarding m_onboarding;
+    bool m_closedWithoutState = false;
     base::CancellableSet m_subscriptions;
 };
 

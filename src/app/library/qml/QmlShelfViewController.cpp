@@ -2,6 +2,7 @@
 
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/settings/ConfigResources.h"
+#include "app/help/HelpQml.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/qml/QmlBookInfo.h"
 #include "app/library/qml/QmlCoverImageProvider.h"
@@ -40,6 +41,7 @@ QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextN
     quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quick->setFocusPolicy(Qt::StrongFocus);
     QQmlEngine *engine = quick->engine();
+    installHelpQml(engine);
     if (!engine->imageProvider(QLatin1String(QmlCoverImageProvider::providerId)))
         engine->addImageProvider(QLatin1String(QmlCoverImageProvider::providerId),
                                  new QmlCoverImageProvider(dependency<CoverImageCacheKey>()));
@@ -53,9 +55,9 @@ QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextN
 }
 
 QmlShelfViewController::QmlShelfViewController(const std::optional<QString> &groupName,
-                                               LibraryCoordinator *coordinator, QObject *parent)
+                                               LibraryCoordinator *coordinator, QObject *parent, UserState *userState)
     : ViewController(parent)
-    , m_shelf(new QmlLibraryShelf(groupName, coordinator, this))
+    , m_shelf(new QmlLibraryShelf(groupName, coordinator, this, userState))
 {
 }
 

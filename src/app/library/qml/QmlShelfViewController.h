@@ -18,6 +18,7 @@ class LibraryCoordinator;
 class QmlBookInfo;
 class QmlLibraryColors;
 class QmlLibraryShelf;
+class UserState;
 
 // Hosts one root of the QML build in a QQuickWidget with the library's
 // context objects ("libraryColors" and the given one) and cover images.
@@ -31,7 +32,7 @@ class QmlShelfViewController : public ViewController
 
 public:
     QmlShelfViewController(const std::optional<QString> &groupName, LibraryCoordinator *coordinator,
-                           QObject *parent = nullptr);
+                           QObject *parent = nullptr, UserState *userState = nullptr);
     ~QmlShelfViewController() override;
 
     QmlLibraryShelf *shelf() const { return m_shelf; }

@@ -14,17 +14,22 @@
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class QVariantAnimation;
 
 namespace pagemoor {
 
 class BookCardGrid;
 class LibraryCoordinator;
 class NullLibraryView;
+class OnBoardingViewController;
+class UserState;
 
 // One shelf of the widget build: My Library (no group name) or a named
 // collection (Favorites). A header with the shelf's title, its title count
 // and the Store button, over the grid of the shelf's books, or the empty
-// shelf when it has none. Every action goes to the library coordinator.
+// shelf when it has none. Above the header of a shelf with books stands its
+// onboarding card until the person closes it, which the user state keeps.
+// Every action goes to the library coordinator.
 class BookListViewController : public ViewController
 {
     Q_OBJECT
@@ -33,8 +38,10 @@ public:
     explicit BookListViewController(QObject *parent = nullptr);
     ~BookListViewController() override;
 
-    // Once, after creation.
-    void configure(const std::optional<QString> &groupName, LibraryCoordinator *coordinator);
+    // Once, after creation. The user state (held weakly) keeps whether the
+    // shelf's onboarding card was closed; without one the card shows.
+    void configure(const std::optional<QString> &groupName, LibraryCoordinator *coordinator,
+                   UserState *userState = nullptr);
 
     bool isMyLibrary() const { return !m_groupName; }
     // The remembered selection of a named collection (the card that last had the focus).
@@ -53,12 +60,35 @@ public:
     QCoro::Task<> openShelfSupportPage();
     QCoro::Task<> openStoreMainPage();
 
+    // The onboarding card: its container above the header, the card once
+    // it was first shown, the container's height and the header's distance
+    // from the top of the page.
+    QWidget *onboardingView() const { return m_onboardingView; }
+    OnBoardingViewController *onBoardingVC() const;
+    int onBoardingHeight() const { return m_onBoardingHeight; }
+    int headerLabelTop() const { return m_headerLabelTop; }
+    static constexpr int kHiddenCardHeight = 212;
+    static constexpr int kCardHeightBeforeMeasure = 146;
+    static constexpr int kHeaderTopWithoutCard = 24;
+    static constexpr int kHeaderGapBelowCard = 36;
+    static constexpr int kHeaderMoveMs = 500;
+
 protected:
     QWidget *loadView() override;
+    virtual void bindOnboardingCard();
+    // The person closed the card: it goes, and the header moves up.
+    virtual void hideOnboardingCard();
 
 private:
     void updateTitleCount(int count);
     void openAddress(const std::optional<QString> &address);
+    // After the grid is shown: the card shows while the shelf's flag is false.
+    void showOrHideOnboardingCard();
+    void hideOnboardingCardAtOnce();
+    OnBoardingViewController *makeOnboardingCard();
+    void placeCardInTabOrder();
+    void setOnBoardingHeight(int height);
+    void setHeaderLabelTop(int top);
 
     std::optional<QString> m_groupName;
     QPointer<LibraryCoordinator> m_coordinator;
@@ -70,7 +100,16 @@ private:
     QPointer<BookCardGrid> m_grid;
     QPointer<NullLibraryView> m_nullView;
     bool m_nullConfigured = false;
+    bool m_gridShown = false;
     base::CancellableSet m_subscriptions;
+    QPointer<UserState> m_userState;
+    QPointer<QWidget> m_topArea;
+    QPointer<QWidget> m_onboardingView;
+    QPointer<OnBoardingViewController> m_onBoardingVC;
+    QPointer<QVariantAnimation> m_headerAnimation;
+    int m_onBoardingHeight = kHiddenCardHeight;
+    int m_headerLabelTop = kHeaderTopWithoutCard;
+    base::CancellableSet m_onBoardingSubscriptions;
 };
 
 } // namespace pagemoor

@@ -23,19 +23,20 @@ bool LibraryViews::preferQmlSetting()
     return QSettings().value(QStringLiteral("Library/PreferQml"), false).toBool();
 }
 
-ViewController *LibraryViews::makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent)
+ViewController *LibraryViews::makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent,
+                                       UserState *userState)
 {
     const std::optional<QString> group = kind == Tab::Kind::favorites
         ? std::optional(QCoreApplication::translate("Library", "Favorites"))
         : std::nullopt;
     if (qml) {
-        auto *shelf = new QmlShelfViewController(group, coordinator, parent);
+        auto *shelf = new QmlShelfViewController(group, coordinator, parent, userState);
         shelf->view();
         return shelf;
     }
     auto *shelf = new BookListViewController(parent);
     shelf->view();
-    shelf->configure(group, coordinator);
+    shelf->configure(group, coordinator, userState);
     return shelf;
 }
 

@@ -10,6 +10,7 @@ namespace pagemoor {
 
 class InfoPanelViewController;
 class LibraryCoordinator;
+class UserState;
 class ViewController;
 
 // The library's views in their two builds, the widget build and the QML
@@ -22,8 +23,10 @@ public:
     // The setting "Library/PreferQml" (false unless set), or the environment
     // variable PAGEMOOR_LIBRARY_QML=1.
     static bool preferQmlSetting();
-    // The shelf of My Library or Favorites.
-    static ViewController *makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent);
+    // The shelf of My Library or Favorites; `userState` keeps whether its
+    // onboarding card was closed (none: the card shows and nothing is kept).
+    static ViewController *makeShelf(Tab::Kind kind, LibraryCoordinator *coordinator, bool qml, QObject *parent,
+                                     UserState *userState = nullptr);
     static InfoPanelViewController *makeInfoPanel(LibraryCoordinator *coordinator, bool qml, QObject *parent);
     static bool isQmlPanel(const InfoPanelViewController *panel);
     // Opens `address` in the browser through the coordinator when it is an
