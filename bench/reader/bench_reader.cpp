@@ -2,8 +2,10 @@
 // (reader coordinator, engine view, set-up pass, panels, book container) in a
 // tab, beside the bare book view in the same run, on a book of 144 sections;
 // the memory of the process tree (the web engine's processes included) with
-// one book open in a fresh process; and a second book opened in a tab of the
-// same window, which must find the web engine running.
+// one book open in a fresh process; a second book opened in a tab of the
+// same window, which must find the web engine running; and a page turn in the
+// paginated layout, from the key press in the reader window to the next frame
+// of the page shown, beside the bare book view's own turn in the same run.
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/settings/MockAppConfiguration.h"
@@ -11,6 +13,7 @@
 #include "app/reader/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderWindowControlling.h"
+#include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/shell/storyboards/ShellScenes.h"
 #include "app/account/UserViewModel.h"
@@ -27,6 +30,12 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QWebEngineView>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QSet>
@@ -49,28 +58,104 @@ QTemporaryDir *storage()
     return &dir;
 }
 
-// A published-sized book: 144 sections of 40 paragraphs, with page numbers.
-QString bookFile()
-{
-    static const QString path = [] {
-        testsupport::EpubWriter writer;
-        writer.setTitle(QStringLiteral("A Long Voyage")).addSections(144, 40).setPageCount(700);
-        const QString file = storage()->filePath(QStringLiteral("voyage.epub"));
-        writer.write(file);
-        return file;
-    }();
-    return path;
-}
-
-std::shared_ptr<tessellor::Book> freshBook(int n)
+// A library book on this computer, of a file written once per run.
+std::shared_ptr<tessellor::Book> writtenBook(const QString &id, const QString &file)
 {
     tessellor::BookRecord record;
-    record.id = QStringLiteral("voyage-%1").arg(n);
+    record.id = id;
     record.contentKind = tessellor::QNContentKind::epub;
-    record.contentPath = bookFile();
+    record.contentPath = file;
     record.isDownloaded = true;
     return tessellor::Book::get(record);
 }
+
+QString writeBook(const QString &name, const QString &title, int sections, int paragraphs, int pages)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(title).addSections(sections, paragraphs).setPageCount(pages);
+    const QString file = storage()->filePath(name + QStringLiteral(".epub"));
+    writer.write(file);
+    return file;
+}
+
+// A published-sized book: 144 sections of 40 paragraphs, with page numbers.
+std::shared_ptr<tessellor::Book> freshBook(int n)
+{
+    static const QString file = writeBook(QStringLiteral("voyage"), QStringLiteral("A Long Voyage"), 144, 40, 700);
+    return writtenBook(QStringLiteral("voyage-%1").arg(n), file);
+}
+
+// Sections long enough for a dozen pages or more each in the paginated layout.
+std::shared_ptr<tessellor::Book> longSectionsBook(int n)
+{
+    static const QString file = writeBook(QStringLiteral("tide"), QStringLiteral("A Slow Tide"), 4, 400, 120);
+    return writtenBook(QStringLiteral("tide-%1").arg(n), file);
+}
+
+// Medians: on a shared machine one measure now and then waits on others' work.
+template<class List> double median(List values)
+{
+    std::sort(values.begin(), values.end());
+    const auto n = values.size();
+    return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// A window that tells when a new picture of the book's page reached the
+// screen: the web engine's widget rendered a new frame of the page, and a
+// pass of the window's backing store then painted that widget, which ends
+// with the flush to the display. (A repaint of the window for another
+// widget repaints the page's old picture: not a new frame.)
+class FrameWindow : public QWidget
+{
+public:
+    void watchPage(QWidget *page)
+    {
+        if (m_page)
+            m_page->removeEventFilter(this);
+        QObject::disconnect(m_rendered);
+        m_page = page;
+        if (!page)
+            return;
+        page->installEventFilter(this);
+        if (auto *quick = qobject_cast<QQuickWidget *>(page))
+            m_rendered = QObject::connect(quick->quickWindow(), &QQuickWindow::afterRendering, this,
+                                          [this] { m_pageRendered = true; }, Qt::DirectConnection);
+    }
+    // From now on, the next new frame of the page calls `shown`.
+    void awaitFrame(std::function<void()> shown)
+    {
+        m_pageRendered = false;
+        frameShown = std::move(shown);
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QWidget::event(event);
+        m_pagePainted = false;
+        const bool handled = QWidget::event(event);
+        if (m_pagePainted && m_pageRendered && frameShown) {
+            const auto shown = std::move(frameShown);
+            frameShown = nullptr;
+            shown();
+        }
+        return handled;
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_page && event->type() == QEvent::Paint)
+            m_pagePainted = true;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_page;
+    QMetaObject::Connection m_rendered;
+    std::function<void()> frameShown;
+    bool m_pagePainted = false;
+    bool m_pageRendered = false;
+};
 
 class Host : public ReaderWindowControlling
 {
@@ -78,7 +163,7 @@ public:
     QWidget *window() const override { return readerWindow.get(); }
     void close(BookViewModel *) override { }
     QCoro::Task<> openBook(BookViewModel *) override { co_return; }
-    std::unique_ptr<QWidget> readerWindow;
+    std::unique_ptr<QWidget> readerWindow = std::make_unique<FrameWindow>();
 };
 
 // The processes of this process's tree: the web engine's helpers are its
@@ -220,7 +305,9 @@ double bareBookView(int n)
 class Reader
 {
 public:
-    Reader(int n, UserViewModel *user, QTabWidget *tabs, Host *host) : m_model(freshBook(n))
+    Reader(int n, UserViewModel *user, QTabWidget *tabs, Host *host) : Reader(freshBook(n), user, tabs, host) { }
+    Reader(std::shared_ptr<tessellor::Book> book, UserViewModel *user, QTabWidget *tabs, Host *host)
+        : m_model(std::move(book))
     {
         BookViewControllerDependencies dependencies;
         dependencies.userViewModel = user;
@@ -234,7 +321,7 @@ public:
         auto *layout = new QVBoxLayout(m_page);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(m_controller->view());
-        tabs->setCurrentIndex(tabs->addTab(m_page, QStringLiteral("voyage %1").arg(n)));
+        tabs->setCurrentIndex(tabs->addTab(m_page, m_model.id()));
     }
 
     ~Reader()
@@ -269,6 +356,7 @@ public:
 
     double opened = 0;
     double ready = 0;
+    BookViewController *controller() const { return m_controller.get(); }
 
 private:
     BookViewModel m_model;
@@ -281,7 +369,6 @@ struct ReaderWindow
 {
     ReaderWindow()
     {
-        host.readerWindow = std::make_unique<QWidget>();
         host.readerWindow->resize(900, 700);
         auto *layout = new QVBoxLayout(host.readerWindow.get());
         layout->setContentsMargins(0, 0, 0, 0);
@@ -388,12 +475,6 @@ void BM_FirstPageReaderWindowBesideBareView(benchmark::State &state)
         reader << seconds;
         state.SetIterationTime(seconds);
     }
-    // Medians: on a shared machine one open now and then waits on others' work.
-    const auto median = [](QList<double> values) {
-        std::sort(values.begin(), values.end());
-        const qsizetype n = values.size();
-        return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-    };
     state.counters["bare_view_median_ms"] = 1000 * median(bare);
     state.counters["reader_window_median_ms"] = 1000 * median(reader);
     state.counters["reader_file_and_view_median_ms"] = 1000 * median(opened);
@@ -401,10 +482,203 @@ void BM_FirstPageReaderWindowBesideBareView(benchmark::State &state)
     state.counters["ratio_of_medians"] = median(reader) / median(bare);
 }
 
+// The widget the web engine draws the page into.
+QWidget *pageWidget(tessellor::EpubBookViewController *epub)
+{
+    QWebEngineView *view = epub->webView();
+    return view->focusProxy() ? view->focusProxy() : view;
+}
+
+// One timed turn: from `start` (a key press, or the book view's own call) to
+// the view's report and to the first frame of the page shown after it.
+struct Turn
+{
+    double reportMs = -1;
+    double frameMs = -1;
+};
+
+Turn timedTurn(tessellor::EpubBookViewController *epub, FrameWindow *window, const std::function<void()> &start)
+{
+    Turn turn;
+    QElapsedTimer timer;
+    QEventLoop loop;
+    const auto done = [&] {
+        if (turn.reportMs >= 0 && turn.frameMs >= 0)
+            loop.quit();
+    };
+    const auto connection = QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, &loop, [&] {
+        if (turn.reportMs < 0)
+            turn.reportMs = timer.nsecsElapsed() / 1e6;
+        done();
+    });
+    window->awaitFrame([&] {
+        turn.frameMs = timer.nsecsElapsed() / 1e6;
+        done();
+    });
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    timer.start();
+    start();
+    if (turn.reportMs < 0 || turn.frameMs < 0)
+        loop.exec();
+    window->awaitFrame(nullptr);
+    QObject::disconnect(connection);
+    return turn;
+}
+
+// Lets what a turn left behind (the reader's throttled saves, late frames) run out.
+void settle(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Back to the section's start when one of the next two turns would cross into
+// the next section (a section load, measured elsewhere); not measured.
+bool rewindBeforeSectionEnd(tessellor::EpubBookViewController *epub)
+{
+    if (epub->pageInSection() < epub->pagesInSection() - 2)
+        return true;
+    const auto start = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/4!/4/2/1:0)"));
+    bool reported = false;
+    const auto connection = QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, epub,
+                                             [&] { reported = true; });
+    epub->navigate(*start);
+    const bool shown = QTest::qWaitFor([&] { return reported && !epub->isLoading(); }, 30000);
+    QObject::disconnect(connection);
+    settle(300);
+    return shown;
+}
+
+// A page turn in the paginated layout: the key press in the whole reader
+// window (book container, navigation bar's page-turn queue, reader core) to
+// the next frame of the page on the screen, against the bare book view's own
+// turn (its call to the same frame) in a window beside it, alternating.
+void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
+{
+    Locations locations;
+    DependencyScope scope([&](DependencyValues &values) { values.set<LocationsClient>(locations.client); });
+    UserViewModel user(tessellor::TessellorSession::shared());
+
+    ReaderWindow window;
+    window.host.readerWindow->move(0, 0);
+    Reader one(longSectionsBook(bookNumber()), &user, window.tabs, &window.host);
+    if (one.open() < 0) {
+        state.SkipWithError("the reader did not open the book");
+        return;
+    }
+    ReaderCoordinator *coordinator = one.controller()->readerCoordinator();
+    auto *reader = static_cast<tessellor::EpubBookViewController *>(coordinator->tessellorBookVC());
+    // The paginated layout, as the reader's display settings set it.
+    auto *preferences = coordinator->preferencesCoordinator();
+    if (preferences && preferences->isDoublePageOn() == std::optional<bool>(false))
+        preferences->toggleDoublePage();
+    if (!QTest::qWaitFor([&] { return reader->contentControls()->isViewPaginated() && !reader->isLoading(); }, 30000)) {
+        state.SkipWithError("the reader did not change to the paginated layout");
+        return;
+    }
+    settle(1500);
+
+    // The bare book view: the same book, layout and page size, in its own window.
+    FrameWindow bareWindow;
+    bareWindow.setGeometry(920, 0, reader->view()->width(), reader->view()->height());
+    auto *bareLayout = new QVBoxLayout(&bareWindow);
+    bareLayout->setContentsMargins(0, 0, 0, 0);
+    bareWindow.show();
+    if (!QTest::qWaitForWindowExposed(&bareWindow)) {
+        state.SkipWithError("the book view's window did not show");
+        return;
+    }
+    std::unique_ptr<tessellor::ViewerBookViewController> bare;
+    FirstPage bareDelegate;
+    openInto(longSectionsBook(bookNumber()), &bareWindow, &bare, &bareDelegate);
+    if (!QTest::qWaitFor([&] { return bare && bareDelegate.navigated && !bare->isLoading(); }, 60000)) {
+        state.SkipWithError("the book view did not open the book");
+        return;
+    }
+    auto *epub = static_cast<tessellor::EpubBookViewController *>(bare.get());
+    auto *controls = epub->contentControls();
+    controls->setPaginatedView(true);
+    controls->setVerticalPageMargins(0, 0);
+    controls->setDisablePaginatedScroll(true);
+    controls->setPaginationColumnsMode(2);
+    if (!QTest::qWaitFor([&] { return controls->isViewPaginated() && !epub->isLoading(); }, 30000)) {
+        state.SkipWithError("the book view did not change to the paginated layout");
+        return;
+    }
+    settle(1500);
+
+    auto *readerWindow = static_cast<FrameWindow *>(window.host.readerWindow.get());
+    readerWindow->watchPage(pageWidget(reader));
+    bareWindow.watchPage(pageWidget(epub));
+    window.host.readerWindow->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.host.readerWindow.get())) {
+        state.SkipWithError("the reader window did not take the keyboard");
+        return;
+    }
+    pageWidget(reader)->setFocus(Qt::OtherFocusReason);
+
+    std::vector<double> bareFrame, readerFrame, bareReport, readerReport, differences, windowTurnFrame,
+        keyOverWindowTurn;
+    int failed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!rewindBeforeSectionEnd(epub) || !rewindBeforeSectionEnd(reader)) {
+            state.SkipWithError("the book went back to its section's start");
+            return;
+        }
+        if (!pageWidget(reader)->hasFocus())
+            pageWidget(reader)->setFocus(Qt::OtherFocusReason);
+        state.ResumeTiming();
+        // Each window turns its page while it is the active one.
+        bareWindow.activateWindow();
+        if (!QTest::qWaitForWindowActive(&bareWindow))
+            ++failed;
+        settle(100);
+        const Turn own = timedTurn(epub, &bareWindow, [&] { epub->nextPage(); });
+        settle(250);
+        readerWindow->activateWindow();
+        if (!QTest::qWaitForWindowActive(readerWindow))
+            ++failed;
+        settle(100);
+        const Turn key = timedTurn(reader, readerWindow, [&] {
+            QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : pageWidget(reader);
+            QTest::keyClick(target, Qt::Key_Right);
+        });
+        settle(250);
+        // The reader window's book view turning by itself: what the window
+        // costs the frame, apart from the key's way through the reader.
+        const Turn inWindow = timedTurn(reader, readerWindow, [&] { reader->nextPage(); });
+        settle(250);
+        if (own.frameMs < 0 || key.frameMs < 0 || inWindow.frameMs < 0) {
+            ++failed;
+            continue;
+        }
+        bareFrame.push_back(own.frameMs);
+        readerFrame.push_back(key.frameMs);
+        bareReport.push_back(own.reportMs);
+        readerReport.push_back(key.reportMs);
+        differences.push_back(key.frameMs - own.frameMs);
+        windowTurnFrame.push_back(inWindow.frameMs);
+        keyOverWindowTurn.push_back(key.frameMs - inWindow.frameMs);
+        state.SetIterationTime(key.frameMs / 1000);
+    }
+    state.counters["book_view_turn_to_frame_median_ms"] = median(bareFrame);
+    state.counters["reader_key_to_frame_median_ms"] = median(readerFrame);
+    state.counters["book_view_turn_to_report_median_ms"] = median(bareReport);
+    state.counters["reader_key_to_report_median_ms"] = median(readerReport);
+    state.counters["reader_minus_book_view_median_ms"] = median(differences);
+    state.counters["reader_window_own_turn_to_frame_median_ms"] = median(windowTurnFrame);
+    state.counters["key_minus_own_turn_in_window_median_ms"] = median(keyOverWindowTurn);
+    state.counters["turns_not_measured"] = failed;
+    bare->setBookReaderDelegate(nullptr);
+}
+
 } // namespace
 
 BENCHMARK(BM_OneBookThenASecondInATab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstPageReaderWindowBesideBareView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PageTurnReaderWindowBesideBookView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char **argv)
 {

@@ -1,13 +1,15 @@
 // The navigation bar of a reader window on a real book: the location slider
 // dragged with the mouse and its tooltip, its arrow keys turning pages, the
 // go-to-page sheet and the page field, and the bookmark toggle with its
-// one-time tip.
+// one-time tip; page keys pressed quickly in the book.
 #include "ReaderTesting.h"
 
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/reader/ReadingPosition.h"
+#include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
@@ -16,6 +18,7 @@
 #include "tessellor/bookview/EpubBookViewController.h"
 
 #include <QStyleOptionSlider>
+#include <QWebEngineView>
 
 using namespace readertest;
 using testsupport::EpubSection;
@@ -280,4 +283,135 @@ TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
     QTest::mouseClick(bar.bar->prevPageButton(), Qt::LeftButton, {}, bar.bar->prevPageButton()->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() == before; }, engineWait));
     EXPECT_FALSE(button->usingBaseImage());
+}
+
+// Keys pressed faster than the book view turns (here across the load of the
+// next section, which takes no key while it loads) each turn one page, in the
+// order they came: the navigation bar's page-turn queue holds them until the
+// turn before has shown its page.
+TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Long Tide")).addSections(3, 200);
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("tide"), writer.toByteArray()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    ASSERT_TRUE(reader.coordinator->bookNavBarCoordinator());
+    Bar bar { reader.coordinator->bookNavBarCoordinator()->navBarVC(), nullptr };
+    auto *epub = qobject_cast<tessellor::EpubBookViewController *>(reader.engine);
+    ASSERT_TRUE(epub);
+    QWidget *window = session.windows->readerWindow.get();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+
+    // The paginated layout, from the reader's display settings.
+    auto *preferences = reader.coordinator->preferencesCoordinator();
+    ASSERT_TRUE(preferences);
+    preferences->toggleDoublePage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->contentControls()->isViewPaginated() && bar.bar->isPaginated()
+                                          && !epub->isLoading(); }, engineWait));
+
+    // The last page of the second section.
+    const auto spineOf = [&] { return epub->currentLocation()->cfi()->spineIndex(); };
+    epub->navigate(*tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/6!/4/2/1:0)")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && spineOf() == 2; }, engineWait));
+    const int third = spineOf();
+    epub->previousPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && spineOf() == third - 1; }, engineWait));
+    ASSERT_EQ(epub->pageInSection(), epub->pagesInSection() - 1);
+
+    // The keyboard in the book's page.
+    epub->webView()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget()
+                                          && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
+                                engineWait));
+    QWidget *keys = QApplication::focusWidget();
+    const auto turnsDone = [&] { return !bar.bar->pageTurnQueue()->isInFlight && !epub->isLoading(); };
+    QList<QString> reports;
+    QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, window,
+                     [&](const QString &cfi) { reports << cfi; });
+
+    // Three pages on: into the next section, then two more of its pages.
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(keys, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor(turnsDone, engineWait));
+    EXPECT_EQ(spineOf(), third);
+    ASSERT_GE(epub->pagesInSection(), 4) << "the section is long enough for the turns";
+    EXPECT_EQ(epub->pageInSection(), 2) << qPrintable(reports.join(QLatin1Char(' ')));
+    // Two back, then one on: the page before.
+    for (const Qt::Key key : { Qt::Key_Left, Qt::Key_Left, Qt::Key_Right })
+        QTest::keyClick(keys, key);
+    ASSERT_TRUE(QTest::qWaitFor(turnsDone, engineWait));
+    EXPECT_EQ(spineOf(), third);
+    EXPECT_EQ(epub->pageInSection(), 1) << qPrintable(reports.join(QLatin1Char(' ')));
+    EXPECT_TRUE(keys->hasFocus()) << "the keyboard stays in the book";
+    window->grab().save(readertest::artifactPath(QStringLiteral("09-quick-keys")));
+}
+
+// A book reopened at a place that a step by printed page went to (inside a
+// paragraph): the first keys pressed while its page still settles each turn
+// on by a printed page, and the reader stays there.
+TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    QWidget *window = session.windows->readerWindow.get();
+    const auto pressInBook = [&](Qt::Key key) {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        reader.engine->view()->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget()
+                                              && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
+                                    engineWait));
+        QTest::keyClick(QApplication::focusWidget(), key);
+    };
+    const auto place = [&] { return reader.engine->currentLocation()->getCFI(); };
+    const auto stored = [&] {
+        const auto at = ReadingPosition(model.id()).stored();
+        return at ? at->getCFI() : QString();
+    };
+
+    // Two printed pages on, kept.
+    for (int i = 0; i < 2; ++i) {
+        const int before = bar.bar->pageLabel()->text().toInt();
+        pressInBook(Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text().toInt() > before
+                                              && !bar.bar->pageTurnQueue()->isInFlight; }, engineWait));
+    }
+    const QString left = place();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == left; }, engineWait)) << qPrintable(stored());
+    const int leftLabel = bar.bar->pageLabel()->text().toInt();
+
+    // Reopened there; the keys come at once, while the page settles.
+    session.windows->closeReader();
+    reader = {};
+    reader.controller = session.windows->open(&model, session.user.get());
+    window = session.windows->readerWindow.get();
+    const auto barReady = [&] {
+        reader.coordinator = reader.controller->readerCoordinator();
+        if (!reader.coordinator || !reader.coordinator->areSubCoordinatorsReady())
+            return false;
+        reader.engine = reader.coordinator->tessellorBookVC();
+        auto *panels = qobject_cast<BookPanelsCoordinator *>(reader.coordinator->bookPanelsCoordinator());
+        reader.container = panels ? panels->bookContainerVC() : nullptr;
+        auto *navigation = reader.coordinator->bookNavBarCoordinator();
+        bar.bar = navigation ? navigation->navBarVC() : nullptr;
+        return reader.engine && reader.container && bar.bar && reader.engine->currentLocation()
+            && !reader.engine->isLoading() && !bar.bar->pageLabel()->text().isEmpty();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(barReady, engineWait));
+    ASSERT_EQ(place(), left);
+    pressInBook(Qt::Key_Right);
+    pressInBook(Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text().toInt() >= leftLabel + 2
+                                          && !bar.bar->pageTurnQueue()->isInFlight; }, engineWait))
+        << qPrintable(bar.bar->pageLabel()->text()) << " at " << qPrintable(place());
+    const QString turnedTo = place();
+    QTest::qWait(2500); // proves that the page does not go back to where it opened once it settles
+    EXPECT_EQ(place(), turnedTo);
+    EXPECT_GE(bar.bar->pageLabel()->text().toInt(), leftLabel + 2);
 }

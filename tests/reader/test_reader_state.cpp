@@ -19,6 +19,7 @@
 #include "tessellor/core/User.h"
 
 #include <QLocale>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,7 +133,7 @@ TEST(KeyboardPageTurnQueue, TurnsOneAtATimeAndReturnsFocusAtTheEnd)
     enum class Focus { pageField, nextButton };
     QList<bool> turns;
     QList<Focus> focused;
-    KeyboardPageTurnQueue<Focus> queue([&](bool forward) { turns << forward; }, [&](Focus f) { focused << f; });
+    KeyboardPageTurnQueue<Focus> queue([&](bool forward) { turns << forward; return true; }, [&](Focus f) { focused << f; });
 
     queue.requestPageTurn(true, Focus::pageField);
     queue.requestPageTurn(true, Focus::nextButton);
@@ -151,6 +152,69 @@ TEST(KeyboardPageTurnQueue, TurnsOneAtATimeAndReturnsFocusAtTheEnd)
     queue.pageTurnDidFinish();
     EXPECT_EQ(turns.size(), 2);
     EXPECT_EQ(focused.size(), 1);
+}
+
+TEST(KeyboardPageTurnQueue, ATurnWithoutAReportFreesTheQueueAndTheKeysGoOnInOrder)
+{
+    enum class Focus { slider };
+    using namespace std::chrono_literals;
+    QList<bool> turns;
+    QList<Focus> focused;
+    bool navigates = true; // whether a turn leads to a navigation
+    bool loading = false; // the book view still works on the turn
+    KeyboardPageTurnQueue<Focus> queue([&](bool forward) { turns << forward; return navigates; },
+                                       [&](Focus f) { focused << f; }, [&] { return loading; }, 200ms);
+
+    // A turn whose report never comes: after the wait the keys pressed
+    // meanwhile turn, in the order they came.
+    queue.requestPageTurn(true, Focus::slider);
+    queue.requestPageTurn(false, std::nullopt);
+    queue.requestPageTurn(false, std::nullopt);
+    EXPECT_EQ(queue.pendingDelta, -2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns.size() == 2; }, 5000));
+    EXPECT_EQ(turns, QList<bool>({ true, false }));
+    queue.pageTurnDidFinish();
+    EXPECT_EQ(turns, QList<bool>({ true, false, false }));
+    queue.pageTurnDidFinish();
+    EXPECT_FALSE(queue.isInFlight);
+    EXPECT_EQ(focused, QList<Focus>({ Focus::slider }));
+
+    // While the book view still loads, the queue keeps waiting for its report.
+    turns.clear();
+    loading = true;
+    queue.requestPageTurn(true, std::nullopt);
+    queue.requestPageTurn(true, std::nullopt);
+    QTest::qWait(400); // proves that no turn starts while the section loads
+    EXPECT_EQ(turns.size(), 1);
+    loading = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return turns.size() == 2; }, 5000));
+    queue.pageTurnDidFinish();
+    EXPECT_FALSE(queue.isInFlight);
+
+    // Turns that lead to no navigation (nothing to turn to) free the queue at
+    // once, pending ones included; the next key turns again.
+    turns.clear();
+    navigates = false;
+    queue.requestPageTurn(true, Focus::slider);
+    EXPECT_FALSE(queue.isInFlight);
+    navigates = true;
+    queue.requestPageTurn(true, std::nullopt);
+    EXPECT_TRUE(queue.isInFlight);
+    EXPECT_EQ(turns.size(), 2);
+
+    // A report that comes while the turn runs ends it there.
+    queue.pageTurnDidFinish();
+    turns.clear();
+    KeyboardPageTurnQueue<Focus> *self = &queue;
+    queue.performPageTurn = [&](bool forward) {
+        turns << forward;
+        self->pageTurnDidFinish();
+        return true;
+    };
+    queue.requestPageTurn(true, Focus::slider);
+    EXPECT_FALSE(queue.isInFlight);
+    EXPECT_EQ(turns.size(), 1);
+    EXPECT_EQ(focused.size(), 3);
 }
 
 TEST(TessellorCoordinator, EveryKindOfFailureHasItsMessage)

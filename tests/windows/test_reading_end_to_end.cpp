@@ -75,36 +75,12 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
     QString killedAt;
     {
         RunningApplication app(home);
-        // A new person makes an account on the platform's sign-in page: past
-        // the e-mail field, the password and the button to the registration link.
-        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 1, 60000)) << app.log().toStdString();
-        const auto signIn = waitForWindow(QStringLiteral("Sign In"));
-        ASSERT_TRUE(signIn.has_value());
-        pointInto(*signIn);
-        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
-        m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("Return"));
-        ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 2)) << app.log().toStdString();
-        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
-        m_x.type(kEmail);
-        m_x.key(QStringLiteral("Tab"));
-        m_x.type(kPassword);
-        m_x.key(QStringLiteral("Tab"));
-        m_x.type(kPassword);
-        screenshot(QStringLiteral("01-registration"));
-        m_x.key(QStringLiteral("Return"));
-
-        // Signed in: the catalogue's books appear as cards, each with a
-        // cover (the library's own for a book that has none).
-        ASSERT_TRUE(app.waitForLog("signedIn: true", 1, 60000)) << app.log().toStdString();
-        ASSERT_TRUE(app.waitForLog("library screen shown", 1, 60000)) << app.log().toStdString();
+        // A new person makes an account on the platform's sign-in page and is
+        // signed in: the catalogue's books appear as cards, each with a cover
+        // (the library's own for a book that has none).
+        ASSERT_TRUE(registerAndSignIn(app, kEmail, kPassword));
         const auto library = libraryWindow();
         ASSERT_TRUE(library.has_value()) << app.log().toStdString();
-        ASSERT_TRUE(app.waitForLog("library books: ", 1, 60000)) << app.log().toStdString();
-        // The last session's books (none) have been looked for: a book opened from here on is remembered.
-        ASSERT_TRUE(app.waitForLog("have bookOpenHistory", 1, 60000)) << app.log().toStdString();
         const QList<QRect> cards = waitForCovers(*library, isDefaultCover, 3);
         ASSERT_GE(cards.size(), 3) << "the catalogue's books as cards with covers";
         const QRect firstCover = cards.first();
@@ -160,13 +136,9 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         screenshot(QStringLiteral("06-reopened-same-page"));
 
         // Reading on, then killed as a crash would end it.
-        // A key pressed while the reopened page still settles can be taken by
-        // the page-turn queue without a turn: a reader presses again.
-        for (int attempt = 0; attempt < 3 && killedAt.isEmpty(); ++attempt) {
-            turnPages(*library, 2);
-            killedAt = waitForNewPlace(app, fqid, readPlace);
-        }
-        ASSERT_FALSE(killedAt.isEmpty()) << app.log().toStdString();
+        turnPages(*library, 2);
+        killedAt = waitForNewPlace(app, fqid, readPlace);
+        ASSERT_FALSE(killedAt.isEmpty()) << "no page turned\n" << app.log().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const QString before = storedPlaces(app, fqid).last();
             QTest::qWait(1300); // proves no newer place follows within the reader's second

@@ -147,26 +147,19 @@ bool BookContainerViewController::eventFilter(QObject *watched, QEvent *event)
     if (!receiver || !(widget == m_theView || m_theView->isAncestorOf(widget)))
         return false;
     auto *key = static_cast<QKeyEvent *>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier | Qt::ShiftModifier))
-        return false;
     // The sizers use the arrows for themselves.
     if (widget == m_leadingSizerView || widget == m_trailingSizerView || widget == m_hiddenLeadingSizerView)
         return false;
-    switch (key->key()) {
-    case Qt::Key_Left:
-    case Qt::Key_PageUp:
-        previousPage();
+    switch (const ReaderMenuAction action = BookMenuViewController::pageKeyAction(key->key(), key->modifiers())) {
+    case ReaderMenuAction::previousPage:
+    case ReaderMenuAction::nextPage:
+        pageKeyPressed(action == ReaderMenuAction::nextPage);
         return true;
-    case Qt::Key_Right:
-    case Qt::Key_PageDown:
-    case Qt::Key_Space:
-        nextPage(false);
-        return true;
-    case Qt::Key_Home:
-    case Qt::Key_End:
+    case ReaderMenuAction::bookHome:
+    case ReaderMenuAction::bookEnd:
         // The start and the end of the book are menu commands of the reader.
         if (auto *menu = readerCoordinator ? readerCoordinator->bookViewController() : nullptr) {
-            menu->perform(key->key() == Qt::Key_Home ? ReaderMenuAction::bookHome : ReaderMenuAction::bookEnd);
+            menu->perform(action);
             return true;
         }
         return false;
@@ -189,6 +182,16 @@ void BookContainerViewController::nextPage(bool force)
         navBarVC->nextPage(force);
     else if (tessellorBookVC)
         tessellorBookVC->nextPage();
+}
+
+void BookContainerViewController::pageKeyPressed(bool forward)
+{
+    if (navBarVC)
+        navBarVC->pageKeyPressed(forward);
+    else if (forward)
+        nextPage(false);
+    else
+        previousPage();
 }
 
 void BookContainerViewController::bindUI()

@@ -42,6 +42,9 @@ public:
     // With `force` straight to the book view's next page, without page-label stepping.
     virtual void nextPage(bool force) = 0;
     virtual void setIsPaginated(bool paginated) = 0;
+    // A page key pressed in the book: one turn after the other, in the order
+    // the keys came.
+    virtual void pageKeyPressed(bool forward) = 0;
     virtual void viewDidDisappear() {}
 };
 
@@ -109,6 +112,9 @@ public:
     // view's own while the window has no navigation bar).
     void previousPage();
     void nextPage(bool force);
+    // A page key pressed in the book: through the navigation bar's page-turn
+    // queue when the reader has a bar.
+    void pageKeyPressed(bool forward);
 
     // The engine's view shows and hides with the window's tab.
     void viewWillAppear();

@@ -411,6 +411,10 @@ void EpubBookViewController::show(const BookViewLocation &location)
         return;
     }
     if (cfi->spineIndex() == m_section && m_pageReady && !m_loading) {
+        // A place asked for while the page still settles is the one it
+        // settles to: the page does not go back to where it opened.
+        if (m_targetToConfirm)
+            m_targetToConfirm = location;
         send({ { "type", "goto" }, { "target", target } });
     } else {
         loadSection(cfi->spineIndex(), target);

@@ -574,6 +574,21 @@ QList<QKeySequence> BookMenuViewController::defaultKeys(ReaderMenuAction action)
     }
 }
 
+ReaderMenuAction BookMenuViewController::pageKeyAction(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (modifiers & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+        return ReaderMenuAction::none;
+    for (const ReaderMenuAction action :
+         { ReaderMenuAction::previousPage, ReaderMenuAction::nextPage, ReaderMenuAction::bookHome, ReaderMenuAction::bookEnd }) {
+        for (const QKeySequence &sequence : defaultKeys(action)) {
+            const QKeyCombination combination = sequence[0];
+            if (combination.keyboardModifiers() == Qt::NoModifier && int(combination.key()) == key)
+                return action;
+        }
+    }
+    return ReaderMenuAction::none;
+}
+
 void BookMenuViewController::installShortcuts(QWidget *target)
 {
     if (!target || !m_shortcutActions.isEmpty())

@@ -118,6 +118,10 @@ public:
     // The default title and keys of a command's menu item.
     static QString defaultTitle(ReaderMenuAction action);
     static QList<QKeySequence> defaultKeys(ReaderMenuAction action);
+    // The page command a plain key (no modifier but the keypad's) stands for
+    // in the book: previous or next page, start or end of the book; none for
+    // any other key. The book container turns pages with these.
+    static ReaderMenuAction pageKeyAction(int key, Qt::KeyboardModifiers modifiers);
 
 private:
     bool isSideLoaded() const;

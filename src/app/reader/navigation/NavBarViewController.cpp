@@ -244,18 +244,13 @@ void NavBarViewController::bindNavigation()
     m_refocusFollowUpTimer.stop();
     QPointer<NavBarViewController> self(this);
     m_pageTurnQueue = std::make_unique<KeyboardPageTurnQueue<PageTurnTrigger>>(
-        [self](bool forward) {
-            if (!self)
-                return;
-            if (forward)
-                self->nextPage(false);
-            else
-                self->previousPage();
-        },
+        [self](bool forward) { return self && self->queuedPageTurn(forward); },
         [self](PageTurnTrigger trigger) {
             if (self)
                 self->scheduleRefocus(trigger);
-        });
+        },
+        // A section still loading reports once it shows.
+        [self] { return self && self->tessellorBookVC && self->tessellorBookVC->isLoading(); });
     if (!readerViewModel)
         return;
 
@@ -285,12 +280,15 @@ void NavBarViewController::bindNavigation()
 
     if (auto *delegate = bookReaderDelegate.data()) {
         delegate->didNavigateSubject.publisher().sink([self](const OptionalLocation &location) {
-            if (!self || !location)
+            if (!self)
                 return;
-            self->updateForLocation(*location);
-            if (self->m_pageTurnQueue && self->m_pageTurnQueue->refocusTarget == PageTurnTrigger::slider)
-                self->m_slider->showTooltip();
-            self->updateBackButton();
+            if (location) {
+                self->updateForLocation(*location);
+                if (self->m_pageTurnQueue && self->m_pageTurnQueue->refocusTarget == PageTurnTrigger::slider)
+                    self->m_slider->showTooltip();
+                self->updateBackButton();
+            }
+            // A report without a place still ends the turn that asked for it.
             if (self->m_pageTurnQueue)
                 self->m_pageTurnQueue->pageTurnDidFinish();
         }).store(m_subscriptions);
@@ -313,6 +311,28 @@ void NavBarViewController::requestPageTurn(bool forward, PageTurnTrigger trigger
 {
     if (m_pageTurnQueue)
         m_pageTurnQueue->requestPageTurn(forward, trigger);
+}
+
+void NavBarViewController::pageKeyPressed(bool forward)
+{
+    // The keys of the book keep the keyboard where it is.
+    if (m_pageTurnQueue)
+        m_pageTurnQueue->requestPageTurn(forward, std::nullopt);
+    else if (forward)
+        nextPage(false);
+    else
+        previousPage();
+}
+
+bool NavBarViewController::queuedPageTurn(bool forward)
+{
+    if (!bookViewModel || !tessellorBookVC)
+        return false;
+    if (forward)
+        nextPage(false);
+    else
+        previousPage();
+    return true;
 }
 
 void NavBarViewController::bindSliderPageKeys()
@@ -499,6 +519,9 @@ bool NavBarViewController::pageLabelStep(bool forward, bool force)
     const auto &location = m_cachedPageLabels.at(target).second;
     if (!location)
         return false;
+    // A page that begins at the place shown is there already: the book view turns.
+    if (m_currentLocation && location->compare(*m_currentLocation) == BookLocation::Comparison::same)
+        return false;
     // A page that begins low on the last screen of a section never becomes
     // the page shown: going there again would not move, so the book view turns.
     if (forward && !isPagelabelChange && m_lastLabelStep == target && index < target) {
@@ -552,10 +575,8 @@ void NavBarViewController::pageLabelChanged()
     // does not hold the page-turn queue: only a page the book has does.
     const bool exists = std::any_of(m_cachedPageLabels.cbegin(), m_cachedPageLabels.cend(),
                                     [&](const NavBarPageLabel &entry) { return entry.first == text && entry.second; });
-    if (m_pageTurnQueue && !m_pageTurnQueue->isInFlight && exists) {
-        m_pageTurnQueue->isInFlight = true;
-        m_pageTurnQueue->refocusTarget = PageTurnTrigger::selectPage;
-    }
+    if (m_pageTurnQueue && exists)
+        m_pageTurnQueue->navigationWillStart(PageTurnTrigger::selectPage);
     goToPageRequests.send(text);
 }
 

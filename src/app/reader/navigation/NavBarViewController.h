@@ -113,6 +113,7 @@ public:
     void setIsPaginated(bool paginated) override { m_isPaginated = paginated; }
     bool isPaginated() const { return m_isPaginated; }
     void requestPageTurn(bool forward, PageTurnTrigger trigger);
+    void pageKeyPressed(bool forward) override;
     void viewDidDisappear() override;
 
 protected:
@@ -124,6 +125,8 @@ private:
     void scheduleRefocus(PageTurnTrigger trigger);
     void refocus(PageTurnTrigger trigger);
     bool pageLabelStep(bool forward, bool force);
+    // One turn of the page-turn queue; false when it led to no navigation.
+    bool queuedPageTurn(bool forward);
     void logJump(bool forward);
     std::optional<qint64> largestIntegerLabel() const;
 
