@@ -3,9 +3,11 @@
 // tab, beside the bare book view in the same run, on a book of 144 sections;
 // the memory of the process tree (the web engine's processes included) with
 // one book open in a fresh process; a second book opened in a tab of the
-// same window, which must find the web engine running; and a page turn in the
-// paginated layout, from the key press in the reader window to the next frame
-// of the page shown, beside the bare book view's own turn in the same run.
+// same window, which must find the web engine running: right after the
+// engine's start, and once the engine has shown books, beside a book opened
+// alone in the same round; and a page turn in the paginated layout, from the
+// key press in the reader window to the next frame of the page shown, beside
+// the bare book view's own turn in the same run.
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/settings/MockAppConfiguration.h"
@@ -47,6 +49,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace pagemoor;
 
@@ -239,6 +242,23 @@ QList<TreeProcess> processTree()
     return tree;
 }
 
+// The processor time the tree's processes have used so far, in seconds
+// (user and system; a process that ended is no longer counted).
+double treeCpuSeconds(const QList<TreeProcess> &tree)
+{
+    double ticks = 0;
+    for (const TreeProcess &process : tree) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(process.pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        // The fields after the command's name: utime and stime are the 12th and 13th.
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        ticks += fields.value(11).toDouble() + fields.value(12).toDouble();
+    }
+    return ticks / double(sysconf(_SC_CLK_TCK));
+}
+
 double treeMegabytes(const QList<TreeProcess> &tree, bool proportional)
 {
     double total = 0;
@@ -399,15 +419,26 @@ int bookNumber()
     return n++;
 }
 
+// What every reader of a benchmark is made with: the support addresses and
+// the signed-in user.
+struct ReaderContext
+{
+    Locations locations;
+    DependencyScope scope { [this](DependencyValues &values) { values.set<LocationsClient>(locations.client); } };
+    UserViewModel user { tessellor::TessellorSession::shared() };
+
+    // The engine runs already (a benchmark before), or starts with a bare book view.
+    void startEngine() { bareBookView(bookNumber()); }
+};
+
 // Runs first, in a fresh process: the first book starts the web engine;
 // its memory is the whole process tree's with that one book open. A second
 // book then opens in a tab of the same window while the first stays open:
 // the engine's processes (zygote, GPU, utility) must be the same ones.
 void BM_OneBookThenASecondInATab(benchmark::State &state)
 {
-    Locations locations;
-    DependencyScope scope([&](DependencyValues &values) { values.set<LocationsClient>(locations.client); });
-    UserViewModel user(tessellor::TessellorSession::shared());
+    ReaderContext context;
+    UserViewModel &user = context.user;
     for (auto _ : state) {
         const QList<TreeProcess> before = processTree();
         ReaderWindow window;
@@ -417,8 +448,10 @@ void BM_OneBookThenASecondInATab(benchmark::State &state)
         // set-up pass are part of one open book.
         QTest::qWait(2000); // memory after the reader settled, not a wait for a condition
         const QList<TreeProcess> oneBook = processTree();
+        const double cpuBefore = treeCpuSeconds(oneBook);
         Reader second(bookNumber(), &user, window.tabs, &window.host);
         const double secondSeconds = second.open();
+        const double secondCpu = treeCpuSeconds(processTree()) - cpuBefore;
         QTest::qWait(2000); // as above
         const QList<TreeProcess> twoBooks = processTree();
         const QSet<qint64> engineBefore = engineProcesses(oneBook);
@@ -434,6 +467,9 @@ void BM_OneBookThenASecondInATab(benchmark::State &state)
         state.counters["one_book_renderers"] = count(oneBook, QStringLiteral("renderer"));
         state.counters["second_book_ms"] = 1000 * secondSeconds;
         state.counters["second_book_file_and_view_ms"] = 1000 * second.opened;
+        // Processor time of the whole tree while the second book opened: what
+        // the open costs in work, apart from waiting.
+        state.counters["second_book_tree_cpu_ms"] = 1000 * secondCpu;
         state.counters["second_book_setup_done_ms"] = 1000 * second.ready;
         state.counters["two_books_tree_PSS_MB"] = treeMegabytes(twoBooks, true);
         state.counters["two_books_processes"] = twoBooks.size();
@@ -448,11 +484,9 @@ void BM_OneBookThenASecondInATab(benchmark::State &state)
 
 void BM_FirstPageReaderWindowBesideBareView(benchmark::State &state)
 {
-    Locations locations;
-    DependencyScope scope([&](DependencyValues &values) { values.set<LocationsClient>(locations.client); });
-    UserViewModel user(tessellor::TessellorSession::shared());
-    // The engine runs already (the benchmark above, or this warm-up).
-    bareBookView(bookNumber());
+    ReaderContext context;
+    UserViewModel &user = context.user;
+    context.startEngine();
     QList<double> bare;
     QList<double> reader;
     QList<double> opened;
@@ -676,8 +710,35 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
 
 } // namespace
 
+// The engine runs and has shown books already. Each round opens one book in
+// a window of its own, then a second book in a second tab of that window
+// while the first stays open; both close before the next round. Medians of
+// the book alone and of the second book beside it.
+void BM_SecondBookInATabBesideTheFirst(benchmark::State &state)
+{
+    ReaderContext context;
+    context.startEngine();
+    QList<double> alone, beside, besideCpu;
+    for (auto _ : state) {
+        ReaderWindow window;
+        Reader first(bookNumber(), &context.user, window.tabs, &window.host);
+        alone << first.open();
+        const double cpuBefore = treeCpuSeconds(processTree());
+        Reader second(bookNumber(), &context.user, window.tabs, &window.host);
+        const double seconds = second.open();
+        besideCpu << treeCpuSeconds(processTree()) - cpuBefore;
+        beside << seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["one_book_median_ms"] = 1000 * median(alone);
+    state.counters["second_book_beside_median_ms"] = 1000 * median(beside);
+    state.counters["second_book_tree_cpu_median_ms"] = 1000 * median(besideCpu);
+    state.counters["ratio_of_medians"] = median(beside) / median(alone);
+}
+
 BENCHMARK(BM_OneBookThenASecondInATab)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_FirstPageReaderWindowBesideBareView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SecondBookInATabBesideTheFirst)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 BENCHMARK(BM_PageTurnReaderWindowBesideBookView)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char **argv)

@@ -369,8 +369,40 @@ protected:
         return place != than ? place : QString();
     }
 
+    // Window > Library brings the library's cards to the front; the card
+    // whose cover passes `match` is there, its cover drawn.
+    std::optional<QRect> showCard(const QRect &library, const std::function<bool(const QColor &)> &match)
+    {
+        pointInto(library);
+        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        const QList<QRect> found = waitForCovers(library, match);
+        if (found.isEmpty()) {
+            screenshot(QStringLiteral("no-such-card"));
+            ADD_FAILURE() << "no such card within " << library.x() << "," << library.y() << " " << library.width()
+                          << "x" << library.height();
+            return std::nullopt;
+        }
+        return found.first();
+    }
+
+    // Opens a book with a click on its card's cover.
+    void openFromCard(const QRect &library, const std::function<bool(const QColor &)> &match)
+    {
+        const auto cover = showCard(library, match);
+        ASSERT_TRUE(cover.has_value()) << "the book's card is not in the library";
+        m_x.click(cover->center());
+    }
+
     XInput m_x;
     QString m_artifacts;
 };
+
+// Whether two colours are alike, as a person tells a cover or a page by its
+// colour.
+inline bool alike(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
+        && std::abs(a.blue() - b.blue()) < 40;
+}
 
 } // namespace apptest

@@ -54,7 +54,12 @@ QByteArray PdfWriter::toByteArray() const
         const int pageObject = objects.reserve();
         const int content = objects.reserve();
         pageObjects.append(pageObject);
-        QByteArray stream = QByteArray("BT /F1 24 Tf 40 ") + QByteArray::number(m_height - 80)
+        QByteArray stream;
+        if (m_pageColor.isValid())
+            stream = QByteArray::number(m_pageColor.redF(), 'f', 3) + ' ' + QByteArray::number(m_pageColor.greenF(), 'f', 3)
+                + ' ' + QByteArray::number(m_pageColor.blueF(), 'f', 3) + " rg 0 0 " + QByteArray::number(m_width) + ' '
+                + QByteArray::number(m_height) + " re f 0 g ";
+        stream += QByteArray("BT /F1 24 Tf 40 ") + QByteArray::number(m_height - 80)
             + " Td (Page " + QByteArray::number(page + 1) + ") Tj ET";
         const QStringList lines = m_lines.value(page);
         for (qsizetype i = 0; i < lines.size(); ++i) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -44,6 +45,8 @@ public:
         m_lineSpacing = lineSpacing;
         return *this;
     }
+    // Every page filled with this colour under its text (none: the reader's own white).
+    PdfWriter &setPageColor(const QColor &color) { m_pageColor = color; return *this; }
     // The catalog's /PageLayout name ("TwoPageLeft", ...); empty for none.
     PdfWriter &setPageLayout(const QByteArray &name) { m_pageLayout = name; return *this; }
 
@@ -65,6 +68,7 @@ private:
     int m_firstLineTop = 120;
     int m_lineSpacing = 30;
     QByteArray m_pageLayout;
+    QColor m_pageColor;
 };
 
 } // namespace testsupport

@@ -1,14 +1,20 @@
 // An account of the embedded platform and its stored session, made in the
 // platform's own store in an application home, so that the application
-// started there is signed in from its start.
+// started there is signed in from its start; and such a home with books
+// side-loaded into it.
 #pragma once
+
+#include "support/AppProcess.h"
+#include "support/EpubWriter.h"
 
 #include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/LocalUserService.h"
 #include "tessellor/platform/PasswordHasher.h"
 #include "tessellor/platform/PlatformBackend.h"
 
+#include <QBuffer>
 #include <QCoroTask>
+#include <QImage>
 #include <QString>
 #include <QTest>
 
@@ -44,5 +50,42 @@ inline bool storeSignedInAccount(const QString &home, const QString &email)
         backend.secrets().write(QString::fromLatin1(tessellor::LocalUserService::kSessionTokenKey), token->toUtf8()));
     return written.value_or(false);
 }
+
+// A home whose account is signed in already; books written into its
+// side-loaded folder are in the library when the application starts.
+class SignedInHome : public AppHome
+{
+public:
+    explicit SignedInHome(const QString &email, const QStringList &settings = {})
+        : AppHome(settings)
+    {
+        QDir().mkpath(sideLoadedFolder());
+        m_signedIn = storeSignedInAccount(m_dir.path(), email);
+    }
+
+    bool isReady() const { return isValid() && m_signedIn; }
+    QString sideLoadedFolder() const { return m_dir.path() + "/data/Books/Pagemoor/Sideloaded"; }
+
+    // An EPUB of `sections` short sections titled `title`; with a valid
+    // `cover`, its cover is a plain picture of that colour.
+    static bool writeBook(const QString &title, const QString &path, const QColor &cover = QColor(), int sections = 2)
+    {
+        testsupport::EpubWriter writer;
+        writer.setTitle(title).addSections(sections);
+        if (cover.isValid()) {
+            QImage image(300, 450, QImage::Format_RGB32);
+            image.fill(cover);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            writer.setCoverFile(QStringLiteral("cover.png"), png, QStringLiteral("image/png"));
+        }
+        return writer.write(path);
+    }
+
+private:
+    bool m_signedIn = false;
+};
 
 } // namespace apptest

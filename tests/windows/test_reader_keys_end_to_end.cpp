@@ -24,13 +24,12 @@ const QRgb kMarkColour = qRgb(0x1a, 0x9e, 0x3a);
 
 // A home whose account is signed in already, with one side-loaded book of a
 // long first section.
-class SignedInHome : public apptest::AppHome
+class HarbourHome : public apptest::SignedInHome
 {
 public:
-    SignedInHome()
+    HarbourHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
     {
-        const QString folder = m_dir.path() + "/data/Books/Pagemoor/Sideloaded";
-        QDir().mkpath(folder);
+        const QString folder = sideLoadedFolder();
         testsupport::EpubSection first(QStringLiteral("harbour"), QStringLiteral("The Harbour"));
         first.style = QStringLiteral(".mark { height: 220px; background: #1a9e3a; }");
         first.body = QStringLiteral("<div class=\"mark\"></div>");
@@ -44,14 +43,12 @@ public:
                             .addSection(first)
                             .addSections(3, 20)
                             .write(folder + "/lantern-harbour.epub");
-        m_signedIn = apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("keys@example.org"));
     }
 
-    bool isReady() const { return isValid() && m_bookWritten && m_signedIn; }
+    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
 
 private:
     bool m_bookWritten = false;
-    bool m_signedIn = false;
 };
 
 int markPixels(const QImage &screen)
@@ -76,6 +73,9 @@ protected:
     QRect startedLibrary(RunningApplication &app)
     {
         EXPECT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
+        // The library has reloaded its list for the last time at start (a
+        // card's menu opened before that may belong to a card that is gone).
+        EXPECT_TRUE(app.waitForLog("have bookOpenHistory")) << app.log().toStdString();
         const auto frame = waitForLibrary();
         EXPECT_TRUE(frame.has_value());
         return frame.value_or(QRect());
@@ -104,7 +104,7 @@ protected:
 
 TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
 {
-    SignedInHome home;
+    HarbourHome home;
     ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
     const QRect library = startedLibrary(app);

@@ -4,20 +4,16 @@
 // the window frames come back after the application was ended with SIGTERM;
 // book files come in by the Open panel, by drag and drop and from a second
 // launch; the Recent and Favorites submenus open their books.
+#include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
 #include "support/RuntimeFolder.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/PasswordHasher.h"
-#include "tessellor/platform/PlatformBackend.h"
-#include "tessellor/platform/LocalUserService.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QDrag>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -27,97 +23,44 @@
 #include <QTest>
 #include <QTimer>
 #include <QApplication>
-#include <QBuffer>
 #include <QWidget>
-
-#include <QCoroTask>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
 
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    std::optional<T> result;
-    auto runner = [&]() -> QCoro::Task<> { result.emplace(co_await task); };
-    auto running = runner();
-    QElapsedTimer timer;
-    timer.start();
-    while (!result && timer.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return result.value();
-}
-
 // The covers of the two books of the library: a person tells the cards
 // apart by them, and so does the test.
 const QColor alphaCover(200, 30, 40);
 const QColor betaCover(30, 140, 60);
 
-bool near(const QColor &a, const QColor &b)
-{
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40
-        && std::abs(a.blue() - b.blue()) < 40;
-}
-
 bool isAlphaCover(const QColor &color)
 {
-    return near(color, alphaCover);
+    return apptest::alike(color, alphaCover);
 }
 
 bool isBetaCover(const QColor &color)
 {
-    return near(color, betaCover);
+    return apptest::alike(color, betaCover);
 }
 
 // A home of its own for the application: a signed-in account and two books
 // in the side-loaded folder.
-class ApplicationHome : public apptest::AppHome
+class ApplicationHome : public apptest::SignedInHome
 {
 public:
-    explicit ApplicationHome(const QStringList &settings = {}) : apptest::AppHome(settings)
+    explicit ApplicationHome(const QStringList &settings = {})
+        : apptest::SignedInHome(QStringLiteral("reader@example.org"), settings)
     {
-        QDir().mkpath(sideLoadedFolder());
-        writeBook("Alpha Quokka", sideLoadedFolder() + "/quokka-alpha.epub", alphaCover);
-        writeBook("Beta Quokka", sideLoadedFolder() + "/quokka-beta.epub", betaCover);
-        signIn();
+        m_booksWritten = writeBook("Alpha Quokka", sideLoadedFolder() + "/quokka-alpha.epub", alphaCover)
+            && writeBook("Beta Quokka", sideLoadedFolder() + "/quokka-beta.epub", betaCover);
     }
 
-    QString sideLoadedFolder() const { return m_dir.path() + "/data/Books/Pagemoor/Sideloaded"; }
+    bool isReady() const { return apptest::SignedInHome::isReady() && m_booksWritten; }
 
-    static bool writeBook(const QString &title, const QString &path, const QColor &cover = QColor())
-    {
-        testsupport::EpubWriter writer;
-        writer.setTitle(title).addSections(2);
-        if (cover.isValid()) {
-            QImage image(300, 450, QImage::Format_RGB32);
-            image.fill(cover);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            writer.setCoverFile(QStringLiteral("cover.png"), png, QStringLiteral("image/png"));
-        }
-        return writer.write(path);
-    }
-
-    // The account and its stored session, made in the platform's own store,
-    // so that the application starts signed in.
-    void signIn()
-    {
-        tessellor::PlatformBackendOptions options;
-        options.dataDir = m_dir.path() + "/data/Pagemoor/Pagemoor/platform";
-        options.secretBackend = tessellor::SecretStore::Backend::file;
-        options.audience = QStringLiteral("pagemoor://pagemoor");
-        tessellor::PlatformBackend backend(options);
-        const auto account = backend.accounts().createAccount(
-            QStringLiteral("reader@example.org"), tessellor::PasswordHasher::hash(QStringLiteral("a long password")));
-        const QString token = await(backend.issueSessionToken(account));
-        ASSERT_FALSE(token.isEmpty());
-        ASSERT_TRUE(await(backend.secrets().write(QString::fromLatin1(tessellor::LocalUserService::kSessionTokenKey),
-                                                  token.toUtf8())));
-    }
+private:
+    bool m_booksWritten = false;
 };
 
 using apptest::RunningApplication;
@@ -147,30 +90,6 @@ protected:
         return frame.value_or(QRect());
     }
 
-    // Window > Library brings the library's cards to the front; the card
-    // whose cover passes `match` is there, its cover drawn.
-    std::optional<QRect> showCard(const QRect &library, const std::function<bool(const QColor &)> &match)
-    {
-        pointInto(library);
-        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
-        const QList<QRect> found = waitForCovers(library, match);
-        if (found.isEmpty()) {
-            screenshot(QStringLiteral("no-such-card"));
-            ADD_FAILURE() << "no such card within " << library.x() << "," << library.y() << " " << library.width()
-                          << "x" << library.height();
-            return std::nullopt;
-        }
-        return found.first();
-    }
-
-    // Opens a book with a click on its card's cover.
-    void openFromCard(const QRect &library, const std::function<bool(const QColor &)> &match)
-    {
-        const auto cover = showCard(library, match);
-        ASSERT_TRUE(cover.has_value()) << "the book's card is not in the library";
-        m_x.click(cover->center());
-    }
-
     // The `count`th book view shows its book; only then do further keys go
     // to the window (the window's first book view takes the keyboard from it
     // while it sets up, under an X server without a window manager).
@@ -196,6 +115,7 @@ bool nearFrame(const QRect &a, const QRect &b)
 TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
 {
     ApplicationHome home;
+    ASSERT_TRUE(home.isReady());
     QRect library;
     QRect moved(260, 180, 700, 520);
     {
@@ -278,6 +198,7 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
 TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
 {
     ApplicationHome home;
+    ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
     const QRect library = startedLibrary(app);
 
@@ -355,6 +276,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
 TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
 {
     ApplicationHome home;
+    ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
     const QRect library = startedLibrary(app);
 
@@ -423,6 +345,7 @@ TEST_F(WindowsApp, BothBuildsShowTheCardsInLightAndDarkAndOpenABook)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ApplicationHome home(c.dark ? QStringList{QStringLiteral("Appearance=2")} : QStringList());
+        ASSERT_TRUE(home.isReady());
         if (c.qml)
             home.m_environment.insert(QStringLiteral("PAGEMOOR_LIBRARY_QML"), QStringLiteral("1"));
         RunningApplication app(home);
