@@ -190,6 +190,10 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A click beside the page (on the closed contents side) gives the window
+    // the keyboard back from a sheet that has closed.
+    void focusReader() { m_x.click(QPoint(m_window.left() + 40, m_window.center().y())); }
+
     QString lastPlace(const RunningApplication &app) const
     {
         const QStringList places = storedPlaces(app, m_id);
@@ -217,7 +221,7 @@ protected:
     // waits for the place the reader settles at.
     QString goToPage(const RunningApplication &app, const QString &label, const QString &shot = QString())
     {
-        pointInto(m_window);
+        focusReader();
         const int sheets = app.count(QStringLiteral("Presenting sheet"));
         const QString before = lastPlace(app);
         m_x.key(QStringLiteral("g"), { QStringLiteral("Control_L") });
@@ -246,10 +250,6 @@ protected:
             return ::testing::AssertionFailure() << "the page did not change";
         return ::testing::AssertionSuccess();
     }
-
-    // A click beside the page (on the closed contents side) gives the window
-    // the keyboard back from a sheet that has closed.
-    void focusReader() { m_x.click(QPoint(m_window.left() + 40, m_window.center().y())); }
 
     // The View menu of the menu bar, opened with Alt+V on its first enabled
     // item: `moves` presses of the down arrow (of the up arrow when negative:
