@@ -20,6 +20,7 @@
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/core/User.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -257,6 +258,80 @@ TEST_F(SplitViewTest, PanelsOpenCloseAndGiveWayWhenTheyDoNotFit)
     EXPECT_EQ(split->rightWidth(), c);
     EXPECT_EQ(split->detailsPanelVisible.value(), false);
     EXPECT_EQ(split->currentDetailsPanelViewController(), nullptr);
+}
+
+TEST_F(SplitViewTest, ADividerIsASplitterWithItsPlaceAsValueWhileItCanResizeItsPanel)
+{
+    BasicSplitView *split = open(1200);
+    QAccessibleInterface *view = QAccessible::queryAccessibleInterface(split);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->role(), QAccessible::Grouping);
+    EXPECT_EQ(view->text(QAccessible::Name), QStringLiteral("Book"));
+    QAccessibleInterface *dividers[2] = { QAccessible::queryAccessibleInterface(split->divider(0)),
+                                          QAccessible::queryAccessibleInterface(split->divider(1)) };
+    for (QAccessibleInterface *divider : dividers) {
+        ASSERT_NE(divider, nullptr);
+        EXPECT_GE(view->indexOfChild(divider), 0) << "a divider is one of the split view's elements";
+    }
+    // Role, name and value range of each divider, as panels open and close.
+    struct Expected
+    {
+        QAccessible::Role role;
+        const char *name;
+        double value, minimum, maximum;
+    };
+    const auto check = [&](int index, const Expected &expected, const char *when) {
+        QAccessibleInterface *divider = dividers[index];
+        EXPECT_EQ(divider->role(), expected.role) << when << " divider " << index;
+        EXPECT_EQ(divider->text(QAccessible::Name), QString::fromLatin1(expected.name)) << when << " divider " << index;
+        QAccessibleValueInterface *value = divider->valueInterface();
+        if (expected.role == QAccessible::NoRole) {
+            EXPECT_EQ(value, nullptr) << when << " divider " << index;
+            return;
+        }
+        ASSERT_NE(value, nullptr) << when << " divider " << index;
+        EXPECT_EQ(value->currentValue().toDouble(), expected.value) << when << " divider " << index;
+        EXPECT_EQ(value->minimumValue().toDouble(), expected.minimum) << when << " divider " << index;
+        EXPECT_EQ(value->maximumValue().toDouble(), expected.maximum) << when << " divider " << index;
+    };
+    const Expected none { QAccessible::NoRole, "", 0, 0, 0 };
+    check(0, none, "both closed");
+    check(1, none, "both closed");
+
+    // The contents panel (434) opens: the left divider moves it between 300
+    // and the room a 342 centre leaves beside the closed details side.
+    openIndex(split);
+    check(0, { QAccessible::Splitter, "Left divider", 434, 300, 1200 - 6 - c - 342 }, "contents open");
+    check(1, none, "contents open");
+
+    // Setting the value moves the divider as a drag does, within its limits.
+    const struct { double asked; double width; } moves[] = { { 520, 520 }, { 120, 300 }, { 1100, 1200 - 6 - c - 342 } };
+    for (const auto &move : moves) {
+        dividers[0]->valueInterface()->setCurrentValue(move.asked);
+        EXPECT_EQ(split->leftWidth(), move.width) << move.asked;
+        EXPECT_EQ(dividers[0]->valueInterface()->currentValue().toDouble(), move.width) << move.asked;
+    }
+    dividers[0]->valueInterface()->setCurrentValue(500);
+
+    // The details panel opens beside it: the right divider stands at its left edge.
+    openDetails(split);
+    const double right = split->rightWidth();
+    ASSERT_GT(right, c);
+    check(1, { QAccessible::Splitter, "Right divider", 1200 - right - 3,
+               std::max(split->leftWidth() + 342 + 3, 1200 - 3 - 876.0), 1200 - 300 - 3 }, "both open");
+
+    // While the reader's overlay covers the window the split view has no role.
+    controller->setAccessibilityRolesHidden(true);
+    EXPECT_EQ(view->role(), QAccessible::NoRole);
+    EXPECT_TRUE(view->text(QAccessible::Name).isEmpty());
+    controller->setAccessibilityRolesHidden(false);
+    EXPECT_EQ(view->role(), QAccessible::Grouping);
+    EXPECT_EQ(view->text(QAccessible::Name), QStringLiteral("Book"));
+
+    // Closed again, the contents panel's divider is no splitter.
+    run([&]() -> QCoro::Task<> { co_await split->setIndexPanelVisible(false, false); });
+    check(0, none, "contents closed");
+    EXPECT_EQ(dividers[1]->role(), QAccessible::Splitter);
 }
 
 TEST_F(SplitViewTest, InANarrowWindowTheOtherPanelGivesWay)

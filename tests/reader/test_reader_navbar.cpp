@@ -20,6 +20,8 @@
 #include <QStyleOptionSlider>
 #include <QWebEngineView>
 
+#include <functional>
+
 using namespace readertest;
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
@@ -78,6 +80,29 @@ QPoint knobCentre(NavBarSlider *slider)
     option.sliderPosition = slider->sliderPosition();
     option.sliderValue = slider->value();
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
+}
+
+// Runs `turn` (a key or a click) and waits until the reader has gone on
+// (`forward`) or back from its place, with the page-turn queue free again
+// and, when `focus` is given, the keyboard back on it.
+::testing::AssertionResult turnsThePage(OpenReader &reader, const Bar &bar, const std::function<void()> &turn,
+                                        bool forward, QWidget *focus = nullptr)
+{
+    using Comparison = tessellor::BookViewLocation::Comparison;
+    const int label = bar.bar->pageLabel()->text().toInt();
+    const auto place = *tessellor::BookViewLocation::fromCfi(reader.engine->currentLocation()->getCFI());
+    turn();
+    const bool turned = QTest::qWaitFor([&] {
+        const auto now = reader.engine->currentLocation();
+        return now && now->compare(place) == (forward ? Comparison::after : Comparison::before)
+            && (!forward || bar.bar->pageLabel()->text().toInt() >= label) && !bar.bar->pageTurnQueue()->isInFlight;
+    }, engineWait);
+    if (!turned)
+        return ::testing::AssertionFailure() << "the page did not turn: " << qPrintable(bar.bar->pageLabel()->text())
+                                             << " after " << label;
+    if (focus && !QTest::qWaitFor([&] { return focus->hasFocus(); }, engineWait))
+        return ::testing::AssertionFailure() << "the keyboard did not come back to " << qPrintable(focus->objectName());
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -142,37 +167,39 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
     // Each arrow on the focused slider turns on (by page label; on the book view where
     // a page begins low on a chapter's last screen); the focus stays on the slider.
     bar.slider->setFocus();
-    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Up, Qt::Key_Right }) {
-        const int before = bar.bar->pageLabel()->text().toInt();
-        const QString place = reader.engine->currentLocation()->getCFI();
-        QTest::keyClick(bar.slider, key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != place
-                                              && bar.bar->pageLabel()->text().toInt() >= before
-                                              && !bar.bar->pageTurnQueue()->isInFlight; },
-                                    engineWait))
-            << qPrintable(bar.bar->pageLabel()->text()) << " after " << before;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->hasFocus(); }, engineWait));
-    }
+    for (const Qt::Key key : { Qt::Key_Right, Qt::Key_Up, Qt::Key_Right })
+        ASSERT_TRUE(turnsThePage(reader, bar, [&] { QTest::keyClick(bar.slider, key); }, true, bar.slider)) << key;
     const QString afterKeys = bar.bar->pageLabel()->text();
     EXPECT_GE(afterKeys.toInt(), 3);
-    const QString beforeLeft = reader.engine->currentLocation()->getCFI();
-    QTest::keyClick(bar.slider, Qt::Key_Left);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        return reader.engine->currentLocation()->compare(*tessellor::BookViewLocation::fromCfi(beforeLeft))
-            == tessellor::BookViewLocation::Comparison::before;
-    }, engineWait)) << qPrintable(reader.engine->currentLocation()->getCFI());
+    // Page Down on the slider goes further into the book, as on the page
+    // (from the knob's place, once it shows the page: the reader reports its
+    // place to the knob at most once a second).
+    const float shown = (afterKeys.toFloat() - 1) / 15;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(bar.slider->fraction() - shown) < 0.002f; }, engineWait))
+        << bar.slider->fraction() << " for page " << qPrintable(afterKeys);
+    for (const Qt::Key key : { Qt::Key_PageDown, Qt::Key_PageUp }) {
+        using Comparison = tessellor::BookViewLocation::Comparison;
+        const bool further = key == Qt::Key_PageDown;
+        const float knob = bar.slider->fraction();
+        const auto place = *tessellor::BookViewLocation::fromCfi(reader.engine->currentLocation()->getCFI());
+        QTest::keyClick(bar.slider, key);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto now = reader.engine->currentLocation();
+            return (further ? bar.slider->fraction() > knob + 0.05f : bar.slider->fraction() < knob - 0.05f) && now
+                && now->compare(place) != (further ? Comparison::before : Comparison::after);
+        }, engineWait)) << key << ": " << knob << " to " << bar.slider->fraction();
+    }
+    ASSERT_TRUE(turnsThePage(reader, bar, [&] { QTest::keyClick(bar.slider, Qt::Key_Left); }, false));
     const QString back = bar.bar->pageLabel()->text();
 
     // The page buttons, from the keyboard: focus comes back to the button.
-    bar.bar->nextPageButton()->setFocus();
-    const QString beforeSpace = reader.engine->currentLocation()->getCFI();
-    QTest::keyClick(bar.bar->nextPageButton(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != beforeSpace
-                                          && !bar.bar->pageTurnQueue()->isInFlight; }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->nextPageButton()->hasFocus(); }, engineWait));
-    const QString beforeClick = reader.engine->currentLocation()->getCFI();
-    QTest::mouseClick(bar.bar->prevPageButton(), Qt::LeftButton, {}, bar.bar->prevPageButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != beforeClick; }, engineWait));
+    QWidget *next = bar.bar->nextPageButton();
+    next->setFocus();
+    ASSERT_TRUE(turnsThePage(reader, bar, [&] { QTest::keyClick(next, Qt::Key_Space); }, true, next));
+    QWidget *previous = bar.bar->prevPageButton();
+    ASSERT_TRUE(turnsThePage(reader, bar, [&] {
+        QTest::mouseClick(previous, Qt::LeftButton, {}, previous->rect().center());
+    }, false));
     EXPECT_FALSE(back.isEmpty());
     window->grab().save(readertest::artifactPath(QStringLiteral("04-after-keys")));
 }
@@ -200,6 +227,9 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("9"); }, engineWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() == QStringLiteral("9"); }, engineWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->view()->isVisible(); }, engineWait));
+    // The knob stands at page 9 (the 9th of 16 labels), not at the page after it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(bar.slider->fraction() - 8.0f / 15.0f) < 0.002f; }, engineWait))
+        << bar.slider->fraction();
 
     // A page the book does not have, typed with blanks: reported as typed, nowhere to go.
     coordinator->showGoToPage();

@@ -8,6 +8,7 @@
 #include "support/EpubWriter.h"
 
 #include "tessellor/platform/AccountStore.h"
+#include "tessellor/platform/CatalogueSeeder.h"
 #include "tessellor/platform/LocalUserService.h"
 #include "tessellor/platform/PasswordHasher.h"
 #include "tessellor/platform/PlatformBackend.h"
@@ -33,14 +34,22 @@ std::optional<T> awaitTask(QCoro::Task<T> task)
     return result;
 }
 
-// Whether the account `email` and its session were stored under `home`.
-inline bool storeSignedInAccount(const QString &home, const QString &email)
+// Whether the account `email` and its session were stored under `home`;
+// the books of `catalogue` (files and their ids) are put in the platform's
+// catalogue first, as the books every new account gets.
+inline bool storeSignedInAccount(const QString &home, const QString &email,
+                                 const QList<tessellor::CatalogueSeeder::Source> &catalogue = {})
 {
     tessellor::PlatformBackendOptions options;
     options.dataDir = home + "/data/Pagemoor/Pagemoor/platform";
     options.secretBackend = tessellor::SecretStore::Backend::file;
     options.audience = QStringLiteral("pagemoor://pagemoor");
     tessellor::PlatformBackend backend(options);
+    tessellor::CatalogueSeeder seeder(backend);
+    for (const auto &book : catalogue) {
+        if (!awaitTask(seeder.addFile(book.path, book.id, true)).value_or(false))
+            return false;
+    }
     const auto account
         = backend.accounts().createAccount(email, tessellor::PasswordHasher::hash(QStringLiteral("a long password")));
     const auto token = awaitTask(backend.issueSessionToken(account));

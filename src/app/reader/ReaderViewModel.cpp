@@ -532,19 +532,24 @@ std::optional<int> ReaderViewModel::indexOfPageLabel(const OptionalLocation &loc
 {
     if (!location || !labels || labels->isEmpty())
         return std::nullopt;
+    // The page that holds the location: the last label that begins at or
+    // before it (the first label for a place before every label). Taking the
+    // first label at or after it put the knob a page ahead of the page shown,
+    // and at the end of the book on the last page.
+    std::optional<int> first;
+    std::optional<int> holding;
     for (int i = 0; i < labels->size(); ++i) {
         const auto &item = labels->at(i);
         const auto at = viewLocation(item.collection->getBookLocation(item.token));
         if (!at)
             continue;
-        if (location->compare(*at) != tessellor::BookViewLocation::Comparison::after)
-            return i;
+        if (!first)
+            first = i;
+        if (at->compare(*location) == tessellor::BookViewLocation::Comparison::after)
+            break;
+        holding = i;
     }
-    const auto &last = labels->last();
-    const auto lastAt = viewLocation(last.collection->getBookLocation(last.token));
-    if (lastAt && lastAt->compare(*location) == tessellor::BookViewLocation::Comparison::before)
-        return int(labels->size() - 1);
-    return std::nullopt;
+    return holding ? holding : first;
 }
 
 std::optional<PageLabelItem> ReaderViewModel::pageLabel(float value, const std::optional<QList<PageLabelItem>> &labels)

@@ -3,6 +3,7 @@
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/reader/display/DisplayPane.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -28,12 +29,7 @@ QString tr(const char *text)
 
 QLabel *sectionLabel(const char *text, QWidget *parent)
 {
-    auto *label = new QLabel(tr(text), parent);
-    QFont font = label->font();
-    font.setPointSizeF(12);
-    font.setBold(true);
-    label->setFont(font);
-    return label;
+    return displaypane::heading(tr(text), 12, parent);
 }
 
 struct Swatch
@@ -52,11 +48,6 @@ const Swatch swatches[] = {
 const float margins[] = { 1.0f, 2.5f, 5.0f };
 const float lineHeights[] = { 1.0f, 1.5f, 2.0f };
 
-bool rightToLeft()
-{
-    return QApplication::layoutDirection() == Qt::RightToLeft;
-}
-
 } // namespace
 
 ContentControlsViewController::ContentControlsViewController(QObject *parent)
@@ -68,10 +59,8 @@ ContentControlsViewController::~ContentControlsViewController() = default;
 
 QWidget *ContentControlsViewController::loadView()
 {
-    m_theView = new BasicView();
-    m_theView->setObjectName(QStringLiteral("contentControls"));
-    auto *layout = new QVBoxLayout(m_theView);
-    layout->setContentsMargins(20, 16, 20, 16);
+    QVBoxLayout *layout = nullptr;
+    m_theView = displaypane::makePane(QStringLiteral("contentControls"), &layout);
     layout->setSpacing(8);
 
     layout->addWidget(sectionLabel("Reader View", m_theView));
@@ -149,12 +138,7 @@ QWidget *ContentControlsViewController::loadView()
 void ContentControlsViewController::viewDidLoad()
 {
     m_theView->setBackgroundColor(PaletteColors::defaultBackground());
-    QFont small = m_smallerButton->font();
-    small.setPointSizeF(12);
-    m_smallerButton->setFont(small);
-    QFont large = m_largerButton->font();
-    large.setPointSizeF(22);
-    m_largerButton->setFont(large);
+    displaypane::setTextSizeButtonFonts(m_smallerButton, m_largerButton);
     m_smallerButton->setToolTip(tr("Decrease text size"));
     m_smallerButton->setAccessibleName(tr("Decrease text size"));
     m_largerButton->setToolTip(tr("Increase text size"));
@@ -218,7 +202,7 @@ void ContentControlsViewController::bindControls()
     connect(m_textSizeSlider, &QSlider::valueChanged, this, [self](int value) {
         if (!self)
             return;
-        const int position = rightToLeft() ? minimumPosition + maximumPosition - value : value;
+        const int position = displaypane::mirrored(self->m_textSizeSlider, value);
         self->sendPosition(position);
     });
     for (int i = 0; i < 5; ++i)
@@ -300,7 +284,7 @@ void ContentControlsViewController::bindCoordinator()
             return;
         const int position = std::clamp(value, minimumPosition, maximumPosition);
         const QSignalBlocker blocker(self->m_textSizeSlider);
-        self->m_textSizeSlider->setValue(rightToLeft() ? minimumPosition + maximumPosition - position : position);
+        self->m_textSizeSlider->setValue(displaypane::mirrored(self->m_textSizeSlider, position));
         self->m_smallerButton->setEnabled(value > minimumPosition);
         self->m_largerButton->setEnabled(value < maximumPosition);
     }).store(m_coordinatorSubscriptions);
@@ -324,7 +308,7 @@ void ContentControlsViewController::showPosition(int position)
 {
     {
         const QSignalBlocker blocker(m_textSizeSlider);
-        m_textSizeSlider->setValue(rightToLeft() ? minimumPosition + maximumPosition - position : position);
+        m_textSizeSlider->setValue(displaypane::mirrored(m_textSizeSlider, position));
     }
     sendPosition(position);
 }

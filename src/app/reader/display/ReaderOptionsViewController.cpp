@@ -2,6 +2,7 @@
 
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/reader/display/DisplayPane.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
@@ -29,14 +30,7 @@ QString tr(const char *text)
 
 QLabel *heading(const char *text, QWidget *parent)
 {
-    auto *label = new QLabel(tr(text), parent);
-    QFont font = label->font();
-    font.setPointSizeF(13);
-    font.setBold(true);
-    label->setFont(font);
-    label->setAccessibleName(tr(text));
-    label->setAccessibleDescription(tr("heading level 1"));
-    return label;
+    return displaypane::heading(tr(text), 13, parent, true);
 }
 
 QPushButton *choice(const char *text, const char *name, QWidget *parent)
@@ -45,11 +39,6 @@ QPushButton *choice(const char *text, const char *name, QWidget *parent)
     button->setObjectName(QLatin1String(name));
     button->setCheckable(true);
     return button;
-}
-
-bool rightToLeft()
-{
-    return QApplication::layoutDirection() == Qt::RightToLeft;
 }
 
 } // namespace
@@ -63,10 +52,8 @@ ReaderOptionsViewController::~ReaderOptionsViewController() = default;
 
 QWidget *ReaderOptionsViewController::loadView()
 {
-    m_theView = new BasicView();
-    m_theView->setObjectName(QStringLiteral("readerOptions"));
-    auto *layout = new QVBoxLayout(m_theView);
-    layout->setContentsMargins(20, 16, 20, 16);
+    QVBoxLayout *layout = nullptr;
+    m_theView = displaypane::makePane(QStringLiteral("readerOptions"), &layout);
 
     m_pageViewBox = new QWidget(m_theView);
     auto *page = new QGridLayout(m_pageViewBox);
@@ -153,12 +140,7 @@ void ReaderOptionsViewController::viewDidLoad()
         if (entry.label)
             entry.control->setAccessibleName(tr(entry.label));
     }
-    QFont small = m_smallerButton->font();
-    small.setPointSizeF(12);
-    m_smallerButton->setFont(small);
-    QFont large = m_largerButton->font();
-    large.setPointSizeF(22);
-    m_largerButton->setFont(large);
+    displaypane::setTextSizeButtonFonts(m_smallerButton, m_largerButton);
     m_fontSizeSlider->setTickPosition(QSlider::TicksBelow);
     m_pageZoomSlider->setTickPosition(QSlider::TicksBelow);
     updateAccessibilityLabels();
@@ -217,8 +199,7 @@ void ReaderOptionsViewController::setUpBindings()
         if (!self)
             return;
         const int value = self->m_fontSizeSlider->value();
-        const int size = rightToLeft() ? self->m_fontSizeSlider->minimum() + self->m_fontSizeSlider->maximum() - value
-                                       : value;
+        const int size = displaypane::mirrored(self->m_fontSizeSlider, value);
         self->applyTextSize(size);
     });
     connect(m_pageZoomSlider, &QSlider::valueChanged, this, [self](int) {
@@ -270,23 +251,21 @@ void ReaderOptionsViewController::setUpBindings()
 void ReaderOptionsViewController::showTextSize(int size)
 {
     const QSignalBlocker blocker(m_fontSizeSlider);
-    const int shown = rightToLeft() ? m_fontSizeSlider->minimum() + m_fontSizeSlider->maximum() - size : size;
-    m_fontSizeSlider->setValue(shown);
+    m_fontSizeSlider->setValue(displaypane::mirrored(m_fontSizeSlider, size));
 }
 
 void ReaderOptionsViewController::showZoom(double scale)
 {
     const QSignalBlocker blocker(m_pageZoomSlider);
     const int position = int(std::lround(scale * zoomResolution));
-    m_pageZoomSlider->setValue(rightToLeft() ? m_pageZoomSlider->minimum() + m_pageZoomSlider->maximum() - position
-                                             : position);
+    m_pageZoomSlider->setValue(displaypane::mirrored(m_pageZoomSlider, position));
     m_pageZoomSlider->setToolTip(tr("Adjust page size") + QStringLiteral(" (%1x)").arg(scale, 0, 'f', 1));
 }
 
 double ReaderOptionsViewController::zoomValue() const
 {
     const int value = m_pageZoomSlider->value();
-    const int position = rightToLeft() ? m_pageZoomSlider->minimum() + m_pageZoomSlider->maximum() - value : value;
+    const int position = displaypane::mirrored(m_pageZoomSlider, value);
     return double(position) / zoomResolution;
 }
 
@@ -301,9 +280,7 @@ void ReaderOptionsViewController::applyTextSize(int size)
 
 void ReaderOptionsViewController::stepTextSize(int direction)
 {
-    const int current = rightToLeft() ? m_fontSizeSlider->minimum() + m_fontSizeSlider->maximum()
-                                            - m_fontSizeSlider->value()
-                                      : m_fontSizeSlider->value();
+    const int current = displaypane::mirrored(m_fontSizeSlider, m_fontSizeSlider->value());
     const int size = std::clamp(current + direction * m_textSizeStep, m_fontSizeSlider->minimum(),
                                 m_fontSizeSlider->maximum());
     showTextSize(size);

@@ -3,6 +3,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/controls/buttons/DisclosureButton.h"
 #include "app/reader/BookState.h"
+#include "app/reader/layout/SplitViewAccessibility.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -11,6 +12,7 @@
 
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -62,6 +64,7 @@ BasicSplitView::BasicSplitView(QWidget *parent)
     , hoverBackgroundColor(palette().color(QPalette::Button))
     , indexPanelTitle(tr("Contents"))
 {
+    installSplitViewAccessibility();
     setObjectName(QStringLiteral("basicSplitView"));
     setAccessibleName(tr("Book"));
     const char *sides[2] = { "left", "right" };
@@ -252,8 +255,24 @@ void BasicSplitView::updateSplitterState(double left, double right)
     const char *names[2] = { "Left divider", "Right divider" };
     for (int side = 0; side < 2; ++side) {
         const bool movable = (side == 0 ? leftState : rightState) != SplitterSizability::none;
+        m_dividerMovable[side] = movable;
         m_divider[side]->setAccessibleName(movable ? tr(names[side]) : QString());
+        if (movable && QAccessible::isActive()) {
+            QAccessibleValueChangeEvent event(m_divider[side], dividerCoordinate(side));
+            QAccessible::updateAccessibility(&event);
+        }
     }
+}
+
+double BasicSplitView::dividerCoordinate(int index) const
+{
+    return index == 0 ? m_left : width() - m_right - dividerThickness();
+}
+
+void BasicSplitView::setAccessibilityRolesHidden(bool hidden)
+{
+    m_accessibilityRolesHidden = hidden;
+    setAccessibleName(hidden ? QString() : tr("Book"));
 }
 
 QCoro::Task<> BasicSplitView::setPanelWidths(bool animate, double index, double details)

@@ -187,6 +187,15 @@ public:
     double minimumCoordinate(int index);
     double maximumCoordinate(int index);
     bool canDragDivider(int index) const;
+    // Where divider `index` stands, from the split view's left edge.
+    double dividerCoordinate(int index) const;
+    // Whether divider `index` can still resize its panel (its side's splitter
+    // state is not `none`): only then is it a splitter for a screen reader.
+    bool isDividerMovable(int index) const { return m_dividerMovable[index]; }
+    // While the reader's overlay covers the window the split view has no
+    // accessibility role; afterwards it is a split group again.
+    void setAccessibilityRolesHidden(bool hidden);
+    bool accessibilityRolesHidden() const { return m_accessibilityRolesHidden; }
     // Moves divider `index` to `coordinate` within its limits (a drag step).
     void dragDivider(int index, double coordinate);
 
@@ -228,6 +237,8 @@ private:
     bool m_configured = false;
     bool m_refitQueued = false;
     bool m_mouseOver[2] { false, false };
+    bool m_dividerMovable[2] { false, false };
+    bool m_accessibilityRolesHidden = false;
     bool m_gutterVisible = false;
     double m_lastIndexPanelVisibleSize = defaultPanelWidth;
     double m_lastDetailsPanelVisibleSize = defaultPanelWidth;
@@ -249,6 +260,9 @@ class SplitDivider : public QWidget
     Q_OBJECT
 public:
     SplitDivider(BasicSplitView *splitView, int index);
+
+    // 0: the divider at the left edge of the centre, 1: the one at its right edge.
+    int index() const { return m_index; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

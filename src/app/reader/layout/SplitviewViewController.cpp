@@ -124,7 +124,7 @@ void SplitviewViewController::setAccessibilityRolesHidden(bool hidden)
 {
     if (!m_splitView)
         return;
-    m_splitView->setAccessibleName(hidden ? QString() : tr("Book"));
+    m_splitView->setAccessibilityRolesHidden(hidden);
     if (auto *button = m_splitView->gutterDisclosureButton())
         button->setAccessibleName(hidden ? QString() : tr("Margin notes toggle"));
 }

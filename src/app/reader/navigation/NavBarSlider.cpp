@@ -376,10 +376,19 @@ void NavBarSlider::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
-    // The standard handling moves the knob; the reader follows it.
+    // The standard handling moves the knob; the reader follows it. Page Down
+    // goes further into the book and Page Up back, as on the page itself (a
+    // horizontal slider's own Page Down moves towards its start).
     const int before = value();
     m_programmatic = true;
-    QSlider::keyPressEvent(event);
+    if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp) {
+        const bool further = event->key() == Qt::Key_PageDown;
+        const bool mirrored = QApplication::layoutDirection() == Qt::RightToLeft;
+        triggerAction(further != mirrored ? SliderPageStepAdd : SliderPageStepSub);
+        event->accept();
+    } else {
+        QSlider::keyPressEvent(event);
+    }
     m_programmatic = false;
     if (value() != before) {
         const float moved = fraction();
