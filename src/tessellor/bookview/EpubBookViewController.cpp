@@ -361,7 +361,8 @@ void EpubBookViewController::carryOpening(const QUrl &url)
 {
     // The section's load carries its opening, so that the page lays itself
     // out as soon as it is parsed instead of waiting for the bridge and then
-    // for the open command.
+    // for the open command. It notes when the document was made, for the
+    // tools that measure where a load's time goes.
     for (const QWebEngineScript &old : m_page->scripts().find(QStringLiteral("pagemoor-opening")))
         m_page->scripts().remove(old);
     m_opening = openCommand();
@@ -369,7 +370,7 @@ void EpubBookViewController::carryOpening(const QUrl &url)
                                 { "command", QJsonObject::fromVariantMap(m_opening) } };
     QWebEngineScript script;
     script.setName(QStringLiteral("pagemoor-opening"));
-    script.setSourceCode(QStringLiteral("window.__pagemoorOpening = %1;")
+    script.setSourceCode(QStringLiteral("window.__pagemoorOpening = %1; window.__pagemoorOpening.at = performance.now();")
                              .arg(QString::fromUtf8(QJsonDocument(opening).toJson(QJsonDocument::Compact))));
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
@@ -843,8 +844,9 @@ void EpubBookViewController::announceState(const QVariantMap &event)
 void EpubBookViewController::prepareNextSection()
 {
     // Once the page is shown: the next section's document is read and made
-    // ready while the reader reads this one.
-    QTimer::singleShot(0, this, [this] {
+    // ready while the reader reads this one. Not at once: the page's first
+    // frame and the view's repaint come first.
+    QTimer::singleShot(nextSectionDelayMs, this, [this] {
         const int next = m_spreads.nextReadable(m_unit, 1);
         if (next < 0 || m_loading || m_spreads.unit(next).fixed)
             return;

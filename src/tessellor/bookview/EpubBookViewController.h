@@ -221,6 +221,8 @@ private:
     // The place a section's load was asked to show, while the page settles
     // (fonts, images, a new layout) and until the reader moves on.
     static constexpr int targetSettleMs = 2000;
+    // How long after a section shows the next one is prepared.
+    static constexpr int nextSectionDelayMs = 50;
     static constexpr int maxTargetCorrections = 3;
     std::optional<BookViewLocation> m_targetToConfirm;
     QElapsedTimer m_targetSettling;

@@ -428,6 +428,8 @@
         place = current.start;
         placeScroll = { x: root.scrollLeft, y: root.scrollTop };
         placeRect = placeNow();
+        if (window.__pagemoorEngineParts.firstStateAt === undefined)
+            window.__pagemoorEngineParts.firstStateAt = performance.now();
         report(current);
     }
     // The view scrolled while the place stayed where it was on screen: the
@@ -965,7 +967,9 @@
             });
             if (command.search)
                 mark(command.search);
-            setTimeout(() => reportState('navigate'), 0);
+            // The state is reported from the layout just made, in this same
+            // task: a later one would wait behind the engine's next frame.
+            reportState('navigate');
             break;
         case 'layout': {
             const keep = command.keep || null;
@@ -1079,6 +1083,9 @@
     }
 
     function start() {
+        window.__pagemoorEngineParts.enteredAt = performance.now();
+        if (window.__pagemoorOpening)
+            window.__pagemoorEngineParts.openingAt = window.__pagemoorOpening.at;
         const failed = document.getElementsByTagName('parsererror').length > 0;
         document.addEventListener('click', onClick, true);
         document.addEventListener('dblclick', onDoubleClick, true);
@@ -1111,13 +1118,14 @@
         // lays itself out now, and its reports wait for the bridge.
         const opening = window.__pagemoorOpening;
         const openedEarly = !failed && !!opening && opening.url === location.href && !!opening.command;
-        if (openedEarly) {
+        if (openedEarly)
             held = [];
-            onCommand(opening.command);
-        }
-        // When the engine started and when the bridge came, for the tools
-        // that measure where a load's time goes.
-        window.__pagemoorEngineParts.startedAt = performance.now();
+        // The bridge's handshake goes to the application and back: it is
+        // asked for first, so that it is under way while the page lays
+        // itself out. Its answer comes as a later task, after the layout.
+        // When the bridge was asked for, the page laid out and the bridge
+        // came are kept for the tools that measure where a load's time goes.
+        window.__pagemoorEngineParts.bridgeAskedAt = performance.now();
         new QWebChannel(qt.webChannelTransport, channel => {
             window.__pagemoorEngineParts.bridgedAt = performance.now();
             engine = channel.objects.engine;
@@ -1135,7 +1143,11 @@
             for (const event of held || [])
                 engine.report(event);
             held = null;
+            window.__pagemoorEngineParts.flushedAt = performance.now();
         });
+        if (openedEarly)
+            onCommand(opening.command);
+        window.__pagemoorEngineParts.startedAt = performance.now();
     }
 
     // Further parts of the engine's script (in this same isolated world) join
