@@ -164,12 +164,15 @@ TEST_F(LibraryCoordinatorTest, ADownloadGoesOnWhenTheLibraryWindowCloses)
     LibraryCoordinator &coordinator = start();
     const auto bookB = book(QStringLiteral("book-b"));
     ASSERT_TRUE(bookB);
+    // Slowed, so that the download is still running when the window closes (a
+    // copy that ends before it is awaited ends the download at once).
+    library().setDownloadRateLimit(20000);
     bookB->openOrDownload();
     ASSERT_TRUE(bookB->isDownloadRunning()) << (m_ui.errors.isEmpty() ? QString() : m_ui.errors[0].second).toStdString()
                                             << bookB->book()->isDownloaded();
     coordinator.stop();
     m_window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookB->isDownloadRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookB->isDownloadRunning(); }, 30000));
     EXPECT_TRUE(bookB->book()->isDownloaded());
     EXPECT_EQ(bookB->downloadState.value(), DownloadState::bookOnDevice());
 }

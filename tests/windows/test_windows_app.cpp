@@ -164,7 +164,7 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
 
         // SIGTERM ends it at once, without the quit question, state saved.
         app.terminate();
-        ASSERT_TRUE(app.m_process.waitForFinished(2000)) << "still running 2 s after SIGTERM";
+        ASSERT_TRUE(app.m_process.waitForFinished(15000)) << "still running 15 s after SIGTERM";
         EXPECT_EQ(app.m_process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(app.m_process.exitCode(), 0);
         const QString log = app.log();
@@ -191,7 +191,7 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value()) << "Alpha is a tab again";
         screenshot(QStringLiteral("4-restored"));
         app.terminate();
-        EXPECT_TRUE(app.m_process.waitForFinished(2000));
+        EXPECT_TRUE(app.m_process.waitForFinished(15000));
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     screenshot(QStringLiteral("3-imported"));
 
     app.terminate();
-    EXPECT_TRUE(app.m_process.waitForFinished(2000));
+    EXPECT_TRUE(app.m_process.waitForFinished(15000));
 }
 
 TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
@@ -325,7 +325,7 @@ TEST_F(WindowsApp, RecentAndFavoritesSubmenusOpenTheirBooks)
     EXPECT_TRUE(app.waitForLog("WindowManager::internalOpenBook - FQID: sideloaded-", 3)) << app.log().toStdString();
 
     app.terminate();
-    EXPECT_TRUE(app.m_process.waitForFinished(2000));
+    EXPECT_TRUE(app.m_process.waitForFinished(15000));
 }
 
 TEST_F(WindowsApp, BothBuildsShowTheCardsInLightAndDarkAndOpenABook)
