@@ -2,6 +2,8 @@
 // the offscreen platform and a QApplication around the benchmark run.
 #pragma once
 
+#include "app/style/AccessibilitySettings.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@ inline int runLibraryBenchmarks(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    pagemoor::AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

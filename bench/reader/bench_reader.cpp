@@ -13,6 +13,7 @@
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/shell/storyboards/ShellScenes.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/account/UserViewModel.h"
 #include "base/WebEngineEnvironment.h"
 #include "support/EpubWriter.h"
@@ -412,6 +413,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     tessellor::registerBookScheme();
     QApplication app(argc, argv);
+    pagemoor::AccessibilitySettings accessibility;
     ShellScenes::registerScenes();
     tessellor::TessellorSession::setStorageDirectory(storage()->path());
     tessellor::TessellorSession::configure(std::make_shared<MockAppConfiguration>(), true);

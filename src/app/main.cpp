@@ -9,6 +9,7 @@
 #include "app/shell/launch/SingleInstance.h"
 #include "app/windows/ReaderWindowContent.h"
 #include "app/windows/WindowManager.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
@@ -45,6 +46,8 @@ int main(int argc, char **argv)
     SingleInstance singleInstance;
     singleInstance.listen();
     AppearanceService::shared().applyToApplication();
+    // The desktop's accessibility switches: one per process, read by the controls as they paint.
+    AccessibilitySettings accessibility;
 
     // The composition root: the services the process has one of are made
     // here and reach their users through the container's root values.

@@ -67,8 +67,8 @@ protected:
     {
         // Offscreen tests have no GPU: the scene graph draws in software.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
-        AccessibilitySettings::shared().setReduceMotion(true);
+        AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
+        AccessibilitySettings::instance().setReduceMotion(true);
         AppearanceService::shared().applyToApplication();
         AppearanceService::shared().setChosenAppearance(GetParam() ? Appearance::dark : Appearance::light);
         QCoreApplication::processEvents();
@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         AppearanceService::shared().setChosenAppearance(Appearance::light);
-        AccessibilitySettings::shared().setReduceMotion(false);
+        AccessibilitySettings::instance().setReduceMotion(false);
     }
 };
 

@@ -332,7 +332,7 @@ void BasicButton::applyFocusLooks(bool focused)
 
 void BasicButton::showFocusBorder(bool show, bool checkFullKeyboardAccess)
 {
-    if (checkFullKeyboardAccess && !AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+    if (checkFullKeyboardAccess && !AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
         return;
     if (show) {
         if (!m_externalBorder) {

@@ -31,7 +31,7 @@ ControlsEnvironment::ControlsEnvironment(QObject *parent) : QObject(parent), m_c
         refreshColors();
         emit colorsChanged();
     });
-    auto &settings = AccessibilitySettings::shared();
+    auto &settings = AccessibilitySettings::instance();
     connect(&settings, &AccessibilitySettings::fullKeyboardAccessEnabledChanged, this,
             &ControlsEnvironment::fullKeyboardAccessChanged);
     connect(&settings, &AccessibilitySettings::reduceMotionChanged, this, &ControlsEnvironment::reduceMotionChanged);
@@ -51,12 +51,12 @@ QObject *ControlsEnvironment::colors() const
 
 bool ControlsEnvironment::fullKeyboardAccess() const
 {
-    return AccessibilitySettings::shared().isFullKeyboardAccessEnabled();
+    return AccessibilitySettings::instance().isFullKeyboardAccessEnabled();
 }
 
 bool ControlsEnvironment::reduceMotion() const
 {
-    return AccessibilitySettings::shared().shouldReduceMotion();
+    return AccessibilitySettings::instance().shouldReduceMotion();
 }
 
 bool ControlsEnvironment::dark() const
