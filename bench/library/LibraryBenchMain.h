@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -20,6 +21,7 @@ inline int runLibraryBenchmarks(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    pagemoor::AppearanceService appearance;
     pagemoor::AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -14,6 +14,7 @@
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/shell/storyboards/ShellScenes.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 #include "app/account/UserViewModel.h"
 #include "base/WebEngineEnvironment.h"
 #include "support/EpubWriter.h"
@@ -413,6 +414,7 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     tessellor::registerBookScheme();
     QApplication app(argc, argv);
+    pagemoor::AppearanceService appearance;
     pagemoor::AccessibilitySettings accessibility;
     ShellScenes::registerScenes();
     tessellor::TessellorSession::setStorageDirectory(storage()->path());

@@ -2,6 +2,7 @@
 // step re-binds the row views that come on screen.
 #include "OutlineFixture.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -82,6 +83,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    pagemoor::AppearanceService appearance;
     pagemoor::AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

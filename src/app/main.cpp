@@ -45,8 +45,10 @@ int main(int argc, char **argv)
     }
     SingleInstance singleInstance;
     singleInstance.listen();
-    AppearanceService::shared().applyToApplication();
-    // The desktop's accessibility switches: one per process, read by the controls as they paint.
+    // The desktop's appearance and accessibility switches: one of each per
+    // process, read by the controls as they paint.
+    AppearanceService appearance;
+    appearance.applyToApplication();
     AccessibilitySettings accessibility;
 
     // The composition root: the services the process has one of are made

@@ -472,13 +472,13 @@ TEST(BasicButton, TooltipParkingKeepsTheFirstSavedText)
 TEST(BasicButton, AppearanceChangeIsReportedOnTheNextTurn)
 {
     ButtonWindow w;
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
     Recorder changed(w.button->effectiveAppearanceChanged);
-    AppearanceService::shared().setChosenAppearance(Appearance::dark);
+    AppearanceService::instance().setChosenAppearance(Appearance::dark);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(changed.wait(1000));
     EXPECT_EQ(w.button->backgroundColor(), PaletteColors::defaultBackground());
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
 }
 
 } // namespace

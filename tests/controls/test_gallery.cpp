@@ -69,13 +69,13 @@ protected:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
         AccessibilitySettings::instance().setReduceMotion(true);
-        AppearanceService::shared().applyToApplication();
-        AppearanceService::shared().setChosenAppearance(GetParam() ? Appearance::dark : Appearance::light);
+        AppearanceService::instance().applyToApplication();
+        AppearanceService::instance().setChosenAppearance(GetParam() ? Appearance::dark : Appearance::light);
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
-        AppearanceService::shared().setChosenAppearance(Appearance::light);
+        AppearanceService::instance().setChosenAppearance(Appearance::light);
         AccessibilitySettings::instance().setReduceMotion(false);
     }
 };

@@ -33,7 +33,7 @@ protected:
 
     void TearDown() override
     {
-        AppearanceService::shared().setChosenAppearance(Appearance::system);
+        AppearanceService::instance().setChosenAppearance(Appearance::system);
     }
 
     // An EPUB file whose cover is `width` by `height` in one colour.
@@ -87,8 +87,8 @@ protected:
 public:
     static void setDark(bool dark)
     {
-        AppearanceService::shared().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
-        AppearanceService::shared().applyToApplication();
+        AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        AppearanceService::instance().applyToApplication();
     }
 
     // Saved in the test program's own artifact folder (the test command gives each one its own).

@@ -88,7 +88,7 @@ void BasicButton::init()
     // Presses that Qt performs itself (click(), the accessibility press
     // action) arrive here too; the mouse and keys never go through clicked().
     connect(this, &QAbstractButton::clicked, this, &BasicButton::takeAction);
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
             [this] { QTimer::singleShot(0, this, &BasicButton::appearanceDidChange); });
 }
 

@@ -27,7 +27,7 @@ namespace pagemoor {
 ControlsEnvironment::ControlsEnvironment(QObject *parent) : QObject(parent), m_colors(new QQmlPropertyMap(this))
 {
     refreshColors();
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this, [this] {
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this, [this] {
         refreshColors();
         emit colorsChanged();
     });

@@ -221,10 +221,10 @@ void WindowController::configureServices()
         [](JSONAppConfiguration::StartAppearance appearance) {
             switch (appearance) {
             case JSONAppConfiguration::StartAppearance::light:
-                AppearanceService::shared().setChosenAppearance(Appearance::light);
+                AppearanceService::instance().setChosenAppearance(Appearance::light);
                 break;
             case JSONAppConfiguration::StartAppearance::dark:
-                AppearanceService::shared().setChosenAppearance(Appearance::dark);
+                AppearanceService::instance().setChosenAppearance(Appearance::dark);
                 break;
             case JSONAppConfiguration::StartAppearance::system:
                 break;
