@@ -1,5 +1,6 @@
 #include "app/account/PlatformPageScheme.h"
 #include "app/config/analytics/LocalAnalyticsService.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
 #include "app/library/views/CoverImageCache.h"
@@ -58,12 +59,14 @@ int main(int argc, char **argv)
     LocalNotifications notifications;
     MyWindowNotifications windowNotifications;
     CoverImageCache covers;
+    NotificationCenter notificationCenter;
     DependencyRoot services([&](DependencyValues &values) {
         values.set<CrashReporterKey>(&crashReporter);
         values.set<LocalAnalyticsServiceKey>(&analyticsService);
         values.set<LocalNotificationsKey>(&notifications);
         values.set<MyWindowNotificationsKey>(&windowNotifications);
         values.set<CoverImageCacheKey>(&covers);
+        values.set<NotificationCenterKey>(&notificationCenter);
     });
 
     AppDelegate delegate;
