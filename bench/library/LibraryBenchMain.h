@@ -2,6 +2,9 @@
 // the offscreen platform and a QApplication around the benchmark run.
 #pragma once
 
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
+
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +21,8 @@ inline int runLibraryBenchmarks(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    pagemoor::AppearanceService appearance;
+    pagemoor::AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

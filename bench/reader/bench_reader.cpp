@@ -18,6 +18,8 @@
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/shell/storyboards/ShellScenes.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 #include "app/account/UserViewModel.h"
 #include "base/WebEngineEnvironment.h"
 #include "support/EpubWriter.h"
@@ -747,6 +749,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     tessellor::registerBookScheme();
     QApplication app(argc, argv);
+    pagemoor::AppearanceService appearance;
+    pagemoor::AccessibilitySettings accessibility;
     ShellScenes::registerScenes();
     tessellor::TessellorSession::setStorageDirectory(storage()->path());
     tessellor::TessellorSession::configure(std::make_shared<MockAppConfiguration>(), true);

@@ -1,6 +1,8 @@
 // Scrolling an outline of 10,000 rows page by page and row by row: every
 // step re-binds the row views that come on screen.
 #include "OutlineFixture.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -81,6 +83,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    pagemoor::AppearanceService appearance;
+    pagemoor::AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

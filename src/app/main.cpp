@@ -1,5 +1,6 @@
 #include "app/account/PlatformPageScheme.h"
 #include "app/config/analytics/LocalAnalyticsService.h"
+#include "app/config/clients/NotificationCenter.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
 #include "app/library/views/CoverImageCache.h"
@@ -9,6 +10,7 @@
 #include "app/shell/launch/SingleInstance.h"
 #include "app/windows/ReaderWindowContent.h"
 #include "app/windows/WindowManager.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
@@ -44,7 +46,11 @@ int main(int argc, char **argv)
     }
     SingleInstance singleInstance;
     singleInstance.listen();
-    AppearanceService::shared().applyToApplication();
+    // The desktop's appearance and accessibility switches: one of each per
+    // process, read by the controls as they paint.
+    AppearanceService appearance;
+    appearance.applyToApplication();
+    AccessibilitySettings accessibility;
 
     // The composition root: the services the process has one of are made
     // here and reach their users through the container's root values.
@@ -53,12 +59,14 @@ int main(int argc, char **argv)
     LocalNotifications notifications;
     MyWindowNotifications windowNotifications;
     CoverImageCache covers;
+    NotificationCenter notificationCenter;
     DependencyRoot services([&](DependencyValues &values) {
         values.set<CrashReporterKey>(&crashReporter);
         values.set<LocalAnalyticsServiceKey>(&analyticsService);
         values.set<LocalNotificationsKey>(&notifications);
         values.set<MyWindowNotificationsKey>(&windowNotifications);
         values.set<CoverImageCacheKey>(&covers);
+        values.set<NotificationCenterKey>(&notificationCenter);
     });
 
     AppDelegate delegate;

@@ -275,7 +275,7 @@ public:
 
 TEST(BasicButton, FocusReportsThenAppliesTheFocusLooks)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     ButtonWindow w;
     auto *sidebar = new SidebarButton("Shelf", &w.window);
     w.window.layout()->addWidget(sidebar);
@@ -305,12 +305,12 @@ TEST(BasicButton, FocusBorderStandsOutsideAndNeedsFullKeyboardAccess)
     ButtonWindow w;
     w.button->useBasicFocusMe = true;
 
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
     w.button->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w.button->externalBorder(), nullptr);
     w.after->setFocus(Qt::TabFocusReason);
 
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     w.button->setFocus(Qt::TabFocusReason);
     QWidget *border = w.button->externalBorder();
     ASSERT_NE(border, nullptr);
@@ -472,13 +472,13 @@ TEST(BasicButton, TooltipParkingKeepsTheFirstSavedText)
 TEST(BasicButton, AppearanceChangeIsReportedOnTheNextTurn)
 {
     ButtonWindow w;
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
     Recorder changed(w.button->effectiveAppearanceChanged);
-    AppearanceService::shared().setChosenAppearance(Appearance::dark);
+    AppearanceService::instance().setChosenAppearance(Appearance::dark);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_TRUE(changed.wait(1000));
     EXPECT_EQ(w.button->backgroundColor(), PaletteColors::defaultBackground());
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(ButtonCells, FocusRingShapesFollowTheFrame)
         {"radio", [] { return std::make_unique<UndimmedRadioButtonCell>(); }, frame, {-1, -1}},
         {"offset", [] { return std::make_unique<OffsetNSButtonCell>(); }, frame, {-1, -1}},
     };
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     for (const MaskCase &c : cases) {
         const auto cell = c.make();
         const QPainterPath mask = cell->focusRingMask(frame);
@@ -60,10 +60,10 @@ TEST(ButtonCells, FocusRingShapesFollowTheFrame)
         if (c.outside.x() >= 0)
             EXPECT_FALSE(mask.contains(c.outside)) << c.name;
     }
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
     for (const MaskCase &c : cases)
         EXPECT_TRUE(c.make()->focusRingMask(frame).isEmpty()) << c.name;
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
 }
 
 QImage render(BasicButton &button)

@@ -67,16 +67,16 @@ protected:
     {
         // Offscreen tests have no GPU: the scene graph draws in software.
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-        AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
-        AccessibilitySettings::shared().setReduceMotion(true);
-        AppearanceService::shared().applyToApplication();
-        AppearanceService::shared().setChosenAppearance(GetParam() ? Appearance::dark : Appearance::light);
+        AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
+        AccessibilitySettings::instance().setReduceMotion(true);
+        AppearanceService::instance().applyToApplication();
+        AppearanceService::instance().setChosenAppearance(GetParam() ? Appearance::dark : Appearance::light);
         QCoreApplication::processEvents();
     }
     void TearDown() override
     {
-        AppearanceService::shared().setChosenAppearance(Appearance::light);
-        AccessibilitySettings::shared().setReduceMotion(false);
+        AppearanceService::instance().setChosenAppearance(Appearance::light);
+        AccessibilitySettings::instance().setReduceMotion(false);
     }
 };
 

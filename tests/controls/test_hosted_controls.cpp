@@ -113,7 +113,7 @@ public:
 
 TEST(HostedControls, TabWalksIntoThroughAndOutOfTheHost)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     HostWindow w;
     ASSERT_NE(w.host->rootObject(), nullptr);
     w.tab();
@@ -141,7 +141,7 @@ TEST(HostedControls, TabWalksIntoThroughAndOutOfTheHost)
 
 TEST(HostedControls, ReturnAndSpacePressTheFocusedControl)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     HostWindow w;
     w.tab();
     QTest::keyClick(w.host, Qt::Key_Return);
@@ -158,7 +158,7 @@ TEST(HostedControls, ReturnAndSpacePressTheFocusedControl)
 
 TEST(HostedControls, WithoutFullKeyboardAccessNoRingButKeysStillAct)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
     HostWindow w;
     w.tab();
     EXPECT_TRUE(w.host->hasFocus());
@@ -168,12 +168,12 @@ TEST(HostedControls, WithoutFullKeyboardAccessNoRingButKeysStillAct)
     w.tab();
     w.tab();
     EXPECT_EQ(w.rootValue("focusMeCalls").toInt(), 0);
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
 }
 
 TEST(HostedControls, TheHostMayTakeOverTabAndPullFocus)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     HostWindow w;
     QQuickItem *square = w.item("square");
     square->setProperty("requestFocus", true);
@@ -194,7 +194,7 @@ TEST(HostedControls, TheHostMayTakeOverTabAndPullFocus)
 
 TEST(HostedControls, ClicksAndHoverDoNotTakeFocus)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     HostWindow w;
     QQuickItem *text = w.item("text");
     const QPoint centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
@@ -209,7 +209,7 @@ TEST(HostedControls, ClicksAndHoverDoNotTakeFocus)
 
 TEST(HostedControls, FocusScrollsTheHostIntoSight)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     HostWindow w;
     QScrollArea area;
     auto *content = new QWidget;

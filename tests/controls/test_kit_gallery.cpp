@@ -214,8 +214,8 @@ void buildGallery(QWidget &window, base::CurrentValueSubject<std::optional<Downl
 
 QImage grabGallery(bool dark, const QString &name)
 {
-    AppearanceService::shared().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
-    AppearanceService::shared().applyToApplication();
+    AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+    AppearanceService::instance().applyToApplication();
     base::CurrentValueSubject<std::optional<DownloadState>> download(DownloadState::downloading(0.35f));
     QWidget window;
     buildGallery(window, download);
@@ -243,7 +243,7 @@ TEST(KitGallery, LightAndDark)
 {
     const QImage light = grabGallery(false, "pagemoor-kit-gallery-light.png");
     const QImage dark = grabGallery(true, "pagemoor-kit-gallery-dark.png");
-    AppearanceService::shared().setChosenAppearance(Appearance::system);
+    AppearanceService::instance().setChosenAppearance(Appearance::system);
     EXPECT_GT(meanLightness(light), 0.6);
     EXPECT_LT(meanLightness(dark), 0.4);
 }

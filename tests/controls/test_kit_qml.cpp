@@ -151,7 +151,7 @@ public:
 
 TEST(KitQml, ButtonsRunTheirActionOnceByClickAndKey)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     QmlWindow w;
     ASSERT_NE(w.host->rootObject(), nullptr);
     QTest::mouseClick(w.host, Qt::LeftButton, {}, w.centreOf("bordered"));

@@ -92,7 +92,7 @@ TEST(PaletteColors, CatalogHasAll47AssetColoursInBothAppearances)
 
 TEST(PaletteColors, AssetMembersFollowTheAppearanceAndFallBackWhenMissing)
 {
-    AppearanceService &appearance = AppearanceService::shared();
+    AppearanceService &appearance = AppearanceService::instance();
     appearance.setChosenAppearance(Appearance::light);
     const QColor lightBackground = PaletteColors::defaultBackground();
     appearance.setChosenAppearance(Appearance::dark);
@@ -123,7 +123,7 @@ TEST(PaletteColors, AssetMembersFollowTheAppearanceAndFallBackWhenMissing)
 
 TEST(AppearanceService, ChoiceOverridesTheDesktopAndSignalsOncePerChange)
 {
-    AppearanceService &appearance = AppearanceService::shared();
+    AppearanceService &appearance = AppearanceService::instance();
     appearance.setChosenAppearance(Appearance::system);
     appearance.setSystemPrefersDark(false);
     QSignalSpy spy(&appearance, &AppearanceService::effectiveAppearanceChanged);

@@ -102,7 +102,7 @@ TEST(BasicPopupButton, IndicatorSitsAtTheTrailingEdge)
 
 TEST(BasicPopupButton, AppearanceChangeRetintsTheDisabledArrow)
 {
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
     PopupWindow w;
     w.popup->setEnabled(false);
     auto arrowColour = [&] {
@@ -114,11 +114,11 @@ TEST(BasicPopupButton, AppearanceChangeRetintsTheDisabledArrow)
         return QColor();
     };
     EXPECT_EQ(arrowColour(), PaletteColors::assetColor("PaletteBrighterText", false));
-    AppearanceService::shared().setChosenAppearance(Appearance::dark);
+    AppearanceService::instance().setChosenAppearance(Appearance::dark);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return arrowColour() == PaletteColors::assetColor("PaletteBrighterText", true); },
         5000));
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
 }
 
 } // namespace

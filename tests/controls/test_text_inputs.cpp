@@ -132,7 +132,7 @@ TEST(SearchFields, LeavingAfterAnEditEndsItAndTheRotorLabelPrefersHelpText)
 TEST(SearchFields, OuterBorderRingOnlyUnderFullKeyboardAccess)
 {
     OuterBorderSearchFieldCell cell;
-    auto &settings = AccessibilitySettings::shared();
+    auto &settings = AccessibilitySettings::instance();
     const bool was = settings.isFullKeyboardAccessEnabled();
     settings.setFullKeyboardAccessEnabled(false);
     EXPECT_TRUE(cell.focusRingMask(QRectF(0, 0, 100, 24)).isEmpty());

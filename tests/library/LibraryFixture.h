@@ -227,9 +227,13 @@ protected:
 
     void setOnline(bool online) { m_network->setForcedOnline(online); }
 
-    // The test's own cover cache, handed to the views it makes.
+    // The test's own cover cache and notification center, handed to what it makes.
     CoverImageCache m_covers;
-    DependencyScope m_services{[this](DependencyValues &values) { values.set<CoverImageCacheKey>(&m_covers); }};
+    NotificationCenter m_notifications;
+    DependencyScope m_services{[this](DependencyValues &values) {
+        values.set<CoverImageCacheKey>(&m_covers);
+        values.set<NotificationCenterKey>(&m_notifications);
+    }};
     base::CurrentValueSubject<bool> m_hasExplore{false};
     base::PassthroughSubject<std::shared_ptr<QNLink>> m_links;
     std::unique_ptr<LibraryViewModel_V2> m_model;

@@ -2,6 +2,7 @@
 // known colours, their records and view models, without a platform.
 #pragma once
 
+#include "app/config/clients/NotificationCenter.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
@@ -33,7 +34,7 @@ protected:
 
     void TearDown() override
     {
-        AppearanceService::shared().setChosenAppearance(Appearance::system);
+        AppearanceService::instance().setChosenAppearance(Appearance::system);
     }
 
     // An EPUB file whose cover is `width` by `height` in one colour.
@@ -87,8 +88,8 @@ protected:
 public:
     static void setDark(bool dark)
     {
-        AppearanceService::shared().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
-        AppearanceService::shared().applyToApplication();
+        AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        AppearanceService::instance().applyToApplication();
     }
 
     // Saved in the test program's own artifact folder (the test command gives each one its own).
@@ -112,9 +113,13 @@ public:
 
 protected:
     QTemporaryDir m_dir;
-    // Each test's own cover cache, handed to the views it makes.
+    // Each test's own cover cache and notification center, handed to what it makes.
     CoverImageCache m_covers;
-    DependencyScope m_services{[this](DependencyValues &values) { values.set<CoverImageCacheKey>(&m_covers); }};
+    NotificationCenter m_notifications;
+    DependencyScope m_services{[this](DependencyValues &values) {
+        values.set<CoverImageCacheKey>(&m_covers);
+        values.set<NotificationCenterKey>(&m_notifications);
+    }};
     std::vector<std::shared_ptr<BookViewModel>> m_books;
 };
 

@@ -68,7 +68,7 @@ TEST_F(LibraryModelTest, ListsTheAccountsBooksMostRecentlyUsedFirstWithOneModelP
 
     // Activity on a book reloads the list with that book first, reusing its model.
     int bookMapUpdates = 0;
-    const auto connection = QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::notified,
+    const auto connection = QObject::connect(&m_notifications, &NotificationCenter::notified,
                                              [&](const QString &name, const QVariant &) {
                                                  bookMapUpdates += name == QLatin1String(notification::bookMapDidUpdate);
                                              });
@@ -103,7 +103,7 @@ TEST_F(LibraryModelTest, FavoritesAreAddedAndRemovedThroughTheirNotificationsWit
     QSignalSpy categoryChanges(&library(), &LibraryService::bookListCategoryChanged);
 
     // Two posts within 300 ms count once.
-    auto &center = NotificationCenter::defaultCenter();
+    auto &center = m_notifications;
     center.post(QString::fromLatin1(notification::addBookToFavorites), QStringLiteral("book-a"));
     center.post(QString::fromLatin1(notification::addBookToFavorites), QStringLiteral("book-a"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ids(model.favoriteBooks.value()) == QStringList{QStringLiteral("book-a")}; }, 5000));
@@ -168,7 +168,7 @@ TEST_F(LibraryModelTest, DownloadShowsItsProgressAndEndsOnTheDevice)
     std::shared_ptr<BookViewModel> downloaded;
     auto doneSubscription = model.bookDownloaded.publisher().sink([&](const auto &book) { downloaded = book; });
     QStringList requested;
-    const auto connection = QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::notified,
+    const auto connection = QObject::connect(&m_notifications, &NotificationCenter::notified,
                                              [&](const QString &name, const QVariant &) { requested << name; });
 
     await(bookA->downloadAsset());
@@ -198,7 +198,7 @@ TEST_F(LibraryModelTest, CancelledAndFailedDownloadsLeaveNoBookBehindAndAFailure
     auto subscription = model.errorsSubject.publisher().sink([&](const ErrorMessage &error) { errors << error; });
     const auto bookA = book(model, QStringLiteral("book-a"));
     int cancelled = 0;
-    const auto connection = QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::notified,
+    const auto connection = QObject::connect(&m_notifications, &NotificationCenter::notified,
                                              [&](const QString &name, const QVariant &object) {
                                                  if (name == QLatin1String(notification::bookDownloadCanceled)
                                                      && object.value<std::shared_ptr<Book>>() == bookA->book())
@@ -243,7 +243,7 @@ TEST_F(LibraryModelTest, RemovingFromTheDeviceDeletesTheCopyAndTellsTheApplicati
     await(bookA->downloadAsset());
     ASSERT_EQ(deviceFiles().size(), 1);
     std::shared_ptr<Book> removed;
-    const auto connection = QObject::connect(&NotificationCenter::defaultCenter(), &NotificationCenter::notified,
+    const auto connection = QObject::connect(&m_notifications, &NotificationCenter::notified,
                                              [&](const QString &name, const QVariant &object) {
                                                  if (name == QLatin1String(notification::bookRemovedFromDevice))
                                                      removed = object.value<std::shared_ptr<Book>>();

@@ -268,7 +268,7 @@ TEST_F(LibraryQmlTest, TheQmlOptionsMenuListsTheBooksActionsFollowsItAndGivesThe
     QmlBookOptions *options = shelf->shelf()->options();
     ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 1) != nullptr; }, 5000));
     QStringList favouriteRequests;
-    auto requests = NotificationCenter::defaultCenter()
+    auto requests = m_notifications
                         .publisher(QString::fromLatin1(notification::addBookToFavorites))
                         .sink([&](const QVariant &id) { favouriteRequests << id.toString(); });
     // The menu's rows lie in the window's popup layer, beside the shelf's items.

@@ -141,7 +141,7 @@ TEST(ReaderDisplay, FollowingTheDisplayAndDoublePageRules)
     auto state = reader.coordinator->bookState();
     ASSERT_TRUE(state);
     EXPECT_TRUE(state->followDisplayForBackgroundColor());
-    const bool dark = AppearanceService::shared().isDark();
+    const bool dark = AppearanceService::instance().isDark();
     preferences->updateFollowAppearance(2);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown.last(), dark ? 1 : 0);
@@ -251,7 +251,7 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     EXPECT_TRUE(reader.coordinator->bookState()->followDisplayForBackgroundColor());
     EXPECT_EQ(preferences->selectedContentMode(), PreferencesCoordinator::followDisplayMode);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return reader.engine->contentControls()->getMode() == (AppearanceService::shared().isDark() ? 1 : 0); },
+        [&] { return reader.engine->contentControls()->getMode() == (AppearanceService::instance().isDark() ? 1 : 0); },
         engineWait));
 
     // Reset: the publisher's format, Light, not following.

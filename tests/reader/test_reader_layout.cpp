@@ -80,14 +80,14 @@ protected:
     void SetUp() override
     {
         StoreTest::SetUp();
-        AccessibilitySettings::shared().setReduceMotion(true);
+        AccessibilitySettings::instance().setReduceMotion(true);
         state = std::make_shared<BookState>(QStringLiteral("layout-book"));
     }
     void TearDown() override
     {
         controller.reset();
         window.reset();
-        AccessibilitySettings::shared().setReduceMotion(false);
+        AccessibilitySettings::instance().setReduceMotion(false);
         StoreTest::TearDown();
     }
 
@@ -540,7 +540,7 @@ TEST_F(SplitViewTest, TheMarginCollapsesAndExpandsAndRemembersItsState)
 
 TEST_F(SplitViewTest, AnAnimatedPanelChangeEndsInTheFinalLayout)
 {
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
     BasicSplitView *split = open(1200);
     bool done = false;
     [](BasicSplitView *split, Panel *contents, bool &done) -> QCoro::Task<> {

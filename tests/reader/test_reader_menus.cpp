@@ -141,7 +141,7 @@ bool activeLook(TintedImageButton *button)
 
 TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
 {
-    AccessibilitySettings::shared().setReduceMotion(true);
+    AccessibilitySettings::instance().setReduceMotion(true);
     ReaderSession session;
     BookViewModel model(session.book(QStringLiteral("orchard"), menuBook()));
     QMenuBar bar;
@@ -261,7 +261,7 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     session.windows->closeReader();
     menus.validate();
     EXPECT_FALSE(menus.item(A::showSearchPanel)->isEnabled());
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
 }
 
 TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)

@@ -22,7 +22,7 @@ class PopupPanelTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        AccessibilitySettings::shared().setReduceMotion(false);
+        AccessibilitySettings::instance().setReduceMotion(false);
         stack.setContentSize(252, 186);
         window = std::make_unique<QWidget>();
         stack.view()->setParent(window.get());
@@ -33,7 +33,7 @@ protected:
         popped.clear();
     }
 
-    void TearDown() override { AccessibilitySettings::shared().setReduceMotion(false); }
+    void TearDown() override { AccessibilitySettings::instance().setReduceMotion(false); }
 
     bool inContent(ViewController *panel) const
     {
@@ -118,7 +118,7 @@ TEST_F(PopupPanelTest, AnimatedPushSlidesInFromTheRight)
 
 TEST_F(PopupPanelTest, ReducedMotionEndsLikeNoAnimation)
 {
-    AccessibilitySettings::shared().setReduceMotion(true);
+    AccessibilitySettings::instance().setReduceMotion(true);
     runTask(stack.pushPanel(&a, true));
     bool done = false;
     auto step = [&]() -> QCoro::Task<> {

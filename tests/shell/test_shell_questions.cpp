@@ -369,10 +369,10 @@ TEST(QuestionSheet, ThreeChoicePanelEndsWithItsThreeCodes)
 
 TEST(QuestionSheet, PicturesInLightAndDark)
 {
-    AppearanceService::shared().applyToApplication();
+    AppearanceService::instance().applyToApplication();
     auto window = documentWindow();
     for (Appearance appearance : { Appearance::light, Appearance::dark }) {
-        AppearanceService::shared().setChosenAppearance(appearance);
+        AppearanceService::instance().setChosenAppearance(appearance);
         QCoreApplication::processEvents();
         const QString suffix = appearance == Appearance::dark ? "dark" : "light";
         askQuestion(
@@ -394,11 +394,11 @@ TEST(QuestionSheet, PicturesInLightAndDark)
         // The panel follows a change of appearance while it is up.
         auto *question = sheet->findChild<AskQuestionViewController *>();
         const QColor before = question->theView()->backgroundColor();
-        AppearanceService::shared().setChosenAppearance(
+        AppearanceService::instance().setChosenAppearance(
             appearance == Appearance::dark ? Appearance::light : Appearance::dark);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return question->theView()->backgroundColor() != before; }, 2000));
-        AppearanceService::shared().setChosenAppearance(appearance);
+        AppearanceService::instance().setChosenAppearance(appearance);
         endAllSheets(ModalResponse::abort);
         QString modalShot;
         whenModalRuns([&](QWidget *w) {
@@ -410,7 +410,7 @@ TEST(QuestionSheet, PicturesInLightAndDark)
                             "No", "No, don't quit right now.", QImage(), {}, {});
         EXPECT_FALSE(modalShot.isEmpty());
     }
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
 }
 
 } // namespace

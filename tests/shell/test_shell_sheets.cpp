@@ -330,8 +330,8 @@ QRgb centre(const QIcon &icon)
 
 TEST(SheetPresentation, HoverCrossAndAppearance)
 {
-    AppearanceService::shared().applyToApplication();
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().applyToApplication();
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
     auto window = documentWindow();
     Content content;
     SheetTitlebarViewController titlebar;
@@ -361,11 +361,11 @@ TEST(SheetPresentation, HoverCrossAndAppearance)
 
     // Light and dark rebuild the grey circles.
     const QRgb lightGrey = titlebar.disabledCircle().pixel(10, 10);
-    AppearanceService::shared().setChosenAppearance(Appearance::dark);
+    AppearanceService::instance().setChosenAppearance(Appearance::dark);
     ASSERT_TRUE(settled([&] { return titlebar.disabledCircle().pixel(10, 10) != lightGrey; }));
     EXPECT_NE(titlebar.disabledCircle().pixel(10, 10), lightGrey);
     screenshot(sheet, "titled-sheet-dark");
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
     EXPECT_TRUE(settled([&] { return titlebar.disabledCircle().pixel(10, 10) == lightGrey; }));
     endAllSheets(ModalResponse::abort);
 }

@@ -5,7 +5,10 @@
 // too, never in a person's own. Its runtime folder, where sockets go, is a
 // fresh folder of its own in the session's runtime folder (or the system's
 // temporary folder): a socket's address must stay short, and the build folder
-// may lie deep. Both are removed at exit.
+// may lie deep. Both are removed at exit. Like the application's main, it makes
+// the desktop settings the process has one of (appearance, accessibility).
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 
 #include <QApplication>
@@ -61,5 +64,8 @@ int main(int argc, char **argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    // What the process has one of, as the application's main makes it.
+    pagemoor::AppearanceService appearance;
+    pagemoor::AccessibilitySettings accessibility;
     return RUN_ALL_TESTS();
 }

@@ -37,18 +37,18 @@ AnimationContext::Changes moveTo(QWidget *widget, QPoint to)
 
 TEST(AnimationContext, ReducedMotionAppliesAtOnceWithoutSuspending)
 {
-    AccessibilitySettings::shared().setReduceMotion(true);
+    AccessibilitySettings::instance().setReduceMotion(true);
     QWidget widget;
     Outcome outcome;
     auto task = runAndRecord(outcome, 0.5, std::nullopt, moveTo(&widget, QPoint(40, 30)));
     EXPECT_TRUE(outcome.resumed) << "no suspension";
     EXPECT_EQ(widget.pos(), QPoint(40, 30));
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
 }
 
 TEST(AnimationContext, ResumesOnceAtTheEndOrAtTheTimeout)
 {
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
     QWidget a, b;
     Outcome atEnd, atTimeout, other;
     auto t1 = runAndRecord(atEnd, 0.4, std::nullopt, moveTo(&a, QPoint(100, 0)));

@@ -204,7 +204,7 @@ TEST(BasicView, ClicksPublishAfterTheDoubleClickIntervalOrAtOnce)
 
 TEST(BasicView, FocusPublishesAndShowsTheRingOnlyWhenAsked)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     QWidget window;
     auto *plain = new BasicView(&window);
     auto *ringed = new BasicView(&window);

@@ -135,7 +135,7 @@ TEST(QNCollectionView, OneSectionShiftMovesTwoRowsAndTabCanGoToQt)
 TEST(QNCollectionView, FocusLookReturnAndSelectingAnItemObject)
 {
     Grid g({ 8 });
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     g.window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&g.window));
     g.view->setFocus(Qt::TabFocusReason);
@@ -165,11 +165,11 @@ TEST(QNCollectionView, FocusLookReturnAndSelectingAnItemObject)
     EXPECT_EQ(*g.current(), (IndexPath { 0, 1 }));
 
     // Without Full Keyboard Access, gaining the focus changes nothing.
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
     g.view->deselectAll();
     g.view->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(g.current());
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
 }
 
 TEST(QNCollectionView, ClickSelectsAndScrollingKeepsClearanceAboveASection)

@@ -159,8 +159,8 @@ TEST(TabbedViewController, HiddenTabsLeaveTheCountAndAppearanceReTintsTheIcons)
     EXPECT_EQ(s.tabs.tabButton(1)->toolTip(), "Tab 1 of 2, selected");
     EXPECT_EQ(s.tabs.tabContainerBox()->accessibleName(), "Tab bar, 2 tabs");
 
-    AppearanceService::shared().setChosenAppearance(Appearance::dark);
-    AppearanceService::shared().applyToApplication();
+    AppearanceService::instance().setChosenAppearance(Appearance::dark);
+    AppearanceService::instance().applyToApplication();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb()
@@ -168,15 +168,15 @@ TEST(TabbedViewController, HiddenTabsLeaveTheCountAndAppearanceReTintsTheIcons)
         },
         5000));
     EXPECT_EQ(PaletteColors::brighterText().rgb(), QColor(Qt::white).rgb()) << "dark now";
-    AppearanceService::shared().setChosenAppearance(Appearance::light);
-    AppearanceService::shared().applyToApplication();
+    AppearanceService::instance().setChosenAppearance(Appearance::light);
+    AppearanceService::instance().applyToApplication();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb()
                 == QColor(Qt::black).rgb();
         },
         5000));
-    AppearanceService::shared().setChosenAppearance(Appearance::system);
+    AppearanceService::instance().setChosenAppearance(Appearance::system);
 }
 
 TEST(NoScrollStackViewController, RowsStackInOrderAsWideAsTheMenuAndCanBeRemoved)

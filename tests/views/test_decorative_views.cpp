@@ -225,10 +225,10 @@ TEST(ViewAnimations, SlideGoesOutOneSideAndComesInFromTheOther)
 TEST(ViewAnimations, ReduceMotionAndHiddenViewsRunNothing)
 {
     Card c;
-    AccessibilitySettings::shared().setReduceMotion(true);
+    AccessibilitySettings::instance().setReduceMotion(true);
     EXPECT_EQ(flipAnimation(c.card, 0.6), nullptr);
     EXPECT_EQ(slideAnimation(c.card, true, 0.6), nullptr);
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
     EXPECT_EQ(c.effect(), nullptr);
     EXPECT_NE(qobject_cast<QGraphicsDropShadowEffect *>(c.card->graphicsEffect()), nullptr)
         << "untouched";

@@ -132,8 +132,8 @@ TEST(InfoViewController, SizesTheLabelToTheText)
 
 TEST(NavigableHorizontalScrollView, ArrowsFadesAndPaging)
 {
-    AccessibilitySettings::shared().setReduceMotion(true);
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
+    AccessibilitySettings::instance().setReduceMotion(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
     NavigableHorizontalScrollView view(QColor("#eeeeee"), 80, cards(8));
     view.resize(500, 320);
     view.show();
@@ -152,7 +152,7 @@ TEST(NavigableHorizontalScrollView, ArrowsFadesAndPaging)
     EXPECT_FALSE(view.isHovering());
     EXPECT_FALSE(view.rightArrow()->isVisible());
 
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     EXPECT_TRUE(view.rightArrow()->isVisible());
     EXPECT_FALSE(view.leftArrow()->isVisible());
     view.grab().save(testsupport::artifactPath("views2-scroller-start.png"));
@@ -175,13 +175,13 @@ TEST(NavigableHorizontalScrollView, ArrowsFadesAndPaging)
     // Within one pixel of an end counts as the end.
     view.scrollArea()->horizontalScrollBar()->setValue(1);
     EXPECT_FALSE(state->canScrollLeft());
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(false);
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
 }
 
 TEST(NavigableHorizontalScrollView, AnimatesAndPassesVerticalWheelsOn)
 {
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
     QScrollArea outer;
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);

@@ -85,9 +85,9 @@ TEST(BasicOutlineView, SelectRowMovesTheFocusToTheRowsFirstControl)
     EXPECT_EQ(s.outline->selectedRow(), 4);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_EQ(s.outline->selectedRow(), 3);
-    AccessibilitySettings::shared().setReduceMotion(true);
+    AccessibilitySettings::instance().setReduceMotion(true);
     QTest::mouseClick(chapter->disclosure, Qt::LeftButton);
-    AccessibilitySettings::shared().setReduceMotion(false);
+    AccessibilitySettings::instance().setReduceMotion(false);
     EXPECT_TRUE(chapter->disclosure->isChecked());
     EXPECT_TRUE(s.outline->isExpanded(s.outline->itemAtRow(3)));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);

@@ -20,11 +20,11 @@ namespace {
 
 struct FullKeyboardAccess {
     explicit FullKeyboardAccess(bool on)
-        : m_before(AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+        : m_before(AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
     {
-        AccessibilitySettings::shared().setFullKeyboardAccessEnabled(on);
+        AccessibilitySettings::instance().setFullKeyboardAccessEnabled(on);
     }
-    ~FullKeyboardAccess() { AccessibilitySettings::shared().setFullKeyboardAccessEnabled(m_before); }
+    ~FullKeyboardAccess() { AccessibilitySettings::instance().setFullKeyboardAccessEnabled(m_before); }
     bool m_before;
 };
 
@@ -32,7 +32,7 @@ struct FullKeyboardAccess {
 
 TEST(AccessibilitySettings, DefaultsAndPersistence)
 {
-    auto &settings = AccessibilitySettings::shared();
+    auto &settings = AccessibilitySettings::instance();
     EXPECT_TRUE(settings.isFullKeyboardAccessEnabled());
     EXPECT_FALSE(settings.shouldReduceMotion());
 

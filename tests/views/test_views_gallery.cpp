@@ -84,17 +84,17 @@ void inBothAppearances(const std::function<QImage(const QString &suffix)> &scene
                        bool checkDark = true)
 {
     for (bool dark : { false, true }) {
-        AppearanceService::shared().setChosenAppearance(dark ? Appearance::dark
+        AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark
                                                              : Appearance::light);
-        AppearanceService::shared().applyToApplication();
+        AppearanceService::instance().applyToApplication();
         const QImage image = scene(dark ? "-dark" : "-light");
         if (checkDark && dark)
             EXPECT_LT(meanLightness(image), 0.4);
         if (checkDark && !dark)
             EXPECT_GT(meanLightness(image), 0.55);
     }
-    AppearanceService::shared().setChosenAppearance(Appearance::system);
-    AppearanceService::shared().applyToApplication();
+    AppearanceService::instance().setChosenAppearance(Appearance::system);
+    AppearanceService::instance().applyToApplication();
 }
 
 QImage roundIcon()

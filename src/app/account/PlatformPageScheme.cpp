@@ -1,5 +1,8 @@
 #include "app/account/PlatformPageScheme.h"
 
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/SessionKey.h"
+#include "tessellor/core/Session.h"
 #include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/PlatformPage.h"
 #include "tessellor/platform/SignInPage.h"
@@ -34,7 +37,7 @@ PlatformPageSchemeHandler::PlatformPageSchemeHandler(RedirectTaker takeRedirect,
 
 void PlatformPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 {
-    const auto platform = tessellor::LocalPlatform::current();
+    const auto platform = dependency<SessionKey>()->platform();
     if (!platform) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         return;

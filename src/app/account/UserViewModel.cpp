@@ -434,7 +434,7 @@ QCoro::Task<> UserViewModel::signInWithBrowser()
     cleanUpWebAuthSession();
     QPointer<UserViewModel> self(this);
     // A session the platform is still restoring needs no sign-in page.
-    if (const auto platform = tessellor::LocalPlatform::current())
+    if (const auto platform = m_session.platform())
         co_await platform->whenReady();
     if (!self)
         co_return;

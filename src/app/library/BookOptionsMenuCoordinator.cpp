@@ -2,6 +2,7 @@
 
 #include "app/library/LibraryCoordinator.h"
 #include "app/config/clients/NotificationCenter.h"
+#include "app/config/dependencies/DependencyValues.h"
 #include "tessellor/books/Book.h"
 
 #include <QCoreApplication>
@@ -137,8 +138,8 @@ void BookOptionsMenuCoordinator::buildMenuItems()
         } else {
             std::weak_ptr<bool> alive = m_alive;
             shown.push_back({tr("Add to Favorites"), [this, alive, book] {
-                                 NotificationCenter::defaultCenter().post(
-                                     QString::fromLatin1(notification::addBookToFavorites), book->id());
+                                 postNotification(dependency<NotificationCenterKey>(),
+                                                  notification::addBookToFavorites, book->id());
                                  QTimer::singleShot(5000, [this, alive] {
                                      if (!alive.expired() && m_libraryCoordinator
                                          && m_libraryCoordinator->libraryViewModel())

@@ -228,21 +228,21 @@ void LibraryCoordinator::showError(const ErrorMessage &message)
 
 void LibraryCoordinator::bindNotificationCenter()
 {
-    auto &center = NotificationCenter::defaultCenter();
+    const NotificationCenter *center = dependency<NotificationCenterKey>();
     QPointer<LibraryCoordinator> self(this);
     const auto bookOf = [](const QVariant &object) -> std::shared_ptr<tessellor::Book> {
         if (object.userType() != qMetaTypeId<std::shared_ptr<tessellor::Book>>())
             return nullptr;
         return object.value<std::shared_ptr<tessellor::Book>>();
     };
-    center.publisher(QString::fromLatin1(notification::bookRemovedFromDevice))
+    notificationsOf(center, notification::bookRemovedFromDevice)
         .sink([self, bookOf](const QVariant &object) {
             const auto book = bookOf(object);
             if (self && book && self->m_windowHost)
                 self->m_windowHost->close(book);
         })
         .store(m_subscriptions);
-    center.publisher(QString::fromLatin1(notification::bookDownloadCanceled))
+    notificationsOf(center, notification::bookDownloadCanceled)
         .sink([self, bookOf](const QVariant &object) {
             const auto book = bookOf(object);
             if (!self || !book)
@@ -252,7 +252,7 @@ void LibraryCoordinator::bindNotificationCenter()
             self->m_ui.announce(text);
         })
         .store(m_subscriptions);
-    center.publisher(QString::fromLatin1(notification::bookDownloadWasRequested))
+    notificationsOf(center, notification::bookDownloadWasRequested)
         .sink([self, bookOf](const QVariant &object) {
             const auto book = bookOf(object);
             if (!self || !book)

@@ -307,7 +307,7 @@ void LibraryCoordinator::toggleFavorite(const std::shared_ptr<BookViewModel> &bo
         removeFromFavorites(book);
         return;
     }
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(notification::addBookToFavorites), book->id());
+    postNotification(dependency<NotificationCenterKey>(), notification::addBookToFavorites, book->id());
 }
 
 void LibraryCoordinator::removeFromFavorites(const std::shared_ptr<BookViewModel> &book)
@@ -317,7 +317,7 @@ void LibraryCoordinator::removeFromFavorites(const std::shared_ptr<BookViewModel
     if (m_libraryViewModel && m_libraryViewModel->selectedTab().value().kind == Tab::Kind::favorites
         && m_containerCoordinator)
         m_containerCoordinator->selectPreviousFavoriteAfterRemoval();
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(notification::removeBookFromFavorites), book->id());
+    postNotification(dependency<NotificationCenterKey>(), notification::removeBookFromFavorites, book->id());
 }
 
 bool LibraryCoordinator::isStoreEBook(const std::shared_ptr<BookViewModel> &book)

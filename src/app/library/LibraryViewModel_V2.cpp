@@ -84,7 +84,7 @@ LibraryViewModel_V2::~LibraryViewModel_V2()
 
 void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher)
 {
-    auto &center = NotificationCenter::defaultCenter();
+    const NotificationCenter *center = dependency<NotificationCenterKey>();
     const auto reload = [this] { reloadInLicence(true); };
     tessellor::Session *session = dependency<SessionKey>();
     auto &userEvents = session->userEvents();
@@ -93,7 +93,7 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
     // Licences changed: update the library.
     m_connections << connect(&userEvents, &tessellor::QNUserEventsMonitor::licenseInvalidated,
                              this, [this] { runUpdate(); });
-    center.publisher(QString::fromLatin1(notification::backgroundErrorMessage))
+    notificationsOf(center, notification::backgroundErrorMessage)
         .filter([](const QVariant &object) { return object.canConvert<ErrorMessage>() && object.userType() == qMetaTypeId<ErrorMessage>(); })
         .receiveOnMain()
         .sink([this](const QVariant &object) { errorsSubject.send(object.value<ErrorMessage>()); })
@@ -102,7 +102,7 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
         // At most one notification of each kind per 300 ms: the first counts,
         // the others of the interval are dropped.
         auto lastTaken = std::make_shared<QElapsedTimer>();
-        center.publisher(QString::fromLatin1(add ? notification::addBookToFavorites : notification::removeBookFromFavorites))
+        notificationsOf(center, add ? notification::addBookToFavorites : notification::removeBookFromFavorites)
             .filter([lastTaken](const QVariant &) {
                 if (lastTaken->isValid() && lastTaken->elapsed() < 300)
                     return false;
@@ -116,7 +116,7 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
             })
             .store(m_subscriptions2);
     }
-    center.publisher(QString::fromLatin1(notification::requestUpdateLibrary))
+    notificationsOf(center, notification::requestUpdateLibrary)
         .sink([this](const QVariant &) { runUpdate(); })
         .store(m_subscriptions2);
 
@@ -141,7 +141,7 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
     m_connections << connect(&assetEvents, &tessellor::QNAssetEventsMonitor::assetWillBeRemoved,
                              this, reload);
     m_bookActivityObserver->recentActivityChanged().sink([reload](const base::Unit &) { reload(); }).store(m_subscriptions2);
-    center.publisher(QString::fromLatin1(notification::bookRemovedFromDevice))
+    notificationsOf(center, notification::bookRemovedFromDevice)
         .sink([reload](const QVariant &) { reload(); })
         .store(m_subscriptions2);
 
@@ -264,7 +264,7 @@ QCoro::Task<> LibraryViewModel_V2::reloadInLicence(bool postBookMapUpdate)
         co_return;
     booksInLicenseSubject.send(bookViewModels(books));
     if (postBookMapUpdate)
-        NotificationCenter::defaultCenter().post(QString::fromLatin1(notification::bookMapDidUpdate));
+        postNotification(dependency<NotificationCenterKey>(), notification::bookMapDidUpdate);
 }
 
 QCoro::Task<> LibraryViewModel_V2::reloadFavorites()

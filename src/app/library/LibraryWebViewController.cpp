@@ -196,7 +196,7 @@ void LibraryWebViewController::updateNetworkStatus(bool networkDown)
     if (shown)
         m_contentView->window()->activateWindow();
     bindViewModel();
-    if (AccessibilitySettings::shared().isFullKeyboardAccessEnabled()) {
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
         QTimer::singleShot(500, this, [this] {
             if (m_contentView && m_contentView->isVisible())
                 m_contentView->setFocus(Qt::OtherFocusReason);

@@ -493,7 +493,7 @@ void BookContainerViewController::setSizerStates(SplitterSizability leading, Spl
 {
     m_leadingState = leading;
     m_trailingState = trailing;
-    if (AccessibilitySettings::shared().isFullKeyboardAccessEnabled()) {
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
         m_leadingSizerView->setVisible(leading != SplitterSizability::none);
         m_trailingSizerView->setVisible(trailing != SplitterSizability::none);
         m_hiddenLeadingSizerView->setVisible(m_leadingSizerView->isVisible() || leading != SplitterSizability::none);

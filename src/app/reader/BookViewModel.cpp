@@ -50,7 +50,7 @@ QString downloadFailedTitle()
 
 void postBookNotification(const char *name, const std::shared_ptr<tessellor::Book> &book)
 {
-    NotificationCenter::defaultCenter().post(QString::fromLatin1(name), QVariant::fromValue(book));
+    postNotification(dependency<NotificationCenterKey>(), name, QVariant::fromValue(book));
 }
 
 std::optional<QString> ordinal(int number)

@@ -369,7 +369,7 @@ void ReaderCoordinator::bindAppearance()
 {
     applyAppAppearanceToPage();
     QPointer<ReaderCoordinator> self(this);
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
             [self] {
                 if (!self)
                     return;
@@ -386,7 +386,7 @@ void ReaderCoordinator::applyAppAppearanceToPage()
         return;
     if (!m_tessellorBookVC || !m_tessellorBookVC->contentControls())
         return;
-    const bool dark = AppearanceService::shared().isDark();
+    const bool dark = AppearanceService::instance().isDark();
     ccMode->send(dark ? 1 : 0);
     if (m_bookReaderDelegate) {
         m_bookReaderDelegate->defaultPlaceholderBackgroundColor = QColor(dark ? QStringLiteral("#2f2f38") : QStringLiteral("#ffffff"));

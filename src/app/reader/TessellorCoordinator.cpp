@@ -21,6 +21,7 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookOpenError.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/core/Session.h"
 #include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/QNLink.h"
 
@@ -239,7 +240,7 @@ void TessellorCoordinator::bindReaderDelegate()
     m_bookReaderDelegate->openURLSubject.publisher().sink([self](const QUrl &url) {
         if (!self || !self->m_userViewModel)
             return;
-        const auto link = tessellor::createLink(url.toString(QUrl::FullyEncoded));
+        const auto link = dependency<SessionKey>()->createLink(url.toString(QUrl::FullyEncoded));
         if (link && !link->isSystemLink()) {
             // A link of the platform is followed by the library, which is not
             // part of a reader window: without it nothing happens.

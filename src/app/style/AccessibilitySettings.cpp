@@ -18,17 +18,28 @@ bool desktopPrefersReducedMotion()
     return false;
 }
 
+AccessibilitySettings *theSettings = nullptr;
+
 } // namespace
 
-AccessibilitySettings &AccessibilitySettings::shared()
+AccessibilitySettings &AccessibilitySettings::instance()
 {
-    static AccessibilitySettings *instance = new AccessibilitySettings;
-    return *instance;
+    if (!theSettings)
+        qFatal("No AccessibilitySettings: the program's main makes them after the application object");
+    return *theSettings;
 }
 
 AccessibilitySettings::AccessibilitySettings()
 {
+    Q_ASSERT_X(!theSettings, "AccessibilitySettings", "the process has one");
+    theSettings = this;
     reload();
+}
+
+AccessibilitySettings::~AccessibilitySettings()
+{
+    if (theSettings == this)
+        theSettings = nullptr;
 }
 
 void AccessibilitySettings::reload()

@@ -7,7 +7,10 @@ namespace pagemoor {
 // The two desktop accessibility switches the kit follows: Full Keyboard
 // Access (focus rings and keyboard selection looks) and Reduce Motion
 // (animations are applied at once). Both are application settings kept in
-// QSettings, so every window and test reads one value. Main thread only.
+// QSettings, so every window and test reads one value. The process has one:
+// its composition root (the application's main, a test or benchmark
+// program's main) makes it after the application object and keeps it while
+// the program runs; the controls read it through instance(). Main thread only.
 class AccessibilitySettings : public QObject
 {
     Q_OBJECT
@@ -20,7 +23,11 @@ public:
     static constexpr const char *fullKeyboardAccessKey = "Accessibility/FullKeyboardAccess";
     static constexpr const char *reduceMotionKey = "Accessibility/ReduceMotion";
 
-    static AccessibilitySettings &shared();
+    // Becomes the process's settings until it is destroyed; one at a time.
+    AccessibilitySettings();
+    ~AccessibilitySettings() override;
+    // The settings the composition root made (there must be one).
+    static AccessibilitySettings &instance();
 
     bool isFullKeyboardAccessEnabled() const;
     void setFullKeyboardAccessEnabled(bool enabled);
@@ -40,8 +47,6 @@ signals:
     void reduceMotionChanged(bool reduce);
 
 private:
-    AccessibilitySettings();
-
     bool m_fullKeyboardAccess = true;
     bool m_reduceMotion = false;
 };

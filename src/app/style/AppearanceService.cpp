@@ -34,22 +34,33 @@ std::optional<bool> darkFromPortalValue(const QVariant &value)
     return scheme == 1;
 }
 
+AppearanceService *theService = nullptr;
+
 } // namespace
 
-AppearanceService &AppearanceService::shared()
+AppearanceService &AppearanceService::instance()
 {
-    static AppearanceService *service = new AppearanceService;
-    return *service;
+    if (!theService)
+        qFatal("No AppearanceService: the program's main makes it after the application object");
+    return *theService;
 }
 
 AppearanceService::AppearanceService()
 {
+    Q_ASSERT_X(!theService, "AppearanceService", "the process has one");
+    theService = this;
     const int stored = QSettings().value(settingsKey, 0).toInt();
     if (stored == int(Appearance::light) || stored == int(Appearance::dark))
         m_chosen = Appearance(stored);
     if (qGuiApp)
         m_systemDark = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
     watchDesktop();
+}
+
+AppearanceService::~AppearanceService()
+{
+    if (theService == this)
+        theService = nullptr;
 }
 
 void AppearanceService::watchDesktop()
@@ -154,7 +165,7 @@ QPalette AppearanceService::makePalette(bool dark)
 
 bool isDarkMode()
 {
-    return AppearanceService::shared().isDark();
+    return AppearanceService::instance().isDark();
 }
 
 } // namespace pagemoor

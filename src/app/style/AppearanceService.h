@@ -12,7 +12,10 @@ namespace pagemoor {
 // Light or dark: the one place the application asks. It follows the
 // desktop's colour scheme (the settings portal, else the palette the
 // application started with) unless a person chose light or dark in the
-// "Appearance" setting. Main thread only.
+// "Appearance" setting. The process has one: its composition root (the
+// application's main, a test or benchmark program's main) makes it after the
+// application object and keeps it while the program runs; the controls read
+// it through instance(). Main thread only.
 class AppearanceService : public QObject
 {
     Q_OBJECT
@@ -21,7 +24,11 @@ class AppearanceService : public QObject
 public:
     static constexpr const char *settingsKey = "Appearance";
 
-    static AppearanceService &shared();
+    // Becomes the process's appearance until it is destroyed; one at a time.
+    AppearanceService();
+    ~AppearanceService() override;
+    // The appearance the composition root made (there must be one).
+    static AppearanceService &instance();
 
     Appearance chosenAppearance() const { return m_chosen; }
     // Takes effect at once; the stored setting is the settings screens' job.
@@ -42,7 +49,6 @@ signals:
     void effectiveAppearanceChanged(bool dark);
 
 private:
-    AppearanceService();
     void update(bool wasDark);
     void watchDesktop();
     Q_SLOT void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);

@@ -115,7 +115,7 @@ bool FocusRingOverlay::eventFilter(QObject *watched, QEvent *event)
 
 void setKeyboardFocusRing(QWidget *on, bool visible, qreal cornerRadius)
 {
-    if (!on || !AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+    if (!on || !AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
         return;
     FocusRingOverlay *ring = FocusRingOverlay::find(on);
     if (visible) {

@@ -42,287 +42,63 @@ QFont slab(int size)
 
 } // namespace
 
-const QFont &systemFont8()
-{
-    static const QFont font = system(8);
-    return font;
-}
+// Each font is built once, on first use, by the function of its name.
+#define PAGEMOOR_FONT(name, make)                                                                  \
+    const QFont &name()                                                                            \
+    {                                                                                              \
+        static const QFont font = make;                                                            \
+        return font;                                                                               \
+    }
 
-const QFont &systemFont10()
-{
-    static const QFont font = system(10);
-    return font;
-}
+PAGEMOOR_FONT(systemFont8, system(8))
+PAGEMOOR_FONT(systemFont10, system(10))
+PAGEMOOR_FONT(systemFont11, system(11))
+PAGEMOOR_FONT(mediumFont11, system(11, QFont::Medium))
+PAGEMOOR_FONT(systemFont12, system(12))
+PAGEMOOR_FONT(lightFont12, system(12, QFont::Light))
+PAGEMOOR_FONT(mediumFont12, system(12, QFont::Medium))
+PAGEMOOR_FONT(boldFont12, system(12, QFont::Bold))
+PAGEMOOR_FONT(systemFont13, system(13))
+PAGEMOOR_FONT(lightFont13, system(13, QFont::Light))
+PAGEMOOR_FONT(italicFont13, helvetica(13, false))
+PAGEMOOR_FONT(boldItalicFont13, helvetica(13, true))
+PAGEMOOR_FONT(mediumFont13, system(13, QFont::Medium))
+PAGEMOOR_FONT(semiboldFont13, system(13, QFont::DemiBold))
+PAGEMOOR_FONT(boldFont13, system(13, QFont::Bold))
+PAGEMOOR_FONT(systemFont14, system(14))
+PAGEMOOR_FONT(mediumFont14, system(14, QFont::Medium))
+PAGEMOOR_FONT(boldFont14, system(14, QFont::Bold))
+PAGEMOOR_FONT(systemFont15, system(15))
+PAGEMOOR_FONT(lightFont15, system(15, QFont::Light))
+PAGEMOOR_FONT(mediumFont15, system(15, QFont::Medium))
+PAGEMOOR_FONT(semiboldFont15, system(15, QFont::DemiBold))
+PAGEMOOR_FONT(systemFont16, system(16))
+PAGEMOOR_FONT(lightFont16, system(16, QFont::Light))
+PAGEMOOR_FONT(italicFont16, helvetica(16, false))
+PAGEMOOR_FONT(mediumFont16, system(16, QFont::Medium))
+PAGEMOOR_FONT(boldFont16, system(16, QFont::Bold))
+PAGEMOOR_FONT(systemFont17, system(17))
+PAGEMOOR_FONT(lightFont17, system(17, QFont::Light))
+PAGEMOOR_FONT(semiboldFont17, system(17, QFont::DemiBold))
+PAGEMOOR_FONT(boldWeightFont17, system(17, QFont::Bold))
+PAGEMOOR_FONT(systemFont18, system(18))
+PAGEMOOR_FONT(semiboldFont18, system(18, QFont::DemiBold))
+PAGEMOOR_FONT(systemFont20, system(20))
+PAGEMOOR_FONT(boldFont20, system(20, QFont::Bold))
+PAGEMOOR_FONT(systemFont22, system(22))
+PAGEMOOR_FONT(lightFont22, system(22, QFont::Light))
+PAGEMOOR_FONT(semiboldFont22, system(22, QFont::DemiBold))
+PAGEMOOR_FONT(systemFont24, system(24))
+PAGEMOOR_FONT(semiboldFont24, system(24, QFont::DemiBold))
+PAGEMOOR_FONT(boldFont24, system(24, QFont::Bold))
+PAGEMOOR_FONT(boldFont26, system(26, QFont::Bold))
+PAGEMOOR_FONT(systemFont30, system(30))
+PAGEMOOR_FONT(mediumFont30, system(30, QFont::Medium))
+PAGEMOOR_FONT(systemFont32, system(32))
+PAGEMOOR_FONT(slabTitleFont32, slab(32))
+PAGEMOOR_FONT(boldFont36, system(36, QFont::Bold))
 
-const QFont &systemFont11()
-{
-    static const QFont font = system(11);
-    return font;
-}
-
-const QFont &mediumFont11()
-{
-    static const QFont font = system(11, QFont::Medium);
-    return font;
-}
-
-const QFont &systemFont12()
-{
-    static const QFont font = system(12);
-    return font;
-}
-
-const QFont &lightFont12()
-{
-    static const QFont font = system(12, QFont::Light);
-    return font;
-}
-
-const QFont &mediumFont12()
-{
-    static const QFont font = system(12, QFont::Medium);
-    return font;
-}
-
-const QFont &boldFont12()
-{
-    static const QFont font = system(12, QFont::Bold);
-    return font;
-}
-
-const QFont &systemFont13()
-{
-    static const QFont font = system(13);
-    return font;
-}
-
-const QFont &lightFont13()
-{
-    static const QFont font = system(13, QFont::Light);
-    return font;
-}
-
-const QFont &italicFont13()
-{
-    static const QFont font = helvetica(13, false);
-    return font;
-}
-
-const QFont &boldItalicFont13()
-{
-    static const QFont font = helvetica(13, true);
-    return font;
-}
-
-const QFont &mediumFont13()
-{
-    static const QFont font = system(13, QFont::Medium);
-    return font;
-}
-
-const QFont &semiboldFont13()
-{
-    static const QFont font = system(13, QFont::DemiBold);
-    return font;
-}
-
-const QFont &boldFont13()
-{
-    static const QFont font = system(13, QFont::Bold);
-    return font;
-}
-
-const QFont &systemFont14()
-{
-    static const QFont font = system(14);
-    return font;
-}
-
-const QFont &mediumFont14()
-{
-    static const QFont font = system(14, QFont::Medium);
-    return font;
-}
-
-const QFont &boldFont14()
-{
-    static const QFont font = system(14, QFont::Bold);
-    return font;
-}
-
-const QFont &systemFont15()
-{
-    static const QFont font = system(15);
-    return font;
-}
-
-const QFont &lightFont15()
-{
-    static const QFont font = system(15, QFont::Light);
-    return font;
-}
-
-const QFont &mediumFont15()
-{
-    static const QFont font = system(15, QFont::Medium);
-    return font;
-}
-
-const QFont &semiboldFont15()
-{
-    static const QFont font = system(15, QFont::DemiBold);
-    return font;
-}
-
-const QFont &systemFont16()
-{
-    static const QFont font = system(16);
-    return font;
-}
-
-const QFont &lightFont16()
-{
-    static const QFont font = system(16, QFont::Light);
-    return font;
-}
-
-const QFont &italicFont16()
-{
-    static const QFont font = helvetica(16, false);
-    return font;
-}
-
-const QFont &mediumFont16()
-{
-    static const QFont font = system(16, QFont::Medium);
-    return font;
-}
-
-const QFont &boldFont16()
-{
-    static const QFont font = system(16, QFont::Bold);
-    return font;
-}
-
-const QFont &systemFont17()
-{
-    static const QFont font = system(17);
-    return font;
-}
-
-const QFont &lightFont17()
-{
-    static const QFont font = system(17, QFont::Light);
-    return font;
-}
-
-const QFont &semiboldFont17()
-{
-    static const QFont font = system(17, QFont::DemiBold);
-    return font;
-}
-
-const QFont &boldWeightFont17()
-{
-    static const QFont font = system(17, QFont::Bold);
-    return font;
-}
-
-const QFont &systemFont18()
-{
-    static const QFont font = system(18);
-    return font;
-}
-
-const QFont &semiboldFont18()
-{
-    static const QFont font = system(18, QFont::DemiBold);
-    return font;
-}
-
-const QFont &systemFont20()
-{
-    static const QFont font = system(20);
-    return font;
-}
-
-const QFont &boldFont20()
-{
-    static const QFont font = system(20, QFont::Bold);
-    return font;
-}
-
-const QFont &systemFont22()
-{
-    static const QFont font = system(22);
-    return font;
-}
-
-const QFont &lightFont22()
-{
-    static const QFont font = system(22, QFont::Light);
-    return font;
-}
-
-const QFont &semiboldFont22()
-{
-    static const QFont font = system(22, QFont::DemiBold);
-    return font;
-}
-
-const QFont &systemFont24()
-{
-    static const QFont font = system(24);
-    return font;
-}
-
-const QFont &semiboldFont24()
-{
-    static const QFont font = system(24, QFont::DemiBold);
-    return font;
-}
-
-const QFont &boldFont24()
-{
-    static const QFont font = system(24, QFont::Bold);
-    return font;
-}
-
-const QFont &boldFont26()
-{
-    static const QFont font = system(26, QFont::Bold);
-    return font;
-}
-
-const QFont &systemFont30()
-{
-    static const QFont font = system(30);
-    return font;
-}
-
-const QFont &mediumFont30()
-{
-    static const QFont font = system(30, QFont::Medium);
-    return font;
-}
-
-const QFont &systemFont32()
-{
-    static const QFont font = system(32);
-    return font;
-}
-
-const QFont &slabTitleFont32()
-{
-    static const QFont font = slab(32);
-    return font;
-}
-
-const QFont &boldFont36()
-{
-    static const QFont font = system(36, QFont::Bold);
-    return font;
-}
+#undef PAGEMOOR_FONT
 
 } // namespace FontConstants
 

@@ -144,435 +144,111 @@ QColor PaletteColors::assetColor(const QString &assetName)
     return assetColor(assetName, currentlyDark());
 }
 
-QColor PaletteColors::qntOcean1()
-{
-    return Palette::ocean.color(1);
-}
+// The members that give one step of a colour ramp, and those that give an
+// asset colour of the current appearance with the fallback of assetColor()'s
+// table: one row each.
+#define PAGEMOOR_RAMP_COLOR(member, ramp, step)                                                    \
+    QColor PaletteColors::member()                                                                 \
+    {                                                                                              \
+        return Palette::ramp.color(step);                                                          \
+    }
+#define PAGEMOOR_ASSET_COLOR(member, assetName)                                                    \
+    QColor PaletteColors::member()                                                                 \
+    {                                                                                              \
+        return assetColor(QStringLiteral(assetName));                                              \
+    }
 
-QColor PaletteColors::qntOcean2()
-{
-    return Palette::ocean.color(2);
-}
-
-QColor PaletteColors::qntOcean3()
-{
-    return Palette::ocean.color(3);
-}
-
-QColor PaletteColors::qntOcean4()
-{
-    return Palette::ocean.color(4);
-}
-
-QColor PaletteColors::qntOcean5()
-{
-    return Palette::ocean.color(5);
-}
-
-QColor PaletteColors::qntOcean6()
-{
-    return Palette::ocean.color(6);
-}
-
-QColor PaletteColors::qntOcean7()
-{
-    return Palette::ocean.color(7);
-}
-
-QColor PaletteColors::qntOcean8()
-{
-    return Palette::ocean.color(8);
-}
-
-QColor PaletteColors::qntOcean9()
-{
-    return Palette::ocean.color(9);
-}
-
-QColor PaletteColors::qntFrost2()
-{
-    return Palette::frost.color(2);
-}
-
-QColor PaletteColors::qntFrost7()
-{
-    return Palette::frost.color(7);
-}
-
-QColor PaletteColors::qntFrost9()
-{
-    return Palette::frost.color(9);
-}
-
-QColor PaletteColors::qntCloud1()
-{
-    return Palette::cloud.color(1);
-}
-
-QColor PaletteColors::qntCloud2()
-{
-    return Palette::cloud.color(2);
-}
-
-QColor PaletteColors::qntCloud3()
-{
-    return Palette::cloud.color(3);
-}
-
-QColor PaletteColors::qntCloud4()
-{
-    return Palette::cloud.color(4);
-}
-
-QColor PaletteColors::qntCloud5()
-{
-    return Palette::cloud.color(5);
-}
-
-QColor PaletteColors::qntCloud6()
-{
-    return Palette::cloud.color(6);
-}
-
-QColor PaletteColors::qntCloud7()
-{
-    return Palette::cloud.color(7);
-}
-
-QColor PaletteColors::qntCloud8()
-{
-    return Palette::cloud.color(8);
-}
-
-QColor PaletteColors::qntCloud9()
-{
-    return Palette::cloud.color(9);
-}
-
-QColor PaletteColors::qntCloud10()
-{
-    return Palette::cloud.color(10);
-}
-
-QColor PaletteColors::qntSlate10()
-{
-    return Palette::slate.color(10);
-}
-
-QColor PaletteColors::qntAlert2()
-{
-    return Palette::alert.color(2);
-}
-
-QColor PaletteColors::qntRed6()
-{
-    return Palette::red.color(6);
-}
-
-QColor PaletteColors::qntOrange3()
-{
-    return Palette::orange.color(3);
-}
-
-QColor PaletteColors::qntOrange4()
-{
-    return Palette::orange.color(4);
-}
-
-QColor PaletteColors::qntOrange6()
-{
-    return Palette::orange.color(6);
-}
-
-QColor PaletteColors::qntMagic1()
-{
-    return Palette::magic.color(1);
-}
-
-QColor PaletteColors::qntMagic2()
-{
-    return Palette::magic.color(2);
-}
-
-QColor PaletteColors::qntMagic3()
-{
-    return Palette::magic.color(3);
-}
-
-QColor PaletteColors::qntMagic5()
-{
-    return Palette::magic.color(5);
-}
-
-QColor PaletteColors::qntMagic7()
-{
-    return Palette::magic.color(7);
-}
-
-QColor PaletteColors::qntMagic8()
-{
-    return Palette::magic.color(8);
-}
-
-QColor PaletteColors::qntMagic9()
-{
-    return Palette::magic.color(9);
-}
-
-QColor PaletteColors::qntMagic10()
-{
-    return Palette::magic.color(10);
-}
-
-QColor PaletteColors::qntCobalt6()
-{
-    return Palette::cobalt.color(6);
-}
-
-QColor PaletteColors::qntGreen6()
-{
-    return Palette::green.color(6);
-}
-
-QColor PaletteColors::brandPrimary()
-{
-    return resolve("PaletteBrandPrimary", currentlyDark(), [] { return desktopAccent(); });
-}
+PAGEMOOR_RAMP_COLOR(qntOcean1, ocean, 1)
+PAGEMOOR_RAMP_COLOR(qntOcean2, ocean, 2)
+PAGEMOOR_RAMP_COLOR(qntOcean3, ocean, 3)
+PAGEMOOR_RAMP_COLOR(qntOcean4, ocean, 4)
+PAGEMOOR_RAMP_COLOR(qntOcean5, ocean, 5)
+PAGEMOOR_RAMP_COLOR(qntOcean6, ocean, 6)
+PAGEMOOR_RAMP_COLOR(qntOcean7, ocean, 7)
+PAGEMOOR_RAMP_COLOR(qntOcean8, ocean, 8)
+PAGEMOOR_RAMP_COLOR(qntOcean9, ocean, 9)
+PAGEMOOR_RAMP_COLOR(qntFrost2, frost, 2)
+PAGEMOOR_RAMP_COLOR(qntFrost7, frost, 7)
+PAGEMOOR_RAMP_COLOR(qntFrost9, frost, 9)
+PAGEMOOR_RAMP_COLOR(qntCloud1, cloud, 1)
+PAGEMOOR_RAMP_COLOR(qntCloud2, cloud, 2)
+PAGEMOOR_RAMP_COLOR(qntCloud3, cloud, 3)
+PAGEMOOR_RAMP_COLOR(qntCloud4, cloud, 4)
+PAGEMOOR_RAMP_COLOR(qntCloud5, cloud, 5)
+PAGEMOOR_RAMP_COLOR(qntCloud6, cloud, 6)
+PAGEMOOR_RAMP_COLOR(qntCloud7, cloud, 7)
+PAGEMOOR_RAMP_COLOR(qntCloud8, cloud, 8)
+PAGEMOOR_RAMP_COLOR(qntCloud9, cloud, 9)
+PAGEMOOR_RAMP_COLOR(qntCloud10, cloud, 10)
+PAGEMOOR_RAMP_COLOR(qntSlate10, slate, 10)
+PAGEMOOR_RAMP_COLOR(qntAlert2, alert, 2)
+PAGEMOOR_RAMP_COLOR(qntRed6, red, 6)
+PAGEMOOR_RAMP_COLOR(qntOrange3, orange, 3)
+PAGEMOOR_RAMP_COLOR(qntOrange4, orange, 4)
+PAGEMOOR_RAMP_COLOR(qntOrange6, orange, 6)
+PAGEMOOR_RAMP_COLOR(qntMagic1, magic, 1)
+PAGEMOOR_RAMP_COLOR(qntMagic2, magic, 2)
+PAGEMOOR_RAMP_COLOR(qntMagic3, magic, 3)
+PAGEMOOR_RAMP_COLOR(qntMagic5, magic, 5)
+PAGEMOOR_RAMP_COLOR(qntMagic7, magic, 7)
+PAGEMOOR_RAMP_COLOR(qntMagic8, magic, 8)
+PAGEMOOR_RAMP_COLOR(qntMagic9, magic, 9)
+PAGEMOOR_RAMP_COLOR(qntMagic10, magic, 10)
+PAGEMOOR_RAMP_COLOR(qntCobalt6, cobalt, 6)
+PAGEMOOR_RAMP_COLOR(qntGreen6, green, 6)
+PAGEMOOR_ASSET_COLOR(brandPrimary, "PaletteBrandPrimary")
 
 QColor PaletteColors::brandPrimaryFixed()
 {
     return resolve("PaletteBrandPrimary", currentlyDark(), [] { return qntOcean6(); });
 }
 
-QColor PaletteColors::brandSecondary()
-{
-    return resolve("PaletteBrandSecondary", currentlyDark(), [] { return desktopHighlight(); });
-}
-
-QColor PaletteColors::hoverBackground()
-{
-    return resolve("PaletteHoverBackgroundColor", currentlyDark(), [] { return desktopAccent(); });
-}
-
-QColor PaletteColors::librarySelectTab()
-{
-    return resolve("PaletteLibrarySelectTabColor", currentlyDark(), [] { return qntMagic10(); });
-}
-
-QColor PaletteColors::ttsBackground()
-{
-    return resolve("PaletteTTSBackgroundColor", currentlyDark(), [] { return qntMagic10(); });
-}
-
-QColor PaletteColors::ttsForeground()
-{
-    return resolve("PaletteTTSForegroundColor", currentlyDark(), [] { return colorFromHex("#FFFFFF"); });
-}
-
-QColor PaletteColors::linkText()
-{
-    return resolve("PaletteLinkText", currentlyDark(), [] { return qntOcean7(); });
-}
-
-QColor PaletteColors::brandHomeIcon()
-{
-    return resolve("PaletteBrandHomeIconColor", currentlyDark(), [] { return qntMagic9(); });
-}
-
-QColor PaletteColors::brandHomeIconBackground()
-{
-    return resolve("PaletteBrandHomeIconBackground", currentlyDark(), [] { return qntMagic1(); });
-}
-
-QColor PaletteColors::defaultBackground()
-{
-    return resolve("PaletteDefaultBackground", currentlyDark(), [] { return qntCloud2(); });
-}
-
-QColor PaletteColors::lightDarkBackground()
-{
-    return resolve("PaletteLightDarkBackground", currentlyDark(), [] { return qntCloud2(); });
-}
-
-QColor PaletteColors::brighterText()
-{
-    return resolve("PaletteBrighterText", currentlyDark(), [] { return colorFromHex("#000000"); });
-}
-
-QColor PaletteColors::unselectedButton()
-{
-    return resolve("PaletteUnselectedButton", currentlyDark(), [] { return qntCloud6(); });
-}
-
-QColor PaletteColors::allOnes()
-{
-    return resolve("PaletteAllOnes", currentlyDark(), [] { return colorFromHex("#FFFFFF"); });
-}
-
-QColor PaletteColors::navbarAndButtonsBackground()
-{
-    return resolve("PaletteNavbarAndButtonsBackground", currentlyDark(), [] { return qntCloud3(); });
-}
-
-QColor PaletteColors::navbarAndButtonsForeground()
-{
-    return resolve("PaletteNavbarAndButtonsForeground", currentlyDark(), [] { return qntCloud9(); });
-}
-
-QColor PaletteColors::brightText()
-{
-    return resolve("PaletteBrightText", currentlyDark(), [] { return qntCloud10(); });
-}
-
-QColor PaletteColors::darkItemBorder()
-{
-    return resolve("PaletteDarkItemBorder", currentlyDark(), [] { return qntCloud1(); });
-}
-
-QColor PaletteColors::tocBackground()
-{
-    return resolve("PaletteTOCBackground", currentlyDark(), [] { return colorFromHex("#f6f8fc"); });
-}
-
-QColor PaletteColors::lightText()
-{
-    return resolve("PaletteLightText", currentlyDark(), [] { return qntCloud7(); });
-}
-
-QColor PaletteColors::normalText()
-{
-    return resolve("PaletteNormalText", currentlyDark(), [] { return qntCloud8(); });
-}
-
-QColor PaletteColors::sharedHighlight()
-{
-    return resolve("PaletteSharedHighlight", currentlyDark(), [] { return withAlpha(qntCloud10(), 0.5); });
-}
-
-QColor PaletteColors::deleteBackground()
-{
-    return resolve("PaletteDeleteBackground", currentlyDark(), [] { return qntFrost2(); });
-}
-
-QColor PaletteColors::redError()
-{
-    return resolve("PaletteRedError", currentlyDark(), [] { return qntRed6(); });
-}
-
-QColor PaletteColors::sliderEmpty()
-{
-    return resolve("PaletteSliderEmpty", currentlyDark(), [] { return colorFromHex("#8E8E8E"); });
-}
-
-QColor PaletteColors::removeFromDevice()
-{
-    return resolve("PaletteRemoveFromDevice", currentlyDark(), [] { return qntAlert2(); });
-}
-
-QColor PaletteColors::infoButtonHover()
-{
-    return resolve("PaletteInfoButtonHover", currentlyDark(), [] { return QColor::fromRgbF(0.8f, 0.8f, 0.8f, 1.0f); });
-}
-
-QColor PaletteColors::circleOver()
-{
-    return resolve("PaletteCircleOver", currentlyDark(), [] { return colorFromHex("#DFE4EB"); });
-}
-
-QColor PaletteColors::dropShadow()
-{
-    return resolve("PaletteDropShadow", currentlyDark(), [] { return qntCloud4(); });
-}
-
-QColor PaletteColors::dropShadow10()
-{
-    return resolve("PaletteDropShadowStyle10Percent", currentlyDark(), [] { return QColor::fromRgbF(0, 0, 0, 0.1f); });
-}
-
-QColor PaletteColors::dropShadow25()
-{
-    return resolve("PaletteDropShadowStyle25Percent", currentlyDark(), [] { return QColor::fromRgbF(0, 0, 0, 0.25f); });
-}
-
-QColor PaletteColors::theme1A()
-{
-    return resolve("ThemeColor1A", currentlyDark(), [] { return qntOcean1(); });
-}
-
-QColor PaletteColors::theme2A()
-{
-    return resolve("ThemeColor2A", currentlyDark(), [] { return qntOcean2(); });
-}
-
-QColor PaletteColors::theme3A()
-{
-    return resolve("ThemeColor3A", currentlyDark(), [] { return qntOcean3(); });
-}
-
-QColor PaletteColors::theme4A()
-{
-    return resolve("ThemeColor4A", currentlyDark(), [] { return qntOcean4(); });
-}
-
-QColor PaletteColors::theme5A()
-{
-    return resolve("ThemeColor5A", currentlyDark(), [] { return qntOcean5(); });
-}
-
-QColor PaletteColors::theme6A()
-{
-    return resolve("ThemeColor6A", currentlyDark(), [] { return qntOcean6(); });
-}
-
-QColor PaletteColors::theme7A()
-{
-    return resolve("ThemeColor7A", currentlyDark(), [] { return qntOcean7(); });
-}
-
-QColor PaletteColors::theme8A()
-{
-    return resolve("ThemeColor8A", currentlyDark(), [] { return qntOcean8(); });
-}
-
-QColor PaletteColors::theme9A()
-{
-    return resolve("ThemeColor9A", currentlyDark(), [] { return qntOcean9(); });
-}
-
-QColor PaletteColors::theme3B()
-{
-    return resolve("ThemeColor3B", currentlyDark(), [] { return qntOrange3(); });
-}
-
-QColor PaletteColors::theme4B()
-{
-    return resolve("ThemeColor4B", currentlyDark(), [] { return qntOrange4(); });
-}
-
-QColor PaletteColors::theme6B()
-{
-    return resolve("ThemeColor6B", currentlyDark(), [] { return qntOrange6(); });
-}
-
-QColor PaletteColors::theme2C()
-{
-    return resolve("ThemeColor2C", currentlyDark(), [] { return qntMagic2(); });
-}
-
-QColor PaletteColors::theme5C()
-{
-    return resolve("ThemeColor5C", currentlyDark(), [] { return qntMagic5(); });
-}
-
-QColor PaletteColors::theme8C()
-{
-    return resolve("ThemeColor8C", currentlyDark(), [] { return qntMagic8(); });
-}
-
-QColor PaletteColors::theme9C()
-{
-    return resolve("ThemeColor9C", currentlyDark(), [] { return qntMagic9(); });
-}
+PAGEMOOR_ASSET_COLOR(brandSecondary, "PaletteBrandSecondary")
+PAGEMOOR_ASSET_COLOR(hoverBackground, "PaletteHoverBackgroundColor")
+PAGEMOOR_ASSET_COLOR(librarySelectTab, "PaletteLibrarySelectTabColor")
+PAGEMOOR_ASSET_COLOR(ttsBackground, "PaletteTTSBackgroundColor")
+PAGEMOOR_ASSET_COLOR(ttsForeground, "PaletteTTSForegroundColor")
+PAGEMOOR_ASSET_COLOR(linkText, "PaletteLinkText")
+PAGEMOOR_ASSET_COLOR(brandHomeIcon, "PaletteBrandHomeIconColor")
+PAGEMOOR_ASSET_COLOR(brandHomeIconBackground, "PaletteBrandHomeIconBackground")
+PAGEMOOR_ASSET_COLOR(defaultBackground, "PaletteDefaultBackground")
+PAGEMOOR_ASSET_COLOR(lightDarkBackground, "PaletteLightDarkBackground")
+PAGEMOOR_ASSET_COLOR(brighterText, "PaletteBrighterText")
+PAGEMOOR_ASSET_COLOR(unselectedButton, "PaletteUnselectedButton")
+PAGEMOOR_ASSET_COLOR(allOnes, "PaletteAllOnes")
+PAGEMOOR_ASSET_COLOR(navbarAndButtonsBackground, "PaletteNavbarAndButtonsBackground")
+PAGEMOOR_ASSET_COLOR(navbarAndButtonsForeground, "PaletteNavbarAndButtonsForeground")
+PAGEMOOR_ASSET_COLOR(brightText, "PaletteBrightText")
+PAGEMOOR_ASSET_COLOR(darkItemBorder, "PaletteDarkItemBorder")
+PAGEMOOR_ASSET_COLOR(tocBackground, "PaletteTOCBackground")
+PAGEMOOR_ASSET_COLOR(lightText, "PaletteLightText")
+PAGEMOOR_ASSET_COLOR(normalText, "PaletteNormalText")
+PAGEMOOR_ASSET_COLOR(sharedHighlight, "PaletteSharedHighlight")
+PAGEMOOR_ASSET_COLOR(deleteBackground, "PaletteDeleteBackground")
+PAGEMOOR_ASSET_COLOR(redError, "PaletteRedError")
+PAGEMOOR_ASSET_COLOR(sliderEmpty, "PaletteSliderEmpty")
+PAGEMOOR_ASSET_COLOR(removeFromDevice, "PaletteRemoveFromDevice")
+PAGEMOOR_ASSET_COLOR(infoButtonHover, "PaletteInfoButtonHover")
+PAGEMOOR_ASSET_COLOR(circleOver, "PaletteCircleOver")
+PAGEMOOR_ASSET_COLOR(dropShadow, "PaletteDropShadow")
+PAGEMOOR_ASSET_COLOR(dropShadow10, "PaletteDropShadowStyle10Percent")
+PAGEMOOR_ASSET_COLOR(dropShadow25, "PaletteDropShadowStyle25Percent")
+PAGEMOOR_ASSET_COLOR(theme1A, "ThemeColor1A")
+PAGEMOOR_ASSET_COLOR(theme2A, "ThemeColor2A")
+PAGEMOOR_ASSET_COLOR(theme3A, "ThemeColor3A")
+PAGEMOOR_ASSET_COLOR(theme4A, "ThemeColor4A")
+PAGEMOOR_ASSET_COLOR(theme5A, "ThemeColor5A")
+PAGEMOOR_ASSET_COLOR(theme6A, "ThemeColor6A")
+PAGEMOOR_ASSET_COLOR(theme7A, "ThemeColor7A")
+PAGEMOOR_ASSET_COLOR(theme8A, "ThemeColor8A")
+PAGEMOOR_ASSET_COLOR(theme9A, "ThemeColor9A")
+PAGEMOOR_ASSET_COLOR(theme3B, "ThemeColor3B")
+PAGEMOOR_ASSET_COLOR(theme4B, "ThemeColor4B")
+PAGEMOOR_ASSET_COLOR(theme6B, "ThemeColor6B")
+PAGEMOOR_ASSET_COLOR(theme2C, "ThemeColor2C")
+PAGEMOOR_ASSET_COLOR(theme5C, "ThemeColor5C")
+PAGEMOOR_ASSET_COLOR(theme8C, "ThemeColor8C")
+PAGEMOOR_ASSET_COLOR(theme9C, "ThemeColor9C")
 
 QColor PaletteColors::assetColor(const QString &assetName, bool dark)
 {
@@ -746,5 +422,8 @@ QColor PaletteColors::whiteAlpha50()
 {
     return QColor::fromRgbF(1, 1, 1, 0.5f);
 }
+
+#undef PAGEMOOR_RAMP_COLOR
+#undef PAGEMOOR_ASSET_COLOR
 
 } // namespace pagemoor

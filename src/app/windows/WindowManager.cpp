@@ -3,6 +3,8 @@
 #include "app/config/settings/AppConfiguration.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/clients/MainThread.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/menus/MainMenu.h"
@@ -504,14 +506,14 @@ void WindowManager::toggleConfirmOnQuit()
 
 std::shared_ptr<tessellor::LibraryService> WindowManager::libraryService() const
 {
-    if (const auto platform = tessellor::LocalPlatform::current())
+    if (const auto platform = dependency<SessionKey>()->platform())
         return platform->libraryService();
     return tessellor::TessellorSession::shared().libraryService();
 }
 
 QString WindowManager::sideLoadedFolder() const
 {
-    if (const auto platform = tessellor::LocalPlatform::current()) {
+    if (const auto platform = dependency<SessionKey>()->platform()) {
         if (const auto library = platform->libraryService())
             return library->sideLoadedFolder();
     }
@@ -585,7 +587,7 @@ void WindowManager::observeLibrary()
     });
     // The library reads the side-loaded folder as it starts.
     [](QPointer<WindowManager> self, QPointer<LibraryBooks> books) -> QCoro::Task<> {
-        if (const auto platform = tessellor::LocalPlatform::current())
+        if (const auto platform = dependency<SessionKey>()->platform())
             co_await platform->whenReady();
         if (!self || !books)
             co_return;

@@ -26,13 +26,6 @@ Q_LOGGING_CATEGORY(lcPlatform, "tessellor.platform")
 
 namespace {
 
-// Kept until the next install: the session's services refer to the platform's backend.
-std::shared_ptr<LocalPlatform> &installed()
-{
-    static std::shared_ptr<LocalPlatform> platform;
-    return platform;
-}
-
 QString defaultSideLoadedFolder()
 {
     if (const auto config = TessellorSession::appConfig()) {
@@ -81,11 +74,11 @@ std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session)
 
 std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options options)
 {
-    if (installed()) {
+    if (session.platform()) {
         // The services of the previous platform leave the session first, so none outlives its backend.
         session.setUserService(nullptr);
         session.setLibraryService(nullptr);
-        installed().reset();
+        session.setPlatform(nullptr);
     }
     if (options.backend.audience.isEmpty())
         options.backend.audience = returnAddressFor(configuredUrlScheme());
@@ -95,7 +88,7 @@ std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options 
     if (!std::dynamic_pointer_cast<TessellorNetworkMonitor>(session.networkMonitor()))
         session.setNetworkMonitor(std::make_shared<TessellorNetworkMonitor>());
     std::shared_ptr<LocalPlatform> platform(new LocalPlatform(session, std::move(options)));
-    installed() = platform;
+    session.setPlatform(platform);
     session.setDefaultLocations(defaultLocations());
     session.setUserService(platform->m_userService);
     session.setLibraryService(platform->m_libraryService);
@@ -120,11 +113,6 @@ std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options 
         promise->finish();
     }(platform, seed, restore, promise);
     return platform;
-}
-
-std::shared_ptr<LocalPlatform> LocalPlatform::current()
-{
-    return installed();
 }
 
 LocalPlatform::LocalPlatform(Session &session, Options options)
@@ -177,12 +165,6 @@ QCoro::Task<void> LocalPlatform::whenReady()
 std::shared_ptr<QNLink> LocalPlatform::createLink(const QString &text) const
 {
     return m_links->createLink(text);
-}
-
-std::shared_ptr<QNLink> createLink(const QString &text)
-{
-    const auto platform = LocalPlatform::current();
-    return platform ? platform->createLink(text) : nullptr;
 }
 
 } // namespace tessellor

@@ -20,9 +20,9 @@ class SignInPage;
 class TessellorNetworkMonitor;
 
 // The embedded platform: accounts, sign-in pages, library, catalogue and
-// downloads on this machine. install() makes its services and hands them to
-// the session; the application calls it once at start-up (tests call it with
-// their own options).
+// downloads on this machine. install() makes its services and hands them and
+// itself to the session (Session::platform()); the application calls it once
+// at start-up (tests call it with their own options).
 class LocalPlatform
 {
 public:
@@ -40,8 +40,6 @@ public:
     // Installs the platform into `session` and returns it; replaces one installed before.
     static std::shared_ptr<LocalPlatform> install(Session &session);
     static std::shared_ptr<LocalPlatform> install(Session &session, Options options);
-    // The installed platform, or null.
-    static std::shared_ptr<LocalPlatform> current();
 
     // The application's return address for sign-in: its link scheme in lower case and "://pagemoor".
     static QString returnAddressFor(const QString &urlScheme);
@@ -74,9 +72,5 @@ private:
     std::shared_ptr<LocalLibraryService> m_libraryService;
     std::optional<QFuture<void>> m_ready;
 };
-
-// The link for one of the application's own addresses through the installed
-// platform, or null.
-std::shared_ptr<QNLink> createLink(const QString &text);
 
 } // namespace tessellor

@@ -2,12 +2,6 @@
 
 namespace pagemoor {
 
-NotificationCenter &NotificationCenter::defaultCenter()
-{
-    static auto *center = new NotificationCenter;
-    return *center;
-}
-
 void NotificationCenter::post(const QString &name, const QVariant &object)
 {
     m_posts.send({name, object});
@@ -19,6 +13,17 @@ base::Publisher<QVariant> NotificationCenter::publisher(const QString &name) con
     return m_posts.publisher()
         .filter([name](const std::pair<QString, QVariant> &post) { return post.first == name; })
         .map([](const std::pair<QString, QVariant> &post) { return post.second; });
+}
+
+void postNotification(NotificationCenter *center, const char *name, const QVariant &object)
+{
+    if (center)
+        center->post(QString::fromLatin1(name), object);
+}
+
+base::Publisher<QVariant> notificationsOf(const NotificationCenter *center, const char *name)
+{
+    return center ? center->publisher(QString::fromLatin1(name)) : base::Publisher<QVariant>();
 }
 
 } // namespace pagemoor

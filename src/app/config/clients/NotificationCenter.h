@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/config/dependencies/RootServiceKey.h"
 #include "base/Reactive.h"
 
 #include <QObject>
@@ -11,14 +12,14 @@ namespace pagemoor {
 // The application's named notifications between subsystems ("a book was
 // removed from the device", "add this book to the favourites", ...): a name
 // and an object, delivered at once, on the GUI thread, to every observer of
-// that name.
+// that name. The composition root makes the application's center and
+// installs it in the container (NotificationCenterKey); posters and observers
+// find it there, and a test hands in its own.
 class NotificationCenter : public QObject
 {
     Q_OBJECT
 
 public:
-    static NotificationCenter &defaultCenter();
-
     void post(const QString &name, const QVariant &object = QVariant());
     // The objects of every later notification of that name.
     base::Publisher<QVariant> publisher(const QString &name) const;
@@ -29,6 +30,13 @@ signals:
 private:
     base::PassthroughSubject<std::pair<QString, QVariant>> m_posts;
 };
+
+using NotificationCenterKey = RootServiceKey<NotificationCenter>;
+
+// Posts on `center`; without a center (a process that made none) nothing is posted.
+void postNotification(NotificationCenter *center, const char *name, const QVariant &object = QVariant());
+// The objects of every later notification of that name on `center`; none without a center.
+base::Publisher<QVariant> notificationsOf(const NotificationCenter *center, const char *name);
 
 namespace notification {
 // Objects: the book (std::shared_ptr<tessellor::Book>).

@@ -25,6 +25,7 @@
 //   LocalNotificationsKey       app/shell/notifications/LocalNotifications.h
 //   MyWindowNotificationsKey    app/views/windows/MyWindowNotifications.h
 //   CoverImageCacheKey          app/library/views/CoverImageCache.h
+//   NotificationCenterKey       app/config/clients/NotificationCenter.h
 //
 // Declare what a class uses and read it where it is used:
 //

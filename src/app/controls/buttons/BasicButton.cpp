@@ -88,7 +88,7 @@ void BasicButton::init()
     // Presses that Qt performs itself (click(), the accessibility press
     // action) arrive here too; the mouse and keys never go through clicked().
     connect(this, &QAbstractButton::clicked, this, &BasicButton::takeAction);
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
             [this] { QTimer::singleShot(0, this, &BasicButton::appearanceDidChange); });
 }
 
@@ -332,7 +332,7 @@ void BasicButton::applyFocusLooks(bool focused)
 
 void BasicButton::showFocusBorder(bool show, bool checkFullKeyboardAccess)
 {
-    if (checkFullKeyboardAccess && !AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+    if (checkFullKeyboardAccess && !AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
         return;
     if (show) {
         if (!m_externalBorder) {

@@ -34,7 +34,7 @@ BasicPopupButton::BasicPopupButton(QWidget *parent)
       m_disabledArrowImage(makeDisabledArrow())
 {
     setFocusPolicy(Qt::TabFocus);
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
             [this] { QTimer::singleShot(0, this, &BasicPopupButton::appearanceDidChange); });
 }
 

@@ -228,7 +228,7 @@ void ButtonWithImageSpace::paintEvent(QPaintEvent *)
         }
     }
 
-    if (isBigButton && m_selected && AccessibilitySettings::shared().isFullKeyboardAccessEnabled()) {
+    if (isBigButton && m_selected && AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
         QPainterPath ring;
         ring.addRoundedRect(bounds.adjusted(5, 5, -5, -5), 18, 18);
         painter.strokePath(ring, QPen(color, 2));

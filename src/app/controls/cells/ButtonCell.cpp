@@ -9,7 +9,7 @@ namespace pagemoor {
 
 QPainterPath ButtonCell::focusRingMask(const QRectF &frame) const
 {
-    if (!AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+    if (!AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
         return {};
     return focusRingShape(frame);
 }

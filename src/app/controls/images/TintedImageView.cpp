@@ -10,7 +10,7 @@ namespace pagemoor {
 TintedImageView::TintedImageView(QWidget *parent) : BasicImageView(parent)
 {
     // A turn later, so colours that follow the appearance already resolve anew.
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
             [this] { QTimer::singleShot(0, this, &TintedImageView::refreshImage); });
 }
 

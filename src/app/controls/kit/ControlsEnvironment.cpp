@@ -27,11 +27,11 @@ namespace pagemoor {
 ControlsEnvironment::ControlsEnvironment(QObject *parent) : QObject(parent), m_colors(new QQmlPropertyMap(this))
 {
     refreshColors();
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this, [this] {
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this, [this] {
         refreshColors();
         emit colorsChanged();
     });
-    auto &settings = AccessibilitySettings::shared();
+    auto &settings = AccessibilitySettings::instance();
     connect(&settings, &AccessibilitySettings::fullKeyboardAccessEnabledChanged, this,
             &ControlsEnvironment::fullKeyboardAccessChanged);
     connect(&settings, &AccessibilitySettings::reduceMotionChanged, this, &ControlsEnvironment::reduceMotionChanged);
@@ -51,12 +51,12 @@ QObject *ControlsEnvironment::colors() const
 
 bool ControlsEnvironment::fullKeyboardAccess() const
 {
-    return AccessibilitySettings::shared().isFullKeyboardAccessEnabled();
+    return AccessibilitySettings::instance().isFullKeyboardAccessEnabled();
 }
 
 bool ControlsEnvironment::reduceMotion() const
 {
-    return AccessibilitySettings::shared().shouldReduceMotion();
+    return AccessibilitySettings::instance().shouldReduceMotion();
 }
 
 bool ControlsEnvironment::dark() const

@@ -7,7 +7,7 @@ namespace pagemoor {
 QPainterPath OuterBorderSearchFieldCell::focusRingMask(const QRectF &frame) const
 {
     QPainterPath mask;
-    if (AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
         mask.addRect(frame);
     return mask;
 }

@@ -1,6 +1,7 @@
 #include "app/library/qml/QmlBookOptions.h"
 
 #include "app/config/clients/NotificationCenter.h"
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/library/LibraryCoordinator.h"
 #include "tessellor/books/Book.h"
 
@@ -132,10 +133,10 @@ void QmlBookOptions::choose(const QString &key)
         if (coordinator)
             coordinator->showBookDetails(book, launchButton);
     } else if (key == QLatin1String("favorite")) {
-        NotificationCenter::defaultCenter().post(
-            QString::fromLatin1(book->isFavorite.value() ? notification::removeBookFromFavorites
-                                                         : notification::addBookToFavorites),
-            book->id());
+        postNotification(dependency<NotificationCenterKey>(),
+                         book->isFavorite.value() ? notification::removeBookFromFavorites
+                                                  : notification::addBookToFavorites,
+                         book->id());
     } else if (key == QLatin1String("updates")) {
         if (coordinator)
             coordinator->checkForBookUpdate(book, true);

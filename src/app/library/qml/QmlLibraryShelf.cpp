@@ -129,7 +129,7 @@ QHash<int, QByteArray> QmlBookListModel::roleNames() const
 QmlLibraryColors::QmlLibraryColors(QObject *parent)
     : QObject(parent)
 {
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this,
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
             &QmlLibraryColors::changed);
 }
 

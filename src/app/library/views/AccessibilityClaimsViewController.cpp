@@ -143,7 +143,7 @@ QWidget *AccessibilityClaimsViewController::loadView()
     layout->addWidget(m_contentView);
     layout->addStretch();
     connect(m_retryButton, &QPushButton::clicked, this, &AccessibilityClaimsViewController::checkNetwork);
-    connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, this, [this] {
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this, [this] {
         if (m_networkDownLastCheck == false)
             loadAccessibilityPanel();
     });

@@ -319,7 +319,7 @@ void BookCardView::popupsWillClose()
 
 void BookCardView::showKeyboardFocus(bool focused)
 {
-    const bool border = focused && AccessibilitySettings::shared().isFullKeyboardAccessEnabled();
+    const bool border = focused && AccessibilitySettings::instance().isFullKeyboardAccessEnabled();
     if (border != m_focused) {
         m_focused = border;
         update();
@@ -332,7 +332,7 @@ void BookCardView::zoomCover(bool in)
 {
     const QSizeF target = in ? QSizeF(coverFrame) : QSizeF(normalCover);
     m_zoom.stop();
-    if (AccessibilitySettings::shared().shouldReduceMotion()) {
+    if (AccessibilitySettings::instance().shouldReduceMotion()) {
         m_coverSize = target;
         update();
         return;

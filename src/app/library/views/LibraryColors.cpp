@@ -38,7 +38,7 @@ QFont systemFont(int pixelSize, QFont::Weight weight)
 void followAppearance(QObject *context, std::function<void()> apply)
 {
     apply();
-    QObject::connect(&AppearanceService::shared(), &AppearanceService::effectiveAppearanceChanged, context,
+    QObject::connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, context,
                      [apply](bool) { apply(); });
 }
 

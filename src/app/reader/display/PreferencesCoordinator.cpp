@@ -188,7 +188,7 @@ void PreferencesCoordinator::updateFollowAppearance(int mode)
         const auto state = bookState();
         const bool follows = !state || state->followDisplayForBackgroundColor();
         if (follows)
-            shown = AppearanceService::shared().isDark() ? 1 : 0;
+            shown = AppearanceService::instance().isDark() ? 1 : 0;
     }
     preferredContentMode.send(shown);
 }

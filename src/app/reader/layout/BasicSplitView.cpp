@@ -390,7 +390,7 @@ QCoro::Task<> BasicSplitView::animatePanelWidths(double left, double right)
     }
     m_dividersHidden = true;
     const float angleTo = gutterExpanded.value() ? 180 : 0;
-    if (!AccessibilitySettings::shared().shouldReduceMotion()) {
+    if (!AccessibilitySettings::instance().shouldReduceMotion()) {
         auto *animation = new QVariantAnimation(this);
         m_animation = animation;
         animation->setDuration(animationMs);

@@ -1,6 +1,8 @@
 #include "app/shell/launch/AppCoordinator.h"
 
 #include "app/config/clients/MainThread.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/FatalError.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/settings/AppConfiguration.h"
@@ -290,7 +292,7 @@ QCoro::Task<bool> AppCoordinator::handleFQKLink(QUrl url)
         co_await showSSOLogin();
     if (!self)
         co_return false;
-    const std::shared_ptr<tessellor::QNLink> link = tessellor::createLink(text);
+    const std::shared_ptr<tessellor::QNLink> link = dependency<SessionKey>()->createLink(text);
     if (!link)
         co_return false;
     const bool accountConfirmed = false;

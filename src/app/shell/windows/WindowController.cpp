@@ -4,6 +4,7 @@
 #include "app/account/AuthCoordinator.h"
 #include "app/account/UserViewModel.h"
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/CrashReporter.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/LoggerSetup.h"
@@ -221,10 +222,10 @@ void WindowController::configureServices()
         [](JSONAppConfiguration::StartAppearance appearance) {
             switch (appearance) {
             case JSONAppConfiguration::StartAppearance::light:
-                AppearanceService::shared().setChosenAppearance(Appearance::light);
+                AppearanceService::instance().setChosenAppearance(Appearance::light);
                 break;
             case JSONAppConfiguration::StartAppearance::dark:
-                AppearanceService::shared().setChosenAppearance(Appearance::dark);
+                AppearanceService::instance().setChosenAppearance(Appearance::dark);
                 break;
             case JSONAppConfiguration::StartAppearance::system:
                 break;
@@ -389,7 +390,7 @@ void WindowController::startLibrary(UserViewModel *,
     growWindow(QSize(1100, 720));
     // The library is ready once the platform has finished its start-up work.
     [](QPointer<WindowController> self, QPointer<LoadingViewController> loading) -> QCoro::Task<> {
-        if (const auto platform = tessellor::LocalPlatform::current())
+        if (const auto platform = dependency<SessionKey>()->platform())
             co_await platform->whenReady();
         if (self && loading && self->m_currentScreen == loading)
             self->showLibraryScreen();
@@ -452,7 +453,7 @@ QCoro::Task<> WindowController::openFiles(QList<QUrl> urls)
 QCoro::Task<> WindowController::handleFileURLs(QList<QUrl> urls)
 {
     showLibraryWindow();
-    const auto platform = tessellor::LocalPlatform::current();
+    const auto platform = dependency<SessionKey>()->platform();
     const std::shared_ptr<tessellor::LocalLibraryService> library
         = platform ? platform->libraryService() : nullptr;
     const QString folder = library ? library->sideLoadedFolder() : QString();

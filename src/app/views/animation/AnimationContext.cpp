@@ -71,7 +71,7 @@ QCoro::Task<> AnimationContext::run(double durationSeconds, QEasingCurve timingF
                                     Changes changes)
 {
     const int durationMs = int(std::lround(std::max(0.0, durationSeconds) * 1000));
-    if (AccessibilitySettings::shared().shouldReduceMotion()) {
+    if (AccessibilitySettings::instance().shouldReduceMotion()) {
         AnimationContext context(durationMs, timingFunction, allowsImplicitAnimation, nullptr);
         if (changes)
             changes(context);

@@ -26,7 +26,7 @@ int halfMs(double duration)
 ViewTransformEffect *installEffect(QWidget *view)
 {
     if (!view || view->isHidden() || view->width() <= 0
-        || AccessibilitySettings::shared().shouldReduceMotion())
+        || AccessibilitySettings::instance().shouldReduceMotion())
         return nullptr;
     auto *effect = new ViewTransformEffect;
     view->setGraphicsEffect(effect); // replaces (and deletes) any earlier effect

@@ -624,7 +624,7 @@ void QNCollectionView::keyPressEvent(QKeyEvent *event)
 void QNCollectionView::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
-    if (AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
         focusCurrentItem();
 }
 

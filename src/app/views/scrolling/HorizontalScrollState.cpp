@@ -111,7 +111,7 @@ void HorizontalScrollState::scrollTo(qreal x)
         return;
     QScrollBar *bar = m_scrollView->horizontalScrollBar();
     const int target = qRound(x);
-    if (AccessibilitySettings::shared().shouldReduceMotion()) {
+    if (AccessibilitySettings::instance().shouldReduceMotion()) {
         bar->setValue(target);
         update();
         return;

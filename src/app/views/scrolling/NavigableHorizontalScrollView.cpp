@@ -120,7 +120,7 @@ NavigableHorizontalScrollView::NavigableHorizontalScrollView(const QColor &fadeC
     m_state = new HorizontalScrollState(this);
     connect(m_state, &HorizontalScrollState::canScrollLeftChanged, this, &NavigableHorizontalScrollView::refresh);
     connect(m_state, &HorizontalScrollState::canScrollRightChanged, this, &NavigableHorizontalScrollView::refresh);
-    connect(&AccessibilitySettings::shared(), &AccessibilitySettings::fullKeyboardAccessEnabledChanged, this,
+    connect(&AccessibilitySettings::instance(), &AccessibilitySettings::fullKeyboardAccessEnabledChanged, this,
             &NavigableHorizontalScrollView::refresh);
     m_state->attach(m_scrollArea);
     refresh();
@@ -152,7 +152,7 @@ bool NavigableHorizontalScrollView::showsArrow(bool canScroll) const
 {
     if (AccessibilitySettings::isScreenReaderRunning())
         return true;
-    if (!m_isHovering && !AccessibilitySettings::shared().isFullKeyboardAccessEnabled())
+    if (!m_isHovering && !AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
         return false;
     return canScroll;
 }
