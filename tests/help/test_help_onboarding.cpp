@@ -38,8 +38,8 @@ const QString kToolTip = QStringLiteral("Go to our library help page in your bro
 
 void setDark(bool dark)
 {
-    AppearanceService::shared().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
-    AppearanceService::shared().applyToApplication();
+    AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+    AppearanceService::instance().applyToApplication();
 }
 
 // The two colours of the icon: its circle in light, its glyph in dark, and the reverse.
@@ -89,7 +89,7 @@ protected:
         m_card.focusChange.publisher().sink([this](const bool &focused) { m_focus << focused; }).store(m_subscriptions);
     }
 
-    void TearDown() override { AppearanceService::shared().setChosenAppearance(Appearance::system); }
+    void TearDown() override { AppearanceService::instance().setChosenAppearance(Appearance::system); }
 
     void show()
     {
@@ -186,7 +186,7 @@ TEST_F(WidgetCard, CloseSendsEveryPressAndTheButtonCountsPressesAtLeastAThirdOfA
 
 TEST_F(WidgetCard, TabReachesBothButtonsWithARingAndReturnActs)
 {
-    AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     show();
     m_before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(m_before, Qt::Key_Tab);
@@ -266,7 +266,7 @@ protected:
     {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         setDark(false);
-        AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+        AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
         ASSERT_TRUE(m_dir.isValid());
         const QString path = m_dir.filePath(QStringLiteral("scene.qml"));
         QFile file(path);
@@ -290,7 +290,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
     }
 
-    void TearDown() override { AppearanceService::shared().setChosenAppearance(Appearance::system); }
+    void TearDown() override { AppearanceService::instance().setChosenAppearance(Appearance::system); }
 
     QQuickItem *item(const char *name) const
     {

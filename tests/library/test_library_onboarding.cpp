@@ -106,8 +106,8 @@ protected:
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
         LibraryViewsFixture::SetUp();
         setDark(false);
-        AccessibilitySettings::shared().setReduceMotion(false);
-        AccessibilitySettings::shared().setFullKeyboardAccessEnabled(true);
+        AccessibilitySettings::instance().setReduceMotion(false);
+        AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
         LibraryBrand brand;
         brand.brand = QStringLiteral("Pagemoor");
         brand.shopNowEnabled = true;
@@ -121,7 +121,7 @@ protected:
     {
         closeWindow();
         m_coordinator.reset();
-        AccessibilitySettings::shared().setReduceMotion(false);
+        AccessibilitySettings::instance().setReduceMotion(false);
         LibraryViewsFixture::TearDown();
     }
 
@@ -311,7 +311,7 @@ TEST_F(ShelfOnboardingTest, WidgetsTheCardsPlaceFollowsTheShelfAndTheSettings)
     // With Reduce Motion the header is at the top as soon as the card is closed.
     m_coordinator->unfilteredBooklist.send(books(3));
     ASSERT_TRUE(shownCard());
-    AccessibilitySettings::shared().setReduceMotion(true);
+    AccessibilitySettings::instance().setReduceMotion(true);
     QTest::mouseClick(card->closeButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !shelf->onboardingView()->isVisible(); }, 5000));
     EXPECT_EQ(shelf->headerLabelTop(), 24);

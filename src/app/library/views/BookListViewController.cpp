@@ -368,7 +368,7 @@ void BookListViewController::hideOnboardingCard()
         m_grid->setFocus(Qt::OtherFocusReason);
     if (m_headerAnimation)
         m_headerAnimation->stop();
-    if (AccessibilitySettings::shared().shouldReduceMotion()) {
+    if (AccessibilitySettings::instance().shouldReduceMotion()) {
         setHeaderLabelTop(kHeaderTopWithoutCard);
         return;
     }
