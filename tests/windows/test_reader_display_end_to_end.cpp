@@ -174,6 +174,10 @@ protected:
     {
         if (!app.waitForLog("library books: 2", 1, 60000))
             return ::testing::AssertionFailure() << "no library\n" << app.log().toStdString();
+        // The library's last reload of its list at start-up: a card's menu
+        // opened before it acts on a list about to be replaced.
+        if (!app.waitForLog("have bookOpenHistory", 1, 60000))
+            return ::testing::AssertionFailure() << "no book history\n" << app.log().toStdString();
         const auto frame = waitForLibrary();
         if (!frame)
             return ::testing::AssertionFailure() << "no library window";
