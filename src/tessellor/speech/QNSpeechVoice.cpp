@@ -1,0 +1,12 @@
+#include "tessellor/speech/QNSpeechVoice.h"
+
+namespace tessellor {
+
+QString QNSpeechVoice::identifier() const
+{
+    if (synthId.isEmpty() && voiceId.isEmpty())
+        return {};
+    return synthId + QLatin1Char('.') + voiceId;
+}
+
+} // namespace tessellor
