@@ -1,6 +1,7 @@
 #include "app/reader/ReaderViewModel.h"
 
 #include "app/config/logging/Log.h"
+#include "app/readaloud/ReadAloudViewModel.h"
 #include "app/reader/BookViewModel.h"
 
 #include "tessellor/books/Book.h"
@@ -134,7 +135,40 @@ ReaderViewModel::ReaderViewModel(BookViewModel *bookViewModel, tessellor::Viewer
     }
 }
 
-ReaderViewModel::~ReaderViewModel() = default;
+ReaderViewModel::~ReaderViewModel()
+{
+    m_readAloudSubscriptions.clear();
+    if (m_readAloud)
+        m_readAloud->shutDown(); // the model goes with its parent
+}
+
+ReadAloudViewModel *ReaderViewModel::readAloudViewModel()
+{
+    if (m_readAloud)
+        return m_readAloud;
+    const std::shared_ptr<tessellor::Book> book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
+    m_readAloud = new ReadAloudViewModel(book, tessellor::QNBookSpeechController::create(book), this);
+    m_readAloudSubscriptions.clear();
+    QPointer<ReaderViewModel> self(this);
+    m_readAloud->requestingTurnOffReadAloud().first().sink([self](const base::Unit &) {
+        if (self)
+            self->closeReadAloud();
+    }).store(m_readAloudSubscriptions);
+    return m_readAloud;
+}
+
+void ReaderViewModel::closeReadAloud()
+{
+    _ttsIsOn.send(false);
+    if (!m_readAloud)
+        return;
+    ReadAloudViewModel *model = std::exchange(m_readAloud, nullptr);
+    model->shutDown();
+    m_readAloudSubscriptions.clear();
+    // Let go after the current delivery: the request to turn off may come from
+    // inside the model.
+    model->deleteLater();
+}
 
 QString ReaderViewModel::bookIdText() const
 {

@@ -30,6 +30,7 @@ class ViewerBookViewController;
 namespace pagemoor {
 
 class BookViewModel;
+class ReadAloudViewModel;
 
 // The publisher's fonts, by the row the font setting stores.
 enum class FontName : int { nominal = 0, sansSerif, oldStyle, modern, humanist, monospace, openDyslexic };
@@ -144,8 +145,12 @@ public:
     static float sliderPosition(std::optional<int> index, int count);
     static std::optional<qint64> largestIntegerLabelOf(const QList<PageLabelItem> &items);
 
-    // Read aloud is not part of this window yet: these keep their state only.
-    void closeReadAloud() { _ttsIsOn.send(false); }
+    // The window's read-aloud model, made on first use over a new speech
+    // controller of the book; kept until closeReadAloud().
+    ReadAloudViewModel *readAloudViewModel();
+    bool hasReadAloudViewModel() const { return m_readAloud != nullptr; }
+    // Read aloud is off: its model shuts down and is let go.
+    void closeReadAloud();
     void stopReadAloudAutoScroll() { }
 
     // tessellor::QNMenuInteractionDelegate
@@ -174,6 +179,8 @@ private:
     QPointer<BookViewModel> m_bookViewModel;
     QPointer<tessellor::ViewerBookViewController> m_navigationProtocol;
     std::unique_ptr<BackToPageViewModel> m_backToPage;
+    ReadAloudViewModel *m_readAloud = nullptr;
+    base::CancellableSet m_readAloudSubscriptions;
     bool m_showPublisherContentControls = false;
     base::CancellableSet m_subscriptions;
     base::CancellableSet m_navigationEventsSubscriptions;

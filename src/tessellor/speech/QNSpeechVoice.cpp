@@ -2,6 +2,11 @@
 
 namespace tessellor {
 
+QString QNSpeechVoice::deviceSynthId()
+{
+    return QStringLiteral("DeviceSpeech");
+}
+
 QString QNSpeechVoice::identifier() const
 {
     if (synthId.isEmpty() && voiceId.isEmpty())

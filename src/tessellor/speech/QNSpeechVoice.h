@@ -24,8 +24,13 @@ struct QNSpeechVoice
     QString language; // a language tag such as "en-US"
     int quality = 0;  // 0 plain, 1 enhanced, 2 premium, 3 AI-enhanced
 
+    // The synthesiser of every device voice (the desktop's speech engine);
+    // any other synthesiser is a cloud voice.
+    static QString deviceSynthId();
+
     // synthId "." voiceId; empty when both are empty.
     QString identifier() const;
+    bool isDeviceVoice() const { return synthId == deviceSynthId(); }
 
     friend bool operator==(const QNSpeechVoice &, const QNSpeechVoice &) = default;
 };
