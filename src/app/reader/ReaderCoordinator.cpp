@@ -13,6 +13,8 @@
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/TessellorCoordinator.h"
 #include "app/reader/display/PreferencesCoordinator.h"
+#include "app/highlights/HighlighterListViewModel.h"
+#include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/BookmarksViewModel.h"
 #include "app/reader/navigation/NavBarViewController.h"
@@ -212,8 +214,8 @@ void ReaderCoordinator::tearDown()
     m_bookNavBarCoordinator.reset();
     m_bookmarksViewModel.reset();
     m_preferencesCoordinator.reset();
-    // Read aloud, highlighters and help coordinators join this order as
-    // their subsystems arrive.
+    m_highlightersCoordinator.reset();
+    // Read aloud and help coordinators join this order as their subsystems arrive.
 }
 
 QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> supportUrlString,
@@ -275,6 +277,7 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
     bindPageLabels();
     m_bookContainerVC = m_bookPanelsCoordinator ? m_bookPanelsCoordinator->bookContainerVC() : nullptr;
     bindReaderViewModel();
+    setUpHighlighters();
     setUpNavigationAndDisplay();
     // The menu commands and the toolbar reach the bar and the display preferences.
     if (m_bookViewController)
@@ -290,6 +293,22 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
     }
     bindPreferences();
     bindAppearance();
+}
+
+void ReaderCoordinator::setUpHighlighters()
+{
+    auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
+    m_highlightersCoordinator = std::make_unique<HighlightersCoordinator>(m_tessellorBookVC,
+                                                                          !(book && book->isSideLoaded()));
+    m_highlightersCoordinator->highlighterListViewModel = HighlighterListViewModel::forUser(m_userViewModel);
+    m_highlightersCoordinator->isbn = m_bookViewModel ? m_bookViewModel->id() : QString();
+    m_highlightersCoordinator->parentWindow = m_windowController ? m_windowController->window() : nullptr;
+    QPointer<ReaderViewModel> readerViewModel = m_readerViewModel;
+    m_highlightersCoordinator->bookFastHighlighting = [readerViewModel]() -> bool {
+        return readerViewModel && readerViewModel->bookFastHighlighting();
+    };
+    if (m_readerViewModel)
+        m_readerViewModel->bindFastHighlighting(m_highlightersCoordinator->fastHighlightingIsOn.publisher());
 }
 
 void ReaderCoordinator::setUpNavigationAndDisplay()

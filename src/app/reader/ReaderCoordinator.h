@@ -12,6 +12,7 @@ class TessellorCoordinator;
 class PreferencesCoordinator;
 class BookNavBarCoordinator;
 class BookmarksViewModel;
+class HighlightersCoordinator;
 
 // The widgets of the reader window's frame that the reader hands on.
 struct ReaderOutlets
@@ -109,6 +110,8 @@ public:
     // Navigation bar and display settings of the window.
     PreferencesCoordinator *preferencesCoordinator() const { return m_preferencesCoordinator.get(); }
     BookNavBarCoordinator *bookNavBarCoordinator() const { return m_bookNavBarCoordinator.get(); }
+    // What changes highlighters in this window, and its fast-highlighting switch.
+    HighlightersCoordinator *highlightersCoordinator() const { return m_highlightersCoordinator.get(); }
 
 signals:
     // The book view exists (or could not be made).
@@ -146,6 +149,8 @@ private:
 
     // Navigation bar and display settings of the window.
     void setUpNavigationAndDisplay();
+    void setUpHighlighters();
+    std::unique_ptr<HighlightersCoordinator> m_highlightersCoordinator;
     std::unique_ptr<PreferencesCoordinator> m_preferencesCoordinator;
     std::unique_ptr<BookmarksViewModel> m_bookmarksViewModel;
     std::unique_ptr<BookNavBarCoordinator> m_bookNavBarCoordinator;

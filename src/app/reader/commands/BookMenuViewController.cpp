@@ -1,6 +1,7 @@
 #include "app/reader/commands/BookMenuViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
@@ -276,9 +277,16 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
 
     // The display commands need the reader view model.
     switch (action) {
-    case ReaderMenuAction::toggleFastHighlights:
-        // Fast highlighting comes with the highlighters.
-        return false;
+    case ReaderMenuAction::toggleFastHighlights: {
+        HighlightersCoordinator *highlighters = readerCoordinator->highlightersCoordinator();
+        if (!highlighters)
+            return false;
+        if (sideLoaded)
+            return false;
+        item->setCheckable(true);
+        item->setChecked(readerViewModel && readerViewModel->bookFastHighlighting());
+        return true;
+    }
     case ReaderMenuAction::increaseTextSizeOrZoom:
         if (engine && engine->canResizeText()) {
             setTitle(item, tr("Increase text size"));
@@ -444,6 +452,9 @@ void BookMenuViewController::perform(ReaderMenuAction action)
     case ReaderMenuAction::showReaderPreferences:
         display->showReaderPreferences(view()->window());
         break;
+    case ReaderMenuAction::toggleFastHighlights:
+        toggleFastHighlights();
+        break;
     case ReaderMenuAction::toggleFullScreen:
         if (QWidget *window = view()->window()) {
             if (window->isFullScreen())
@@ -455,6 +466,15 @@ void BookMenuViewController::perform(ReaderMenuAction action)
     default:
         break;
     }
+}
+
+void BookMenuViewController::toggleFastHighlights()
+{
+    HighlightersCoordinator *highlighters = readerCoordinator ? readerCoordinator->highlightersCoordinator() : nullptr;
+    if (!highlighters || !highlighters->tessellorBookVC || isSideLoaded())
+        return;
+    // The reader stores and applies the new value.
+    highlighters->fastHighlightingIsOn.send(readerViewModel ? !readerViewModel->bookFastHighlighting() : true);
 }
 
 void BookMenuViewController::closeBook()

@@ -110,6 +110,8 @@ public:
     QCoro::Task<> showMarginNotes();
     QCoro::Task<> closePanels();
     virtual void closeBook();
+    // Switches the book's fast highlighting (not for side-loaded books).
+    void toggleFastHighlights();
 
     // The keyboard shortcuts of the reader's commands (those with a
     // modifier or a function key), acting while the keyboard is inside `view`.

@@ -38,6 +38,7 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     for (A action : { A::pageColorLight, A::pageColorSepia, A::pageColorDark, A::pageColorCyan,
                       A::pageColorFollowAppearance })
         add(colors, action);
+    add(m_viewMenu, A::toggleFastHighlights);
     m_viewMenu->addSeparator();
     add(m_viewMenu, A::showReaderPreferences);
     add(m_viewMenu, A::toggleFullScreen);

@@ -1,5 +1,8 @@
 #include "app/reader/display/PreferencesCoordinator.h"
 
+#include "app/highlights/HighlightersCoordinator.h"
+#include "app/highlights/ManageHighlightersViewController.h"
+
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewModel.h"
 #include "app/reader/display/ContentControlsViewController.h"
@@ -359,8 +362,14 @@ void PreferencesCoordinator::containerDidDisappear()
 void PreferencesCoordinator::showReaderPreferences(ReaderPreferencesTab tab, QObject *presenterDelegate,
                                                    QWidget *parentWindow, QObject *anchorView)
 {
-    // The highlighters tab joins the sheet with the highlighters of the reader;
-    // until then the sheet opens without it.
+    // The user's highlighters, when there are any to manage: the panel is
+    // configured before the sheet is built.
+    HighlightersCoordinator *highlighters = readerCoordinator() ? readerCoordinator()->highlightersCoordinator() : nullptr;
+    ManageHighlightersViewController *manage = nullptr;
+    if (highlighters && highlighters->highlighterListViewModel) {
+        manage = highlighters->manageHighlightersVC();
+        manage->configure(highlighters->showFastHighlighters, highlighters, highlighters->highlighterListViewModel);
+    }
     if (auto *engine = tessellorBookVC())
         engine->clearTextSelection();
     // The sheet before (closed, if it is still up) gives its pages back first.
@@ -393,6 +402,9 @@ void PreferencesCoordinator::showReaderPreferences(ReaderPreferencesTab tab, QOb
     std::vector<Entry> entries;
     entries.push_back({ display, QCoreApplication::translate("PreferencesCoordinator", "Display"), {},
                         ReaderPreferencesTab::display });
+    if (manage)
+        entries.push_back({ manage->view(), QCoreApplication::translate("PreferencesCoordinator", "Highlighters"), {},
+                            ReaderPreferencesTab::highlighters });
     if (drillwisePreferencesView) {
         std::function<void()> callback;
         const QString seenKey = QStringLiteral("UserHasSeenDrillwisePreferences");
@@ -426,6 +438,12 @@ void PreferencesCoordinator::showReaderPreferences(ReaderPreferencesTab tab, QOb
     sheet->layoutTabs();
     sheet->selectTab(selected);
     m_readerPreferencesVC = std::move(sheet);
+    if (manage) {
+        // The panel's sheets are presented by the preferences sheet.
+        manage->setPresenterDelegate(m_readerPreferencesVC->sheetTitlebarViewController());
+        manage->bindHighlighters();
+        manage->reloadRows();
+    }
     QPointer<ReaderPreferencesViewController> shown(m_readerPreferencesVC.get());
     m_readerPreferencesVC->sheetTitlebarViewController()->show(parentWindow, m_readerPreferencesVC.get(), [shown] {
         if (shown)

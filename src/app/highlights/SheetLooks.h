@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QVBoxLayout;
+
+namespace pagemoor {
+
+class BasicButton;
+class BasicView;
+
+// What the highlighter sheets share: their background and shadow, and the
+// row of Cancel and the confirming button at the bottom right.
+namespace SheetLooks {
+
+void styleSheetView(BasicView *view);
+// Adds the button row to `layout`; the buttons are named "cancelButton" and `confirmName`.
+void addButtonRow(QVBoxLayout *layout, BasicButton *&cancelButton, BasicButton *&confirmButton,
+                  const QString &confirmName);
+// The confirming button: a white title on the brand colour, 32 high, rounded.
+void styleConfirmButton(BasicButton *button, const QString &title);
+
+} // namespace SheetLooks
+
+} // namespace pagemoor
