@@ -238,7 +238,10 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->isViewPaginated(); }, engineWait));
     EXPECT_TRUE(preferences->doublePage.value());
 
-    // Text size: a click on the track sends the level; the knob snaps to it.
+    // Text size: the slider's values as levels, then a click on the track sends the level.
+    const struct { double value; int level; } levels[] = { { 1.49, 1 }, { 1.5, 2 }, { 5.5, 6 }, { 10.1, 10 }, { 10.2, 11 } };
+    for (const auto &entry : levels)
+        EXPECT_EQ(tab.textSizeLevel(entry.value), entry.level) << entry.value;
     ReadAloudSlider *size = tab.textSizeSlider();
     click(size, QPoint(xOf(size, 7.2), size->knobRect().center().y()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->textSize() == 7; }, engineWait));
@@ -308,6 +311,25 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(zoom->doubleValue() - zoom->minValue()) < 0.01; }, engineWait))
         << zoom->doubleValue();
     open.screenshot(QStringLiteral("pdf-zoomed"));
+
+    // Right to left: the slider shows the mirror of the scale, and the zoom radio applies the scale itself.
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    BookSettingsViewController mirrored;
+    mirrored.populate(open.reader.controller, open.preferences, open.highlighters.get(), &open.readAloud);
+    const double scale = engine->scale();
+    EXPECT_NEAR(mirrored.zoomSlider()->doubleValue(), zoom->minValue() + zoom->maxValue() - scale, 0.01);
+    QWidget rtlWindow;
+    mirrored.view()->setParent(&rtlWindow);
+    rtlWindow.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&rtlWindow);
+    if (exposed) {
+        state->setScale(std::nullopt);
+        click(mirrored.zoomRadio());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return state->getScale().has_value() && std::abs(*state->getScale() - scale) < 0.01; }));
+    }
+    QApplication::setLayoutDirection(Qt::LeftToRight);
+    ASSERT_TRUE(exposed);
+    EXPECT_NEAR(engine->scale(), scale, 0.01);
 }
 
 TEST(ReaderBookSettings, TheReadAloudRowsFollowTheModelAndTheCloudSpeechStatus)

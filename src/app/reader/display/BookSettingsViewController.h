@@ -64,6 +64,10 @@ public:
     // Whether AI-enhanced voices are offered for the status; fills the AI
     // row for the status (image, info button, "Not Available").
     bool updateAIVoicesAvailability();
+    // The size a text-size slider value stands for: for a book with the
+    // publisher's content controls one of the levels 1 to 11, else the
+    // nearest of the book's own sizes.
+    int textSizeLevel(double value) const;
     // The top of `row` (a control of the tab) as last laid out.
     double rowTop(const QWidget *row) const;
 
@@ -125,7 +129,6 @@ private:
     void lineHeightSelected(int index);
     void fit(bool width);
     void zoomTo(double scale);
-    int textSizeLevel(double value) const;
     bool hasContentControls() const;
 
     // Read aloud and practice questions.
