@@ -22,6 +22,7 @@
 
 #include "tessellor/bookview/QNBookContentControls.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
 
@@ -270,10 +271,24 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getMode() == 2; }, engineWait));
     open.screenshot(QStringLiteral("epub-changed"));
 
-    // Reset to the publisher's format: the margin goes back, and the tab's menu with it.
+    // Reset to the publisher's format: the margin goes back, and the tab's menu with it; a
+    // second after the press a screen reader hears it.
+    QElapsedTimer sinceReset;
+    preferences->resetToDefault.publisher().sink([&](const base::Unit &) { sinceReset.start(); }).store(subscriptions);
     click(tab.resetButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getPageMargin() != 5.0f; }, engineWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.marginDropdown()->currentText() != QStringLiteral("Large Margin"); }));
+    const QString resetText = QStringLiteral("Reset to publisher format");
+    auto announced = [&] {
+        for (QWidget *window : QApplication::topLevelWidgets())
+            for (QLabel *label : window->findChildren<QLabel *>())
+                if (label->objectName() == QLatin1String("accessibilityLiveRegion") && label->text() == resetText)
+                    return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(announced, 5000));
+    ASSERT_TRUE(sinceReset.isValid());
+    EXPECT_GE(sinceReset.elapsed(), 990);
 }
 
 TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOptions)
