@@ -198,7 +198,9 @@ QCoro::Task<> BookViewController::toggleDrillwiseQuestions()
 
 void BookViewController::toggleDrillwiseInReader()
 {
-    // The practice-question coordinator's book state arrives with that subsystem.
+    const auto *panels = m_readerCoordinator ? m_readerCoordinator->bookPanelsCoordinator() : nullptr;
+    if (const auto state = panels ? panels->bookState() : nullptr)
+        state->setShowDrillwiseInReader(!state->showDrillwiseInReader());
 }
 
 void BookViewController::adjustPanelsForWindowSize()

@@ -408,7 +408,10 @@ QCoro::Task<> BookPanelsCoordinator::gotoLocation(QString locationText)
 
 QCoro::Task<> BookPanelsCoordinator::toggleDrillwiseQuestions()
 {
-    // Practice questions arrive with their own subsystem.
+    // The flag flips here; showing or hiding the questions in the page
+    // arrives with the practice-question subsystem.
+    if (const auto state = m_context.bookState)
+        state->setShowDrillwiseNudgeForEachQuestion(!state->showDrillwiseNudgeForEachQuestion());
     co_return;
 }
 

@@ -35,6 +35,8 @@ public:
     TrailingPanelType trailingPanelType() const override { return m_trailingPanelType; }
     base::Publisher<bool> hasDrillwise() const override { return m_hasDrillwise.publisher(); }
     bool hasDrillwiseValue() const override { return m_hasDrillwise.value(); }
+    // Whether the book has practice questions; told by the practice-question subsystem.
+    void setHasDrillwise(bool has) { m_hasDrillwise.send(has); }
     base::Publisher<QList<std::pair<QString, OptionalLocation>>> pageLabels() const override
     {
         return m_pageLabels.publisher();
