@@ -10,6 +10,8 @@
 #include "app/library/LibraryWindowHost.h"
 #include "app/config/clients/NotificationCenter.h"
 #include "app/shell/launch/LoadingViewController.h"
+#include "app/settings/SettingsCoordinator.h"
+#include "app/settings/SettingsWindowHost.h"
 #include "app/shell/windows/MainViewController.h"
 #include "tessellor/books/Book.h"
 
@@ -43,8 +45,29 @@ LibraryCoordinator::LibraryCoordinator(LibraryBrand brand, LibraryUi ui, QObject
     , m_brand(std::move(brand))
     , m_ui(std::move(ui))
     , m_bookOptionsMenuCoordinator(std::make_unique<BookOptionsMenuCoordinator>())
+    , m_settingsCoordinator(std::make_unique<SettingsCoordinator>())
 {
     m_bookOptionsMenuCoordinator->setLibraryCoordinator(this);
+}
+
+void LibraryCoordinator::showSettings(const QList<QPointer<BookViewController>> &openBooks,
+                                      SettingsWindowHost *windowController)
+{
+    QPointer<QObject> host = dynamic_cast<QObject *>(windowController);
+    m_settingsCoordinator->showSettings(false, false, openBooks, host ? windowController : nullptr);
+    if (!host)
+        return;
+    QPointer<LibraryCoordinator> self(this);
+    windowController->setOnOpenedBooksDidChange([self, host, windowController] {
+        if (!self)
+            return;
+        const QList<QPointer<BookViewController>> books =
+            host ? windowController->allBookViewControllers() : QList<QPointer<BookViewController>>();
+        QTimer::singleShot(1000, self, [self, host, windowController, books] {
+            if (self)
+                self->m_settingsCoordinator->refreshSettingsWindow(books, host ? windowController : nullptr);
+        });
+    });
 }
 
 LibraryCoordinator::~LibraryCoordinator()

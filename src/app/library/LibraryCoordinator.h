@@ -22,9 +22,12 @@ class QWidget;
 namespace pagemoor {
 
 class BookOptionsMenuCoordinator;
+class BookViewController;
 class ContainerCoordinator;
 class LibraryWebViewController;
 class LibraryWindowHost;
+class SettingsCoordinator;
+class SettingsWindowHost;
 
 // Brand values the library reads once, when its coordinator is made.
 struct LibraryBrand
@@ -175,6 +178,12 @@ public:
     static QUrl accessibilityStatementFallbackUrl();
     static QUrl accountPageUrl();
 
+    // The settings window while signed in: shows it with the open books'
+    // tabs and, while it stays open, rebuilds them one second after a reader
+    // window opens or closes.
+    SettingsCoordinator &settingsCoordinator() { return *m_settingsCoordinator; }
+    void showSettings(const QList<QPointer<BookViewController>> &openBooks, SettingsWindowHost *windowController);
+
 signals:
     void booksListUpdated();
 
@@ -200,6 +209,7 @@ private:
     std::shared_ptr<LibraryUserState> m_userState = std::make_shared<LibraryUserState>();
     std::unique_ptr<ContainerCoordinator> m_containerCoordinator;
     std::unique_ptr<BookOptionsMenuCoordinator> m_bookOptionsMenuCoordinator;
+    std::unique_ptr<SettingsCoordinator> m_settingsCoordinator;
     QPointer<ViewController> m_loadingViewController;
     std::shared_ptr<BookViewModel> m_bookInfoBookViewModel;
     std::shared_ptr<BookViewModel> m_selectedBookViewModel;

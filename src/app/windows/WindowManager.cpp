@@ -20,6 +20,10 @@
 #include "app/library/LibraryWindowHost.h"
 #include "app/reader/BookViewModel.h"
 #include "app/reader/commands/ReaderMenus.h"
+#include "app/settings/SettingsCoordinator.h"
+#include "app/settings/SettingsViewController.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/windows/SettingsWindowContent.h"
 #include "app/windows/ReaderWindowContent.h"
 #include "app/windows/BookFileImport.h"
 #include "app/windows/DocumentWindow.h"
@@ -183,7 +187,10 @@ WindowManager::WindowManager(QObject *parent) : WindowController(parent)
     connect(this, &WindowController::confirmOnApplicationCloseChanged, this, [this](bool confirm) {
         if (!m_quittingAtOnce && !m_readingSettings && m_isSignedIn && !m_shutDown)
             writeSetting(confirm, confirmOnQuitEntityName);
+        m_windowSettingsChanged.send(base::Unit {});
     });
+    // The settings window's book tabs follow the reader windows.
+    connect(this, &WindowManager::bookWindowOpened, this, [this] { openedBooksDidChange(); });
 }
 
 WindowManager::~WindowManager()
@@ -230,8 +237,7 @@ void WindowManager::buildWindowMenu()
         m_settingsAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
         const QList<QAction *> actions = app->actions();
         app->insertAction(actions.size() > 3 ? actions.at(3) : nullptr, m_settingsAction);
-        connect(m_settingsAction, &QAction::triggered, this,
-                [this] { openUtilityWindow(WindowContent::Kind::settings); });
+        connect(m_settingsAction, &QAction::triggered, this, [this] { showSettings(); });
     }
     m_windowMenu = new QMenu(tr("&Window"), bar);
     m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
@@ -471,12 +477,14 @@ void WindowManager::readSettings()
     m_openFigureViewerInNewWindow = read(openFigureViewersInNewWindowEntityName, true);
     m_openFlashcardReviewsInNewWindow = read(openFlashcardReviewsInNewWindowEntityName, false);
     updateWindowMenu();
+    m_windowSettingsChanged.send(base::Unit {});
 }
 
 void WindowManager::writeSetting(bool value, const char *key)
 {
     m_store->setBool(value, QString::fromLatin1(key));
     updateWindowMenu();
+    m_windowSettingsChanged.send(base::Unit {});
 }
 
 void WindowManager::toggleOpenBooksInNewWindow()
@@ -1360,9 +1368,12 @@ void WindowManager::closeContent(WindowContent *content)
             window->deleteLater();
         }
     }
+    const bool wasBook = content->kind() == WindowContent::Kind::book;
     content->deleteLater();
     pruneEmptyWindows();
     emit windowsChanged();
+    if (wasBook)
+        openedBooksDidChange();
 }
 
 void WindowManager::pruneEmptyWindows()
@@ -1551,7 +1562,8 @@ WindowContent *WindowManager::openUtilityWindow(WindowContent::Kind kind)
             return existing->findChild<WindowContent *>();
         }
     }
-    WindowContent *content = m_contentFactory->createUtility(kind);
+    WindowContent *content = kind == WindowContent::Kind::settings ? new SettingsWindowContent
+                                                                    : m_contentFactory->createUtility(kind);
     if (!content)
         return nullptr;
     auto *utility = new MyWindow;
@@ -1582,6 +1594,95 @@ WindowContent *WindowManager::openUtilityWindow(WindowContent::Kind kind)
     utility->activateWindow();
     content->start({});
     return content;
+}
+
+void WindowManager::showSettings()
+{
+    if (m_libraryCoordinator) {
+        m_libraryCoordinator->showSettings(allBookViewControllers(), this);
+        return;
+    }
+    if (!m_signInSettingsCoordinator)
+        m_signInSettingsCoordinator = std::make_unique<SettingsCoordinator>();
+    m_signInSettingsCoordinator->showSettings(false, false, {}, this);
+    AccessibilityAnnouncer::announce(tr("Showing Settings window"));
+}
+
+SettingsViewController *WindowManager::openSettingsWindow()
+{
+    auto *content = dynamic_cast<SettingsWindowContent *>(openUtilityWindow(WindowContent::Kind::settings));
+    return content ? content->settingsViewController() : nullptr;
+}
+
+QList<QPointer<BookViewController>> WindowManager::allBookViewControllers() const
+{
+    QList<QPointer<BookViewController>> list;
+    for (WindowContent *content : allBookContents()) {
+        auto *reader = qobject_cast<ReaderWindowContent *>(content);
+        BookViewController *controller = reader ? reader->bookViewController() : nullptr;
+        if (controller && controller->readerCoordinator())
+            list << controller;
+    }
+    return list;
+}
+
+void WindowManager::setOnOpenedBooksDidChange(std::function<void()> hook)
+{
+    m_onOpenedBooksDidChange = std::move(hook);
+}
+
+void WindowManager::openedBooksDidChange()
+{
+    if (!m_onOpenedBooksDidChange)
+        return;
+    QPointer<WindowManager> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_onOpenedBooksDidChange)
+            self->m_onOpenedBooksDidChange();
+    });
+}
+
+bool WindowManager::windowSetting(WindowSetting setting) const
+{
+    switch (setting) {
+    case WindowSetting::confirmOnQuit:
+        return confirmOnApplicationClose();
+    case WindowSetting::openBooksInNewWindow:
+        return m_openBooksInNewWindow;
+    case WindowSetting::openFigureViewersInNewWindow:
+        return m_openFigureViewerInNewWindow;
+    case WindowSetting::openFlashcardReviewsInNewWindow:
+        return m_openFlashcardReviewsInNewWindow;
+    }
+    return false;
+}
+
+void WindowManager::toggleWindowSetting(WindowSetting setting)
+{
+    switch (setting) {
+    case WindowSetting::confirmOnQuit:
+        toggleConfirmOnQuit();
+        break;
+    case WindowSetting::openBooksInNewWindow:
+        toggleOpenBooksInNewWindow();
+        break;
+    case WindowSetting::openFigureViewersInNewWindow:
+        toggleOpenFigureViewersInNewWindow();
+        break;
+    case WindowSetting::openFlashcardReviewsInNewWindow:
+        toggleOpenFlashcardReviewsInNewWindow();
+        break;
+    }
+}
+
+base::Cancellable WindowManager::observeWindowSettings(std::function<void()> changed)
+{
+    return m_windowSettingsChanged.sink([changed = std::move(changed)](const base::Unit &) { changed(); });
+}
+
+AppCoordinator *WindowManager::updateSwitchesOwner()
+{
+    return appCoordinator();
 }
 
 // ---- the last session ------------------------------------------------------
@@ -1797,6 +1898,10 @@ bool WindowManager::eventFilter(QObject *watched, QEvent *event)
         if (widget && widget->property(utilityKindProperty).toInt() == int(WindowContent::Kind::settings)
             && widget->isVisible())
             QSettings().setValue(QString::fromLatin1(settingsGeometryKey), widget->saveGeometry());
+        // A closed settings window no longer follows the reader windows.
+        if (widget && event->type() == QEvent::Hide
+            && widget->property(utilityKindProperty).toInt() == int(WindowContent::Kind::settings))
+            m_onOpenedBooksDidChange = nullptr;
     }
     return WindowController::eventFilter(watched, event);
 }

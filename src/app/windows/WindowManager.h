@@ -3,6 +3,7 @@
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/settings/SettingsWindowHost.h"
 #include "app/shell/windows/WindowController.h"
 #include "app/windows/BookHistory.h"
 #include "app/windows/OpenRequest.h"
@@ -31,6 +32,7 @@ class DocumentWindow;
 class LibraryBooks;
 class LibraryCoordinator;
 class LibraryViewModel_V2;
+class SettingsCoordinator;
 class TabHost;
 
 // The controller of the library window and of every window beside it.
@@ -42,7 +44,7 @@ class TabHost;
 // and open books and the frames of the windows, and reopens at start-up
 // what was open when the application last ended. Every request to open
 // something is one OpenRequest through open(). GUI thread only.
-class WindowManager : public WindowController
+class WindowManager : public WindowController, public SettingsWindowHost
 {
     Q_OBJECT
 
@@ -141,6 +143,18 @@ public:
     QCoro::Task<> closeFlashcardReview(QString fqid);
     // Settings, About and the read-aloud bar: one window each.
     WindowContent *openUtilityWindow(WindowContent::Kind kind);
+    // The Settings command: through the library while signed in, else with
+    // the general tab alone.
+    void showSettings();
+
+    // The settings window's view of this controller.
+    SettingsViewController *openSettingsWindow() override;
+    QList<QPointer<BookViewController>> allBookViewControllers() const override;
+    void setOnOpenedBooksDidChange(std::function<void()> hook) override;
+    bool windowSetting(WindowSetting setting) const override;
+    void toggleWindowSetting(WindowSetting setting) override;
+    base::Cancellable observeWindowSettings(std::function<void()> changed) override;
+    AppCoordinator *updateSwitchesOwner() override;
 
     // The last session.
     QCoro::Task<> reopenBooks();
@@ -192,6 +206,7 @@ private:
     void updateWindowMenu();
     void readSettings();
     void writeSetting(bool value, const char *key);
+    void openedBooksDidChange();
     QCoro::Task<> openBookRequest(OpenRequest request);
     QCoro::Task<> importFiles(QStringList paths);
     void postSideLoading(const QStringList &bookIds, const QStringList &failedNames, const QStringList &texts);
@@ -221,6 +236,10 @@ private:
     Dependency<AnalyticsClient> m_analytics;
     std::shared_ptr<WindowContentFactory> m_contentFactory;
     ScreenFactory m_signInScreenFactory;
+    // The settings window before sign-in (the library has its own).
+    std::unique_ptr<SettingsCoordinator> m_signInSettingsCoordinator;
+    std::function<void()> m_onOpenedBooksDidChange;
+    base::PassthroughSubject<base::Unit> m_windowSettingsChanged;
     TabHost *m_libraryTabs = nullptr;
     QList<QPointer<DocumentWindow>> m_documentWindows;
     QList<QPointer<QWidget>> m_utilityWindows;
