@@ -4,6 +4,7 @@
 #include "app/reader/BookViewController.h"
 #include "app/reader/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
+#include "app/reader/ReaderViewModel.h"
 #include "app/reader/display/BookSettingsViewController.h"
 #include "app/settings/GeneralSettingsViewController.h"
 #include "app/settings/SettingsViewController.h"
@@ -16,9 +17,11 @@ namespace pagemoor {
 
 BookTabCollaborators bookTabCollaborators(BookViewController *bookViewController)
 {
-    // The reader has neither collaborator to hand over yet.
-    Q_UNUSED(bookViewController);
-    return {};
+    ReaderCoordinator *reader = bookViewController ? bookViewController->readerCoordinator() : nullptr;
+    if (!reader)
+        return {};
+    ReaderViewModel *readerViewModel = reader->readerViewModel();
+    return { reader->highlightersCoordinator(), readerViewModel ? readerViewModel->readAloudViewModel() : nullptr };
 }
 
 SettingsCoordinator::SettingsCoordinator(QObject *parent) : QObject(parent) { }
