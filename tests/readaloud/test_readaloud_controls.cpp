@@ -2,11 +2,11 @@
 // pop-ups' menus (headings with flags, quality suffixes, the selection and
 // the device-voice fallback) and the speed slider (clamping, published
 // values, keys).
-#include "support/TestArtifacts.h"
 #include "app/controls/buttons/BasicPopupButton.h"
 #include "app/readaloud/ReadAloudSlider.h"
 #include "app/readaloud/ReadAloudViewModel.h"
 #include "app/readaloud/VoiceMenuBuilders.h"
+#include "support/TestArtifacts.h"
 
 #include <QStandardItemModel>
 #include <QTest>
@@ -42,7 +42,8 @@ bool isEnabled(const QComboBox &popUp, int index)
 
 bool isSeparator(const QComboBox &popUp, int index)
 {
-    return popUp.itemData(index, Qt::AccessibleDescriptionRole).toString() == QLatin1String("separator");
+    return popUp.itemData(index, Qt::AccessibleDescriptionRole).toString()
+        == QLatin1String("separator");
 }
 
 const QList<VoiceListSection> sections = {
@@ -56,20 +57,33 @@ const QList<VoiceListSection> sections = {
 
 TEST(ReadAloudControls, FlagsAndSpeedTexts)
 {
-    const struct { const char *code; std::optional<QString> flag; } flags[] = {
-        { "en-US", flag("US") }, { "fr", flag("FR") },  { "en", flag("EN") },   { "pt-br", flag("BR") },
-        { "zh-Hant-TW", {} },    { "es-419", {} },      { "yue", {} },          { "", {} },
+    const struct
+    {
+        const char *code;
+        std::optional<QString> flag;
+    } flags[] = {
+        { "en-US", flag("US") }, { "fr", flag("FR") }, { "en", flag("EN") },
+        { "pt-br", flag("BR") }, { "zh-Hant-TW", {} }, { "es-419", {} },
+        { "yue", {} },           { "", {} },
     };
     for (const auto &entry : flags)
         EXPECT_EQ(flagEmoji(QString::fromLatin1(entry.code)), entry.flag) << entry.code;
 
-    const struct { const char *code; const char *name; } names[] = {
-        { "en-US", "English (United States)" }, { "en-GB", "English (United Kingdom)" }, { "fr", "French" },
+    const struct
+    {
+        const char *code;
+        const char *name;
+    } names[] = {
+        { "en-US", "English (United States)" },
+        { "en-GB", "English (United Kingdom)" },
+        { "fr", "French" },
         { "zh-Hant-TW", "Chinese (Taiwan)" },
     };
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     for (const auto &entry : names)
-        EXPECT_EQ(languageDisplayName(QString::fromLatin1(entry.code)), QString::fromLatin1(entry.name)) << entry.code;
+        EXPECT_EQ(languageDisplayName(QString::fromLatin1(entry.code)),
+                  QString::fromLatin1(entry.name))
+            << entry.code;
     EXPECT_EQ(formatReadingSpeed(1.5), QStringLiteral("1.5x"));
     EXPECT_EQ(formatReadingSpeed(2), QStringLiteral("2.0x"));
     EXPECT_EQ(formatReadingSpeed(0.75), QStringLiteral("0.8x"));
@@ -83,7 +97,12 @@ TEST(ReadAloudControls, VoiceMenusHaveHeadingsSeparatorsAndQualities)
     BasicPopupButton popUp;
     populateDeviceVoiceMenu(sections, &model, &popUp);
 
-    const struct { QString text; bool enabled; bool separator; } items[] = {
+    const struct
+    {
+        QString text;
+        bool enabled;
+        bool separator;
+    } items[] = {
         { flag("US") + QStringLiteral(" English (United States)"), false, false },
         { QStringLiteral("Samantha (Premium)"), true, false },
         { QStringLiteral("Alex"), true, false },
@@ -117,17 +136,20 @@ TEST(ReadAloudControls, VoiceMenusHaveHeadingsSeparatorsAndQualities)
 
 TEST(ReadAloudControls, AMissingVoiceFallsBackToTheFirstVoice)
 {
-    const struct {
+    const struct
+    {
         const char *name;
         bool ai;
         QList<VoiceListSection> sections;
         bool preferAI;
-        const char *selected;       // the item selected afterwards, empty for none
-        const char *readingVoice;   // the model's device voice afterwards
+        const char *selected; // the item selected afterwards, empty for none
+        const char *readingVoice; // the model's device voice afterwards
         bool preferAIAfter;
     } cases[] = {
-        { "device, gone, device voices", false, sections, false, "Samantha (Premium)", "synth.samantha", false },
-        { "device, gone, AI preferred", false, sections, true, "Samantha (Premium)", "synth.gone", true },
+        { "device, gone, device voices", false, sections, false, "Samantha (Premium)",
+          "synth.samantha", false },
+        { "device, gone, AI preferred", false, sections, true, "Samantha (Premium)", "synth.gone",
+          true },
         { "AI, gone", true, sections, false, "Samantha (Premium)", "synth.gone", false },
         { "device, empty list", false, {}, false, "", "synth.gone", false },
     };
@@ -164,10 +186,15 @@ struct SpeedSlider
         slider->setMaxValue(4.15);
         slider->setDoubleValue(1.0);
         slider->setupSlider();
-        QObject::connect(slider, &ReadAloudSlider::sliderAction, slider, &ReadAloudSlider::sliderValueChanged);
-        slider->scrubberValue.publisher().dropFirst().sink([this](float value) { published.append(value); })
+        QObject::connect(slider, &ReadAloudSlider::sliderAction, slider,
+                         &ReadAloudSlider::sliderValueChanged);
+        slider->scrubberValue.publisher()
+            .dropFirst()
+            .sink([this](float value) { published.append(value); })
             .store(subscriptions);
-        slider->didEndDragging.publisher().sink([this](const base::Unit &) { ++ends; }).store(subscriptions);
+        slider->didEndDragging.publisher()
+            .sink([this](const base::Unit &) { ++ends; })
+            .store(subscriptions);
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
         slider->setFocus();
@@ -186,7 +213,11 @@ TEST(ReadAloudControls, TheSpeedSliderClampsDragsAndKeySteps)
     SpeedSlider speed;
     ReadAloudSlider *slider = speed.slider;
     // Dragged past either end, the value stops at 0.5 and 4.0 though the track goes on.
-    const struct { int x; float clamped; } drags[] = { { 1, 0.5f }, { 299, 4.0f } };
+    const struct
+    {
+        int x;
+        float clamped;
+    } drags[] = { { 1, 0.5f }, { 299, 4.0f } };
     for (const auto &drag : drags) {
         speed.published.clear();
         speed.ends = 0;
@@ -201,7 +232,13 @@ TEST(ReadAloudControls, TheSpeedSliderClampsDragsAndKeySteps)
     speed.window.grab().save(testsupport::artifactPath(QStringLiteral("speed-slider.png")));
 
     // A key step publishes the stepped value, then the action clamps it.
-    const struct { double from; Qt::Key key; float stepped; float clamped; } steps[] = {
+    const struct
+    {
+        double from;
+        Qt::Key key;
+        float stepped;
+        float clamped;
+    } steps[] = {
         { 3.95, Qt::Key_Right, 4.05f, 4.0f },
         { 0.5, Qt::Key_Left, 0.4f, 0.5f },
         { 1.0, Qt::Key_Right, 1.1f, 1.1f },

@@ -27,10 +27,10 @@
 #include <QScrollArea>
 
 using namespace readertest;
-using testsupport::EpubSection;
-using testsupport::EpubWriter;
 using tessellor::QNCloudSpeechStatusEnum;
 using tessellor::QNSpeechVoice;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
 
 namespace {
 
@@ -57,7 +57,8 @@ std::shared_ptr<tessellor::Book> bookOf(ReaderSession &session, Kind kind)
     if (kind == Kind::pdf) {
         testsupport::PdfWriter pdf;
         pdf.setPageCount(4);
-        return session.book(QStringLiteral("atlas"), pdf.toByteArray(), tessellor::QNContentKind::pdf);
+        return session.book(QStringLiteral("atlas"), pdf.toByteArray(),
+                            tessellor::QNContentKind::pdf);
     }
     if (kind != Kind::sideLoaded)
         return session.book(QStringLiteral("orchard"), epubBytes(kind == Kind::fixedLayout));
@@ -84,7 +85,8 @@ struct OpenTab
         EXPECT_TRUE(openAndWait(session, &model, reader));
         preferences = reader.coordinator->preferencesCoordinator();
         readerViewModel = reader.coordinator->readerViewModel();
-        highlighters = std::make_unique<HighlightersCoordinator>(reader.engine, kind != Kind::sideLoaded);
+        highlighters
+            = std::make_unique<HighlightersCoordinator>(reader.engine, kind != Kind::sideLoaded);
         readerViewModel->bindFastHighlighting(highlighters->fastHighlightingIsOn.publisher());
         window.setWindowTitle(QStringLiteral("Settings"));
         window.setGeometry(1000, 40, 520, 900);
@@ -146,12 +148,14 @@ void dragTo(ReadAloudSlider *slider, int x)
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(x, knob.y()));
 }
 
-QList<VoiceListSection> voices(const char *language, std::initializer_list<const char *> names, int quality = 0)
+QList<VoiceListSection> voices(const char *language, std::initializer_list<const char *> names,
+                               int quality = 0)
 {
     VoiceListSection section { QString::fromLatin1(language), {} };
     for (const char *name : names)
-        section.voices.append(QNSpeechVoice { QStringLiteral("synth"), QString::fromLatin1(name).toLower(),
-                                              QString::fromLatin1(name), section.language, quality });
+        section.voices.append(
+            QNSpeechVoice { QStringLiteral("synth"), QString::fromLatin1(name).toLower(),
+                            QString::fromLatin1(name), section.language, quality });
     return { section };
 }
 
@@ -159,7 +163,11 @@ QList<VoiceListSection> voices(const char *language, std::initializer_list<const
 
 TEST(ReaderBookSettings, EachKindOfBookShowsItsRowsStackedFromTheTop)
 {
-    struct Row { const char *name; QWidget *(*of)(BookSettingsViewController &); };
+    struct Row
+    {
+        const char *name;
+        QWidget *(*of)(BookSettingsViewController &);
+    };
     const Row rows[] = {
         { "fastHighlight", [](auto &t) -> QWidget * { return t.fastHighlightCheckbox(); } },
         { "scrolling", [](auto &t) -> QWidget * { return t.scrollingCheckbox(); } },
@@ -171,11 +179,18 @@ TEST(ReaderBookSettings, EachKindOfBookShowsItsRowsStackedFromTheTop)
         { "reset", [](auto &t) -> QWidget * { return t.resetButton(); } },
         { "simplified", [](auto &t) -> QWidget * { return t.simplifiedCheckbox(); } },
     };
-    const struct { Kind kind; const char *name; const char *shown; } cases[] = {
-        { Kind::reflowable, "epub", "fastHighlight scrolling doublePage zoom textSize font reset simplified" },
+    const struct
+    {
+        Kind kind;
+        const char *name;
+        const char *shown;
+    } cases[] = {
+        { Kind::reflowable, "epub",
+          "fastHighlight scrolling doublePage zoom textSize font reset simplified" },
         { Kind::fixedLayout, "fixed-epub", "fastHighlight doublePage fitWidth zoom simplified" },
         { Kind::pdf, "pdf", "fastHighlight scrolling doublePage fitWidth zoom" },
-        { Kind::sideLoaded, "side-loaded", "scrolling doublePage zoom textSize font reset simplified" },
+        { Kind::sideLoaded, "side-loaded",
+          "scrolling doublePage zoom textSize font reset simplified" },
     };
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -183,18 +198,22 @@ TEST(ReaderBookSettings, EachKindOfBookShowsItsRowsStackedFromTheTop)
         auto &tab = open.tab;
         const QStringList shown = QString::fromLatin1(entry.shown).split(QLatin1Char(' '));
         for (const Row &row : rows)
-            EXPECT_EQ(row.of(tab)->isVisible(), shown.contains(QLatin1String(row.name))) << row.name;
+            EXPECT_EQ(row.of(tab)->isVisible(), shown.contains(QLatin1String(row.name)))
+                << row.name;
         EXPECT_EQ(tab.fitHeightRadio()->isVisible(), shown.contains(QStringLiteral("fitWidth")));
-        EXPECT_EQ(tab.epubOptionsDividerLine()->isVisible(), shown.contains(QStringLiteral("font")));
+        EXPECT_EQ(tab.epubOptionsDividerLine()->isVisible(),
+                  shown.contains(QStringLiteral("font")));
         EXPECT_TRUE(tab.readingSpeedSlider()->isVisible());
         EXPECT_FALSE(tab.drillwiseDividerLine()->isVisible());
 
         // The first row after the favourite stands at 36.
         QList<QWidget *> visible;
-        for (QWidget *child : tab.view()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        for (QWidget *child :
+             tab.view()->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
             if (child->isVisible() && child != tab.favoriteCheckbox())
                 visible.append(child);
-        std::sort(visible.begin(), visible.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+        std::sort(visible.begin(), visible.end(),
+                  [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
         ASSERT_FALSE(visible.isEmpty());
         EXPECT_EQ(visible.first()->y(), 36) << qPrintable(visible.first()->objectName());
         // The content height ends 12 below the last row: its gap and the final 6.
@@ -214,12 +233,13 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
     auto *engine = open.reader.engine;
     auto *preferences = open.preferences;
     NotificationCenter center;
-    DependencyScope scope([&](DependencyValues &values) { values.set<NotificationCenterKey>(&center); });
+    DependencyScope scope(
+        [&](DependencyValues &values) { values.set<NotificationCenterKey>(&center); });
     QStringList favourites;
     base::CancellableSet subscriptions;
-    notificationsOf(&center, notification::addBookToFavorites).sink([&](const QVariant &id) {
-        favourites.append(id.toString());
-    }).store(subscriptions);
+    notificationsOf(&center, notification::addBookToFavorites)
+        .sink([&](const QVariant &id) { favourites.append(id.toString()); })
+        .store(subscriptions);
 
     // Checkboxes: each through its owner.
     click(tab.favoriteCheckbox());
@@ -236,11 +256,16 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->continuousScroll(); }, engineWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.doublePageCheckbox()->isEnabled(); }));
     click(tab.doublePageCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->isViewPaginated(); }, engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return engine->contentControls()->isViewPaginated(); }, engineWait));
     EXPECT_TRUE(preferences->doublePage.value());
 
     // Text size: the slider's values as levels, then a click on the track sends the level.
-    const struct { double value; int level; } levels[] = { { 1.49, 1 }, { 1.5, 2 }, { 5.5, 6 }, { 10.1, 10 }, { 10.2, 11 } };
+    const struct
+    {
+        double value;
+        int level;
+    } levels[] = { { 1.49, 1 }, { 1.5, 2 }, { 5.5, 6 }, { 10.1, 10 }, { 10.2, 11 } };
     for (const auto &entry : levels)
         EXPECT_EQ(tab.textSizeLevel(entry.value), entry.level) << entry.value;
     ReadAloudSlider *size = tab.textSizeSlider();
@@ -250,7 +275,8 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
     EXPECT_DOUBLE_EQ(size->doubleValue(), 7.0);
     // Changed in the Reader Preferences' content controls, the tab's slider follows.
     QWidget *readerWindow = open.session.windows->readerWindow.get();
-    preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, readerWindow, nullptr);
+    preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, readerWindow,
+                                       nullptr);
     QSlider *paneSlider = preferences->contentControlsVC()->textSizeSlider();
     ASSERT_TRUE(QTest::qWaitFor([&] { return paneSlider->isVisible(); }, engineWait));
     paneSlider->setFocus();
@@ -260,29 +286,38 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
 
     // Pop-ups.
     choose(tab.marginDropdown(), QStringLiteral("Large Margin"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getPageMargin() == 5.0f; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getPageMargin() == 5.0f; },
+                                engineWait));
     choose(tab.lineHeightDropdown(), QStringLiteral("Medium Line Height"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getLineHeight() == 1.5f; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getLineHeight() == 1.5f; },
+                                engineWait));
     EXPECT_EQ(tab.marginDropdown()->count(), 3) << "the placeholder goes once a margin is known";
     choose(tab.fontPopUp(), QStringLiteral("Monospace"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getFont() == 5; }, engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return engine->contentControls()->getFont() == 5; }, engineWait));
     EXPECT_EQ(tab.fontPopUp()->toolTip(), QStringLiteral("Font Monospace selected"));
     choose(tab.pageBackgroundDropdown(), QStringLiteral("Sepia"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getMode() == 2; }, engineWait));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return engine->contentControls()->getMode() == 2; }, engineWait));
     open.screenshot(QStringLiteral("epub-changed"));
 
     // Reset to the publisher's format: the margin goes back, and the tab's menu with it; a
     // second after the press a screen reader hears it.
     QElapsedTimer sinceReset;
-    preferences->resetToDefault.publisher().sink([&](const base::Unit &) { sinceReset.start(); }).store(subscriptions);
+    preferences->resetToDefault.publisher()
+        .sink([&](const base::Unit &) { sinceReset.start(); })
+        .store(subscriptions);
     click(tab.resetButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getPageMargin() != 5.0f; }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.marginDropdown()->currentText() != QStringLiteral("Large Margin"); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getPageMargin() != 5.0f; },
+                                engineWait));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tab.marginDropdown()->currentText() != QStringLiteral("Large Margin"); }));
     const QString resetText = QStringLiteral("Reset to publisher format");
     auto announced = [&] {
         for (QWidget *window : QApplication::topLevelWidgets())
             for (QLabel *label : window->findChildren<QLabel *>())
-                if (label->objectName() == QLatin1String("accessibilityLiveRegion") && label->text() == resetText)
+                if (label->objectName() == QLatin1String("accessibilityLiveRegion")
+                    && label->text() == resetText)
                     return true;
         return false;
     };
@@ -301,17 +336,20 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     click(tab.fitWidthRadio());
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isFitToWidth(); }, engineWait));
     EXPECT_EQ(state->getFitWidth(), std::optional<bool>(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.fitWidthRadio()->isOn() && !tab.zoomRadio()->isOn(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return tab.fitWidthRadio()->isOn() && !tab.zoomRadio()->isOn(); }));
     click(tab.fitHeightRadio());
     ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isFitToHeight(); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.fitHeightRadio()->isOn() && !tab.fitWidthRadio()->isOn(); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tab.fitHeightRadio()->isOn() && !tab.fitWidthRadio()->isOn(); }));
 
     // Dragging the zoom slider turns zoom on at once and scales the page.
     ReadAloudSlider *zoom = tab.zoomSlider();
     const double target = (zoom->minValue() + zoom->maxValue()) / 2;
     dragTo(zoom, xOf(zoom, target));
     EXPECT_TRUE(tab.zoomRadio()->isOn());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(engine->scale() - target) < 0.05; }, engineWait))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return std::abs(engine->scale() - target) < 0.05; }, engineWait))
         << engine->scale() << " " << target;
     EXPECT_FALSE(engine->isFitToHeight());
     EXPECT_NEAR(state->getScale().value_or(0), target, 0.05);
@@ -323,16 +361,20 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     ASSERT_TRUE(QTest::qWaitFor([&] { return paneZoom->isVisible(); }, engineWait));
     paneZoom->setFocus();
     QTest::keyClick(paneZoom, Qt::Key_Home);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(zoom->doubleValue() - zoom->minValue()) < 0.01; }, engineWait))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return std::abs(zoom->doubleValue() - zoom->minValue()) < 0.01; }, engineWait))
         << zoom->doubleValue();
     open.screenshot(QStringLiteral("pdf-zoomed"));
 
-    // Right to left: the slider shows the mirror of the scale, and the zoom radio applies the scale itself.
+    // Right to left: the slider shows the mirror of the scale, and the zoom radio applies the scale
+    // itself.
     QApplication::setLayoutDirection(Qt::RightToLeft);
     BookSettingsViewController mirrored;
-    mirrored.populate(open.reader.controller, open.preferences, open.highlighters.get(), &open.readAloud);
+    mirrored.populate(open.reader.controller, open.preferences, open.highlighters.get(),
+                      &open.readAloud);
     const double scale = engine->scale();
-    EXPECT_NEAR(mirrored.zoomSlider()->doubleValue(), zoom->minValue() + zoom->maxValue() - scale, 0.01);
+    EXPECT_NEAR(mirrored.zoomSlider()->doubleValue(), zoom->minValue() + zoom->maxValue() - scale,
+                0.01);
     QWidget rtlWindow;
     mirrored.view()->setParent(&rtlWindow);
     rtlWindow.show();
@@ -340,7 +382,9 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     if (exposed) {
         state->setScale(std::nullopt);
         click(mirrored.zoomRadio());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return state->getScale().has_value() && std::abs(*state->getScale() - scale) < 0.01; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return state->getScale().has_value() && std::abs(*state->getScale() - scale) < 0.01;
+        }));
     }
     QApplication::setLayoutDirection(Qt::LeftToRight);
     ASSERT_TRUE(exposed);
@@ -357,36 +401,45 @@ TEST(ReaderBookSettings, TheReadAloudRowsFollowTheModelAndTheCloudSpeechStatus)
     model.voiceList = voices("en-US", { "Samantha", "Alex" });
     model.aiVoiceList = voices("en-US", { "Ava" }, 3);
 
-    const struct {
+    const struct
+    {
         QNCloudSpeechStatusEnum status;
-        const char *image;   // "star", "offline" or "none"
+        const char *image; // "star", "offline" or "none"
         bool offered;
         bool info;
     } statuses[] = {
-        { QNCloudSpeechStatusEnum(0), "star", true, false },  { QNCloudSpeechStatusEnum(5), "star", true, false },
-        { QNCloudSpeechStatusEnum(6), "star", true, false },  { QNCloudSpeechStatusEnum(1), "offline", false, false },
-        { QNCloudSpeechStatusEnum(2), "none", false, true },  { QNCloudSpeechStatusEnum(3), "none", false, true },
-        { QNCloudSpeechStatusEnum(4), "none", false, false }, { QNCloudSpeechStatusEnum(7), "none", false, false },
+        { QNCloudSpeechStatusEnum(0), "star", true, false },
+        { QNCloudSpeechStatusEnum(5), "star", true, false },
+        { QNCloudSpeechStatusEnum(6), "star", true, false },
+        { QNCloudSpeechStatusEnum(1), "offline", false, false },
+        { QNCloudSpeechStatusEnum(2), "none", false, true },
+        { QNCloudSpeechStatusEnum(3), "none", false, true },
+        { QNCloudSpeechStatusEnum(4), "none", false, false },
+        { QNCloudSpeechStatusEnum(7), "none", false, false },
     };
     for (const auto &entry : statuses) {
         const int raw = int(entry.status);
         model.cloudSpeechStatus = entry.status;
         EXPECT_EQ(tab.cloudSpeechStatus(), raw);
         const auto &image = tab.aiVoicesButton()->trailingImage;
-        const std::string shown = !image ? "none" : *image == tab.starImage() ? "star"
-            : *image == tab.offlineImage()                                   ? "offline"
-                                                                             : "other";
+        const std::string shown = !image   ? "none"
+            : *image == tab.starImage()    ? "star"
+            : *image == tab.offlineImage() ? "offline"
+                                           : "other";
         EXPECT_EQ(shown, entry.image) << raw;
         EXPECT_TRUE(tab.aiVoicesButton()->isVisible()) << raw;
         EXPECT_EQ(tab.aiVoicesButton()->isEnabled(), entry.offered) << raw;
-        EXPECT_EQ(tab.aiPopup()->isEnabled(), false) << raw << ": device voices speak until the model prefers AI";
+        EXPECT_EQ(tab.aiPopup()->isEnabled(), false)
+            << raw << ": device voices speak until the model prefers AI";
         EXPECT_EQ(tab.aiPopup()->currentText(),
-                  entry.offered ? QStringLiteral("Ava (AI Enhanced)") : QStringLiteral("Not Available"))
+                  entry.offered ? QStringLiteral("Ava (AI Enhanced)")
+                                : QStringLiteral("Not Available"))
             << raw;
         EXPECT_EQ(tab.infoButton()->isVisible(), entry.info) << raw;
         EXPECT_TRUE(tab.deviceVoicesButton()->isOn()) << raw;
         if (entry.info) {
-            EXPECT_EQ(tab.infoButton()->x(), 20 + tab.aiVoicesButton()->sizeHint().width() + 30) << raw;
+            EXPECT_EQ(tab.infoButton()->x(), 20 + tab.aiVoicesButton()->sizeHint().width() + 30)
+                << raw;
         }
     }
 
@@ -394,8 +447,10 @@ TEST(ReaderBookSettings, TheReadAloudRowsFollowTheModelAndTheCloudSpeechStatus)
     model.cloudSpeechStatus = QNCloudSpeechStatusEnum(2);
     open.screenshot(QStringLiteral("read-aloud-not-allowed"));
     click(tab.infoButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.noArrowTooltipVC() && tab.noArrowTooltipVC()->isShown(); }));
-    EXPECT_EQ(tab.noArrowTooltipVC()->titleTextField()->text(), QStringLiteral("Feature Not Available."));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return tab.noArrowTooltipVC() && tab.noArrowTooltipVC()->isShown(); }));
+    EXPECT_EQ(tab.noArrowTooltipVC()->titleTextField()->text(),
+              QStringLiteral("Feature Not Available."));
     EXPECT_EQ(tab.noArrowTooltipVC()->descriptionTextField()->text(),
               QStringLiteral("This title does not allow for AI-enhanced voices."));
     tab.noArrowTooltipVC()->closeTooltip();
@@ -445,7 +500,11 @@ TEST(ReaderBookSettings, TheReadAloudRowsFollowTheModelAndTheCloudSpeechStatus)
     ReadAloudSlider *speed = tab.readingSpeedSlider();
     EXPECT_DOUBLE_EQ(speed->minValue(), 0.4);
     EXPECT_DOUBLE_EQ(speed->maxValue(), 4.15);
-    const struct { int x; double speed; } drags[] = { { 0, 0.5 }, { speed->width() - 1, 4.0 } };
+    const struct
+    {
+        int x;
+        double speed;
+    } drags[] = { { 0, 0.5 }, { speed->width() - 1, 4.0 } };
     for (const auto &drag : drags) {
         dragTo(speed, drag.x);
         EXPECT_NEAR(model.readingSpeed.value(), drag.speed, 1e-6) << drag.x;
@@ -469,7 +528,8 @@ TEST(ReaderBookSettings, ThePracticeQuestionSwitches)
     EXPECT_FALSE(tab.showDrillwiseQuestionsCheckbox()->isVisible());
     const double withoutQuestions = tab.constraintValue();
     open.reader.panels->setHasDrillwise(true);
-    tab.populate(open.reader.controller, open.preferences, open.highlighters.get(), &open.readAloud);
+    tab.populate(open.reader.controller, open.preferences, open.highlighters.get(),
+                 &open.readAloud);
     ASSERT_TRUE(tab.showDrillwiseQuestionsCheckbox()->isVisible());
     EXPECT_TRUE(tab.showDrillwiseNudgeCheckbox()->isVisible());
     EXPECT_GT(tab.constraintValue(), withoutQuestions);

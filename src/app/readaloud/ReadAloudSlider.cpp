@@ -63,8 +63,8 @@ void ReadAloudSlider::setupSlider()
 {
     // The style fields are the drawing's own (useCustomStyle, shouldShowTooltip).
     setTracking(true);
-    setColors(useCustomStyle ? PaletteColors::theme4A() : PaletteColors::theme6A(), PaletteColors::sliderEmpty(),
-              PaletteColors::theme9A());
+    setColors(useCustomStyle ? PaletteColors::theme4A() : PaletteColors::theme6A(),
+              PaletteColors::sliderEmpty(), PaletteColors::theme9A());
 }
 
 void ReadAloudSlider::sliderValueChanged()
@@ -103,7 +103,8 @@ void ReadAloudSlider::updateTooltip()
     if (!shouldShowTooltip)
         return;
     readingSpeedTooltip = valueToTooltipMethod ? valueToTooltipMethod(doubleValue()) : QString();
-    setTooltipValue(readingSpeedTooltip.isEmpty() ? std::nullopt : std::optional<QString>(readingSpeedTooltip));
+    setTooltipValue(readingSpeedTooltip.isEmpty() ? std::nullopt
+                                                  : std::optional<QString>(readingSpeedTooltip));
 }
 
 void ReadAloudSlider::publishValue()

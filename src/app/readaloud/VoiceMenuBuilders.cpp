@@ -33,7 +33,8 @@ void addHeading(QComboBox *popUp, const QString &languageCode)
 }
 
 // The index of the first voice item that `matches`, or -1.
-int firstVoiceItem(const QComboBox *popUp, const std::function<bool(const tessellor::QNSpeechVoice &)> &matches)
+int firstVoiceItem(const QComboBox *popUp,
+                   const std::function<bool(const tessellor::QNSpeechVoice &)> &matches)
 {
     for (int i = 0; i < popUp->count(); ++i)
         if (const auto voice = voiceOfItem(popUp, i); voice && matches(*voice))
@@ -45,7 +46,8 @@ int firstVoiceItem(const QComboBox *popUp, const std::function<bool(const tessel
 // selected when it was not a match.
 std::optional<tessellor::QNSpeechVoice> selectVoiceItem(const QString &identifier, QComboBox *popUp)
 {
-    const int match = firstVoiceItem(popUp, [&](const auto &voice) { return voice.identifier() == identifier; });
+    const int match = firstVoiceItem(
+        popUp, [&](const auto &voice) { return voice.identifier() == identifier; });
     if (match >= 0) {
         popUp->setCurrentIndex(match);
         return std::nullopt;
@@ -88,11 +90,13 @@ QString languageDisplayName(const QString &languageCode)
     if (locale.language() == QLocale::C || languageCode.isEmpty())
         return languageCode;
     QString name = QLocale::languageToString(locale.language());
-    // A region only when the tag names one (the last subtag after the language, two letters or three digits).
+    // A region only when the tag names one (the last subtag after the language, two letters or
+    // three digits).
     const QStringList parts = languageCode.split(QLatin1Char('-'), Qt::SkipEmptyParts);
     if (parts.size() >= 2) {
         const QString last = parts.last();
-        const bool regionTag = (last.size() == 2 && last.at(0).isLetter()) || (last.size() == 3 && last.at(0).isDigit());
+        const bool regionTag = (last.size() == 2 && last.at(0).isLetter())
+            || (last.size() == 3 && last.at(0).isDigit());
         if (regionTag && locale.territory() != QLocale::AnyTerritory)
             name += QStringLiteral(" (%1)").arg(QLocale::territoryToString(locale.territory()));
     }
@@ -122,8 +126,9 @@ std::optional<tessellor::QNSpeechVoice> voiceOfItem(const QComboBox *popUp, int 
     return data.value<tessellor::QNSpeechVoice>();
 }
 
-void populateVoiceMenu(const QList<VoiceListSection> &sections, ReadAloudViewModel *readAloudViewModel,
-                       QComboBox *popUp, const std::function<QString(const ReadAloudViewModel &)> &selectedVoice,
+void populateVoiceMenu(const QList<VoiceListSection> &sections,
+                       ReadAloudViewModel *readAloudViewModel, QComboBox *popUp,
+                       const std::function<QString(const ReadAloudViewModel &)> &selectedVoice,
                        const VoiceSelectionRule &select)
 {
     if (!popUp)
@@ -143,7 +148,8 @@ void populateVoiceMenu(const QList<VoiceListSection> &sections, ReadAloudViewMod
     select(selectedVoice(*readAloudViewModel), readAloudViewModel, popUp);
 }
 
-void selectDeviceVoiceItem(const QString &identifier, ReadAloudViewModel *readAloudViewModel, QComboBox *popUp)
+void selectDeviceVoiceItem(const QString &identifier, ReadAloudViewModel *readAloudViewModel,
+                           QComboBox *popUp)
 {
     const auto adopted = selectVoiceItem(identifier, popUp);
     if (!adopted || !readAloudViewModel || readAloudViewModel->preferAIReadingVoice.value())
@@ -157,19 +163,21 @@ void selectAIVoiceItem(const QString &identifier, ReadAloudViewModel *, QComboBo
     selectVoiceItem(identifier, popUp);
 }
 
-void populateDeviceVoiceMenu(const QList<VoiceListSection> &sections, ReadAloudViewModel *readAloudViewModel,
-                             QComboBox *popUp)
+void populateDeviceVoiceMenu(const QList<VoiceListSection> &sections,
+                             ReadAloudViewModel *readAloudViewModel, QComboBox *popUp)
 {
     populateVoiceMenu(
-        sections, readAloudViewModel, popUp, [](const ReadAloudViewModel &model) { return model.readingVoice.value(); },
+        sections, readAloudViewModel, popUp,
+        [](const ReadAloudViewModel &model) { return model.readingVoice.value(); },
         selectDeviceVoiceItem);
 }
 
-void populateAIVoiceMenu(const QList<VoiceListSection> &sections, ReadAloudViewModel *readAloudViewModel,
-                         QComboBox *popUp)
+void populateAIVoiceMenu(const QList<VoiceListSection> &sections,
+                         ReadAloudViewModel *readAloudViewModel, QComboBox *popUp)
 {
     populateVoiceMenu(
-        sections, readAloudViewModel, popUp, [](const ReadAloudViewModel &model) { return model.aiReadingVoice.value(); },
+        sections, readAloudViewModel, popUp,
+        [](const ReadAloudViewModel &model) { return model.aiReadingVoice.value(); },
         selectAIVoiceItem);
 }
 

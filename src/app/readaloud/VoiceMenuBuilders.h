@@ -39,20 +39,23 @@ std::optional<tessellor::QNSpeechVoice> voiceOfItem(const QComboBox *popUp, int 
 // Fills `popUp` with the device voices and selects the model's readingVoice;
 // when the menu lacks it, selects the first voice and, unless the model
 // prefers AI voices, makes that voice the model's device voice.
-void populateDeviceVoiceMenu(const QList<VoiceListSection> &sections, ReadAloudViewModel *readAloudViewModel,
-                             QComboBox *popUp);
+void populateDeviceVoiceMenu(const QList<VoiceListSection> &sections,
+                             ReadAloudViewModel *readAloudViewModel, QComboBox *popUp);
 // Fills `popUp` with the AI-enhanced voices and selects the model's
 // aiReadingVoice, else the first voice (the model is left as it is).
-void populateAIVoiceMenu(const QList<VoiceListSection> &sections, ReadAloudViewModel *readAloudViewModel,
-                         QComboBox *popUp);
+void populateAIVoiceMenu(const QList<VoiceListSection> &sections,
+                         ReadAloudViewModel *readAloudViewModel, QComboBox *popUp);
 
 // The shared body: `selectedVoice` reads the identifier to select from the
 // model, `select` is the selection rule.
 using VoiceSelectionRule = std::function<void(const QString &, ReadAloudViewModel *, QComboBox *)>;
-void populateVoiceMenu(const QList<VoiceListSection> &sections, ReadAloudViewModel *readAloudViewModel,
-                       QComboBox *popUp, const std::function<QString(const ReadAloudViewModel &)> &selectedVoice,
+void populateVoiceMenu(const QList<VoiceListSection> &sections,
+                       ReadAloudViewModel *readAloudViewModel, QComboBox *popUp,
+                       const std::function<QString(const ReadAloudViewModel &)> &selectedVoice,
                        const VoiceSelectionRule &select);
-void selectDeviceVoiceItem(const QString &identifier, ReadAloudViewModel *readAloudViewModel, QComboBox *popUp);
-void selectAIVoiceItem(const QString &identifier, ReadAloudViewModel *readAloudViewModel, QComboBox *popUp);
+void selectDeviceVoiceItem(const QString &identifier, ReadAloudViewModel *readAloudViewModel,
+                           QComboBox *popUp);
+void selectAIVoiceItem(const QString &identifier, ReadAloudViewModel *readAloudViewModel,
+                       QComboBox *popUp);
 
 } // namespace pagemoor

@@ -113,7 +113,8 @@ QImage drawStar()
         for (int i = 0; i < 10; ++i) {
             const double radius = i % 2 == 0 ? box.width() / 2 - 1 : box.width() / 5;
             const double angle = -M_PI / 2 + i * M_PI / 5;
-            const QPointF point(centre.x() + radius * std::cos(angle), centre.y() + radius * std::sin(angle));
+            const QPointF point(centre.x() + radius * std::cos(angle),
+                                centre.y() + radius * std::sin(angle));
             i == 0 ? star.moveTo(point) : star.lineTo(point);
         }
         star.closeSubpath();
@@ -246,8 +247,8 @@ void BookSettingsViewController::viewDidLoad()
 {
     m_theView->setBackgroundColor(PaletteColors::defaultBackground());
 
-    for (BasicBox *line : { m_pdfOptionsDividerLine, m_epubOptionsDividerLine, m_readAloudDividerLine,
-                            m_drillwiseDividerLine }) {
+    for (BasicBox *line : { m_pdfOptionsDividerLine, m_epubOptionsDividerLine,
+                            m_readAloudDividerLine, m_drillwiseDividerLine }) {
         // One point high, the line is all border.
         line->setBackgroundColor(QColor(0xDA, 0xDA, 0xDA));
         line->setWantsLayer(true);
@@ -256,7 +257,11 @@ void BookSettingsViewController::viewDidLoad()
         setColumn(line, leading, tabWidth - 2 * leading, 1);
     }
 
-    const struct { CheckmarkButton *box; const char *title; } checkboxes[] = {
+    const struct
+    {
+        CheckmarkButton *box;
+        const char *title;
+    } checkboxes[] = {
         { m_favoriteCheckbox, "Favorite Book" },
         { m_fastHighlightCheckbox, "Fast Highlight" },
         { m_scrollingCheckbox, "Scrolling" },
@@ -276,7 +281,12 @@ void BookSettingsViewController::viewDidLoad()
         setColumn(entry.box, leading, tabWidth - 2 * leading, checkboxHeight);
     }
 
-    const struct { BasicRadioButton *radio; const char *title; QColor color; } radios[] = {
+    const struct
+    {
+        BasicRadioButton *radio;
+        const char *title;
+        QColor color;
+    } radios[] = {
         { m_fitWidthRadio, "Fit Width", PaletteColors::brighterText() },
         { m_fitHeightRadio, "Fit Height", PaletteColors::brighterText() },
         { m_zoomRadio, "Zoom", PaletteColors::brighterText() },
@@ -286,13 +296,17 @@ void BookSettingsViewController::viewDidLoad()
     for (const auto &entry : radios) {
         entry.radio->setText(tr(entry.title));
         entry.radio->setAccessibleName(tr(entry.title));
-        entry.radio->setAttributedTitle(
-            AttributedTitle { tr(entry.title), entry.color, Qt::AlignLeft | Qt::AlignVCenter, systemFont(13) });
+        entry.radio->setAttributedTitle(AttributedTitle {
+            tr(entry.title), entry.color, Qt::AlignLeft | Qt::AlignVCenter, systemFont(13) });
         const bool voices = entry.radio == m_aiVoicesButton || entry.radio == m_deviceVoicesButton;
         setColumn(entry.radio, leading, voices ? 240 : 120);
     }
 
-    const struct { QLabel *label; QString text; } labels[] = {
+    const struct
+    {
+        QLabel *label;
+        QString text;
+    } labels[] = {
         { m_textSizeLabel, tr("Text Size") },
         { m_fontLabel, tr("Font") },
         { m_pageBackgroundLabel, tr("Page Background") },
@@ -310,8 +324,9 @@ void BookSettingsViewController::viewDidLoad()
         entry.label->setPalette(palette);
         setColumn(entry.label, leading, controlColumn - leading - 8);
     }
-    for (QLabel *label : { m_textSizeLabel, m_fontLabel, m_pageBackgroundLabel, m_marginLabel, m_lineHeightLabel,
-                           m_readAloudLabel, m_languageLabel, m_speedTitleLabel, m_drillwiseLabel })
+    for (QLabel *label :
+         { m_textSizeLabel, m_fontLabel, m_pageBackgroundLabel, m_marginLabel, m_lineHeightLabel,
+           m_readAloudLabel, m_languageLabel, m_speedTitleLabel, m_drillwiseLabel })
         label->setFocusPolicy(Qt::NoFocus);
     QFont heading = systemFont(13, QFont::Bold);
     m_readAloudLabel->setFont(heading);
@@ -323,13 +338,17 @@ void BookSettingsViewController::viewDidLoad()
     QFont link = systemFont(12);
     link.setUnderline(true);
     m_resetButton->setText(reset);
-    m_resetButton->setAttributedTitle(
-        AttributedTitle { reset, PaletteColors::linkText(), Qt::AlignLeft | Qt::AlignVCenter, link });
+    m_resetButton->setAttributedTitle(AttributedTitle { reset, PaletteColors::linkText(),
+                                                        Qt::AlignLeft | Qt::AlignVCenter, link });
     m_resetButton->setToolTip(tr("%1 %2").arg(tr("Does something not look right?"), reset));
     m_resetButton->setAccessibleName(reset);
     setColumn(m_resetButton, leading, 200);
 
-    const struct { ReadAloudSlider *slider; QString label; } sliders[] = {
+    const struct
+    {
+        ReadAloudSlider *slider;
+        QString label;
+    } sliders[] = {
         { m_zoomSlider, tr("Zoom the page size") },
         { m_textSizeSlider, tr("Adjust text size") },
         { m_readingSpeedSlider, tr("Current reading speed") },
@@ -338,7 +357,8 @@ void BookSettingsViewController::viewDidLoad()
         entry.slider->setToolTip(entry.label);
         entry.slider->setAccessibleName(entry.label);
         entry.slider->setAccessibleDescription(QString());
-        entry.slider->setColors(PaletteColors::theme6A(), PaletteColors::sliderEmpty(), PaletteColors::theme9A());
+        entry.slider->setColors(PaletteColors::theme6A(), PaletteColors::sliderEmpty(),
+                                PaletteColors::theme9A());
         setColumn(entry.slider, controlColumn, controlWidth, 28);
     }
 
@@ -346,25 +366,31 @@ void BookSettingsViewController::viewDidLoad()
     m_infoButton->setIconSize(QSize(16, 16));
     m_infoButton->setFixedSize(20, 20);
 
-    for (BasicPopupButton *popup : { m_fontPopUp, m_pageBackgroundDropdown, m_marginDropdown, m_lineHeightDropdown,
-                                     m_languagePopup, m_aiPopup, m_voicePopup }) {
+    for (BasicPopupButton *popup :
+         { m_fontPopUp, m_pageBackgroundDropdown, m_marginDropdown, m_lineHeightDropdown,
+           m_languagePopup, m_aiPopup, m_voicePopup }) {
         popup->setBackgroundColor(PaletteColors::defaultBackground());
         popup->setFillColor(PaletteColors::brandPrimary());
         const bool voice = popup == m_aiPopup || popup == m_voicePopup;
-        setColumn(popup, voice ? popupIndent : controlColumn, voice ? tabWidth - popupIndent - leading : controlWidth);
+        setColumn(popup, voice ? popupIndent : controlColumn,
+                  voice ? tabWidth - popupIndent - leading : controlWidth);
     }
     connect(m_fontPopUp, &QComboBox::activated, this, [this] { sendSelectedFont(); });
     connect(m_pageBackgroundDropdown, &QComboBox::activated, this, [this](int index) {
         if (m_preferencesCoordinator)
             m_preferencesCoordinator->selectContentMode(index);
     });
-    connect(m_marginDropdown, &QComboBox::activated, this, [this](int index) { marginSelected(index); });
-    connect(m_lineHeightDropdown, &QComboBox::activated, this, [this](int index) { lineHeightSelected(index); });
-    connect(m_languagePopup, &QComboBox::activated, this, [this](int index) { languageChosen(index); });
+    connect(m_marginDropdown, &QComboBox::activated, this,
+            [this](int index) { marginSelected(index); });
+    connect(m_lineHeightDropdown, &QComboBox::activated, this,
+            [this](int index) { lineHeightSelected(index); });
+    connect(m_languagePopup, &QComboBox::activated, this,
+            [this](int index) { languageChosen(index); });
     connect(m_voicePopup, &QComboBox::activated, this, [this] { voiceSelected(false); });
     connect(m_aiPopup, &QComboBox::activated, this, [this] { voiceSelected(true); });
     for (ReadAloudSlider *slider : { m_zoomSlider, m_textSizeSlider, m_readingSpeedSlider })
-        connect(slider, &ReadAloudSlider::sliderAction, slider, &ReadAloudSlider::sliderValueChanged);
+        connect(slider, &ReadAloudSlider::sliderAction, slider,
+                &ReadAloudSlider::sliderValueChanged);
     connect(m_theView, &BasicView::didChangeEffectiveAppearance, this, [this] {
         loadImages();
         updateAIVoicesAvailability();
@@ -424,16 +450,9 @@ void BookSettingsViewController::configureControls()
 
     auto *book = coordinator->bookViewModel();
     m_favoriteCheckbox->setIsOn(book && book->isFavorite.value());
-    auto *highlightReader = m_highlightersCoordinator ? reader : nullptr;
-    m_fastHighlightCheckbox->setIsOn(highlightReader && highlightReader->bookFastHighlighting());
     updateScrollingAndDoublePage();
-    {
-        const bool canWidth = engine && engine->canFitToWidth();
-        const bool canHeight = engine && engine->canFitToHeight();
-        m_fitWidthRadio->setIsOn(canWidth && engine->isFitToWidth());
-        m_fitHeightRadio->setIsOn(canHeight && engine->isFitToHeight());
-        m_zoomRadio->setIsOn(engine && engine->canScale() && !engine->isFitToWidth() && !engine->isFitToHeight());
-    }
+    // The fit radios, and the fast-highlight flag stored for the book.
+    updateFitAndHighlightStates();
     setUpSlider(m_zoomSlider, engine ? engine->minScale() : 0, engine ? engine->scale() : 0,
                 engine ? engine->maxScale() : 0, tr("Zoom the page size"));
     const auto [minimum, current, maximum] = coordinator->textSizeRange();
@@ -442,10 +461,12 @@ void BookSettingsViewController::configureControls()
     {
         const QSignalBlocker blocker(m_pageBackgroundDropdown);
         m_pageBackgroundDropdown->clear();
-        for (const char *title : { "Light", "Dark", "Sepia", "Cyan", "Use same as app display settings" })
+        for (const char *title :
+             { "Light", "Dark", "Sepia", "Cyan", "Use same as app display settings" })
             m_pageBackgroundDropdown->addItem(tr(title));
         // The content controls know the mode only for a book that has them.
-        m_pageBackgroundDropdown->setCurrentIndex(hasContentControls() ? coordinator->selectedContentMode() : 0);
+        m_pageBackgroundDropdown->setCurrentIndex(
+            hasContentControls() ? coordinator->selectedContentMode() : 0);
     }
     m_marginDropdown->clear();
     reloadMarginMenu();
@@ -460,18 +481,19 @@ void BookSettingsViewController::configureControls()
     m_readingSpeedSlider->clampTotal = 4.5;
     showSliderValue(m_readingSpeedSlider, speed);
     m_readingSpeedSlider->setToolTip(tr("Current reading speed"));
-    m_simplifiedCheckbox->setIsOn(m_readAloudViewModel && m_readAloudViewModel->simplifiedContentFiltering.value());
+    m_simplifiedCheckbox->setIsOn(m_readAloudViewModel
+                                  && m_readAloudViewModel->simplifiedContentFiltering.value());
 
     if (m_bookViewController->hasDrillwise()) {
         auto *readerCoordinator = m_bookViewController->readerCoordinator();
-        m_showDrillwiseQuestionsCheckbox->setIsOn(readerCoordinator
-                                                  && readerCoordinator->isDrillwiseNudgeForEachQuestionOn());
+        m_showDrillwiseQuestionsCheckbox->setIsOn(
+            readerCoordinator && readerCoordinator->isDrillwiseNudgeForEachQuestionOn());
         updateDrillwiseCheckboxes();
     }
 }
 
-void BookSettingsViewController::setUpSlider(ReadAloudSlider *slider, double minimum, double value, double maximum,
-                                             const QString &label)
+void BookSettingsViewController::setUpSlider(ReadAloudSlider *slider, double minimum, double value,
+                                             double maximum, const QString &label)
 {
     slider->setTracking(true);
     slider->setTooltipValue(std::nullopt);
@@ -540,8 +562,8 @@ void BookSettingsViewController::updateControls()
     const bool canScale = engine && engine->canScale();
     const bool canText = engine && engine->canResizeText();
     if (!canWidth && !canHeight && !canScale && !canText) {
-        show({ m_pdfOptionsDividerLine, m_fitWidthRadio, m_fitHeightRadio, m_zoomRadio, m_zoomSlider, m_textSizeLabel,
-               m_textSizeSlider },
+        show({ m_pdfOptionsDividerLine, m_fitWidthRadio, m_fitHeightRadio, m_zoomRadio,
+               m_zoomSlider, m_textSizeLabel, m_textSizeSlider },
              false);
     } else {
         row(m_pdfOptionsDividerLine, 12);
@@ -569,10 +591,11 @@ void BookSettingsViewController::updateControls()
         }
     }
 
-    const std::pair<QLabel *, QWidget *> contentRows[] = { { m_fontLabel, m_fontPopUp },
-                                                           { m_pageBackgroundLabel, m_pageBackgroundDropdown },
-                                                           { m_marginLabel, m_marginDropdown },
-                                                           { m_lineHeightLabel, m_lineHeightDropdown } };
+    const std::pair<QLabel *, QWidget *> contentRows[]
+        = { { m_fontLabel, m_fontPopUp },
+            { m_pageBackgroundLabel, m_pageBackgroundDropdown },
+            { m_marginLabel, m_marginDropdown },
+            { m_lineHeightLabel, m_lineHeightDropdown } };
     auto labelledRow = [&](QLabel *label, QWidget *control) {
         place(label, y + (h(control) - h(label)) / 2);
         label->setVisible(true);
@@ -649,7 +672,8 @@ void BookSettingsViewController::bindControls()
     });
     on(m_fastHighlightCheckbox, [](BookSettingsViewController &tab) {
         if (tab.m_highlightersCoordinator)
-            tab.m_highlightersCoordinator->fastHighlightingIsOn.send(tab.m_fastHighlightCheckbox->isOn());
+            tab.m_highlightersCoordinator->fastHighlightingIsOn.send(
+                tab.m_fastHighlightCheckbox->isOn());
     });
     on(m_scrollingCheckbox, [](BookSettingsViewController &tab) {
         if (tab.m_preferencesCoordinator)
@@ -670,42 +694,54 @@ void BookSettingsViewController::bindControls()
     on(m_resetButton, [](BookSettingsViewController &tab) {
         if (tab.m_preferencesCoordinator)
             tab.m_preferencesCoordinator->resetToDefault.send(base::Unit {});
-        QTimer::singleShot(1000, &tab, [] { AccessibilityAnnouncer::announce(tr("Reset to publisher format")); });
+        QTimer::singleShot(
+            1000, &tab, [] { AccessibilityAnnouncer::announce(tr("Reset to publisher format")); });
     });
     on(m_simplifiedCheckbox, [](BookSettingsViewController &tab) {
         if (tab.m_readAloudViewModel)
             tab.m_readAloudViewModel->simplifiedContentFiltering = tab.m_simplifiedCheckbox->isOn();
     });
-    on(m_showDrillwiseQuestionsCheckbox, [](BookSettingsViewController &tab) { tab.toggleDrillwiseQuestions(); });
+    on(m_showDrillwiseQuestionsCheckbox,
+       [](BookSettingsViewController &tab) { tab.toggleDrillwiseQuestions(); });
     on(m_showDrillwiseNudgeCheckbox, [](BookSettingsViewController &tab) {
         if (tab.m_bookViewController)
             tab.m_bookViewController->toggleDrillwiseInReader();
     });
     on(m_aiVoicesButton, [](BookSettingsViewController &tab) { tab.voiceSourcePressed(true); });
-    on(m_deviceVoicesButton, [](BookSettingsViewController &tab) { tab.voiceSourcePressed(false); });
+    on(m_deviceVoicesButton,
+       [](BookSettingsViewController &tab) { tab.voiceSourcePressed(false); });
     on(m_infoButton, [](BookSettingsViewController &tab) { tab.showInfoTooltip(); });
 
     // The text size: levels of the publisher's controls, or the engine's own sizes.
-    m_textSizeSlider->scrubberValue = float(m_preferencesCoordinator ? m_preferencesCoordinator->ccTextSize.value() : 1);
-    m_textSizeSlider->scrubberValue.publisher().dropFirst().sink([self](float value) {
-        if (self && self->m_preferencesCoordinator)
-            self->m_preferencesCoordinator->ccTextSize.send(self->textSizeLevel(value));
-    }).store(m_subscriptions);
-    m_textSizeSlider->didEndDragging.publisher().sink([self](const base::Unit &) {
-        if (!self)
-            return;
-        const int level = self->textSizeLevel(self->m_textSizeSlider->scrubberValue.value());
-        self->showSliderValue(self->m_textSizeSlider, level);
-        self->m_textSizeSlider->updateTooltip();
-    }).store(m_subscriptions);
-    m_zoomSlider->scrubberValue.publisher().dropFirst().sink([self](float value) {
-        if (!self)
-            return;
-        self->m_zoomRadio->setIsOn(true);
-        self->m_fitWidthRadio->setIsOn(false);
-        self->m_fitHeightRadio->setIsOn(false);
-        self->zoomTo(value);
-    }).store(m_subscriptions);
+    m_textSizeSlider->scrubberValue
+        = float(m_preferencesCoordinator ? m_preferencesCoordinator->ccTextSize.value() : 1);
+    m_textSizeSlider->scrubberValue.publisher()
+        .dropFirst()
+        .sink([self](float value) {
+            if (self && self->m_preferencesCoordinator)
+                self->m_preferencesCoordinator->ccTextSize.send(self->textSizeLevel(value));
+        })
+        .store(m_subscriptions);
+    m_textSizeSlider->didEndDragging.publisher()
+        .sink([self](const base::Unit &) {
+            if (!self)
+                return;
+            const int level = self->textSizeLevel(self->m_textSizeSlider->scrubberValue.value());
+            self->showSliderValue(self->m_textSizeSlider, level);
+            self->m_textSizeSlider->updateTooltip();
+        })
+        .store(m_subscriptions);
+    m_zoomSlider->scrubberValue.publisher()
+        .dropFirst()
+        .sink([self](float value) {
+            if (!self)
+                return;
+            self->m_zoomRadio->setIsOn(true);
+            self->m_fitWidthRadio->setIsOn(false);
+            self->m_fitHeightRadio->setIsOn(false);
+            self->zoomTo(value);
+        })
+        .store(m_subscriptions);
 }
 
 int BookSettingsViewController::textSizeLevel(double value) const
@@ -718,7 +754,8 @@ int BookSettingsViewController::textSizeLevel(double value) const
         return int(std::lround(value));
     }
     // The engine's own sizes: the nearest one within its range.
-    return int(std::clamp(std::round(value), m_textSizeSlider->clampMinValue, m_textSizeSlider->clampMaxValue));
+    return int(std::clamp(std::round(value), m_textSizeSlider->clampMinValue,
+                          m_textSizeSlider->clampMaxValue));
 }
 
 void BookSettingsViewController::fit(bool width)
@@ -756,24 +793,32 @@ void BookSettingsViewController::bindViewModels()
         });
     };
 
-    coordinator->reloadNeeded.publisher().sink([self, nextTurn](const base::Unit &) {
-        if (!self)
-            return;
-        self->reloadFontMenu();
-        nextTurn(&BookSettingsViewController::reloadMarginMenu);
-        nextTurn(&BookSettingsViewController::reloadLineHeightMenu);
-    }).store(m_subscriptions);
+    coordinator->reloadNeeded.publisher()
+        .sink([self, nextTurn](const base::Unit &) {
+            if (!self)
+                return;
+            self->reloadFontMenu();
+            nextTurn(&BookSettingsViewController::reloadMarginMenu);
+            nextTurn(&BookSettingsViewController::reloadLineHeightMenu);
+        })
+        .store(m_subscriptions);
 
-    model->languageList.publisher().removeDuplicates().sink([self](const QList<LanguageItem> &list) {
-        if (self)
-            self->reloadLanguageMenu(list);
-    }).store(m_subscriptions);
-    model->voiceList.publisher().sink([self](const QList<VoiceListSection> &list) {
-        if (self)
-            populateDeviceVoiceMenu(list, self->m_readAloudViewModel, self->m_voicePopup);
-    }).store(m_subscriptions);
+    model->languageList.publisher()
+        .removeDuplicates()
+        .sink([self](const QList<LanguageItem> &list) {
+            if (self)
+                self->reloadLanguageMenu(list);
+        })
+        .store(m_subscriptions);
+    model->voiceList.publisher()
+        .sink([self](const QList<VoiceListSection> &list) {
+            if (self)
+                populateDeviceVoiceMenu(list, self->m_readAloudViewModel, self->m_voicePopup);
+        })
+        .store(m_subscriptions);
     base::combineLatest(model->aiVoiceList.publisher(), model->cloudSpeechStatus.publisher())
-        .sink([self](const std::tuple<QList<VoiceListSection>, tessellor::QNCloudSpeechStatusEnum> &value) {
+        .sink([self](const std::tuple<QList<VoiceListSection>, tessellor::QNCloudSpeechStatusEnum>
+                         &value) {
             if (!self)
                 return;
             self->m_cloudSpeechStatus = int(std::get<1>(value));
@@ -781,42 +826,59 @@ void BookSettingsViewController::bindViewModels()
             self->updateAIVoices(std::get<0>(value), available);
         })
         .store(m_subscriptions);
-    model->preferAIReadingVoice.publisher().sink([self](bool preferAI) {
-        if (self)
-            self->updateVoiceSource(preferAI);
-    }).store(m_subscriptions);
-    model->readingSpeed.publisher().sink([self](double speed) {
-        if (!self)
-            return;
-        self->showSliderValue(self->m_readingSpeedSlider, speed);
-        self->m_readingSpeedSlider->updateTooltip();
-    }).store(m_subscriptions);
-    if (coordinator->isEPUB)
-        model->simplifiedContentFiltering.publisher().sink([self](bool on) {
+    model->preferAIReadingVoice.publisher()
+        .sink([self](bool preferAI) {
             if (self)
-                self->m_simplifiedCheckbox->setIsOn(on);
-        }).store(m_subscriptions);
+                self->updateVoiceSource(preferAI);
+        })
+        .store(m_subscriptions);
+    model->readingSpeed.publisher()
+        .sink([self](double speed) {
+            if (!self)
+                return;
+            self->showSliderValue(self->m_readingSpeedSlider, speed);
+            self->m_readingSpeedSlider->updateTooltip();
+        })
+        .store(m_subscriptions);
+    if (coordinator->isEPUB)
+        model->simplifiedContentFiltering.publisher()
+            .sink([self](bool on) {
+                if (self)
+                    self->m_simplifiedCheckbox->setIsOn(on);
+            })
+            .store(m_subscriptions);
 
-    coordinator->doublePage.publisher().sink([self](bool on) {
-        if (self)
-            self->m_doublePageCheckbox->setIsOn(on);
-    }).store(m_subscriptions);
+    coordinator->doublePage.publisher()
+        .sink([self](bool on) {
+            if (self)
+                self->m_doublePageCheckbox->setIsOn(on);
+        })
+        .store(m_subscriptions);
     if (m_highlightersCoordinator)
-        m_highlightersCoordinator->fastHighlightingIsOn.publisher().sink([nextTurn](bool) {
-            nextTurn(&BookSettingsViewController::updateFitAndHighlightStates);
-        }).store(m_subscriptions);
-    m_readingSpeedSlider->scrubberValue.publisher().dropFirst().sink([self](float value) {
-        if (self && self->m_readAloudViewModel)
-            self->m_readAloudViewModel->readingSpeed = double(value);
-    }).store(m_subscriptions);
-    coordinator->publishedContinuousScrolling.publisher().sink([nextTurn](bool) {
-        nextTurn(&BookSettingsViewController::updateScrollingAndDoublePage);
-    }).store(m_subscriptions);
+        m_highlightersCoordinator->fastHighlightingIsOn.publisher()
+            .sink([nextTurn](bool) {
+                nextTurn(&BookSettingsViewController::updateFitAndHighlightStates);
+            })
+            .store(m_subscriptions);
+    m_readingSpeedSlider->scrubberValue.publisher()
+        .dropFirst()
+        .sink([self](float value) {
+            if (self && self->m_readAloudViewModel)
+                self->m_readAloudViewModel->readingSpeed = double(value);
+        })
+        .store(m_subscriptions);
+    coordinator->publishedContinuousScrolling.publisher()
+        .sink([nextTurn](bool) {
+            nextTurn(&BookSettingsViewController::updateScrollingAndDoublePage);
+        })
+        .store(m_subscriptions);
     auto followDoublePage = [self, shown](bool on) {
         if (shown())
             self->m_doublePageCheckbox->setIsOn(on);
     };
-    coordinator->publishedPrefersFacingPages.publisher().sink(followDoublePage).store(m_subscriptions);
+    coordinator->publishedPrefersFacingPages.publisher()
+        .sink(followDoublePage)
+        .store(m_subscriptions);
     coordinator->doublePage.publisher().sink(followDoublePage).store(m_subscriptions);
     auto followFit = [self, shown](bool) {
         if (shown())
@@ -824,52 +886,68 @@ void BookSettingsViewController::bindViewModels()
     };
     coordinator->publishedFitToWidth.publisher().sink(followFit).store(m_subscriptions);
     coordinator->publishedFitToHeight.publisher().sink(followFit).store(m_subscriptions);
-    coordinator->publishedTextSize.publisher().sink([self, shown](int size) {
-        if (!shown())
-            return;
-        self->updateFitAndHighlightStates();
-        self->setTextSizeSlider(size);
-    }).store(m_subscriptions);
-    coordinator->publishedScale.publisher().sink([self, shown](double scale) {
-        if (shown())
-            self->showSliderValue(self->m_zoomSlider, scale);
-    }).store(m_subscriptions);
-    coordinator->ccTextSize.publisher().sink([self](int level) {
-        if (self)
-            self->showSliderValue(self->m_textSizeSlider, level);
-    }).store(m_subscriptions);
-    coordinator->preferredContentMode.publisher().sink([self](int) {
-        if (!self)
-            return;
-        const QSignalBlocker blocker(self->m_pageBackgroundDropdown);
-        self->m_pageBackgroundDropdown->setCurrentIndex(
-            self->m_preferencesCoordinator && self->hasContentControls()
-                ? self->m_preferencesCoordinator->selectedContentMode()
-                : 0);
-    }).store(m_subscriptions);
-    coordinator->ccMargin.publisher().sink([self](float margin) {
-        if (self)
-            self->updateMarginMenu(margin);
-    }).store(m_subscriptions);
-    coordinator->ccLineHeight.publisher().sink([self](float lineHeight) {
-        if (self)
-            self->updateLineHeightMenu(lineHeight);
-    }).store(m_subscriptions);
+    coordinator->publishedTextSize.publisher()
+        .sink([self, shown](int size) {
+            if (!shown())
+                return;
+            self->updateFitAndHighlightStates();
+            self->setTextSizeSlider(size);
+        })
+        .store(m_subscriptions);
+    coordinator->publishedScale.publisher()
+        .sink([self, shown](double scale) {
+            if (shown())
+                self->showSliderValue(self->m_zoomSlider, scale);
+        })
+        .store(m_subscriptions);
+    coordinator->ccTextSize.publisher()
+        .sink([self](int level) {
+            if (self)
+                self->showSliderValue(self->m_textSizeSlider, level);
+        })
+        .store(m_subscriptions);
+    coordinator->preferredContentMode.publisher()
+        .sink([self](int) {
+            if (!self)
+                return;
+            const QSignalBlocker blocker(self->m_pageBackgroundDropdown);
+            self->m_pageBackgroundDropdown->setCurrentIndex(
+                self->m_preferencesCoordinator && self->hasContentControls()
+                    ? self->m_preferencesCoordinator->selectedContentMode()
+                    : 0);
+        })
+        .store(m_subscriptions);
+    coordinator->ccMargin.publisher()
+        .sink([self](float margin) {
+            if (self)
+                self->updateMarginMenu(margin);
+        })
+        .store(m_subscriptions);
+    coordinator->ccLineHeight.publisher()
+        .sink([self](float lineHeight) {
+            if (self)
+                self->updateLineHeightMenu(lineHeight);
+        })
+        .store(m_subscriptions);
     // The read-aloud language the reader window reports, straight from its model.
-    model->selectedLanguage.publisher().sink([self](const LanguageItem &language) {
-        if (self)
-            self->selectLanguage(language.code);
-    }).store(m_subscriptions);
+    model->selectedLanguage.publisher()
+        .sink([self](const LanguageItem &language) {
+            if (self)
+                self->selectLanguage(language.code);
+        })
+        .store(m_subscriptions);
 }
 
 void BookSettingsViewController::updateScrollingAndDoublePage()
 {
     auto *reader = m_preferencesCoordinator ? m_preferencesCoordinator->readerViewModel() : nullptr;
-    m_scrollingCheckbox->setIsOn(reader
-                                 && currentEngineCan(m_preferencesCoordinator,
-                                                     &tessellor::ViewerBookViewController::canSetContinuousScroll)
-                                 && reader->bookContinuousScrolling());
-    m_doublePageCheckbox->setIsOn(m_preferencesCoordinator && m_preferencesCoordinator->isDoublePageOn().value_or(false));
+    m_scrollingCheckbox->setIsOn(
+        reader
+        && currentEngineCan(m_preferencesCoordinator,
+                            &tessellor::ViewerBookViewController::canSetContinuousScroll)
+        && reader->bookContinuousScrolling());
+    m_doublePageCheckbox->setIsOn(m_preferencesCoordinator
+                                  && m_preferencesCoordinator->isDoublePageOn().value_or(false));
     if (m_scrollingCheckbox->isOn()) {
         m_doublePageCheckbox->setIsOn(false);
         m_doublePageCheckbox->setEnabled(false);
@@ -887,8 +965,10 @@ void BookSettingsViewController::updateFitAndHighlightStates()
     m_fitWidthRadio->setIsOn(width);
     m_fitHeightRadio->setIsOn(height);
     // Zoom is in force whenever the book scales and no fit is (a book that cannot fit included).
-    m_zoomRadio->setIsOn(engine && engine->canScale() && !engine->isFitToWidth() && !engine->isFitToHeight());
-    m_fastHighlightCheckbox->setIsOn(m_highlightersCoordinator && reader && reader->bookFastHighlighting());
+    m_zoomRadio->setIsOn(engine && engine->canScale() && !engine->isFitToWidth()
+                         && !engine->isFitToHeight());
+    m_fastHighlightCheckbox->setIsOn(m_highlightersCoordinator && reader
+                                     && reader->bookFastHighlighting());
 }
 
 void BookSettingsViewController::setTextSizeSlider(int size)
@@ -914,10 +994,12 @@ void BookSettingsViewController::reloadFontMenu()
             m_fontPopUp->setItemData(i, menuFont(fontNameOfItem(item)), Qt::FontRole);
         }
     }
-    static const char *const storedFonts[] = { "Default font", "SansSerif", "Old Style", "Modern",
-                                               "Humanist",     "Monospace", "Open Dyslexic" };
+    static const char *const storedFonts[]
+        = { "Default font", "SansSerif", "Old Style",    "Modern",
+            "Humanist",     "Monospace", "Open Dyslexic" };
     const int stored = reader ? reader->bookContentFont() : 0;
-    const QString title = QCoreApplication::translate("ReaderViewModel", storedFonts[stored >= 1 && stored <= 6 ? stored : 0]);
+    const QString title = QCoreApplication::translate(
+        "ReaderViewModel", storedFonts[stored >= 1 && stored <= 6 ? stored : 0]);
     m_fontPopUp->setCurrentIndex(std::max(0, m_fontPopUp->findText(title)));
     updateFontAccessibility();
 }
@@ -927,23 +1009,26 @@ void BookSettingsViewController::updateFontAccessibility()
     m_fontPopUp->setToolTip(tr("Font %1 selected").arg(m_fontPopUp->currentText()));
     m_fontPopUp->setAccessibleName(tr("Selected font"));
     for (int i = 0; i < m_fontPopUp->count(); ++i)
-        m_fontPopUp->setItemData(i,
-                                 (i == m_fontPopUp->currentIndex() ? tr("Font %1 selected") : tr("Font %1 not selected"))
-                                     .arg(m_fontPopUp->itemText(i)),
-                                 Qt::AccessibleTextRole);
+        m_fontPopUp->setItemData(
+            i,
+            (i == m_fontPopUp->currentIndex() ? tr("Font %1 selected") : tr("Font %1 not selected"))
+                .arg(m_fontPopUp->itemText(i)),
+            Qt::AccessibleTextRole);
 }
 
 void BookSettingsViewController::sendSelectedFont()
 {
     updateFontAccessibility();
     if (m_preferencesCoordinator)
-        m_preferencesCoordinator->selectedFontPath.send(FontPath { m_fontPopUp->currentIndex(), 0 });
+        m_preferencesCoordinator->selectedFontPath.send(
+            FontPath { m_fontPopUp->currentIndex(), 0 });
 }
 
 namespace {
 
 const char *const marginTitles[] = { "Small Margin", "Medium Margin", "Large Margin" };
-const char *const lineHeightTitles[] = { "Small Line Height", "Medium Line Height", "Large Line Height" };
+const char *const lineHeightTitles[]
+    = { "Small Line Height", "Medium Line Height", "Large Line Height" };
 
 // The three sizes; with a placeholder, an empty item first.
 void fillSizes(QComboBox *popUp, const char *const titles[3], bool placeholder)
@@ -975,7 +1060,8 @@ std::optional<float> chosenSize(const QComboBox *popUp, int index, const float v
     return index == 2 ? values[2] : index == 1 ? values[1] : values[0];
 }
 
-void reloadSizes(QComboBox *popUp, const char *const titles[3], const float values[3], std::optional<float> stored)
+void reloadSizes(QComboBox *popUp, const char *const titles[3], const float values[3],
+                 std::optional<float> stored)
 {
     fillSizes(popUp, titles, !stored);
     const QSignalBlocker blocker(popUp);
@@ -1006,7 +1092,8 @@ void BookSettingsViewController::updateMarginMenu(double margin)
 void BookSettingsViewController::reloadMarginMenu()
 {
     auto *reader = m_preferencesCoordinator ? m_preferencesCoordinator->readerViewModel() : nullptr;
-    reloadSizes(m_marginDropdown, marginTitles, margins, reader ? reader->bookContentMargin() : std::nullopt);
+    reloadSizes(m_marginDropdown, marginTitles, margins,
+                reader ? reader->bookContentMargin() : std::nullopt);
 }
 
 void BookSettingsViewController::marginSelected(int index)
@@ -1080,7 +1167,8 @@ bool BookSettingsViewController::updateAIVoicesAvailability()
     } else if (offered) {
         image = m_starImage;
         m_aiVoicesButton->setEnabled(true);
-        updateVoiceSource(m_readAloudViewModel && m_readAloudViewModel->preferAIReadingVoice.value());
+        updateVoiceSource(m_readAloudViewModel
+                          && m_readAloudViewModel->preferAIReadingVoice.value());
     } else {
         showAIVoicesNotAvailable();
     }
@@ -1097,7 +1185,8 @@ void BookSettingsViewController::updateAIVoices(const QList<VoiceListSection> &l
         populateAIVoiceMenu(list, m_readAloudViewModel, m_aiPopup);
         m_aiPopup->setEnabled(true);
     }
-    const bool offered = m_cloudSpeechStatus == 0 || m_cloudSpeechStatus == 5 || m_cloudSpeechStatus == 6;
+    const bool offered
+        = m_cloudSpeechStatus == 0 || m_cloudSpeechStatus == 5 || m_cloudSpeechStatus == 6;
     const bool hide = offered && list.isEmpty();
     m_aiVoicesButton->setVisible(!hide);
     m_aiPopup->setVisible(!hide);
@@ -1116,7 +1205,8 @@ void BookSettingsViewController::reloadLanguageMenu(const QList<LanguageItem> &l
                 ? QString()
                 : QLocale::languageToString(locale.language());
             m_languagePopup->addItem(name, QVariant::fromValue(item));
-            m_languagePopup->setItemData(m_languagePopup->count() - 1, systemFont(13, QFont::Medium), Qt::FontRole);
+            m_languagePopup->setItemData(m_languagePopup->count() - 1,
+                                         systemFont(13, QFont::Medium), Qt::FontRole);
         }
     }
     if (m_readAloudViewModel)
@@ -1127,7 +1217,8 @@ void BookSettingsViewController::selectLanguage(const QString &code)
 {
     for (int i = 0; i < m_languagePopup->count(); ++i) {
         const QVariant data = m_languagePopup->itemData(i);
-        if (data.metaType() == QMetaType::fromType<LanguageItem>() && data.value<LanguageItem>().code == code) {
+        if (data.metaType() == QMetaType::fromType<LanguageItem>()
+            && data.value<LanguageItem>().code == code) {
             const QSignalBlocker blocker(m_languagePopup);
             m_languagePopup->setCurrentIndex(i);
             return;
@@ -1165,7 +1256,8 @@ void BookSettingsViewController::voiceSourcePressed(bool ai)
             m_readAloudViewModel->selectVoice(voice->identifier(), true);
     }
     // The radios show the model's choice (a click never turns a chosen radio off).
-    updateVoiceSource(m_readAloudViewModel ? m_readAloudViewModel->preferAIReadingVoice.value() : false);
+    updateVoiceSource(m_readAloudViewModel ? m_readAloudViewModel->preferAIReadingVoice.value()
+                                           : false);
 }
 
 void BookSettingsViewController::showInfoTooltip()
@@ -1174,7 +1266,8 @@ void BookSettingsViewController::showInfoTooltip()
         m_noArrowTooltipVC = new NoArrowTwoTooltipViewController(this);
         m_noArrowTooltipVC->view();
     }
-    m_noArrowTooltipVC->showTooltip(tr("Feature Not Available."), tr("This title does not allow for AI-enhanced voices."),
+    m_noArrowTooltipVC->showTooltip(tr("Feature Not Available."),
+                                    tr("This title does not allow for AI-enhanced voices."),
                                     m_infoButton);
 }
 
@@ -1190,7 +1283,8 @@ void BookSettingsViewController::readAloudMenuAction(QAction *sender)
 
 void BookSettingsViewController::updateDrillwiseCheckboxes()
 {
-    auto *readerCoordinator = m_bookViewController ? m_bookViewController->readerCoordinator() : nullptr;
+    auto *readerCoordinator
+        = m_bookViewController ? m_bookViewController->readerCoordinator() : nullptr;
     auto *panels = readerCoordinator ? readerCoordinator->bookPanelsCoordinator() : nullptr;
     if (!panels || !panels->hasDrillwiseValue())
         return;

@@ -46,8 +46,10 @@ public:
     explicit BookSettingsViewController(QObject *parent = nullptr);
     ~BookSettingsViewController() override;
 
-    void populate(BookViewController *bookViewController, PreferencesCoordinator *preferencesCoordinator,
-                  HighlightersCoordinator *highlightersCoordinator, ReadAloudViewModel *readAloudViewModel);
+    void populate(BookViewController *bookViewController,
+                  PreferencesCoordinator *preferencesCoordinator,
+                  HighlightersCoordinator *highlightersCoordinator,
+                  ReadAloudViewModel *readAloudViewModel);
     // Lays the visible rows out; afterwards constraintValue() is the tab's content height.
     void updateControls();
     double constraintValue() const { return m_constraintValue; }
@@ -96,7 +98,10 @@ public:
     ReadAloudSlider *readingSpeedSlider() const { return m_readingSpeedSlider; }
     CheckmarkButton *simplifiedCheckbox() const { return m_simplifiedCheckbox; }
     BasicBox *drillwiseDividerLine() const { return m_drillwiseDividerLine; }
-    CheckmarkButton *showDrillwiseQuestionsCheckbox() const { return m_showDrillwiseQuestionsCheckbox; }
+    CheckmarkButton *showDrillwiseQuestionsCheckbox() const
+    {
+        return m_showDrillwiseQuestionsCheckbox;
+    }
     CheckmarkButton *showDrillwiseNudgeCheckbox() const { return m_showDrillwiseNudgeCheckbox; }
     // The info button's tooltip, once it has been shown.
     NoArrowTwoTooltipViewController *noArrowTooltipVC() const { return m_noArrowTooltipVC; }
@@ -116,7 +121,8 @@ private:
     void updateScrollingAndDoublePage();
     void updateFitAndHighlightStates();
     void setTextSizeSlider(int size);
-    void setUpSlider(ReadAloudSlider *slider, double minimum, double value, double maximum, const QString &label);
+    void setUpSlider(ReadAloudSlider *slider, double minimum, double value, double maximum,
+                     const QString &label);
     void showSliderValue(ReadAloudSlider *slider, double value);
     void reloadFontMenu();
     void updateFontAccessibility();
