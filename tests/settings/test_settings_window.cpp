@@ -335,6 +335,15 @@ TEST(SettingsWindow, ClicksAndKeysOnTheStripShowEachTab)
     EXPECT_TRUE(coordinator.generalSettingsViewController()->view()->isVisible());
     save(host.window.get(), "general-by-keys");
 
+    // From the last tab the keyboard goes on into the general settings.
+    settings->tabs().last()->button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(settings->tabs().last()->button(), Qt::Key_Tab);
+    GeneralSettingsViewController *generalTab = coordinator.generalSettingsViewController();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return generalTab->confirmQuitButton()->hasFocus(); }));
+    QTest::keyClick(generalTab->confirmQuitButton(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return generalTab->autoCheckForUpdatesButton()->hasFocus(); }));
+    EXPECT_EQ(settings->selectedIndex(), 0) << "focus alone selects nothing";
+
     // Pressing the tab already shown shows it again and keeps the focus on it.
     QTest::mouseClick(general, Qt::LeftButton, {}, general->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return general->hasFocus() && settings->selectedIndex() == 0; }));

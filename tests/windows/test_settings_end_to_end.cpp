@@ -1,7 +1,8 @@
 // The settings window in the built application, on the X display with real
 // keys and clicks: Ctrl+, opens it over a book of the library with the book's
-// tab beside General and shown; closing the book's tab rebuilds the open
-// settings window a second later with General alone.
+// tab beside General and shown; the reader's text-size key pressed in it acts
+// on that book; closing the book's tab rebuilds the open settings window a
+// second later with General alone.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -68,6 +69,17 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
     ASSERT_TRUE(settings);
     screenshot(QStringLiteral("01-settings-with-book"));
 
+    // While the settings window has the keys, the reader's text-size key acts
+    // on the book whose tab is shown: the page beside the settings window changes.
+    const QRect page(library->left() + 100, library->top() + 120, qMax(60, settings->left() - library->left() - 120),
+                     library->height() - 240);
+    const QImage before = testsupport::settledScreen([&] { return m_x.grabScreen(); }).copy(page);
+    pointInto(*settings);
+    m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(page) != before; }, 20000))
+        << "the shown book's text did not grow";
+    screenshot(QStringLiteral("02-larger-text-from-settings"));
+
     // Back in the library window, the book's tab closes (Ctrl+W): a second
     // later the settings window comes back to the front with General alone.
     QPoint inLibrary(library->left() + 40, library->center().y());
@@ -78,7 +90,7 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
     ASSERT_TRUE(app.waitForLog(QStringLiteral("settings tabs: General, shown: General"), 1, 30000))
         << app.log().toStdString();
     ASSERT_TRUE(waitForWindow(QStringLiteral("Settings")));
-    screenshot(QStringLiteral("02-settings-general-after-close"));
+    screenshot(QStringLiteral("03-settings-general-after-close"));
     EXPECT_TRUE(app.stop());
 }
 

@@ -327,7 +327,12 @@ void SettingsViewController::showTab(ViewController *controller, int index)
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget(); widget && widget != controller->view()) {
             widget->hide();
-            widget->setParent(nullptr);
+            // A view whose controller has ended (the general tab of a coordinator
+            // that went with the signed-out library) has no one left to end it.
+            if (ViewController::controllerOf(widget))
+                widget->setParent(nullptr);
+            else
+                widget->deleteLater();
         }
         delete item;
     }
@@ -340,6 +345,19 @@ void SettingsViewController::showTab(ViewController *controller, int index)
 
     scrollTabToVisible(index);
     layoutTabs();
+    // From the strip's last tab the keyboard goes on into the shown tab's controls.
+    if (!m_tabs.isEmpty()) {
+        QList<QWidget *> controls;
+        for (QWidget *next = content->nextInFocusChain(); next && next != content; next = next->nextInFocusChain()) {
+            if (content->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+                controls << next;
+        }
+        QWidget *previous = m_tabs.last()->button();
+        for (QWidget *control : std::as_const(controls)) {
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
     fitWindowToContent();
 }
 
