@@ -364,6 +364,17 @@ TEST_F(ReadAloudModelTest, ChoicesComeBackWithTheirLanguage)
     EXPECT_EQ(m->readingVoice.value(), remy);
 }
 
+TEST_F(ReadAloudModelTest, ALanguageAssignedDirectlyKeepsLaterChoicesForThatLanguage)
+{
+    auto m = model(makeBook("book-direct", "en"), englishVoices);
+    m->selectedLanguage = LanguageItem { QStringLiteral("de") };
+    EXPECT_EQ(tags(m->voiceList.value()), QStringList({ "de-DE" }));
+    const QString anna = deviceVoice("anna", "Anna", "de-DE").identifier();
+    m->selectVoice(anna, true);
+    EXPECT_EQ(store().getText(ReadAloudViewModel::perLanguageVoiceKeyBase + "de"), anna);
+    EXPECT_NE(store().getText(ReadAloudViewModel::perLanguageVoiceKeyBase + "en"), anna);
+}
+
 TEST_F(ReadAloudModelTest, ASideLoadedBookStartsWithDeviceVoices)
 {
     auto sideLoaded = model(makeBook("book-side", "de", tessellor::QNContentKind::epub, true), englishVoices);

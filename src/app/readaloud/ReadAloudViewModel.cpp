@@ -195,6 +195,9 @@ void ReadAloudViewModel::subscribe()
     }).store(m_subscriptions);
 
     selectedLanguage.publisher().removeDuplicates().dropFirst().sink([this](const LanguageItem &item) {
+        // Also for a language assigned directly (the book settings do): later
+        // choices are remembered for the language shown.
+        m_unpublishedSelectedLanguage = item.code;
         rebuildLists(item.code);
     }).store(m_subscriptions);
 
