@@ -364,6 +364,17 @@ TEST_F(ReadAloudModelTest, ChoicesComeBackWithTheirLanguage)
     EXPECT_EQ(m->readingVoice.value(), remy);
 }
 
+TEST_F(ReadAloudModelTest, ALanguageAssignedDirectlyKeepsLaterChoicesForThatLanguage)
+{
+    auto m = model(makeBook("book-direct", "en"), englishVoices);
+    m->selectedLanguage = LanguageItem { QStringLiteral("de") };
+    EXPECT_EQ(tags(m->voiceList.value()), QStringList({ "de-DE" }));
+    const QString anna = deviceVoice("anna", "Anna", "de-DE").identifier();
+    m->selectVoice(anna, true);
+    EXPECT_EQ(store().getText(ReadAloudViewModel::perLanguageVoiceKeyBase + "de"), anna);
+    EXPECT_NE(store().getText(ReadAloudViewModel::perLanguageVoiceKeyBase + "en"), anna);
+}
+
 TEST_F(ReadAloudModelTest, ASideLoadedBookStartsWithDeviceVoices)
 {
     auto sideLoaded = model(makeBook("book-side", "de", tessellor::QNContentKind::epub, true), englishVoices);
@@ -518,6 +529,59 @@ TEST_F(ReadAloudModelTest, ReadFromHereAndALocationStartFromThere)
     EXPECT_EQ(engine->said.last(), QStringLiteral("C."));
     EXPECT_FALSE(m->initialBehavior.value());
     EXPECT_TRUE(m->isReading.value());
+}
+
+TEST_F(ReadAloudModelTest, ADragTurnsAutomaticScrollingBackOnOnlyWhenItEndsNearby)
+{
+    struct Case { const char *name; bool scrollingBefore; QPointF end; bool scrollingAfter; };
+    const Case cases[] = {
+        { "10 % away", true, { 40, 60 }, true },
+        { "30 % to the side", true, { 120, 0 }, false },
+        { "30 % down", true, { 0, 180 }, false },
+        { "not scrolling before", false, { 10, 10 }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto m = model(makeBook("book-drag", "en"), englishVoices);
+        base::PassthroughSubject<QPointF> begin;
+        base::PassthroughSubject<std::tuple<QPointF, QSizeF>> end;
+        m->bindReaderEvents({ {}, begin.publisher(), end.publisher(), {}, {} });
+        m->speechController()->setAutomaticallyScroll(c.scrollingBefore);
+        begin.send(QPointF(0, 0));
+        EXPECT_FALSE(m->automaticallyScrolls.value());
+        ASSERT_TRUE(m->scrollingState.value().has_value());
+        begin.send(QPointF(500, 500)); // a drag is already recorded
+        EXPECT_EQ(m->scrollingState.value()->first, QPointF(0, 0));
+        end.send({ c.end, QSizeF(400, 600) });
+        EXPECT_FALSE(m->scrollingState.value().has_value());
+        EXPECT_EQ(m->automaticallyScrolls.value(), c.scrollingAfter);
+    }
+}
+
+TEST_F(ReadAloudModelTest, NavigationBeforeTheFirstStartMovesWhereSpeechBegins)
+{
+    SilentEngine *engine = nullptr;
+    auto m = model(makeBook("book-nav", "en"), englishVoices, &engine);
+    m->speechController()->setTextSource(std::make_shared<Blocks>(QStringList { "A.", "B.", "C." }));
+    base::PassthroughSubject<tessellor::QNBookLocation> locations;
+    m->bindReaderEvents({ {}, {}, {}, {}, locations.publisher() });
+
+    locations.send(tessellor::QNBookLocation(3));
+    EXPECT_TRUE(engine->said.isEmpty()); // positioned, not spoken
+    EXPECT_TRUE(m->speechController()->isPaused());
+    EXPECT_FALSE(m->isReading.value());
+
+    m->startSpeaking();
+    EXPECT_EQ(engine->said, QStringList({ "C." }));
+    EXPECT_TRUE(m->isReading.value());
+
+    m->pauseSpeaking();
+    QTest::qWait(1200); // past the throttle: a later navigation no longer moves speech
+    locations.send(tessellor::QNBookLocation(1));
+    QTest::qWait(1200);
+    m->startSpeaking();
+    EXPECT_EQ(engine->said, QStringList({ "C." }));
+    EXPECT_EQ(engine->resumes, 1);
 }
 
 TEST_F(ReadAloudModelTest, WithoutTextNothingIsSpokenAndNothingReadsAsPlaying)

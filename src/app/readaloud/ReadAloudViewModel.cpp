@@ -4,12 +4,16 @@
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include "base/PublisherCombining.h"
+#include "base/PublisherTiming.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <QSet>
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -191,6 +195,9 @@ void ReadAloudViewModel::subscribe()
     }).store(m_subscriptions);
 
     selectedLanguage.publisher().removeDuplicates().dropFirst().sink([this](const LanguageItem &item) {
+        // Also for a language assigned directly (the book settings do): later
+        // choices are remembered for the language shown.
+        m_unpublishedSelectedLanguage = item.code;
         rebuildLists(item.code);
     }).store(m_subscriptions);
 
@@ -333,6 +340,49 @@ void ReadAloudViewModel::playFromLocation(const tessellor::QNBookLocation &locat
         return;
     m_speechController->playbackIsInitiallyPaused(false);
     m_speechController->playFromLocation(location);
+}
+
+void ReadAloudViewModel::bindReaderEvents(const ReaderEvents &events)
+{
+    events.willBeginScrollZoom.sink([this](const base::Unit &) {
+        if (m_speechController)
+            m_speechController->setAutomaticallyScroll(false);
+    }).store(m_subscriptions);
+
+    events.willBeginScrollDragging.sink([this](const QPointF &start) {
+        if (!m_speechController || scrollingState.value())
+            return;
+        scrollingState = std::make_pair(start, m_speechController->getAutomaticallyScroll());
+        m_speechController->setAutomaticallyScroll(false);
+    }).store(m_subscriptions);
+
+    events.didEndScrollDragging.sink([this](const std::tuple<QPointF, QSizeF> &end) {
+        if (!m_speechController || !scrollingState.value())
+            return;
+        const auto [start, wasScrolling] = *scrollingState.value();
+        scrollingState = std::nullopt;
+        const auto &[point, size] = end;
+        if (wasScrolling && std::abs(point.x() - start.x()) < 0.25 * size.width()
+            && std::abs(point.y() - start.y()) < 0.25 * size.height())
+            m_speechController->setAutomaticallyScroll(true);
+    }).store(m_subscriptions);
+
+    events.swipedToChangePage.sink([this](const base::Unit &) {
+        if (m_speechController && m_speechController->isSpeaking() && m_speechController->getAutomaticallyScroll())
+            m_speechController->setAutomaticallyScroll(false);
+    }).store(m_subscriptions);
+
+    events.locationDidChange.throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
+        .withLatestFrom(isReading.publisher())
+        .prefixUntilOutputFrom(initialBehavior.publisher().filter([](bool initial) { return !initial; }))
+        .sink([this](const std::tuple<tessellor::QNBookLocation, bool> &event) {
+            const auto &[location, reading] = event;
+            if (!m_speechController || reading)
+                return;
+            m_speechController->playFromLocation(location);
+            m_speechController->setAutomaticallyScroll(false);
+        })
+        .store(m_subscriptions);
 }
 
 void ReadAloudViewModel::shutDown()

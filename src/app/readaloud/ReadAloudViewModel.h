@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Reactive.h"
+#include "tessellor/books/QNBookLocation.h"
 #include "tessellor/speech/QNBookSpeechController.h"
 #include "tessellor/speech/QNBookSpeechControllerDelegate.h"
 #include "tessellor/speech/QNSpeechVoice.h"
@@ -12,6 +13,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointF>
+#include <QSizeF>
 #include <QString>
 
 #include <memory>
@@ -19,7 +22,6 @@
 
 namespace tessellor {
 class Book;
-class QNBookLocation;
 }
 
 namespace pagemoor {
@@ -107,6 +109,9 @@ public:
     base::Published<QList<VoiceListSection>> aiVoiceList;
     base::Published<bool> automaticallyScrolls { false };
     base::Published<bool> initialBehavior { true };
+    // While the user drags the page: where the drag began and whether the page
+    // followed the spoken text then.
+    base::Published<std::optional<std::pair<QPointF, bool>>> scrollingState { std::nullopt };
     base::Published<bool> showCloudVoiceLoadingIndicator { false };
     base::Published<tessellor::QNCloudSpeechStatusEnum> cloudSpeechStatus { tessellor::QNCloudSpeechStatusEnum::offline };
     base::Published<AIEnhancedVoicesAvailability> aiEnhancedVoiceStatus { AIEnhancedVoicesAvailability::disabled };
@@ -133,6 +138,20 @@ public:
     void readFromHere();
     void recenter();
     void playFromLocation(const tessellor::QNBookLocation &location);
+    // The events of the reader that shows the book (publishers left empty send
+    // nothing): zooming and swiping turn automatic scrolling off, a drag turns
+    // it off and back on when it ends within a quarter of the view, and
+    // until speech is first started, navigation (at most once a second) moves
+    // the place speech will start from.
+    struct ReaderEvents
+    {
+        base::Publisher<base::Unit> willBeginScrollZoom;
+        base::Publisher<QPointF> willBeginScrollDragging;
+        base::Publisher<std::tuple<QPointF, QSizeF>> didEndScrollDragging;
+        base::Publisher<base::Unit> swipedToChangePage;
+        base::Publisher<tessellor::QNBookLocation> locationDidChange;
+    };
+    void bindReaderEvents(const ReaderEvents &events);
     // Stops speech and lets go of the controller's callbacks; may run twice.
     void shutDown();
     // shutDown(), then the event on requestingTurnOffReadAloud().
