@@ -660,3 +660,21 @@ TEST_F(ReadAloudModelTest, EachReaderWindowMakesOneModelOnFirstUse)
 }
 
 } // namespace
+
+// The device voices carry their region, or the language filter ("en" keeps
+// en-US and en-GB only) would leave every voice out.
+TEST(DeviceSpeechEngine, AVoicesLanguageTagKeepsItsRegion)
+{
+    const struct
+    {
+        QLocale locale;
+        const char *tag;
+    } cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), "en-US" },
+        { QLocale(QLocale::English, QLocale::UnitedKingdom), "en-GB" },
+        { QLocale(QLocale::French, QLocale::France), "fr-FR" },
+        { QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "zh-TW" },
+    };
+    for (const auto &entry : cases)
+        EXPECT_EQ(tessellor::DeviceSpeechEngine::languageTag(entry.locale), QString::fromLatin1(entry.tag));
+}

@@ -38,6 +38,13 @@ DeviceSpeechEngine::DeviceSpeechEngine(QObject *parent) : SpeechEngine(parent), 
 
 DeviceSpeechEngine::~DeviceSpeechEngine() = default;
 
+QString DeviceSpeechEngine::languageTag(const QLocale &locale)
+{
+    QString tag = locale.name();
+    tag.replace(QLatin1Char('_'), QLatin1Char('-'));
+    return tag;
+}
+
 void DeviceSpeechEngine::loadVoices()
 {
     m_voices.clear();
@@ -47,7 +54,8 @@ void DeviceSpeechEngine::loadVoices()
     for (const QLocale &locale : m_speech->availableLocales()) {
         m_speech->setLocale(locale);
         for (const QVoice &voice : m_speech->availableVoices()) {
-            const QString tag = locale.bcp47Name();
+            // The full tag (en-US, not the bcp47Name's bare "en"): voices are listed by language and region.
+            const QString tag = languageTag(locale);
             const QString voiceId = tag + QLatin1Char(':') + voice.name();
             if (m_qtVoices.contains(voiceId))
                 continue;

@@ -3,6 +3,7 @@
 #include "tessellor/speech/SpeechEngine.h"
 
 #include <QHash>
+#include <QLocale>
 #include <QVoice>
 
 class QTextToSpeech;
@@ -19,6 +20,9 @@ class DeviceSpeechEngine : public SpeechEngine
 public:
     explicit DeviceSpeechEngine(QObject *parent = nullptr);
     ~DeviceSpeechEngine() override;
+
+    // A voice's language tag with its region ("en-US"): the voice lists group and filter by it.
+    static QString languageTag(const QLocale &locale);
 
     // The engine name in use, empty without one.
     QString engineName() const { return m_engineName; }
