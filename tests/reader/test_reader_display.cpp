@@ -182,7 +182,7 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     auto *sheet = preferences->readerPreferencesVC();
     ASSERT_NE(sheet, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
-    EXPECT_EQ(sheet->tabCount(), 2) << "Display and Highlighters";
+    EXPECT_EQ(sheet->tabCount(), 1);
     auto *controls = preferences->contentControlsVC();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controls->view()->isVisible(); }, engineWait));
     saveScreenshot(sheet->view()->window(), QStringLiteral("02-preferences-sheet"));
@@ -311,8 +311,8 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
     preferences->showReaderPreferences(ReaderPreferencesTab::drillwise, nullptr, window, nullptr);
     auto *sheet = preferences->readerPreferencesVC();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
-    // No practice questions: the sheet opens on Display (beside Highlighters).
-    EXPECT_EQ(sheet->tabCount(), 2);
+    // No practice questions: the sheet opens on Display.
+    EXPECT_EQ(sheet->tabCount(), 1);
     EXPECT_EQ(sheet->selectedTab(), 0);
     auto *options = preferences->readerOptionsVC();
     ASSERT_TRUE(QTest::qWaitFor([&] { return options->view()->isVisible(); }, engineWait));

@@ -14,9 +14,10 @@
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/core/TessellorError.h"
 
-#include <QGridLayout>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -77,6 +78,20 @@ void RemoveHighlighterViewController::viewDidLoad()
 
     configure(nullptr);
     bindControls();
+    m_theView->installEventFilter(this);
+}
+
+bool RemoveHighlighterViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Shown as a sheet: its window keeps its size.
+    if (watched == m_theView && event->type() == QEvent::Show) {
+        QPointer<RemoveHighlighterViewController> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_theView->window() != self->m_theView)
+                self->m_theView->window()->setFixedSize(self->m_theView->window()->size());
+        });
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void RemoveHighlighterViewController::bindControls()

@@ -47,6 +47,7 @@ public:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void deleteHighlighter();
