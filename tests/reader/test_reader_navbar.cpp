@@ -381,11 +381,10 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
 
 // A book reopened at a place that a step by printed page went to (inside a
 // paragraph): the first keys pressed while its page still settles each turn
-// on by a printed page, and the reader stays there.
-// Off until the fault it found is mended: on a loaded machine the two keys
-// pressed right after the reopen (at the start of a printed page) once left
-// the reader on that page ("3 at .../56[s1-p24]/1:0").
-TEST(ReaderNavBar, DISABLED_TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
+// on by a printed page, and the reader stays there: the reports of the page
+// settling, which may come after a key's move was asked for, are not taken
+// for where the key went.
+TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
 {
     ReaderSession session;
     BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));

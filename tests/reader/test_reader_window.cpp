@@ -7,6 +7,8 @@
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReadingPosition.h"
+#include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/NavBarViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
 
 #include "tessellor/bookview/EpubBookViewController.h"
@@ -217,16 +219,23 @@ TEST(ReaderWindow, ChildReadsUntilKilled)
     ASSERT_TRUE(openAndWait(session, &model, reader));
     QWidget *window = session.windows->readerWindow.get();
     reader.engine->view()->setFocus();
+    // A turn has ended when the page it went to shows and the navigation
+    // bar's page-turn queue is free (the place changes as soon as the next
+    // section starts to load).
+    ASSERT_TRUE(reader.coordinator->bookNavBarCoordinator());
+    const auto *turns = reader.coordinator->bookNavBarCoordinator()->navBarVC()->pageTurnQueue();
     for (int turn = 0; turn < 3; ++turn) {
         const QString before = reader.engine->currentLocation()->getCFI();
         pressKey(window, Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != before; },
-            engineWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != before
+                && !reader.engine->isLoading() && !turns->isInFlight;
+        }, engineWait));
     }
     const QString place = reader.engine->currentLocation()->getCFI();
     // Within about a second the place is in the store; then the parent kills us.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.id()) == place; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.id()) == place; }, 3000))
+        << qPrintable(stored(model.id())) << " for " << qPrintable(place);
     std::fprintf(stdout, "PLACE %s\n", qPrintable(place));
     std::fflush(stdout);
     EXPECT_FALSE(QTest::qWaitFor([] { return false; }, 120000)) << "not killed";

@@ -288,7 +288,16 @@ QVariantMap EpubBookViewController::layoutData() const
 
 void EpubBookViewController::send(const QVariantMap &command)
 {
-    emit m_bridge->command(command);
+    // The page tells in each report the last command it had taken.
+    QVariantMap numbered = command;
+    numbered.insert("sequence", ++m_sequence);
+    emit m_bridge->command(numbered);
+}
+
+void EpubBookViewController::sendMove(const QVariantMap &command)
+{
+    send(command);
+    m_awaitedSequence = m_sequence;
 }
 
 BookViewLocation EpubBookViewController::sectionStart(int index) const
@@ -366,6 +375,8 @@ void EpubBookViewController::carryOpening(const QUrl &url)
     for (const QWebEngineScript &old : m_page->scripts().find(QStringLiteral("pagemoor-opening")))
         m_page->scripts().remove(old);
     m_opening = openCommand();
+    m_opening.insert("sequence", ++m_sequence);
+    m_awaitedSequence = m_sequence;
     const QJsonObject opening { { "url", url.toString(QUrl::FullyEncoded) },
                                 { "command", QJsonObject::fromVariantMap(m_opening) } };
     QWebEngineScript script;
@@ -416,7 +427,7 @@ void EpubBookViewController::show(const BookViewLocation &location)
         // settles to: the page does not go back to where it opened.
         if (m_targetToConfirm)
             m_targetToConfirm = location;
-        send({ { "type", "goto" }, { "target", target } });
+        sendMove({ { "type", "goto" }, { "target", target } });
     } else {
         loadSection(cfi->spineIndex(), target);
         m_targetToConfirm = location;
@@ -436,7 +447,7 @@ void EpubBookViewController::nextPage()
     if (m_loading)
         return; // the load under way reports where the reader lands
     if (m_pageReady && !showingFixed())
-        send({ { "type", "turn" }, { "delta", 1 } });
+        sendMove({ { "type", "turn" }, { "delta", 1 } });
     else
         onEdge(1);
 }
@@ -446,7 +457,7 @@ void EpubBookViewController::previousPage()
     if (m_loading)
         return;
     if (m_pageReady && !showingFixed())
-        send({ { "type", "turn" }, { "delta", -1 } });
+        sendMove({ { "type", "turn" }, { "delta", -1 } });
     else
         onEdge(-1);
 }
@@ -491,7 +502,7 @@ void EpubBookViewController::relayout()
     QVariantMap keep;
     if (m_start)
         keep = targetOf(*m_start);
-    send({ { "type", "layout" }, { "layout", layoutData() }, { "keep", keep } });
+    sendMove({ { "type", "layout" }, { "layout", layoutData() }, { "keep", keep } });
     m_annotationLayer->relaid();
 }
 
@@ -701,7 +712,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
     }
     m_pageReady = true;
     if (!event.value("opened").toBool()) {
-        send(openCommand());
+        sendMove(openCommand());
     } else {
         // The page opened itself with what its load carried; what changed
         // since goes now.
@@ -766,6 +777,11 @@ void EpubBookViewController::onState(const QVariantMap &event)
     }
     if (!m_pageReady || showingFixed())
         return;
+    // A report the page made before it took the last move asked of it (a
+    // place, a turn, a new layout) tells of a place it is leaving: the
+    // report of that move follows, and that one counts.
+    if (event.value("sequence").toInt() < m_awaitedSequence)
+        return;
     m_start = locationOf(event.value("start"));
     if (!m_start)
         m_start = sectionStart(m_section);
@@ -790,7 +806,7 @@ void EpubBookViewController::onState(const QVariantMap &event)
                 ++m_targetCorrections;
                 m_start = target;
                 m_end.reset();
-                send({ { "type", "goto" }, { "target", targetOf(target) } });
+                sendMove({ { "type", "goto" }, { "target", targetOf(target) } });
                 return;
             }
         }
@@ -1052,7 +1068,7 @@ void EpubBookViewController::onLink(const QUrl &url)
             ? QVariantMap { { "fragment", url.fragment(QUrl::FullyDecoded) } }
             : QVariantMap { { "position", "start" } };
         if (index == m_section && m_pageReady && !m_loading)
-            send({ { "type", "goto" }, { "target", target } });
+            sendMove({ { "type", "goto" }, { "target", target } });
         else
             loadSection(index, target);
         return;

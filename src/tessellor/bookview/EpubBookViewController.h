@@ -169,6 +169,9 @@ private:
     void finishLoading();
     void relayout();
     void send(const QVariantMap &command);
+    // Sends a command that moves the page (a place, a turn, a new layout):
+    // the page's reports from before it took it are no longer of its place.
+    void sendMove(const QVariantMap &command);
     void reportEdges();
     QVariantMap layoutData() const;
     QVariantMap targetOf(const BookViewLocation &location) const;
@@ -228,6 +231,11 @@ private:
     QElapsedTimer m_targetSettling;
     int m_targetCorrections = 0;
     QVariantMap m_opening; // the opening the section's load carries
+    // Commands to the page are numbered; a state report names the last one
+    // the page had taken. Reports from before the last move asked for are
+    // of a place already left.
+    int m_sequence = 0;
+    int m_awaitedSequence = 0;
     std::optional<BookViewLocation> m_start;
     std::optional<BookViewLocation> m_end;
     bool m_atStart = true;

@@ -141,6 +141,51 @@ TEST(EpubBookView, LayoutChangesKeepTheReadersPlace)
     }
 }
 
+// Moves asked for faster than the page takes them: the page's reports of
+// the places it has been asked to leave are not announced (a reader that
+// counts one report per move would take them for where its move went), only
+// where the last move brought it.
+TEST(EpubBookView, OnlyTheLastMoveAskedForIsReportedNotThePlacesLeftOnTheWay)
+{
+    Reader r;
+    ASSERT_TRUE(r.open());
+    const auto second = r.epub->locationOfPageLabel("2");
+    const auto third = r.epub->locationOfPageLabel("3");
+    ASSERT_TRUE(second && third);
+    ASSERT_EQ(second->cfi()->spineIndex(), 0);
+    ASSERT_EQ(third->cfi()->spineIndex(), 0);
+    // The first report that comes after `moves`, once the page has taken them all.
+    const auto firstReport = [&](const std::function<void()> &moves) -> std::optional<BookViewLocation> {
+        const int before = int(r.delegate.navigations.size());
+        moves();
+        if (!QTest::qWaitFor([&] { return r.delegate.navigations.size() > before; }, engineWait))
+            return std::nullopt;
+        return r.delegate.navigations.at(before);
+    };
+
+    // Two places in the same section, one after the other: one report, of the second.
+    const auto placed = firstReport([&] {
+        r.epub->navigate(*second);
+        r.epub->navigate(*third);
+    });
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(r.epub->pageLabel(*placed), "3") << placed->getCFI().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->pageLabel(*r.epub->currentLocation()) == "3"; }, engineWait));
+
+    // A place, then a page turn at once: the report is the turn's, past the
+    // page that the place begins.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*second); }));
+    const BookViewLocation secondShown = *r.epub->currentLocation();
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*third); }));
+    const auto turned = firstReport([&] {
+        r.epub->navigate(*second);
+        r.epub->nextPage();
+    });
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turned->compare(secondShown), Comparison::after)
+        << turned->getCFI().toStdString() << " after " << secondShown.getCFI().toStdString();
+}
+
 TEST(EpubBookView, AnimatedResizeLaysOutOnceAtTheEndAndKeepsThePlace)
 {
     struct Case {

@@ -421,8 +421,13 @@
         return [window.innerWidth, window.innerHeight, root.scrollWidth, root.scrollHeight,
                 body.scrollWidth, body.scrollHeight].join();
     }
+    // The number of the last command taken, told with each report of the
+    // page's state: the application knows by it which of its moves a report
+    // has seen.
+    let sequence = 0;
     function reportState(reason) {
         const current = state(reason);
+        current.sequence = sequence;
         reportedExtent = extentNow();
         const root = document.scrollingElement || document.documentElement;
         place = current.start;
@@ -957,6 +962,8 @@
         }
     }
     function onCommand(command) {
+        if (typeof command.sequence === 'number')
+            sequence = command.sequence;
         switch (command.type) {
         case 'open':
             layout = command.layout;
