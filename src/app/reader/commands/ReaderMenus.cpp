@@ -30,15 +30,14 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
                       A::closePanels })
         add(m_viewMenu, action);
     m_viewMenu->addSeparator();
-    for (A action : { A::increaseTextSizeOrZoom, A::decreaseTextSizeOrZoom, A::actualSize, A::toggleFitWidth,
-                      A::toggleFitHeight, A::toggleDoublePage, A::toggleContinuousScrolling })
+    for (A action : { A::increaseTextSizeOrZoom, A::decreaseTextSizeOrZoom, A::actualSize, A::toggleFastHighlights,
+                      A::toggleFitWidth, A::toggleFitHeight, A::toggleDoublePage, A::toggleContinuousScrolling })
         add(m_viewMenu, action);
     QMenu *colors = m_viewMenu->addMenu(tr("Page Color"));
     colors->setObjectName(QStringLiteral("readerPageColorMenu"));
     for (A action : { A::pageColorLight, A::pageColorSepia, A::pageColorDark, A::pageColorCyan,
                       A::pageColorFollowAppearance })
         add(colors, action);
-    add(m_viewMenu, A::toggleFastHighlights);
     m_viewMenu->addSeparator();
     add(m_viewMenu, A::showReaderPreferences);
     add(m_viewMenu, A::toggleFullScreen);
