@@ -206,15 +206,16 @@ TEST_F(ReaderStateEndToEnd, PanelZoomAndFitComeBackWithTheirBook)
         ASSERT_TRUE(closeTab(app, library, 2));
 
         // The PDF opens fitted to its height; a smaller zoom is chosen in the
-        // display preferences: the keys go past Fit Width, Fit Height and
-        // Zoom to the zoom slider, which three steps move down.
+        // display preferences: the keyboard starts on the Display tab and goes
+        // past the Highlighters tab, Fit Width, Fit Height and Zoom to the zoom
+        // slider, which three steps move down.
         openFromCard(library, isPdfPage);
         ASSERT_TRUE(readerShown(app, 3));
         const QRect fitted = waitForPdfPage(library, [](const QRect &page) { return !page.isNull(); });
         ASSERT_FALSE(fitted.isNull()) << "no PDF page on the screen";
         screenshot(QStringLiteral("04-pdf-fit-height"));
         ASSERT_TRUE(openDisplayPreferences(app, library, 1).has_value());
-        press(QStringLiteral("Tab"), 4);
+        press(QStringLiteral("Tab"), 5);
         press(QStringLiteral("Left"), 3);
         // The preferences cover the page's top: its width tells its zoom.
         const auto narrower = [&](const QRect &page) { return !page.isNull() && page.width() < fitted.width() - 8; };
@@ -236,7 +237,7 @@ TEST_F(ReaderStateEndToEnd, PanelZoomAndFitComeBackWithTheirBook)
 
         // Fit Width, chosen in the display preferences, then the application quits.
         ASSERT_TRUE(openDisplayPreferences(app, library, 2).has_value());
-        m_x.key(QStringLiteral("Tab"));
+        press(QStringLiteral("Tab"), 2);
         m_x.key(QStringLiteral("space"));
         const auto wider = [&](const QRect &page) { return page.width() > fitted.width() + 8; };
         ASSERT_TRUE(wider(waitForPdfPage(library, wider))) << "the page was not fitted to the width";
