@@ -5,6 +5,7 @@
 #include "app/config/dependencies/Dependencies.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/CheckmarkButton.h"
+#include "app/controls/images/KitImages.h"
 #include "app/controls/text/BasicTextField.h"
 #include "app/highlights/HighlighterColors.h"
 #include "app/highlights/HighlightersCoordinator.h"
@@ -269,10 +270,7 @@ void AddHighlighterViewController::updateColorButton(int index)
     button->setIsOn(selected);
     button->setProperty("accessibilityValue", selected ? 1 : 0);
 
-    const qreal scale = 2;
-    QImage image(QSize(26, 26) * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
+    QImage image = KitImages::canvas(26, 26, 2);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     if (selected) {

@@ -1,5 +1,6 @@
 #include "app/highlights/HighlighterColors.h"
 
+#include "app/controls/images/KitImages.h"
 #include "app/style/ColorHex.h"
 
 #include "tessellor/annotations/QNHighlighter.h"
@@ -110,10 +111,7 @@ QString highlighterDescription(const tessellor::QNHighlighter &highlighter)
 
 QImage highlighterSwatchImage(const tessellor::QNHighlighter &highlighter, const QColor &tint, int w, int h)
 {
-    const qreal scale = 2;
-    QImage image(QSize(w, h) * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
+    QImage image = KitImages::canvas(w, h, 2);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -137,10 +135,7 @@ QImage highlighterSwatchImage(const tessellor::QNHighlighter &highlighter, const
 
 QImage sharingIcon()
 {
-    const qreal scale = 2;
-    QImage image(QSize(17, 12) * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
+    QImage image = KitImages::canvas(17, 12, 2);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -161,10 +156,7 @@ QImage sharingIcon()
 
 QImage toggleImage(bool on)
 {
-    const qreal scale = 2;
-    QImage image(QSize(36, 20) * scale, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(scale);
-    image.fill(Qt::transparent);
+    QImage image = KitImages::canvas(36, 20, 2);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);

@@ -5,16 +5,21 @@
 
 namespace pagemoor {
 
-namespace {
-
-constexpr int scale = 4; // drawn larger, so they stay sharp on dense screens
-
-QImage canvas(int width, int height)
+QImage KitImages::canvas(int width, int height, int scale)
 {
     QImage image(width * scale, height * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     image.setDevicePixelRatio(scale);
     return image;
+}
+
+namespace {
+
+constexpr int scale = 4; // drawn larger, so they stay sharp on dense screens
+
+QImage kitCanvas(int width, int height)
+{
+    return KitImages::canvas(width, height, scale);
 }
 
 void chevron(QPainter &p, QPointF left, QPointF tip, QPointF right)
@@ -32,7 +37,7 @@ namespace KitImages {
 QImage dropdownArrows()
 {
     static const QImage image = [] {
-        QImage img = canvas(8, 11);
+        QImage img = kitCanvas(8, 11);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::white, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -46,7 +51,7 @@ QImage dropdownArrows()
 QImage disabledDropDownArrow()
 {
     static const QImage image = [] {
-        QImage img = canvas(8, 5);
+        QImage img = kitCanvas(8, 5);
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(Qt::black, 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
