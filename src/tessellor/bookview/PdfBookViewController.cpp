@@ -199,12 +199,7 @@ void PdfBookViewController::render(bool keepPlace)
         const QSizeF size = m_pages->rowPointSize(row);
         points = QSizeF(std::max(points.width(), size.width()), std::max(points.height(), size.height()));
     }
-    const QSize room = m_scroll->viewport()->size();
-    double scale = m_scale;
-    if (m_fit == Fit::width && points.width() > 0)
-        scale = std::max(0.05, (room.width() - 2) / points.width());
-    else if (m_fit == Fit::height && points.height() > 0)
-        scale = std::max(0.05, (room.height() - 2) / points.height());
+    const double scale = m_fit == Fit::none ? m_scale : fittedScale(shown, points);
     m_shownScale = scale;
     ++m_scrolling;
     m_pages->showRows(shown, scale, m_background);
@@ -216,6 +211,38 @@ void PdfBookViewController::render(bool keepPlace)
     if (keep)
         scrollTo(*keep);
     followMenu();
+}
+
+double PdfBookViewController::fittedScale(const QList<QList<int>> &shown, const QSizeF &points) const
+{
+    const bool width = m_fit == Fit::width;
+    const double length = width ? points.width() : points.height();
+    if (length <= 0)
+        return m_scale;
+    // The room without scroll bars; a scroll bar that the fitted pages need
+    // across the fit takes its room first. So the fit never depends on the
+    // scroll bars the view happened to show before (a page fitted beside
+    // a scroll bar that is not there yet would need one the other way).
+    const QSize room = m_scroll->maximumViewportSize();
+    const auto scaleFor = [&](int space) { return std::max(0.05, (space - 2) / length); };
+    // The pages' extent across the fit at `scale`: the rows' height one
+    // under the other, or the widest row; as the pages widget lays them out.
+    const auto across = [&](double scale) {
+        int extent = width ? PdfPagesWidget::gap * int(shown.size() - 1) : 0;
+        for (const QList<int> &row : shown) {
+            const QSize size = (m_pages->rowPointSize(row) * scale).toSize();
+            extent = width ? extent + size.height() : std::max(extent, size.width());
+        }
+        return extent;
+    };
+    double scale = scaleFor(width ? room.width() : room.height());
+    const Qt::ScrollBarPolicy policy = width ? m_scroll->verticalScrollBarPolicy() : m_scroll->horizontalScrollBarPolicy();
+    if (policy == Qt::ScrollBarAsNeeded && across(scale) > (width ? room.height() : room.width())) {
+        const QSize bar = width ? QSize(m_scroll->verticalScrollBar()->sizeHint().width(), 0)
+                                : QSize(0, m_scroll->horizontalScrollBar()->sizeHint().height());
+        scale = scaleFor(width ? room.width() - bar.width() : room.height() - bar.height());
+    }
+    return scale;
 }
 
 void PdfBookViewController::scrollTo(const BookViewLocation &place)

@@ -115,6 +115,8 @@ private:
     int currentRow() const;
     // Lays out what shows, keeping the reader's place when asked.
     void render(bool keepPlace);
+    // The scale at which the rows `shown`, of `points` at most, fit the view.
+    double fittedScale(const QList<QList<int>> &shown, const QSizeF &points) const;
     // Brings a place's line to the top of the view (now, or once the view
     // is laid out).
     void scrollTo(const BookViewLocation &place);

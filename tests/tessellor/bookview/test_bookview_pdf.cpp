@@ -28,6 +28,9 @@
 
 #include "support/TestArtifacts.h"
 
+#include <functional>
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace tessellor;
@@ -106,9 +109,11 @@ TEST(PdfBookView, FitsWidthOrHeightZoomsAndShowsFacingPages)
     QScrollArea *area = v.pdf->scrollArea();
     QWidget *pages = area->widget();
     EXPECT_TRUE(v.pdf->isFitToWidth());
+    QApplication::processEvents(); // the scroll area lays out its scroll bars
     EXPECT_NEAR(pages->width(), area->viewport()->width(), 3);
 
     v.pdf->fitToHeight();
+    QApplication::processEvents();
     EXPECT_TRUE(v.pdf->isFitToHeight());
     EXPECT_FALSE(v.pdf->isFitToWidth());
     EXPECT_NEAR(pages->height(), area->viewport()->height(), 3);
@@ -200,10 +205,54 @@ TEST(PdfBookView, AnimatedResizeFitsThePagesOnceAtTheEnd)
     }
     const int turned = v.delegate.count("didNavigate");
     v.pdf->endAnimatedResize();
+    QApplication::processEvents(); // the scroll area lays out its scroll bars
     EXPECT_LT(pages->width(), before);
     EXPECT_LE(pages->width(), v.pdf->scrollArea()->viewport()->width());
     EXPECT_EQ(v.delegate.count("didNavigate"), turned); // the place did not move
     EXPECT_EQ(v.pdf->currentPage(), 0);
+}
+
+// Fitted to the width, the pages fill the view beside its vertical scroll
+// bar and never need a horizontal one, whichever zoom the view came from,
+// also while a panel slides (the view does not lay out again until the
+// slide ends): the width a book is left at is the width it is opened at.
+TEST(PdfBookView, FittedToTheWidthThePagesNeedNoSideScrolling)
+{
+    const struct
+    {
+        const char *from;
+        std::function<void(PdfBookViewController *)> zoom;
+    } starts[] = {
+        { "a page smaller than the view", [](PdfBookViewController *pdf) { pdf->setScale(0.3); } },
+        { "a page larger than the view", [](PdfBookViewController *pdf) { pdf->setScale(3.0); } },
+        { "the page fitted to the height", [](PdfBookViewController *pdf) { pdf->fitToHeight(); } },
+        { "the page fitted to the width", [](PdfBookViewController *pdf) { pdf->fitToWidth(); } },
+    };
+    std::optional<int> fittedWidth;
+    for (const bool sliding : { false, true }) {
+        for (const auto &start : starts) {
+            SCOPED_TRACE(std::string(start.from) + (sliding ? ", while a panel slides" : ""));
+            PdfView v(3);
+            QScrollArea *area = v.pdf->scrollArea();
+            QWidget *pages = area->widget();
+            start.zoom(v.pdf);
+            QApplication::processEvents(); // the scroll area lays out its scroll bars
+            if (sliding)
+                v.pdf->beginAnimatedResize();
+            v.pdf->fitToWidth();
+            QApplication::processEvents();
+            EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "three pages are taller than the view";
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_LE(pages->width(), area->viewport()->width());
+            EXPECT_GE(pages->width(), area->viewport()->width() - 3);
+            if (!fittedWidth)
+                fittedWidth = pages->width();
+            EXPECT_EQ(pages->width(), *fittedWidth);
+            v.pdf->endAnimatedResize();
+            QApplication::processEvents();
+            EXPECT_EQ(pages->width(), *fittedWidth) << "the end of the slide changed the fit";
+        }
+    }
 }
 
 TEST(PdfBookView, ScrollersCanBeLeftToAnotherPanel)
@@ -618,3 +667,4 @@ TEST(PdfBookView, TheMenuOfASelectionFollowsItWhileTheViewScrolls)
     EXPECT_EQ(menu.dismissed, 1);
     EXPECT_FALSE(v.delegate.selectedRange);
 }
+
