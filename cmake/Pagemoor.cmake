@@ -15,6 +15,7 @@
 #   on the xcb platform and need a display (the test command starts Xvfb).
 #   ON_DISPLAY tests run there too, for what only a real window system does
 #   (which of two overlapping windows the pointer is over); they run alone.
+#   Tests compile with -Werror=unused-result: every wait's result is checked.
 #   Each test's TMPDIR is build/test-tmp/<name>/, in which the test main makes
 #   a fresh folder for every run; pictures saved for people to look at go to
 #   build/test-artifacts/<name>/ (PAGEMOOR_TEST_ARTIFACTS). A missing source
@@ -84,6 +85,12 @@ function(pagemoor_test_environment name platform)
         "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=qt.qpa.*=false;PAGEMOOR_SOURCE_DIR=${CMAKE_SOURCE_DIR};TMPDIR=${CMAKE_BINARY_DIR}/test-tmp/${name};PAGEMOOR_TEST_ARTIFACTS=${CMAKE_BINARY_DIR}/test-artifacts/${name}")
 endfunction()
 
+# A test that ignores what a wait gave (QTest::qWaitFor, a helper's wait)
+# goes on as if the state it waited for had come: in tests that is an error.
+function(pagemoor_check_waits target)
+    target_compile_options(${target} PRIVATE -Werror=unused-result)
+endfunction()
+
 function(pagemoor_add_test name)
     cmake_parse_arguments(ARG "WEBENGINE;ON_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
     if(ARG_WEBENGINE)
@@ -99,6 +106,7 @@ function(pagemoor_add_test name)
     endforeach()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} pagemoor_test_main)
+    pagemoor_check_waits(${name})
     # One precompiled header for all test programs: gtest, the Qt widgets.
     # Not for the file of generated meta-object code, nearly always empty in a
     # test: loading the header would cost more than compiling it.

@@ -122,7 +122,7 @@ protected:
         return tessellor::testing::await(m_platform->signInPage().handle(request)).redirect;
     }
 
-    bool waitForStatus(pagemoor::UserViewModel::Status status)
+    [[nodiscard]] bool waitForStatus(pagemoor::UserViewModel::Status status)
     {
         return QTest::qWaitFor([&] { return model().status().value() == status; }, 5000);
     }

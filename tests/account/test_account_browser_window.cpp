@@ -79,7 +79,7 @@ protected:
     }
 
     // The page's text, once it holds `part`.
-    bool waitForPageText(const QString &part)
+    [[nodiscard]] bool waitForPageText(const QString &part)
     {
         return QTest::qWaitFor(
             [&] {

@@ -76,7 +76,7 @@ QStringList windowsTitled(const QString &title)
 }
 
 // The id of the visible window whose title is `title`, once there is one.
-QString waitForWindow(const QString &title, int ms = 30000)
+[[nodiscard]] QString waitForWindow(const QString &title, int ms = 30000)
 {
     QStringList found;
     if (!QTest::qWaitFor([&] { return !(found = windowsTitled(title)).isEmpty(); }, ms))
@@ -84,7 +84,7 @@ QString waitForWindow(const QString &title, int ms = 30000)
     return found.last();
 }
 
-bool windowGone(const QString &title, int ms = 15000)
+[[nodiscard]] bool windowGone(const QString &title, int ms = 15000)
 {
     return QTest::qWaitFor([&] { return windowsTitled(title).isEmpty(); }, ms);
 }
@@ -140,10 +140,10 @@ QStringList homeSettings(bool offline = false)
 
 // The id of a window the application shows that is not among `before`
 // (a menu, a question), once there is one.
-QString waitForNewWindow(const RunningApplication &app, const QStringList &before, int ms = 10000)
+[[nodiscard]] QString waitForNewWindow(const RunningApplication &app, const QStringList &before, int ms = 10000)
 {
     QString found;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             for (const QString &id : visibleWindowsOf(app.m_process.processId()))
                 if (!before.contains(id))
@@ -151,7 +151,7 @@ QString waitForNewWindow(const RunningApplication &app, const QStringList &befor
             return !found.isEmpty();
         },
         ms);
-    return found;
+    return shown ? found : QString();
 }
 
 QStringList visibleWindows(const RunningApplication &app)

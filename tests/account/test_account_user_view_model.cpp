@@ -37,7 +37,7 @@ protected:
                             : std::optional(WebAuthenticationSession::Error::canceledLogin));
     }
 
-    bool waitUntilSignedIn(bool signedIn)
+    [[nodiscard]] bool waitUntilSignedIn(bool signedIn)
     {
         return QTest::qWaitFor(
             [&] { return model().signedIn().value() == signedIn && !model().isSignInRunning(); },

@@ -22,7 +22,7 @@ constexpr auto interval = 100ms;
 
 // Waits until `done` holds, through the event loop; fails after a generous bound.
 template<class F>
-bool waitFor(F done)
+[[nodiscard]] bool waitFor(F done)
 {
     return QTest::qWaitFor(done, 5000);
 }

@@ -29,7 +29,7 @@ struct Recorder
     {
     }
     int count() const { return int(values.size()); }
-    bool wait(int ms)
+    [[nodiscard]] bool wait(int ms)
     {
         const std::size_t before = values.size();
         return QTest::qWaitFor([&] { return values.size() > before; }, ms);

@@ -232,7 +232,7 @@ TEST(ManageHighlighters, EditingAHighlighterFromItsRow)
     EXPECT_EQ(sheet->highlightNameTextField()->text(), "Meadow");
     // Pressing the row again while the sheet is up opens no second one.
     click(panel.row("Meadow")->titleButton());
-    QTest::qWaitFor([] { return false; }, 300); // no new sheet: a fixed time proves nothing happens
+    QTest::qWait(300); // no new sheet: a fixed time proves nothing happens
     EXPECT_EQ(panel.coordinator.addHighlighterViewController(), sheet);
 
     click(sheet->publicCheckBox());

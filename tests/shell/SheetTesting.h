@@ -81,16 +81,16 @@ inline std::unique_ptr<MyWindow> documentWindow(const QString &title = QStringLi
     return window;
 }
 
-// The sheet on `window` once there is one (nullptr after the wait).
-inline QWidget *waitForSheet(QWidget *window, int timeout = 3000)
+// The sheet on `window` once there is one shown (nullptr when none came).
+[[nodiscard]] inline QWidget *waitForSheet(QWidget *window, int timeout = 3000)
 {
     QWidget *sheet = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             return (sheet = WindowSheets::attachedSheet(window)) != nullptr && sheet->isVisible();
         },
         timeout);
-    return sheet;
+    return shown ? sheet : nullptr;
 }
 
 inline BasicButton *button(QWidget *root, const char *name)

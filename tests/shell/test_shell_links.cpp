@@ -156,7 +156,7 @@ protected:
             answer("cancelButton");
     }
 
-    bool waitUntilSignedIn(const QString &email)
+    [[nodiscard]] bool waitUntilSignedIn(const QString &email)
     {
         return QTest::qWaitFor(
             [&] { return signedInEmail() == email && !userViewModel()->isSignInRunning(); }, 10000);

@@ -38,11 +38,11 @@ public:
             .filePath(QStringLiteral("pagemoor-%1.socket").arg(::getuid()));
     }
 
-    bool waitUntilListening(int ms = 60000)
+    [[nodiscard]] bool waitUntilListening(int ms = 60000)
     {
-        QTest::qWaitFor(
-            [&] { return QFile::exists(socketPath()) || app->m_process.state() == QProcess::NotRunning; }, ms);
-        return QFile::exists(socketPath());
+        return QTest::qWaitFor(
+                   [&] { return QFile::exists(socketPath()) || app->m_process.state() == QProcess::NotRunning; }, ms)
+            && QFile::exists(socketPath());
     }
 
     // Files of that name under the application's data folder.
@@ -57,7 +57,7 @@ public:
     }
 
     QString log() const { return app->log(); }
-    bool waitForLog(const QString &line, int ms = 20000) { return app->waitForLog(line, 1, ms); }
+    [[nodiscard]] bool waitForLog(const QString &line, int ms = 20000) { return app->waitForLog(line, 1, ms); }
 
     apptest::AppHome home;
     std::optional<apptest::RunningApplication> app;

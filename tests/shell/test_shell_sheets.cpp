@@ -82,7 +82,7 @@ struct Calls
 };
 
 // Waits until `done` holds; a sheet's end and its callbacks may come a turn later.
-bool settled(const std::function<bool()> &done)
+[[nodiscard]] bool settled(const std::function<bool()> &done)
 {
     return QTest::qWaitFor(done, 5000);
 }

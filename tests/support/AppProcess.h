@@ -94,10 +94,10 @@ public:
     int count(const QString &line) const { return int(log().count(line)); }
 
     // Waits for the `times`th line holding `line`; gives up early when the application has ended.
-    bool waitForLog(const QString &line, int times = 1, int ms = 40000) const
+    [[nodiscard]] bool waitForLog(const QString &line, int times = 1, int ms = 40000) const
     {
-        QTest::qWaitFor([&] { return count(line) >= times || m_process.state() == QProcess::NotRunning; }, ms);
-        return count(line) >= times;
+        return QTest::qWaitFor([&] { return count(line) >= times || m_process.state() == QProcess::NotRunning; }, ms)
+            && count(line) >= times;
     }
 
     // Ends the application as the desktop does at logout.
@@ -135,7 +135,8 @@ public:
     void killHard()
     {
         ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-        m_process.waitForFinished(10000);
+        if (!m_process.waitForFinished(10000))
+            ADD_FAILURE() << "the application outlived kill -9";
     }
 
     AppHome &m_home;
@@ -211,14 +212,15 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
+    [[nodiscard]] std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
     {
         std::optional<QRect> frame;
-        QTest::qWaitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms);
+        if (!QTest::qWaitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms))
+            return std::nullopt;
         return frame;
     }
 
-    bool waitWindowGone(const QString &title, int ms = 20000)
+    [[nodiscard]] bool waitWindowGone(const QString &title, int ms = 20000)
     {
         return QTest::qWaitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
     }
@@ -226,20 +228,31 @@ protected:
     // Keys go to the window under the pointer.
     void pointInto(const QRect &frame) { m_x.moveTo(frame.center()); }
 
+    // Waits until the window titled `title` has the keyboard: the keys typed
+    // from then on reach it.
+    [[nodiscard]] bool waitForKeyboard(const QString &title, int ms = 10000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                const unsigned long window = m_x.windowId(title);
+                return window && m_x.focusWindow() == window;
+            },
+            ms);
+    }
+
     // The library window, titled with its shelf (and the development server
     // after it, when the application uses that), once it has its size and
     // place: the library grows and places its window as its screen comes up.
-    std::optional<QRect> waitForLibrary(int ms = 60000)
+    [[nodiscard]] std::optional<QRect> waitForLibrary(int ms = 60000)
     {
         const auto find = [&] {
             auto frame = m_x.windowFrame(QStringLiteral("My Library"));
             return frame ? frame : m_x.windowFrame(QStringLiteral("My Library - Development Server"));
         };
         std::optional<QRect> frame;
-        QTest::qWaitFor([&] { return (frame = find()).has_value(); }, ms);
-        if (!frame)
-            return frame;
-        QTest::qWaitFor(
+        if (!QTest::qWaitFor([&] { return (frame = find()).has_value(); }, ms))
+            return std::nullopt;
+        const bool settled = QTest::qWaitFor(
             [&] {
                 QTest::qWait(300); // the frame holds still for this long
                 const auto now = find();
@@ -248,6 +261,10 @@ protected:
                 return still && frame.has_value();
             },
             10000);
+        if (!settled) {
+            ADD_FAILURE() << "the library window kept moving or went";
+            return std::nullopt;
+        }
         return frame;
     }
 
@@ -288,12 +305,14 @@ protected:
         return testsupport::regionsOf(screen, frame, match, QSize(120, 160));
     }
 
-    // Waits for at least `count` covers passing `match` within `frame`.
-    QList<QRect> waitForCovers(const QRect &frame, const std::function<bool(const QColor &)> &match, int count = 1,
-                               int ms = 30000)
+    // Waits for at least `count` covers passing `match` within `frame`; gives
+    // those found last (fewer than `count` when they did not come).
+    [[nodiscard]] QList<QRect> waitForCovers(const QRect &frame, const std::function<bool(const QColor &)> &match,
+                                             int count = 1, int ms = 30000)
     {
         QList<QRect> found;
-        QTest::qWaitFor([&] { return (found = covers(frame, match)).size() >= count; }, ms);
+        if (!QTest::qWaitFor([&] { return (found = covers(frame, match)).size() >= count; }, ms))
+            std::cout << "Found " << found.size() << " of " << count << " covers.\n";
         return found;
     }
 
@@ -355,18 +374,19 @@ protected:
         return places;
     }
 
-    // Waits for a stored place other than `than`.
-    static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
+    // Waits for a stored place other than `than`: that place, or an empty
+    // text when none came.
+    [[nodiscard]] static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
     {
         QString place;
-        QTest::qWaitFor(
+        const bool moved = QTest::qWaitFor(
             [&] {
                 const QStringList places = storedPlaces(app, fqid);
                 place = places.isEmpty() ? QString() : places.last();
                 return !place.isEmpty() && place != than;
             },
             20000);
-        return place != than ? place : QString();
+        return moved ? place : QString();
     }
 
     // Window > Library brings the library's cards to the front; the card

@@ -149,6 +149,17 @@ int XInput::viewableWindows()
     return viewable;
 }
 
+unsigned long XInput::focusWindow()
+{
+    if (!m_display)
+        return 0;
+    X(XGetInputFocus, int (*)(Display *, Window *, int *));
+    Window focus = 0;
+    int revertTo = 0;
+    XGetInputFocus(m_display, &focus, &revertTo);
+    return focus;
+}
+
 std::optional<QRect> XInput::windowFrame(const QString &title)
 {
     const Window window = windowId(title);

@@ -25,6 +25,8 @@ public:
     // How many top-level windows are viewable: a menu or a submenu that opens
     // adds one.
     int viewableWindows();
+    // The window that has the keyboard (0 for none, 1 for whichever the pointer is over).
+    unsigned long focusWindow();
 
     void moveTo(const QPoint &point);
     void click(const QPoint &point, int button = 1);

@@ -206,7 +206,7 @@ protected:
 
     // The place the reader keeps once the screen and the place have settled:
     // no newer place comes within the reader's second.
-    QString settledPlace(const RunningApplication &app)
+    [[nodiscard]] QString settledPlace(const RunningApplication &app)
     {
         testsupport::settledScreen([&] { return m_x.grabScreen(); });
         QString place;

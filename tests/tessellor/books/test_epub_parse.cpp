@@ -337,14 +337,14 @@ TEST(EpubParse, RealBooksFromDebianPackages)
     QProcess dpkg;
     dpkg.start(QStringLiteral("dpkg"), {QStringLiteral("-L"), QStringLiteral("live-manual-epub"),
                                         QStringLiteral("ubuntu-packaging-guide-epub")});
-    dpkg.waitForFinished(10000);
+    ASSERT_TRUE(dpkg.waitForFinished(30000)) << "dpkg did not answer";
     QStringList files;
     for (const QString &line : QString::fromUtf8(dpkg.readAllStandardOutput()).split(u'\n')) {
         if (line.endsWith(QLatin1String(".epub")) && QFileInfo(line).isFile())
             files << line;
     }
-    if (files.isEmpty())
-        GTEST_SKIP() << "no EPUB packages installed";
+    ASSERT_FALSE(files.isEmpty()) << "no EPUB packages: scripts/setup.sh installs live-manual-epub and "
+                                     "ubuntu-packaging-guide-epub";
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());
         std::shared_ptr<const BookContent> content;

@@ -243,10 +243,8 @@ TEST(HostileBook, OnlyTheReadersClickOpensAnOutsideAddress)
     EXPECT_EQ(r.epub->currentSectionIndex(), 0);
 
     // The reader's own click still opens the link.
-    for (int attempt = 0; attempt < 3 && r.delegate.opened.isEmpty(); ++attempt) {
-        r.click("out");
-        QTest::qWaitFor([&] { return !r.delegate.opened.isEmpty(); }, 5000);
-    }
+    r.click("out");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.delegate.opened.isEmpty(); }, engineWait));
     ASSERT_EQ(r.delegate.opened.size(), 1);
     EXPECT_EQ(r.delegate.opened.first(), QUrl("https://example.org/clicked"));
 }
