@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace {
 
 using apptest::RunningApplication;
@@ -64,23 +66,34 @@ protected:
         return frame.value_or(QRect());
     }
 
+    // Where the log tells of the reader's `count`th book of this run being
+    // opened (no match when it does not yet).
+    static QRegularExpressionMatch opening(const QString &log, int count)
+    {
+        static const QRegularExpression opening(QStringLiteral("opening (sideloaded-\\S+) at"));
+        auto matches = opening.globalMatch(log);
+        QRegularExpressionMatch match;
+        for (int i = 0; i < count; ++i) {
+            if (!matches.hasNext())
+                return QRegularExpressionMatch();
+            match = matches.next();
+        }
+        return match;
+    }
+
+    // The identifier of the reader's `count`th book of this run.
+    static QString openedBook(const RunningApplication &app, int count) { return opening(app.log(), count).captured(1); }
+
     // The reader's `count`th book of this run has shown its first page: the
     // book it opened has stored its place since.
     ::testing::AssertionResult readerShown(const RunningApplication &app, int count)
     {
-        static const QRegularExpression opening(QStringLiteral("opening (sideloaded-\\S+) at"));
         const bool shown = QTest::qWaitFor(
             [&] {
                 const QString log = app.log();
-                auto matches = opening.globalMatch(log);
-                QRegularExpressionMatch match;
-                for (int i = 0; i < count; ++i) {
-                    if (!matches.hasNext())
-                        return false;
-                    match = matches.next();
-                }
-                return log.indexOf(QStringLiteral("reading position of ") + match.captured(1), match.capturedEnd())
-                    >= 0;
+                const QRegularExpressionMatch match = opening(log, count);
+                return match.hasMatch()
+                    && log.indexOf(QStringLiteral("reading position of ") + match.captured(1), match.capturedEnd()) >= 0;
             },
             90000);
         if (!shown)
@@ -89,10 +102,13 @@ protected:
     }
 
     // The PDF's page as it is on the screen within `window`, once the screen
-    // has settled (a null rectangle when no page is there).
+    // has settled (a null rectangle when no page is there). The reader lays
+    // its page out once more 1.5 s after a change of the room around it (a
+    // panel, the navigation bar, a scroll bar), so the page counts as
+    // settled when the screen stayed the same for longer than that.
     QRect pdfPage(const QRect &window)
     {
-        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 2000);
         const QList<QRect> pages = testsupport::regionsOf(screen, window, isPdfPage, QSize(60, 60));
         QRect largest;
         for (const QRect &page : pages) {
@@ -103,11 +119,14 @@ protected:
     }
 
     // Waits until the PDF's page on the screen passes `wanted`; gives the
-    // page found last.
-    QRect waitForPdfPage(const QRect &window, const std::function<bool(const QRect &)> &wanted, int ms = 30000)
+    // page found last, which the caller tests again (it does not pass when
+    // the wait ran out).
+    [[nodiscard]] QRect waitForPdfPage(const QRect &window, const std::function<bool(const QRect &)> &wanted,
+                                       int ms = 30000)
     {
         QRect page;
-        QTest::qWaitFor([&] { return wanted(page = pdfPage(window)); }, ms);
+        if (!QTest::qWaitFor([&] { return wanted(page = pdfPage(window)); }, ms))
+            std::cout << "The PDF's page stayed at " << page.width() << "x" << page.height() << ".\n";
         return page;
     }
 
@@ -134,10 +153,15 @@ protected:
         m_x.key(QStringLiteral("p"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
         EXPECT_TRUE(app.waitForLog(QStringLiteral("reader command: Reader Preferences"), count)) << app.log().toStdString();
         const auto sheet = waitForWindow(QStringLiteral("Reader Preferences"));
+        if (!sheet)
+            return sheet;
         // A click on its empty foot gives it the keyboard (no window manager
-        // here does that when it opens).
-        if (sheet)
-            m_x.click(QPoint(sheet->center().x(), sheet->bottom() - 8));
+        // here does that when it opens); the keys wait until it has it.
+        m_x.click(QPoint(sheet->center().x(), sheet->bottom() - 8));
+        if (!waitForKeyboard(QStringLiteral("Reader Preferences"))) {
+            ADD_FAILURE() << "the display preferences did not get the keyboard";
+            return std::nullopt;
+        }
         return sheet;
     }
 
@@ -269,6 +293,38 @@ TEST_F(ReaderStateEndToEnd, PanelZoomAndFitComeBackWithTheirBook)
         screenshot(QStringLiteral("09-restarted-epub"));
         EXPECT_TRUE(app.stop());
     }
+}
+
+// The library is asked whether a newer version of a book exists 10 seconds
+// after the book's window opened, without showing its errors, and then not
+// again for two days, in that window or the next: the time of the last check
+// is kept with the book.
+// The application does not set up this check yet: the test is enabled with it.
+TEST_F(ReaderStateEndToEnd, DISABLED_AnOpenBookIsCheckedForANewerVersionOnceInTwoDays)
+{
+    StateHome home;
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    const QRect library = startedLibrary(app);
+    ASSERT_FALSE(library.isNull());
+
+    openFromCard(library, isEpubCover);
+    ASSERT_TRUE(readerShown(app, 1));
+    const QString epubCheck = QStringLiteral("checkForBookUpdate(%1,false)").arg(openedBook(app, 1));
+    ASSERT_TRUE(app.waitForLog(epubCheck, 1, 60000)) << app.log().toStdString();
+
+    // Opened again: its window's first check finds the last one a moment
+    // old and does not ask. The PDF, opened after it, is asked 10 seconds
+    // later, when the EPUB's window has had its first check.
+    ASSERT_TRUE(closeTab(app, library, 1));
+    openFromCard(library, isEpubCover);
+    ASSERT_TRUE(readerShown(app, 2));
+    openFromCard(library, isPdfPage);
+    ASSERT_TRUE(readerShown(app, 3));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("checkForBookUpdate(%1,false)").arg(openedBook(app, 3)), 1, 60000))
+        << app.log().toStdString();
+    EXPECT_EQ(app.count(epubCheck), 1) << "the book was asked about again within two days\n" << app.log().toStdString();
+    EXPECT_TRUE(app.stop());
 }
 
 } // namespace
