@@ -15,6 +15,8 @@
 #include "support/PageFrames.h"
 #include "support/TestArtifacts.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QMainWindow>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -33,16 +35,29 @@ protected:
     {
         LibraryFixture::SetUp();
         ASSERT_TRUE(m_server.port() > 0);
-        const QByteArray send = "<script>location.href = 'emitmessage://' + encodeURIComponent("
-                                "JSON.stringify({message: 'open:book', isbn: 'book-a'}));</script>";
+        ASSERT_TRUE(m_otherPort.port() > 0);
+        // The pages send their messages from their own scripts, as a person's
+        // click on their buttons runs them (the engine hands an address of an
+        // unknown scheme over only after a person's gesture).
+        const QByteArray sendScript = "location.href = 'emitmessage://' + encodeURIComponent(this.dataset.message)";
+        const QByteArray openBook = R"({&quot;message&quot;:&quot;open:book&quot;,&quot;isbn&quot;:&quot;book-a&quot;})";
         m_server.pages.insert(QStringLiteral("/explore"),
                               "<html><body><h1>Catalogue</h1><p><a id=\"open\" style=\"font-size:40px\" "
                               "href=\"emitmessage://%7B%22message%22%3A%22open%3Abook%22%2C%22isbn%22%3A%22book-a%22%7D\">"
-                              "Open the book</a></p></body></html>");
-        m_server.pages.insert(QStringLiteral("/frame"), "<html><body>" + send + "</body></html>");
+                              "Open the book</a></p><p><button id=\"send\" style=\"font-size:40px\" onclick=\""
+                                  + sendScript + "\">Send</button></p></body></html>");
+        m_server.pages.insert(QStringLiteral("/frame"),
+                              "<html><body style=\"margin:0\"><button id=\"send\" style=\"width:100%;height:100%\" "
+                              "data-message=\"" + openBook + "\" onclick=\"" + sendScript
+                                  + "\">Open from the frame</button></body></html>");
         m_server.pages.insert(QStringLiteral("/framed"),
-                              "<html><body><h1>Framed</h1><iframe src=\"/frame\"></iframe></body></html>");
-        m_server.pages.insert(QStringLiteral("/evil"), "<html><body><h1>Elsewhere</h1>" + send + "</body></html>");
+                              "<html><body><h1>Framed</h1><iframe id=\"frame\" src=\"/frame\" "
+                              "style=\"width:400px;height:150px;border:0\"></iframe></body></html>");
+        m_server.pages.insert(QStringLiteral("/evil"),
+                              "<html><body><h1>Elsewhere</h1><button id=\"send\" style=\"font-size:40px\" "
+                              "data-message=\"" + openBook + "\" onclick=\"" + sendScript
+                                  + "\">Open the book</button></body></html>");
+        m_otherPort.pages.insert(QStringLiteral("/evil"), m_server.pages.value(QStringLiteral("/evil")));
         m_catalogue = QStringLiteral("http://127.0.0.1:%1/explore?source=app").arg(m_server.port());
         m_scope = std::make_unique<DependencyScope>([this](DependencyValues &values) {
             LocationsClient locations;
@@ -79,24 +94,62 @@ protected:
         return text;
     }
 
-    // The address of a message as the page's script forms it.
-    static QUrl messageUrl(const QString &json)
+    // Where the element that `script` finds (in the page in front) is within the view.
+    QRect elementRect(const QString &script)
     {
-        return QUrl(QStringLiteral("emitmessage://") + QString::fromUtf8(QUrl::toPercentEncoding(json)));
+        bool answered = false;
+        const QVariantList list = testsupport::runInPage(
+            m_page->page(),
+            QStringLiteral("(function(){var e=%1; if(!e) return [];var r=e.getBoundingClientRect();"
+                           "return [r.left, r.top, r.width, r.height];})()")
+                .arg(script),
+            &answered).toList();
+        EXPECT_TRUE(answered) << "the page gives the place of " << script.toStdString();
+        if (list.size() != 4)
+            return QRect();
+        return QRect(list[0].toInt(), list[1].toInt(), list[2].toInt(), list[3].toInt());
     }
 
-    // Hands a message to the controller as the page's main frame (or another
-    // frame, or a page of another address) sends it, and waits until it was handled.
-    std::pair<QString, bool> send(const QString &json, bool isMainFrame = true, std::optional<QUrl> from = std::nullopt)
+    // Clicks `point` of the page as a person does, and waits until the
+    // message that the click made the page send was handled: its name and
+    // whether it was acted on.
+    std::pair<QString, bool> clickAndWaitForMessage(const QPoint &point)
     {
+        EXPECT_TRUE(testsupport::pageFramesDrawn(m_page->page())) << "the page is on the screen";
         std::optional<std::pair<QString, bool>> handled;
         const auto connection = QObject::connect(m_page, &LibraryWebViewController::messageHandled,
                                                  [&](const QString &message, bool actedOn) { handled = {message, actedOn}; });
-        m_page->handle(messageUrl(json), isMainFrame, from.value_or(m_page->page()->url()));
+        QWidget *target = m_page->webView()->focusProxy() ? m_page->webView()->focusProxy() : m_page->webView();
+        QTest::mouseClick(target, Qt::LeftButton, {}, point);
         const bool arrived = QTest::qWaitFor([&] { return handled.has_value(); }, 10000);
         QObject::disconnect(connection);
-        EXPECT_TRUE(arrived) << json.toStdString();
+        EXPECT_TRUE(arrived) << "no message came from the click";
         return handled.value_or(std::pair<QString, bool>{QStringLiteral("<none>"), false});
+    }
+
+    // The catalogue page's own script sends `json` (its Send button clicked).
+    std::pair<QString, bool> send(const QString &json)
+    {
+        const QString literal = QString::fromUtf8(QJsonDocument(QJsonArray{json}).toJson(QJsonDocument::Compact));
+        bool answered = false;
+        testsupport::runInPage(m_page->page(),
+                               QStringLiteral("document.getElementById('send').dataset.message = %1[0]; true").arg(literal),
+                               &answered);
+        EXPECT_TRUE(answered);
+        const QRect button = elementRect(QStringLiteral("document.getElementById('send')"));
+        EXPECT_FALSE(button.isEmpty()) << "no Send button";
+        return clickAndWaitForMessage(button.center());
+    }
+
+    // Shows the page at `address` in the catalogue's view, once its text holds `text`.
+    ::testing::AssertionResult load(const QUrl &address, const QString &text)
+    {
+        m_page->webView()->load(address);
+        if (!QTest::qWaitFor([&] { return m_page->page()->url() == address; }, 10000))
+            return ::testing::AssertionFailure() << "the view did not go to " << address.toString().toStdString();
+        if (!QTest::qWaitFor([&] { return pageText().contains(text); }, 10000))
+            return ::testing::AssertionFailure() << "no \"" << text.toStdString() << "\" on " << address.toString().toStdString();
+        return ::testing::AssertionSuccess();
     }
 
     void saveScreenshot(const QString &name)
@@ -107,6 +160,7 @@ protected:
     }
 
     PageServer m_server;
+    PageServer m_otherPort;
     QString m_catalogue;
     std::unique_ptr<DependencyScope> m_scope;
     RecordedUi m_ui;
@@ -169,17 +223,30 @@ TEST_F(LibraryWebTest, MalformedAndHostileMessagesAreNotActedOn)
 
 TEST_F(LibraryWebTest, MessagesFromAFrameOrAnotherOriginAreIgnored)
 {
-    const QString open = QStringLiteral(R"({"message":"open:book","isbn":"book-a"})");
-    // A frame inside the catalogue page.
-    EXPECT_FALSE(send(open, false).second);
-    // A page of another origin shown in the same view.
-    m_page->webView()->load(QUrl(QStringLiteral("http://localhost:%1/evil").arg(m_server.port())));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->page()->url().host() == QLatin1String("localhost"); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pageText().contains(QLatin1String("Elsewhere")); }, 10000));
-    EXPECT_FALSE(send(open).second);
-    EXPECT_FALSE(send(open, true, QUrl(QStringLiteral("https://127.0.0.1:%1/explore").arg(m_server.port()))).second);
+    // A frame inside a page of the catalogue's own origin.
+    ASSERT_TRUE(load(QUrl(QStringLiteral("http://127.0.0.1:%1/framed").arg(m_server.port())), QStringLiteral("Framed")));
+    const auto frameButton = QStringLiteral("document.getElementById('frame').contentDocument.getElementById('send')");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !elementRect(frameButton).isEmpty(); }, 10000)) << "the frame did not load";
+    const QRect frame = elementRect(QStringLiteral("document.getElementById('frame')"));
+    saveScreenshot(QStringLiteral("framed"));
+    EXPECT_EQ(clickAndWaitForMessage(frame.center()), (std::pair<QString, bool>{QStringLiteral("open:book"), false}));
+
+    // Pages of another host and of another port shown in the same view.
+    for (const QUrl &elsewhere : { QUrl(QStringLiteral("http://localhost:%1/evil").arg(m_server.port())),
+                                   QUrl(QStringLiteral("http://127.0.0.1:%1/evil").arg(m_otherPort.port())) }) {
+        SCOPED_TRACE(elsewhere.toString().toStdString());
+        ASSERT_TRUE(load(elsewhere, QStringLiteral("Elsewhere")));
+        const QRect button = elementRect(QStringLiteral("document.getElementById('send')"));
+        ASSERT_FALSE(button.isEmpty());
+        EXPECT_EQ(clickAndWaitForMessage(button.center()), (std::pair<QString, bool>{QStringLiteral("open:book"), false}));
+    }
     EXPECT_TRUE(m_host.files.isEmpty());
     saveScreenshot(QStringLiteral("other-origin"));
+
+    // Back on the catalogue, the same message from its own page is acted on.
+    ASSERT_TRUE(load(QUrl(m_catalogue), QStringLiteral("Catalogue")));
+    EXPECT_TRUE(send(QStringLiteral(R"({"message":"open:book","isbn":"book-a"})")).second);
+    EXPECT_EQ(m_host.files, QStringList{QStringLiteral("fqk://book-a")});
 }
 
 TEST_F(LibraryWebTest, OfflineThePageGivesWayToRetryAndComesBackOnline)

@@ -17,6 +17,7 @@
 #include "tessellor/speech/DeviceSpeechEngine.h"
 
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -620,16 +621,34 @@ TEST(ReadAloudLanguageNames, LanguageTagsReadAsNames)
 
 TEST(DeviceSpeechEngine, ListsOnlyDeviceVoicesWithALanguageTag)
 {
-    // Whatever the machine has installed: maybe no voice at all.
+    // The packages the setup installs bring a synthesiser (flite) with voices.
     tessellor::DeviceSpeechEngine engine;
     std::printf("speech engine \"%s\" with %d voices\n", qPrintable(engine.engineName()), int(engine.voices().size()));
-    for (const QNSpeechVoice &voice : engine.voices()) {
+    const QList<QNSpeechVoice> voices = engine.voices();
+    ASSERT_FALSE(voices.isEmpty()) << "no voices: scripts/setup.sh installs flite and Qt's flite plugin";
+    QSet<QString> ids;
+    for (const QNSpeechVoice &voice : voices) {
+        SCOPED_TRACE(voice.voiceId.toStdString());
         EXPECT_TRUE(voice.isDeviceVoice());
-        EXPECT_FALSE(voice.voiceId.isEmpty());
-        EXPECT_FALSE(voice.language.isEmpty());
+        EXPECT_FALSE(voice.name.isEmpty());
+        EXPECT_FALSE(ids.contains(voice.voiceId)) << "listed twice";
+        ids.insert(voice.voiceId);
+        // A language and its region, as the voice lists group and filter them.
+        const QStringList parts = voice.language.split(QLatin1Char('-'));
+        EXPECT_EQ(parts.size(), 2) << voice.language.toStdString();
+        EXPECT_NE(QLocale(parts.value(0)).language(), QLocale::C) << voice.language.toStdString();
         EXPECT_EQ(voice.quality, 0);
+        // Each listed voice can be chosen.
+        EXPECT_TRUE(engine.setVoice(voice));
+        EXPECT_EQ(engine.currentVoice().voiceId, voice.voiceId);
     }
+    // Voices it does not have are refused: a cloud voice, a device voice of another machine.
+    const QNSpeechVoice chosen = engine.currentVoice();
     EXPECT_FALSE(engine.setVoice(cloudVoice("x", "X", "en-US")));
+    QNSpeechVoice elsewhere = voices.first();
+    elsewhere.voiceId += QStringLiteral("-elsewhere");
+    EXPECT_FALSE(engine.setVoice(elsewhere));
+    EXPECT_EQ(engine.currentVoice().voiceId, chosen.voiceId);
 }
 
 // --- One model per reader window ---------------------------------------------------

@@ -19,12 +19,18 @@
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/core/User.h"
+#include "tessellor/bookview/MemoryBookSource.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include "support/PdfWriter.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -91,8 +97,9 @@ protected:
         StoreTest::TearDown();
     }
 
-    // A window of `width` with a configured split view and the book in the centre.
-    BasicSplitView *open(int width)
+    // A window of `width` with a configured split view and the book in the
+    // centre; `bookVC` is the book view the split view resizes, if any.
+    BasicSplitView *open(int width, tessellor::ViewerBookViewController *bookVC = nullptr)
     {
         window = std::make_unique<QWidget>();
         window->setWindowTitle(QStringLiteral("Split view"));
@@ -106,10 +113,11 @@ protected:
         BasicSplitView *split = controller->splitView();
         EXPECT_TRUE(QTest::qWaitFor([&] { return split->width() == width; }, 5000));
         bool configured = false;
-        [](SplitviewViewController *controller, std::shared_ptr<BookState> state, bool &done) -> QCoro::Task<> {
-            co_await controller->configure(nullptr, state, Qt::blue, Qt::gray, QSize(900, 600));
+        [](SplitviewViewController *controller, tessellor::ViewerBookViewController *bookVC,
+           std::shared_ptr<BookState> state, bool &done) -> QCoro::Task<> {
+            co_await controller->configure(bookVC, state, Qt::blue, Qt::gray, QSize(900, 600));
             done = true;
-        }(controller.get(), state, configured);
+        }(controller.get(), bookVC, state, configured);
         EXPECT_TRUE(QTest::qWaitFor([&] { return configured; }, 5000));
         split->presentInCenterPanel(&book);
         return split;
@@ -559,9 +567,47 @@ TEST_F(SplitViewTest, AnAnimatedPanelChangeEndsInTheFinalLayout)
 
 TEST_F(SplitViewTest, TheEndOfTheAnimatedResizeComesOnceAfterTheLastChange)
 {
+    // A PDF's pages keep their size while a panel slides, and fit once at the end.
+    auto source = std::make_shared<tessellor::MemoryBookSource>(QStringLiteral("sliding-pdf"),
+                                                                tessellor::BookViewSource::Kind::pdf);
+    source->setPdf(testsupport::PdfWriter().setPageCount(2).toByteArray());
+    const auto bookVC = tessellor::ViewerBookViewController::create(source);
+    BasicSplitView *split = open(1300, bookVC.get());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isEndOfAnimatedResizePending(); }, 5000));
+    ASSERT_FALSE(bookVC->isAnimatingResize());
+    const int delay = SplitviewViewController::endAnimatedResizeDelayMs;
+
+    // A panel opens: the pages hold their size until the end comes.
+    openDetails(split);
+    EXPECT_TRUE(bookVC->isAnimatingResize());
+    EXPECT_TRUE(controller->isEndOfAnimatedResizePending());
+    // Nothing runs for longer than the delay (the first change's end is
+    // overdue, not yet delivered), then the panel closes: the end waits for
+    // the delay after this last change.
+    QThread::msleep(delay + 300);
+    bool closed = false;
+    [](BasicSplitView *split, bool &closed) -> QCoro::Task<> {
+        co_await split->showDetailsPanel(nullptr, QString(), false);
+        closed = true;
+    }(split, closed);
+    ASSERT_TRUE(closed) << "the panel did not close at once";
+    QElapsedTimer sinceLastChange;
+    sinceLastChange.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookVC->isAnimatingResize(); }, delay + 10000));
+    // A coarse timer may fire up to a twentieth early.
+    EXPECT_GE(sinceLastChange.elapsed(), delay * 19 / 20) << "the end came for an earlier change";
+
+    // Once: no end of an earlier change comes after it. The next resize
+    // that begins stays held (a fixed time proves nothing ends it).
+    bookVC->beginAnimatedResize();
+    QTest::qWait(delay + 300);
+    EXPECT_TRUE(bookVC->isAnimatingResize()) << "a second end came";
+    bookVC->endAnimatedResize();
+}
+
+TEST_F(SplitViewTest, TheControllerAddsAPanelOnceAndRemovesOnlyItsOwn)
+{
     SplitviewViewController controller;
-    controller.endAnimatedResizeLater();
-    EXPECT_TRUE(controller.isEndOfAnimatedResizePending());
     Panel panel(QStringLiteral("child"));
     controller.addChildIfNeeded(&panel);
     controller.addChildIfNeeded(&panel);

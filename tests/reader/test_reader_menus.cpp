@@ -235,27 +235,27 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     EXPECT_TRUE(stateOf(menus, A::bookEnd).enabled);
 
     // Text size: titled for a reflowable book, disabled at either end of the range.
-    if (reader.engine->canResizeText() && reader.engine->textSize() == -1) {
-        // A book shown at its own size gets one size bigger, not the smallest.
-        reader.controller->perform(A::increaseTextSizeOrZoom);
-        EXPECT_EQ(reader.engine->textSize(), 5);
-    }
     auto *engine = reader.engine;
-    if (engine->canResizeText()) {
-        EXPECT_EQ(stateOf(menus, A::increaseTextSizeOrZoom).title, QStringLiteral("Increase text size"));
-        EXPECT_EQ(stateOf(menus, A::decreaseTextSizeOrZoom).title, QStringLiteral("Decrease text size"));
-        reader.coordinator->readerViewModel()->setTextSize(engine->maxTextSize());
-        EXPECT_FALSE(stateOf(menus, A::increaseTextSizeOrZoom).enabled);
-        EXPECT_TRUE(stateOf(menus, A::decreaseTextSizeOrZoom).enabled);
-        reader.coordinator->readerViewModel()->setTextSize(engine->minTextSize());
-        EXPECT_TRUE(stateOf(menus, A::increaseTextSizeOrZoom).enabled);
-        EXPECT_FALSE(stateOf(menus, A::decreaseTextSizeOrZoom).enabled);
-        // One step is a tenth of the range, at least 1, within the range.
-        const int before = engine->textSize();
-        reader.controller->perform(A::increaseTextSizeOrZoom);
-        EXPECT_EQ(engine->textSize(),
-                  std::min(engine->maxTextSize(), before + std::max(1, (engine->maxTextSize() - engine->minTextSize()) / 10)));
-    }
+    ASSERT_TRUE(engine->canResizeText()) << "the text of a reflowable book cannot be resized";
+    // A book shown at its own size (no text size set) is shown at the actual
+    // size, 4: one step makes it one size bigger, not the smallest.
+    engine->setTextSize(-1);
+    ASSERT_EQ(engine->textSize(), -1);
+    reader.controller->perform(A::increaseTextSizeOrZoom);
+    EXPECT_EQ(engine->textSize(), 5);
+    EXPECT_EQ(stateOf(menus, A::increaseTextSizeOrZoom).title, QStringLiteral("Increase text size"));
+    EXPECT_EQ(stateOf(menus, A::decreaseTextSizeOrZoom).title, QStringLiteral("Decrease text size"));
+    reader.coordinator->readerViewModel()->setTextSize(engine->maxTextSize());
+    EXPECT_FALSE(stateOf(menus, A::increaseTextSizeOrZoom).enabled);
+    EXPECT_TRUE(stateOf(menus, A::decreaseTextSizeOrZoom).enabled);
+    reader.coordinator->readerViewModel()->setTextSize(engine->minTextSize());
+    EXPECT_TRUE(stateOf(menus, A::increaseTextSizeOrZoom).enabled);
+    EXPECT_FALSE(stateOf(menus, A::decreaseTextSizeOrZoom).enabled);
+    // One step is a tenth of the range, at least 1, within the range.
+    const int before = engine->textSize();
+    reader.controller->perform(A::increaseTextSizeOrZoom);
+    EXPECT_EQ(engine->textSize(),
+              std::min(engine->maxTextSize(), before + std::max(1, (engine->maxTextSize() - engine->minTextSize()) / 10)));
 
     // After the reader closes, its items are disabled.
     session.windows->closeReader();
@@ -349,16 +349,15 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
                                              && reader.engine->currentLocation()->getCFI() != down; },
                                 engineWait));
-    if (reader.engine->canResizeText()) {
-        const int size = reader.engine->textSize();
-        pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Equal));
-        ASSERT_TRUE(wait([&] { return reader.engine->textSize() > size; }));
-        const int bigger = reader.engine->textSize();
-        pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Equal));
-        ASSERT_TRUE(wait([&] { return reader.engine->textSize() > bigger; }));
-        pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Minus));
-        ASSERT_TRUE(wait([&] { return reader.engine->textSize() == bigger; }));
-    }
+    ASSERT_TRUE(reader.engine->canResizeText()) << "the text of a reflowable book cannot be resized";
+    const int size = reader.engine->textSize();
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    ASSERT_TRUE(wait([&] { return reader.engine->textSize() > size; }));
+    const int bigger = reader.engine->textSize();
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    ASSERT_TRUE(wait([&] { return reader.engine->textSize() > bigger; }));
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    ASSERT_TRUE(wait([&] { return reader.engine->textSize() == bigger; }));
 
     // The More Options popup: the button shows the active look while it is
     // open, and has the keyboard again once it closes.

@@ -348,8 +348,11 @@ TEST_F(StoreTest, PageLabelsOfTheBookAndOfTheContentsMergeWhicheverArrivesFirst)
 
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "app/reader/BookReaderDelegate.h"
+#include "app/library/LibraryUserState.h"
 
 #include <QDateTime>
+
+#include <cmath>
 
 TEST(BookReaderDelegate, ALateSubscriberHearsTheLastNavigatedThenTheLastScrolledPlace)
 {
@@ -377,6 +380,9 @@ TEST(BookReaderDelegate, ALateSubscriberHearsTheLastNavigatedThenTheLastScrolled
     EXPECT_EQ(images, 0);
 }
 
+// The rule of the reader's update check, given the library's check and a
+// stamp of the last one; that the application sets the check up is seen in
+// its end-to-end test.
 TEST_F(StoreTest, TheUpdateCheckRunsWhenTheLastOneIsOldEnoughOrWhenAsked)
 {
     tessellor::BookRecord record;
@@ -407,4 +413,18 @@ TEST_F(StoreTest, TheUpdateCheckRunsWhenTheLastOneIsOldEnoughOrWhenAsked)
     EXPECT_EQ(checks.size(), 3);
     coordinator.tearDown();
     EXPECT_FALSE(coordinator.isUpdateCheckScheduled());
+}
+
+// When the library checks a book for a newer version, the reader's next
+// periodic check finds that time.
+// The application does not keep this time in one place yet: the test is
+// enabled with it.
+TEST_F(StoreTest, DISABLED_TheReaderFindsTheLastUpdateCheckWhereTheLibraryWroteIt)
+{
+    const QString id = QStringLiteral("checked-by-the-library");
+    const BookState state(id);
+    EXPECT_EQ(state.lastCheckForUpdatedBook(), 0);
+    const double before = std::floor(QDateTime::currentMSecsSinceEpoch() / 1000.0);
+    LibraryUserState().setLastCheckForUpdatedBook(id);
+    EXPECT_GE(state.lastCheckForUpdatedBook(), before);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 
 using namespace pagemoor;
@@ -165,19 +166,31 @@ TEST(Action, RestartingFromTheRunningStateDoesNotDeadlock)
 
 TEST(Action, ReleasedCommandIgnoresWorkStillQueued)
 {
+    // The command lives in a slot where the next command takes its place at
+    // the same address: a delivery queued for the released one that still
+    // ran would reach the new command and show in its streams.
     ManualWork work;
-    QStringList log;
-    {
-        Action<int, int> action([&](const int &input) { return work.start(input); });
-        Recorder rec;
-        rec.watch(action);
-        action.execute(1);
-        work.subject->send(5);
-        work.subject->sendCompletion(base::Completion::finished());
-        rec.keep.clear();
-    } // destroyed before the queued deliveries run
+    std::optional<Action<int, int>> slot;
+    slot.emplace([&](const int &input) { return work.start(input); });
+    slot->execute(1);
+    const auto released = work.subject;
+    released->send(5);
+    slot.reset(); // released before the queued delivery runs
+    EXPECT_EQ(released->subscriberCount(), 0u) << "the released command still listens to its work";
+    released->send(7);
+    released->sendCompletion(base::Completion::finished());
+
+    ManualWork next;
+    slot.emplace([&](const int &input) { return next.start(input); });
+    Recorder rec;
+    rec.watch(*slot);
     drainEvents();
-    work.subject->send(6);
+    EXPECT_EQ(rec.log, QStringList{"executing 0"}) << "the released command's work reached its successor";
+    EXPECT_TRUE(next.inputs.isEmpty());
+
+    // The successor runs its own work as usual.
+    slot->execute(2);
+    next.subject->send(6);
     drainEvents();
-    SUCCEED();
+    EXPECT_EQ(rec.log, (QStringList{"executing 0", "executing 1", "value 6"}));
 }
