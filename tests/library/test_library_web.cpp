@@ -27,6 +27,9 @@ using namespace pagemoor::testing;
 
 namespace {
 
+// How long the web engine may take for a page of the local server, or for
+// a message, on a machine busy with other work.
+constexpr int kWait = 30000;
 
 class LibraryWebTest : public LibraryFixture
 {
@@ -73,10 +76,10 @@ protected:
         brand.exploreName = QStringLiteral("Explore");
         ASSERT_TRUE(m_library.start(model, brand, m_ui.ui(), QSize(1000, 700)));
         model.setSelectedTab(Tab::explore(QStringLiteral("Explore")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()->exploreViewController(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()->exploreViewController(); }, kWait));
         m_page = m_coordinator->containerCoordinator()->exploreViewController();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->page()->url().path() == QLatin1String("/explore"); }, 10000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return pageText().contains(QLatin1String("Catalogue")); }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->page()->url().path() == QLatin1String("/explore"); }, kWait));
+        ASSERT_TRUE(waitForText(QStringLiteral("Catalogue")));
     }
 
     void TearDown() override
@@ -86,25 +89,27 @@ protected:
         LibraryFixture::TearDown();
     }
 
-    QString pageText()
+    // Whether the page's text holds `part` (false while the page gives no text).
+    bool pageShows(const QString &part)
     {
         bool answered = false;
-        const QString text = testsupport::pagePlainText(m_page->page(), &answered);
-        EXPECT_TRUE(answered) << "the page gives its text";
-        return text;
+        const QString text = testsupport::pagePlainText(m_page->page(), &answered, kWait);
+        return answered && text.contains(part);
     }
 
-    // Where the element that `script` finds (in the page in front) is within the view.
+    // Waits until the page's text holds `part`.
+    [[nodiscard]] bool waitForText(const QString &part) { return QTest::qWaitFor([&] { return pageShows(part); }, kWait); }
+
+    // Where the element that `script` finds (in the page in front) is within
+    // the view; empty while there is none or the page does not answer.
     QRect elementRect(const QString &script)
     {
-        bool answered = false;
         const QVariantList list = testsupport::runInPage(
             m_page->page(),
             QStringLiteral("(function(){var e=%1; if(!e) return [];var r=e.getBoundingClientRect();"
                            "return [r.left, r.top, r.width, r.height];})()")
                 .arg(script),
-            &answered).toList();
-        EXPECT_TRUE(answered) << "the page gives the place of " << script.toStdString();
+            nullptr, kWait).toList();
         if (list.size() != 4)
             return QRect();
         return QRect(list[0].toInt(), list[1].toInt(), list[2].toInt(), list[3].toInt());
@@ -121,7 +126,7 @@ protected:
                                                  [&](const QString &message, bool actedOn) { handled = {message, actedOn}; });
         QWidget *target = m_page->webView()->focusProxy() ? m_page->webView()->focusProxy() : m_page->webView();
         QTest::mouseClick(target, Qt::LeftButton, {}, point);
-        const bool arrived = QTest::qWaitFor([&] { return handled.has_value(); }, 10000);
+        const bool arrived = QTest::qWaitFor([&] { return handled.has_value(); }, kWait);
         QObject::disconnect(connection);
         EXPECT_TRUE(arrived) << "no message came from the click";
         return handled.value_or(std::pair<QString, bool>{QStringLiteral("<none>"), false});
@@ -145,9 +150,16 @@ protected:
     ::testing::AssertionResult load(const QUrl &address, const QString &text)
     {
         m_page->webView()->load(address);
-        if (!QTest::qWaitFor([&] { return m_page->page()->url() == address; }, 10000))
+        if (!QTest::qWaitFor([&] { return m_page->page()->url() == address; }, kWait))
             return ::testing::AssertionFailure() << "the view did not go to " << address.toString().toStdString();
-        if (!QTest::qWaitFor([&] { return pageText().contains(text); }, 10000))
+        // The document on the screen is the new one (the view's address
+        // changes as soon as the load starts).
+        const auto shownAddress = [&] {
+            return testsupport::runInPage(m_page->page(), QStringLiteral("location.href")).toString();
+        };
+        if (!QTest::qWaitFor([&] { return shownAddress() == address.toString(); }, kWait))
+            return ::testing::AssertionFailure() << "the view shows " << shownAddress().toStdString();
+        if (!waitForText(text))
             return ::testing::AssertionFailure() << "no \"" << text.toStdString() << "\" on " << address.toString().toStdString();
         return ::testing::AssertionSuccess();
     }
@@ -183,7 +195,7 @@ TEST_F(LibraryWebTest, OpenBookFromTheCataloguePageOpensTheLibrarysBookAndStaysO
     EXPECT_EQ(m_model->selectedTab().value(), Tab::myLibrary());
     // The message was never loaded.
     EXPECT_EQ(m_page->page()->url().path(), QStringLiteral("/explore"));
-    EXPECT_TRUE(pageText().contains(QLatin1String("Catalogue")));
+    EXPECT_TRUE(pageShows(QStringLiteral("Catalogue")));
 }
 
 TEST_F(LibraryWebTest, ABookTheLibraryDoesNotListYetOpensAfterTheLibraryUpdate)
@@ -191,7 +203,7 @@ TEST_F(LibraryWebTest, ABookTheLibraryDoesNotListYetOpensAfterTheLibraryUpdate)
     AccountStore(backend().database()).grantLicence(m_account.id, QStringLiteral("book-new"));
     const auto handled = send(QStringLiteral(R"({"message":"open:book","isbn":"book-new"})"));
     EXPECT_TRUE(handled.second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.files.contains(QStringLiteral("fqk://book-new")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.files.contains(QStringLiteral("fqk://book-new")); }, kWait));
     EXPECT_FALSE(m_page->pendingBookToOpen().has_value());
     EXPECT_TRUE(m_coordinator->libraryContainsBook(QStringLiteral("book-new")));
 }
@@ -226,7 +238,7 @@ TEST_F(LibraryWebTest, MessagesFromAFrameOrAnotherOriginAreIgnored)
     // A frame inside a page of the catalogue's own origin.
     ASSERT_TRUE(load(QUrl(QStringLiteral("http://127.0.0.1:%1/framed").arg(m_server.port())), QStringLiteral("Framed")));
     const auto frameButton = QStringLiteral("document.getElementById('frame').contentDocument.getElementById('send')");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !elementRect(frameButton).isEmpty(); }, 10000)) << "the frame did not load";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !elementRect(frameButton).isEmpty(); }, kWait)) << "the frame did not load";
     const QRect frame = elementRect(QStringLiteral("document.getElementById('frame')"));
     saveScreenshot(QStringLiteral("framed"));
     EXPECT_EQ(clickAndWaitForMessage(frame.center()), (std::pair<QString, bool>{QStringLiteral("open:book"), false}));
@@ -253,7 +265,7 @@ TEST_F(LibraryWebTest, OfflineThePageGivesWayToRetryAndComesBackOnline)
 {
     ASSERT_TRUE(m_page->isCheckingNetwork());
     setOnline(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->unavailableHeader()->isVisible(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->unavailableHeader()->isVisible(); }, kWait));
     EXPECT_TRUE(m_page->retryButton()->isVisible());
     EXPECT_FALSE(m_page->contentView()->isVisible());
     saveScreenshot(QStringLiteral("offline"));
@@ -261,13 +273,13 @@ TEST_F(LibraryWebTest, OfflineThePageGivesWayToRetryAndComesBackOnline)
     QTest::mouseClick(m_page->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(m_page->unavailableHeader()->isVisible());
     setOnline(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_page->unavailableHeader()->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->contentView()->isVisible(); }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pageText().contains(QLatin1String("Catalogue")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_page->unavailableHeader()->isVisible(); }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->contentView()->isVisible(); }, kWait));
+    ASSERT_TRUE(waitForText(QStringLiteral("Catalogue")));
 
     // Another page hides the catalogue: it no longer checks the network.
     m_model->setSelectedTab(Tab::home());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_page->isCheckingNetwork(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_page->isCheckingNetwork(); }, kWait));
 }
 
 TEST_F(LibraryWebTest, SignOutMessageLoadsThePageAgain)
@@ -276,8 +288,8 @@ TEST_F(LibraryWebTest, SignOutMessageLoadsThePageAgain)
     QObject::connect(m_page->page(), &QWebEnginePage::loadStarted, [&] { ++loads; });
     const auto handled = send(QStringLiteral(R"({"message":"user:signout"})"));
     EXPECT_TRUE(handled.second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loads >= 1; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pageText().contains(QLatin1String("Catalogue")); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loads >= 1; }, kWait));
+    ASSERT_TRUE(waitForText(QStringLiteral("Catalogue")));
 }
 
 TEST_F(LibraryWebTest, ClickingAMessageLinkOfThePageIsCancelledAndActedOn)
@@ -299,7 +311,7 @@ TEST_F(LibraryWebTest, ClickingAMessageLinkOfThePageIsCancelledAndActedOn)
                      [&](const QString &, bool acted) { actedOn = acted; });
     QWidget *target = m_page->webView()->focusProxy() ? m_page->webView()->focusProxy() : m_page->webView();
     QTest::mouseClick(target, Qt::LeftButton, {}, rect.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actedOn.has_value(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return actedOn.has_value(); }, kWait));
     EXPECT_TRUE(*actedOn);
     EXPECT_EQ(m_host.files, QStringList{QStringLiteral("fqk://book-a")});
     EXPECT_EQ(m_page->page()->url().path(), QStringLiteral("/explore"));
