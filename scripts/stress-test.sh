@@ -7,7 +7,7 @@
 #   scripts/stress-test.sh [-n RUNS] [-l WORKERS] [ctest arguments]
 #
 #   scripts/stress-test.sh -R test_reader_state_end_to_end
-#   scripts/stress-test.sh -n 20 -L windows -L account     # the end-to-end tests
+#   scripts/stress-test.sh -n 20 -L 'windows|account'     # the end-to-end tests
 #   scripts/stress-test.sh -n 5 -l 0 -R test_library_web   # repeated, no load
 #
 # -n RUNS     each test runs until it fails, at most RUNS times (default 10)
@@ -21,14 +21,15 @@ cd "$root"
 
 runs=10
 workers=$((2 * $(nproc)))
-while getopts "n:l:" option; do
-    case "$option" in
-    n) runs="$OPTARG" ;;
-    l) workers="$OPTARG" ;;
-    *) exit 2 ;;
+# Its own options come first; the rest goes to ctest as it stands.
+while [ $# -ge 2 ]; do
+    case "$1" in
+    -n) runs="$2" ;;
+    -l) workers="$2" ;;
+    *) break ;;
     esac
+    shift 2
 done
-shift $((OPTIND - 1))
 
 build_dir="${PAGEMOOR_BUILD_DIR:-build}"
 if [ ! -f "$build_dir/CTestTestfile.cmake" ]; then
