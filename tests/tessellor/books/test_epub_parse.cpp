@@ -10,6 +10,9 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -330,6 +333,26 @@ TEST(EpubArchive, LimitsHoldAgainstLyingAndOversizedEntries)
     EXPECT_EQ(archive.read(QStringLiteral("mimetype")), QByteArray("application/epub+zip"));
     EXPECT_FALSE(archive.tryRead(QStringLiteral("nothing")).has_value());
     EXPECT_THROW(archive.read(QStringLiteral("nothing")), BookOpenError);
+}
+
+TEST(EpubParse, ManyBooksParsedAtOnceOnAFullPoolAllFinish)
+{
+    // Every worker of a small pool parses a book whose page list points into
+    // its sections: a parse that waited for other pool work would wait for good.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const QByteArray book = EpubWriter().addSections(6).setPageCount(30).toByteArray();
+    QList<QFuture<int>> parses;
+    for (int i = 0; i < 8; ++i)
+        parses.append(QtConcurrent::run([book] { return int(BookContent::openEpubData(book)->pageLabels().size()); }));
+    const bool finished = QTest::qWaitFor(
+        [&] { return std::all_of(parses.cbegin(), parses.cend(), [](const QFuture<int> &f) { return f.isFinished(); }); },
+        60000);
+    pool->setMaxThreadCount(threads);
+    ASSERT_TRUE(finished);
+    for (QFuture<int> &parse : parses)
+        EXPECT_EQ(parse.result(), 30);
 }
 
 TEST(EpubParse, RealBooksFromDebianPackages)

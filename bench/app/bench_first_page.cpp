@@ -1,0 +1,309 @@
+// What a person sees, timed from outside: a reader started on a real book
+// file, from the process's start to the first settled frame of its page, then
+// keys pressed on it (a page turn, a far jump), each from the key to the
+// settled frame it brings; and the memory of the reader's whole process tree.
+// Any reader program is measured alike, so that two can be set side by side
+// in one run, their runs taking turns:
+//
+//   bench_first_page --runs 5 --book moby.epub \
+//       --reader pagemoor=/path/to/pagemoor --reader other='ebook-viewer'
+//
+// Runs on the X display it is given (xvfb-run). The screen is grabbed every
+// few milliseconds; a frame is settled when nothing changed for --quiet-ms.
+// Changes no wider than three pixels and no taller than forty (a text
+// caret's blink) are not counted. A reader named "pagemoor" gets a home of its
+// own with a signed-in account, made once and kept across its runs (the book is
+// side-loaded on the first, unmeasured, run); other readers get a home of their
+// own too, also kept, so that what they cache of a book stays cached.
+#include "support/XInput.h"
+#include "windows/StoredSignIn.h"
+
+#include <QCommandLineParser>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <sys/types.h>
+
+namespace {
+
+struct Reader
+{
+    QString name;
+    QStringList command;
+    QTemporaryDir home;
+};
+
+struct Timing
+{
+    double firstChange = -1; // ms from the start, or from the key
+    double settled = -1; // the last change before the quiet time
+    int changes = 0;
+};
+
+// The whole screen, grabbed until nothing changes for `quietMs`.
+class ScreenWatch
+{
+public:
+    explicit ScreenWatch(XInput &x) : m_x(x) {}
+
+    Timing watch(const QElapsedTimer &clock, const QImage &before, int quietMs, int timeoutMs)
+    {
+        Timing timing;
+        QImage last = before;
+        double lastChange = -1;
+        while (clock.elapsed() < timeoutMs) {
+            const QImage now = m_x.grabScreen();
+            const double at = clock.nsecsElapsed() / 1e6;
+            if (!now.isNull() && now.size() == last.size() && changed(last, now)) {
+                if (timing.firstChange < 0)
+                    timing.firstChange = at;
+                lastChange = at;
+                ++timing.changes;
+                last = now;
+            }
+            if (lastChange >= 0 && at - lastChange >= quietMs)
+                break;
+            QTest::qWait(4);
+        }
+        timing.settled = lastChange;
+        return timing;
+    }
+
+private:
+    // Whether two pictures differ by more than a caret's blink.
+    static bool changed(const QImage &a, const QImage &b)
+    {
+        int left = a.width(), right = -1, top = a.height(), bottom = -1;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+            const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+            if (std::equal(pa, pa + a.width(), pb))
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            for (int x = 0; x < a.width(); ++x) {
+                if (pa[x] != pb[x]) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (bottom < 0)
+            return false;
+        return right - left + 1 > 3 || bottom - top + 1 > 40;
+    }
+
+    XInput &m_x;
+};
+
+// Proportional set size of a process and all its descendants, in MB.
+double treePssMb(qint64 root)
+{
+    std::map<qint64, qint64> parents;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool ok = false;
+        const qint64 pid = it.fileName().toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(it.filePath() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 1)
+            parents[pid] = fields[1].toLongLong();
+    }
+    double kb = 0;
+    for (const auto &[pid, parent] : parents) {
+        qint64 p = pid;
+        while (p > 1 && p != root)
+            p = parents.count(p) ? parents[p] : 0;
+        if (p != root)
+            continue;
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                kb += line.mid(4).trimmed().split(' ').value(0).toDouble();
+        }
+    }
+    return kb / 1024.0;
+}
+
+double median(QList<double> values)
+{
+    values.removeIf([](double v) { return v < 0; });
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void prepareHome(Reader &reader)
+{
+    const QString root = reader.home.path();
+    if (reader.name == u"pagemoor") {
+        QDir().mkpath(root + "/config/Pagemoor");
+        QFile file(root + "/config/Pagemoor/Pagemoor.conf");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[General]\nDefaultEPUBPromptShown=true\n");
+        file.close();
+        if (!apptest::storeSignedInAccount(root, QStringLiteral("reader@example.com")))
+            std::fprintf(stderr, "no signed-in account for %s\n", qPrintable(reader.name));
+    }
+}
+
+QProcessEnvironment environmentOf(const Reader &reader)
+{
+    const QString root = reader.home.path();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", root);
+    environment.insert("XDG_CONFIG_HOME", root + "/config");
+    environment.insert("XDG_DATA_HOME", root + "/data");
+    environment.insert("XDG_CACHE_HOME", root + "/cache");
+    QDir().mkpath(root + "/runtime");
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    return environment;
+}
+
+struct RunResult
+{
+    Timing start;
+    QList<Timing> keys;
+    double pssMb = -1;
+    QSize window;
+};
+
+RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringList &keys, int quietMs,
+                  int keyQuietMs, int timeoutMs)
+{
+    RunResult result;
+    ScreenWatch watch(x);
+    const QImage before = x.grabScreen();
+    QProcess process;
+    process.setProcessEnvironment(environmentOf(reader));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    QElapsedTimer clock;
+    clock.start();
+    process.start(reader.command.first(), reader.command.mid(1) << book);
+    result.start = watch.watch(clock, before, quietMs, timeoutMs);
+    result.pssMb = treePssMb(process.processId());
+    const QImage shown = x.grabScreen();
+    // The reader's window: the screen's changed area.
+    QRect area;
+    for (int y = 0; y < shown.height(); y += 4) {
+        for (int xx = 0; xx < shown.width(); xx += 4) {
+            if (shown.pixel(xx, y) != before.pixel(xx, y))
+                area |= QRect(xx, y, 1, 1);
+        }
+    }
+    result.window = area.size();
+    x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
+    QTest::qWait(300);
+    for (const QString &key : keys) {
+        const QStringList parts = key.split(u'+');
+        const QImage now = x.grabScreen();
+        QElapsedTimer keyClock;
+        keyClock.start();
+        x.key(parts.last(), parts.mid(0, parts.size() - 1));
+        result.keys.append(watch.watch(keyClock, now, keyQuietMs, 10000));
+    }
+    ::kill(-pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(5000)) {
+        ::kill(-pid_t(process.processId()), SIGKILL);
+        process.waitForFinished(2000);
+    }
+    // Whatever the group left behind goes too, and the screen is empty again.
+    ::kill(-pid_t(process.processId()), SIGKILL);
+    QTest::qWait(500);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({ "book", "The book file.", "path" });
+    parser.addOption({ "reader", "name=command (repeatable); taking turns.", "reader" });
+    parser.addOption({ "runs", "Measured runs of each reader.", "n", "5" });
+    parser.addOption({ "keys", "Keys pressed after the first page, comma-separated (X names, Control_L+End).",
+                       "keys", "" });
+    parser.addOption({ "quiet-ms", "Quiet time that settles the first page.", "ms", "6000" });
+    parser.addOption({ "key-quiet-ms", "Quiet time that settles a key's frame.", "ms", "1500" });
+    parser.addOption({ "timeout-ms", "Longest wait for a first page.", "ms", "40000" });
+    parser.process(app);
+
+    XInput x;
+    if (!x.isOpen()) {
+        std::fprintf(stderr, "no X display\n");
+        return 2;
+    }
+    const QString book = QFileInfo(parser.value("book")).absoluteFilePath();
+    const QStringList keys = parser.value("keys").split(u',', Qt::SkipEmptyParts);
+    const int runs = parser.value("runs").toInt();
+    std::vector<std::unique_ptr<Reader>> readers;
+    for (const QString &spec : parser.values("reader")) {
+        auto reader = std::make_unique<Reader>();
+        reader->name = spec.section(u'=', 0, 0);
+        reader->command = spec.section(u'=', 1).split(u' ', Qt::SkipEmptyParts);
+        prepareHome(*reader);
+        readers.push_back(std::move(reader));
+    }
+    std::map<QString, QList<RunResult>> results;
+    for (int run = -1; run < runs; ++run) {
+        for (auto &reader : readers) {
+            const RunResult r = runOnce(x, *reader, book, keys, parser.value("quiet-ms").toInt(),
+                                        parser.value("key-quiet-ms").toInt(), parser.value("timeout-ms").toInt());
+            std::printf("%s run %d: first change %.0f ms, settled %.0f ms (%d changes), window %dx%d, tree PSS %.0f MB",
+                        qPrintable(reader->name), run, r.start.firstChange, r.start.settled, r.start.changes,
+                        r.window.width(), r.window.height(), r.pssMb);
+            for (qsizetype k = 0; k < r.keys.size(); ++k)
+                std::printf("; %s: first %.0f settled %.0f ms", qPrintable(keys[k]), r.keys[k].firstChange,
+                            r.keys[k].settled);
+            std::printf("%s\n", run < 0 ? " (warm-up, not counted)" : "");
+            std::fflush(stdout);
+            if (run >= 0)
+                results[reader->name].append(r);
+        }
+    }
+    std::printf("\nmedians over %d runs (book %s)\n", runs, qPrintable(QFileInfo(book).fileName()));
+    for (const auto &reader : readers) {
+        const QList<RunResult> &list = results[reader->name];
+        QList<double> first, settled, pss;
+        for (const RunResult &r : list) {
+            first << r.start.firstChange;
+            settled << r.start.settled;
+            pss << r.pssMb;
+        }
+        std::printf("%-10s start to first change %.0f ms, to settled page %.0f ms, tree PSS %.0f MB", qPrintable(reader->name),
+                    median(first), median(settled), median(pss));
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            QList<double> keySettled;
+            for (const RunResult &r : list)
+                keySettled << (k < r.keys.size() ? r.keys[k].settled : -1);
+            std::printf("; %s settled %.0f ms", qPrintable(keys[k]), median(keySettled));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
