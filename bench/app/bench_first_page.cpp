@@ -11,10 +11,16 @@
 // Runs on the X display it is given (xvfb-run). The screen is grabbed every
 // few milliseconds; a frame is settled when nothing changed for --quiet-ms.
 // Changes no wider than three pixels and no taller than forty (a text
-// caret's blink) are not counted. A reader named "pagemoor" gets a home of its
-// own with a signed-in account, made once and kept across its runs (the book is
-// side-loaded on the first, unmeasured, run); other readers get a home of their
-// own too, also kept, so that what they cache of a book stays cached.
+// caret's blink) are not counted. A reader named "pagemoor…" gets a new home
+// with a signed-in account for each run (the book is
+// imported from the command line on every run, as a first book is); other
+// readers get a home of their own, kept across their runs, so that what they
+// cache of a book stays cached.
+//
+// --write-math-book PATH writes a book like a linear-algebra text in MathML
+// (a few short sections, then sections of 450 formulas, display and inline,
+// matrices, sums and fractions) for the benchmark's math runs.
+#include "support/EpubWriter.h"
 #include "support/XInput.h"
 #include "windows/StoredSignIn.h"
 
@@ -38,8 +44,17 @@ struct Reader
 {
     QString name;
     QStringList command;
-    QTemporaryDir home;
+    std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
+    // A new home for every run: the book comes in by the command line's
+    // import each time, as a first book does.
+    bool freshHome = false;
 };
+
+bool keepHomes = false;
+bool timeline = false; // every change of the screen printed with its area
+QString framesFolder; // and saved there, when given
+QString seedBook; // a book in every new home's library before the start
+QSize windowSize; // the window a reader that stores its frame is given
 
 struct Timing
 {
@@ -62,7 +77,12 @@ public:
         while (clock.elapsed() < timeoutMs) {
             const QImage now = m_x.grabScreen();
             const double at = clock.nsecsElapsed() / 1e6;
-            if (!now.isNull() && now.size() == last.size() && changed(last, now)) {
+            QRect area;
+            if (!now.isNull() && now.size() == last.size() && changed(last, now, &area)) {
+                if (timeline)
+                    std::printf("    %.0f ms: %d,%d %dx%d\n", at, area.x(), area.y(), area.width(), area.height());
+                if (!framesFolder.isEmpty())
+                    now.save(QStringLiteral("%1/%2.bmp").arg(framesFolder).arg(int(at), 6, 10, QLatin1Char('0')));
                 if (timing.firstChange < 0)
                     timing.firstChange = at;
                 lastChange = at;
@@ -79,7 +99,7 @@ public:
 
 private:
     // Whether two pictures differ by more than a caret's blink.
-    static bool changed(const QImage &a, const QImage &b)
+    static bool changed(const QImage &a, const QImage &b, QRect *area)
     {
         int left = a.width(), right = -1, top = a.height(), bottom = -1;
         for (int y = 0; y < a.height(); ++y) {
@@ -98,6 +118,7 @@ private:
         }
         if (bottom < 0)
             return false;
+        *area = QRect(QPoint(left, top), QPoint(right, bottom));
         return right - left + 1 > 3 || bottom - top + 1 > 40;
     }
 
@@ -142,6 +163,47 @@ double treePssMb(qint64 root)
     return kb / 1024.0;
 }
 
+// Formula `n` of a linear-algebra text: a matrix equation, a sum or a fraction.
+QString formula(int n)
+{
+    const QString m = QStringLiteral("http://www.w3.org/1998/Math/MathML");
+    switch (n % 3) {
+    case 0:
+        return QStringLiteral("<math xmlns=\"%1\" display=\"block\"><mrow><mi>A</mi><mo>=</mo><mrow><mo>[</mo>"
+                              "<mtable><mtr><mtd><mn>%2</mn></mtd><mtd><mn>%3</mn></mtd></mtr>"
+                              "<mtr><mtd><mn>%4</mn></mtd><mtd><mn>%5</mn></mtd></mtr></mtable><mo>]</mo></mrow></mrow></math>")
+            .arg(m).arg(n).arg(n + 1).arg(n + 2).arg(n + 3);
+    case 1:
+        return QStringLiteral("<math xmlns=\"%1\"><mrow><munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow>"
+                              "<mi>n</mi></munderover><msub><mi>a</mi><mi>i</mi></msub><msub><mi>x</mi><mi>i</mi></msub>"
+                              "<mo>=</mo><mn>%2</mn></mrow></math>").arg(m).arg(n);
+    default:
+        return QStringLiteral("<math xmlns=\"%1\"><mfrac><mrow><mi>v</mi><mo>&#x22C5;</mo><mi>w</mi></mrow>"
+                              "<msup><mrow><mo>&#x2016;</mo><mi>w</mi><mo>&#x2016;</mo></mrow><mn>2</mn></msup></mfrac>"
+                              "<mi>w</mi><mo>+</mo><mn>%2</mn></math>").arg(m).arg(n);
+    }
+}
+
+bool writeMathBook(const QString &path)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Linear Algebra in MathML")).setAuthor(QStringLiteral("Bench"));
+    testsupport::EpubSection title(QStringLiteral("title"), QStringLiteral("Title Page"));
+    title.body = QStringLiteral("<h1>Linear Algebra in MathML</h1><p>A book of formulas.</p>");
+    writer.addSection(title);
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        testsupport::EpubSection section(QStringLiteral("ch%1").arg(chapter), QStringLiteral("Chapter %1").arg(chapter));
+        section.mathml = true;
+        QString body = QStringLiteral("<h1>Chapter %1</h1>").arg(chapter);
+        for (int n = 0; n < 450; ++n)
+            body += QStringLiteral("<p>Formula %1 relates the vectors: %2 which holds for every basis.</p>")
+                        .arg(n + 1).arg(formula(chapter * 1000 + n));
+        section.body = body;
+        writer.addSection(section);
+    }
+    return writer.write(path);
+}
+
 double median(QList<double> values)
 {
     values.removeIf([](double v) { return v < 0; });
@@ -154,8 +216,14 @@ double median(QList<double> values)
 
 void prepareHome(Reader &reader)
 {
-    const QString root = reader.home.path();
-    if (reader.name == u"pagemoor") {
+    const QString root = reader.home->path();
+    if (reader.name.startsWith(u"pagemoor")) {
+        reader.freshHome = true;
+        if (!seedBook.isEmpty()) {
+            const QString sideLoaded = root + "/data/Books/Pagemoor/Sideloaded";
+            QDir().mkpath(sideLoaded);
+            QFile::copy(seedBook, sideLoaded + u'/' + QFileInfo(seedBook).fileName());
+        }
         QDir().mkpath(root + "/config/Pagemoor");
         QFile file(root + "/config/Pagemoor/Pagemoor.conf");
         if (file.open(QIODevice::WriteOnly))
@@ -163,12 +231,22 @@ void prepareHome(Reader &reader)
         file.close();
         if (!apptest::storeSignedInAccount(root, QStringLiteral("reader@example.com")))
             std::fprintf(stderr, "no signed-in account for %s\n", qPrintable(reader.name));
+    } else if (reader.name.startsWith(u"calibre") && windowSize.isValid()) {
+        // Its viewer restores a stored frame when asked to remember it.
+        QWidget frame;
+        frame.setGeometry(QRect(QPoint(72, 45), windowSize));
+        const QByteArray geometry = frame.saveGeometry().toBase64();
+        QDir().mkpath(root + "/config/calibre");
+        QFile file(root + "/config/calibre/viewer-webengine.json");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\"main_window_geometry\": {\"__class__\": \"bytearray\", \"__value__\": \"" + geometry
+                       + "\"}, \"session_data\": {\"standalone_misc_settings\": {\"remember_window_geometry\": true}}}\n");
     }
 }
 
 QProcessEnvironment environmentOf(const Reader &reader)
 {
-    const QString root = reader.home.path();
+    const QString root = reader.home->path();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("HOME", root);
     environment.insert("XDG_CONFIG_HOME", root + "/config");
@@ -190,9 +268,17 @@ struct RunResult
 };
 
 RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringList &keys, int quietMs,
-                  int keyQuietMs, int timeoutMs)
+                  int keyQuietMs, int timeoutMs, const QString &shots)
 {
     RunResult result;
+    if (reader.freshHome) {
+        reader.home = std::make_unique<QTemporaryDir>();
+        if (keepHomes) {
+            reader.home->setAutoRemove(false);
+            std::printf("%s's home: %s\n", qPrintable(reader.name), qPrintable(reader.home->path()));
+        }
+        prepareHome(reader);
+    }
     ScreenWatch watch(x);
     const QImage before = x.grabScreen();
     QProcess process;
@@ -202,10 +288,19 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     QElapsedTimer clock;
     clock.start();
+    if (timeline)
+        std::printf("    started at %lld ms of the monotonic clock\n", clock.msecsSinceReference());
     process.start(reader.command.first(), reader.command.mid(1) << book);
+    const qint64 pid = process.processId();
+    if (pid <= 1) {
+        std::fprintf(stderr, "%s did not start\n", qPrintable(reader.name));
+        return result;
+    }
     result.start = watch.watch(clock, before, quietMs, timeoutMs);
-    result.pssMb = treePssMb(process.processId());
+    result.pssMb = treePssMb(pid);
     const QImage shown = x.grabScreen();
+    if (!shots.isEmpty())
+        shown.save(QStringLiteral("%1/%2-first-page.png").arg(shots, reader.name));
     // The reader's window: the screen's changed area.
     QRect area;
     for (int y = 0; y < shown.height(); y += 4) {
@@ -224,14 +319,15 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         keyClock.start();
         x.key(parts.last(), parts.mid(0, parts.size() - 1));
         result.keys.append(watch.watch(keyClock, now, keyQuietMs, 10000));
+        if (!shots.isEmpty())
+            x.grabScreen().save(QStringLiteral("%1/%2-after-%3.png").arg(shots, reader.name, key));
     }
-    ::kill(-pid_t(process.processId()), SIGTERM);
-    if (!process.waitForFinished(5000)) {
-        ::kill(-pid_t(process.processId()), SIGKILL);
+    // The whole group goes (the reader's helper processes too), and the
+    // screen is empty again.
+    ::kill(-pid_t(pid), SIGTERM);
+    if (!process.waitForFinished(5000))
         process.waitForFinished(2000);
-    }
-    // Whatever the group left behind goes too, and the screen is empty again.
-    ::kill(-pid_t(process.processId()), SIGKILL);
+    ::kill(-pid_t(pid), SIGKILL);
     QTest::qWait(500);
     return result;
 }
@@ -251,7 +347,16 @@ int main(int argc, char **argv)
     parser.addOption({ "quiet-ms", "Quiet time that settles the first page.", "ms", "6000" });
     parser.addOption({ "key-quiet-ms", "Quiet time that settles a key's frame.", "ms", "1500" });
     parser.addOption({ "timeout-ms", "Longest wait for a first page.", "ms", "40000" });
+    parser.addOption({ "seed-book", "A book put in each new pagemoor home's library before its start.", "path" });
+    parser.addOption({ "window", "The window size of a reader that stores its frame (calibre), WxH.", "size" });
+    parser.addOption({ "timeline", "Prints every change of the screen with its area." });
+    parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by its time).", "folder" });
+    parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
+    parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
+    parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
     parser.process(app);
+    if (parser.isSet("write-math-book"))
+        return writeMathBook(parser.value("write-math-book")) ? 0 : 1;
 
     XInput x;
     if (!x.isOpen()) {
@@ -259,6 +364,11 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString book = QFileInfo(parser.value("book")).absoluteFilePath();
+    seedBook = parser.value("seed-book");
+    if (parser.isSet("window"))
+        windowSize = QSize(parser.value("window").section(u'x', 0, 0).toInt(), parser.value("window").section(u'x', 1).toInt());
+    timeline = parser.isSet("timeline");
+    framesFolder = parser.value("frames");
     const QStringList keys = parser.value("keys").split(u',', Qt::SkipEmptyParts);
     const int runs = parser.value("runs").toInt();
     std::vector<std::unique_ptr<Reader>> readers;
@@ -266,6 +376,11 @@ int main(int argc, char **argv)
         auto reader = std::make_unique<Reader>();
         reader->name = spec.section(u'=', 0, 0);
         reader->command = spec.section(u'=', 1).split(u' ', Qt::SkipEmptyParts);
+        keepHomes = parser.isSet("keep-homes");
+        if (keepHomes) {
+            reader->home->setAutoRemove(false);
+            std::printf("%s's home: %s\n", qPrintable(reader->name), qPrintable(reader->home->path()));
+        }
         prepareHome(*reader);
         readers.push_back(std::move(reader));
     }
@@ -273,7 +388,8 @@ int main(int argc, char **argv)
     for (int run = -1; run < runs; ++run) {
         for (auto &reader : readers) {
             const RunResult r = runOnce(x, *reader, book, keys, parser.value("quiet-ms").toInt(),
-                                        parser.value("key-quiet-ms").toInt(), parser.value("timeout-ms").toInt());
+                                        parser.value("key-quiet-ms").toInt(), parser.value("timeout-ms").toInt(),
+                                        parser.value("shots"));
             std::printf("%s run %d: first change %.0f ms, settled %.0f ms (%d changes), window %dx%d, tree PSS %.0f MB",
                         qPrintable(reader->name), run, r.start.firstChange, r.start.settled, r.start.changes,
                         r.window.width(), r.window.height(), r.pssMb);

@@ -1697,6 +1697,14 @@ QCoro::Task<> WindowManager::reopenBooks()
         if (m_openHistory)
             m_openHistory->clear();
         m_reopenedBooks = true;
+        // Files handed over at the start are a first book's way in.
+        if (!m_pendingFiles.isEmpty()) {
+            const QStringList files = std::exchange(m_pendingFiles, {});
+            PM_LOG(QStringLiteral("openPendingUrls %1").arg(files.size()));
+            co_await open(OpenRequest::files(files, OpenSource::secondLaunch));
+            if (!self)
+                co_return;
+        }
         emit reopenFinished();
         co_return;
     }

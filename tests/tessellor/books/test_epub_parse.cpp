@@ -4,6 +4,7 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/EpubArchive.h"
 #include "tessellor/books/EpubContentScanner.h"
+#include "tessellor/books/EpubFileCheck.h"
 #include "tessellor/books/EpubObfuscation.h"
 #include "tessellor/books/EpubPackage.h"
 
@@ -353,6 +354,27 @@ TEST(EpubParse, ManyBooksParsedAtOnceOnAFullPoolAllFinish)
     ASSERT_TRUE(finished);
     for (QFuture<int> &parse : parses)
         EXPECT_EQ(parse.result(), 30);
+}
+
+TEST(EpubFileCheck, PublishedContainersOutsideTheRuleAreStillEpubs)
+{
+    // Debian's own live manual stores its mimetype entry after the others,
+    // with a line break: such books open, so they are EPUB files too.
+    QTemporaryDir dir;
+    struct Case
+    {
+        EpubWriter::Defect defect;
+        bool epub;
+    };
+    for (const Case &c : { Case { EpubWriter::Defect::none, true }, Case { EpubWriter::Defect::mimetypeNotFirst, true },
+                           Case { EpubWriter::Defect::noMimetype, false }, Case { EpubWriter::Defect::notZip, false } }) {
+        const QString path = dir.filePath(QStringLiteral("book-%1.epub").arg(int(c.defect)));
+        ASSERT_TRUE(EpubWriter().addSections(1).setDefect(c.defect).write(path));
+        EXPECT_EQ(EpubFileCheck::isEpubFile(path), c.epub) << int(c.defect);
+    }
+    const QString liveManual = QStringLiteral("/usr/share/doc/live-manual/epub/live-manual.en.epub");
+    if (QFileInfo::exists(liveManual))
+        EXPECT_TRUE(EpubFileCheck::isEpubFile(liveManual));
 }
 
 TEST(EpubParse, RealBooksFromDebianPackages)
