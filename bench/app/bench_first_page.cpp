@@ -317,7 +317,14 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         const QImage now = x.grabScreen();
         QElapsedTimer keyClock;
         keyClock.start();
-        x.key(parts.last(), parts.mid(0, parts.size() - 1));
+        // "JUMP" is each reader's own key to the end of the book.
+        if (key == u"JUMP") {
+            const QStringList jump = (reader.name.startsWith(u"calibre") ? QStringLiteral("Control_L+End")
+                                                                           : QStringLiteral("End")).split(u'+');
+            x.key(jump.last(), jump.mid(0, jump.size() - 1));
+        } else {
+            x.key(parts.last(), parts.mid(0, parts.size() - 1));
+        }
         result.keys.append(watch.watch(keyClock, now, keyQuietMs, 10000));
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-after-%3.png").arg(shots, reader.name, key));
@@ -342,7 +349,8 @@ int main(int argc, char **argv)
     parser.addOption({ "book", "The book file.", "path" });
     parser.addOption({ "reader", "name=command (repeatable); taking turns.", "reader" });
     parser.addOption({ "runs", "Measured runs of each reader.", "n", "5" });
-    parser.addOption({ "keys", "Keys pressed after the first page, comma-separated (X names, Control_L+End).",
+    parser.addOption({ "keys", "Keys pressed after the first page, comma-separated (X names, Control_L+End; "
+                               "JUMP: the reader's own key to the book's end).",
                        "keys", "" });
     parser.addOption({ "quiet-ms", "Quiet time that settles the first page.", "ms", "6000" });
     parser.addOption({ "key-quiet-ms", "Quiet time that settles a key's frame.", "ms", "1500" });
