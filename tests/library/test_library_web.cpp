@@ -29,7 +29,7 @@ namespace {
 
 // How long the web engine may take for a page of the local server, or for
 // a message, on a machine busy with other work.
-constexpr int kWait = 30000;
+constexpr int kWait = 60000;
 
 class LibraryWebTest : public LibraryFixture
 {
@@ -166,8 +166,9 @@ protected:
 
     void saveScreenshot(const QString &name)
     {
-        if (m_page->webView()->isVisible())
+        if (m_page->webView()->isVisible()) {
             EXPECT_TRUE(testsupport::pageFramesDrawn(m_page->page())) << "the page is drawn";
+        }
         m_window->grab().save(testsupport::artifactPath(name + QStringLiteral(".png")));
     }
 

@@ -165,11 +165,24 @@ std::optional<QRect> XInput::windowFrame(const QString &title)
     const Window window = windowId(title);
     if (!window)
         return std::nullopt;
+    return frameOf(window);
+}
+
+std::optional<QRect> XInput::frameOf(unsigned long window)
+{
+    // 0 and 1 stand for no window and the pointer's window, not for windows.
+    if (!m_display || window <= 1)
+        return std::nullopt;
     X(XGetWindowAttributes, int (*)(Display *, Window, XWindowAttributes *));
+    X(XTranslateCoordinates, int (*)(Display *, Window, Window, int, int, int *, int *, Window *));
     XWindowAttributes attributes {};
     if (!XGetWindowAttributes(m_display, window, &attributes))
         return std::nullopt;
-    return QRect(attributes.x, attributes.y, attributes.width, attributes.height);
+    int x = 0, y = 0;
+    Window child = 0;
+    if (!XTranslateCoordinates(m_display, window, attributes.root, 0, 0, &x, &y, &child))
+        return std::nullopt;
+    return QRect(x, y, attributes.width, attributes.height);
 }
 
 void XInput::moveTo(const QPoint &point)

@@ -27,6 +27,8 @@ public:
     int viewableWindows();
     // The window that has the keyboard (0 for none, 1 for whichever the pointer is over).
     unsigned long focusWindow();
+    // Where a window (a top-level or one within it) is on the screen.
+    std::optional<QRect> frameOf(unsigned long window);
 
     void moveTo(const QPoint &point);
     void click(const QPoint &point, int button = 1);

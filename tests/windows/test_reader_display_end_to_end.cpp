@@ -195,8 +195,20 @@ protected:
     }
 
     // A click beside the page (on the closed contents side) gives the window
-    // the keyboard back from a sheet that has closed.
-    void focusReader() { m_x.click(QPoint(m_window.left() + 40, m_window.center().y())); }
+    // the keyboard back from a sheet that has closed; keys wait until it has it.
+    [[nodiscard]] bool focusReader()
+    {
+        const QPoint beside(m_window.left() + 40, m_window.center().y());
+        m_x.click(beside);
+        return QTest::qWaitFor(
+            [&] {
+                const unsigned long focus = m_x.focusWindow();
+                const std::optional<QRect> frame = m_x.frameOf(focus);
+                // With no window given the keyboard, the one under the pointer has it.
+                return focus == 1 || (frame && frame->contains(beside));
+            },
+            20000);
+    }
 
     QString lastPlace(const RunningApplication &app) const
     {
@@ -225,7 +237,8 @@ protected:
     // waits for the place the reader settles at.
     QString goToPage(const RunningApplication &app, const QString &label, const QString &shot = QString())
     {
-        focusReader();
+        if (!focusReader())
+            return QString();
         const int sheets = app.count(QStringLiteral("Presenting sheet"));
         const QString before = lastPlace(app);
         m_x.key(QStringLiteral("g"), { QStringLiteral("Control_L") });
@@ -261,7 +274,7 @@ protected:
     // and `down` presses; Return chooses. Disabled items are passed over.
     void chooseFromViewMenu(int moves, int down = -1)
     {
-        focusReader();
+        ASSERT_TRUE(focusReader()) << "the reader did not get the keyboard";
         ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
         for (int i = 0; i < std::abs(moves); ++i)
             m_x.key(moves > 0 ? QStringLiteral("Down") : QStringLiteral("Up"));
@@ -512,7 +525,7 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
     place = goToPage(app, QStringLiteral("11"));
     ASSERT_FALSE(place.isEmpty());
     const int sheets = app.count(QStringLiteral("Presenting sheet"));
-    focusReader();
+    ASSERT_TRUE(focusReader()) << "the reader did not get the keyboard";
     m_x.key(QStringLiteral("p"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("Presenting sheet"), sheets + 1)) << app.log().toStdString();
     const QImage sheet = testsupport::settledScreen([&] { return m_x.grabScreen(); });

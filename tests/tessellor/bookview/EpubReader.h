@@ -33,7 +33,9 @@ public:
 };
 const auto *const environment = ::testing::AddGlobalTestEnvironment(new SchemeEnvironment);
 
-constexpr int engineWait = 20000;
+// How long the web engine may take to answer: a page laid out, a script
+// run. A fresh engine on a machine busy with other work takes tens of seconds.
+constexpr int engineWait = 60000;
 
 struct Reader
 {
