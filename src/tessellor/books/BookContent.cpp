@@ -66,6 +66,23 @@ QByteArray sniff(const QString &path)
     return file.read(8);
 }
 
+// A navigation document or NCX larger than this is no part of the book.
+constexpr qint64 maxNavigationSize = 16LL * 1024 * 1024;
+
+// A content document scanned as a stream; an empty scan when it is too large
+// to scan, missing or damaged, so that its targets are found at its start.
+EpubContentScan scanDocument(const EpubArchive &archive, const QString &path, bool collectFigures)
+{
+    if (archive.entrySize(path) > EpubContentScan::maxScannedSize)
+        return {};
+    try {
+        const auto device = archive.openEntry(path);
+        return EpubContentScan::scan(device.get(), collectFigures);
+    } catch (const BookOpenError &) {
+        return {};
+    }
+}
+
 BookOpenError pdfError(QPdfDocument::Error error)
 {
     switch (error) {
@@ -137,7 +154,7 @@ void BookContent::parseEpub()
         if (path.isEmpty() || !m_archive->contains(path))
             return std::nullopt;
         try {
-            const QByteArray xml = m_archive->read(path);
+            const QByteArray xml = m_archive->read(path, maxNavigationSize);
             return nav ? EpubNavigation::parseNavDocument(xml, path) : EpubNavigation::parseNcx(xml, path);
         } catch (const BookOpenError &) {
             return std::nullopt;
@@ -182,8 +199,8 @@ void BookContent::parseEpub()
         };
         walk(navigation.tableOfContents, 1);
     }
-    // In batches of a bounded size: every document of a batch is in memory at
-    // once, expanded and parsed, so a few huge entries go one at a time.
+    // In batches of a bounded size: the documents of a batch are scanned at
+    // once, so a few large ones go one at a time.
     const EpubArchive *archive = m_archive.get();
     constexpr qint64 batchBytes = 32 * 1024 * 1024;
     for (qsizetype from = 0; from < documents.size();) {
@@ -199,11 +216,7 @@ void BookContent::parseEpub()
         const QStringList batch = documents.mid(from, to - from);
         // The pool scans; this thread only waits for them.
         QFuture<EpubContentScan> scanning = QtConcurrent::mapped(batch, [archive](const QString &path) {
-            try {
-                return EpubContentScan::scan(archive->read(path), false);
-            } catch (const BookOpenError &) {
-                return EpubContentScan();
-            }
+            return scanDocument(*archive, path, false);
         });
         scanning.waitForFinished();
         const QList<EpubContentScan> scans = scanning.results();
@@ -442,11 +455,7 @@ std::optional<QNBookLocation> BookContent::resolve(const QString &href, const QS
         QMutexLocker lock(&m_cache->mutex);
         auto it = m_cache->scans.find(*path);
         if (it == m_cache->scans.end()) {
-            EpubContentScan scan;
-            try {
-                scan = EpubContentScan::scan(m_archive->read(*path), false);
-            } catch (const BookOpenError &) {
-            }
+            EpubContentScan scan = scanDocument(*m_archive, *path, false);
             scan.figures.clear();
             it = m_cache->scans.insert(*path, std::move(scan));
         }
@@ -474,7 +483,7 @@ QImage BookContent::cover(QSize maxSize) const
         return {};
     QByteArray bytes;
     try {
-        bytes = m_archive->read(m_package->coverImagePath);
+        bytes = m_archive->read(m_package->coverImagePath, bookimages::maxFileBytes);
     } catch (const BookOpenError &) {
         return {};
     }
@@ -498,7 +507,7 @@ QByteArray BookContent::selfContainedSvg(const QByteArray &svg, const QString &p
         if (!item || !item->mediaType.startsWith(u"image/") || item->mediaType == u"image/svg+xml")
             return std::nullopt;
         try {
-            return m_archive->tryRead(item->href);
+            return m_archive->tryRead(item->href, bookimages::maxFileBytes);
         } catch (const BookOpenError &) {
             return std::nullopt;
         }
@@ -511,7 +520,7 @@ std::shared_ptr<QNImageData> BookContent::image(const QString &path) const
     const EpubManifestItem *item = normalised && m_package ? m_package->itemForPath(*normalised) : nullptr;
     if (!item || !item->mediaType.startsWith(u"image/"))
         throw BookOpenError(BookOpenError::Kind::other, QStringLiteral("The book has no image %1.").arg(path));
-    const QByteArray bytes = m_archive->read(item->href);
+    const QByteArray bytes = m_archive->read(item->href, bookimages::maxFileBytes);
     if (item->mediaType == u"image/svg+xml" || bookimages::isSvg(bytes)) {
         const QByteArray svg = selfContainedSvg(bytes, item->href);
         if (svg.isEmpty())
@@ -541,12 +550,7 @@ QList<Figure> BookContent::figures() const
     QList<Figure> out;
     for (int index = 0; index < m_package->spine.size(); ++index) {
         const QString path = m_package->spinePath(index);
-        EpubContentScan scan;
-        try {
-            scan = EpubContentScan::scan(m_archive->read(path), true);
-        } catch (const BookOpenError &) {
-            continue;
-        }
+        const EpubContentScan scan = scanDocument(*m_archive, path, true);
         const Cfi item = Cfi::forSpineItem(index, m_package->spine[index].id, m_package->spineStep);
         for (const EpubContentScan::FoundFigure &found : std::as_const(scan.figures)) {
             Figure figure;
