@@ -1072,21 +1072,48 @@
     function hasMath() {
         return document.getElementsByTagNameNS(MATHML, 'math').length > 0;
     }
-    // MathJax starts as soon as the section is parsed, in one file, with the
-    // HTML output that needs no font detection; its settings travel in its
-    // own element, where it reads them. It looks for math only in MathML
-    // elements, and shows no menus, previews or loading notes.
-    const mathJaxSettings = 'MathJax.Hub.Config({'
-        + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none",'
-        + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
-        + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
-        + '});';
-    function loadMathJax() {
+    // MathJax starts as soon as the section is parsed, with the HTML output
+    // that needs no font detection; its settings travel in its own element,
+    // where it reads them. It looks for math only in MathML elements, and shows
+    // no menus, previews or loading notes. The document's policy lets only
+    // scripts with its nonce run: MathJax gives the nonce to every file it
+    // loads, and reads no settings from the book's own script elements (a book
+    // could put code there for MathJax to run).
+    function mathJaxSettings(nonce) {
+        return '(function () {'
+            + 'var nonce = ' + JSON.stringify(nonce) + ', load = MathJax.Ajax.loader.JS;'
+            + 'MathJax.Ajax.loader.JS = function (file, callback) {'
+            + '  var create = document.createElement;'
+            + '  document.createElement = function (name) {'
+            + '    var element = create.apply(document, arguments);'
+            + '    if (String(name).toLowerCase() === "script") element.setAttribute("nonce", nonce);'
+            + '    return element;'
+            + '  };'
+            + '  try { return load.call(this, file, callback); } finally { document.createElement = create; }'
+            + '};'
+            + 'MathJax.Hub.Startup.ConfigBlocks = function () { MathJax.Ajax.config.root = MathJax.Hub.config.root; };'
+            + '})();'
+            + 'MathJax.Hub.Config({ config: ["MML_CHTML-full.js"],'
+            + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none",'
+            + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
+            + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
+            + '});';
+    }
+    // The nonce the document's policy gives its scripts; none where it has no math.
+    function scriptNonce() {
+        const policy = document.querySelector('meta[' + ADDED + '][http-equiv="Content-Security-Policy"]');
+        const match = policy && /'nonce-([A-Za-z0-9_-]+)'/.exec(policy.getAttribute('content') || '');
+        return match ? match[1] : null;
+    }
+    function loadMathJax(nonce) {
         const script = document.createElementNS('http://www.w3.org/1999/xhtml', 'script');
-        script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js?config=MML_CHTML-full');
+        script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js');
+        script.setAttribute('nonce', nonce);
         script.setAttribute(ADDED, '');
-        script.textContent = mathJaxSettings;
-        (document.head || document.documentElement).appendChild(script);
+        script.textContent = mathJaxSettings(nonce);
+        // Last in the document: MathJax takes its settings from the last
+        // script that names it, and a book may name it too.
+        document.documentElement.appendChild(script);
     }
 
     function start() {
@@ -1119,8 +1146,9 @@
         }
         new MutationObserver(forgetCandidates).observe(document, { childList: true, subtree: true, characterData: true });
         const math = hasMath();
-        if (math && !failed)
-            loadMathJax();
+        const nonce = math && !failed ? scriptNonce() : null;
+        if (nonce)
+            loadMathJax(nonce);
         // The load may carry its opening (layout, place, search): the page
         // lays itself out now, and its reports wait for the bridge.
         const opening = window.__pagemoorOpening;
