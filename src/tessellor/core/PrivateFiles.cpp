@@ -60,6 +60,20 @@ int tightenBelow(int folder, int depth)
     return changed;
 }
 
+// Opens `path` with `flags` (a file it makes is its owner's alone) and
+// tightens it; whether it could be opened. Never through a link.
+bool tightenPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0)
+        return false;
+    struct stat info;
+    if (::fstat(fd, &info) == 0)
+        tightenOpen(fd, info);
+    ::close(fd);
+    return true;
+}
+
 } // namespace
 
 void restrictNewFiles()
@@ -78,27 +92,12 @@ bool makeFolder(const QString &folder)
         if (::mkdir(native.constData(), S_IRWXU) != 0 && errno != EEXIST)
             return false;
     }
-    const int fd = ::open(QFile::encodeName(absolute).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) == 0)
-        tightenOpen(fd, info);
-    ::close(fd);
-    return true;
+    return tightenPath(absolute, O_RDONLY | O_DIRECTORY);
 }
 
 bool makeFile(const QString &path)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC,
-                          S_IRUSR | S_IWUSR);
-    if (fd < 0)
-        return false;
-    struct stat info;
-    if (::fstat(fd, &info) == 0)
-        tightenOpen(fd, info);
-    ::close(fd);
-    return true;
+    return tightenPath(path, O_RDWR | O_CREAT);
 }
 
 int tighten(const QString &root)
