@@ -118,6 +118,30 @@ QByteArray emptyDocument(const QByteArray &meta)
     return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + meta + "</head><body></body></html>";
 }
 
+// Whether, read again, the document's first element inside its root is a
+// head whose first element is the policy: a document that fooled the
+// insertion is shown as nothing.
+bool policyComesFirst(const QByteArray &document)
+{
+    QXmlStreamReader reader(document);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && --depth < 2)
+            return false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        if (depth == 2 && (reader.name() != u"head" || reader.namespaceUri() != xhtmlNamespace))
+            return false;
+        if (depth == 3)
+            return reader.name() == u"meta" && reader.namespaceUri() == xhtmlNamespace
+                && reader.attributes().hasAttribute(QLatin1String("data-pagemoor-added"))
+                && reader.attributes().value(QLatin1String("http-equiv")) == u"Content-Security-Policy";
+    }
+    return false;
+}
+
 // The policy as the first child of the document's head, found by a real
 // parse: text that only looks like a head (in a comment, a processing
 // instruction, an attribute, the DTD) is passed over. Without a head as the
@@ -145,8 +169,9 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
         const qsizetype after = reader.characterOffset();
         switch (token) {
         case QXmlStreamReader::ProcessingInstruction:
+            // From its own "<?": the offset after the token before it may lie past that.
             if (depth == 0 && reader.processingInstructionTarget().compare(u"xml-stylesheet", Qt::CaseInsensitive) == 0)
-                removals.append({before, after});
+                removals.append({text.indexOf(u"<?", before), after});
             break;
         case QXmlStreamReader::StartElement:
             ++depth;
@@ -169,7 +194,9 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
         default:
             break;
         }
-        before = after;
+        // Without a declaration the reader looks ahead at the start: what it
+        // read then is no part of a token.
+        before = token == QXmlStreamReader::StartDocument && reader.documentVersion().isEmpty() ? 0 : after;
     }
     // Faults after the start of the root are the engine's to show; before it,
     // nothing is shown.
@@ -199,7 +226,8 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
         if (close > 0)
             text.replace(0, close, text.left(close).replace(encoding, QStringLiteral(" encoding=\"utf-8\"")));
     }
-    return text.toUtf8();
+    const QByteArray out = text.toUtf8();
+    return policyComesFirst(out) ? out : emptyDocument(meta);
 }
 
 // An HTML document is read by the HTML parser, where the policy can come

@@ -83,6 +83,10 @@ TEST(HostileBook, NoDocumentOfTheBookRunsScriptsEvenWhereItDeclaresThem)
          "application/xhtml+xml"},
         {"script before the head",
          xml + html + script + "<head><title>t</title></head><body>" + visible + "</body></html>", "application/xhtml+xml"},
+        {"style sheet first, without a declaration",
+         "<?xml-stylesheet type=\"text/xsl\" href=\"rewrite.xsl\"?>\n" + html + "<head><title>t</title>" + script
+             + "</head><body>" + visible + "</body></html>",
+         "application/xhtml+xml"},
         {"style sheet that rewrites the document",
          xml + "<?xml-stylesheet type=\"text/xsl\" href=\"rewrite.xsl\"?>" + html + "<head><title>t</title></head><body>"
              + visible + "</body></html>",

@@ -208,6 +208,10 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
         {"HTML with a parameter", "<html><script>x</script></html>", "Text/HTML; charset=utf-8"},
         {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>x</script></svg>", "image/svg+xml"},
         {"other XML", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><data><script>x</script></data>", "application/xml"},
+        // The reader looks ahead at a start without a declaration: a style
+        // sheet instruction there is taken out whole, and takes nothing with it.
+        {"style sheet first", "<?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>\n" + xhtml + "<head><script>x</script></head></html>",
+         "application/xhtml+xml"},
     };
     for (const Case &c : cases) {
         const QByteArray out = BookSchemeHandler::withPolicy(c.text, QString::fromLatin1(c.type));
@@ -215,6 +219,7 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
         ASSERT_GT(meta, 0) << c.name;
         EXPECT_LT(meta, out.indexOf("<script>")) << c.name << ": " << out.toStdString();
         EXPECT_GT(out.indexOf("<script>"), 0) << c.name; // the document itself is kept
+        EXPECT_FALSE(out.contains("<?xml-")) << c.name << ": " << out.toStdString();
     }
     // A style sheet instruction that could rewrite the document is left out.
     const QByteArray xslt = BookSchemeHandler::withPolicy(
