@@ -1,16 +1,19 @@
 // Memory and responsiveness with hostile books, from a baseline of the
 // process with its web engine started and one book view shown:
 //
-//   deep ids     a 50 KB book whose one section nests 20,000 elements, each
-//                with an id, its contents pointing deep into it: opened in
-//                the book view until its chapters are placed and their
-//                titles answer. Goals: under 300 MB above the baseline, no
-//                stall of the GUI thread over 100 ms.
+//   nested ids   a 50 KB book whose second section nests 20,000 elements,
+//                each with an id, its page list pointing deep into it:
+//                opened in the book view at that section until its pages
+//                are placed and their labels answer. Goals: under 300 MB
+//                above the baseline, no stall of the GUI thread over 100 ms.
+//                The same book without the nesting (argument 0) gives what
+//                any book costs here: a new view's first paint included.
 //   large entries  a book of 8 entries of 255 MB each (its cover, four
 //                sections the contents point into, three files nothing
 //                uses), written to a file: read as the library reads an
-//                imported book (its facts, its hash, its content, cover,
-//                contents and page labels), then opened in the book view.
+//                imported book (its facts and its hash off the GUI thread,
+//                its content, cover, contents and page labels), then opened
+//                in the book view.
 //                Goal: under 500 MB above the baseline.
 //
 // Figures are counters: peak resident memory above the baseline of this
@@ -40,6 +43,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -151,7 +155,33 @@ bool spinUntil(const std::function<bool()> &done)
     return benchsupport::spinUntil(done, wait);
 }
 
-// The process's baseline: the web engine started, a book view shown and gone.
+// The window book views show in, as a reader window holds its book: made
+// and shown once.
+QWidget &readerWindow()
+{
+    static QWidget *window = [] {
+        auto *made = new QWidget;
+        made->resize(800, 600);
+        made->show();
+        return made;
+    }();
+    return *window;
+}
+
+// Shows a book view in the reader window, at `at` (else at the start).
+std::unique_ptr<ViewerBookViewController> showBookView(const std::shared_ptr<const BookContent> &content,
+                                                       const QString &at = QString())
+{
+    auto controller = ViewerBookViewController::create(std::make_shared<BookContentSource>(content->metadata().getTitle(), content));
+    controller->view()->setParent(&readerWindow());
+    controller->view()->setGeometry(readerWindow().rect());
+    controller->view()->show();
+    controller->start(BookViewLocation::fromCfi(at));
+    return controller;
+}
+
+// The process's baseline: the web engine started, its reader window shown,
+// a book view shown there and gone.
 void warmUp()
 {
     static bool warm = false;
@@ -160,11 +190,7 @@ void warmUp()
     warm = true;
     testsupport::EpubWriter writer;
     writer.addSections(2);
-    auto view = ViewerBookViewController::create(
-        std::make_shared<BookContentSource>(QStringLiteral("warm"), BookContent::openEpubData(writer.toByteArray())));
-    view->view()->resize(800, 600);
-    view->view()->show();
-    view->start();
+    auto view = showBookView(BookContent::openEpubData(writer.toByteArray()));
     spinUntil([&] { return !view->isLoading(); });
     // What the first view leaves behind settles before the baseline is taken.
     QElapsedTimer settling;
@@ -172,16 +198,13 @@ void warmUp()
     spinUntil([&] { return settling.elapsed() > 2000; });
 }
 
-// Opens `content` in a shown book view and waits for its first report and
-// for its chapters to be placed; asks a chapter title as the reader's
-// navigation bar does.
-void openInView(const std::shared_ptr<const BookContent> &content)
+// Opens `content` in a shown book view at `at` and waits for its first
+// report and for its chapters to be placed; asks a chapter title as the
+// reader's navigation bar does.
+void openInView(const std::shared_ptr<const BookContent> &content, const QString &at = QString())
 {
-    auto controller = ViewerBookViewController::create(std::make_shared<BookContentSource>(QStringLiteral("hostile"), content));
+    auto controller = showBookView(content, at);
     auto *epub = static_cast<EpubBookViewController *>(controller.get());
-    controller->view()->resize(800, 600);
-    controller->view()->show();
-    controller->start();
     spinUntil([&] { return !epub->isLoading() && epub->locator().isLocated(); });
     if (const auto place = epub->currentLocation()) {
         QString title = epub->chapterTitle(*place);
@@ -189,13 +212,14 @@ void openInView(const std::shared_ptr<const BookContent> &content)
     }
 }
 
-QByteArray deepBook()
+// A book of two sections, the second of which nests `depth` elements with
+// ids, its pages pointing deep into it (none when `depth` is 0).
+QByteArray nestedBook(int depth)
 {
-    constexpr int depth = 20000;
     QString body;
     for (int i = 0; i < depth; ++i)
         body += QStringLiteral("<div id=\"d%1\">").arg(i);
-    body += QStringLiteral("deep");
+    body += QStringLiteral("<p id=\"d%1\">deep</p>").arg(depth);
     for (int i = 0; i < depth; ++i)
         body += QStringLiteral("</div>");
     testsupport::EpubWriter writer;
@@ -204,20 +228,57 @@ QByteArray deepBook()
     testsupport::EpubSection deep(QStringLiteral("deep"), QStringLiteral("Deep"));
     deep.body = body;
     writer.addSection(deep);
-    for (int i = 0; i < 50; ++i) {
-        const int id = depth - 1 - i * (depth / 50);
-        writer.addPageListEntry(QString::number(i + 1), QStringLiteral("text/deep.xhtml#d%1").arg(id));
-    }
+    for (int i = 0; i < 50; ++i)
+        writer.addPageListEntry(QString::number(i + 1), QStringLiteral("text/deep.xhtml#d%1").arg(depth - i * depth / 50));
     return writer.toByteArray();
 }
 
-void BM_DeepIds(benchmark::State &state)
+// A side-loaded book of the file at `path`.
+std::shared_ptr<Book> sideLoadedBook(const QString &id, const QString &path)
+{
+    BookRecord record;
+    record.id = id;
+    record.contentKind = QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    record.isSideLoaded = true;
+    return Book::get(record);
+}
+
+// The book's content as the application reads it: parsed off the GUI thread.
+std::shared_ptr<const BookContent> loadContent(const QString &id, const QString &path)
+{
+    auto book = sideLoadedBook(id, path);
+    std::shared_ptr<const BookContent> content;
+    bool done = false;
+    // The coroutine's lambda outlives the coroutine: its captures stay valid.
+    auto read = [&]() -> QCoro::Task<> {
+        content = co_await book->loadContent();
+        done = true;
+    };
+    auto reading = read();
+    spinUntil([&] { return done; });
+    return content;
+}
+
+// Opens a book of two sections at its second, which nests `state.range(0)`
+// elements with ids: 20,000 is the hostile book, 0 the same book made plain,
+// what any book costs in this harness.
+void BM_NestedIds(benchmark::State &state)
 {
     warmUp();
-    const QByteArray bytes = deepBook();
+    const QByteArray bytes = nestedBook(int(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nested.epub"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+        state.SkipWithError("the book could not be written");
+        return;
+    }
+    file.close();
     for (auto _ : state) {
         Watch watch;
-        openInView(BookContent::openEpubData(bytes));
+        openInView(loadContent(QStringLiteral("nested-%1").arg(state.range(0)), path), QStringLiteral("epubcfi(/6/4)"));
         watch.report(state);
         state.counters["book_kb"] = double(bytes.size()) / 1024;
     }
@@ -399,20 +460,15 @@ void BM_LargeEntries(benchmark::State &state)
         Watch watch;
         // As the library takes an imported file: its facts and its hash, then
         // its content, cover, contents and page labels off the GUI thread.
-        auto facts = BookFileInfo::read(path);
-        auto hash = sha256OfFile(path);
-        benchmark::DoNotOptimize(facts);
-        benchmark::DoNotOptimize(hash);
-        BookRecord record;
-        record.id = QStringLiteral("large-entries");
-        record.contentKind = QNContentKind::epub;
-        record.contentPath = path;
-        record.isDownloaded = true;
-        record.isSideLoaded = true;
-        auto book = Book::get(record);
+        QFuture<std::optional<QString>> inspecting = QtConcurrent::run([path] {
+            const auto facts = BookFileInfo::read(path);
+            return facts ? sha256OfFile(path) : std::nullopt;
+        });
+        spinUntil([&] { return inspecting.isFinished(); });
+        auto book = sideLoadedBook(QStringLiteral("large-entries"), path);
         bool done = false;
         std::shared_ptr<const BookContent> content;
-        auto reading = [&]() -> QCoro::Task<> {
+        auto read = [&]() -> QCoro::Task<> {
             content = co_await book->loadContent();
             auto cover = co_await book->loadCover();
             auto contents = co_await book->loadTableOfContents();
@@ -421,7 +477,8 @@ void BM_LargeEntries(benchmark::State &state)
             benchmark::DoNotOptimize(contents);
             benchmark::DoNotOptimize(labels);
             done = true;
-        }();
+        };
+        auto reading = read();
         spinUntil([&] { return done; });
         // Then opened to its first page.
         openInView(content);
@@ -432,7 +489,7 @@ void BM_LargeEntries(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_DeepIds)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_NestedIds)->Arg(0)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LargeEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
