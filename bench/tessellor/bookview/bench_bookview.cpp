@@ -20,7 +20,7 @@
 //
 // Figures are medians; the machine may be shared, so script times are the
 // figures least moved by load.
-#include "SpinUntil.h"
+#include "BookViewBench.h"
 #include "tessellor/bookview/FixtureBook.h"
 
 #include "base/WebEngineEnvironment.h"
@@ -439,12 +439,5 @@ BENCHMARK(BM_MathTypeset)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    base::prepareWebEngineEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    registerBookScheme();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runWithWebEngine(argc, argv);
 }

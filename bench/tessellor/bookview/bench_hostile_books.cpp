@@ -22,7 +22,7 @@
 // (stall_ms). Memory is sampled every 2 ms on a thread of its own.
 // PAGEMOOR_BENCH_DIR names the folder the large book is written to (the
 // system's temporary folder by default); it needs about 2 GB.
-#include "SpinUntil.h"
+#include "BookViewBench.h"
 #include "support/EpubWriter.h"
 
 #include "base/WebEngineEnvironment.h"
@@ -494,12 +494,5 @@ BENCHMARK(BM_LargeEntries)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    base::prepareWebEngineEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    registerBookScheme();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runWithWebEngine(argc, argv);
 }
