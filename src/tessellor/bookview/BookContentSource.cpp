@@ -173,7 +173,7 @@ QString BookContentSource::mediaType(const QString &path) const
     return item ? item->mediaType : QString();
 }
 
-std::shared_ptr<QPdfDocument> BookContentSource::pdfDocument() const
+std::shared_ptr<PdfDocument> BookContentSource::pdfDocument() const
 {
     return m_content->pdfDocument();
 }

@@ -582,6 +582,11 @@
             fitColumns();
     }
 
+    // What of a layout shows on the page: its style and how its pages run.
+    function layoutShape() {
+        return JSON.stringify([styleSheet(), layout.mode, layout.columns, !!layout.rightToLeft,
+                               layout.hideScrollers || null]);
+    }
     function applyLayout() {
         contentDirection(); // read before the engine's style can change it
         let style = document.getElementById('pagemoor-layout');
@@ -980,13 +985,18 @@
             break;
         case 'layout': {
             const keep = command.keep || null;
+            const shown = layoutShape();
             layout = command.layout;
             layout.applied = true;
-            withoutScrollReports(() => {
-                applyLayout();
-                if (keep)
-                    goTo(keep);
-            });
+            // A layout that draws the page as it stands (a colour the page
+            // does not use, a setting given again) moves nothing.
+            if (layoutShape() !== shown) {
+                withoutScrollReports(() => {
+                    applyLayout();
+                    if (keep)
+                        goTo(keep);
+                });
+            }
             setTimeout(() => reportState('relayout'), 0);
             break;
         }
@@ -1072,13 +1082,17 @@
     function hasMath() {
         return document.getElementsByTagNameNS(MATHML, 'math').length > 0;
     }
-    // MathJax starts as soon as the section is parsed, with the HTML output
-    // that needs no font detection; its settings travel in its own element,
-    // where it reads them. It looks for math only in MathML elements, and shows
-    // no menus, previews or loading notes. The document's policy lets only
-    // scripts with its nonce run: MathJax gives the nonce to every file it
-    // loads, and reads no settings from the book's own script elements (a book
-    // could put code there for MathJax to run).
+    // MathJax starts as soon as the section is parsed, in one file, with the
+    // HTML output that needs no font detection; its settings travel in its
+    // own element, where it reads them. It looks for math only in MathML
+    // elements, and shows no menus, previews or loading notes. The formulas
+    // on the screen are typeset first, the others after them in small
+    // batches, so that the page shown is complete long before the section.
+    // The document's policy lets only scripts with its nonce run: MathJax
+    // gives the nonce to every file it loads (its one file too, so that is
+    // named in its settings, which run first, not in its address), and reads
+    // no settings from the book's own script elements (a book could put code
+    // there for MathJax to run).
     function mathJaxSettings(nonce) {
         return '(function () {'
             + 'var nonce = ' + JSON.stringify(nonce) + ', load = MathJax.Ajax.loader.JS;'
@@ -1094,9 +1108,24 @@
             + 'MathJax.Hub.Startup.ConfigBlocks = function () { MathJax.Ajax.config.root = MathJax.Hub.config.root; };'
             + '})();'
             + 'MathJax.Hub.Config({ config: ["MML_CHTML-full.js"],'
-            + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none",'
+            + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none", skipStartupTypeset: true,'
             + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
             + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
+            + '});'
+            // MathJax reads these settings back as markup: in an XHTML section
+            // "<", ">" and "&" would come back escaped, so the code has none.
+            + 'MathJax.Hub.Register.StartupHook("End", function () {'
+            + '  var hub = MathJax.Hub, shown = [], later = [], seen = [];'
+            + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
+            + '    var holder = math.parentNode;'
+            + '    if (!holder || seen.indexOf(holder) !== -1) return;'
+            + '    seen.push(holder);'
+            + '    var r = math.getBoundingClientRect();'
+            + '    var inside = Math.min(r.bottom, r.right, innerHeight - r.top, innerWidth - r.left);'
+            + '    (Math.sign(inside) === -1 ? later : shown).push(holder);'
+            + '  });'
+            + '  if (shown.length) hub.Queue(["Typeset", hub, shown, function () {}]);'
+            + '  while (later.length) hub.Queue(["Typeset", hub, later.splice(0, 25), function () {}]);'
             + '});';
     }
     // The nonce the document's policy gives its scripts; none where it has no math.
