@@ -66,41 +66,6 @@ protected:
         return frame.value_or(QRect());
     }
 
-    // Where the log tells of the reader's `count`th book of this run being
-    // opened (no match when it does not yet).
-    static QRegularExpressionMatch opening(const QString &log, int count)
-    {
-        static const QRegularExpression opening(QStringLiteral("opening (sideloaded-\\S+) at"));
-        auto matches = opening.globalMatch(log);
-        QRegularExpressionMatch match;
-        for (int i = 0; i < count; ++i) {
-            if (!matches.hasNext())
-                return QRegularExpressionMatch();
-            match = matches.next();
-        }
-        return match;
-    }
-
-    // The identifier of the reader's `count`th book of this run.
-    static QString openedBook(const RunningApplication &app, int count) { return opening(app.log(), count).captured(1); }
-
-    // The reader's `count`th book of this run has shown its first page: the
-    // book it opened has stored its place since.
-    ::testing::AssertionResult readerShown(const RunningApplication &app, int count)
-    {
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                const QString log = app.log();
-                const QRegularExpressionMatch match = opening(log, count);
-                return match.hasMatch()
-                    && log.indexOf(QStringLiteral("reading position of ") + match.captured(1), match.capturedEnd()) >= 0;
-            },
-            90000);
-        if (!shown)
-            return ::testing::AssertionFailure() << "book " << count << " not shown\n" << app.log().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
     // The PDF's page as it is on the screen within `window`, once the screen
     // has settled (a null rectangle when no page is there). The reader lays
     // its page out once more 1.5 s after a change of the room around it (a
@@ -309,8 +274,9 @@ TEST_F(ReaderStateEndToEnd, DISABLED_AnOpenBookIsCheckedForANewerVersionOnceInTw
     ASSERT_FALSE(library.isNull());
 
     openFromCard(library, isEpubCover);
-    ASSERT_TRUE(readerShown(app, 1));
-    const QString epubCheck = QStringLiteral("checkForBookUpdate(%1,false)").arg(openedBook(app, 1));
+    QString epub;
+    ASSERT_TRUE(readerShown(app, 1, &epub));
+    const QString epubCheck = QStringLiteral("checkForBookUpdate(%1,false)").arg(epub);
     ASSERT_TRUE(app.waitForLog(epubCheck, 1, 60000)) << app.log().toStdString();
 
     // Opened again: its window's first check finds the last one a moment
@@ -320,8 +286,9 @@ TEST_F(ReaderStateEndToEnd, DISABLED_AnOpenBookIsCheckedForANewerVersionOnceInTw
     openFromCard(library, isEpubCover);
     ASSERT_TRUE(readerShown(app, 2));
     openFromCard(library, isPdfPage);
-    ASSERT_TRUE(readerShown(app, 3));
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("checkForBookUpdate(%1,false)").arg(openedBook(app, 3)), 1, 60000))
+    QString pdf;
+    ASSERT_TRUE(readerShown(app, 3, &pdf));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("checkForBookUpdate(%1,false)").arg(pdf), 1, 60000))
         << app.log().toStdString();
     EXPECT_EQ(app.count(epubCheck), 1) << "the book was asked about again within two days\n" << app.log().toStdString();
     EXPECT_TRUE(app.stop());
