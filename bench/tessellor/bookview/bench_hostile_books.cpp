@@ -17,9 +17,12 @@
 //                Goal: under 500 MB above the baseline.
 //
 // Figures are counters: peak resident memory above the baseline of this
-// process (rss_mb) and of it with its web engine processes (rss_all_mb), and
-// the longest time the GUI thread did not come back to its event loop
-// (stall_ms). Memory is sampled every 2 ms on a thread of its own.
+// process (rss_mb) and of it with its web engine processes (rss_all_mb), the
+// longest time the GUI thread did not come back to its event loop
+// (stall_ms), and the most processor time the GUI thread used within one
+// such absence (busy_ms). On a loaded machine the thread waits for a
+// processor too: stall_ms then holds the machine's share, busy_ms only the
+// thread's own work. Memory is sampled every 2 ms on a thread of its own.
 // PAGEMOOR_BENCH_DIR names the folder the large book is written to (the
 // system's temporary folder by default); it needs about 2 GB.
 #include "BookViewBench.h"
@@ -53,6 +56,8 @@
 #include <cstring>
 #include <functional>
 #include <thread>
+
+#include <time.h>
 
 using namespace tessellor;
 
@@ -106,8 +111,12 @@ public:
             }
         });
         m_sinceTick.start();
+        m_busyAtTick = threadTime();
         QObject::connect(&m_tick, &QTimer::timeout, [this] {
             m_stall = std::max(m_stall, m_sinceTick.restart());
+            const qint64 busy = threadTime();
+            m_busy = std::max(m_busy, busy - m_busyAtTick);
+            m_busyAtTick = busy;
         });
         m_tick.start(5);
     }
@@ -127,10 +136,18 @@ public:
         state.counters["rss_mb"] = double(m_peak - m_baseline) / (1024 * 1024);
         state.counters["rss_all_mb"] = double(m_peakAll - m_baselineAll) / (1024 * 1024);
         state.counters["stall_ms"] = double(m_stall);
+        state.counters["busy_ms"] = double(m_busy) / 1e6;
     }
 
 private:
     static QString self() { return QString::number(QCoreApplication::applicationPid()); }
+    // Processor time of the calling thread, in nanoseconds.
+    static qint64 threadTime()
+    {
+        timespec now {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+    }
     static qint64 allResident()
     {
         qint64 total = residentOf(self());
@@ -148,6 +165,8 @@ private:
     QTimer m_tick;
     QElapsedTimer m_sinceTick;
     qint64 m_stall = 0;
+    qint64 m_busyAtTick = 0;
+    qint64 m_busy = 0;
 };
 
 bool spinUntil(const std::function<bool()> &done)
