@@ -333,14 +333,28 @@ TEST(PublishedBooks, PageListWrittenAsCfisIsKept)
 
 namespace {
 
-WrittenBook verticalBook()
+// A Japanese book in vertical writing: the writing mode in each section's
+// own style, or, as published books have it, in a style sheet of the book
+// that the sections link, with the book's own measure and margins.
+WrittenBook verticalBook(bool linkedStyleSheet = false)
 {
     EpubWriter writer;
     writer.setLanguage("ja").setPageProgressionDirection("rtl");
+    if (linkedStyleSheet)
+        writer.addFile("css/vertical.css",
+                       "@charset \"utf-8\";\n"
+                       "html { -epub-writing-mode: vertical-rl; writing-mode: vertical-rl; font-size: 14pt;"
+                       " margin: 1em auto; padding: 0 1em; max-height: 28em; background-color: #fff4e7; }\n"
+                       "body { margin: 0; }\n"
+                       "p { margin: 0; line-height: 1.75; text-indent: 1em; }\n",
+                       "text/css");
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("第%1章").arg(s + 1));
-        section.style = QStringLiteral("html { writing-mode: vertical-rl; -epub-writing-mode: vertical-rl; }"
-                                       "p { margin: 0 0 0 1em; }");
+        if (linkedStyleSheet)
+            section.styleSheets = QStringList { QStringLiteral("../css/vertical.css") };
+        else
+            section.style = QStringLiteral("html { writing-mode: vertical-rl; -epub-writing-mode: vertical-rl; }"
+                                           "p { margin: 0 0 0 1em; }");
         section.body = paragraphs(QStringLiteral("s%1p").arg(s), 24, japanese);
         writer.addSection(section);
     }
@@ -408,6 +422,65 @@ TEST(PublishedBooks, VerticalWritingPaginates)
     shoot(r, "vertical-paginated-large-text");
 }
 
+namespace {
+
+// Lines of vertical text the page cuts at its top or foot: a line box that
+// lies partly on the page and partly above or below it. A page that holds
+// whole lines has none.
+int linesCutAcross(Reader &r)
+{
+    return r.runInPage(QStringLiteral(
+        "(function(){var h=innerHeight,cut=0;"
+        "var walker=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);"
+        "for(var n=walker.nextNode();n;n=walker.nextNode()){if(!/\\S/.test(n.data))continue;"
+        "var range=document.createRange();range.selectNodeContents(n);"
+        "for(var rc of range.getClientRects()){if(rc.width<=0||rc.height<=0||rc.right<0||rc.left>innerWidth)continue;"
+        "if((rc.top<h-1&&rc.bottom>h+1)||(rc.top<-1&&rc.bottom>1))++cut;}}return cut;})()")).toInt();
+}
+
+} // namespace
+
+TEST(PublishedBooks, VerticalWritingWithItsOwnStyleSheetHoldsWholeLinesOnEachPage)
+{
+    // The book's own style sheet limits its lines: each page still begins
+    // where the last ended, one page at a time whether or not the reader
+    // asks for two, and scrolled the lines stand whole between the margins.
+    const WrittenBook book = verticalBook(true);
+    const struct
+    {
+        const char *name;
+        QSize size;
+        bool paginated;
+        bool facing;
+    } layouts[] = {
+        { "paginated", QSize(800, 600), true, false },
+        { "paginated-wide", QSize(1200, 700), true, false },
+        { "two-pages", QSize(1200, 700), true, true },
+        { "scrolled", QSize(1200, 700), false, false },
+    };
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.name);
+        Reader r(book.source, l.size);
+        if (l.paginated)
+            ASSERT_TRUE(openPaged(r, l.facing));
+        else
+            ASSERT_TRUE(r.open());
+        EXPECT_EQ(r.epub->columnsShown(), 1);
+        if (l.paginated)
+            EXPECT_GT(r.epub->pagesInSection(), 2);
+        for (int page = 0; page < 3; ++page) {
+            shoot(r, QStringLiteral("vertical-published-%1-%2").arg(QLatin1String(l.name)).arg(page));
+            EXPECT_EQ(linesCutAcross(r), 0) << "page " << page;
+            // Each page shows where the last one ended.
+            const auto end = r.epub->currentPageEnd();
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+            if (l.paginated && end)
+                EXPECT_EQ(r.epub->currentLocation()->compare(*end), BookViewLocation::Comparison::same)
+                    << "page " << page + 1;
+        }
+    }
+}
+
 TEST(PublishedBooks, CjkTextHasAFont)
 {
     const QStringList families = QFontDatabase::families();
@@ -467,5 +540,111 @@ TEST(PublishedBooks, VisibleMeansOnScreenAndNotHidden)
         EXPECT_EQ(r.probe(placeOf(book, QStringLiteral("text/s0.xhtml#%1").arg(c.id))).value("visible").toBool(),
                   c.visible)
             << c.id;
+    }
+}
+
+namespace {
+
+// The most characters one line of the paragraph holds, and where its lines
+// begin and end on the page (as shares of the page's width).
+struct Lines
+{
+    int longest = 0;
+    double left = 0;
+    double right = 0;
+};
+
+Lines linesOf(Reader &r, const QString &id)
+{
+    // A line ends where the next character stands above it or before it.
+    const QVariantList answer = r.runInPage(QStringLiteral(
+        "(function(){var p=document.getElementById('%1');var most=0,count=0,top=null,last=null;"
+        "var left=1e9,right=-1e9;var walker=document.createTreeWalker(p,NodeFilter.SHOW_TEXT);"
+        "for(var n=walker.nextNode();n;n=walker.nextNode()){for(var i=0;i<n.length;++i){"
+        "var range=document.createRange();range.setStart(n,i);range.setEnd(n,i+1);var b=range.getClientRects()[0];"
+        "if(!b||b.width<=0)continue;"
+        "if(last!==null&&(Math.abs(b.top-top)>b.height/2||b.left<last-1))count=0;"
+        "top=b.top;last=b.left;most=Math.max(most,++count);"
+        "left=Math.min(left,b.left);right=Math.max(right,b.right);}}"
+        "return [most,left/innerWidth,right/innerWidth];})()").arg(id)).toList();
+    if (answer.size() != 3)
+        return {};
+    return { answer[0].toInt(), answer[1].toDouble(), answer[2].toDouble() };
+}
+
+} // namespace
+
+TEST(PublishedBooks, LinesKeepAReadableLengthInWideWindowsUnlessTheBookSetsItsOwn)
+{
+    // The book's own measure: none, a narrow one on its body, a wide one on its root.
+    const struct
+    {
+        const char *name;
+        QString style;
+        int shortest; // characters the longest line of a paragraph holds at least
+        int longest;  // and at most
+    } books[] = {
+        { "own measure none", QString(), 50, 80 },
+        { "own measure narrow", QStringLiteral("body { max-width: 18em; }"), 25, 40 },
+        { "own measure wide", QStringLiteral("html { max-width: 60em; margin: 0 auto; }"), 100, 130 },
+    };
+    const struct
+    {
+        const char *name;
+        int width;
+        bool paginated;
+        bool facing;
+        int columns;
+    } layouts[] = {
+        { "scrolled", 1600, false, false, 1 },
+        { "paginated", 1600, true, false, 1 },
+        { "two pages", 1600, true, true, 2 },
+        { "two pages too narrow", 640, true, true, 1 },
+    };
+    for (const auto &b : books) {
+        EpubWriter writer;
+        EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
+        section.style = b.style;
+        section.body = paragraphs(QStringLiteral("p"), 30, latin);
+        writer.addSection(section);
+        const WrittenBook book = bookOf(writer);
+        for (const auto &l : layouts) {
+            SCOPED_TRACE(std::string(b.name) + ", " + l.name);
+            Reader r(book.source, QSize(l.width, 800));
+            ASSERT_TRUE(r.open());
+            if (l.paginated)
+                ASSERT_TRUE(openPaged(r, l.facing));
+            EXPECT_EQ(r.epub->columnsShown(), l.columns);
+            const Lines lines = linesOf(r, "p1");
+            // In a wide window the lines are as long as the measure; two
+            // pages side by side hold shorter ones.
+            if (l.width > 1000 && l.columns == 1)
+                EXPECT_GE(lines.longest, b.shortest);
+            EXPECT_LE(lines.longest, b.longest);
+            if (l.columns == 1) // one page: its lines stand in the middle
+                EXPECT_NEAR(lines.left, 1 - lines.right, 0.03);
+            shoot(r, QStringLiteral("measure-%1-%2").arg(QString::fromLatin1(b.name).section(u' ', 2),
+                                                         QString::fromLatin1(l.name).replace(u' ', u'-')));
+        }
+    }
+}
+
+TEST(PublishedBooks, TheMarginSettingIsTheLeastRoomBesideTheLines)
+{
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
+    section.body = paragraphs(QStringLiteral("p"), 10, latin);
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    // A narrow window: the lines are shorter than the measure, and the
+    // margin beside them is the reader's (1.0, 2.5 and 5.0: 2, 5 and 10 % a side).
+    for (const float margin : { 1.0f, 2.5f, 5.0f }) {
+        SCOPED_TRACE(margin);
+        Reader r(book.source, QSize(500, 600));
+        ASSERT_TRUE(r.open());
+        if (margin != r.epub->contentControls()->getPageMargin())
+            ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPageMargin(margin); }));
+        const Lines lines = linesOf(r, "p1");
+        EXPECT_NEAR(lines.left, margin * 2 / 100, 0.02);
     }
 }
