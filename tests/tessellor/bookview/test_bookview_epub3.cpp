@@ -648,3 +648,89 @@ TEST(PublishedBooks, TheMarginSettingIsTheLeastRoomBesideTheLines)
         EXPECT_NEAR(lines.left, margin * 2 / 100, 0.02);
     }
 }
+
+namespace {
+
+// The smallest rectangle that holds every pixel of a colour other than the
+// page's white or grey (the view's own scroller).
+QRect colouredArea(const QImage &image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.saturation() > 80)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
+{
+    // Pictures placed in the spine as they are: raster images, each with the
+    // content document it falls back to as EPUB 3.3 asks of foreign
+    // resources, and an SVG document that gives its size without a view box.
+    EpubWriter writer;
+    writer.addSections(1);
+    const struct
+    {
+        const char *id;
+        int width;
+        int height;
+        const char *colour;
+        bool svg;
+    } pictures[] = { { "tall", 900, 1600, "darkred", false },
+                     { "wide", 2000, 700, "darkblue", false },
+                     { "drawing", 1200, 1800, "darkgreen", true } };
+    for (const auto &p : pictures) {
+        EpubSection picture(QString::fromLatin1(p.id), QString());
+        if (p.svg) {
+            picture.href = QStringLiteral("images/%1.svg").arg(p.id);
+            picture.mediaType = QStringLiteral("image/svg+xml");
+            picture.bytes = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                                           "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
+                                .arg(p.width).arg(p.height).arg(QLatin1String(p.colour)).toUtf8();
+        } else {
+            EpubSection fallback(QStringLiteral("%1-page").arg(p.id), QString());
+            fallback.inSpine = false;
+            fallback.body = QStringLiteral("<img src=\"../images/%1.png\" alt=\"A picture\"/>").arg(p.id);
+            writer.addSection(fallback);
+            picture.href = QStringLiteral("images/%1.png").arg(p.id);
+            picture.mediaType = QStringLiteral("image/png");
+            picture.bytes = EpubWriter::pngImage(p.width, p.height, p.colour);
+            picture.fallback = fallback.id;
+        }
+        writer.addSection(picture);
+    }
+    writer.addSections(1);
+    const WrittenBook book = bookOf(writer);
+
+    for (const bool paged : { false, true }) {
+        Reader r(book.source, QSize(800, 600));
+        ASSERT_TRUE(r.open());
+        if (paged)
+            ASSERT_TRUE(paginate(r));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(paged ? "paginated " : "scrolled ") + pictures[i].id);
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->currentSectionIndex() == i + 1 && !r.epub->isLoading(); },
+                                        engineWait));
+            const QImage shot = shoot(r, QStringLiteral("spine-image-%1-%2").arg(paged ? "paginated" : "scrolled",
+                                                                                    QLatin1String(pictures[i].id)));
+            // The picture's colour: whole, as large as the page allows
+            // along one side, its shape kept, in the middle.
+            const QRect shown = colouredArea(shot);
+            const QRect view = shot.rect();
+            EXPECT_TRUE(shown.width() >= view.width() - 2 || shown.height() >= view.height() - 2)
+                << shown.width() << " x " << shown.height();
+            EXPECT_NEAR(double(shown.width()) / shown.height(), double(pictures[i].width) / pictures[i].height, 0.02);
+            EXPECT_NEAR(shown.center().x(), view.center().x(), 2);
+            EXPECT_NEAR(shown.center().y(), view.center().y(), 2);
+            EXPECT_EQ(QColor(shot.pixel(1, 1)), QColor(Qt::white)) << "the page's own colour around it";
+            EXPECT_TRUE(r.delegate.shorter) << "one page";
+        }
+    }
+}

@@ -522,6 +522,31 @@
     }
     let appliedColumns = 1;
 
+    // A picture placed in the reading order as it is, a raster image or an
+    // SVG document: the web engine shows it as a document of its own, which
+    // is one page with the picture fitted whole in its middle.
+    function pictureDocument() {
+        return (document.contentType || '').startsWith('image/');
+    }
+    function pictureStyle(css) {
+        css.push(`:root { width: 100vw !important; height: 100vh !important; max-width: none !important;
+            max-height: none !important; margin: 0 !important; padding: 0 !important; overflow: hidden !important;
+            box-sizing: border-box !important; }`);
+        css.push(`body { margin: 0 !important; padding: 0 !important; width: 100% !important; height: 100% !important; }`);
+        css.push(`body > img { display: block !important; width: 100% !important; height: 100% !important;
+            max-width: none !important; max-height: none !important; margin: 0 !important;
+            object-fit: contain !important; background: transparent !important; cursor: default !important; }`);
+        const root = document.documentElement;
+        // An SVG page without a view box scales only once it has one.
+        if (root.localName === 'svg' && !root.hasAttribute('viewBox')) {
+            const w = parseFloat(root.getAttribute('width'));
+            const h = parseFloat(root.getAttribute('height'));
+            if (w > 0 && h > 0)
+                root.setAttribute('viewBox', `0 0 ${w} ${h}`);
+        }
+        return css.join('\n');
+    }
+
     function styleSheet() {
         const s = layout.settings || {};
         const margin = marginShare();
@@ -548,6 +573,8 @@
         css.push('#MathJax_Message { display: none !important; }'); // its loading notes are not the book's
         // The engine's moves are instant.
         css.push('html { scroll-behavior: auto !important; }');
+        if (pictureDocument())
+            return pictureStyle(css);
         // Another panel may show the scroller for the page.
         const hide = layout.hideScrollers || {};
         if (hide.vertical || hide.horizontal) {
