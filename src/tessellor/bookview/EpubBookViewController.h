@@ -110,6 +110,7 @@ public:
     // single page alone); empty while a reflowable section shows.
     QList<int> shownPages() const;
     bool isLoading() const override { return m_loading; }
+    bool isShowingFixedLayoutPages() const override { return showingFixed(); }
     int pageInSection() const { return m_pageIndex; }
     int pagesInSection() const { return m_pageCount; }
     // Pages of a reflowable section shown side by side: 2 where facing pages

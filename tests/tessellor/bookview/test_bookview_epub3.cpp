@@ -734,3 +734,23 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
         }
     }
 }
+
+
+TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
+{
+    // The lines are at their longest already: the view's new size still
+    // reaches the reader, scrolled and in pages.
+    EpubWriter writer;
+    writer.addSections(2, 30);
+    const WrittenBook book = bookOf(writer);
+    for (const bool paged : { false, true }) {
+        SCOPED_TRACE(paged ? "paginated" : "scrolled");
+        Reader r(book.source, QSize(1200, 600));
+        ASSERT_TRUE(r.open());
+        if (paged)
+            ASSERT_TRUE(paginate(r));
+        r.controller->view()->resize(1500, 600);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return r.epub->pageSize().width() == 1500; }, engineWait))
+            << r.epub->pageSize().width();
+    }
+}

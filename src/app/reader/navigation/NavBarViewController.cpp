@@ -495,6 +495,10 @@ bool NavBarViewController::pageLabelStep(bool forward, bool force)
 {
     if (force || m_isPaginated || m_cachedPageLabels.isEmpty())
         return false;
+    // Fixed-layout pages turn as they are: a step to the other page of the
+    // spread shown would not move.
+    if (tessellorBookVC && tessellorBookVC->isShowingFixedLayoutPages())
+        return false;
     const auto book = bookViewModel ? bookViewModel->book() : nullptr;
     const bool isPdf = book && book->contentKind() == tessellor::QNContentKind::pdf;
     if (isPdf && !continuousScrollOn)

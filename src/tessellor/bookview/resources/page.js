@@ -1216,6 +1216,9 @@
             clearTimeout(resizeTimer);
             resizeTimer = setTimeout(onResize, 50);
         };
+        // The lines' room may stay as it is when the view changes size
+        // (lines at their longest): the view's own size is watched too.
+        window.addEventListener('resize', later);
         if (window.ResizeObserver) {
             const observer = new ResizeObserver(later);
             observer.observe(document.documentElement);
