@@ -162,3 +162,24 @@ TEST(ReaderPages, DoublePageShowsTwoPagesWhereTheWindowIsWideAndLinesStayReadabl
     window->resize(1500, 800);
     ASSERT_TRUE(QTest::qWaitFor([&] { return epub->columnsShown() == 2; }, engineWait));
 }
+
+TEST(ReaderPages, PdfPagesStandOnAGroundThatShowsTheirEdges)
+{
+    testsupport::PdfWriter pdf;
+    pdf.setPageCount(3);
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("charts"), pdf.toByteArray(), tessellor::QNContentKind::pdf));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QWidget *pages = reader.engine->view();
+    // The page is white; beside it, the ground is not.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage shot = pages->grab().toImage();
+            const QColor page(shot.pixel(shot.width() / 2, shot.height() / 2));
+            const QColor ground(shot.pixel(3, shot.height() / 2));
+            return page.lightness() > 250 && ground.lightness() < 240;
+        },
+        engineWait));
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("pdf-pages"));
+}
