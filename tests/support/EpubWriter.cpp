@@ -209,6 +209,18 @@ QByteArray EpubWriter::pngImage(int width, int height, const char *colour)
     return bytes;
 }
 
+QString EpubWriter::paragraphs(const QString &prefix, int count, const QString &words)
+{
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        out += QStringLiteral("<p id=\"%1%2\">%1 %2. ").arg(prefix).arg(i);
+        for (int w = 0; w < 10; ++w)
+            out += words + u' ';
+        out += QStringLiteral("</p>");
+    }
+    return out;
+}
+
 QString EpubWriter::sectionHref(const QString &id) const
 {
     for (const EpubSection &section : m_sections) {

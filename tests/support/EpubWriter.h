@@ -152,6 +152,8 @@ public:
     // Convenience markup for section bodies.
     static QString link(const QString &href, const QString &text);
     static QString paragraph(const QString &text, const QString &id = {});
+    // `count` paragraphs of `words` said ten times, with ids "<prefix><n>".
+    static QString paragraphs(const QString &prefix, int count, const QString &words);
 
     const QList<EpubSection> &sections() const { return m_sections; }
     QString packagePath() const { return QStringLiteral("OEBPS/content.opf"); }

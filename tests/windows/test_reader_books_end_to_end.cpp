@@ -18,18 +18,6 @@ using apptest::RunningApplication;
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
 
-QString paragraphs(const QString &prefix, int count, const QString &words)
-{
-    QString out;
-    for (int i = 0; i < count; ++i) {
-        out += QStringLiteral("<p id=\"%1%2\">%1 %2. ").arg(prefix).arg(i);
-        for (int w = 0; w < 10; ++w)
-            out += words + u' ';
-        out += QStringLiteral("</p>");
-    }
-    return out;
-}
-
 bool writeVertical(const QString &path)
 {
     EpubWriter writer;
@@ -42,7 +30,7 @@ bool writeVertical(const QString &path)
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("第%1章").arg(s + 1));
         section.styleSheets = QStringList { QStringLiteral("../css/vertical.css") };
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 24,
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 24,
                                   QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"));
         writer.addSection(section);
     }
@@ -98,7 +86,7 @@ bool writeRightToLeft(const QString &path)
         .setContentDirection("rtl");
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("פרק %1").arg(s + 1));
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 30, QStringLiteral("מילים של האחו רצות לאורך הדף."));
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 30, QStringLiteral("מילים של האחו רצות לאורך הדף."));
         writer.addSection(section);
     }
     return writer.write(path);

@@ -43,18 +43,6 @@ BookViewLocation placeOf(const WrittenBook &book, const QString &href)
     return *BookViewLocation::fromCfi(location ? location->cfi().toString() : QString());
 }
 
-QString paragraphs(const QString &prefix, int count, const QString &words)
-{
-    QString out;
-    for (int i = 0; i < count; ++i) {
-        out += QStringLiteral("<p id=\"%1%2\">%1 %2. ").arg(prefix).arg(i);
-        for (int w = 0; w < 10; ++w)
-            out += words + u' ';
-        out += QStringLiteral("</p>");
-    }
-    return out;
-}
-
 const QString latin = QStringLiteral("Words of the meadow run along the page.");
 const QString hebrew = QStringLiteral("מילים של האחו רצות לאורך הדף.");
 const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
@@ -118,7 +106,7 @@ TEST(PublishedBooks, RightToLeftContentsEntryOpensTheChapterAtItsStart)
     writer.setLanguage("he").setPageProgressionDirection("rtl").setContentDirection("rtl");
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("פרק %1").arg(s + 1));
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 30, hebrew);
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 30, hebrew);
         writer.addSection(section);
     }
     const WrittenBook book = bookOf(writer);
@@ -145,10 +133,10 @@ TEST(PublishedBooks, PageBreakHiddenByTheBookStillMovesTheView)
     EpubWriter writer;
     EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
     section.style = QStringLiteral("span.pagebreak { display: none; }");
-    section.body = paragraphs(QStringLiteral("a"), 40, latin)
+    section.body = EpubWriter::paragraphs(QStringLiteral("a"), 40, latin)
         + QStringLiteral("<span class=\"pagebreak\" epub:type=\"pagebreak\" id=\"pg7\" title=\"7\">7</span>"
                          "<p id=\"after7\">Page seven begins here.</p>")
-        + paragraphs(QStringLiteral("b"), 10, latin);
+        + EpubWriter::paragraphs(QStringLiteral("b"), 10, latin);
     writer.addSection(section);
     writer.addPageListEntry("7", "text/s0.xhtml#pg7");
     const WrittenBook book = bookOf(writer);
@@ -176,7 +164,7 @@ TEST(PublishedBooks, PagesThatGrowAfterLayoutAreCountedAndReached)
     EpubWriter writer;
     writer.addFile("images/tall.png", EpubWriter::pngImage(300, 500, "darkorange"), "image/png");
     EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
-    section.body = QStringLiteral("<div id=\"grow\"></div>") + paragraphs(QStringLiteral("p"), 20, latin)
+    section.body = QStringLiteral("<div id=\"grow\"></div>") + EpubWriter::paragraphs(QStringLiteral("p"), 20, latin)
         + QStringLiteral("<p id=\"last\">The very last paragraph.</p>");
     writer.addSection(section);
     const WrittenBook book = bookOf(writer);
@@ -303,7 +291,7 @@ TEST(PublishedBooks, PageListWrittenAsCfisIsKept)
     EpubWriter writer;
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QString());
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 30, latin);
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 30, latin);
         writer.addSection(section);
     }
     // The second section's body, its section element, its paragraph 20 (the 21st element).
@@ -355,7 +343,7 @@ WrittenBook verticalBook(bool linkedStyleSheet = false)
         else
             section.style = QStringLiteral("html { writing-mode: vertical-rl; -epub-writing-mode: vertical-rl; }"
                                            "p { margin: 0 0 0 1em; }");
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 24, japanese);
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 24, japanese);
         writer.addSection(section);
     }
     return bookOf(writer);
@@ -496,7 +484,7 @@ TEST(PublishedBooks, PublisherFlowStandsUntilTheReaderChooses)
     writer.addSections(2, 20);
     EpubSection scrolled(QStringLiteral("scrolled"), QStringLiteral("Scrolled"));
     scrolled.itemrefProperties = QStringList { "rendition:flow-scrolled-doc" };
-    scrolled.body = paragraphs(QStringLiteral("q"), 20, latin);
+    scrolled.body = EpubWriter::paragraphs(QStringLiteral("q"), 20, latin);
     writer.addSection(scrolled);
     const WrittenBook book = bookOf(writer);
 
@@ -523,7 +511,7 @@ TEST(PublishedBooks, VisibleMeansOnScreenAndNotHidden)
     section.style = QStringLiteral("h1 { font-size: 20px; }");
     section.body = QStringLiteral("<p id=\"gone\" style=\"display:none\">Not displayed.</p>"
                                   "<p id=\"ghost\" style=\"visibility:hidden\">Hidden.</p>")
-        + paragraphs(QStringLiteral("p"), 30, latin);
+        + EpubWriter::paragraphs(QStringLiteral("p"), 30, latin);
     writer.addSection(section);
     const WrittenBook book = bookOf(writer);
     Reader r(book.source, QSize(800, 600));
@@ -605,7 +593,7 @@ TEST(PublishedBooks, LinesKeepAReadableLengthInWideWindowsUnlessTheBookSetsItsOw
         EpubWriter writer;
         EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
         section.style = b.style;
-        section.body = paragraphs(QStringLiteral("p"), 30, latin);
+        section.body = EpubWriter::paragraphs(QStringLiteral("p"), 30, latin);
         writer.addSection(section);
         const WrittenBook book = bookOf(writer);
         for (const auto &l : layouts) {
@@ -633,7 +621,7 @@ TEST(PublishedBooks, TheMarginSettingIsTheLeastRoomBesideTheLines)
 {
     EpubWriter writer;
     EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
-    section.body = paragraphs(QStringLiteral("p"), 10, latin);
+    section.body = EpubWriter::paragraphs(QStringLiteral("p"), 10, latin);
     writer.addSection(section);
     const WrittenBook book = bookOf(writer);
     // A narrow window: the lines are shorter than the measure, and the
