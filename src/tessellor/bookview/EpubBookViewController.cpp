@@ -439,6 +439,10 @@ void EpubBookViewController::show(const BookViewLocation &location)
         sendMove({ { "type", "goto" }, { "target", target } });
     } else {
         loadSection(cfi->spineIndex(), target);
+        // Until the page reports, the reader's place is the one it goes to,
+        // not the section's start: a step back from there (by page label,
+        // say) starts from it.
+        m_start = location;
         m_targetToConfirm = location;
         m_targetSettling.invalidate();
         m_targetCorrections = 0;
