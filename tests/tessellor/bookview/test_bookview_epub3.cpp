@@ -706,8 +706,14 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
             ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
             ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->currentSectionIndex() == i + 1 && !r.epub->isLoading(); },
                                         engineWait));
-            const QImage shot = shoot(r, QStringLiteral("spine-image-%1-%2").arg(paged ? "paginated" : "scrolled",
-                                                                                    QLatin1String(pictures[i].id)));
+            // The picture is decoded and drawn after the page reported: on
+            // a loaded machine a settled frame may still be without it.
+            QImage shot;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                shot = shoot(r, QStringLiteral("spine-image-%1-%2").arg(paged ? "paginated" : "scrolled",
+                                                                       QLatin1String(pictures[i].id)));
+                return !colouredArea(shot).isEmpty();
+            }, engineWait)) << "the picture was never drawn";
             // The picture's colour: whole, as large as the page allows
             // along one side, its shape kept, in the middle.
             const QRect shown = colouredArea(shot);
