@@ -92,11 +92,24 @@ bool writeRightToLeft(const QString &path)
     return writer.write(path);
 }
 
+bool writeShortText(const QString &path)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("A Quiet Book"));
+    EpubSection section(QStringLiteral("s0"), QStringLiteral("Evening"));
+    section.body = EpubWriter::paragraphs(QStringLiteral("p"), 2, QStringLiteral("Quiet."));
+    writer.addSection(section);
+    return writer.write(path);
+}
+
 // A home whose account is signed in, its library holding one book.
 class OneBookHome : public apptest::AppHome
 {
 public:
-    OneBookHome(const QString &id, const std::function<bool(const QString &)> &write)
+    // `settings`: lines of the application's settings ("Appearance=2").
+    OneBookHome(const QString &id, const std::function<bool(const QString &)> &write,
+                const QStringList &settings = {})
+        : apptest::AppHome(settings)
     {
         const QString path = m_dir.filePath(id + QStringLiteral(".epub"));
         m_ready = write(path)
@@ -219,6 +232,40 @@ TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpread)
         EXPECT_EQ(storedPlaces(app, m_id).last(), QStringLiteral("epubcfi(/6/%1)").arg(2 + 4 * press));
         screenshot(QStringLiteral("spreads-%1").arg(press));
     }
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// Started in the dark appearance, the reader window has no light surface
+// left (a page of a few short lines shows little light text), and the
+// toolbar's icons at its right end stand out light on it.
+TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceNoSurfaceStaysLightAndTheToolbarIconsShow)
+{
+    OneBookHome home(QStringLiteral("quiet-book"), writeShortText, { QStringLiteral("Appearance=2") });
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("quiet-book")));
+    const auto lightPixels = [](const QImage &image, const QRect &area) {
+        int count = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += QColor(image.pixel(x, y)).lightness() > 200;
+        return count;
+    };
+    // The icons stand at the toolbar's right end: right of the tab's centred
+    // title, left of its close button, above the page.
+    const QRect icons(m_window.right() - 150, m_window.top(), 110, m_window.height() / 10);
+    QImage screen;
+    int share = 0;
+    int iconPixels = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        share = 100 * lightPixels(screen, m_window) / std::max(1, m_window.width() * m_window.height());
+        iconPixels = lightPixels(screen, icons);
+        return share < 3 && iconPixels >= 40;
+    }, 30000)) << share << "% light, " << iconPixels << " light pixels of icons";
+    screenshot(QStringLiteral("dark-appearance"));
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }
