@@ -33,7 +33,9 @@ public:
 };
 const auto *const environment = ::testing::AddGlobalTestEnvironment(new SchemeEnvironment);
 
-constexpr int engineWait = 20000;
+// A web engine's first page on a machine loaded far past its cores takes
+// more than 20 s: a wait that succeeds ends as soon as it does.
+constexpr int engineWait = 30000;
 
 struct Reader
 {

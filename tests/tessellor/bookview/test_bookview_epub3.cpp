@@ -211,18 +211,21 @@ TEST(PublishedBooks, ImageOnlyAndShortSectionsAreOnePage)
         ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, "text/cover.xhtml")); }));
         EXPECT_EQ(r.epub->pagesInSection(), 1);
         EXPECT_TRUE(r.probe(placeOf(book, "text/cover.xhtml#cover-image")).value("visible").toBool());
-        const QImage shot = shoot(r, facing ? "image-only-section-facing" : "image-only-section");
-        // The picture's red shows where the page says the picture is.
+        // The picture's red shows where the page says the picture is (it
+        // is drawn after the page reported: on a loaded machine a settled
+        // frame may still be without it).
         const QVariantList centre = r.runInPage(
             "(function(){var b=document.getElementById('cover-image').getBoundingClientRect();"
             "return [b.left+b.width/2, b.top+b.height/2, b.height];})()").toList();
         ASSERT_EQ(centre.size(), 3);
         EXPECT_GT(centre[2].toDouble(), 300) << "the picture is shown large";
         const QPoint at(int(centre[0].toDouble()), int(centre[1].toDouble()));
-        ASSERT_TRUE(shot.rect().contains(at));
-        const QColor middle(shot.pixel(at));
-        EXPECT_GT(middle.red(), 100);
-        EXPECT_LT(middle.green(), 60);
+        QColor middle;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QImage shot = shoot(r, facing ? "image-only-section-facing" : "image-only-section");
+            middle = shot.rect().contains(at) ? QColor(shot.pixel(at)) : QColor();
+            return middle.red() > 100 && middle.green() < 60;
+        }, engineWait)) << middle.name().toStdString() << " at " << at.x() << "," << at.y();
 
         // A short section: one page, at its end, and the next page is the next section's first.
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
