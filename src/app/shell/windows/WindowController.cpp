@@ -25,6 +25,7 @@
 #include "app/shell/windows/MainViewController.h"
 #include "app/shell/windows/ScreenPlaceholderViewController.h"
 #include "app/style/AppearanceService.h"
+#include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/LocalLibraryService.h"
@@ -461,7 +462,7 @@ QCoro::Task<> WindowController::handleFileURLs(QList<QUrl> urls)
         PM_LOG("handleFileURLs - getSideLoadedBooksFolder failed");
         co_return;
     }
-    if (!QDir().mkpath(folder)) {
+    if (!tessellor::privatefiles::makeFolder(folder)) {
         PM_LOG("failed to createDirectory - " + folder);
         presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
         co_return;
