@@ -16,6 +16,7 @@
 #include "app/controls/buttons/TextStateButton.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/controls/buttons/TwoLineButton.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 
 #include <QSignalSpy>
@@ -140,6 +141,38 @@ TEST(CheckmarkButton, DisabledOnStateAndIconShift)
     box.widget.appearanceDidChange();
     const QImage withIcon = snapshot(box.widget);
     EXPECT_EQ(at(withIcon, 18 + 5 + 8, 9), PaletteColors::brighterText().rgb());
+}
+
+// The title follows the appearance it is drawn in unless a screen fixed its
+// colour: black in the light one, readable on the dark ground in the dark one.
+TEST(CheckmarkButton, TheTitleFollowsTheAppearanceUnlessItsColourIsSet)
+{
+    Shown<CheckmarkButton> box({200, 18});
+    box.widget.setText("WWWWWWWW");
+    const auto darkestAndLightest = [&] {
+        const QImage image = snapshot(box.widget);
+        int darkest = 255;
+        int lightest = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 30; x < image.width(); ++x) {
+                darkest = std::min(darkest, QColor(image.pixel(x, y)).lightness());
+                lightest = std::max(lightest, QColor(image.pixel(x, y)).lightness());
+            }
+        return std::pair(darkest, lightest);
+    };
+    auto &appearance = AppearanceService::instance();
+    appearance.setChosenAppearance(Appearance::light);
+    EXPECT_EQ(darkestAndLightest().first, 0);
+    appearance.setChosenAppearance(Appearance::dark);
+    EXPECT_EQ(darkestAndLightest().second, 255);
+    box.widget.enabledTextColor = QColor(Qt::red);
+    const QImage red = snapshot(box.widget);
+    bool redShown = false;
+    for (int x = 30; x < red.width() && !redShown; ++x)
+        for (int y = 0; y < red.height() && !redShown; ++y)
+            redShown = QColor(red.pixel(x, y)) == QColor(Qt::red);
+    EXPECT_TRUE(redShown);
+    appearance.setChosenAppearance(Appearance::system);
 }
 
 TEST(SmallImageAndTextButton, SetupCopiesTheImageAndHoverNeedsAnActiveWindow)

@@ -235,4 +235,14 @@ inline ::testing::AssertionResult openAndWait(ReaderSession &session, BookViewMo
     return ::testing::AssertionSuccess();
 }
 
+// A key pressed in the reader window, where its keyboard is.
+inline void pressKey(QWidget *window, Qt::Key key)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QWidget *target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+}
+
 } // namespace readertest

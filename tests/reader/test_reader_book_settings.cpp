@@ -17,6 +17,7 @@
 #include "app/reader/display/ContentControlsViewController.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/display/ReaderOptionsViewController.h"
+#include "app/style/AppearanceService.h"
 #include "app/views/basic/BasicBox.h"
 #include "app/views/popovers/NoArrowTwoTooltipViewController.h"
 
@@ -556,4 +557,50 @@ TEST(ReaderBookSettings, ThePracticeQuestionSwitches)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.showDrillwiseNudgeCheckbox()->isEnabled(); }));
     EXPECT_TRUE(state->showDrillwiseNudgeForEachQuestion());
     EXPECT_TRUE(tab.showDrillwiseNudgeCheckbox()->isOn());
+}
+
+// The appearance changes while the tab shows: its ground, its labels and its
+// check boxes' titles take the new appearance's colours (a title left black
+// on a dark ground, or white on a light one, cannot be read).
+TEST(ReaderBookSettings, TheTabTakesTheColoursOfTheAppearanceItChangesTo)
+{
+    auto &appearance = AppearanceService::instance();
+    appearance.setChosenAppearance(Appearance::light);
+    appearance.applyToApplication(); // as the application's main does
+    OpenTab open(Kind::reflowable);
+    QLabel *font = nullptr;
+    for (QLabel *label : open.tab.view()->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("Font"))
+            font = label;
+    }
+    ASSERT_NE(font, nullptr);
+    // Lightness of the ground of a control in the tab and of its text that
+    // stands farthest from it (the text starting `fromX` in).
+    const auto inkOn = [&](QWidget *widget, int fromX) {
+        const QImage image = open.tab.view()->grab().toImage();
+        const QRect rect(widget->mapTo(open.tab.view(), QPoint(fromX, 0)), widget->size() - QSize(fromX, 0));
+        const int ground = QColor(image.pixel(rect.right(), rect.center().y())).lightness();
+        int ink = ground;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                const int l = QColor(image.pixel(x, y)).lightness();
+                if (std::abs(l - ground) > std::abs(ink - ground))
+                    ink = l;
+            }
+        return std::pair(ground, ink);
+    };
+    for (const bool dark : { true, false }) {
+        appearance.setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        std::pair<int, int> box;
+        std::pair<int, int> label;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            box = inkOn(open.tab.favoriteCheckbox(), open.tab.favoriteCheckbox()->height() + 10);
+            label = inkOn(font, 0);
+            const bool groundsFit = (box.first < 90) == dark && (label.first < 90) == dark;
+            return groundsFit && std::abs(box.second - box.first) >= 150 && std::abs(label.second - label.first) >= 150;
+        }, engineWait)) << (dark ? "dark" : "light") << ": box " << box.first << "/" << box.second << ", label "
+                        << label.first << "/" << label.second;
+        open.screenshot(dark ? QStringLiteral("appearance-dark") : QStringLiteral("appearance-light"));
+    }
+    appearance.setChosenAppearance(Appearance::system);
 }

@@ -55,15 +55,6 @@ QString stored(const QString &bookId)
     return place ? place->getCFI() : QString();
 }
 
-void pressKey(QWidget *window, Qt::Key key)
-{
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    QWidget *target = QApplication::focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, key);
-}
-
 } // namespace
 
 TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)

@@ -484,6 +484,23 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
     EXPECT_EQ(popup->itemData(1, Qt::AccessibleTextRole).toString(), "Display mode Dark selected");
     EXPECT_EQ(popup->itemData(0, Qt::AccessibleTextRole).toString(), "Display mode Light not selected");
     EXPECT_EQ(popup->itemData(2, Qt::AccessibleTextRole).toString(), "Display mode Auto not selected");
+    // The pane and its switches' titles took the dark colours: light titles on a dark ground.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QImage pane = general->view()->grab().toImage();
+        if (QColor(pane.pixel(pane.width() - 4, pane.height() - 4)).lightness() >= 90)
+            return false;
+        for (CheckmarkButton *button : { general->confirmQuitButton(), general->autoCheckForUpdatesButton(),
+                                         general->openBooksInNewWindowButton() }) {
+            const QImage title = button->grab().toImage();
+            int lightest = 0;
+            for (int y = 0; y < title.height(); ++y)
+                for (int x = title.height() + 10; x < title.width(); ++x)
+                    lightest = std::max(lightest, QColor(title.pixel(x, y)).lightness());
+            if (lightest < 200)
+                return false;
+        }
+        return true;
+    }));
     save(host.window.get(), "general-dark");
 
     // Auto: stored 0, the system's appearance again.

@@ -213,8 +213,24 @@ QByteArray EpubWriter::pngImage(int width, int height, const char *colour)
     return bytes;
 }
 
+QString EpubWriter::paragraphs(const QString &prefix, int count, const QString &words)
+{
+    QString out;
+    for (int i = 0; i < count; ++i) {
+        out += QStringLiteral("<p id=\"%1%2\">%1 %2. ").arg(prefix).arg(i);
+        for (int w = 0; w < 10; ++w)
+            out += words + u' ';
+        out += QStringLiteral("</p>");
+    }
+    return out;
+}
+
 QString EpubWriter::sectionHref(const QString &id) const
 {
+    for (const EpubSection &section : m_sections) {
+        if (section.id == id && !section.href.isEmpty())
+            return section.href;
+    }
     return QStringLiteral("text/%1.xhtml").arg(id);
 }
 
@@ -345,10 +361,11 @@ QString EpubWriter::packageDocument() const
             properties << QStringLiteral("scripted");
         if (v3 && section.mathml)
             properties << QStringLiteral("mathml");
-        out += QStringLiteral("    <item id=\"%1\" href=\"%2\" media-type=\"%4\"%3/>\n")
+        out += QStringLiteral("    <item id=\"%1\" href=\"%2\" media-type=\"%4\"%3%5/>\n")
                    .arg(esc(section.id), esc(sectionHref(section.id)),
                         properties.isEmpty() ? QString() : QStringLiteral(" properties=\"%1\"").arg(properties.join(QLatin1Char(' '))),
-                        esc(section.mediaType));
+                        esc(section.mediaType),
+                        section.fallback.isEmpty() ? QString() : QStringLiteral(" fallback=\"%1\"").arg(esc(section.fallback)));
     }
     QStringList images;
     for (const EpubFigure &figure : m_figures) {
@@ -594,6 +611,8 @@ QString EpubWriter::sectionDocument(const EpubSection &section) const
     out += QStringLiteral("<head><title>%1</title>").arg(esc(section.title.isEmpty() ? m_title : section.title));
     if (!section.viewport.isEmpty())
         out += QStringLiteral("<meta name=\"viewport\" content=\"%1\"/>").arg(esc(section.viewport));
+    for (const QString &sheet : section.styleSheets)
+        out += QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\"/>").arg(esc(sheet));
     if (!section.style.isEmpty())
         out += QStringLiteral("<style type=\"text/css\">%1</style>").arg(esc(section.style));
     if (section.scripted)
@@ -703,7 +722,7 @@ QByteArray EpubWriter::toByteArray() const
                 m_coverData.isEmpty() ? pngImage(m_coverWidth, m_coverHeight, "darkred") : m_coverData);
     bool first = true;
     for (const EpubSection &section : m_sections) {
-        QByteArray bytes = sectionDocument(section).toUtf8();
+        QByteArray bytes = section.bytes.isEmpty() ? sectionDocument(section).toUtf8() : section.bytes;
         if (m_defect == Defect::encrypted && first) {
             // Ciphertext stand-in: bytes that are no longer markup.
             for (qsizetype i = 0; i < bytes.size(); ++i)

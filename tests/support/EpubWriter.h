@@ -38,8 +38,15 @@ struct EpubSection
     QStringList itemrefProperties; // properties of its itemref, e.g. "page-spread-left"
     QString viewport;          // content of a viewport meta, e.g. "width=600, height=800"
     QString style;             // a style sheet in the head
+    QStringList styleSheets;   // style sheets linked from the head, hrefs relative to the section
     QString document;          // the whole file as written; empty: generated from the fields above
     QString mediaType = QStringLiteral("application/xhtml+xml");
+    // A file of the reading order that is no generated document (an image,
+    // say): its path relative to OEBPS/ (empty: text/<id>.xhtml), its bytes
+    // as written, and the manifest id of its fallback content document.
+    QString href;
+    QByteArray bytes;
+    QString fallback;
 };
 
 // A figure placed at the end of a section's body.
@@ -147,6 +154,8 @@ public:
     // Convenience markup for section bodies.
     static QString link(const QString &href, const QString &text);
     static QString paragraph(const QString &text, const QString &id = {});
+    // `count` paragraphs of `words` said ten times, with ids "<prefix><n>".
+    static QString paragraphs(const QString &prefix, int count, const QString &words);
 
     const QList<EpubSection> &sections() const { return m_sections; }
     QString packagePath() const { return QStringLiteral("OEBPS/content.opf"); }

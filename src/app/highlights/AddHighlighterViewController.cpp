@@ -128,7 +128,6 @@ void AddHighlighterViewController::viewDidLoad()
     m_publicCheckBox->setText(tr("Public"));
     m_publicCheckBox->setToolTip(tr("Public"));
     m_publicCheckBox->setMinimumSize(120, 24);
-    m_publicCheckBox->enabledTextColor = PaletteColors::brighterText();
     m_publicCheckBox->setFont(systemFont(13));
     m_publicCheckBox->baseImage = HighlighterColors::sharingIcon();
     m_publicCheckBox->appearanceDidChange();

@@ -456,7 +456,8 @@ void BookContainerViewController::updatePageButtonVisibility(bool shorter)
 {
     bool hidePrevious = true;
     bool hideNext = true;
-    if (m_isPaginated) {
+    if (m_isPaginated || (tessellorBookVC && tessellorBookVC->isShowingFixedLayoutPages())) {
+        // Pages turn by the keys and the bar; nothing is drawn over them.
         hidePrevious = hideNext = true;
     } else if (shorter) {
         hidePrevious = hideNext = false;

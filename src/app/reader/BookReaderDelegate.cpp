@@ -2,6 +2,7 @@
 
 #include "app/reader/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/style/AppearanceService.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/QNBookContentControls.h"
@@ -78,8 +79,10 @@ QColor BookReaderDelegate::placeholderBackgroundColor()
     const auto *book = m_readerViewModel && m_readerViewModel->bookViewModel()
         ? m_readerViewModel->bookViewModel()->book().get()
         : nullptr;
+    // PDF pages are white: the ground between and beside them is not, so
+    // that each page's edges show, in the application's appearance.
     if (book && book->contentKind() == tessellor::QNContentKind::pdf)
-        return QColor(QStringLiteral("#ffffff"));
+        return QColor(isDarkMode() ? QStringLiteral("#38383d") : QStringLiteral("#dcdce0"));
     const auto mode = m_readerViewModel ? m_readerViewModel->bookContentMode() : std::nullopt;
     if (!mode)
         return defaultPlaceholderBackgroundColor;

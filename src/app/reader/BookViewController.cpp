@@ -7,6 +7,8 @@
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicBox.h"
 #include "app/views/basic/BasicView.h"
 #include "app/account/UserViewModel.h"
@@ -28,8 +30,6 @@ QString tr(const char *text)
 {
     return QCoreApplication::translate("BookViewController", text);
 }
-
-const QColor allOnes(QStringLiteral("#FFFFFF"));
 
 } // namespace
 
@@ -119,12 +119,22 @@ void BookViewController::viewDidLoad()
         box->setAcceptsFirst(false);
         box->setAccessibleName(tr("Book Reader Tools"));
         box->setFrameShape(QFrame::NoFrame);
-        box->setBackgroundColor(allOnes);
     }
+    setToolsDark(isDarkMode());
     m_drillwiseNudgeView->setVisible(false);
     m_drillwiseNudgeView->setFixedHeight(64);
     m_overlayView->setVisible(false);
     installShortcuts(m_theView);
+}
+
+void BookViewController::setToolsDark(bool dark)
+{
+    for (BasicBox *box : { m_topBox, m_bottomBox.data() }) {
+        if (!box)
+            continue;
+        box->setWantsLayer(true);
+        box->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"), dark));
+    }
 }
 
 bool BookViewController::eventFilter(QObject *watched, QEvent *event)

@@ -68,6 +68,9 @@ public:
     void toggleDrillwiseInReader();
     void adjustPanelsForWindowSize();
     void setAccessibilityRolesHidden(bool hidden);
+    // The toolbar's and the navigation bar's boxes take the reader's dark or
+    // light look.
+    void setToolsDark(bool dark);
 
     BasicBox *topBox() const { return m_topBox; }
     BasicBox *bottomBox() const { return m_bottomBox; }

@@ -23,6 +23,7 @@
 #include "app/account/UserViewModel.h"
 
 #include "tessellor/books/Book.h"
+#include "tessellor/bookview/QNBookContentControls.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QCoreApplication>
@@ -330,6 +331,8 @@ void ReaderCoordinator::setUpNavigationAndDisplay()
     m_preferencesCoordinator->preferredContentMode.publisher().receiveOnMain().sink([self](int mode) {
         if (self && self->m_bookContainerVC)
             self->m_bookContainerVC->applyContentMode(mode);
+        if (self)
+            self->applySurfaceLook(mode);
     }).store(m_displaySubscriptions);
     m_preferencesCoordinator->doublePage.publisher().receiveOnMain().sink([self](bool on) {
         if (self && self->m_bookContainerVC)
@@ -376,6 +379,8 @@ void ReaderCoordinator::bindPreferences()
     ccMode->publisher().sink([self](int mode) {
         if (self && self->m_bookContainerVC)
             self->m_bookContainerVC->applyContentMode(mode);
+        if (self)
+            self->applySurfaceLook(mode);
     }).store(m_subscriptions);
 }
 
@@ -387,16 +392,34 @@ void ReaderCoordinator::bindPageLabels()
 void ReaderCoordinator::bindAppearance()
 {
     applyAppAppearanceToPage();
+    applySurfaceLook(m_pageMode);
     QPointer<ReaderCoordinator> self(this);
     connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
             [self] {
                 if (!self)
                     return;
                 self->applyAppAppearanceToPage();
+                self->applySurfaceLook(self->m_pageMode);
                 if (self->m_preferencesCoordinator)
                     self->m_preferencesCoordinator->updateFollowAppearance(
                         self->m_preferencesCoordinator->currentContentMode());
             });
+}
+
+void ReaderCoordinator::applySurfaceLook(int pageMode)
+{
+    m_pageMode = pageMode;
+    // Around a dark page nothing stays light, and in the dark appearance
+    // nothing of the window does.
+    const bool dark = pageMode == int(tessellor::QNBookContentControls::Mode::night) || AppearanceService::instance().isDark();
+    if (m_bookViewController)
+        m_bookViewController->setToolsDark(dark);
+    if (m_bookToolbarCoordinator)
+        m_bookToolbarCoordinator->setSurfacesDark(dark);
+    if (m_bookPanelsCoordinator)
+        m_bookPanelsCoordinator->setSurfacesDark(dark);
+    if (m_bookNavBarCoordinator)
+        m_bookNavBarCoordinator->navBarVC()->setSurfacesDark(dark);
 }
 
 void ReaderCoordinator::applyAppAppearanceToPage()

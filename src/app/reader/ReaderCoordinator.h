@@ -78,6 +78,9 @@ public:
     void bindPageLabels();
     void bindAppearance();
     void applyAppAppearanceToPage();
+    // The toolbar, the navigation bar and the ground beside the book take a
+    // dark look on a dark page (mode 1) or in the dark appearance, else a light one.
+    void applySurfaceLook(int pageMode);
     void setAccessibilityRolesHidden(bool hidden);
     bool isDrillwiseNudgeForEachQuestionOn() const;
     bool isDrillwiseShownInReader() const;
@@ -146,6 +149,7 @@ private:
     base::CancellableSet m_subscriptions;
     bool m_tornDown = false;
     bool m_subCoordinatorsReady = false;
+    int m_pageMode = 0;
 
     // Navigation bar and display settings of the window.
     void setUpNavigationAndDisplay();

@@ -92,6 +92,9 @@ public:
     // Closes the contents panel when the window got too narrow for both panels.
     virtual QCoro::Task<> closeIndexPanelIfTooNarrow() { co_return; }
     virtual void setAccessibilityRolesHidden(bool hidden) { Q_UNUSED(hidden); }
+    // The ground beside the book and the side panels' frames take the
+    // reader's dark or light look (a dark page or the dark appearance).
+    virtual void setSurfacesDark(bool dark) { Q_UNUSED(dark); }
 };
 
 // The reader window's toolbar buttons, as the panels and the reader see them.
@@ -110,6 +113,8 @@ public:
     virtual void setTrailingPanelButtonActive(TrailingPanelType panel) = 0;
     virtual void updateDrillwiseButton(bool enabled) = 0;
     virtual void popupsWillClose() = 0;
+    // The buttons' icons take the colours of the reader's dark or light look.
+    virtual void setSurfacesDark(bool dark) { Q_UNUSED(dark); }
 
     // Shows the Reader Preferences sheet on its Display tab, anchored at the
     // button; set by the reader once its display preferences exist.

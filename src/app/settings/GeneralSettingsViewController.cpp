@@ -98,27 +98,31 @@ QWidget *GeneralSettingsViewController::loadView()
     return m_theView;
 }
 
-void GeneralSettingsViewController::viewDidLoad()
+void GeneralSettingsViewController::applyColors()
 {
     m_theView->setBackgroundColor(palette("PaletteDefaultBackground"));
+    QPalette labelPalette = m_appearanceLabel->palette();
+    labelPalette.setColor(QPalette::WindowText, palette("PaletteLightText"));
+    m_appearanceLabel->setPalette(labelPalette);
+    m_appearancePopUp->setBackgroundColor(palette("PaletteDefaultBackground"));
+    m_appearancePopUp->setFillColor(palette("PaletteBrandPrimary"));
+}
+
+void GeneralSettingsViewController::viewDidLoad()
+{
     for (CheckmarkButton *button : switches()) {
         button->setToolTip(button->text());
         button->setAccessibleName(button->text());
-        button->enabledTextColor = palette("PaletteBrighterText");
         button->setFont(SystemFonts::system13());
         button->baseImage.reset();
         button->appearanceDidChange();
         button->update();
     }
-    QPalette labelPalette = m_appearanceLabel->palette();
-    labelPalette.setColor(QPalette::WindowText, palette("PaletteLightText"));
-    m_appearanceLabel->setPalette(labelPalette);
+    applyColors();
     QFont bold = SystemFonts::systemFont(12, QFont::Bold);
     m_appearanceLabel->setFont(bold);
     m_appearanceLabel->setText(tr("Display"));
     m_appearanceLabel->setFocusPolicy(Qt::NoFocus);
-    m_appearancePopUp->setBackgroundColor(palette("PaletteDefaultBackground"));
-    m_appearancePopUp->setFillColor(palette("PaletteBrandPrimary"));
     connect(m_appearancePopUp, &QComboBox::activated, this, [this](int) { appearanceChanged(); });
 }
 
@@ -173,7 +177,11 @@ void GeneralSettingsViewController::bindUI()
 
     QObject::disconnect(m_appearanceConnection);
     m_appearanceConnection = connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged,
-                                     this, [this](bool) { selectCurrentAppearance(); });
+                                     this, [this](bool) {
+                                         // The colours were read for the appearance they were set in.
+                                         applyColors();
+                                         selectCurrentAppearance();
+                                     });
 
     SettingsWindowHost *h = host();
     if (!h)

@@ -43,6 +43,7 @@ public:
     // The popup's choice: sets and stores the appearance.
     void appearanceChanged();
     void selectCurrentAppearance();
+    void applyColors();
     void updateAppearanceAccessibility();
 
 protected:

@@ -291,7 +291,8 @@ QVariantMap EpubBookViewController::layoutData() const
     for (auto it = m_appearance.colors().cbegin(); it != m_appearance.colors().cend(); ++it)
         appearance.insert(QString::number(it.key()), it.value().name());
     return { { "mode", layout() == Layout::paginated ? "paginated" : "scrolled" },
-             { "columns", layout() == Layout::paginated && m_facing ? 2 : 1 },
+             // Two pages side by side where the view is wide enough for them.
+             { "columns", layout() == Layout::paginated && (m_facing || m_controls.values().columnsMode == 2) ? 2 : 1 },
              { "rightToLeft", m_book->rightToLeft() },
              { "hideScrollers",
                QVariantMap { { "vertical", m_hideVerticalScroller },
@@ -445,6 +446,10 @@ void EpubBookViewController::show(const BookViewLocation &location)
         sendMove({ { "type", "goto" }, { "target", target } });
     } else {
         loadSection(cfi->spineIndex(), target);
+        // Until the page reports, the reader's place is the one it goes to,
+        // not the section's start: a step back from there (by page label,
+        // say) starts from it.
+        m_start = location;
         m_targetToConfirm = location;
         m_targetSettling.invalidate();
         m_targetCorrections = 0;
@@ -840,6 +845,7 @@ void EpubBookViewController::onState(const QVariantMap &event)
     m_shorter = event.value("shorter").toBool();
     m_pageIndex = event.value("page").toInt();
     m_pageCount = std::max(1, event.value("pageCount").toInt());
+    m_columns = std::max(1, event.value("columns").toInt());
     m_pageSize = QSizeF(event.value("width").toDouble(), event.value("height").toDouble());
     announceState(event);
 }
@@ -867,7 +873,7 @@ void EpubBookViewController::announceState(const QVariantMap &event)
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
             const bool facing = showingFixed() ? m_spreads.unit(m_unit).isSpread()
-                                               : layout() == Layout::paginated && m_facing;
+                                               : event.value("columns").toInt() == 2;
             d.currentPageSizeUpdated(facing, event.value("width").toDouble(),
                                      event.value("height").toDouble());
         });

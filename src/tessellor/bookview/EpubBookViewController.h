@@ -111,8 +111,12 @@ public:
     // single page alone); empty while a reflowable section shows.
     QList<int> shownPages() const;
     bool isLoading() const override { return m_loading; }
+    bool isShowingFixedLayoutPages() const override { return showingFixed(); }
     int pageInSection() const { return m_pageIndex; }
     int pagesInSection() const { return m_pageCount; }
+    // Pages of a reflowable section shown side by side: 2 where facing pages
+    // are wanted and the view is wide enough, else 1.
+    int columnsShown() const { return m_columns; }
     // The size of the page as the page last reported it.
     QSizeF pageSize() const { return m_pageSize; }
     int searchMatchCount() const { return m_searchMatches; }
@@ -252,6 +256,7 @@ private:
     bool m_shorter = false;
     int m_pageIndex = 0;
     int m_pageCount = 1;
+    int m_columns = 1;
     QSizeF m_pageSize;
 };
 

@@ -50,6 +50,9 @@ public:
 
     // A section or page is being loaded (between the loading reports).
     virtual bool isLoading() const { return false; }
+    // The view shows fixed-layout pages of an EPUB book, alone or as a
+    // spread: each turn shows whole pages, and nothing scrolls into view.
+    virtual bool isShowingFixedLayoutPages() const { return false; }
 
     QWidget *view() const { return m_view; }
     // The library's book, when the view was opened for one; else null.

@@ -101,7 +101,13 @@ TEST(EpubBookView, OpensAtALocationAndAtAPageLabel)
     EXPECT_TRUE(r.probe(label).value("visible").toBool());
 
     const auto cfi = BookViewLocation::fromCfi("epubcfi(/6/6[ch2]!/4/42[s2p20]/1:0)");
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*cfi); }));
+    // While its section loads, the reader's place is where it goes, not the
+    // section's start: a step back from there starts from it.
+    ASSERT_TRUE(r.navigation([&] {
+        r.epub->navigate(*cfi);
+        EXPECT_TRUE(r.epub->isLoading());
+        EXPECT_EQ(r.epub->currentLocation()->getCFI().toStdString(), cfi->getCFI().toStdString());
+    }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);
     const QVariantMap shown = r.probe(cfi);
     EXPECT_TRUE(shown.value("visible").toBool());

@@ -43,18 +43,6 @@ BookViewLocation placeOf(const WrittenBook &book, const QString &href)
     return *BookViewLocation::fromCfi(location ? location->cfi().toString() : QString());
 }
 
-QString paragraphs(const QString &prefix, int count, const QString &words)
-{
-    QString out;
-    for (int i = 0; i < count; ++i) {
-        out += QStringLiteral("<p id=\"%1%2\">%1 %2. ").arg(prefix).arg(i);
-        for (int w = 0; w < 10; ++w)
-            out += words + u' ';
-        out += QStringLiteral("</p>");
-    }
-    return out;
-}
-
 const QString latin = QStringLiteral("Words of the meadow run along the page.");
 const QString hebrew = QStringLiteral("מילים של האחו רצות לאורך הדף.");
 const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
@@ -118,7 +106,7 @@ TEST(PublishedBooks, RightToLeftContentsEntryOpensTheChapterAtItsStart)
     writer.setLanguage("he").setPageProgressionDirection("rtl").setContentDirection("rtl");
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("פרק %1").arg(s + 1));
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 30, hebrew);
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 30, hebrew);
         writer.addSection(section);
     }
     const WrittenBook book = bookOf(writer);
@@ -145,10 +133,10 @@ TEST(PublishedBooks, PageBreakHiddenByTheBookStillMovesTheView)
     EpubWriter writer;
     EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
     section.style = QStringLiteral("span.pagebreak { display: none; }");
-    section.body = paragraphs(QStringLiteral("a"), 40, latin)
+    section.body = EpubWriter::paragraphs(QStringLiteral("a"), 40, latin)
         + QStringLiteral("<span class=\"pagebreak\" epub:type=\"pagebreak\" id=\"pg7\" title=\"7\">7</span>"
                          "<p id=\"after7\">Page seven begins here.</p>")
-        + paragraphs(QStringLiteral("b"), 10, latin);
+        + EpubWriter::paragraphs(QStringLiteral("b"), 10, latin);
     writer.addSection(section);
     writer.addPageListEntry("7", "text/s0.xhtml#pg7");
     const WrittenBook book = bookOf(writer);
@@ -176,7 +164,7 @@ TEST(PublishedBooks, PagesThatGrowAfterLayoutAreCountedAndReached)
     EpubWriter writer;
     writer.addFile("images/tall.png", EpubWriter::pngImage(300, 500, "darkorange"), "image/png");
     EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
-    section.body = QStringLiteral("<div id=\"grow\"></div>") + paragraphs(QStringLiteral("p"), 20, latin)
+    section.body = QStringLiteral("<div id=\"grow\"></div>") + EpubWriter::paragraphs(QStringLiteral("p"), 20, latin)
         + QStringLiteral("<p id=\"last\">The very last paragraph.</p>");
     writer.addSection(section);
     const WrittenBook book = bookOf(writer);
@@ -223,18 +211,21 @@ TEST(PublishedBooks, ImageOnlyAndShortSectionsAreOnePage)
         ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, "text/cover.xhtml")); }));
         EXPECT_EQ(r.epub->pagesInSection(), 1);
         EXPECT_TRUE(r.probe(placeOf(book, "text/cover.xhtml#cover-image")).value("visible").toBool());
-        const QImage shot = shoot(r, facing ? "image-only-section-facing" : "image-only-section");
-        // The picture's red shows where the page says the picture is.
+        // The picture's red shows where the page says the picture is (it
+        // is drawn after the page reported: on a loaded machine a settled
+        // frame may still be without it).
         const QVariantList centre = r.runInPage(
             "(function(){var b=document.getElementById('cover-image').getBoundingClientRect();"
             "return [b.left+b.width/2, b.top+b.height/2, b.height];})()").toList();
         ASSERT_EQ(centre.size(), 3);
         EXPECT_GT(centre[2].toDouble(), 300) << "the picture is shown large";
         const QPoint at(int(centre[0].toDouble()), int(centre[1].toDouble()));
-        ASSERT_TRUE(shot.rect().contains(at));
-        const QColor middle(shot.pixel(at));
-        EXPECT_GT(middle.red(), 100);
-        EXPECT_LT(middle.green(), 60);
+        QColor middle;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QImage shot = shoot(r, facing ? "image-only-section-facing" : "image-only-section");
+            middle = shot.rect().contains(at) ? QColor(shot.pixel(at)) : QColor();
+            return middle.red() > 100 && middle.green() < 60;
+        }, engineWait)) << middle.name().toStdString() << " at " << at.x() << "," << at.y();
 
         // A short section: one page, at its end, and the next page is the next section's first.
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -303,7 +294,7 @@ TEST(PublishedBooks, PageListWrittenAsCfisIsKept)
     EpubWriter writer;
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QString());
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 30, latin);
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 30, latin);
         writer.addSection(section);
     }
     // The second section's body, its section element, its paragraph 20 (the 21st element).
@@ -333,15 +324,29 @@ TEST(PublishedBooks, PageListWrittenAsCfisIsKept)
 
 namespace {
 
-WrittenBook verticalBook()
+// A Japanese book in vertical writing: the writing mode in each section's
+// own style, or, as published books have it, in a style sheet of the book
+// that the sections link, with the book's own measure and margins.
+WrittenBook verticalBook(bool linkedStyleSheet = false)
 {
     EpubWriter writer;
     writer.setLanguage("ja").setPageProgressionDirection("rtl");
+    if (linkedStyleSheet)
+        writer.addFile("css/vertical.css",
+                       "@charset \"utf-8\";\n"
+                       "html { -epub-writing-mode: vertical-rl; writing-mode: vertical-rl; font-size: 14pt;"
+                       " margin: 1em auto; padding: 0 1em; max-height: 28em; background-color: #fff4e7; }\n"
+                       "body { margin: 0; }\n"
+                       "p { margin: 0; line-height: 1.75; text-indent: 1em; }\n",
+                       "text/css");
     for (int s = 0; s < 2; ++s) {
         EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("第%1章").arg(s + 1));
-        section.style = QStringLiteral("html { writing-mode: vertical-rl; -epub-writing-mode: vertical-rl; }"
-                                       "p { margin: 0 0 0 1em; }");
-        section.body = paragraphs(QStringLiteral("s%1p").arg(s), 24, japanese);
+        if (linkedStyleSheet)
+            section.styleSheets = QStringList { QStringLiteral("../css/vertical.css") };
+        else
+            section.style = QStringLiteral("html { writing-mode: vertical-rl; -epub-writing-mode: vertical-rl; }"
+                                           "p { margin: 0 0 0 1em; }");
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 24, japanese);
         writer.addSection(section);
     }
     return bookOf(writer);
@@ -408,6 +413,65 @@ TEST(PublishedBooks, VerticalWritingPaginates)
     shoot(r, "vertical-paginated-large-text");
 }
 
+namespace {
+
+// Lines of vertical text the page cuts at its top or foot: a line box that
+// lies partly on the page and partly above or below it. A page that holds
+// whole lines has none.
+int linesCutAcross(Reader &r)
+{
+    return r.runInPage(QStringLiteral(
+        "(function(){var h=innerHeight,cut=0;"
+        "var walker=document.createTreeWalker(document.body,NodeFilter.SHOW_TEXT);"
+        "for(var n=walker.nextNode();n;n=walker.nextNode()){if(!/\\S/.test(n.data))continue;"
+        "var range=document.createRange();range.selectNodeContents(n);"
+        "for(var rc of range.getClientRects()){if(rc.width<=0||rc.height<=0||rc.right<0||rc.left>innerWidth)continue;"
+        "if((rc.top<h-1&&rc.bottom>h+1)||(rc.top<-1&&rc.bottom>1))++cut;}}return cut;})()")).toInt();
+}
+
+} // namespace
+
+TEST(PublishedBooks, VerticalWritingWithItsOwnStyleSheetHoldsWholeLinesOnEachPage)
+{
+    // The book's own style sheet limits its lines: each page still begins
+    // where the last ended, one page at a time whether or not the reader
+    // asks for two, and scrolled the lines stand whole between the margins.
+    const WrittenBook book = verticalBook(true);
+    const struct
+    {
+        const char *name;
+        QSize size;
+        bool paginated;
+        bool facing;
+    } layouts[] = {
+        { "paginated", QSize(800, 600), true, false },
+        { "paginated-wide", QSize(1200, 700), true, false },
+        { "two-pages", QSize(1200, 700), true, true },
+        { "scrolled", QSize(1200, 700), false, false },
+    };
+    for (const auto &l : layouts) {
+        SCOPED_TRACE(l.name);
+        Reader r(book.source, l.size);
+        if (l.paginated)
+            ASSERT_TRUE(openPaged(r, l.facing));
+        else
+            ASSERT_TRUE(r.open());
+        EXPECT_EQ(r.epub->columnsShown(), 1);
+        if (l.paginated)
+            EXPECT_GT(r.epub->pagesInSection(), 2);
+        for (int page = 0; page < 3; ++page) {
+            shoot(r, QStringLiteral("vertical-published-%1-%2").arg(QLatin1String(l.name)).arg(page));
+            EXPECT_EQ(linesCutAcross(r), 0) << "page " << page;
+            // Each page shows where the last one ended.
+            const auto end = r.epub->currentPageEnd();
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+            if (l.paginated && end)
+                EXPECT_EQ(r.epub->currentLocation()->compare(*end), BookViewLocation::Comparison::same)
+                    << "page " << page + 1;
+        }
+    }
+}
+
 TEST(PublishedBooks, CjkTextHasAFont)
 {
     const QStringList families = QFontDatabase::families();
@@ -423,7 +487,7 @@ TEST(PublishedBooks, PublisherFlowStandsUntilTheReaderChooses)
     writer.addSections(2, 20);
     EpubSection scrolled(QStringLiteral("scrolled"), QStringLiteral("Scrolled"));
     scrolled.itemrefProperties = QStringList { "rendition:flow-scrolled-doc" };
-    scrolled.body = paragraphs(QStringLiteral("q"), 20, latin);
+    scrolled.body = EpubWriter::paragraphs(QStringLiteral("q"), 20, latin);
     writer.addSection(scrolled);
     const WrittenBook book = bookOf(writer);
 
@@ -450,7 +514,7 @@ TEST(PublishedBooks, VisibleMeansOnScreenAndNotHidden)
     section.style = QStringLiteral("h1 { font-size: 20px; }");
     section.body = QStringLiteral("<p id=\"gone\" style=\"display:none\">Not displayed.</p>"
                                   "<p id=\"ghost\" style=\"visibility:hidden\">Hidden.</p>")
-        + paragraphs(QStringLiteral("p"), 30, latin);
+        + EpubWriter::paragraphs(QStringLiteral("p"), 30, latin);
     writer.addSection(section);
     const WrittenBook book = bookOf(writer);
     Reader r(book.source, QSize(800, 600));
@@ -467,6 +531,224 @@ TEST(PublishedBooks, VisibleMeansOnScreenAndNotHidden)
         EXPECT_EQ(r.probe(placeOf(book, QStringLiteral("text/s0.xhtml#%1").arg(c.id))).value("visible").toBool(),
                   c.visible)
             << c.id;
+    }
+}
+
+namespace {
+
+// The most characters one line of the paragraph holds, and where its lines
+// begin and end on the page (as shares of the page's width).
+struct Lines
+{
+    int longest = 0;
+    double left = 0;
+    double right = 0;
+};
+
+Lines linesOf(Reader &r, const QString &id)
+{
+    // A line ends where the next character stands above it or before it.
+    const QVariantList answer = r.runInPage(QStringLiteral(
+        "(function(){var p=document.getElementById('%1');var most=0,count=0,top=null,last=null;"
+        "var left=1e9,right=-1e9;var walker=document.createTreeWalker(p,NodeFilter.SHOW_TEXT);"
+        "for(var n=walker.nextNode();n;n=walker.nextNode()){for(var i=0;i<n.length;++i){"
+        "var range=document.createRange();range.setStart(n,i);range.setEnd(n,i+1);var b=range.getClientRects()[0];"
+        "if(!b||b.width<=0)continue;"
+        "if(last!==null&&(Math.abs(b.top-top)>b.height/2||b.left<last-1))count=0;"
+        "top=b.top;last=b.left;most=Math.max(most,++count);"
+        "left=Math.min(left,b.left);right=Math.max(right,b.right);}}"
+        "return [most,left/innerWidth,right/innerWidth];})()").arg(id)).toList();
+    if (answer.size() != 3)
+        return {};
+    return { answer[0].toInt(), answer[1].toDouble(), answer[2].toDouble() };
+}
+
+} // namespace
+
+TEST(PublishedBooks, LinesKeepAReadableLengthInWideWindowsUnlessTheBookSetsItsOwn)
+{
+    // The book's own measure: none, a narrow one on its body, a wide one on its root.
+    const struct
+    {
+        const char *name;
+        QString style;
+        int shortest; // characters the longest line of a paragraph holds at least
+        int longest;  // and at most
+    } books[] = {
+        { "own measure none", QString(), 50, 80 },
+        { "own measure narrow", QStringLiteral("body { max-width: 18em; }"), 25, 40 },
+        { "own measure wide", QStringLiteral("html { max-width: 60em; margin: 0 auto; }"), 100, 130 },
+    };
+    const struct
+    {
+        const char *name;
+        int width;
+        bool paginated;
+        bool facing;
+        int columns;
+    } layouts[] = {
+        { "scrolled", 1600, false, false, 1 },
+        { "paginated", 1600, true, false, 1 },
+        { "two pages", 1600, true, true, 2 },
+        { "two pages too narrow", 640, true, true, 1 },
+    };
+    for (const auto &b : books) {
+        EpubWriter writer;
+        EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
+        section.style = b.style;
+        section.body = EpubWriter::paragraphs(QStringLiteral("p"), 30, latin);
+        writer.addSection(section);
+        const WrittenBook book = bookOf(writer);
+        for (const auto &l : layouts) {
+            SCOPED_TRACE(std::string(b.name) + ", " + l.name);
+            Reader r(book.source, QSize(l.width, 800));
+            ASSERT_TRUE(r.open());
+            if (l.paginated)
+                ASSERT_TRUE(openPaged(r, l.facing));
+            EXPECT_EQ(r.epub->columnsShown(), l.columns);
+            const Lines lines = linesOf(r, "p1");
+            // In a wide window the lines are as long as the measure; two
+            // pages side by side hold shorter ones.
+            if (l.width > 1000 && l.columns == 1)
+                EXPECT_GE(lines.longest, b.shortest);
+            EXPECT_LE(lines.longest, b.longest);
+            if (l.columns == 1) // one page: its lines stand in the middle
+                EXPECT_NEAR(lines.left, 1 - lines.right, 0.03);
+            shoot(r, QStringLiteral("measure-%1-%2").arg(QString::fromLatin1(b.name).section(u' ', 2),
+                                                         QString::fromLatin1(l.name).replace(u' ', u'-')));
+        }
+    }
+}
+
+TEST(PublishedBooks, TheMarginSettingIsTheLeastRoomBesideTheLines)
+{
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
+    section.body = EpubWriter::paragraphs(QStringLiteral("p"), 10, latin);
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    // A narrow window: the lines are shorter than the measure, and the
+    // margin beside them is the reader's (1.0, 2.5 and 5.0: 2, 5 and 10 % a side).
+    for (const float margin : { 1.0f, 2.5f, 5.0f }) {
+        SCOPED_TRACE(margin);
+        Reader r(book.source, QSize(500, 600));
+        ASSERT_TRUE(r.open());
+        if (margin != r.epub->contentControls()->getPageMargin())
+            ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPageMargin(margin); }));
+        const Lines lines = linesOf(r, "p1");
+        EXPECT_NEAR(lines.left, margin * 2 / 100, 0.02);
+    }
+}
+
+namespace {
+
+// The smallest rectangle that holds every pixel of a colour other than the
+// page's white or grey (the view's own scroller).
+QRect colouredArea(const QImage &image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c(image.pixel(x, y));
+            if (c.saturation() > 80)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
+{
+    // Pictures placed in the spine as they are: raster images, each with the
+    // content document it falls back to as EPUB 3.3 asks of foreign
+    // resources, and an SVG document that gives its size without a view box.
+    EpubWriter writer;
+    writer.addSections(1);
+    const struct
+    {
+        const char *id;
+        int width;
+        int height;
+        const char *colour;
+        bool svg;
+    } pictures[] = { { "tall", 900, 1600, "darkred", false },
+                     { "wide", 2000, 700, "darkblue", false },
+                     { "drawing", 1200, 1800, "darkgreen", true } };
+    for (const auto &p : pictures) {
+        EpubSection picture(QString::fromLatin1(p.id), QString());
+        if (p.svg) {
+            picture.href = QStringLiteral("images/%1.svg").arg(p.id);
+            picture.mediaType = QStringLiteral("image/svg+xml");
+            picture.bytes = QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%1\" height=\"%2\">"
+                                           "<rect width=\"%1\" height=\"%2\" fill=\"%3\"/></svg>")
+                                .arg(p.width).arg(p.height).arg(QLatin1String(p.colour)).toUtf8();
+        } else {
+            EpubSection fallback(QStringLiteral("%1-page").arg(p.id), QString());
+            fallback.inSpine = false;
+            fallback.body = QStringLiteral("<img src=\"../images/%1.png\" alt=\"A picture\"/>").arg(p.id);
+            writer.addSection(fallback);
+            picture.href = QStringLiteral("images/%1.png").arg(p.id);
+            picture.mediaType = QStringLiteral("image/png");
+            picture.bytes = EpubWriter::pngImage(p.width, p.height, p.colour);
+            picture.fallback = fallback.id;
+        }
+        writer.addSection(picture);
+    }
+    writer.addSections(1);
+    const WrittenBook book = bookOf(writer);
+
+    for (const bool paged : { false, true }) {
+        Reader r(book.source, QSize(800, 600));
+        ASSERT_TRUE(r.open());
+        if (paged)
+            ASSERT_TRUE(paginate(r));
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(std::string(paged ? "paginated " : "scrolled ") + pictures[i].id);
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->currentSectionIndex() == i + 1 && !r.epub->isLoading(); },
+                                        engineWait));
+            // The picture is decoded and drawn after the page reported: on
+            // a loaded machine a settled frame may still be without it.
+            QImage shot;
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                shot = shoot(r, QStringLiteral("spine-image-%1-%2").arg(paged ? "paginated" : "scrolled",
+                                                                       QLatin1String(pictures[i].id)));
+                return !colouredArea(shot).isEmpty();
+            }, engineWait)) << "the picture was never drawn";
+            // The picture's colour: whole, as large as the page allows
+            // along one side, its shape kept, in the middle.
+            const QRect shown = colouredArea(shot);
+            const QRect view = shot.rect();
+            EXPECT_TRUE(shown.width() >= view.width() - 2 || shown.height() >= view.height() - 2)
+                << shown.width() << " x " << shown.height();
+            EXPECT_NEAR(double(shown.width()) / shown.height(), double(pictures[i].width) / pictures[i].height, 0.02);
+            EXPECT_NEAR(shown.center().x(), view.center().x(), 2);
+            EXPECT_NEAR(shown.center().y(), view.center().y(), 2);
+            EXPECT_EQ(QColor(shot.pixel(1, 1)), QColor(Qt::white)) << "the page's own colour around it";
+            EXPECT_TRUE(r.delegate.shorter) << "one page";
+        }
+    }
+}
+
+
+TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
+{
+    // The lines are at their longest already: the view's new size still
+    // reaches the reader, scrolled and in pages.
+    EpubWriter writer;
+    writer.addSections(2, 30);
+    const WrittenBook book = bookOf(writer);
+    for (const bool paged : { false, true }) {
+        SCOPED_TRACE(paged ? "paginated" : "scrolled");
+        Reader r(book.source, QSize(1200, 600));
+        ASSERT_TRUE(r.open());
+        if (paged)
+            ASSERT_TRUE(paginate(r));
+        r.controller->view()->resize(1500, 600);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return r.epub->pageSize().width() == 1500; }, engineWait))
+            << r.epub->pageSize().width();
     }
 }
 

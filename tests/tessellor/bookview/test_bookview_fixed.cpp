@@ -489,10 +489,10 @@ TEST(RightToLeftBookView, ColumnsTurnToTheLeftToBothEnds)
         EXPECT_EQ(
             r.runInPage("getComputedStyle(document.getElementById('s0p0')).direction").toString(),
             hebrew ? "rtl" : "ltr");
-        if (hebrew) // right-to-left text starts at the right edge of the page
-            EXPECT_GT(
-                r.runInPage("document.getElementById('s0p0').getClientRects()[0].right").toDouble(),
-                700);
+        if (hebrew) // right-to-left lines start at the right of the page, where its margin ends
+            EXPECT_NEAR(r.runInPage("innerWidth - document.getElementById('s0p0').getClientRects()[0].right")
+                            .toDouble(),
+                        r.runInPage("parseFloat(getComputedStyle(document.documentElement).paddingRight)").toDouble(), 2);
         const QString first = "document.getElementById('s0p0').getClientRects()[0].left";
         EXPECT_GE(r.runInPage(first).toDouble(), 0);
         std::optional<BookViewLocation> last = r.epub->currentLocation();

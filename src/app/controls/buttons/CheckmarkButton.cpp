@@ -38,7 +38,8 @@ void CheckmarkButton::paintEvent(QPaintEvent *)
     drawLayer(painter);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool enabled = isEnabled();
-    const QColor labelColor = enabled ? enabledTextColor : PaletteColors::unselectedButton();
+    const QColor labelColor = enabled ? enabledTextColor.value_or(PaletteColors::brighterText())
+                                      : PaletteColors::unselectedButton();
     const QColor fill = enabled ? PaletteColors::brandPrimary() : PaletteColors::unselectedButton();
     const qreal s = height();
     const bool hasIcon = shownIcon && !shownIcon->isNull();

@@ -19,7 +19,9 @@ public:
     explicit CheckmarkButton(QWidget *parent = nullptr);
     explicit CheckmarkButton(const QString &title, QWidget *parent = nullptr);
 
-    QColor enabledTextColor = QColor(0, 0, 0);
+    // The title's colour while enabled; none: the palette's brighter text of
+    // the appearance it is drawn in (black in the light one).
+    std::optional<QColor> enabledTextColor;
     QColor boxOutlineColor() const;
     void setBoxOutlineColor(const QColor &color) { m_boxOutlineColor = color; update(); }
     QImage checkmarkImage;

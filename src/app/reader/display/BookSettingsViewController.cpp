@@ -245,7 +245,6 @@ QWidget *BookSettingsViewController::loadView()
 
 void BookSettingsViewController::viewDidLoad()
 {
-    m_theView->setBackgroundColor(PaletteColors::defaultBackground());
 
     for (BasicBox *line : { m_pdfOptionsDividerLine, m_epubOptionsDividerLine,
                             m_readAloudDividerLine, m_drillwiseDividerLine }) {
@@ -273,7 +272,6 @@ void BookSettingsViewController::viewDidLoad()
     for (const auto &entry : checkboxes) {
         entry.box->setText(tr(entry.title));
         entry.box->setFont(systemFont(13));
-        entry.box->enabledTextColor = PaletteColors::brighterText();
         entry.box->setToolTip(tr(entry.title));
         entry.box->setAccessibleName(tr(entry.title));
         entry.box->baseImage.reset();
@@ -319,9 +317,6 @@ void BookSettingsViewController::viewDidLoad()
     for (const auto &entry : labels) {
         entry.label->setText(entry.text);
         entry.label->setFont(systemFont(13));
-        QPalette palette = entry.label->palette();
-        palette.setColor(QPalette::WindowText, PaletteColors::brighterText());
-        entry.label->setPalette(palette);
         setColumn(entry.label, leading, controlColumn - leading - 8);
     }
     for (QLabel *label :
@@ -357,8 +352,6 @@ void BookSettingsViewController::viewDidLoad()
         entry.slider->setToolTip(entry.label);
         entry.slider->setAccessibleName(entry.label);
         entry.slider->setAccessibleDescription(QString());
-        entry.slider->setColors(PaletteColors::theme6A(), PaletteColors::sliderEmpty(),
-                                PaletteColors::theme9A());
         setColumn(entry.slider, controlColumn, controlWidth, 28);
     }
 
@@ -369,8 +362,6 @@ void BookSettingsViewController::viewDidLoad()
     for (BasicPopupButton *popup :
          { m_fontPopUp, m_pageBackgroundDropdown, m_marginDropdown, m_lineHeightDropdown,
            m_languagePopup, m_aiPopup, m_voicePopup }) {
-        popup->setBackgroundColor(PaletteColors::defaultBackground());
-        popup->setFillColor(PaletteColors::brandPrimary());
         const bool voice = popup == m_aiPopup || popup == m_voicePopup;
         setColumn(popup, voice ? popupIndent : controlColumn,
                   voice ? tabWidth - popupIndent - leading : controlWidth);
@@ -392,10 +383,41 @@ void BookSettingsViewController::viewDidLoad()
         connect(slider, &ReadAloudSlider::sliderAction, slider,
                 &ReadAloudSlider::sliderValueChanged);
     connect(m_theView, &BasicView::didChangeEffectiveAppearance, this, [this] {
+        applyColors();
         loadImages();
         updateAIVoicesAvailability();
     });
+    applyColors();
     loadImages();
+}
+
+void BookSettingsViewController::applyColors()
+{
+    m_theView->setBackgroundColor(PaletteColors::defaultBackground());
+    const auto recolor = [](BasicButton *button, const QColor &color) {
+        if (auto title = button->attributedTitle()) {
+            title->color = color;
+            button->setAttributedTitle(*title);
+        }
+    };
+    for (BasicButton *radio : { m_fitWidthRadio, m_fitHeightRadio, m_zoomRadio })
+        recolor(radio, PaletteColors::brighterText());
+    for (BasicButton *radio : { m_aiVoicesButton, m_deviceVoicesButton })
+        recolor(radio, PaletteColors::brightText());
+    recolor(m_resetButton, PaletteColors::linkText());
+    for (QLabel *label : { m_textSizeLabel, m_fontLabel, m_pageBackgroundLabel, m_marginLabel, m_lineHeightLabel,
+                           m_readAloudLabel, m_languageLabel, m_speedTitleLabel, m_drillwiseLabel }) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, PaletteColors::brighterText());
+        label->setPalette(palette);
+    }
+    for (ReadAloudSlider *slider : { m_zoomSlider, m_textSizeSlider, m_readingSpeedSlider })
+        slider->setColors(PaletteColors::theme6A(), PaletteColors::sliderEmpty(), PaletteColors::theme9A());
+    for (BasicPopupButton *popup : { m_fontPopUp, m_pageBackgroundDropdown, m_marginDropdown, m_lineHeightDropdown,
+                                     m_languagePopup, m_aiPopup, m_voicePopup }) {
+        popup->setBackgroundColor(PaletteColors::defaultBackground());
+        popup->setFillColor(PaletteColors::brandPrimary());
+    }
 }
 
 void BookSettingsViewController::loadImages()

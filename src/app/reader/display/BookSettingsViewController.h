@@ -115,6 +115,8 @@ protected:
 private:
     // Display settings.
     void loadImages();
+    // Colours are read for the appearance they are set in: set again when it changes.
+    void applyColors();
     void configureControls();
     void bindControls();
     void bindViewModels();

@@ -124,6 +124,11 @@ void BookPanelsCoordinator::setAccessibilityRolesHidden(bool hidden)
     splitviewVC()->setAccessibilityRolesHidden(hidden);
 }
 
+void BookPanelsCoordinator::setSurfacesDark(bool dark)
+{
+    splitviewVC()->setSurfacesDark(dark);
+}
+
 BookContainerViewController *BookPanelsCoordinator::bookContainerVC()
 {
     if (!m_bookContainerVC) {

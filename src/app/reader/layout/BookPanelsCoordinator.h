@@ -54,6 +54,7 @@ public:
     QCoro::Task<bool> adjustPanelWidth(bool leftDivider, bool moveLeft, double by) override;
     QCoro::Task<> closeIndexPanelIfTooNarrow() override;
     void setAccessibilityRolesHidden(bool hidden) override;
+    void setSurfacesDark(bool dark) override;
 
     QCoro::Task<> setTrailingVC(TrailingPanelType to, bool animate, bool showGutterAfter,
                                 bool shouldFocusDisclosureButton) override;

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 namespace {
@@ -22,7 +24,7 @@ QString tr(const char *text)
     return QCoreApplication::translate("BookToolbarCoordinator", text);
 }
 
-QColor brightText() { return PaletteColors::assetColor(QStringLiteral("PaletteBrightText")); }
+QColor brightText(bool dark) { return PaletteColors::assetColor(QStringLiteral("PaletteBrightText"), dark); }
 QColor accent() { return PaletteColors::assetColor(QStringLiteral("ThemeColor6A")); }
 
 } // namespace
@@ -85,15 +87,36 @@ BookToolbarCoordinator::BookToolbarCoordinator(QObject *parent)
 
 BookToolbarCoordinator::~BookToolbarCoordinator() = default;
 
-void BookToolbarCoordinator::styleButton(TintedImageButton *button, const QString &icon, bool disc)
+void BookToolbarCoordinator::tintButton(TintedImageButton *button, const QString &icon, bool disc)
 {
     const QImage image = readerToolbarIcon(icon);
     TintedImageButton::BaseImage base;
     base.image = image;
-    base.tint = disc ? brightText() : accent();
+    base.tint = disc ? brightText(m_dark) : accent();
     base.circle = disc ? TintedImageButton::Circle::disc : TintedImageButton::Circle::none;
     button->setBaseImage(base);
-    button->setAltImage(ImageAndTint { image, brightText() });
+    button->setAltImage(ImageAndTint { image, brightText(m_dark) });
+    // The toolbar's own ground shows around the icon, whichever look it has.
+    button->setBackgroundColor(Qt::transparent);
+}
+
+void BookToolbarCoordinator::setSurfacesDark(bool dark)
+{
+    m_dark = dark;
+    for (const Styled &styled : std::as_const(m_styled)) {
+        if (styled.button)
+            tintButton(styled.button, styled.icon, styled.disc);
+    }
+}
+
+void BookToolbarCoordinator::styleButton(TintedImageButton *button, const QString &icon, bool disc)
+{
+    auto known = std::find_if(m_styled.begin(), m_styled.end(), [button](const Styled &s) { return s.button == button; });
+    if (known == m_styled.end())
+        m_styled.append({ button, icon, disc });
+    else
+        *known = { button, icon, disc };
+    tintButton(button, icon, disc);
     button->setText(QString());
     button->setToolTipDuration(-1);
     button->setMinimumSize(36, 32);

@@ -55,6 +55,7 @@ public:
     void resetTrailingPanelButtons() override;
     void setTrailingPanelButtonActive(TrailingPanelType panel) override;
     void popupsWillClose() override;
+    void setSurfacesDark(bool dark) override;
 
     bool tocVisible() const { return m_tocVisible; }
     bool hasDrillwise() const { return m_hasDrillwise; }
@@ -71,6 +72,7 @@ public:
 private:
     void setActiveLook(TintedImageButton *button, bool active);
     void styleButton(TintedImageButton *button, const QString &icon, bool disc);
+    void tintButton(TintedImageButton *button, const QString &icon, bool disc);
 
     QPointer<QWidget> m_lastPressedButton;
     base::CancellableSet m_subscriptions;
@@ -78,6 +80,15 @@ private:
     bool m_tocVisible = false;
     bool m_hasDrillwise = false;
     int m_menuButtonOffset = menuButtonOffsetWithoutDrillwise;
+    bool m_dark = false;
+    // Each styled button with its icon and whether its active look is a disc.
+    struct Styled
+    {
+        QPointer<TintedImageButton> button;
+        QString icon;
+        bool disc = false;
+    };
+    QList<Styled> m_styled;
 };
 
 // The toolbar's icons, drawn once per name at `size` in black (tinted by the buttons).

@@ -1,6 +1,7 @@
 #include "app/reader/layout/SplitviewViewController.h"
 
 #include "app/reader/BookState.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 #include "base/PublisherTiming.h"
@@ -66,11 +67,7 @@ QCoro::Task<> SplitviewViewController::configure(tessellor::ViewerBookViewContro
     split->tintColor = tintColor;
     split->hoverBackgroundColor = hoverBackgroundColor;
     split->bookState = bookState;
-    const QColor panelBackground = PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground"));
-    for (BasicView *side : { split->leftPanelOuterView(), split->leftPanelBox(), split->leftMovableView(),
-                             split->rightPanelOuterView(), split->rightPanelBox(), split->rightMovableView() })
-        side->setBackgroundColor(panelBackground);
-    split->centerPanel()->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
+    setSurfacesDark(m_dark.value_or(isDarkMode()));
     split->setDividersHidden(false);
     split->isRtoL = split->layoutDirection() == Qt::RightToLeft;
     split->loadSavedPanelWidths();
@@ -118,6 +115,19 @@ void SplitviewViewController::bindSplitView()
                 self->splittersState.send(state);
         })
         .store(m_subscriptions);
+}
+
+void SplitviewViewController::setSurfacesDark(bool dark)
+{
+    m_dark = dark;
+    BasicSplitView *split = m_splitView;
+    if (!split)
+        return;
+    const QColor panelBackground = PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground"), dark);
+    for (BasicView *side : { split->leftPanelOuterView(), split->leftPanelBox(), split->leftMovableView(),
+                             split->rightPanelOuterView(), split->rightPanelBox(), split->rightMovableView() })
+        side->setBackgroundColor(panelBackground);
+    split->centerPanel()->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"), dark));
 }
 
 void SplitviewViewController::setAccessibilityRolesHidden(bool hidden)

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 namespace pagemoor {
 
@@ -34,6 +35,8 @@ public:
                             QColor tintColor, QColor hoverBackgroundColor, QSize windowSize);
     void bindSplitView();
     void setAccessibilityRolesHidden(bool hidden);
+    // The side panels' frames and the centre take the reader's dark or light look.
+    void setSurfacesDark(bool dark);
 
     base::CurrentValueSubject<BasicSplitView::SplitterPair> splittersState {
         { SplitterSizability::none, SplitterSizability::none }
@@ -53,6 +56,7 @@ protected:
 
 private:
     QPointer<BasicSplitView> m_splitView;
+    std::optional<bool> m_dark; // the look asked for before the split view was configured
     QPointer<tessellor::ViewerBookViewController> m_tessellorBookVC;
     std::weak_ptr<BookState> m_bookState;
     QTimer m_endAnimatedResizeTimer;

@@ -11,6 +11,7 @@
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
+#include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 
 #include "tessellor/books/Book.h"
@@ -82,6 +83,15 @@ QWidget *GoToPageViewController::loadView()
 
 void GoToPageViewController::viewDidLoad()
 {
+    // The sheet's window is see-through: the sheet paints its own ground,
+    // in the appearance's colours.
+    auto *sheet = static_cast<BasicView *>(view());
+    const auto paintGround = [sheet] {
+        sheet->setWantsLayer(true);
+        sheet->setBackgroundColor(PaletteColors::defaultBackground());
+    };
+    paintGround();
+    connect(sheet, &BasicView::didChangeEffectiveAppearance, this, paintGround);
     sheetTitlebarViewController()->embed(tr("Go to Page..."), m_titlebarView);
     m_gotoLabel->setText(tr("Go to page:"));
     m_gotoLabel->setFocusPolicy(Qt::NoFocus);

@@ -11,6 +11,7 @@
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/shell/popups/CornerMessageViewController.h"
 #include "app/shell/popups/Popovers.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/popovers/InfoViewController.h"
@@ -184,10 +185,6 @@ void NavBarViewController::viewDidLoad()
     m_slashLabel->setVisible(hasLabels);
     m_isRtoL = m_theView->layoutDirection() == Qt::RightToLeft;
 
-    QPalette palette = m_pageLabel->palette();
-    palette.setColor(QPalette::Base, PaletteColors::allOnes());
-    palette.setColor(QPalette::Text, PaletteColors::brighterText());
-    m_pageLabel->setPalette(palette);
     auto *shadow = new QGraphicsDropShadowEffect(m_pageLabel);
     shadow->setOffset(2, 2);
     shadow->setBlurRadius(2);
@@ -195,14 +192,8 @@ void NavBarViewController::viewDidLoad()
     m_pageLabel->setGraphicsEffect(shadow);
     m_pageLabel->setFixedWidth(100);
 
-    const QColor link = PaletteColors::linkText();
-    m_prevPageButton->setAltImage({ chevronImage(m_isRtoL), link });
-    m_nextPageButton->setAltImage({ chevronImage(!m_isRtoL), link });
     m_prevPageButton->setUsingBaseImage(false);
     m_nextPageButton->setUsingBaseImage(false);
-
-    m_bookmarkButton->setBaseImage({ bookmarkImage(true), PaletteColors::brandPrimary(), std::nullopt });
-    m_bookmarkButton->setAltImage({ bookmarkImage(false), PaletteColors::sliderEmpty() });
     m_bookmarkButton->setUsingBaseImage(false);
 
     m_backButton->setText(tr("Back to mark"));
@@ -218,13 +209,31 @@ void NavBarViewController::viewDidLoad()
     for (QLabel *label : { m_slashLabel, m_lastPageLabel }) {
         label->setFont(font13);
         label->setAlignment(Qt::AlignCenter);
-        QPalette textPalette = label->palette();
-        textPalette.setColor(QPalette::WindowText, PaletteColors::brighterText());
-        label->setPalette(textPalette);
     }
+    setSurfacesDark(isDarkMode());
     m_lastPageLabel->setVisible(false);
     // The page field's action: Return.
     connect(m_pageLabel, &QLineEdit::returnPressed, this, &NavBarViewController::pageLabelChanged);
+}
+
+void NavBarViewController::setSurfacesDark(bool dark)
+{
+    const auto color = [dark](const char *name) { return PaletteColors::assetColor(QLatin1String(name), dark); };
+    QPalette palette = m_pageLabel->palette();
+    palette.setColor(QPalette::Base, color("PaletteAllOnes"));
+    palette.setColor(QPalette::Text, color("PaletteBrighterText"));
+    m_pageLabel->setPalette(palette);
+    for (QLabel *label : { m_slashLabel, m_lastPageLabel }) {
+        QPalette textPalette = label->palette();
+        textPalette.setColor(QPalette::WindowText, color("PaletteBrighterText"));
+        label->setPalette(textPalette);
+    }
+    m_prevPageButton->setAltImage({ chevronImage(m_isRtoL), color("PaletteLinkText") });
+    m_nextPageButton->setAltImage({ chevronImage(!m_isRtoL), color("PaletteLinkText") });
+    m_bookmarkButton->setBaseImage({ bookmarkImage(true), color("PaletteBrandPrimary"), std::nullopt });
+    m_bookmarkButton->setAltImage({ bookmarkImage(false), color("PaletteSliderEmpty") });
+    for (TintedImageButton *button : { m_bookmarkButton, m_prevPageButton, m_nextPageButton })
+        button->setBackgroundColor(color("PaletteDefaultBackground"));
 }
 
 CornerMessageViewController *NavBarViewController::cornerMessageVC()
@@ -494,6 +503,10 @@ void NavBarViewController::setPageLabels(const QList<NavBarPageLabel> &labels)
 bool NavBarViewController::pageLabelStep(bool forward, bool force)
 {
     if (force || m_isPaginated || m_cachedPageLabels.isEmpty())
+        return false;
+    // Fixed-layout pages turn as they are: a step to the other page of the
+    // spread shown would not move.
+    if (tessellorBookVC && tessellorBookVC->isShowingFixedLayoutPages())
         return false;
     const auto book = bookViewModel ? bookViewModel->book() : nullptr;
     const bool isPdf = book && book->contentKind() == tessellor::QNContentKind::pdf;

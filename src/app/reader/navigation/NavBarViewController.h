@@ -74,6 +74,10 @@ public:
     QPointer<QWidget> workbookButton;
     std::shared_ptr<BookState> bookState;
 
+    // The page field, the labels and the buttons take the colours of the
+    // reader's dark or light look.
+    void setSurfacesDark(bool dark);
+
     base::CurrentValueSubject<QString> goToPageRequests { QString() };
     bool isPagelabelChange = false;
     bool pageIsAtBottom = false;

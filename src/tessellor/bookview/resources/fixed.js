@@ -111,7 +111,7 @@
         if (shown.fit === 'width')
             scale = vp.w / width;
         else if (shown.fit === 'height')
-            scale = vp.h / height;
+            scale = Math.min(vp.h / height, vp.w / width); // never past the view's sides: turns, not scrolls
         else if (shown.fit === 'none' && shown.scale > 0)
             scale = shown.scale;
         shownScale = scale;

@@ -268,13 +268,29 @@
             const body = document.body ? getComputedStyle(document.body) : null;
             // The body's writing mode is the document's (it inherits the root's).
             const writing = (body || html).writingMode || '';
+            const fontPx = parseFloat(html.fontSize) || 16;
+            const upright = writing.startsWith('vertical');
             ownDirection = {
                 html: html.direction,
                 body: body ? body.direction : 'ltr',
-                writing: writing.startsWith('vertical') ? writing : '',
+                writing: upright ? writing : '',
+                fontPx: fontPx,
+                measure: ownMeasure(html, upright, fontPx) || (body && ownMeasure(body, upright, fontPx)),
             };
         }
         return ownDirection;
+    }
+    // The longest line the book allows on its root or its body (its
+    // max-width, or max-height in vertical writing), in units that follow the
+    // text size: the engine lays the page out to it.
+    function ownMeasure(style, upright, rootFontPx) {
+        const value = upright ? style.maxHeight : style.maxWidth;
+        const number = parseFloat(value);
+        if (!isFinite(number) || number <= 0)
+            return null;
+        if (value.endsWith('%'))
+            return { value: number, unit: upright ? 'vh' : 'vw' };
+        return value.endsWith('px') ? { value: number / rootFontPx, unit: 'em' } : null;
     }
     // Vertical writing: lines run top to bottom and follow each other right
     // to left (vertical-rl) or left to right (vertical-lr).
@@ -392,6 +408,7 @@
             shorter: shorter,
             page: paginated() ? page : 0,
             pageCount: paginated() ? pageCount() : 1,
+            columns: paginated() ? appliedColumns : 1,
             width: vp.w,
             height: vp.h,
         };
@@ -463,10 +480,76 @@
         { background: '#d8e8f0', text: '#15262f' },
     ];
     const textSizes = { 1: 70, 2: 80, 3: 90, 4: 100, 5: 115, 6: 130, 7: 150, 8: 175, 9: 200, 10: 250, 11: 300 };
+    // A line a person reads with ease is at most this long (about 75 letters
+    // of a Latin text), unless the book sets its own; pages stand side by
+    // side only when each still holds lines of the shorter length.
+    const readableMeasure = { value: 34, unit: 'em' };
+    const shortestColumn = 18; // em
+
+    // The page's margin at each side of the lines, in percent of the width.
+    function marginShare() {
+        return Math.max(0, Number((layout.settings || {}).margin) || 2.5) * 2;
+    }
+    // The size of the root's em: the reader's text size, or the book's own.
+    function rootFontPx() {
+        const size = textSizes[(layout.settings || {}).textSize];
+        return size ? 16 * size / 100 : contentDirection().fontPx;
+    }
+    function measure() {
+        return contentDirection().measure || readableMeasure;
+    }
+    function lengthPx(length) {
+        if (length.unit === 'em')
+            return length.value * rootFontPx();
+        return length.value * (length.unit === 'vh' ? viewport().h : viewport().w) / 100;
+    }
+    // The room at each side of the lines of one of `count` pages across
+    // the view: the reader's margin, or more where lines would run longer
+    // than the measure.
+    function sideRoom(count) {
+        const m = measure();
+        const along = vertical() ? 'vh' : 'vw';
+        return `max(${marginShare()}${along}, calc((${100 / count}${along} - ${m.value}${m.unit}) / 2))`;
+    }
+    // Two pages side by side when the reader wants them and each still
+    // holds lines of a readable length; one otherwise.
+    function columnCount() {
+        if (!paginated() || vertical() || layout.columns !== 2)
+            return 1;
+        const half = viewport().w / 2;
+        const side = Math.max(viewport().w * marginShare() / 100, (half - lengthPx(measure())) / 2);
+        return half - 2 * side >= shortestColumn * rootFontPx() - 0.5 ? 2 : 1;
+    }
+    let appliedColumns = 1;
+
+    // A picture placed in the reading order as it is, a raster image or an
+    // SVG document: the web engine shows it as a document of its own, which
+    // is one page with the picture fitted whole in its middle.
+    function pictureDocument() {
+        return (document.contentType || '').startsWith('image/');
+    }
+    function pictureStyle(css) {
+        css.push(`:root { width: 100vw !important; height: 100vh !important; max-width: none !important;
+            max-height: none !important; margin: 0 !important; padding: 0 !important; overflow: hidden !important;
+            box-sizing: border-box !important; }`);
+        css.push(`body { margin: 0 !important; padding: 0 !important; width: 100% !important; height: 100% !important; }`);
+        css.push(`body > img { display: block !important; width: 100% !important; height: 100% !important;
+            max-width: none !important; max-height: none !important; margin: 0 !important;
+            object-fit: contain !important; background: transparent !important; cursor: default !important; }`);
+        const root = document.documentElement;
+        // An SVG page without a view box scales only once it has one.
+        if (root.localName === 'svg' && !root.hasAttribute('viewBox')) {
+            const w = parseFloat(root.getAttribute('width'));
+            const h = parseFloat(root.getAttribute('height'));
+            if (w > 0 && h > 0)
+                root.setAttribute('viewBox', `0 0 ${w} ${h}`);
+        }
+        return css.join('\n');
+    }
 
     function styleSheet() {
         const s = layout.settings || {};
-        const margin = Math.max(0, Number(s.margin) || 2.5) * 2; // percent of the width
+        const margin = marginShare();
         const css = [];
         const size = textSizes[s.textSize];
         if (size)
@@ -490,6 +573,8 @@
         css.push('#MathJax_Message { display: none !important; }'); // its loading notes are not the book's
         // The engine's moves are instant.
         css.push('html { scroll-behavior: auto !important; }');
+        if (pictureDocument())
+            return pictureStyle(css);
         // Another panel may show the scroller for the page.
         const hide = layout.hideScrollers || {};
         if (hide.vertical || hide.horizontal) {
@@ -501,19 +586,27 @@
             // scrolling follow the lines.
             css.push(`html { writing-mode: ${contentDirection().writing} !important; }`);
         }
+        // The root is the engine's: its size is the view's, its margins are
+        // the page's, and the book's measure is kept in the page's margins.
+        css.push(`html { max-width: none !important; max-height: none !important; min-width: 0 !important;
+            min-height: 0 !important; margin: 0 !important; }`);
+        // A body the book makes narrower than the lines stands in their middle.
+        const body = 'body { margin-block: 0 !important; margin-inline: auto !important; ';
+        appliedColumns = columnCount();
         if (paginated() && vertical()) {
             // Columns of vertical text stack downwards, one per page; the
             // page's margin above and below is the gap between them.
-            css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
-                padding: ${margin}vh 3vw !important; box-sizing: border-box !important;
-                column-count: 1 !important; column-gap: ${2 * margin}vh !important;
+            const side = sideRoom(1);
+            css.push(`html { height: 100vh !important; width: 100vw !important;
+                padding: ${side} 3vw !important; box-sizing: border-box !important;
+                column-count: 1 !important; column-gap: calc(2 * ${side}) !important;
                 column-fill: auto !important; overflow: hidden !important; }`);
-            css.push('body { margin: 0 !important; padding: 0 !important; box-sizing: border-box !important; }');
+            css.push(`${body} padding: 0 !important; box-sizing: border-box !important; }`);
             // An image fits one column with room for the line around it.
-            css.push(`img, svg, video { max-height: calc(${100 - 2 * margin}vh - 2em) !important;
+            css.push(`img, svg, video { max-height: calc(100vh - 2 * ${side} - 2em) !important;
                 max-width: calc(94vw - 2em) !important; object-fit: contain; break-inside: avoid; }`);
         } else if (paginated()) {
-            const columns = layout.columns === 2 ? 2 : 1;
+            const columns = appliedColumns;
             if (pagesRightToLeft()) {
                 // The pages turn right to left: the columns follow the root,
                 // the scrolling follows the body. The text keeps its own
@@ -524,21 +617,29 @@
             }
             // The root's padding is around every column, so each page keeps
             // a margin above and below its text, not the first page only.
-            css.push(`html { height: 100vh !important; width: 100vw !important; margin: 0 !important;
-                padding: 3vh ${margin}vw !important; box-sizing: border-box !important;
-                column-count: ${columns} !important; column-gap: ${2 * margin}vw !important;
+            const side = sideRoom(columns);
+            css.push(`html { height: 100vh !important; width: 100vw !important;
+                padding: 3vh ${side} !important; box-sizing: border-box !important;
+                column-count: ${columns} !important; column-gap: calc(2 * ${side}) !important;
                 column-fill: auto !important; overflow: hidden !important; }`);
-            css.push('body { margin: 0 !important; padding: 0 !important; box-sizing: border-box !important; }');
+            css.push(`${body} padding: 0 !important; box-sizing: border-box !important; }`);
             // An image fits one column (94vh high) with room for the line
             // and the margins around it, so an image alone starts the page.
             css.push('img, svg, video { max-height: calc(94vh - 2.5em) !important; object-fit: contain; break-inside: avoid; }');
-        } else if (vertical()) {
-            css.push(`html { overflow-x: auto !important; overflow-y: hidden !important; }`);
-            css.push(`body { margin: 0 !important; padding: ${margin}vh 3vw !important; box-sizing: border-box !important; }`);
-            css.push('img, svg, video { max-height: 90vh !important; object-fit: contain; }');
         } else {
-            css.push(`html { overflow-x: hidden !important; overflow-y: auto !important; }`);
-            css.push(`body { margin: 0 !important; padding: 3vh ${margin}vw !important; box-sizing: border-box !important; }`);
+            // Scrolled: a percentage of the root's padding is of the view's
+            // length along the lines.
+            const m = measure();
+            const side = `max(${margin}${vertical() ? 'vh' : 'vw'}, calc((100% - ${m.value}${m.unit}) / 2))`;
+            css.push(`${body} padding: 0 !important; }`);
+            if (vertical()) {
+                css.push(`html { overflow-x: auto !important; overflow-y: hidden !important;
+                    padding: ${side} 3vw !important; }`);
+                css.push('img, svg, video { max-height: 90vh !important; object-fit: contain; }');
+            } else {
+                css.push(`html { overflow-x: hidden !important; overflow-y: auto !important;
+                    padding: 3vh ${side} !important; }`);
+            }
         }
         return css.join('\n');
     }
@@ -936,7 +1037,11 @@
         const current = placeScroll && placeScroll.x === root.scrollLeft && placeScroll.y === root.scrollTop;
         const keep = place && current ? resolveSteps(place.steps, place.offset) : null;
         withoutScrollReports(() => {
-            fitColumns();
+            // A new width may hold two pages side by side, or no longer.
+            if (columnCount() !== appliedColumns)
+                applyLayout();
+            else
+                fitColumns();
             if (paginated()) {
                 const target = keep || pagePosition().start;
                 scrollToPage(page);
@@ -1167,6 +1272,9 @@
             clearTimeout(resizeTimer);
             resizeTimer = setTimeout(onResize, 50);
         };
+        // The lines' room may stay as it is when the view changes size
+        // (lines at their longest): the view's own size is watched too.
+        window.addEventListener('resize', later);
         if (window.ResizeObserver) {
             const observer = new ResizeObserver(later);
             observer.observe(document.documentElement);

@@ -1,0 +1,199 @@
+// The reader window's own surfaces in the light and dark looks: the toolbar,
+// the navigation bar and the ground beside the book follow the book's page
+// colour and the application's appearance, also when either changes while the
+// book is open; the toolbar's icons and the Go to Page sheet's label stay
+// readable on them. Screenshots of each look go to the artifact folder.
+#include "ReaderTesting.h"
+
+#include "app/reader/display/PreferencesCoordinator.h"
+#include "app/controls/buttons/TintedImageButton.h"
+#include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/NavBarViewController.h"
+#include "app/reader/layout/BookToolbarCoordinator.h"
+#include "app/style/AppearanceService.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace readertest;
+
+namespace {
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+QByteArray shortBook()
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Harbour Lights"));
+    writer.addSections(3, 30);
+    writer.setPageCount(9);
+    return writer.toByteArray();
+}
+
+// What a rectangle of a picture shows: the colour most of it has (its
+// ground), and how far in lightness the farthest pixel stands from it (the
+// ink on it: 0 when nothing shows on the ground).
+struct Shown
+{
+    QColor ground;
+    int ink = 0;
+};
+
+Shown shownIn(const QImage &image, const QRect &rect)
+{
+    QHash<QRgb, int> counts;
+    const QRect area = rect.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            ++counts[image.pixel(x, y)];
+    Shown shown;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            shown.ground = QColor::fromRgb(it.key());
+        }
+    }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        shown.ink = std::max(shown.ink, std::abs(QColor::fromRgb(it.key()).lightness() - shown.ground.lightness()));
+    return shown;
+}
+
+QRect rectIn(QWidget *widget, QWidget *window)
+{
+    return QRect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+}
+
+bool isDark(const QColor &color) { return color.lightness() < 90; }
+
+struct Window
+{
+    ReaderSession session;
+    BookViewModel model { session.book(QStringLiteral("harbour"), shortBook()) };
+    OpenReader reader;
+    QWidget *window = nullptr;
+
+    QList<QWidget *> toolbarButtons() const
+    {
+        auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
+        QList<QWidget *> buttons;
+        for (QWidget *button : { static_cast<QWidget *>(toolbar->toggleTOCButton.data()),
+                                 static_cast<QWidget *>(toolbar->searchButton.data()),
+                                 static_cast<QWidget *>(toolbar->readerPreferencesButton.data()),
+                                 static_cast<QWidget *>(toolbar->menuButton.data()) })
+            buttons.append(button);
+        return buttons;
+    }
+
+    // True once every surface of the window shows the `dark` (or light)
+    // look, the page its own (`pageDark`), and every toolbar icon stands out
+    // from its ground; `why` says what does not.
+    bool looks(bool dark, bool pageDark, std::string &why) const
+    {
+        const QImage shot = window->grab().toImage();
+        auto *bar = reader.coordinator->bookNavBarCoordinator()->navBarVC();
+        const int middle = window->height() / 2;
+        const QRect page = rectIn(reader.engine->view(), window);
+        if (isDark(shownIn(shot, QRect(page.center() - QPoint(60, 60), QSize(120, 120))).ground) != pageDark) {
+            why = "the page is not the colour asked for";
+            return false;
+        }
+        const struct { const char *name; QRect rect; } surfaces[] = {
+            { "toolbar", rectIn(reader.controller->topBox(), window) },
+            { "navigation bar", rectIn(reader.controller->bottomBox(), window) },
+            { "page field", rectIn(bar->pageLabel(), window).adjusted(2, 2, -2, -2) },
+            { "left of the book", QRect(4, middle - 40, 40, 80) },
+            { "right of the book", QRect(window->width() - 44, middle - 40, 40, 80) },
+        };
+        for (const auto &surface : surfaces) {
+            const Shown shown = shownIn(shot, surface.rect);
+            if (isDark(shown.ground) != dark) {
+                why = std::string(surface.name) + " is " + shown.ground.name().toStdString();
+                return false;
+            }
+        }
+        for (QWidget *button : toolbarButtons()) {
+            const Shown shown = shownIn(shot, rectIn(button, window));
+            if (shown.ink < 100) {
+                why = button->objectName().toStdString() + " shows no icon: " + std::to_string(shown.ink);
+                return false;
+            }
+        }
+        for (QWidget *label : { static_cast<QWidget *>(bar->pageLabel()), static_cast<QWidget *>(bar->slashLabel()) }) {
+            const Shown shown = shownIn(shot, rectIn(label, window));
+            if (shown.ink < 100) {
+                why = label->objectName().toStdString() + " shows no text: " + std::to_string(shown.ink);
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(ReaderAppearance, TheWindowsSurfacesFollowThePageColourAndTheAppearance)
+{
+    auto &appearance = AppearanceService::instance();
+    appearance.setChosenAppearance(Appearance::light);
+    appearance.applyToApplication();
+    Window w;
+    ASSERT_TRUE(openAndWait(w.session, &w.model, w.reader));
+    w.window = w.session.windows->readerWindow.get();
+    auto *preferences = w.reader.coordinator->preferencesCoordinator();
+    ASSERT_NE(preferences, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.reader.coordinator->bookNavBarCoordinator()->navBarVC()->pageLabel()->text().isEmpty(); },
+                                engineWait));
+
+    // Each step: the appearance, the page colour chosen (4: the appearance's),
+    // and the look every surface of the window takes.
+    const struct { Appearance appearance; int page; bool dark; bool pageDark; const char *shot; } steps[] = {
+        { Appearance::light, PreferencesCoordinator::followDisplayMode, false, false, "01-light" },
+        { Appearance::light, 1, true, true, "02-light-dark-page" },
+        { Appearance::light, 2, false, false, "03-light-sepia-page" },
+        { Appearance::dark, PreferencesCoordinator::followDisplayMode, true, true, "04-dark" },
+        { Appearance::dark, 0, true, false, "05-dark-light-page" },
+        { Appearance::light, PreferencesCoordinator::followDisplayMode, false, false, "06-light-again" },
+    };
+    for (const auto &step : steps) {
+        appearance.setChosenAppearance(step.appearance);
+        preferences->selectContentMode(step.page);
+        std::string why;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.looks(step.dark, step.pageDark, why); }, engineWait))
+            << step.shot << ": " << why;
+        saveScreenshot(w.window, QLatin1String(step.shot));
+    }
+}
+
+// The sheet's window is see-through: what the sheet paints is all it shows.
+TEST(ReaderAppearance, TheGoToPageSheetHasItsOwnGroundAndAReadableLabelInEachAppearance)
+{
+    auto &appearance = AppearanceService::instance();
+    appearance.applyToApplication();
+    Window w;
+    ASSERT_TRUE(openAndWait(w.session, &w.model, w.reader));
+    auto *coordinator = w.reader.coordinator->bookNavBarCoordinator();
+    for (const bool dark : { false, true }) {
+        appearance.setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        coordinator->showGoToPage();
+        auto *sheet = coordinator->goToPageVC();
+        ASSERT_NE(sheet, nullptr);
+        QWidget *sheetWindow = sheet->view()->window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheetWindow));
+        auto *label = sheet->view()->findChild<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(label, nullptr);
+        ASSERT_EQ(label->text(), QStringLiteral("Go to page:"));
+        Shown shown;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            shown = shownIn(sheetWindow->grab().toImage(), rectIn(label, sheetWindow));
+            return shown.ground.alpha() == 255 && isDark(shown.ground) == dark && shown.ink >= 100;
+        }, engineWait)) << (dark ? "dark: " : "light: ") << shown.ground.name(QColor::HexArgb).toStdString()
+                        << " " << shown.ink;
+        sheetWindow->grab().save(artifactPath(dark ? QStringLiteral("08-go-to-page-dark")
+                                                   : QStringLiteral("07-go-to-page-light")));
+        sheet->dismissSheet();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetWindow->isVisible(); }, engineWait));
+    }
+    appearance.setChosenAppearance(Appearance::light);
+}

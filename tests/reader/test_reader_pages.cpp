@@ -1,0 +1,185 @@
+// How a reader window lays out the pages of published kinds of books:
+// fixed-layout spreads fit the window, turn with every key press and have
+// no page buttons over them; Double Page shows two pages side by side where
+// the window is wide enough, and lines keep a readable length.
+#include "ReaderTesting.h"
+
+#include "app/reader/commands/ReaderMenuAction.h"
+
+#include "support/PageFrames.h"
+
+#include "tessellor/bookview/EpubBookViewController.h"
+
+#include <QApplication>
+#include <QWebEngineView>
+
+using namespace readertest;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+namespace {
+
+const auto *const environment = ::testing::AddGlobalTestEnvironment(new Environment);
+
+// Pages of 600 by 800 that the publisher pairs as spreads, with a printed
+// page number each.
+QByteArray spreadsBook()
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Harbour Pictures"));
+    writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
+    writer.addMeta(QStringLiteral("rendition:spread"), QStringLiteral("landscape"));
+    for (int i = 0; i < 8; ++i) {
+        EpubSection page(QStringLiteral("p%1").arg(i), i == 0 ? QStringLiteral("Cover") : QString());
+        page.viewport = QStringLiteral("width=600, height=800");
+        page.style = QStringLiteral("html, body { margin: 0; padding: 0; width: 600px; height: 800px; }");
+        page.body = QStringLiteral("<div style=\"width:600px;height:800px;background:#2980b9\">"
+                                   "<p style=\"margin:0;font-size:120px;color:#fff\">%1</p></div>")
+                        .arg(i + 1);
+        writer.addSection(page);
+    }
+    writer.setPageCount(8);
+    return writer.toByteArray();
+}
+
+QByteArray proseBook()
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Long Road"));
+    for (int i = 1; i <= 2; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
+        QString body;
+        for (int p = 0; p < 30; ++p) {
+            QString text = QStringLiteral("Paragraph %1.").arg(p);
+            for (int w = 0; w < 12; ++w)
+                text += QStringLiteral(" The road ran on past the farms and over the hill.");
+            body += EpubWriter::paragraph(text, QStringLiteral("s%1p%2").arg(i).arg(p));
+        }
+        section.body = body;
+        writer.addSection(section);
+    }
+    return writer.toByteArray();
+}
+
+// A book of the library open in a reader window.
+struct OpenBook
+{
+    OpenBook(const QString &id, const QByteArray &bytes) : model(session.book(id, bytes))
+    {
+        opened = openAndWait(session, &model, reader);
+        epub = opened ? qobject_cast<tessellor::EpubBookViewController *>(reader.engine) : nullptr;
+        if (opened && !epub)
+            opened = ::testing::AssertionFailure() << "not the view of an EPUB book";
+        window = session.windows->readerWindow.get();
+    }
+
+    ReaderSession session;
+    BookViewModel model;
+    OpenReader reader;
+    ::testing::AssertionResult opened = ::testing::AssertionFailure();
+    tessellor::EpubBookViewController *epub = nullptr;
+    QWidget *window = nullptr;
+};
+
+QVariant inPage(tessellor::EpubBookViewController *epub, const QString &code)
+{
+    bool answered = false;
+    const QVariant value = testsupport::runInPage(epub->webView()->page(), code, &answered, engineWait);
+    EXPECT_TRUE(answered) << qPrintable(code);
+    return value;
+}
+
+} // namespace
+
+TEST(ReaderPages, FixedLayoutSpreadsFitTheWindowTurnWithEveryKeyAndHaveNoPageButtons)
+{
+    OpenBook book(QStringLiteral("harbour"), spreadsBook());
+    ASSERT_TRUE(book.opened);
+    auto *epub = book.epub;
+    QWidget *window = book.window;
+    ASSERT_GT(book.reader.container->contentsView()->width(), book.reader.container->contentsView()->height());
+    // The book's first opening fits its pages to the window's height: the
+    // spread stays within the window's sides, with nothing to scroll.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->isFitToHeight() && epub->shownPages().size() == 2; }, engineWait));
+    const QString overflow = QStringLiteral(
+        "(function(){var r=document.scrollingElement||document.documentElement;"
+        "return Math.max(r.scrollWidth-r.clientWidth,r.scrollHeight-r.clientHeight);})()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inPage(epub, overflow).toInt() <= 1; }, engineWait))
+        << "the spread is larger than the view by " << inPage(epub, overflow).toInt();
+    saveScreenshot(window, QStringLiteral("spread-fitted"));
+
+    // Each press of the right arrow shows the next spread, and no page
+    // button stands over the pages.
+    QList<int> shown = epub->shownPages();
+    book.reader.engine->view()->setFocus();
+    for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
+        pressKey(window, Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return epub->shownPages() != shown && !epub->isLoading(); }, engineWait))
+            << "shows page " << epub->shownPages().value(0);
+        EXPECT_EQ(epub->shownPages().value(0), shown.value(0) + 2);
+        shown = epub->shownPages();
+        EXPECT_FALSE(book.reader.container->backButton()->isVisible());
+        EXPECT_FALSE(book.reader.container->forwardButton()->isVisible());
+    }
+    saveScreenshot(window, QStringLiteral("spread-after-keys"));
+}
+
+TEST(ReaderPages, DoublePageShowsTwoPagesWhereTheWindowIsWideAndLinesStayReadable)
+{
+    OpenBook book(QStringLiteral("road"), proseBook());
+    ASSERT_TRUE(book.opened);
+    auto *epub = book.epub;
+    QWidget *window = book.window;
+    window->resize(1500, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->pageSize().width() > 1100 && !epub->isLoading(); }, engineWait))
+        << epub->pageSize().width();
+    // Scrolled in a wide window: one column of lines no longer than a
+    // readable measure, in the middle of the page.
+    const QString lineWidth = QStringLiteral(
+        "(function(){var r=document.getElementById('s1p1').getClientRects()[0];"
+        "return [r.width/parseFloat(getComputedStyle(document.documentElement).fontSize), r.left, innerWidth-r.right];})()");
+    QVariantList line = inPage(epub, lineWidth).toList();
+    ASSERT_EQ(line.size(), 3);
+    EXPECT_LE(line[0].toDouble(), 35);
+    EXPECT_NEAR(line[1].toDouble(), line[2].toDouble(), 24);
+    saveScreenshot(window, QStringLiteral("wide-scrolled"));
+
+    // Double Page from the reader's View menu: two pages side by side.
+    book.reader.controller->perform(ReaderMenuAction::toggleDoublePage);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return epub->layout() == tessellor::EpubBookViewController::Layout::paginated && epub->columnsShown() == 2; },
+        engineWait))
+        << "columns " << epub->columnsShown();
+    EXPECT_FALSE(book.reader.container->backButton()->isVisible());
+    EXPECT_FALSE(book.reader.container->forwardButton()->isVisible());
+    saveScreenshot(window, QStringLiteral("wide-double-page"));
+
+    // A narrow window holds one page.
+    window->resize(700, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->columnsShown() == 1; }, engineWait));
+    saveScreenshot(window, QStringLiteral("narrow-double-page"));
+    window->resize(1500, 800);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->columnsShown() == 2; }, engineWait));
+}
+
+TEST(ReaderPages, PdfPagesStandOnAGroundThatShowsTheirEdges)
+{
+    testsupport::PdfWriter pdf;
+    pdf.setPageCount(3);
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("charts"), pdf.toByteArray(), tessellor::QNContentKind::pdf));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QWidget *pages = reader.engine->view();
+    // The page is white; beside it, the ground is not.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage shot = pages->grab().toImage();
+            const QColor page(shot.pixel(shot.width() / 2, shot.height() / 2));
+            const QColor ground(shot.pixel(3, shot.height() / 2));
+            return page.lightness() > 250 && ground.lightness() < 240;
+        },
+        engineWait));
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("pdf-pages"));
+}

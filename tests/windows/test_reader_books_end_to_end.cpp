@@ -1,0 +1,273 @@
+// Published kinds of EPUB 3 books read in the built application, driven on
+// the X display with real key presses and the View menu: vertical writing
+// with the book's own style sheet, pictures placed in the reading order,
+// fixed-layout spreads with printed page numbers, and right-to-left pages,
+// each scrolled and as Double Page. Screenshots of each go to the test's
+// artifact folder.
+#include "StoredSignIn.h"
+#include "support/AppProcess.h"
+#include "support/EpubWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using apptest::RunningApplication;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+bool writeVertical(const QString &path)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("A Vertical Story")).setLanguage("ja").setPageProgressionDirection("rtl");
+    writer.addFile("css/vertical.css",
+                   "html { -epub-writing-mode: vertical-rl; writing-mode: vertical-rl; font-size: 14pt;"
+                   " margin: 1em auto; padding: 0 1em; max-height: 28em; }\n"
+                   "body { margin: 0; }\np { margin: 0; line-height: 1.75; text-indent: 1em; }\n",
+                   "text/css");
+    for (int s = 0; s < 2; ++s) {
+        EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("第%1章").arg(s + 1));
+        section.styleSheets = QStringList { QStringLiteral("../css/vertical.css") };
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 24,
+                                  QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。"));
+        writer.addSection(section);
+    }
+    return writer.write(path);
+}
+
+bool writePictures(const QString &path)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("A Book of Plates"));
+    writer.addSections(1);
+    for (const char *id : { "plate1", "plate2" }) {
+        EpubSection fallback(QStringLiteral("%1-page").arg(QLatin1String(id)), QString());
+        fallback.inSpine = false;
+        fallback.body = QStringLiteral("<img src=\"../images/%1.png\" alt=\"A plate\"/>").arg(QLatin1String(id));
+        writer.addSection(fallback);
+        EpubSection plate(QString::fromLatin1(id), QString());
+        plate.href = QStringLiteral("images/%1.png").arg(QLatin1String(id));
+        plate.mediaType = QStringLiteral("image/png");
+        plate.bytes = EpubWriter::pngImage(1200, 1800, "darkred");
+        plate.fallback = fallback.id;
+        writer.addSection(plate);
+    }
+    writer.addSections(3);
+    return writer.write(path);
+}
+
+bool writeSpreads(const QString &path)
+{
+    static const char *const colours[] = { "#c0392b", "#2980b9", "#27ae60", "#8e44ad" };
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Big Picture Spreads"));
+    writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
+    writer.addMeta(QStringLiteral("rendition:spread"), QStringLiteral("landscape"));
+    for (int i = 0; i < 8; ++i) {
+        EpubSection page(QStringLiteral("p%1").arg(i), QString());
+        page.viewport = QStringLiteral("width=600, height=800");
+        page.style = QStringLiteral("html, body { margin: 0; padding: 0; width: 600px; height: 800px; }");
+        page.body = QStringLiteral("<div style=\"width:600px;height:800px;background:%1\">"
+                                   "<p style=\"margin:0;padding:60px;font-size:160px;color:#ffffff\">%2</p></div>")
+                        .arg(QLatin1String(colours[i % 4]))
+                        .arg(i + 1);
+        writer.addSection(page);
+    }
+    writer.setPageCount(8);
+    return writer.write(path);
+}
+
+bool writeRightToLeft(const QString &path)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("ספר הדרכים")).setLanguage("he").setPageProgressionDirection("rtl")
+        .setContentDirection("rtl");
+    for (int s = 0; s < 2; ++s) {
+        EpubSection section(QStringLiteral("s%1").arg(s), QStringLiteral("פרק %1").arg(s + 1));
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(s), 30, QStringLiteral("מילים של האחו רצות לאורך הדף."));
+        writer.addSection(section);
+    }
+    return writer.write(path);
+}
+
+bool writeShortText(const QString &path)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("A Quiet Book"));
+    EpubSection section(QStringLiteral("s0"), QStringLiteral("Evening"));
+    section.body = EpubWriter::paragraphs(QStringLiteral("p"), 2, QStringLiteral("Quiet."));
+    writer.addSection(section);
+    return writer.write(path);
+}
+
+// A home whose account is signed in, its library holding one book.
+class OneBookHome : public apptest::AppHome
+{
+public:
+    // `settings`: lines of the application's settings ("Appearance=2").
+    OneBookHome(const QString &id, const std::function<bool(const QString &)> &write,
+                const QStringList &settings = {})
+        : apptest::AppHome(settings)
+    {
+        const QString path = m_dir.filePath(id + QStringLiteral(".epub"));
+        m_ready = write(path)
+            && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("reader@example.org"), { { path, id, true } });
+    }
+    bool isReady() const { return isValid() && m_ready; }
+
+private:
+    bool m_ready = false;
+};
+
+class ReaderBooksEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    // Starts the application on a home holding the one book `id` and opens
+    // it from its card: the reader shows it and has stored its first place.
+    ::testing::AssertionResult openBook(RunningApplication &app, const QString &id)
+    {
+        m_id = id;
+        for (const char *line : { "library books: 1", "have bookOpenHistory" }) {
+            if (!app.waitForLog(QString::fromLatin1(line), 1, 60000))
+                return ::testing::AssertionFailure() << "no \"" << line << "\"\n" << app.log().toStdString();
+        }
+        const auto frame = waitForLibrary();
+        if (!frame)
+            return ::testing::AssertionFailure() << "no library window";
+        m_window = *frame;
+        if (auto result = openCardByKeys(m_window, 0); !result)
+            return result;
+        if (!app.waitForLog(QStringLiteral("reading position of ") + id, 1, 90000))
+            return ::testing::AssertionFailure() << id.toStdString() << " did not open\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    int placesStored(const RunningApplication &app) const { return storedPlaces(app, m_id).size(); }
+
+    // Presses a page key in the book (Page Down, whichever way the book's
+    // pages go) and waits for the place it stores.
+    ::testing::AssertionResult turn(RunningApplication &app, const QString &key = QStringLiteral("Next"))
+    {
+        const QString before = storedPlaces(app, m_id).value(placesStored(app) - 1);
+        pointInto(m_window);
+        m_x.key(key);
+        if (waitForNewPlace(app, m_id, before).isEmpty())
+            return ::testing::AssertionFailure() << "the " << key.toStdString() << " key moved nothing";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Double Page from the View menu (round the menu's end from its first
+    // enabled item: Full Screen, Reader Preferences, Page Color, Continuous
+    // Scrolling, Double Page).
+    ::testing::AssertionResult doublePage(RunningApplication &app)
+    {
+        const QString line = QStringLiteral("reader command: Double Page");
+        const int times = app.count(line);
+        m_x.click(QPoint(m_window.left() + 40, m_window.center().y()));
+        if (!menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }))
+            return ::testing::AssertionFailure() << "no View menu";
+        for (int i = 0; i < 5; ++i)
+            m_x.key(QStringLiteral("Up"));
+        m_x.key(QStringLiteral("Return"));
+        if (!app.waitForLog(line, times + 1))
+            return ::testing::AssertionFailure() << "no Double Page\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Reads the book as a person does: a screenshot of its first screen,
+    // then of the next ones turned with the keys, scrolled and then as
+    // Double Page.
+    void readBook(const QString &id, const std::function<bool(const QString &)> &write, int turns)
+    {
+        OneBookHome home(id, write);
+        ASSERT_TRUE(home.isReady());
+        RunningApplication app(home);
+        ASSERT_TRUE(openBook(app, id));
+        screenshot(QStringLiteral("%1-scrolled-0").arg(id));
+        for (int i = 1; i <= turns; ++i) {
+            ASSERT_TRUE(turn(app)) << "turn " << i;
+            screenshot(QStringLiteral("%1-scrolled-%2").arg(id).arg(i));
+        }
+        ASSERT_TRUE(doublePage(app));
+        screenshot(QStringLiteral("%1-double-page-0").arg(id));
+        for (int i = 1; i <= turns; ++i) {
+            ASSERT_TRUE(turn(app)) << "turn " << i;
+            screenshot(QStringLiteral("%1-double-page-%2").arg(id).arg(i));
+        }
+        app.terminate();
+        EXPECT_TRUE(app.m_process.waitForFinished(20000));
+    }
+
+    QRect m_window;
+    QString m_id;
+};
+
+TEST_F(ReaderBooksEndToEnd, VerticalWritingReadsScrolledAndAsDoublePage)
+{
+    readBook(QStringLiteral("vertical-story"), writeVertical, 2);
+}
+
+TEST_F(ReaderBooksEndToEnd, PicturesInTheReadingOrderReadScrolledAndAsDoublePage)
+{
+    readBook(QStringLiteral("book-of-plates"), writePictures, 2);
+}
+
+TEST_F(ReaderBooksEndToEnd, RightToLeftPagesReadScrolledAndAsDoublePage)
+{
+    readBook(QStringLiteral("book-of-roads"), writeRightToLeft, 2);
+}
+
+TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpread)
+{
+    OneBookHome home(QStringLiteral("picture-spreads"), writeSpreads);
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("picture-spreads")));
+    screenshot(QStringLiteral("spreads-0"));
+    // Pages 1 and 2, 3 and 4, 5 and 6, 7 and 8: one spread a press.
+    for (int press = 1; press <= 3; ++press) {
+        ASSERT_TRUE(turn(app, QStringLiteral("Right"))) << "press " << press;
+        EXPECT_EQ(storedPlaces(app, m_id).last(), QStringLiteral("epubcfi(/6/%1)").arg(2 + 4 * press));
+        screenshot(QStringLiteral("spreads-%1").arg(press));
+    }
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// Started in the dark appearance, the reader window has no light surface
+// left (a page of a few short lines shows little light text), and the
+// toolbar's icons at its right end stand out light on it.
+TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceNoSurfaceStaysLightAndTheToolbarIconsShow)
+{
+    OneBookHome home(QStringLiteral("quiet-book"), writeShortText, { QStringLiteral("Appearance=2") });
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("quiet-book")));
+    const auto lightPixels = [](const QImage &image, const QRect &area) {
+        int count = 0;
+        const QRect inside = area.intersected(image.rect());
+        for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += QColor(image.pixel(x, y)).lightness() > 200;
+        return count;
+    };
+    // The icons stand at the toolbar's right end: right of the tab's centred
+    // title, left of its close button, above the page.
+    const QRect icons(m_window.right() - 150, m_window.top(), 110, m_window.height() / 10);
+    QImage screen;
+    int share = 0;
+    int iconPixels = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        share = 100 * lightPixels(screen, m_window) / std::max(1, m_window.width() * m_window.height());
+        iconPixels = lightPixels(screen, icons);
+        return share < 3 && iconPixels >= 40;
+    }, 30000)) << share << "% light, " << iconPixels << " light pixels of icons";
+    screenshot(QStringLiteral("dark-appearance"));
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+} // namespace
