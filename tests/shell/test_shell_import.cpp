@@ -46,7 +46,7 @@ protected:
         PlatformFixture::SetUp();
         qputenv(ShellEnvironment::testSessionVariable, "1");
         m_controller = std::make_unique<WindowController>();
-        m_controller->windowDidLoad();
+        m_controller->attachToDelegate();
         m_controller->window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->window()));
     }

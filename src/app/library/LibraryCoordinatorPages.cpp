@@ -2,6 +2,9 @@
 // import of book files.
 #include "app/library/LibraryCoordinator.h"
 
+#include "app/config/settings/AppConfigKey.h"
+#include "app/config/settings/AppConfiguration.h"
+
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
@@ -237,6 +240,16 @@ QCoro::Task<> LibraryCoordinator::handleFeatureBlock(FeatureBlocks block)
     }
     if (const auto url = webAddress(address); self && url)
         m_ui.openURL(*url);
+}
+
+QString LibraryCoordinator::brandColorTheme() const
+{
+    if (!m_brand.brandColorTheme.isEmpty())
+        return m_brand.brandColorTheme;
+    if (const auto config = std::dynamic_pointer_cast<AppConfiguration>(dependency<AppConfigKey>());
+        config && !config->brandColorTheme().isEmpty())
+        return config->brandColorTheme();
+    return QStringLiteral("ocean");
 }
 
 // Import.
