@@ -6,6 +6,7 @@
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
+#include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -62,7 +63,7 @@ public:
     {
         if (!m_manager || !bookViewModel)
             co_return;
-        co_await m_manager->open(OpenRequest::book(bookViewModel->id(), OpenSource::libraryCard));
+        co_await m_manager->router().open(OpenRequest::book(bookViewModel->id(), OpenSource::libraryCard));
     }
 
     QWidget *errorPresentationWindow() const override { return m_manager ? m_manager->window() : nullptr; }

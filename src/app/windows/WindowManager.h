@@ -5,20 +5,13 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/settings/SettingsWindowHost.h"
 #include "app/shell/windows/WindowController.h"
-#include "app/windows/BookHistory.h"
-#include "app/windows/OpenRequest.h"
-#include "app/windows/SecondaryWindowStateManager.h"
 #include "app/windows/WindowContent.h"
 
 #include <QPointer>
-#include <QSet>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-class QMenu;
 
 namespace tessellor {
 class Book;
@@ -32,32 +25,34 @@ class DocumentWindow;
 class LibraryBooks;
 class LibraryCoordinator;
 class LibraryViewModel_V2;
-class SettingsCoordinator;
+class LibraryWindowLink;
+class OpenRouter;
+class SecondaryWindows;
+class SessionRestore;
 class TabHost;
+class WindowMenus;
 
 // The controller of the library window and of every window beside it.
 // Books open as tabs of the library window or in windows of their own
 // (each with tabs of its own); a tab moves into a window of its own and
 // Merge All Windows brings every window back into the library window's
 // tabs. It switches the library window between the sign-in screen and the
-// library, answers the menu commands, imports book files, keeps the recent
-// and open books and the frames of the windows, and reopens at start-up
-// what was open when the application last ended. Every request to open
-// something is one OpenRequest through open(). GUI thread only.
+// library and keeps the user's window settings. Its other jobs have rooms
+// of their own, which it owns and makes reachable:
+// - router(): every request to open something (one OpenRequest each);
+// - menus(): the Window menu, the file commands, Recent and Favorites;
+// - restore(): the last session's books and windows, and window frames;
+// - secondaryWindows(): figure viewers, flashcard reviews, Settings, About.
+// GUI thread only.
 class WindowManager : public WindowController, public SettingsWindowHost
 {
     Q_OBJECT
 
 public:
-    static constexpr const char *bookRecentHistoryEntityName = "BookRecentHistoryEntity";
-    static constexpr const char *bookOpenHistoryEntityName = "BookOpenHistoryEntity";
     static constexpr const char *confirmOnQuitEntityName = "ConfirmOnQuit";
     static constexpr const char *openBooksInNewWindowEntityName = "OpenBooksInNewWindow";
     static constexpr const char *openFigureViewersInNewWindowEntityName = "OpenFigureViewersInNewWindow";
     static constexpr const char *openFlashcardReviewsInNewWindowEntityName = "OpenFlashcardReviewsInNewWindow";
-    static constexpr int recentLimit = 20;
-    // The delay before the last session's books reopen once the library's books are known.
-    static constexpr int reopenDelayMs = 1000;
 
     explicit WindowManager(QObject *parent = nullptr);
     ~WindowManager() override;
@@ -65,8 +60,14 @@ public:
     // The window controller of the application's first window, when it is one of these.
     static WindowManager *main();
 
+    OpenRouter &router() const { return *m_router; }
+    WindowMenus &menus() const { return *m_menus; }
+    SessionRestore &restore() const { return *m_restore; }
+    SecondaryWindows &secondaryWindows() const { return *m_secondaryWindows; }
+
     // The seams through which the other subsystems put in their screens.
     void setContentFactory(std::shared_ptr<WindowContentFactory> factory);
+    WindowContentFactory &contentFactory() const { return *m_contentFactory; }
     using ScreenFactory = std::function<ViewController *(WindowManager &controller)>;
     void setSignInScreenFactory(ScreenFactory factory) { m_signInScreenFactory = std::move(factory); }
 
@@ -79,6 +80,8 @@ public:
     void toggleOpenFlashcardReviewsInNewWindow();
     void toggleConfirmOnQuit();
     bool isSignedIn() const { return m_isSignedIn; }
+    // The application is ending: nothing is saved or reopened any more.
+    bool isShutDown() const { return m_shutDown; }
 
     // Account transitions.
     void showSignIn(const std::shared_ptr<AppConfiguration> &config, UserViewModel *userViewModel) override;
@@ -95,8 +98,7 @@ public:
     // quit question: quit signals and the end of the desktop session.
     void quitAtOnce();
 
-    // The one road for opening: every entry point makes an OpenRequest.
-    QCoro::Task<> open(OpenRequest request);
+    // What the shell hands over, taken by the router.
     QCoro::Task<> openFiles(QList<QUrl> urls) override;
     QCoro::Task<> handleFileURLs(QList<QUrl> urls) override;
     void openBook(const QString &fqid) override;
@@ -104,10 +106,6 @@ public:
     void showFavorites() override;
     // Brings the library window forward with the focus in its tab in front.
     void showLibraryWindow() override;
-    // The Open panel for book files.
-    void chooseFilesToOpen();
-    QCoro::Task<> internalOpenBook(std::shared_ptr<tessellor::Book> book, BookOpenParameters parameters,
-                                   std::optional<bool> separateWindow, bool isRestoreSession);
 
     // Windows and tabs.
     TabHost *libraryTabs() const { return m_libraryTabs; }
@@ -120,6 +118,9 @@ public:
     // The content of the tab in front in the active window, if any.
     WindowContent *currentContent() const;
     void selectContent(WindowContent *content);
+    // A window of its own for the content: at the frame, or near `nearWindow`.
+    void placeInNewWindow(WindowContent *content, const QString &title, std::optional<QRect> frame,
+                          QWidget *nearWindow);
     void moveToNewWindow(WindowContent *content);
     void mergeAllWindows();
     // Closes one tab or window after its content is torn down; the open
@@ -133,20 +134,6 @@ public:
     // The Close command: the tab in front, or the window when it is no book's.
     void closeKeyWindow();
 
-    // Figure, flashcard and utility windows.
-    WindowContent *openFigureViewer(std::shared_ptr<tessellor::Book> book, std::optional<bool> separateOverride,
-                                    std::optional<QRect> savedFrame, int figureIndex = 0,
-                                    std::optional<QString> figurePath = std::nullopt);
-    void closeFigureViewer(const QString &fqid);
-    QCoro::Task<> openFlashcardReview(std::shared_ptr<tessellor::Book> book, QString deckTitle,
-                                      std::optional<QRect> savedFrame);
-    QCoro::Task<> closeFlashcardReview(QString fqid);
-    // Settings, About and the read-aloud bar: one window each.
-    WindowContent *openUtilityWindow(WindowContent::Kind kind);
-    // The Settings command: through the library while signed in, else with
-    // the general tab alone.
-    void showSettings();
-
     // The settings window's view of this controller.
     SettingsViewController *openSettingsWindow() override;
     QList<QPointer<BookViewController>> allBookViewControllers() const override;
@@ -155,25 +142,8 @@ public:
     void toggleWindowSetting(WindowSetting setting) override;
     base::Cancellable observeWindowSettings(std::function<void()> changed) override;
     AppCoordinator *updateSwitchesOwner() override;
-
-    // The last session.
-    QCoro::Task<> reopenBooks();
-    QCoro::Task<> restoreSecondaryWindows();
-    void saveAllWindowStates();
-    void saveWindowFrame(QWidget *window);
-    void restoreSavedWindowSize();
-
-    // Histories and submenus.
-    BookHistory *recentHistory() const { return m_recentHistory.get(); }
-    BookHistory *openHistory() const { return m_openHistory.get(); }
-    QMenu *recentMenu() const;
-    QMenu *favoritesMenu() const;
-    void addToRecentSubmenu(const std::shared_ptr<tessellor::Book> &book);
-    void rebuildFavoritesSubmenu();
-    void clearRecent();
-    // Takes the books out of the Recent submenu; the history stays.
-    void trimRecentMenu();
-    QCoro::Task<> openAllFromMenu(QMenu *menu, OpenSource source);
+    // The books open in windows changed: the settings window follows.
+    void openedBooksDidChange();
 
     LibraryBooks *libraryBooks() const { return m_books; }
     // The library while signed in: the account's books as one BookViewModel
@@ -183,97 +153,53 @@ public:
     // The book's one view model, shared by the library and the book's reader
     // windows; made (and kept by the library) when the library has none yet.
     std::shared_ptr<BookViewModel> bookViewModel(const std::shared_ptr<tessellor::Book> &book);
-    SecondaryWindowStateManager &windowStateManager() { return m_windowState; }
-    bool reopenedBooksFromLastSession() const { return m_reopenedBooks; }
-    QStringList pendingFiles() const { return m_pendingFiles; }
+    std::shared_ptr<tessellor::LibraryService> libraryService() const;
+    QString sideLoadedFolder() const;
+    // Titles the library window, the development server named after the title.
+    void setLibraryWindowTitle(const QString &title);
+    // Kept for the reader, which asks whether its book was reopened.
+    bool reopenedBooksFromLastSession() const;
 
     bool validateMenuItem(QAction *item) override;
     bool perform(QAction *item) override;
 
 signals:
-    void bookWindowOpened(const QString &fqid);
     void windowsChanged();
-    // Internal: an open request for a book has finished.
-    void bookRequestFinished();
-    void reopenFinished();
-    void importFinished(const QStringList &bookIds, const QStringList &failedNames);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void buildWindowMenu();
-    void updateWindowMenu();
     void readSettings();
     void writeSetting(bool value, const char *key);
-    void openedBooksDidChange();
-    QCoro::Task<> openBookRequest(OpenRequest request);
-    QCoro::Task<> importFiles(QStringList paths);
-    void postSideLoading(const QStringList &bookIds, const QStringList &failedNames, const QStringList &texts);
-    void findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &book, const BookOpenParameters &parameters,
-                                std::optional<bool> separateWindow, bool isRestoreSession);
-    DocumentWindow *newDocumentWindow();
-    void placeInNewWindow(WindowContent *content, const QString &title, std::optional<QRect> frame,
-                          QWidget *nearWindow);
     void attach(TabHost *host);
-    void attachContent(WindowContent *content);
-    void closeDocumentWindow(DocumentWindow *window);
+    DocumentWindow *newDocumentWindow();
     void pruneEmptyWindows();
-    void updateFocusedBook();
     void observeLibrary();
     void startLibraryModel(UserViewModel *userViewModel, const std::shared_ptr<AppConfiguration> &config);
     void stopLibraryModel();
     ViewController *makeLibraryScreen();
-    // Titles the library window, the development server named after the title.
-    void setLibraryWindowTitle(const QString &title);
-    void startFrameSaving();
-    std::vector<WindowSnapshotEntry> snapshot() const;
-    std::shared_ptr<tessellor::LibraryService> libraryService() const;
-    QString sideLoadedFolder() const;
-    QCoro::Task<> offerDownload(std::shared_ptr<tessellor::Book> book, OpenRequest request);
 
     Dependency<AnonymousUserStorageEntityClient> m_store;
     Dependency<AnalyticsClient> m_analytics;
     std::shared_ptr<WindowContentFactory> m_contentFactory;
     ScreenFactory m_signInScreenFactory;
-    // The settings window before sign-in (the library has its own).
-    std::unique_ptr<SettingsCoordinator> m_signInSettingsCoordinator;
     std::function<void()> m_onOpenedBooksDidChange;
     base::PassthroughSubject<base::Unit> m_windowSettingsChanged;
     TabHost *m_libraryTabs = nullptr;
     QList<QPointer<DocumentWindow>> m_documentWindows;
-    QList<QPointer<QWidget>> m_utilityWindows;
     LibraryBooks *m_books = nullptr;
-    class LibraryHost;
-    std::unique_ptr<LibraryHost> m_libraryHost;
+    std::unique_ptr<LibraryWindowLink> m_libraryHost;
     std::unique_ptr<LibraryViewModel_V2> m_libraryViewModel;
     std::unique_ptr<LibraryCoordinator> m_libraryCoordinator;
-    SecondaryWindowStateManager m_windowState;
-    std::unique_ptr<BookHistory> m_recentHistory;
-    std::unique_ptr<BookHistory> m_openHistory;
-    QStringList m_pendingFiles;
-    QSet<QString> m_booksBeingOpened;
-    QMenu *m_windowMenu = nullptr;
-    QAction *m_openAction = nullptr;
-    QAction *m_moveTabAction = nullptr;
-    QAction *m_mergeAction = nullptr;
-    QAction *m_closeAction = nullptr;
-    QAction *m_closeAllAction = nullptr;
-    QAction *m_showLibraryAction = nullptr;
-    QAction *m_booksInNewWindowAction = nullptr;
-    QAction *m_figuresInNewWindowAction = nullptr;
-    QAction *m_flashcardsInNewWindowAction = nullptr;
-    QAction *m_settingsAction = nullptr;
-    QTimer m_frameSaveTimer;
-    QSet<QWidget *> m_framesToSave;
+    std::unique_ptr<SessionRestore> m_restore;
+    std::unique_ptr<OpenRouter> m_router;
+    std::unique_ptr<SecondaryWindows> m_secondaryWindows;
+    std::unique_ptr<WindowMenus> m_menus;
     bool m_openBooksInNewWindow = false;
     bool m_openFigureViewerInNewWindow = true;
     bool m_openFlashcardReviewsInNewWindow = false;
     bool m_isSignedIn = false;
-    bool m_reopenedBooks = false;
-    bool m_reopenScheduled = false;
-    bool m_windowSizeRestored = false;
-    bool m_saveWindowResizes = false;
     bool m_shutDown = false;
     bool m_quittingAtOnce = false;
     bool m_readingSettings = false;

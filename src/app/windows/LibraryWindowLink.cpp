@@ -1,0 +1,76 @@
+#include "app/windows/LibraryWindowLink.h"
+
+#include "app/reader/BookViewModel.h"
+#include "app/windows/OpenRouter.h"
+#include "app/windows/WindowManager.h"
+#include "tessellor/books/Book.h"
+#include "tessellor/platform/QNLink.h"
+
+namespace pagemoor {
+
+LibraryWindowLink::LibraryWindowLink(WindowManager &manager) : m_manager(&manager) {}
+
+QCoro::Task<> LibraryWindowLink::openBook(std::shared_ptr<BookViewModel> book, std::shared_ptr<tessellor::QNLink> link)
+{
+    if (!m_manager || !book)
+        co_return;
+    OpenRequest request = OpenRequest::book(book->id(), OpenSource::libraryCard);
+    if (link)
+        request.parameters.link = link->toString();
+    co_await m_manager->router().open(std::move(request));
+}
+
+QCoro::Task<> LibraryWindowLink::openBook(QString fqid)
+{
+    if (m_manager)
+        co_await m_manager->router().open(OpenRequest::book(std::move(fqid), OpenSource::libraryCard));
+}
+
+void LibraryWindowLink::close(const std::shared_ptr<tessellor::Book> &book)
+{
+    if (m_manager && book)
+        m_manager->closeBook(book->id());
+}
+
+// The window manager reopens the last session's books itself, once, from
+// its own list of the library's books.
+QCoro::Task<> LibraryWindowLink::reopenBooks(std::vector<std::shared_ptr<BookViewModel>>) { co_return; }
+
+void LibraryWindowLink::showLibraryWindow()
+{
+    if (m_manager)
+        m_manager->showLibraryWindow();
+}
+
+QCoro::Task<> LibraryWindowLink::openFiles(QList<QUrl> urls)
+{
+    if (m_manager)
+        co_await m_manager->router().openFiles(std::move(urls));
+}
+
+QCoro::Task<> LibraryWindowLink::openDroppedFiles(QList<QUrl> urls)
+{
+    QStringList paths;
+    for (const QUrl &url : std::as_const(urls)) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    if (m_manager && !paths.isEmpty())
+        co_await m_manager->router().open(OpenRequest::files(paths, OpenSource::dragAndDrop));
+}
+
+bool LibraryWindowLink::setWindowTitle(const QString &title)
+{
+    if (!m_manager)
+        return false;
+    m_manager->setLibraryWindowTitle(title);
+    return true;
+}
+
+void LibraryWindowLink::onSignOut(bool signOut)
+{
+    if (m_manager)
+        m_manager->onSignOut(signOut);
+}
+
+} // namespace pagemoor

@@ -1,0 +1,321 @@
+#include "app/windows/OpenRouter.h"
+
+#include "app/config/clients/MainThread.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/shell/errors/PresentError.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/shell/questions/QuestionSheet.h"
+#include "app/windows/BookFileImport.h"
+#include "app/windows/BookHistory.h"
+#include "app/windows/LibraryBooks.h"
+#include "app/windows/SessionRestore.h"
+#include "app/windows/TabHost.h"
+#include "app/windows/WindowManager.h"
+#include "app/windows/WindowMenus.h"
+#include "tessellor/books/Book.h"
+#include "tessellor/platform/LibraryService.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+#include <qcoro/qcorosignal.h>
+
+namespace pagemoor {
+
+namespace {
+
+QString describe(const std::optional<QString> &text)
+{
+    return text ? *text : QStringLiteral("nil");
+}
+
+QString textOrNil(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("nil") : text;
+}
+
+QString sourceName(OpenSource source)
+{
+    switch (source) {
+    case OpenSource::secondLaunch:
+        return QStringLiteral("secondLaunch");
+    case OpenSource::openPanel:
+        return QStringLiteral("openPanel");
+    case OpenSource::dragAndDrop:
+        return QStringLiteral("dragAndDrop");
+    case OpenSource::libraryCard:
+        return QStringLiteral("libraryCard");
+    case OpenSource::recentMenu:
+        return QStringLiteral("recentMenu");
+    case OpenSource::favoritesMenu:
+        return QStringLiteral("favoritesMenu");
+    case OpenSource::notification:
+        return QStringLiteral("notification");
+    case OpenSource::reopenSession:
+        return QStringLiteral("reopenSession");
+    case OpenSource::flashcardReview:
+        return QStringLiteral("flashcardReview");
+    case OpenSource::importedBook:
+        return QStringLiteral("importedBook");
+    }
+    return QString();
+}
+
+} // namespace
+
+OpenRouter::OpenRouter(WindowManager &manager) : QObject(&manager), m_manager(manager) {}
+
+QCoro::Task<> OpenRouter::open(OpenRequest request)
+{
+    assertMainThread("WindowManager::open");
+    const QString what = request.kind == OpenRequest::Kind::files ? QStringLiteral("%1 files").arg(request.filePaths.size())
+        : request.kind == OpenRequest::Kind::link                 ? QStringLiteral("a link")
+                                                                  : QStringLiteral("book ") + request.bookId;
+    PM_LOG("open request: " + what + " from " + sourceName(request.source));
+    switch (request.kind) {
+    case OpenRequest::Kind::files:
+        if (request.filePaths.isEmpty())
+            co_return;
+        if (!m_manager.isSignedIn()) {
+            // Kept, without duplicates, until the library has started.
+            for (const QString &path : std::as_const(request.filePaths)) {
+                if (!m_pendingFiles.contains(path))
+                    m_pendingFiles << path;
+            }
+            PM_LOG(QStringLiteral("files wait for the library: %1").arg(m_pendingFiles.size()));
+            co_return;
+        }
+        co_await importFiles(request.filePaths);
+        co_return;
+    case OpenRequest::Kind::link: {
+        m_manager.showLibraryWindow();
+        QPointer<OpenRouter> self(this);
+        const bool handled = co_await m_manager.appCoordinator()->handleFQKLink(request.link);
+        if (!self || handled)
+            co_return;
+        PM_LOG("handleFQKLink failed");
+        presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
+        co_return;
+    }
+    case OpenRequest::Kind::book:
+        co_await openBookRequest(std::move(request));
+        co_return;
+    }
+}
+
+QCoro::Task<> OpenRouter::openBookRequest(OpenRequest request)
+{
+    if (!m_manager.isSignedIn() || request.bookId.isEmpty())
+        co_return;
+    QPointer<OpenRouter> self(this);
+    // Two quick requests for one book give one window: the second waits for the first.
+    while (m_booksBeingOpened.contains(request.bookId)) {
+        co_await qCoro(this, &OpenRouter::bookRequestFinished);
+        if (!self)
+            co_return;
+    }
+    LibraryBooks *library = m_manager.libraryBooks();
+    std::shared_ptr<tessellor::Book> book = library ? library->book(request.bookId) : nullptr;
+    if (!book) {
+        if (const auto service = m_manager.libraryService())
+            book = service->getBook(request.bookId);
+    }
+    if (!book) {
+        PM_LOG("no book in the library with id " + request.bookId);
+        co_return;
+    }
+    const QString fqid = request.bookId;
+    m_booksBeingOpened.insert(fqid);
+    if (!book->isDownloaded() && request.download != OpenRequest::Download::never) {
+        if (request.download == OpenRequest::Download::ask) {
+            m_booksBeingOpened.remove(fqid);
+            emit bookRequestFinished();
+            co_await offerDownload(book, request);
+            co_return;
+        }
+        if (const auto service = m_manager.libraryService()) {
+            try {
+                co_await service->download(fqid);
+            } catch (const std::exception &error) {
+                PM_LOG(QStringLiteral("⚠️ download failed: ") + QString::fromUtf8(error.what()));
+            }
+        }
+        if (!self)
+            co_return;
+    }
+    co_await internalOpenBook(book, request.parameters, request.separateWindow, request.isRestoreSession);
+    if (!self)
+        co_return;
+    m_booksBeingOpened.remove(fqid);
+    emit bookRequestFinished();
+}
+
+QCoro::Task<> OpenRouter::offerDownload(std::shared_ptr<tessellor::Book> book, OpenRequest request)
+{
+    QPointer<OpenRouter> self(this);
+    request.download = OpenRequest::Download::start;
+    askQuestion(
+        nullptr, tr("Book Title: %1").arg(book->title()),
+        tr("You've linked to a book that hasn't been saved to the device, download now?"), tr("Yes"),
+        tr("Yes, download the book."), tr("No"), tr("No, don't download the book right now."), QImage(),
+        [self, request] {
+            if (self)
+                self->open(request);
+        },
+        [] {});
+    co_return;
+}
+
+QCoro::Task<> OpenRouter::internalOpenBook(std::shared_ptr<tessellor::Book> book, BookOpenParameters parameters,
+                                           std::optional<bool> separateWindow, bool isRestoreSession)
+{
+    if (!book)
+        co_return;
+    PM_LOG("WindowManager::internalOpenBook - FQID: " + book->id() + " Title: " + book->title() + " link: "
+           + textOrNil(parameters.link) + " location: " + textOrNil(parameters.location)
+           + " searchQuery: " + describe(parameters.searchQuery) + " panelType: "
+           + (parameters.panelType ? QString::number(*parameters.panelType) : QStringLiteral("nil")));
+    if (!book->isDownloaded())
+        co_return;
+    const bool existed = m_manager.bookContent(book->id()) != nullptr;
+    findOrCreateBookWindow(book, parameters, separateWindow, isRestoreSession);
+    if (!m_manager.bookContent(book->id()))
+        co_return;
+    m_manager.menus().addToRecentSubmenu(book);
+    SessionRestore &restore = m_manager.restore();
+    if (restore.recentHistory())
+        restore.recentHistory()->add(book->id());
+    if (restore.reopenedBooksFromLastSession() && restore.openHistory())
+        restore.openHistory()->add(book->id());
+    if (const auto service = m_manager.libraryService())
+        service->noteBookActivity(book->id());
+    if (!existed)
+        emit bookWindowOpened(book->id());
+    co_return;
+}
+
+void OpenRouter::findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &book,
+                                        const BookOpenParameters &parameters, std::optional<bool> separateWindow,
+                                        bool isRestoreSession)
+{
+    const QString fqid = book->id();
+    PM_LOG("creating book window for " + fqid + " '" + book->title() + "'...");
+    if (WindowContent *existing = m_manager.bookContent(fqid)) {
+        PM_LOG("...already created book window for " + fqid + " '" + book->title() + "'");
+        m_manager.selectContent(existing);
+        existing->openAgain(parameters);
+        return;
+    }
+    bool separate = false;
+    if (separateWindow)
+        separate = *separateWindow;
+    else if (!isRestoreSession)
+        separate = m_manager.openBooksInNewWindow();
+    WindowContent *content = m_manager.contentFactory().createBookContent(book);
+    if (!content) {
+        PM_LOG("contentViewController is not BookViewController");
+        return;
+    }
+    content->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (separate)
+        m_manager.placeInNewWindow(content, content->title(),
+                                   m_manager.restore().windowState().savedBookWindowFrame(fqid), m_manager.window());
+    else
+        m_manager.libraryTabs()->addTab(content, content->title());
+    content->start(parameters);
+    m_manager.selectContent(content);
+    emit m_manager.windowsChanged();
+}
+
+QCoro::Task<> OpenRouter::openFiles(QList<QUrl> urls)
+{
+    QStringList paths;
+    for (const QUrl &url : std::as_const(urls)) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    QStringList described;
+    for (const QUrl &url : std::as_const(urls))
+        described << (url.isLocalFile() ? url.toLocalFile() : AppCoordinator::loggableLink(url));
+    PM_LOG("openFiles: " + described.join(QStringLiteral(", ")));
+    QPointer<OpenRouter> self(this);
+    if (!paths.isEmpty())
+        co_await open(OpenRequest::files(paths, OpenSource::secondLaunch));
+    if (!self)
+        co_return;
+    // One link per request, after the files.
+    for (const QUrl &url : std::as_const(urls)) {
+        if (!url.isLocalFile() && !url.scheme().isEmpty()) {
+            co_await open(OpenRequest::forLink(url, OpenSource::secondLaunch));
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<> OpenRouter::openPendingFiles()
+{
+    if (m_pendingFiles.isEmpty())
+        co_return;
+    const QStringList files = m_pendingFiles;
+    // Handed over once.
+    m_pendingFiles.clear();
+    PM_LOG(QStringLiteral("openPendingUrls %1").arg(files.size()));
+    co_await open(OpenRequest::files(files, OpenSource::secondLaunch));
+}
+
+QCoro::Task<> OpenRouter::importFiles(QStringList paths)
+{
+    m_manager.showLibraryWindow();
+    QPointer<OpenRouter> self(this);
+    QPointer<WindowManager> manager(&m_manager);
+    auto *import = new BookFileImport(
+        m_manager.sideLoadedFolder(), m_manager.libraryService(), m_manager.window(),
+        [manager](const std::shared_ptr<tessellor::Book> &book) {
+            if (manager && book && manager->bookContent(book->id()))
+                manager->closeBook(book->id());
+        },
+        this);
+    const BookFileImport::Outcome outcome = co_await import->run(paths);
+    import->deleteLater();
+    if (!self)
+        co_return;
+    if (outcome.folderFailed) {
+        presentError(m_manager.window(), tr("Import book"), tr("Book could not be imported"));
+        co_return;
+    }
+    postSideLoading(outcome.bookIds, outcome.failedNames, outcome.failureTexts);
+}
+
+void OpenRouter::postSideLoading(const QStringList &bookIds, const QStringList &failedNames,
+                                 const QStringList &texts)
+{
+    emit importFinished(bookIds, failedNames);
+    if (LibraryBooks *library = m_manager.libraryBooks())
+        library->reload();
+    if (bookIds.size() == 1 && failedNames.isEmpty()) {
+        // One book and nothing failed: it opens.
+        const QString fqid = bookIds.first();
+        QPointer<OpenRouter> self(this);
+        QTimer::singleShot(SessionRestore::reopenDelayMs, this, [self, fqid] {
+            if (self)
+                self->open(OpenRequest::book(fqid, OpenSource::importedBook));
+        });
+        return;
+    }
+    if (failedNames.isEmpty() && bookIds.isEmpty())
+        return;
+    QString summary;
+    if (!bookIds.isEmpty())
+        summary += tr("Successfully imported %1:\n").arg(bookIds.size()) + QStringLiteral("\n");
+    if (!failedNames.isEmpty())
+        summary += tr("Failed importing %1:\n").arg(failedNames.size()) + texts.join(QLatin1Char('\n'));
+    if (failedNames.isEmpty())
+        presentAlert(m_manager.window(), tr("Import book"), summary.trimmed());
+    else
+        presentError(m_manager.window(), tr("Import book"),
+                     tr("Book could not be imported") + QStringLiteral("\n\n") + summary.trimmed());
+}
+
+} // namespace pagemoor

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/windows/OpenRequest.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+#include <optional>
+
+namespace tessellor {
+class Book;
+}
+
+namespace pagemoor {
+
+class WindowManager;
+
+// The one router of requests to open something: every entry point (the
+// command line and a second launch, the Open panel, drag and drop, a
+// library card, the Recent and Favorites submenus, a notification, the
+// last session, the end of a flashcard review, an imported book) makes one
+// OpenRequest and hands it here. Book files are imported, a link goes to
+// the link handling, a book opens in its window (brought forward when it
+// is open already) as a tab or a window of its own. GUI thread only.
+class OpenRouter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit OpenRouter(WindowManager &manager);
+
+    QCoro::Task<> open(OpenRequest request);
+    // URLs handed to the application: the files first, then the first link.
+    QCoro::Task<> openFiles(QList<QUrl> urls);
+    // Files that came before the library was there.
+    QStringList pendingFiles() const { return m_pendingFiles; }
+    // Opens the files that came before the library was there, once.
+    QCoro::Task<> openPendingFiles();
+
+signals:
+    // A book's window was made (not when an open one was brought forward).
+    void bookWindowOpened(const QString &fqid);
+    // Internal: an open request for a book has finished.
+    void bookRequestFinished();
+    void importFinished(const QStringList &bookIds, const QStringList &failedNames);
+
+private:
+    QCoro::Task<> openBookRequest(OpenRequest request);
+    QCoro::Task<> offerDownload(std::shared_ptr<tessellor::Book> book, OpenRequest request);
+    QCoro::Task<> internalOpenBook(std::shared_ptr<tessellor::Book> book, BookOpenParameters parameters,
+                                   std::optional<bool> separateWindow, bool isRestoreSession);
+    void findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &book, const BookOpenParameters &parameters,
+                                std::optional<bool> separateWindow, bool isRestoreSession);
+    QCoro::Task<> importFiles(QStringList paths);
+    void postSideLoading(const QStringList &bookIds, const QStringList &failedNames, const QStringList &texts);
+
+    WindowManager &m_manager;
+    QStringList m_pendingFiles;
+    QSet<QString> m_booksBeingOpened;
+};
+
+} // namespace pagemoor

@@ -1,0 +1,232 @@
+#include "app/windows/SecondaryWindows.h"
+
+#include "app/config/logging/LogFunction.h"
+#include "app/config/settings/AppConfiguration.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/settings/SettingsCoordinator.h"
+#include "app/settings/SettingsViewController.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/views/windows/MyWindow.h"
+#include "app/windows/OpenRouter.h"
+#include "app/windows/SettingsWindowContent.h"
+#include "app/windows/TabHost.h"
+#include "app/windows/WindowManager.h"
+#include "tessellor/books/Book.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace pagemoor {
+
+namespace {
+
+const char *utilityKindProperty = "pagemoorUtilityKind";
+const char *settingsGeometryKey = "PagemoorSettingsWindow";
+
+bool isSettingsWindow(const QWidget *widget)
+{
+    return widget && widget->property(utilityKindProperty).toInt() == int(WindowContent::Kind::settings);
+}
+
+} // namespace
+
+SecondaryWindows::SecondaryWindows(WindowManager &manager) : QObject(&manager), m_manager(manager) {}
+
+SecondaryWindows::~SecondaryWindows()
+{
+    for (const auto &window : std::as_const(m_utilityWindows))
+        delete window;
+}
+
+WindowContent *SecondaryWindows::openFigureViewer(std::shared_ptr<tessellor::Book> book,
+                                                  std::optional<bool> separateOverride,
+                                                  std::optional<QRect> savedFrame, int figureIndex,
+                                                  std::optional<QString> figurePath)
+{
+    if (!book)
+        return nullptr;
+    WindowContent *content = m_manager.contentFactory().createFigureViewer(book);
+    if (!content)
+        return nullptr;
+    content->setAttribute(Qt::WA_DeleteOnClose, false);
+    content->setFigureIndex(figureIndex);
+    content->setFigurePath(figurePath);
+    const bool separate = separateOverride.value_or(m_manager.openFigureViewerInNewWindow());
+    WindowContent *reader = m_manager.bookContent(book->id());
+    if (separate) {
+        m_manager.placeInNewWindow(content, content->title(), savedFrame, m_manager.windowOf(reader));
+    } else {
+        TabHost *host = reader ? m_manager.hostOf(reader) : m_manager.libraryTabs();
+        host->addTab(content, content->title());
+        m_manager.selectContent(content);
+    }
+    content->start({});
+    emit m_manager.windowsChanged();
+    return content;
+}
+
+void SecondaryWindows::closeFigureViewer(const QString &fqid)
+{
+    PM_LOG("WindowManager::closeFigureViewer()");
+    for (WindowContent *content : m_manager.allContents()) {
+        if (content->kind() == WindowContent::Kind::figureViewer && content->bookId() == fqid) {
+            m_manager.closeContent(content);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> SecondaryWindows::openFlashcardReview(std::shared_ptr<tessellor::Book> book, QString deckTitle,
+                                                    std::optional<QRect> savedFrame)
+{
+    if (!book)
+        co_return;
+    PM_LOG("creating flashcard review window for " + book->id() + " '" + book->title() + "'...");
+    if (!book->isDownloaded()) {
+        PM_LOG("...book not downloaded " + book->id());
+        co_return;
+    }
+    WindowContent *reader = m_manager.bookContent(book->id());
+    if (!reader) {
+        PM_LOG("...book not open " + book->id());
+        co_return;
+    }
+    QPointer<SecondaryWindows> self(this);
+    co_await closeFlashcardReview(book->id());
+    if (!self)
+        co_return;
+    WindowContent *content = m_manager.contentFactory().createFlashcardReview(book, deckTitle);
+    if (!content)
+        co_return;
+    content->setAttribute(Qt::WA_DeleteOnClose, false);
+    const bool separate = savedFrame.has_value() || m_manager.openFlashcardReviewsInNewWindow();
+    reader = m_manager.bookContent(book->id());
+    if (separate || !reader) {
+        m_manager.placeInNewWindow(content, content->title(), savedFrame, m_manager.windowOf(reader));
+    } else {
+        m_manager.hostOf(reader)->addTab(content, content->title());
+        m_manager.selectContent(content);
+    }
+    content->start({});
+    emit m_manager.windowsChanged();
+}
+
+QCoro::Task<> SecondaryWindows::closeFlashcardReview(QString fqid)
+{
+    PM_LOG("WindowManager::closeFlashcardReview()");
+    for (WindowContent *content : m_manager.allContents()) {
+        if (content->kind() != WindowContent::Kind::flashcardReview || content->bookId() != fqid)
+            continue;
+        m_manager.closeContent(content);
+        co_await m_manager.router().open(OpenRequest::book(fqid, OpenSource::flashcardReview));
+        co_return;
+    }
+}
+
+WindowContent *SecondaryWindows::openUtilityWindow(WindowContent::Kind kind)
+{
+    for (const auto &existing : std::as_const(m_utilityWindows)) {
+        if (existing && existing->property(utilityKindProperty).toInt() == int(kind)) {
+            existing->show();
+            existing->raise();
+            existing->activateWindow();
+            return existing->findChild<WindowContent *>();
+        }
+    }
+    WindowContent *content = kind == WindowContent::Kind::settings ? new SettingsWindowContent
+                                                                    : m_manager.contentFactory().createUtility(kind);
+    if (!content)
+        return nullptr;
+    auto *utility = new MyWindow;
+    utility->setObjectName(kind == WindowContent::Kind::settings ? QStringLiteral("settingsWindow")
+                                                                  : QStringLiteral("utilityWindow"));
+    utility->setProperty(utilityKindProperty, int(kind));
+    // Never one of the document windows' tabs.
+    utility->setTabbingIdentifier(QUuid::createUuid().toString());
+    utility->setAttribute(Qt::WA_DeleteOnClose, false);
+    auto *layout = new QVBoxLayout(utility);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    const auto config = m_manager.appConfig();
+    utility->setWindowTitle(kind == WindowContent::Kind::about ? tr("About %1").arg(config ? config->brand() : QString())
+                                                                : content->title());
+    utility->resize(480, 360);
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 800, 600);
+    utility->move(screen.center() - QPoint(utility->width() / 2, utility->height() / 2));
+    if (kind == WindowContent::Kind::settings) {
+        // The settings window opens where it was left.
+        utility->restoreGeometry(QSettings().value(QString::fromLatin1(settingsGeometryKey)).toByteArray());
+        utility->installEventFilter(this);
+    }
+    m_utilityWindows << utility;
+    utility->show();
+    utility->raise();
+    utility->activateWindow();
+    content->start({});
+    return content;
+}
+
+QList<WindowContent *> SecondaryWindows::utilityContents() const
+{
+    QList<WindowContent *> list;
+    for (const auto &window : m_utilityWindows) {
+        if (window) {
+            if (auto *content = window->findChild<WindowContent *>())
+                list << content;
+        }
+    }
+    return list;
+}
+
+void SecondaryWindows::closeUtilityWindowOf(WindowContent *content)
+{
+    for (const auto &window : std::as_const(m_utilityWindows)) {
+        if (window && content && content->window() == window) {
+            window->close();
+            window->deleteLater();
+        }
+    }
+}
+
+void SecondaryWindows::showSettings()
+{
+    if (LibraryCoordinator *library = m_manager.libraryCoordinator()) {
+        library->showSettings(m_manager.allBookViewControllers(), &m_manager);
+        return;
+    }
+    if (!m_signInSettingsCoordinator)
+        m_signInSettingsCoordinator = std::make_unique<SettingsCoordinator>();
+    m_signInSettingsCoordinator->showSettings(false, false, {}, &m_manager);
+    AccessibilityAnnouncer::announce(tr("Showing Settings window"));
+}
+
+SettingsViewController *SecondaryWindows::openSettingsWindow()
+{
+    auto *content = dynamic_cast<SettingsWindowContent *>(openUtilityWindow(WindowContent::Kind::settings));
+    return content ? content->settingsViewController() : nullptr;
+}
+
+void SecondaryWindows::showAbout()
+{
+    m_analytics->log(AnalyticsEvent::main_menu_about, {});
+    openUtilityWindow(WindowContent::Kind::about);
+}
+
+bool SecondaryWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide || event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (isSettingsWindow(widget) && widget->isVisible())
+            QSettings().setValue(QString::fromLatin1(settingsGeometryKey), widget->saveGeometry());
+        // A closed settings window no longer follows the reader windows.
+        if (isSettingsWindow(widget) && event->type() == QEvent::Hide)
+            m_manager.setOnOpenedBooksDidChange(nullptr);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace pagemoor

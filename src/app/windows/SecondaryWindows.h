@@ -1,0 +1,71 @@
+#pragma once
+
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/windows/WindowContent.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+#include <optional>
+
+namespace tessellor {
+class Book;
+}
+
+namespace pagemoor {
+
+class SettingsCoordinator;
+class SettingsViewController;
+class WindowManager;
+
+// The windows beside the books: a book's figure viewers and flashcard
+// reviews (tabs beside the book or windows of their own, by the user's
+// settings) and the utility windows that exist once each (Settings, About,
+// the read-aloud bar). GUI thread only.
+class SecondaryWindows : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SecondaryWindows(WindowManager &manager);
+    ~SecondaryWindows() override;
+
+    WindowContent *openFigureViewer(std::shared_ptr<tessellor::Book> book, std::optional<bool> separateOverride,
+                                    std::optional<QRect> savedFrame, int figureIndex = 0,
+                                    std::optional<QString> figurePath = std::nullopt);
+    void closeFigureViewer(const QString &fqid);
+    QCoro::Task<> openFlashcardReview(std::shared_ptr<tessellor::Book> book, QString deckTitle,
+                                      std::optional<QRect> savedFrame);
+    // Ends the book's flashcard review and brings its reader forward again.
+    QCoro::Task<> closeFlashcardReview(QString fqid);
+
+    // Settings, About and the read-aloud bar: one window each.
+    WindowContent *openUtilityWindow(WindowContent::Kind kind);
+    // The contents of the utility windows that are open.
+    QList<WindowContent *> utilityContents() const;
+    // Closes the utility window that holds the content, if it is one.
+    void closeUtilityWindowOf(WindowContent *content);
+    // The Settings command: through the library while signed in, else with
+    // the general tab alone.
+    void showSettings();
+    SettingsViewController *openSettingsWindow();
+    // The About command.
+    void showAbout();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    WindowManager &m_manager;
+    Dependency<AnalyticsClient> m_analytics;
+    QList<QPointer<QWidget>> m_utilityWindows;
+    // The settings window before sign-in (the library has its own).
+    std::unique_ptr<SettingsCoordinator> m_signInSettingsCoordinator;
+};
+
+} // namespace pagemoor

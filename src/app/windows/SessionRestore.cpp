@@ -1,0 +1,307 @@
+#include "app/windows/SessionRestore.h"
+
+#include "app/config/logging/LogFunction.h"
+#include "app/windows/BookHistory.h"
+#include "app/windows/DocumentWindow.h"
+#include "app/windows/LibraryBooks.h"
+#include "app/windows/OpenRouter.h"
+#include "app/windows/SecondaryWindows.h"
+#include "app/windows/TabHost.h"
+#include "app/windows/WindowContent.h"
+#include "app/windows/WindowManager.h"
+#include "app/windows/WindowMenus.h"
+#include "tessellor/books/Book.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace pagemoor {
+
+SessionRestore::SessionRestore(WindowManager &manager) : QObject(&manager), m_manager(manager)
+{
+    m_frameSaveTimer.setSingleShot(true);
+    m_frameSaveTimer.setInterval(300);
+    connect(&m_frameSaveTimer, &QTimer::timeout, this, [this] {
+        const auto windows = m_framesToSave;
+        m_framesToSave.clear();
+        for (const QPointer<QWidget> &window : windows) {
+            if (window)
+                saveWindowFrame(window);
+        }
+    });
+}
+
+SessionRestore::~SessionRestore() = default;
+
+void SessionRestore::startLibrary()
+{
+    const AnonymousUserStorageEntityClient store = *m_store;
+    const auto openEntity = store.getOrCreateChild(QString::fromLatin1(bookOpenHistoryEntityName));
+    if (!openEntity) {
+        PM_LOG("failed to create bookOpenEntity");
+    }
+    const auto recentEntity = store.getOrCreateChild(QString::fromLatin1(bookRecentHistoryEntityName));
+    if (!recentEntity) {
+        PM_LOG("failed to create bookRecentEntity");
+    }
+    m_openHistory = std::make_unique<BookHistory>(openEntity, QString::fromLatin1(bookOpenHistoryEntityName));
+    m_recentHistory = std::make_unique<BookHistory>(recentEntity, QString::fromLatin1(bookRecentHistoryEntityName));
+    m_windowSizeRestored = false;
+    m_saveWindowResizes = false;
+    m_reopenedBooks = false;
+    m_reopenScheduled = false;
+}
+
+void SessionRestore::stopLibrary()
+{
+    m_saveWindowResizes = false;
+    m_reopenedBooks = false;
+}
+
+void SessionRestore::scheduleReopen()
+{
+    if (m_reopenScheduled || !m_manager.isSignedIn())
+        return;
+    m_reopenScheduled = true;
+    QPointer<SessionRestore> self(this);
+    QTimer::singleShot(reopenDelayMs, this, [self] {
+        if (self)
+            self->reopenBooks();
+    });
+}
+
+QCoro::Task<> SessionRestore::reopenBooks()
+{
+    LibraryBooks *library = m_manager.libraryBooks();
+    if (m_reopenedBooks || !m_manager.isSignedIn() || !library)
+        co_return;
+    QPointer<SessionRestore> self(this);
+    const auto books = library->books();
+    if (books.empty()) {
+        if (m_openHistory)
+            m_openHistory->clear();
+        m_reopenedBooks = true;
+        emit reopenFinished();
+        co_return;
+    }
+    QString focused;
+    if (m_openHistory) {
+        PM_LOG("have bookOpenHistory");
+        focused = m_openHistory->focusedBookId();
+        m_openHistory->setBooks(books);
+        for (const auto &book : m_openHistory->historyBooks()) {
+            PM_LOG("book '" + book->title() + "' in Library: true");
+            if (!book->isDownloaded())
+                continue;
+            OpenRequest request = OpenRequest::book(book->id(), OpenSource::reopenSession);
+            request.separateWindow = m_windowState.hasSavedBookWindow(book->id());
+            request.parameters.delayedOpen = book->id() != focused;
+            request.isRestoreSession = true;
+            co_await m_manager.router().open(request);
+            if (!self)
+                co_return;
+        }
+    }
+    if (m_recentHistory) {
+        m_recentHistory->setBooks(books);
+        // Oldest first, so the most recent ends on top.
+        const auto recent = m_recentHistory->historyBooks();
+        for (auto it = recent.rbegin(); it != recent.rend(); ++it)
+            m_manager.menus().addToRecentSubmenu(*it);
+    }
+    if (WindowContent *content = focused.isEmpty() ? nullptr : m_manager.bookContent(focused))
+        m_manager.selectContent(content);
+    else
+        m_manager.showLibraryWindow();
+    m_reopenedBooks = true;
+    // What was open now counts as open: windows opened from here on are added.
+    if (m_openHistory) {
+        for (WindowContent *content : m_manager.allBookContents())
+            m_openHistory->add(content->bookId());
+    }
+    co_await m_manager.router().openPendingFiles();
+    if (!self)
+        co_return;
+    co_await restoreSecondaryWindows();
+    if (self)
+        emit reopenFinished();
+}
+
+QCoro::Task<> SessionRestore::restoreSecondaryWindows()
+{
+    if (!m_manager.libraryBooks())
+        co_return;
+    const SavedWindowStates states = m_windowState.loadAllSavedStates();
+    SecondaryWindows &windows = m_manager.secondaryWindows();
+    for (const auto &state : states.figures) {
+        const auto book = m_manager.libraryBooks()->book(state.fqid);
+        if (!book || !book->isDownloaded() || !m_manager.bookContent(state.fqid))
+            continue;
+        const auto frame = m_windowState.savedFigureViewerFrame(state.fqid);
+        windows.openFigureViewer(book, true, frame ? frame : std::optional<QRect>(state.frame), state.figureIndex,
+                                 state.figurePath);
+    }
+    QPointer<SessionRestore> self(this);
+    for (const auto &state : states.flashcards) {
+        LibraryBooks *library = m_manager.libraryBooks();
+        const auto book = library ? library->book(state.fqid) : nullptr;
+        if (!book || !book->isDownloaded() || !m_manager.bookContent(state.fqid))
+            continue;
+        // Decks are matched by their stored form, so titles holding "_" or "|" come back too.
+        const QString deck = state.safeDeckTitle;
+        const auto frame = m_windowState.savedFlashcardWindowFrame(state.fqid, deck);
+        co_await windows.openFlashcardReview(book, deck, frame ? frame : std::optional<QRect>(state.frame));
+        if (!self)
+            co_return;
+    }
+}
+
+std::vector<WindowSnapshotEntry> SessionRestore::snapshot() const
+{
+    std::vector<WindowSnapshotEntry> entries;
+    WindowSnapshotEntry library;
+    library.kind = WindowSnapshotEntry::Kind::library;
+    library.frame = m_manager.window()->geometry();
+    entries.push_back(library);
+    for (WindowContent *content : m_manager.allContents()) {
+        WindowSnapshotEntry entry;
+        switch (content->kind()) {
+        case WindowContent::Kind::book:
+            if (!content->isReady())
+                continue;
+            entry.kind = WindowSnapshotEntry::Kind::book;
+            break;
+        case WindowContent::Kind::figureViewer:
+            entry.kind = WindowSnapshotEntry::Kind::figureViewer;
+            break;
+        case WindowContent::Kind::flashcardReview:
+            entry.kind = WindowSnapshotEntry::Kind::flashcardReview;
+            break;
+        default:
+            continue;
+        }
+        entry.fqid = content->bookId();
+        entry.deckTitle = content->deckTitle();
+        entry.figureIndex = content->figureIndex();
+        entry.figurePath = content->figurePath();
+        QWidget *top = content->window();
+        entry.frame = top ? top->geometry() : QRect();
+        entry.screenIndex = SecondaryWindowStateManager::screenIndexOf(entry.frame);
+        entry.mergedWithLibrary = m_manager.hostOf(content) == m_manager.libraryTabs();
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+void SessionRestore::startFrameSaving()
+{
+    m_saveWindowResizes = true;
+}
+
+void SessionRestore::stopFrameSaving()
+{
+    m_saveWindowResizes = false;
+}
+
+void SessionRestore::frameChanged(QWidget *window)
+{
+    if (!m_saveWindowResizes || !window)
+        return;
+    if (!m_framesToSave.contains(window))
+        m_framesToSave << window;
+    m_frameSaveTimer.start();
+}
+
+void SessionRestore::saveAllWindowStates()
+{
+    const bool signedIn = m_manager.isSignedIn();
+    if (m_manager.isShutDown() || !signedIn || !m_reopenedBooks)
+        return;
+    m_windowState.saveAllWindowStates(signedIn, snapshot());
+    QMainWindow *library = m_manager.window();
+    if (m_windowSizeRestored && library->isVisible())
+        m_windowState.saveMainWindowFrame(library->geometry(),
+                                          SecondaryWindowStateManager::screenIndexOf(library->geometry()));
+}
+
+void SessionRestore::restoreSavedWindowSize()
+{
+    if (m_windowSizeRestored || !m_manager.isSignedIn())
+        return;
+    m_windowSizeRestored = true;
+    const auto saved = m_windowState.savedMainWindowFrame();
+    const auto frame = saved ? saved : SecondaryWindowStateManager::defaultMainWindowFrame();
+    if (!frame)
+        return;
+    QMainWindow *library = m_manager.window();
+    if (library->geometry() == *frame)
+        return;
+    PM_LOG("restoring saved window size");
+    library->setGeometry(*frame);
+}
+
+void SessionRestore::saveWindowFrame(QWidget *top)
+{
+    if (!top || !m_manager.isSignedIn() || !m_saveWindowResizes || m_manager.isShutDown())
+        return;
+    if (!m_windowSizeRestored) {
+        restoreSavedWindowSize();
+        return;
+    }
+    const QRect frame = top->geometry();
+    const int screen = SecondaryWindowStateManager::screenIndexOf(frame);
+    if (top == m_manager.window()) {
+        m_windowState.saveMainWindowFrame(frame, screen);
+        return;
+    }
+    for (DocumentWindow *document : m_manager.documentWindows()) {
+        if (document != top)
+            continue;
+        for (QWidget *page : document->tabHost()->pages()) {
+            auto *content = qobject_cast<WindowContent *>(page);
+            if (!content || content->bookId().isEmpty())
+                continue;
+            switch (content->kind()) {
+            case WindowContent::Kind::book:
+                if (!m_windowState.isMergeSuppressed()) {
+                    m_windowState.saveBookWindow(content->bookId(), frame, screen, true);
+                    PM_LOG(QStringLiteral("saved the frame of %1: %2,%3 %4x%5")
+                               .arg(content->bookId())
+                               .arg(frame.x())
+                               .arg(frame.y())
+                               .arg(frame.width())
+                               .arg(frame.height()));
+                }
+                break;
+            case WindowContent::Kind::figureViewer:
+                m_windowState.saveFigureViewer(content->bookId(), content->figureIndex(), content->figurePath(),
+                                               frame, screen);
+                break;
+            case WindowContent::Kind::flashcardReview:
+                m_windowState.saveFlashcardWindow(content->bookId(), content->deckTitle(), frame, screen);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+}
+
+void SessionRestore::updateFocusedBook()
+{
+    if (!m_reopenedBooks || !m_openHistory || m_manager.isShutDown())
+        return;
+    QWidget *active = QApplication::activeWindow();
+    if (!active)
+        return;
+    WindowContent *content = m_manager.currentContent();
+    if (content && content->kind() == WindowContent::Kind::book) {
+        if (!content->bookId().isEmpty())
+            m_openHistory->setFocusedBookId(content->bookId());
+    } else if (active == m_manager.window() && !content) {
+        m_openHistory->setFocusedBookId(QString());
+    }
+}
+
+} // namespace pagemoor

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/windows/OpenRequest.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QMenu;
+
+namespace tessellor {
+class Book;
+}
+
+namespace pagemoor {
+
+class WindowManager;
+
+// The menu commands of the window management: Open… and the Open panel,
+// Close and Close All in the File menu, Settings… in the application menu,
+// the Window menu (moving a tab out, merging the windows, the library, and
+// the three window switches), the reader's menus for the reader in front,
+// and the Recent and Favorites submenus with their Open All and Clear Menu.
+// Every book they open goes to the router as one request. GUI thread only.
+class WindowMenus : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Books listed at most in the Recent and the Favorites submenus.
+    static constexpr int recentLimit = 20;
+
+    explicit WindowMenus(WindowManager &manager);
+
+    // Puts the commands into the library window's menu bar.
+    void build();
+    // The switches' check marks and the commands that apply now.
+    void update();
+    // The commands that a window of its own answers by their shortcuts.
+    QList<QAction *> documentWindowActions() const;
+
+    // The menu commands this room answers: whether an item is enabled now
+    // (none when it is not one of them), and running it (false when not).
+    std::optional<bool> validate(QAction *item) const;
+    bool perform(QAction *item);
+
+    // The Open panel for book files.
+    void chooseFilesToOpen();
+
+    QMenu *recentMenu() const;
+    QMenu *favoritesMenu() const;
+    void addToRecentSubmenu(const std::shared_ptr<tessellor::Book> &book);
+    void rebuildFavoritesSubmenu();
+    void clearRecent();
+    // Takes the books out of the Recent submenu; the history stays.
+    void trimRecentMenu();
+    QCoro::Task<> openAllFromMenu(QMenu *menu, OpenSource source);
+
+private:
+    void insertBookItem(QMenu *menu, const std::shared_ptr<tessellor::Book> &book, OpenSource source);
+
+    WindowManager &m_manager;
+    QMenu *m_windowMenu = nullptr;
+    QAction *m_openAction = nullptr;
+    QAction *m_moveTabAction = nullptr;
+    QAction *m_mergeAction = nullptr;
+    QAction *m_closeAction = nullptr;
+    QAction *m_closeAllAction = nullptr;
+    QAction *m_showLibraryAction = nullptr;
+    QAction *m_booksInNewWindowAction = nullptr;
+    QAction *m_figuresInNewWindowAction = nullptr;
+    QAction *m_flashcardsInNewWindowAction = nullptr;
+    QAction *m_settingsAction = nullptr;
+};
+
+} // namespace pagemoor
