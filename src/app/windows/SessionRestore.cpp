@@ -82,7 +82,10 @@ QCoro::Task<> SessionRestore::reopenBooks()
         if (m_openHistory)
             m_openHistory->clear();
         m_reopenedBooks = true;
-        emit reopenFinished();
+        // Files handed over at the start are a first book's way in.
+        co_await m_manager.router().openPendingFiles();
+        if (self)
+            emit reopenFinished();
         co_return;
     }
     QString focused;

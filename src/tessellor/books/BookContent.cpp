@@ -5,6 +5,7 @@
 #include "tessellor/books/EpubContentScanner.h"
 #include "tessellor/books/EpubNavigation.h"
 #include "tessellor/books/EpubPackage.h"
+#include "tessellor/books/PdfDocument.h"
 #include "tessellor/books/PdfPageLayout.h"
 
 #include <QBuffer>
@@ -13,10 +14,8 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QPdfBookmarkModel>
-#include <QPdfDocument>
 #include <QSet>
 #include <QUrl>
-#include <QtConcurrent>
 
 #include <algorithm>
 #include <mutex>
@@ -64,22 +63,6 @@ QByteArray sniff(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.read(8);
-}
-
-BookOpenError pdfError(QPdfDocument::Error error)
-{
-    switch (error) {
-    case QPdfDocument::Error::FileNotFound:
-        return BookOpenError(BookOpenError::Kind::fileMissing);
-    case QPdfDocument::Error::InvalidFileFormat:
-        return BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The PDF file is damaged."));
-    case QPdfDocument::Error::IncorrectPassword:
-        return BookOpenError(BookOpenError::Kind::other, QStringLiteral("The PDF file is protected by a password."));
-    case QPdfDocument::Error::UnsupportedSecurityScheme:
-        return BookOpenError(BookOpenError::Kind::other, QStringLiteral("The PDF file uses an unsupported protection."));
-    default:
-        return BookOpenError(BookOpenError::Kind::other, QStringLiteral("The PDF file cannot be read."));
-    }
 }
 
 } // namespace
@@ -155,62 +138,37 @@ void BookContent::parseEpub()
     }
     m_landmarks = navigation.landmarks.isEmpty() ? m_package->guide : navigation.landmarks;
 
-    // Documents that links point into are scanned once each, in parallel.
-    QStringList documents;
-    {
-        QSet<QString> seen;
-        auto want = [&](const QString &href) {
-            const qsizetype hash = href.indexOf(u'#');
-            if (hash < 0)
-                return;
-            const QString path = href.left(hash);
-            if (!seen.contains(path) && m_package->spineIndexOf(path) >= 0) {
-                seen.insert(path);
-                documents << path;
-            }
-        };
-        for (const EpubPageListEntry &entry : std::as_const(navigation.pageList))
-            want(entry.href);
-        std::function<void(const QList<TableOfContentsItem> &, int)> walk = [&](const QList<TableOfContentsItem> &items,
-                                                                                int level) {
-            if (level > TableOfContentsItem::maxDepth)
-                return;
-            for (const TableOfContentsItem &item : items) {
-                want(item.href);
-                walk(item.children, level + 1);
-            }
-        };
-        walk(navigation.tableOfContents, 1);
-    }
-    // In batches of a bounded size: every document of a batch is in memory at
-    // once, expanded and parsed, so a few huge entries go one at a time.
-    const EpubArchive *archive = m_archive.get();
-    constexpr qint64 batchBytes = 32 * 1024 * 1024;
-    for (qsizetype from = 0; from < documents.size();) {
-        qsizetype to = from;
-        qint64 bytes = 0;
-        while (to < documents.size()) {
-            const qint64 size = std::max<qint64>(0, archive->entrySize(documents[to]));
-            if (to > from && bytes + size > batchBytes)
-                break;
-            bytes += size;
-            ++to;
+    // Documents that links point into are scanned once each, on this thread:
+    // the parse itself runs on a worker, and a worker that waited for other
+    // pool work could wait for good when every worker parses a book.
+    QSet<QString> seen;
+    auto scan = [&](const QString &href) {
+        const qsizetype hash = href.indexOf(u'#');
+        if (hash < 0)
+            return;
+        const QString path = href.left(hash);
+        if (seen.contains(path) || m_package->spineIndexOf(path) < 0)
+            return;
+        seen.insert(path);
+        EpubContentScan found;
+        try {
+            found = EpubContentScan::scan(m_archive->read(path), false);
+        } catch (const BookOpenError &) {
         }
-        const QStringList batch = documents.mid(from, to - from);
-        // The pool scans; this thread only waits for them.
-        QFuture<EpubContentScan> scanning = QtConcurrent::mapped(batch, [archive](const QString &path) {
-            try {
-                return EpubContentScan::scan(archive->read(path), false);
-            } catch (const BookOpenError &) {
-                return EpubContentScan();
-            }
-        });
-        scanning.waitForFinished();
-        const QList<EpubContentScan> scans = scanning.results();
-        for (qsizetype i = 0; i < batch.size(); ++i)
-            m_cache->scans.insert(batch[i], scans[i]);
-        from = to;
-    }
+        m_cache->scans.insert(path, std::move(found));
+    };
+    for (const EpubPageListEntry &entry : std::as_const(navigation.pageList))
+        scan(entry.href);
+    std::function<void(const QList<TableOfContentsItem> &, int)> walk = [&](const QList<TableOfContentsItem> &items,
+                                                                            int level) {
+        if (level > TableOfContentsItem::maxDepth)
+            return;
+        for (const TableOfContentsItem &item : items) {
+            scan(item.href);
+            walk(item.children, level + 1);
+        }
+    };
+    walk(navigation.tableOfContents, 1);
 
     for (const EpubPageListEntry &entry : std::as_const(navigation.pageList)) {
         if (auto location = resolve(entry.href))
@@ -245,20 +203,16 @@ void BookContent::parseEpub()
 void BookContent::parsePdf()
 {
     m_kind = QNContentKind::pdf;
-    auto document = std::make_shared<QPdfDocument>();
-    const QPdfDocument::Error error = document->load(m_path);
-    if (error != QPdfDocument::Error::None)
-        throw pdfError(error);
+    std::shared_ptr<PdfDocument> document = PdfDocument::open(m_path);
     m_pageCount = document->pageCount();
-    if (m_pageCount <= 0)
-        throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The PDF file has no pages."));
 
-    m_metadata.setTitle(document->metaData(QPdfDocument::MetaDataField::Title).toString().simplified());
-    const QString author = document->metaData(QPdfDocument::MetaDataField::Author).toString().simplified();
+    using Field = QPdfDocument::MetaDataField;
+    m_metadata.setTitle(document->metaData(Field::Title).toString().simplified());
+    const QString author = document->metaData(Field::Author).toString().simplified();
     if (!author.isEmpty())
         m_metadata.setAuthors({author});
-    m_metadata.setDescription(document->metaData(QPdfDocument::MetaDataField::Subject).toString().simplified());
-    const QDateTime created = document->metaData(QPdfDocument::MetaDataField::CreationDate).toDateTime();
+    m_metadata.setDescription(document->metaData(Field::Subject).toString().simplified());
+    const QDateTime created = document->metaData(Field::CreationDate).toDateTime();
     if (created.isValid())
         m_metadata.setPublicationDate(created.date().toString(Qt::ISODate));
     m_metadata.setKind(QStringLiteral("PDF"));
@@ -290,28 +244,33 @@ void BookContent::parsePdf()
 
 void BookContent::readPdfOutline() const
 {
-    QPdfBookmarkModel model;
-    model.setDocument(m_pdf.get());
-    std::function<void(const QModelIndex &, QList<TableOfContentsItem> &, int)> walk =
-        [&](const QModelIndex &parent, QList<TableOfContentsItem> &out, int level) {
-            if (level > TableOfContentsItem::maxDepth)
-                return;
-            for (int row = 0; row < model.rowCount(parent); ++row) {
-                const QModelIndex index = model.index(row, 0, parent);
-                TableOfContentsItem item;
-                item.title = model.data(index, int(QPdfBookmarkModel::Role::Title)).toString().simplified();
-                item.level = level;
-                const int page = model.data(index, int(QPdfBookmarkModel::Role::Page)).toInt();
-                if (page >= 0 && page < m_pageCount) {
-                    const QPointF point = model.data(index, int(QPdfBookmarkModel::Role::Location)).toPointF();
-                    const double height = m_pdf->pagePointSize(page).height();
-                    item.location = QNBookLocation(page, height > 0 ? point.y() / height : 0.0);
+    // The bookmark model reads the document as it is asked: all of it on the PDF thread.
+    m_toc = m_pdf->withDocument([this](QPdfDocument &document) {
+        QList<TableOfContentsItem> toc;
+        QPdfBookmarkModel model;
+        model.setDocument(&document);
+        std::function<void(const QModelIndex &, QList<TableOfContentsItem> &, int)> walk =
+            [&](const QModelIndex &parent, QList<TableOfContentsItem> &out, int level) {
+                if (level > TableOfContentsItem::maxDepth)
+                    return;
+                for (int row = 0; row < model.rowCount(parent); ++row) {
+                    const QModelIndex index = model.index(row, 0, parent);
+                    TableOfContentsItem item;
+                    item.title = model.data(index, int(QPdfBookmarkModel::Role::Title)).toString().simplified();
+                    item.level = level;
+                    const int page = model.data(index, int(QPdfBookmarkModel::Role::Page)).toInt();
+                    if (page >= 0 && page < m_pageCount) {
+                        const QPointF point = model.data(index, int(QPdfBookmarkModel::Role::Location)).toPointF();
+                        const double height = m_pdf->pagePointSize(page).height();
+                        item.location = QNBookLocation(page, height > 0 ? point.y() / height : 0.0);
+                    }
+                    walk(index, item.children, level + 1);
+                    out.append(item);
                 }
-                walk(index, item.children, level + 1);
-                out.append(item);
-            }
-        };
-    walk(QModelIndex(), m_toc, 1);
+            };
+        walk(QModelIndex(), toc, 1);
+        return toc;
+    });
 }
 
 const QList<TableOfContentsItem> &BookContent::tableOfContents() const
@@ -463,7 +422,7 @@ QImage BookContent::cover(QSize maxSize) const
     QImage image;
     if (m_kind == QNContentKind::pdf) {
         // The document the book was parsed with: the file is not read again.
-        if (!m_pdf || m_pdf->pageCount() < 1)
+        if (!m_pdf)
             return {};
         const QSize size = m_pdf->pagePointSize(0).scaled(QSizeF(maxSize), Qt::KeepAspectRatio).toSize();
         if (size.isEmpty())

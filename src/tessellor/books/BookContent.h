@@ -25,11 +25,10 @@
 #include <memory>
 #include <optional>
 
-class QPdfDocument;
-
 namespace tessellor {
 
 class EpubArchive;
+class PdfDocument;
 class EpubPackage;
 
 class BookContent
@@ -78,9 +77,9 @@ public:
     std::shared_ptr<QNImageData> image(const QString &path) const;
 
     // PDF only (null for EPUB): the document, opened once when the book was
-    // parsed and shared by the cover and the book view. QtPdf serialises its
-    // use, so any thread may draw with it.
-    std::shared_ptr<QPdfDocument> pdfDocument() const { return m_pdf; }
+    // parsed and shared by the cover and the book view; its own thread
+    // serves every caller.
+    std::shared_ptr<PdfDocument> pdfDocument() const { return m_pdf; }
     // PDF only: whether the first page stands alone when pages face each other.
     bool pdfFirstPageStandsAlone() const { return m_pdfFirstPageAlone; }
 
@@ -108,7 +107,7 @@ private:
     mutable QList<PageLabel> m_pageLabels;
     QList<EpubLandmark> m_landmarks;
     mutable QList<QPair<QNBookLocation, QString>> m_chapterStarts;   // sorted
-    std::shared_ptr<QPdfDocument> m_pdf;
+    std::shared_ptr<PdfDocument> m_pdf;
     bool m_pdfFirstPageAlone = true;
     int m_pageCount = 0;
     std::unique_ptr<EpubArchive> m_archive;

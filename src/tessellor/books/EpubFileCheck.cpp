@@ -1,21 +1,24 @@
 #include "tessellor/books/EpubFileCheck.h"
 
+#include "tessellor/books/EpubArchive.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
 namespace tessellor::EpubFileCheck {
 
-bool isEpubFile(const QString &path)
+namespace {
+
+const QByteArray type("application/epub+zip");
+
+// As the container's rule has it: the first entry, stored, exactly the type.
+bool startsAsTheRuleSays(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() || !info.isFile())
-        return false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
     static const QByteArray name("mimetype");
-    static const QByteArray type("application/epub+zip");
     const QByteArray head = file.read(30 + name.size() + 64);
     if (head.size() < 30 || !head.startsWith(QByteArray("PK\x03\x04", 4)))
         return false;
@@ -33,6 +36,26 @@ bool isEpubFile(const QString &path)
     if (!file.seek(dataStart))
         return false;
     return file.read(type.size()) == type;
+}
+
+} // namespace
+
+bool isEpubFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return false;
+    if (startsAsTheRuleSays(path))
+        return true;
+    // Published books do not all follow the rule: a mimetype entry after
+    // others, compressed or ending in a line break still names an EPUB.
+    try {
+        const EpubArchive archive = EpubArchive::open(path);
+        const auto named = archive.tryRead(QStringLiteral("mimetype"));
+        return named && named->trimmed() == type;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 } // namespace tessellor::EpubFileCheck

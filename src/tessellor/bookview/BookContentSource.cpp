@@ -153,7 +153,7 @@ bool BookContentSource::isScripted(const QString &path) const
     return item && item->hasProperty(QStringLiteral("scripted"));
 }
 
-std::shared_ptr<QPdfDocument> BookContentSource::pdfDocument() const
+std::shared_ptr<PdfDocument> BookContentSource::pdfDocument() const
 {
     return m_content->pdfDocument();
 }

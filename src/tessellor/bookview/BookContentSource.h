@@ -21,7 +21,7 @@ public:
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
-    std::shared_ptr<QPdfDocument> pdfDocument() const override;
+    std::shared_ptr<PdfDocument> pdfDocument() const override;
     bool pdfFirstPageStandsAlone() const override;
 
     const std::shared_ptr<const BookContent> &content() const { return m_content; }

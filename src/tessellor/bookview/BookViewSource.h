@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 
-class QPdfDocument;
-
 namespace tessellor {
+
+class PdfDocument;
 
 // When a fixed-layout page may stand beside another as a spread: never, in
 // a view wider than tall, always, or as the reader chooses.
@@ -80,7 +80,7 @@ public:
 
     // The document of a PDF book, opened once and shared by whatever shows
     // it; null for other books and for a document that cannot be read.
-    virtual std::shared_ptr<QPdfDocument> pdfDocument() const { return nullptr; }
+    virtual std::shared_ptr<PdfDocument> pdfDocument() const { return nullptr; }
     // Whether, when pages face each other, the first stands alone: as the
     // document's own layout asks, else as a printed book opens, on its cover.
     virtual bool pdfFirstPageStandsAlone() const { return true; }

@@ -5,8 +5,10 @@
 #include "tessellor/bookview/BookRequestInterceptor.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/BookSchemeHandler.h"
+#include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/EpubAnnotationLayer.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -69,16 +71,22 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     stack->setStackingMode(QStackedLayout::StackAll);
     setView(container);
 
-    // An off-the-record profile per view: nothing the book does is kept.
-    m_profile = new QWebEngineProfile(this);
-    m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
-    m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    // An off-the-record profile per view: nothing the book does is kept. A
+    // spare page made while the book was read has its renderer running.
+    if (const auto spare = BookViewEngine::take()) {
+        m_profile = spare->profile;
+        m_page = spare->page;
+    } else {
+        m_profile = BookViewEngine::makeProfile();
+        m_page = new BookPage(m_profile);
+    }
+    m_profile->setParent(this);
+    m_page->setParent(this);
     m_handler = new BookSchemeHandler(m_book, this);
     m_profile->installUrlSchemeHandler(BookScheme::name, m_handler);
     m_interceptor = new BookRequestInterceptor(this);
     m_profile->setUrlRequestInterceptor(m_interceptor);
 
-    m_page = new BookPage(m_profile, this);
     QWebEngineSettings *settings = m_page->settings();
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
@@ -853,6 +861,8 @@ void EpubBookViewController::announceState(const QVariantMap &event)
     if (wasLoading) {
         notify([](QNBookReaderDelegate &d) { d.pageLoadComplete(); });
         prepareNextSection();
+        if (!std::exchange(m_shownOnce, true))
+            QTimer::singleShot(spareEngineDelayMs, qApp, [] { BookViewEngine::prepare(); });
     }
     emit stateReported();
 }

@@ -226,6 +226,10 @@ private:
     static constexpr int targetSettleMs = 2000;
     // How long after a section shows the next one is prepared.
     static constexpr int nextSectionDelayMs = 50;
+    // After the view's first page: a spare page for the next book view
+    // starts, once this one has settled.
+    static constexpr int spareEngineDelayMs = 2000;
+    bool m_shownOnce = false;
     static constexpr int maxTargetCorrections = 3;
     std::optional<BookViewLocation> m_targetToConfirm;
     QElapsedTimer m_targetSettling;

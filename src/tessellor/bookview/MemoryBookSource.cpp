@@ -3,7 +3,7 @@
 #include "tessellor/books/PdfPageLayout.h"
 
 #include <QBuffer>
-#include <QPdfDocument>
+#include "tessellor/books/PdfDocument.h"
 
 namespace tessellor {
 
@@ -43,7 +43,7 @@ QString MemoryBookSource::mediaType(const QString &path) const
     return m_types.value(path);
 }
 
-std::shared_ptr<QPdfDocument> MemoryBookSource::pdfDocument() const
+std::shared_ptr<PdfDocument> MemoryBookSource::pdfDocument() const
 {
     QMutexLocker lock(&m_pdfMutex);
     if (m_pdfRead)
@@ -51,13 +51,7 @@ std::shared_ptr<QPdfDocument> MemoryBookSource::pdfDocument() const
     m_pdfRead = true;
     if (m_pdf.isEmpty())
         return nullptr;
-    auto document = std::make_shared<QPdfDocument>();
-    auto *buffer = new QBuffer(document.get());
-    buffer->setData(m_pdf);
-    buffer->open(QIODevice::ReadOnly);
-    document->load(buffer);
-    if (document->status() == QPdfDocument::Status::Ready && document->pageCount() > 0)
-        m_pdfDocument = std::move(document);
+    m_pdfDocument = PdfDocument::fromData(m_pdf);
     return m_pdfDocument;
 }
 

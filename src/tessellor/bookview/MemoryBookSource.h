@@ -37,7 +37,7 @@ public:
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
-    std::shared_ptr<QPdfDocument> pdfDocument() const override;
+    std::shared_ptr<PdfDocument> pdfDocument() const override;
     bool pdfFirstPageStandsAlone() const override;
 
 private:
@@ -51,7 +51,7 @@ private:
     QList<BookTarget> m_contents;
     QByteArray m_pdf;
     mutable QMutex m_pdfMutex;
-    mutable std::shared_ptr<QPdfDocument> m_pdfDocument;
+    mutable std::shared_ptr<PdfDocument> m_pdfDocument;
     mutable bool m_pdfRead = false;
     bool m_rightToLeft = false;
 };

@@ -5,6 +5,7 @@
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/core/QNTaskDelegateForString.h"
+#include "tessellor/books/PdfDocument.h"
 #include "tessellor/core/TessellorError.h"
 
 #include <QApplication>
@@ -13,11 +14,11 @@
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
-#include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QSet>
 #include <QTimer>
 
@@ -61,8 +62,6 @@ PdfBookViewController::PdfBookViewController(std::shared_ptr<const BookViewSourc
 {
     m_document = m_book->pdfDocument();
     if (!m_document)
-        throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("the PDF document cannot be read"));
-    if (m_document->status() != QPdfDocument::Status::Ready || m_document->pageCount() <= 0)
         throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("the PDF document cannot be read"));
     m_firstPageAlone = m_book->pdfFirstPageStandsAlone();
 
@@ -739,6 +738,16 @@ bool PdfBookViewController::onMouse(QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
+        // Only a double-click whose first click the view had selects a word:
+        // the first click of a double-click on a book's card opens the book,
+        // and its second lands here.
+        const bool hadFirstClick = m_clickEnded.isValid()
+            && m_clickEnded.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        m_clickEnded.invalidate();
+        if (!hadFirstClick)
+            return true;
+        // The release that ends the double-click keeps the word selected.
+        m_pressPage = -1;
         QPointF point;
         const int page = m_pages->pageAt(mouse->position(), &point);
         if (page >= 0)
@@ -749,6 +758,11 @@ bool PdfBookViewController::onMouse(QEvent *event)
         return false;
     auto *mouse = static_cast<QMouseEvent *>(event);
     const QPointF at = mouse->position();
+    if (mouse->button() == Qt::LeftButton && type != QEvent::MouseMove) {
+        if (type == QEvent::MouseButtonRelease && m_leftPressed)
+            m_clickEnded.start();
+        m_leftPressed = type == QEvent::MouseButtonPress;
+    }
     if (type == QEvent::MouseButtonPress) {
         if (mouse->button() != Qt::LeftButton)
             return false;

@@ -5,9 +5,9 @@
 #include "tessellor/bookview/QNPopupMenuLocation.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include <QElapsedTimer>
 #include <QPolygonF>
 
-class QPdfDocument;
 class QScrollArea;
 
 namespace tessellor {
@@ -142,7 +142,7 @@ private:
     void drawMarks();
     QList<QPolygonF> textBounds(int page, int from, int to) const;
 
-    std::shared_ptr<QPdfDocument> m_document;
+    std::shared_ptr<PdfDocument> m_document;
     QScrollArea *m_scroll = nullptr;
     PdfPagesWidget *m_pages = nullptr;
     QList<QList<int>> m_rows;
@@ -169,6 +169,10 @@ private:
     QPointF m_pressPoint;
     QPointF m_pressPosition;
     bool m_dragging = false;
+    // The left button went down in the view and is not up yet; when a click
+    // in the view last ended.
+    bool m_leftPressed = false;
+    QElapsedTimer m_clickEnded;
     std::optional<QNPopupMenuLocation> m_menu;
     std::optional<qint32> m_menuHighlight;
     QMetaObject::Connection m_highlightsConnection;

@@ -2,7 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPdfDocument>
+#include "tessellor/books/PdfDocument.h"
 
 namespace tessellor {
 
@@ -13,7 +13,7 @@ constexpr int keptImages = 8;
 
 } // namespace
 
-PdfPagesWidget::PdfPagesWidget(std::shared_ptr<QPdfDocument> document, QWidget *parent)
+PdfPagesWidget::PdfPagesWidget(std::shared_ptr<PdfDocument> document, QWidget *parent)
     : QWidget(parent), m_document(std::move(document))
 {
 }

@@ -9,9 +9,9 @@
 
 #include <memory>
 
-class QPdfDocument;
-
 namespace tessellor {
+
+class PdfDocument;
 
 // Draws rows of PDF pages, each row one page or two facing (-1 for an empty
 // half of a spread, so that a lone page keeps its side), stacked from top
@@ -29,7 +29,7 @@ public:
         QColor colour;
     };
 
-    explicit PdfPagesWidget(std::shared_ptr<QPdfDocument> document, QWidget *parent = nullptr);
+    explicit PdfPagesWidget(std::shared_ptr<PdfDocument> document, QWidget *parent = nullptr);
 
     void showRows(const QList<QList<int>> &rows, double scale, const QColor &background);
     QSize sizeHint() const override { return m_size; }
@@ -61,7 +61,7 @@ protected:
 private:
     QImage image(int page, const QSize &size);
 
-    std::shared_ptr<QPdfDocument> m_document;
+    std::shared_ptr<PdfDocument> m_document;
     QList<QList<int>> m_rows;
     QList<int> m_rowTops;
     QList<int> m_rowHeights;

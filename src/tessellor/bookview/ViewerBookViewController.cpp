@@ -2,6 +2,7 @@
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookContentSource.h"
+#include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/EpubBookViewController.h"
 #include "tessellor/bookview/PdfBookViewController.h"
 
@@ -60,6 +61,9 @@ ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std:
     // The parent may go while the file is read: hold it weakly across the wait.
     QPointer<QWidget> owner = parent;
     const bool hadParent = parent != nullptr;
+    // The engine starts while the book is read.
+    if (book->contentKind() != QNContentKind::pdf && !book->parsedContent())
+        BookViewEngine::prepare();
     std::shared_ptr<const BookContent> content = co_await book->loadContent();
     if (hadParent && !owner)
         throw BookOpenError(BookOpenError::Kind::other,

@@ -4,12 +4,16 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/EpubArchive.h"
 #include "tessellor/books/EpubContentScanner.h"
+#include "tessellor/books/EpubFileCheck.h"
 #include "tessellor/books/EpubObfuscation.h"
 #include "tessellor/books/EpubPackage.h"
 
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -330,6 +334,47 @@ TEST(EpubArchive, LimitsHoldAgainstLyingAndOversizedEntries)
     EXPECT_EQ(archive.read(QStringLiteral("mimetype")), QByteArray("application/epub+zip"));
     EXPECT_FALSE(archive.tryRead(QStringLiteral("nothing")).has_value());
     EXPECT_THROW(archive.read(QStringLiteral("nothing")), BookOpenError);
+}
+
+TEST(EpubParse, ManyBooksParsedAtOnceOnAFullPoolAllFinish)
+{
+    // Every worker of a small pool parses a book whose page list points into
+    // its sections: a parse that waited for other pool work would wait for good.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const QByteArray book = EpubWriter().addSections(6).setPageCount(30).toByteArray();
+    QList<QFuture<int>> parses;
+    for (int i = 0; i < 8; ++i)
+        parses.append(QtConcurrent::run([book] { return int(BookContent::openEpubData(book)->pageLabels().size()); }));
+    const bool finished = QTest::qWaitFor(
+        [&] { return std::all_of(parses.cbegin(), parses.cend(), [](const QFuture<int> &f) { return f.isFinished(); }); },
+        60000);
+    pool->setMaxThreadCount(threads);
+    ASSERT_TRUE(finished);
+    for (QFuture<int> &parse : parses)
+        EXPECT_EQ(parse.result(), 30);
+}
+
+TEST(EpubFileCheck, PublishedContainersOutsideTheRuleAreStillEpubs)
+{
+    // Debian's own live manual stores its mimetype entry after the others,
+    // with a line break: such books open, so they are EPUB files too.
+    QTemporaryDir dir;
+    struct Case
+    {
+        EpubWriter::Defect defect;
+        bool epub;
+    };
+    for (const Case &c : { Case { EpubWriter::Defect::none, true }, Case { EpubWriter::Defect::mimetypeNotFirst, true },
+                           Case { EpubWriter::Defect::noMimetype, false }, Case { EpubWriter::Defect::notZip, false } }) {
+        const QString path = dir.filePath(QStringLiteral("book-%1.epub").arg(int(c.defect)));
+        ASSERT_TRUE(EpubWriter().addSections(1).setDefect(c.defect).write(path));
+        EXPECT_EQ(EpubFileCheck::isEpubFile(path), c.epub) << int(c.defect);
+    }
+    const QString liveManual = QStringLiteral("/usr/share/doc/live-manual/epub/live-manual.en.epub");
+    if (QFileInfo::exists(liveManual))
+        EXPECT_TRUE(EpubFileCheck::isEpubFile(liveManual));
 }
 
 TEST(EpubParse, RealBooksFromDebianPackages)

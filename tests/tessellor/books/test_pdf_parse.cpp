@@ -2,9 +2,12 @@
 #include "support/QtPrinters.h"
 
 #include "tessellor/books/BookContent.h"
+#include "tessellor/books/PdfDocument.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QtConcurrent>
 
 #include <gtest/gtest.h>
 
@@ -103,4 +106,46 @@ TEST(PdfParse, PlainNumbersAreNoLabelsAndBadFilesGiveErrors)
     } catch (const BookOpenError &error) {
         EXPECT_TRUE(error.isNotOnDevice());
     }
+}
+
+TEST(PdfParse, BooksParsedOnEveryWorkerWhileAnotherThreadDrawsPages)
+{
+    // The PDF library is not safe across threads: parses (labels, outline,
+    // cover) on every worker and pages drawn and searched here all go to the
+    // one thread that owns the documents.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.pdf"));
+    PdfWriter writer;
+    writer.setPageCount(40).addPageLabelRange(0, 'r').addPageLabelRange(4, 'D');
+    writer.addOutline({QStringLiteral("One"), 4, 0.0, {{QStringLiteral("Two"), 10, 0.5, {}}}});
+    for (int page = 0; page < 40; ++page)
+        writer.setPageLines(page, {QStringLiteral("Line on page %1").arg(page + 1)});
+    ASSERT_TRUE(writer.write(path));
+
+    const auto shown = BookContent::open(path);
+    const std::shared_ptr<PdfDocument> document = shown->pdfDocument();
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(document->withDocument([](QPdfDocument &) { return PdfDocument::onPdfThread(); }));
+    EXPECT_FALSE(PdfDocument::onPdfThread());
+
+    QList<QFuture<QString>> parses;
+    for (int i = 0; i < 4 * QThread::idealThreadCount(); ++i) {
+        parses.append(QtConcurrent::run([path]() -> QString {
+            const auto content = BookContent::open(path);
+            if (content->cover(QSize(60, 80)).isNull() || content->tableOfContents().size() != 1)
+                return QStringLiteral("incomplete");
+            const QList<PageLabel> &labels = content->pageLabels();
+            return labels.size() == 40 ? labels[5].label : QStringLiteral("no labels");
+        }));
+    }
+    int drawn = 0;
+    while (!std::all_of(parses.cbegin(), parses.cend(), [](const QFuture<QString> &f) { return f.isFinished(); })) {
+        const int page = drawn++ % 40;
+        EXPECT_FALSE(document->render(page, QSize(150, 200)).isNull());
+        EXPECT_TRUE(document->getAllText(page).text().contains(QStringLiteral("page %1").arg(page + 1)));
+        QCoreApplication::processEvents();
+    }
+    for (QFuture<QString> &parse : parses)
+        EXPECT_EQ(parse.result(), QStringLiteral("2"));
+    EXPECT_EQ(document->pageLabel(1), QStringLiteral("ii"));
 }

@@ -469,3 +469,27 @@ TEST(PublishedBooks, VisibleMeansOnScreenAndNotHidden)
             << c.id;
     }
 }
+
+TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection)
+{
+    // A section of 600 formulas, opened at its last one: those on the screen
+    // come first, the rest after them in the section's order.
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
+    section.mathml = true;
+    for (int n = 1; n <= 600; ++n)
+        section.body += QStringLiteral("<p id=\"f%1\">Formula %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                       "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
+                            .arg(n);
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
+    const auto typeset = [&](int n) {
+        return r.runInPage(QStringLiteral("!!document.querySelector('#f%1 .MathJax_CHTML')").arg(n)).toBool();
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typeset(600); }, engineWait));
+    EXPECT_FALSE(typeset(300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return typeset(300) && typeset(1); }, engineWait));
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-shown-first.png"));
+}

@@ -271,6 +271,22 @@ struct TextView
         QTest::mouseMove(pages, to);
         QTest::mouseRelease(pages, Qt::LeftButton, {}, to);
     }
+    // Both clicks, as the window system gives them: press, release, press,
+    // double-click, release.
+    void doubleClick(const QPoint &at)
+    {
+        QWidget *pages = pdf_->pagesWidget();
+        QTest::mouseClick(pages, Qt::LeftButton, {}, at);
+        secondClickOnly(at);
+    }
+    // The second click of a double-click whose first click went elsewhere.
+    void secondClickOnly(const QPoint &at)
+    {
+        QWidget *pages = pdf_->pagesWidget();
+        QTest::mousePress(pages, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(pages, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(pages, Qt::LeftButton, {}, at);
+    }
     RecordingDelegate delegate;
     std::unique_ptr<ViewerBookViewController> controller;
     PdfBookViewController *pdf_ = nullptr;
@@ -583,12 +599,29 @@ TEST(PdfBookView, ADoubleClickSelectsAWord)
     };
     // "The quick brown fox", "Pack my box": in the middle of a word and on its first letter.
     for (const Case &c : { Case { 0, 80, "quick" }, Case { 1, 42, "Pack" } }) {
-        QTest::mouseDClick(v.pdf_->pagesWidget(), Qt::LeftButton, {}, v.linePoint(0, c.line, c.x));
+        v.doubleClick(v.linePoint(0, c.line, c.x));
         EXPECT_EQ(v.pdf_->selectedText(), c.word);
         EXPECT_EQ(v.delegate.selectedText, c.word);
         ASSERT_TRUE(v.delegate.selectedRange);
         EXPECT_EQ(v.delegate.selectedRange->text, c.word);
     }
+}
+
+TEST(PdfBookView, TheSecondClickOfADoubleClickThatOpenedTheBookSelectsAndHighlightsNothing)
+{
+    // A book card opens its book on the first press: the double-click's
+    // second click is all the new view gets.
+    Store store;
+    TextView v(textBook(1).toByteArray(), store.user->book("text-book"));
+    v.controller->setFastHighlightMode(true);
+    v.secondClickOnly(v.linePoint(0, 0, 80));
+    EXPECT_TRUE(v.pdf_->selectedText().isEmpty());
+    EXPECT_EQ(v.delegate.count("highlightCreated"), 0);
+    EXPECT_EQ(v.controller->annotations()->highlights()->tokens().size(), 0);
+    // A whole double-click after it still highlights its word.
+    v.doubleClick(v.linePoint(0, 1, 42));
+    ASSERT_EQ(v.delegate.count("highlightCreated"), 1);
+    EXPECT_EQ(v.delegate.highlightsCreated.first().second, "fastHighlight");
 }
 
 TEST(PdfBookView, TheMenuOfASelectionFollowsItWhileTheViewScrolls)

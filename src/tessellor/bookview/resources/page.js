@@ -582,6 +582,11 @@
             fitColumns();
     }
 
+    // What of a layout shows on the page: its style and how its pages run.
+    function layoutShape() {
+        return JSON.stringify([styleSheet(), layout.mode, layout.columns, !!layout.rightToLeft,
+                               layout.hideScrollers || null]);
+    }
     function applyLayout() {
         contentDirection(); // read before the engine's style can change it
         let style = document.getElementById('pagemoor-layout');
@@ -980,13 +985,18 @@
             break;
         case 'layout': {
             const keep = command.keep || null;
+            const shown = layoutShape();
             layout = command.layout;
             layout.applied = true;
-            withoutScrollReports(() => {
-                applyLayout();
-                if (keep)
-                    goTo(keep);
-            });
+            // A layout that draws the page as it stands (a colour the page
+            // does not use, a setting given again) moves nothing.
+            if (layoutShape() !== shown) {
+                withoutScrollReports(() => {
+                    applyLayout();
+                    if (keep)
+                        goTo(keep);
+                });
+            }
             setTimeout(() => reportState('relayout'), 0);
             break;
         }
@@ -1075,11 +1085,28 @@
     // MathJax starts as soon as the section is parsed, in one file, with the
     // HTML output that needs no font detection; its settings travel in its
     // own element, where it reads them. It looks for math only in MathML
-    // elements, and shows no menus, previews or loading notes.
+    // elements, and shows no menus, previews or loading notes. The formulas
+    // on the screen are typeset first, the others after them in small
+    // batches, so that the page shown is complete long before the section.
     const mathJaxSettings = 'MathJax.Hub.Config({'
-        + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none",'
+        + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none", skipStartupTypeset: true,'
         + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
         + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
+        + '});'
+        // MathJax reads these settings back as markup: in an XHTML section
+        // "<", ">" and "&" would come back escaped, so the code has none.
+        + 'MathJax.Hub.Register.StartupHook("End", function () {'
+        + '  var hub = MathJax.Hub, shown = [], later = [], seen = [];'
+        + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
+        + '    var holder = math.parentNode;'
+        + '    if (!holder || seen.indexOf(holder) !== -1) return;'
+        + '    seen.push(holder);'
+        + '    var r = math.getBoundingClientRect();'
+        + '    var inside = Math.min(r.bottom, r.right, innerHeight - r.top, innerWidth - r.left);'
+        + '    (Math.sign(inside) === -1 ? later : shown).push(holder);'
+        + '  });'
+        + '  if (shown.length) hub.Queue(["Typeset", hub, shown, function () {}]);'
+        + '  while (later.length) hub.Queue(["Typeset", hub, later.splice(0, 25), function () {}]);'
         + '});';
     function loadMathJax() {
         const script = document.createElementNS('http://www.w3.org/1999/xhtml', 'script');

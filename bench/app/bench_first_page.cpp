@@ -1,0 +1,433 @@
+// What a person sees, timed from outside: a reader started on a real book
+// file, from the process's start to the first settled frame of its page, then
+// keys pressed on it (a page turn, a far jump), each from the key to the
+// settled frame it brings; and the memory of the reader's whole process tree.
+// Any reader program is measured alike, so that two can be set side by side
+// in one run, their runs taking turns:
+//
+//   bench_first_page --runs 5 --book moby.epub \
+//       --reader pagemoor=/path/to/pagemoor --reader other='ebook-viewer'
+//
+// Runs on the X display it is given (xvfb-run). The screen is grabbed every
+// few milliseconds; a frame is settled when nothing changed for --quiet-ms.
+// Changes no wider than three pixels and no taller than forty (a text
+// caret's blink) are not counted. A reader named "pagemoor…" gets a new home
+// with a signed-in account for each run (the book is
+// imported from the command line on every run, as a first book is); other
+// readers get a home of their own, kept across their runs, so that what they
+// cache of a book stays cached.
+//
+// --write-math-book PATH writes a book like a linear-algebra text in MathML
+// (a few short sections, then sections of 450 formulas, display and inline,
+// matrices, sums and fractions) for the benchmark's math runs.
+#include "support/EpubWriter.h"
+#include "support/XInput.h"
+#include "windows/StoredSignIn.h"
+
+#include <QCommandLineParser>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <sys/types.h>
+
+namespace {
+
+struct Reader
+{
+    QString name;
+    QStringList command;
+    std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
+    // A new home for every run: the book comes in by the command line's
+    // import each time, as a first book does.
+    bool freshHome = false;
+};
+
+bool keepHomes = false;
+bool timeline = false; // every change of the screen printed with its area
+QString framesFolder; // and saved there, when given
+QString seedBook; // a book in every new home's library before the start
+QSize windowSize; // the window a reader that stores its frame is given
+
+struct Timing
+{
+    double firstChange = -1; // ms from the start, or from the key
+    double settled = -1; // the last change before the quiet time
+    int changes = 0;
+};
+
+// The whole screen, grabbed until nothing changes for `quietMs`.
+class ScreenWatch
+{
+public:
+    explicit ScreenWatch(XInput &x) : m_x(x) {}
+
+    Timing watch(const QElapsedTimer &clock, const QImage &before, int quietMs, int timeoutMs)
+    {
+        Timing timing;
+        QImage last = before;
+        double lastChange = -1;
+        while (clock.elapsed() < timeoutMs) {
+            const QImage now = m_x.grabScreen();
+            const double at = clock.nsecsElapsed() / 1e6;
+            QRect area;
+            if (!now.isNull() && now.size() == last.size() && changed(last, now, &area)) {
+                if (timeline)
+                    std::printf("    %.0f ms: %d,%d %dx%d\n", at, area.x(), area.y(), area.width(), area.height());
+                if (!framesFolder.isEmpty())
+                    now.save(QStringLiteral("%1/%2.bmp").arg(framesFolder).arg(int(at), 6, 10, QLatin1Char('0')));
+                if (timing.firstChange < 0)
+                    timing.firstChange = at;
+                lastChange = at;
+                ++timing.changes;
+                last = now;
+            }
+            if (lastChange >= 0 && at - lastChange >= quietMs)
+                break;
+            QTest::qWait(4);
+        }
+        timing.settled = lastChange;
+        return timing;
+    }
+
+private:
+    // Whether two pictures differ by more than a caret's blink.
+    static bool changed(const QImage &a, const QImage &b, QRect *area)
+    {
+        int left = a.width(), right = -1, top = a.height(), bottom = -1;
+        for (int y = 0; y < a.height(); ++y) {
+            const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+            const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+            if (std::equal(pa, pa + a.width(), pb))
+                continue;
+            top = std::min(top, y);
+            bottom = y;
+            for (int x = 0; x < a.width(); ++x) {
+                if (pa[x] != pb[x]) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        if (bottom < 0)
+            return false;
+        *area = QRect(QPoint(left, top), QPoint(right, bottom));
+        return right - left + 1 > 3 || bottom - top + 1 > 40;
+    }
+
+    XInput &m_x;
+};
+
+// Proportional set size of a process and all its descendants, in MB.
+double treePssMb(qint64 root)
+{
+    std::map<qint64, qint64> parents;
+    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        bool ok = false;
+        const qint64 pid = it.fileName().toLongLong(&ok);
+        if (!ok)
+            continue;
+        QFile stat(it.filePath() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 1)
+            parents[pid] = fields[1].toLongLong();
+    }
+    double kb = 0;
+    for (const auto &[pid, parent] : parents) {
+        qint64 p = pid;
+        while (p > 1 && p != root)
+            p = parents.count(p) ? parents[p] : 0;
+        if (p != root)
+            continue;
+        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!rollup.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : rollup.readAll().split('\n')) {
+            if (line.startsWith("Pss:"))
+                kb += line.mid(4).trimmed().split(' ').value(0).toDouble();
+        }
+    }
+    return kb / 1024.0;
+}
+
+// Formula `n` of a linear-algebra text: a matrix equation, a sum or a fraction.
+QString formula(int n)
+{
+    const QString m = QStringLiteral("http://www.w3.org/1998/Math/MathML");
+    switch (n % 3) {
+    case 0:
+        return QStringLiteral("<math xmlns=\"%1\" display=\"block\"><mrow><mi>A</mi><mo>=</mo><mrow><mo>[</mo>"
+                              "<mtable><mtr><mtd><mn>%2</mn></mtd><mtd><mn>%3</mn></mtd></mtr>"
+                              "<mtr><mtd><mn>%4</mn></mtd><mtd><mn>%5</mn></mtd></mtr></mtable><mo>]</mo></mrow></mrow></math>")
+            .arg(m).arg(n).arg(n + 1).arg(n + 2).arg(n + 3);
+    case 1:
+        return QStringLiteral("<math xmlns=\"%1\"><mrow><munderover><mo>&#x2211;</mo><mrow><mi>i</mi><mo>=</mo><mn>1</mn></mrow>"
+                              "<mi>n</mi></munderover><msub><mi>a</mi><mi>i</mi></msub><msub><mi>x</mi><mi>i</mi></msub>"
+                              "<mo>=</mo><mn>%2</mn></mrow></math>").arg(m).arg(n);
+    default:
+        return QStringLiteral("<math xmlns=\"%1\"><mfrac><mrow><mi>v</mi><mo>&#x22C5;</mo><mi>w</mi></mrow>"
+                              "<msup><mrow><mo>&#x2016;</mo><mi>w</mi><mo>&#x2016;</mo></mrow><mn>2</mn></msup></mfrac>"
+                              "<mi>w</mi><mo>+</mo><mn>%2</mn></math>").arg(m).arg(n);
+    }
+}
+
+bool writeMathBook(const QString &path)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Linear Algebra in MathML")).setAuthor(QStringLiteral("Bench"));
+    testsupport::EpubSection title(QStringLiteral("title"), QStringLiteral("Title Page"));
+    title.body = QStringLiteral("<h1>Linear Algebra in MathML</h1><p>A book of formulas.</p>");
+    writer.addSection(title);
+    for (int chapter = 1; chapter <= 6; ++chapter) {
+        testsupport::EpubSection section(QStringLiteral("ch%1").arg(chapter), QStringLiteral("Chapter %1").arg(chapter));
+        section.mathml = true;
+        QString body = QStringLiteral("<h1>Chapter %1</h1>").arg(chapter);
+        for (int n = 0; n < 450; ++n)
+            body += QStringLiteral("<p>Formula %1 relates the vectors: %2 which holds for every basis.</p>")
+                        .arg(n + 1).arg(formula(chapter * 1000 + n));
+        section.body = body;
+        writer.addSection(section);
+    }
+    return writer.write(path);
+}
+
+double median(QList<double> values)
+{
+    values.removeIf([](double v) { return v < 0; });
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+void prepareHome(Reader &reader)
+{
+    const QString root = reader.home->path();
+    if (reader.name.startsWith(u"pagemoor")) {
+        reader.freshHome = true;
+        if (!seedBook.isEmpty()) {
+            const QString sideLoaded = root + "/data/Books/Pagemoor/Sideloaded";
+            QDir().mkpath(sideLoaded);
+            QFile::copy(seedBook, sideLoaded + u'/' + QFileInfo(seedBook).fileName());
+        }
+        QDir().mkpath(root + "/config/Pagemoor");
+        QFile file(root + "/config/Pagemoor/Pagemoor.conf");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("[General]\nDefaultEPUBPromptShown=true\n");
+        file.close();
+        if (!apptest::storeSignedInAccount(root, QStringLiteral("reader@example.com")))
+            std::fprintf(stderr, "no signed-in account for %s\n", qPrintable(reader.name));
+    } else if (reader.name.startsWith(u"calibre") && windowSize.isValid()) {
+        // Its viewer restores a stored frame when asked to remember it.
+        QWidget frame;
+        frame.setGeometry(QRect(QPoint(72, 45), windowSize));
+        const QByteArray geometry = frame.saveGeometry().toBase64();
+        QDir().mkpath(root + "/config/calibre");
+        QFile file(root + "/config/calibre/viewer-webengine.json");
+        if (file.open(QIODevice::WriteOnly))
+            file.write("{\"main_window_geometry\": {\"__class__\": \"bytearray\", \"__value__\": \"" + geometry
+                       + "\"}, \"session_data\": {\"standalone_misc_settings\": {\"remember_window_geometry\": true}}}\n");
+    }
+}
+
+QProcessEnvironment environmentOf(const Reader &reader)
+{
+    const QString root = reader.home->path();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", root);
+    environment.insert("XDG_CONFIG_HOME", root + "/config");
+    environment.insert("XDG_DATA_HOME", root + "/data");
+    environment.insert("XDG_CACHE_HOME", root + "/cache");
+    QDir().mkpath(root + "/runtime");
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    return environment;
+}
+
+struct RunResult
+{
+    Timing start;
+    QList<Timing> keys;
+    double pssMb = -1;
+    QSize window;
+};
+
+RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringList &keys, int quietMs,
+                  int keyQuietMs, int timeoutMs, const QString &shots)
+{
+    RunResult result;
+    if (reader.freshHome) {
+        reader.home = std::make_unique<QTemporaryDir>();
+        if (keepHomes) {
+            reader.home->setAutoRemove(false);
+            std::printf("%s's home: %s\n", qPrintable(reader.name), qPrintable(reader.home->path()));
+        }
+        prepareHome(reader);
+    }
+    ScreenWatch watch(x);
+    const QImage before = x.grabScreen();
+    QProcess process;
+    process.setProcessEnvironment(environmentOf(reader));
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    QElapsedTimer clock;
+    clock.start();
+    if (timeline)
+        std::printf("    started at %lld ms of the monotonic clock\n", clock.msecsSinceReference());
+    process.start(reader.command.first(), reader.command.mid(1) << book);
+    const qint64 pid = process.processId();
+    if (pid <= 1) {
+        std::fprintf(stderr, "%s did not start\n", qPrintable(reader.name));
+        return result;
+    }
+    result.start = watch.watch(clock, before, quietMs, timeoutMs);
+    result.pssMb = treePssMb(pid);
+    const QImage shown = x.grabScreen();
+    if (!shots.isEmpty())
+        shown.save(QStringLiteral("%1/%2-first-page.png").arg(shots, reader.name));
+    // The reader's window: the screen's changed area.
+    QRect area;
+    for (int y = 0; y < shown.height(); y += 4) {
+        for (int xx = 0; xx < shown.width(); xx += 4) {
+            if (shown.pixel(xx, y) != before.pixel(xx, y))
+                area |= QRect(xx, y, 1, 1);
+        }
+    }
+    result.window = area.size();
+    x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
+    QTest::qWait(300);
+    for (const QString &key : keys) {
+        const QStringList parts = key.split(u'+');
+        const QImage now = x.grabScreen();
+        QElapsedTimer keyClock;
+        keyClock.start();
+        // "JUMP" is each reader's own key to the end of the book.
+        if (key == u"JUMP") {
+            const QStringList jump = (reader.name.startsWith(u"calibre") ? QStringLiteral("Control_L+End")
+                                                                           : QStringLiteral("End")).split(u'+');
+            x.key(jump.last(), jump.mid(0, jump.size() - 1));
+        } else {
+            x.key(parts.last(), parts.mid(0, parts.size() - 1));
+        }
+        result.keys.append(watch.watch(keyClock, now, keyQuietMs, 10000));
+        if (!shots.isEmpty())
+            x.grabScreen().save(QStringLiteral("%1/%2-after-%3.png").arg(shots, reader.name, key));
+    }
+    // The whole group goes (the reader's helper processes too), and the
+    // screen is empty again.
+    ::kill(-pid_t(pid), SIGTERM);
+    if (!process.waitForFinished(5000))
+        process.waitForFinished(2000);
+    ::kill(-pid_t(pid), SIGKILL);
+    QTest::qWait(500);
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({ "book", "The book file.", "path" });
+    parser.addOption({ "reader", "name=command (repeatable); taking turns.", "reader" });
+    parser.addOption({ "runs", "Measured runs of each reader.", "n", "5" });
+    parser.addOption({ "keys", "Keys pressed after the first page, comma-separated (X names, Control_L+End; "
+                               "JUMP: the reader's own key to the book's end).",
+                       "keys", "" });
+    parser.addOption({ "quiet-ms", "Quiet time that settles the first page.", "ms", "6000" });
+    parser.addOption({ "key-quiet-ms", "Quiet time that settles a key's frame.", "ms", "1500" });
+    parser.addOption({ "timeout-ms", "Longest wait for a first page.", "ms", "40000" });
+    parser.addOption({ "seed-book", "A book put in each new pagemoor home's library before its start.", "path" });
+    parser.addOption({ "window", "The window size of a reader that stores its frame (calibre), WxH.", "size" });
+    parser.addOption({ "timeline", "Prints every change of the screen with its area." });
+    parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by its time).", "folder" });
+    parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
+    parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
+    parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
+    parser.process(app);
+    if (parser.isSet("write-math-book"))
+        return writeMathBook(parser.value("write-math-book")) ? 0 : 1;
+
+    XInput x;
+    if (!x.isOpen()) {
+        std::fprintf(stderr, "no X display\n");
+        return 2;
+    }
+    const QString book = QFileInfo(parser.value("book")).absoluteFilePath();
+    seedBook = parser.value("seed-book");
+    if (parser.isSet("window"))
+        windowSize = QSize(parser.value("window").section(u'x', 0, 0).toInt(), parser.value("window").section(u'x', 1).toInt());
+    timeline = parser.isSet("timeline");
+    framesFolder = parser.value("frames");
+    const QStringList keys = parser.value("keys").split(u',', Qt::SkipEmptyParts);
+    const int runs = parser.value("runs").toInt();
+    std::vector<std::unique_ptr<Reader>> readers;
+    for (const QString &spec : parser.values("reader")) {
+        auto reader = std::make_unique<Reader>();
+        reader->name = spec.section(u'=', 0, 0);
+        reader->command = spec.section(u'=', 1).split(u' ', Qt::SkipEmptyParts);
+        keepHomes = parser.isSet("keep-homes");
+        if (keepHomes) {
+            reader->home->setAutoRemove(false);
+            std::printf("%s's home: %s\n", qPrintable(reader->name), qPrintable(reader->home->path()));
+        }
+        prepareHome(*reader);
+        readers.push_back(std::move(reader));
+    }
+    std::map<QString, QList<RunResult>> results;
+    for (int run = -1; run < runs; ++run) {
+        for (auto &reader : readers) {
+            const RunResult r = runOnce(x, *reader, book, keys, parser.value("quiet-ms").toInt(),
+                                        parser.value("key-quiet-ms").toInt(), parser.value("timeout-ms").toInt(),
+                                        parser.value("shots"));
+            std::printf("%s run %d: first change %.0f ms, settled %.0f ms (%d changes), window %dx%d, tree PSS %.0f MB",
+                        qPrintable(reader->name), run, r.start.firstChange, r.start.settled, r.start.changes,
+                        r.window.width(), r.window.height(), r.pssMb);
+            for (qsizetype k = 0; k < r.keys.size(); ++k)
+                std::printf("; %s: first %.0f settled %.0f ms", qPrintable(keys[k]), r.keys[k].firstChange,
+                            r.keys[k].settled);
+            std::printf("%s\n", run < 0 ? " (warm-up, not counted)" : "");
+            std::fflush(stdout);
+            if (run >= 0)
+                results[reader->name].append(r);
+        }
+    }
+    std::printf("\nmedians over %d runs (book %s)\n", runs, qPrintable(QFileInfo(book).fileName()));
+    for (const auto &reader : readers) {
+        const QList<RunResult> &list = results[reader->name];
+        QList<double> first, settled, pss;
+        for (const RunResult &r : list) {
+            first << r.start.firstChange;
+            settled << r.start.settled;
+            pss << r.pssMb;
+        }
+        std::printf("%-10s start to first change %.0f ms, to settled page %.0f ms, tree PSS %.0f MB", qPrintable(reader->name),
+                    median(first), median(settled), median(pss));
+        for (qsizetype k = 0; k < keys.size(); ++k) {
+            QList<double> keySettled;
+            for (const RunResult &r : list)
+                keySettled << (k < r.keys.size() ? r.keys[k].settled : -1);
+            std::printf("; %s settled %.0f ms", qPrintable(keys[k]), median(keySettled));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
