@@ -340,7 +340,7 @@ void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStr
             const auto library = dependency<LibraryServiceKey>();
             const auto book = library ? library->getBookForPath(first) : nullptr;
             if (book && self->m_windowHost)
-                self->m_windowHost->openBook(book->id());
+                self->m_windowHost->openImportedBook(book->id());
         });
         return;
     }

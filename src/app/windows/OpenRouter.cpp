@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
-#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -294,19 +293,8 @@ void OpenRouter::postSideLoading(const BookFileImport::Outcome &outcome)
     emit importFinished(outcome.bookIds, outcome.failedNames);
     if (LibraryBooks *library = m_manager.libraryBooks())
         library->reload();
-    if (outcome.bookIds.size() == 1 && outcome.failedNames.isEmpty()) {
-        // One book and nothing failed: it opens.
-        const QString fqid = outcome.bookIds.first();
-        QPointer<OpenRouter> self(this);
-        QTimer::singleShot(SessionRestore::reopenDelayMs, this, [self, fqid] {
-            if (self)
-                self->open(OpenRequest::book(fqid, OpenSource::importedBook));
-        });
-        return;
-    }
-    if (outcome.failedNames.isEmpty() && outcome.bookIds.isEmpty())
-        return;
-    // The library sums the import up, with the folder's earlier files.
+    // The library decides: the one new book opens, anything else is summed
+    // up with the folder's earlier files.
     if (LibraryCoordinator *coordinator = m_manager.libraryCoordinator()) {
         coordinator->postSideLoading(outcome.fileNames, outcome.failedNames);
         return;

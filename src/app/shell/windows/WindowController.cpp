@@ -22,7 +22,6 @@
 #include "app/shell/launch/LaunchViewController.h"
 #include "app/shell/launch/LoadingViewController.h"
 #include "app/shell/launch/ShellEnvironment.h"
-#include "app/shell/launch/SideLoadedImport.h"
 #include "app/shell/menus/LibraryMenuTarget.h"
 #include "app/shell/menus/MainMenu.h"
 #include "app/shell/questions/QuestionSheet.h"
@@ -42,11 +41,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 
@@ -622,54 +619,9 @@ QCoro::Task<> WindowController::openFiles(QList<QUrl> urls)
 
 QCoro::Task<> WindowController::handleFileURLs(QList<QUrl> urls)
 {
-    showLibraryWindow();
-    const auto platform = dependency<SessionKey>()->platform();
-    const std::shared_ptr<tessellor::LocalLibraryService> library
-        = platform ? platform->libraryService() : nullptr;
-    const QString folder = library ? library->sideLoadedFolder() : QString();
-    if (folder.isEmpty()) {
-        PM_LOG("handleFileURLs - getSideLoadedBooksFolder failed");
-        co_return;
-    }
-    if (!QDir().mkpath(folder)) {
-        PM_LOG("failed to createDirectory - " + folder);
-        presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
-        co_return;
-    }
-    PM_LOG("handleFileURLs - copying files");
-    QPointer<WindowController> self(this);
-    QStringList imported;
-    QStringList failures;
-    for (const QUrl &url : std::as_const(urls)) {
-        const QString source = url.toLocalFile();
-        PM_LOG("addSideLoadedBooks " + maskedHome(source) + " to " + maskedHome(folder));
-        const std::shared_ptr<tessellor::LibraryService> service = library;
-        const SideLoadedImport::Result result
-            = co_await SideLoadedImport::importFile(source, folder, service);
-        if (result.succeeded()) {
-            PM_LOG(QStringLiteral("imported %1 as %2").arg(result.sourceName, result.bookId));
-            imported << result.bookId;
-        } else {
-            PM_LOG(QStringLiteral("⚠️ import of %1 failed").arg(result.sourceName));
-            failures << result.failureText();
-        }
-    }
-    if (!self)
-        co_return;
-    PM_LOG("handleFileURLs - calling postSideLoading");
-    emit booksImported(imported);
-    if (!failures.isEmpty()) {
-        presentError(m_window, tr("Import book"),
-                     tr("Book could not be imported") + QStringLiteral("\n\n")
-                         + failures.join(QLatin1Char('\n')));
-    }
-}
-
-QString WindowController::maskedHome(const QString &path)
-{
-    static const QRegularExpression home(QStringLiteral("^/home/[^/]+/"));
-    QString masked = path;
-    return masked.replace(home, QStringLiteral("/home/USER/"));
+    // The window manager imports book files; the shell alone has no library to take them in.
+    PM_LOG(QStringLiteral("handleFileURLs - %1 file(s) not imported: no window manager").arg(urls.size()));
+    co_return;
 }
 
 void WindowController::growWindow(const QSize &size, bool recentre)

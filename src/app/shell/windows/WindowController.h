@@ -102,11 +102,8 @@ public:
     // then the first link goes to the link handling; a link that cannot be
     // used is reported.
     virtual QCoro::Task<> openFiles(QList<QUrl> urls);
-    // Imports book files as side-loaded books and reports those that could
-    // not be imported; the handed-over files are only read.
+    // Imports book files as side-loaded books (the window manager does).
     virtual QCoro::Task<> handleFileURLs(QList<QUrl> urls);
-    // A path for the log without the user's name in it.
-    static QString maskedHome(const QString &path);
     // Brings the library window to the front, its content focused.
     virtual void showLibraryWindow();
     virtual void openBook(const QString &fqid);
@@ -136,8 +133,6 @@ signals:
     void filesReceived(const QList<QUrl> &urls);
     void bookRequested(const QString &action, const QString &fqid);
     void closedDown();
-    // Books that were imported (or were in the library already), by id.
-    void booksImported(const QStringList &bookIds);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
