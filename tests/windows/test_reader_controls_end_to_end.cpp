@@ -47,11 +47,18 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
 
     // The View menu of the menu bar opens with Alt+V and shows the reader's items.
+    const QRect menuBar(library->left(), library->top(), library->width(), 18);
+    const QImage menuBarBefore = m_x.grabScreen().copy(menuBar);
+    const int windowsBefore = m_x.viewableWindows();
     ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
     screenshot(QStringLiteral("03-view-menu"));
-    // Escape closes the menu, a second one leaves the menu bar.
+    // Escape closes the menu, a second one leaves the menu bar, each once
+    // the one before has shown its effect, as a person sees it.
     m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windowsBefore; }, 10000)) << "the menu stayed";
     m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(menuBar) == menuBarBefore; }, 10000))
+        << "the menu bar kept the keyboard";
 
     // Ctrl+= makes the text bigger; the reader keeps its place in the book.
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });

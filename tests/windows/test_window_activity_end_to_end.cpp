@@ -71,14 +71,27 @@ TEST_F(WindowActivityEndToEnd, ComingBackWithTheLibraryAndOneBookOpenSavesTheWin
     elsewhere.setGeometry(0, 0, 120, 120);
     elsewhere.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    // Every activation so far with the book open (while it opened) has had its second save.
+    const int activeWithOne = app.count("application active with 1 book windows");
+    ASSERT_TRUE(app.waitForLog("saving the window states again after the activation", activeWithOne))
+        << app.log().toStdString();
     const int before = app.count("saving the window states again after the activation");
-    const auto leaveAndComeBack = [&] {
+    // The person stays in the other program until the application has seen
+    // that it was left.
+    const auto leaveAndComeBack = [&]() -> ::testing::AssertionResult {
+        const auto left = [&] {
+            const QString log = app.log();
+            return log.lastIndexOf(QStringLiteral("application inactive"))
+                > log.lastIndexOf(QStringLiteral("application active with"));
+        };
         m_x.focusWindow(m_x.windowId(QStringLiteral("another program")));
-        QTest::qWait(500); // a hand's pace: the person stays in the other program a moment
+        if (!QTest::qWaitFor(left, 40000))
+            return ::testing::AssertionFailure() << "the application was not left\n" << app.log().toStdString();
         m_x.focusWindow(libraryWindow);
+        return ::testing::AssertionSuccess();
     };
-    leaveAndComeBack();
-    ASSERT_TRUE(app.waitForLog("application active with 1 book windows")) << app.log().toStdString();
+    ASSERT_TRUE(leaveAndComeBack());
+    ASSERT_TRUE(app.waitForLog("application active with 1 book windows", activeWithOne + 1)) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("saving the window states again after the activation", before + 1))
         << app.log().toStdString();
 
@@ -86,8 +99,10 @@ TEST_F(WindowActivityEndToEnd, ComingBackWithTheLibraryAndOneBookOpenSavesTheWin
     pointInto(library);
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
-    leaveAndComeBack();
-    ASSERT_TRUE(app.waitForLog("application active with 0 book windows")) << app.log().toStdString();
+    const int activeWithNone = app.count("application active with 0 book windows");
+    ASSERT_TRUE(leaveAndComeBack());
+    ASSERT_TRUE(app.waitForLog("application active with 0 book windows", activeWithNone + 1))
+        << app.log().toStdString();
     QTest::qWait(1000); // proves that no second save follows
     EXPECT_EQ(app.count("saving the window states again after the activation"), before + 1);
     EXPECT_TRUE(app.stop());

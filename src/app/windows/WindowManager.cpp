@@ -424,6 +424,7 @@ void WindowManager::applicationDidBecomeActive()
 
 void WindowManager::applicationWillResignActive()
 {
+    PM_LOG("application inactive");
     m_restore->saveAllWindowStates();
     WindowController::applicationWillResignActive();
 }
