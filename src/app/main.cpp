@@ -14,16 +14,21 @@
 #include "app/style/AppearanceService.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
+#include "tessellor/core/PrivateFiles.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QStandardPaths>
 #include <QTimer>
 
 using namespace pagemoor;
 
 int main(int argc, char **argv)
 {
+    // What the application, its framework and its web engine keep for the
+    // person (reading places, accounts, books, logs, caches) is theirs alone.
+    tessellor::privatefiles::restrictNewFiles();
     base::prepareWebEngineEnvironment();
     // Book pages load from their own scheme; the engine must know it before
     // any of its objects exist.
@@ -43,6 +48,13 @@ int main(int argc, char **argv)
     // A running instance takes the files and links; this launch ends.
     if (SingleInstance::handOver(urls)) {
         return 0;
+    }
+    // So is what earlier runs left before files were kept private.
+    for (const auto location : { QStandardPaths::GenericDataLocation, QStandardPaths::GenericConfigLocation,
+                                 QStandardPaths::GenericCacheLocation }) {
+        const QString base = QStandardPaths::writableLocation(location);
+        if (!base.isEmpty())
+            tessellor::privatefiles::tighten(QDir(base).filePath(QCoreApplication::organizationName()));
     }
     SingleInstance singleInstance;
     singleInstance.listen();

@@ -165,22 +165,44 @@ TEST(DateClient, ReadsTheClockOnEveryCall)
     EXPECT_GT(date.now(), first);
 }
 
-TEST(OpenURLClient, HandsOnlyWebAndMailAddressesToTheDesktop)
+TEST(OpenURLClient, HandsOnlyPlainWebAndMailAddressesToTheDesktop)
 {
     struct Case
     {
         const char *url;
-        bool openable;
+        const char *opened; // null: refused
     };
     const Case cases[] = {
-        {"https://example.org/help", true},   {"http://example.org", true},
-        {"mailto:help@example.org", true},    {"HTTPS://EXAMPLE.ORG", true},
-        {"file:///etc/passwd", false},        {"javascript:alert(1)", false},
-        {"", false},                          {"fqk://book/123", false},
-        {"https://", false},                  {"smb://server/share", false},
+        {"https://example.org/help", "https://example.org/help"},
+        {"http://example.org", "http://example.org"},
+        {"HTTPS://EXAMPLE.ORG", "https://example.org"},
+        {"mailto:help@example.org", "mailto:help@example.org"},
+        {"file:///etc/passwd", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"", nullptr},
+        {"fqk://book/123", nullptr},
+        {"https://", nullptr},
+        {"smb://server/share", nullptr},
+        // A user name or a password: refused, however the address looks.
+        {"https://user:secret@example.org/", nullptr},
+        {"https://bank.example.org@elsewhere.example/", nullptr},
+        {"http://user@example.org/", nullptr},
+        // Mail: the address, the subject and the text, nothing else.
+        {"mailto:help@example.org?subject=Hello%20there&body=Line%0Atwo&attach=/home/me/.ssh/id_rsa&cc=x@example.org",
+         "mailto:help@example.org?subject=Hello%20there&body=Line%0Atwo"},
+        {"mailto:help@example.org?Attach=%2Fetc%2Fpasswd&BODY=text", "mailto:help@example.org?body=text"},
+        {"mailto:a@example.org,b@example.org?bcc=c@example.org", "mailto:a@example.org,b@example.org"},
+        {"mailto:?to=x@example.org", nullptr},
     };
-    for (const Case &c : cases)
-        EXPECT_EQ(OpenURLClient::isOpenable(QUrl(QString::fromLatin1(c.url))), c.openable) << c.url;
+    for (const Case &c : cases) {
+        const auto opened = OpenURLClient::openable(QUrl(QString::fromLatin1(c.url)));
+        if (!c.opened) {
+            EXPECT_FALSE(opened) << c.url << " opened as " << (opened ? opened->toString().toStdString() : "");
+            continue;
+        }
+        ASSERT_TRUE(opened) << c.url;
+        EXPECT_EQ(opened->toString(QUrl::FullyEncoded), QLatin1String(c.opened)) << c.url;
+    }
 
     // A refused address never reaches the desktop and the call returns.
     dependency<OpenURLClient>().open(QUrl(QStringLiteral("file:///etc/passwd")));

@@ -173,6 +173,35 @@ TEST_F(LogFileTest, SignInSecretsNeverReachTheFileOrTheCrashReporter)
     EXPECT_TRUE(text.contains("pagemoor://pagemoor?<redacted>"));
 }
 
+TEST_F(LogFileTest, ANameWithLineBreaksStaysOnItsOwnLine)
+{
+    // A file name can hold a line break and what looks like a line of the log.
+    const QString name = QStringLiteral("Peers\n2026-12-16 10:00:00 +0000 [Error  ] Forged.cpp:1 f()  forged\r\x1b[2Jcleared.epub");
+    pagemoor::log(QStringLiteral("imported ") + name, "A.cpp", "f()", 1);
+    const QStringList lines = fileText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().endsWith(
+        "f()  imported Peers\\n2026-12-16 10:00:00 +0000 [Error  ] Forged.cpp:1 f()  forged\\r\\x1B[2Jcleared.epub"))
+        << lines.last().toStdString();
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.startsWith("2026-12-16 10:00:00")) << "a forged line";
+    EXPECT_FALSE(fileText().contains(QChar(0x1b)));
+    EXPECT_TRUE(m_services.crashReporter.breadcrumbs().last().endsWith("cleared.epub"));
+    EXPECT_FALSE(m_services.crashReporter.breadcrumbs().last().contains(u'\n'));
+}
+
+TEST(LogRedaction, EscapesControlCharactersOnly)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("plain text, caf\u00e9 \u4e66 \\ back"), QStringLiteral("plain text, caf\u00e9 \u4e66 \\ back")},
+        {QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\\tb\\nc\\rd")},
+        {QString(QChar(0)) + QStringLiteral("x\x7f\u0085y"), QStringLiteral("\\x00x\\x7F\\x85y")},
+        {QStringLiteral("line\u2028para\u2029end"), QStringLiteral("line\\u2028para\\u2029end")},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(LogRedaction::escapeControls(in), out) << in.toStdString();
+}
+
 TEST(LogRedaction, StripsTokensAndSignInQueriesOnly)
 {
     struct Case

@@ -355,6 +355,33 @@ protected:
         return places;
     }
 
+    // The reader's `count`th side-loaded book of this run has shown its first
+    // page: the book it opened has stored its place since. Its id goes to
+    // `bookId` when given.
+    ::testing::AssertionResult readerShown(const RunningApplication &app, int count, QString *bookId = nullptr)
+    {
+        static const QRegularExpression opening(QStringLiteral("opening (sideloaded-\\S+) at"));
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QString log = app.log();
+                auto matches = opening.globalMatch(log);
+                QRegularExpressionMatch match;
+                for (int i = 0; i < count; ++i) {
+                    if (!matches.hasNext())
+                        return false;
+                    match = matches.next();
+                }
+                if (bookId)
+                    *bookId = match.captured(1);
+                return log.indexOf(QStringLiteral("reading position of ") + match.captured(1), match.capturedEnd())
+                    >= 0;
+            },
+            90000);
+        if (!shown)
+            return ::testing::AssertionFailure() << "book " << count << " not shown\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     // Waits for a stored place other than `than`.
     static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
     {

@@ -48,9 +48,12 @@ class ZipBuilder
 public:
     struct Entry { QString name; QByteArray data; bool stored; };
 
+    // Every entry stored as it is: quick to write for large ones.
+    explicit ZipBuilder(bool storeAll = false) : m_storeAll(storeAll) {}
+
     void add(const QString &name, const QByteArray &data, bool stored = false)
     {
-        m_entries.push_back({name, data, stored});
+        m_entries.push_back({name, data, stored || m_storeAll});
     }
 
     QByteArray build() const
@@ -99,6 +102,7 @@ public:
 
 private:
     QList<Entry> m_entries;
+    bool m_storeAll = false;
 };
 
 } // namespace
@@ -649,7 +653,7 @@ QByteArray EpubWriter::toByteArray() const
     if (m_defect == Defect::notZip)
         return QByteArrayLiteral("This is a plain text file, not an EPUB container.\n");
 
-    ZipBuilder zip;
+    ZipBuilder zip(!m_compressed);
     const QByteArray mimetype = QByteArrayLiteral("application/epub+zip");
     if (m_defect != Defect::noMimetype && m_defect != Defect::mimetypeNotFirst)
         zip.add(QStringLiteral("mimetype"), mimetype, true);

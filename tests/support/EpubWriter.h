@@ -124,6 +124,8 @@ public:
     EpubWriter &setIncludeNcx(bool include);         // EPUB 3 only; EPUB 2 always has one
     // Any other file, path relative to the package directory (OEBPS/).
     EpubWriter &addFile(const QString &path, const QByteArray &data, const QString &mediaType);
+    // Entries stored without compression: quick to write for books of large entries.
+    EpubWriter &setCompressed(bool compressed) { m_compressed = compressed; return *this; }
     EpubWriter &setDefect(Defect defect);
     // A page-list entry besides the generated ones, href relative to the
     // navigation document (e.g. "content.opf#epubcfi(/6/2!/4/2/4)").
@@ -185,6 +187,7 @@ private:
     QList<EpubLandmark> m_landmarks;
     struct ExtraFile { QString path; QByteArray data; QString mediaType; };
     QList<ExtraFile> m_files;
+    bool m_compressed = true;
     struct ObfuscatedFont { QString path; QByteArray data; QString method; bool listed; };
     QList<ObfuscatedFont> m_fonts;
     QList<QPair<QString, QString>> m_extraPages;

@@ -81,16 +81,21 @@ public:
     {
         testsupport::EpubWriter writer;
         writer.setTitle(title).addSections(sections);
-        if (cover.isValid()) {
-            QImage image(300, 450, QImage::Format_RGB32);
-            image.fill(cover);
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            writer.setCoverFile(QStringLiteral("cover.png"), png, QStringLiteral("image/png"));
-        }
+        if (cover.isValid())
+            writer.setCoverFile(QStringLiteral("cover.png"), coverPng(cover), QStringLiteral("image/png"));
         return writer.write(path);
+    }
+
+    // A book's cover: a plain picture of `colour`, as PNG.
+    static QByteArray coverPng(const QColor &colour)
+    {
+        QImage image(300, 450, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return png;
     }
 
 private:

@@ -64,30 +64,6 @@ protected:
         return frame.value_or(QRect());
     }
 
-    // The reader's `count`th book of this run has shown its first page: the
-    // book it opened has stored its place since.
-    ::testing::AssertionResult readerShown(const RunningApplication &app, int count)
-    {
-        static const QRegularExpression opening(QStringLiteral("opening (sideloaded-\\S+) at"));
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                const QString log = app.log();
-                auto matches = opening.globalMatch(log);
-                QRegularExpressionMatch match;
-                for (int i = 0; i < count; ++i) {
-                    if (!matches.hasNext())
-                        return false;
-                    match = matches.next();
-                }
-                return log.indexOf(QStringLiteral("reading position of ") + match.captured(1), match.capturedEnd())
-                    >= 0;
-            },
-            90000);
-        if (!shown)
-            return ::testing::AssertionFailure() << "book " << count << " not shown\n" << app.log().toStdString();
-        return ::testing::AssertionSuccess();
-    }
-
     // The PDF's page as it is on the screen within `window`, once the screen
     // has settled (a null rectangle when no page is there).
     QRect pdfPage(const QRect &window)

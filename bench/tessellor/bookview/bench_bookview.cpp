@@ -20,6 +20,7 @@
 //
 // Figures are medians; the machine may be shared, so script times are the
 // figures least moved by load.
+#include "BookViewBench.h"
 #include "tessellor/bookview/FixtureBook.h"
 
 #include "base/WebEngineEnvironment.h"
@@ -59,22 +60,9 @@ struct Counting : QNBookReaderDelegate {
     }
 };
 
-// Runs the event loop until `done` holds, as the application does: no sleeps
-// between checks, so a measure gains no polling delay.
 bool spinUntil(const std::function<bool()> &done)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    check.start(0);
-    QTimer::singleShot(wait, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
+    return benchsupport::spinUntil(done, wait);
 }
 
 double median(std::vector<double> values)
@@ -451,12 +439,5 @@ BENCHMARK(BM_MathTypeset)->UseManualTime()->Unit(benchmark::kMillisecond)->Itera
 
 int main(int argc, char **argv)
 {
-    base::prepareWebEngineEnvironment();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    registerBookScheme();
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runWithWebEngine(argc, argv);
 }

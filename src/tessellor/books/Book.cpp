@@ -1,9 +1,13 @@
 #include "tessellor/books/Book.h"
 
 #include <QCoroFuture>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QtConcurrent>
+
+#include <sys/stat.h>
 
 namespace tessellor {
 
@@ -183,6 +187,51 @@ void Book::setMetadata(std::shared_ptr<const QNBookMetadata> metadata)
     emit metadataChanged();
 }
 
+void Book::setExpectedFile(const std::optional<BookFileFacts> &facts)
+{
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_record.expectedFile == facts)
+            return;
+        m_record.expectedFile = facts;
+    }
+    dropContent();
+}
+
+Book::FileStamp Book::stampOf(const QString &path)
+{
+    struct stat info;
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return { qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+             quint64(info.st_ino) };
+}
+
+std::shared_ptr<const BookContent> Book::parseChecked(const QString &path,
+                                                      const std::optional<BookFileFacts> &expected,
+                                                      FileStamp &stamp)
+{
+    stamp = stampOf(path);
+    if (expected && stamp.size >= 0) {
+        const auto changed = [] {
+            return BookOpenError(BookOpenError::Kind::corruptContent,
+                                 QStringLiteral("The book's file was changed on this computer after it was downloaded."));
+        };
+        if (expected->size >= 0 && stamp.size != expected->size)
+            throw changed();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw BookOpenError(BookOpenError::Kind::other, QStringLiteral("The book file cannot be read."));
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!hash.addData(&file) || QString::fromLatin1(hash.result().toHex()) != expected->sha256.toLower())
+            throw changed();
+        // Changed while it was read: not the file that was checked.
+        if (stampOf(path) != stamp)
+            throw changed();
+    }
+    return BookContent::open(path);
+}
+
 void Book::dropContent()
 {
     QMutexLocker lock(&m_mutex);
@@ -194,10 +243,13 @@ void Book::dropContent()
 std::shared_ptr<const BookContent> Book::parsedContent() const
 {
     QMutexLocker lock(&m_mutex);
+    // Content parsed from a checked file stands only while the file does.
+    if (m_content && m_record.expectedFile && stampOf(m_record.contentPath) != m_contentStamp)
+        return nullptr;
     return m_content;
 }
 
-void Book::adopt(const std::shared_ptr<const BookContent> &content, const QString &path)
+void Book::adopt(const std::shared_ptr<const BookContent> &content, const QString &path, const FileStamp &stamp)
 {
     bool metadataArrived = false;
     {
@@ -205,8 +257,9 @@ void Book::adopt(const std::shared_ptr<const BookContent> &content, const QStrin
         // A result for a file that is no longer the book's is dropped.
         if (m_record.contentPath != path || !m_record.isDownloaded)
             return;
-        if (!m_content) {
+        if (!m_content || m_contentStamp != stamp) {
             m_content = content;
+            m_contentStamp = stamp;
             m_contentMetadata = std::make_shared<QNBookMetadata>(content->metadata());
             metadataArrived = !m_record.metadata;
         }
@@ -224,8 +277,14 @@ std::shared_ptr<const BookContent> Book::openContent()
     const QString path = contentPath();
     if (path.isEmpty())
         throw BookOpenError(BookOpenError::Kind::fileMissing);
-    auto content = BookContent::open(path);
-    adopt(content, path);
+    std::optional<BookFileFacts> expected;
+    {
+        QMutexLocker lock(&m_mutex);
+        expected = m_record.expectedFile;
+    }
+    FileStamp stamp;
+    auto content = parseChecked(path, expected, stamp);
+    adopt(content, path, stamp);
     return content;
 }
 
@@ -235,10 +294,11 @@ QFuture<Book::LoadResult> Book::startLoad()
     if (m_pending)
         return *m_pending;
     const QString path = m_record.contentPath;
-    QFuture<LoadResult> future = QtConcurrent::run([path] {
+    const std::optional<BookFileFacts> expected = m_record.expectedFile;
+    QFuture<LoadResult> future = QtConcurrent::run([path, expected] {
         LoadResult result;
         try {
-            result.content = BookContent::open(path);
+            result.content = parseChecked(path, expected, result.stamp);
         } catch (...) {
             result.error = std::current_exception();
         }
@@ -267,7 +327,7 @@ QCoro::Task<std::shared_ptr<const BookContent>> Book::loadContent()
     }
     if (result.error)
         std::rethrow_exception(result.error);
-    adopt(result.content, path);
+    adopt(result.content, path, result.stamp);
     co_return result.content;
 }
 

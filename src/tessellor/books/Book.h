@@ -7,6 +7,12 @@
 // thread by openContent(); results of the asynchronous calls arrive on the
 // thread that awaited them. State (downloaded, side-loaded, file) is set by the
 // platform through the setters. Ids never contain ",", ":::" or "|||".
+//
+// A file the platform gave (a download) is read only while it is the file
+// that came: its size and SHA-256 are checked before it is parsed, and a file
+// changed since (found by its size, time and inode, before the content parsed
+// from it is used again) is checked anew. A file that differs is
+// corruptContent, never read as the book.
 #pragma once
 
 #include "tessellor/books/BookContent.h"
@@ -69,6 +75,7 @@ public:
     void setUrlString(const QString &url);
     void setContentKind(QNContentKind kind);
     void setMetadata(std::shared_ptr<const QNBookMetadata> metadata);
+    void setExpectedFile(const std::optional<BookFileFacts> &facts);
 
     // Throws BookOpenError (notOnDevice when the book is not downloaded).
     std::shared_ptr<const BookContent> openContent();
@@ -101,19 +108,34 @@ signals:
 
 private:
     explicit Book(const BookRecord &record);
+    // What tells a file changed without reading it.
+    struct FileStamp
+    {
+        qint64 size = -1;
+        qint64 modified = 0; // nanoseconds
+        quint64 inode = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static FileStamp stampOf(const QString &path);
     struct LoadResult
     {
         std::shared_ptr<const BookContent> content;
+        FileStamp stamp;
         std::exception_ptr error;
     };
+    // Checks the file against `expected` (when given), then parses it; any thread.
+    static std::shared_ptr<const BookContent> parseChecked(const QString &path,
+                                                           const std::optional<BookFileFacts> &expected,
+                                                           FileStamp &stamp);
     QFuture<LoadResult> startLoad();
-    void adopt(const std::shared_ptr<const BookContent> &content, const QString &path);
+    void adopt(const std::shared_ptr<const BookContent> &content, const QString &path, const FileStamp &stamp);
     void dropContent();
 
     const QString m_id;
     mutable QMutex m_mutex;
     BookRecord m_record;
     std::shared_ptr<const BookContent> m_content;
+    FileStamp m_contentStamp; // of the file m_content was parsed from
     std::shared_ptr<const QNBookMetadata> m_contentMetadata;
     std::optional<QFuture<LoadResult>> m_pending;
 };

@@ -65,6 +65,23 @@ QByteArray sniff(const QString &path)
     return file.read(8);
 }
 
+// A navigation document or NCX larger than this is no part of the book.
+constexpr qint64 maxNavigationSize = 16LL * 1024 * 1024;
+
+// A content document scanned as a stream; an empty scan when it is too large
+// to scan, missing or damaged, so that its targets are found at its start.
+EpubContentScan scanDocument(const EpubArchive &archive, const QString &path, bool collectFigures)
+{
+    if (archive.entrySize(path) > EpubContentScan::maxScannedSize)
+        return {};
+    try {
+        const auto device = archive.openEntry(path);
+        return EpubContentScan::scan(device.get(), collectFigures);
+    } catch (const BookOpenError &) {
+        return {};
+    }
+}
+
 } // namespace
 
 BookContent::BookContent() : m_cache(std::make_unique<Cache>()) {}
@@ -120,7 +137,7 @@ void BookContent::parseEpub()
         if (path.isEmpty() || !m_archive->contains(path))
             return std::nullopt;
         try {
-            const QByteArray xml = m_archive->read(path);
+            const QByteArray xml = m_archive->read(path, maxNavigationSize);
             return nav ? EpubNavigation::parseNavDocument(xml, path) : EpubNavigation::parseNcx(xml, path);
         } catch (const BookOpenError &) {
             return std::nullopt;
@@ -138,9 +155,9 @@ void BookContent::parseEpub()
     }
     m_landmarks = navigation.landmarks.isEmpty() ? m_package->guide : navigation.landmarks;
 
-    // Documents that links point into are scanned once each, on this thread:
-    // the parse itself runs on a worker, and a worker that waited for other
-    // pool work could wait for good when every worker parses a book.
+    // Documents that links point into are scanned once each, as streams, on
+    // this thread: the parse itself runs on a worker, and a worker that waited
+    // for other pool work could wait for good when every worker parses a book.
     QSet<QString> seen;
     auto scan = [&](const QString &href) {
         const qsizetype hash = href.indexOf(u'#');
@@ -150,12 +167,7 @@ void BookContent::parseEpub()
         if (seen.contains(path) || m_package->spineIndexOf(path) < 0)
             return;
         seen.insert(path);
-        EpubContentScan found;
-        try {
-            found = EpubContentScan::scan(m_archive->read(path), false);
-        } catch (const BookOpenError &) {
-        }
-        m_cache->scans.insert(path, std::move(found));
+        m_cache->scans.insert(path, scanDocument(*m_archive, path, false));
     };
     for (const EpubPageListEntry &entry : std::as_const(navigation.pageList))
         scan(entry.href);
@@ -401,11 +413,7 @@ std::optional<QNBookLocation> BookContent::resolve(const QString &href, const QS
         QMutexLocker lock(&m_cache->mutex);
         auto it = m_cache->scans.find(*path);
         if (it == m_cache->scans.end()) {
-            EpubContentScan scan;
-            try {
-                scan = EpubContentScan::scan(m_archive->read(*path), false);
-            } catch (const BookOpenError &) {
-            }
+            EpubContentScan scan = scanDocument(*m_archive, *path, false);
             scan.figures.clear();
             it = m_cache->scans.insert(*path, std::move(scan));
         }
@@ -433,7 +441,7 @@ QImage BookContent::cover(QSize maxSize) const
         return {};
     QByteArray bytes;
     try {
-        bytes = m_archive->read(m_package->coverImagePath);
+        bytes = m_archive->read(m_package->coverImagePath, bookimages::maxFileBytes);
     } catch (const BookOpenError &) {
         return {};
     }
@@ -457,7 +465,7 @@ QByteArray BookContent::selfContainedSvg(const QByteArray &svg, const QString &p
         if (!item || !item->mediaType.startsWith(u"image/") || item->mediaType == u"image/svg+xml")
             return std::nullopt;
         try {
-            return m_archive->tryRead(item->href);
+            return m_archive->tryRead(item->href, bookimages::maxFileBytes);
         } catch (const BookOpenError &) {
             return std::nullopt;
         }
@@ -470,7 +478,7 @@ std::shared_ptr<QNImageData> BookContent::image(const QString &path) const
     const EpubManifestItem *item = normalised && m_package ? m_package->itemForPath(*normalised) : nullptr;
     if (!item || !item->mediaType.startsWith(u"image/"))
         throw BookOpenError(BookOpenError::Kind::other, QStringLiteral("The book has no image %1.").arg(path));
-    const QByteArray bytes = m_archive->read(item->href);
+    const QByteArray bytes = m_archive->read(item->href, bookimages::maxFileBytes);
     if (item->mediaType == u"image/svg+xml" || bookimages::isSvg(bytes)) {
         const QByteArray svg = selfContainedSvg(bytes, item->href);
         if (svg.isEmpty())
@@ -500,12 +508,7 @@ QList<Figure> BookContent::figures() const
     QList<Figure> out;
     for (int index = 0; index < m_package->spine.size(); ++index) {
         const QString path = m_package->spinePath(index);
-        EpubContentScan scan;
-        try {
-            scan = EpubContentScan::scan(m_archive->read(path), true);
-        } catch (const BookOpenError &) {
-            continue;
-        }
+        const EpubContentScan scan = scanDocument(*m_archive, path, true);
         const Cfi item = Cfi::forSpineItem(index, m_package->spine[index].id, m_package->spineStep);
         for (const EpubContentScan::FoundFigure &found : std::as_const(scan.figures)) {
             Figure figure;

@@ -19,6 +19,8 @@ constexpr qint64 maxPixels = 40'000'000;
 constexpr qint64 maxScaledPixels = 400'000'000;
 // No single decode allocates more than this (MiB).
 constexpr int allocationLimitMiB = 192;
+// An image file larger than this is not read at all.
+constexpr qint64 maxFileBytes = 32LL * 1024 * 1024;
 
 // A raster image scaled down to fit `maxSize`; null for a drawing, a damaged
 // image or one over the budget.

@@ -41,6 +41,34 @@ struct EpubArchive::Private
     mutable QMutex mutex;
 };
 
+namespace {
+
+// An entry read a chunk at a time under the archive's lock, never past its
+// declared size; more or fewer bytes than declared end it with an error.
+class EntryDevice : public QIODevice
+{
+public:
+    EntryDevice(std::shared_ptr<EpubArchive::Private> archive, zip_file_t *file, qint64 size, QString name);
+    ~EntryDevice() override;
+
+    bool isSequential() const override { return true; }
+    qint64 bytesAvailable() const override { return m_size - m_done + QIODevice::bytesAvailable(); }
+    bool atEnd() const override { return m_done >= m_size && QIODevice::bytesAvailable() == 0; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    std::shared_ptr<EpubArchive::Private> m_archive;
+    zip_file_t *m_file;
+    qint64 m_size;
+    qint64 m_done = 0;
+    QString m_name;
+};
+
+} // namespace
+
 EpubArchive::EpubArchive(std::unique_ptr<Private> d) : d(std::move(d)) {}
 EpubArchive::EpubArchive(EpubArchive &&) noexcept = default;
 EpubArchive &EpubArchive::operator=(EpubArchive &&) noexcept = default;
@@ -206,19 +234,21 @@ qint64 EpubArchive::entrySize(const QString &name) const
     return d->sizeByName.value(name, -1);
 }
 
-std::optional<QByteArray> EpubArchive::tryRead(const QString &name) const
+std::optional<QByteArray> EpubArchive::tryRead(const QString &name, qint64 maxSize) const
 {
     if (!contains(name))
         return std::nullopt;
-    return read(name);
+    return read(name, maxSize);
 }
 
-QByteArray EpubArchive::read(const QString &name) const
+QByteArray EpubArchive::read(const QString &name, qint64 maxSize) const
 {
     const auto it = d->indexByName.constFind(name);
     if (it == d->indexByName.constEnd())
         throw corrupt(QStringLiteral("The book lacks the file %1.").arg(name));
     const qint64 declared = d->sizeByName.value(name);
+    if (maxSize >= 0 && declared > maxSize)
+        throw corrupt(QStringLiteral("The file %1 of the book is too large.").arg(name));
     QMutexLocker lock(&d->mutex);
     std::unique_ptr<zip_file_t, ZipFileCloser> file(zip_fopen_index(d->archive.get(), *it, 0));
     if (!file)
@@ -242,5 +272,57 @@ QByteArray EpubArchive::read(const QString &name) const
         throw corrupt(QStringLiteral("The file %1 of the book is damaged.").arg(name));
     return out;
 }
+
+std::unique_ptr<QIODevice> EpubArchive::openEntry(const QString &name) const
+{
+    const auto it = d->indexByName.constFind(name);
+    if (it == d->indexByName.constEnd())
+        throw corrupt(QStringLiteral("The book lacks the file %1.").arg(name));
+    QMutexLocker lock(&d->mutex);
+    zip_file_t *file = zip_fopen_index(d->archive.get(), *it, 0);
+    if (!file)
+        throw corrupt(QStringLiteral("The file %1 of the book cannot be read.").arg(name));
+    lock.unlock();
+    auto device = std::make_unique<EntryDevice>(d, file, d->sizeByName.value(name), name);
+    device->open(QIODevice::ReadOnly);
+    return device;
+}
+
+namespace {
+
+EntryDevice::EntryDevice(std::shared_ptr<EpubArchive::Private> archive, zip_file_t *file, qint64 size, QString name)
+    : m_archive(std::move(archive)), m_file(file), m_size(size), m_name(std::move(name))
+{
+}
+
+EntryDevice::~EntryDevice()
+{
+    QMutexLocker lock(&m_archive->mutex);
+    zip_fclose(m_file);
+}
+
+qint64 EntryDevice::readData(char *data, qint64 maxSize)
+{
+    if (m_done >= m_size)
+        return -1;
+    if (maxSize <= 0)
+        return 0;
+    QMutexLocker lock(&m_archive->mutex);
+    const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(std::min(maxSize, m_size - m_done)));
+    if (n <= 0) {
+        setErrorString(QStringLiteral("The file %1 of the book is damaged.").arg(m_name));
+        m_done = m_size;
+        return -1;
+    }
+    m_done += n;
+    char extra = 0;
+    if (m_done == m_size && zip_fread(m_file, &extra, 1) > 0) {
+        // More than declared: what came is given, the rest is not.
+        setErrorString(QStringLiteral("The file %1 of the book is damaged.").arg(m_name));
+    }
+    return n;
+}
+
+} // namespace
 
 } // namespace tessellor

@@ -1,14 +1,17 @@
 // Read-only access to the zip container of an EPUB, with hard limits: entry
 // names are normalised and a container with a name that climbs out of it
 // ("../", absolute) is refused; expanded sizes and compression ratios are
-// capped (compression bombs); every failure is a BookOpenError.
-// Thread-safe: reads are serialised.
+// capped (compression bombs); every failure is a BookOpenError. An entry is
+// read whole only where it is needed whole (a document to show, a file to
+// parse, within a bound the caller names); else it is read as a stream.
+// Thread-safe: reads are serialised, streams included.
 #pragma once
 
 #include "tessellor/books/BookOpenError.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -42,9 +45,14 @@ public:
     QStringList entryNames() const;     // normalised, in container order
     bool contains(const QString &name) const;
     qint64 entrySize(const QString &name) const;   // -1 when absent
-    // Throws BookOpenError(corruptContent) for a missing entry or one that fails the limits.
-    QByteArray read(const QString &name) const;
-    std::optional<QByteArray> tryRead(const QString &name) const;
+    // Throws BookOpenError(corruptContent) for a missing entry, one that fails
+    // the limits or, with `maxSize`, one larger than that.
+    QByteArray read(const QString &name, qint64 maxSize = -1) const;
+    std::optional<QByteArray> tryRead(const QString &name, qint64 maxSize = -1) const;
+    // The entry as a sequential stream of its declared size, read a little at
+    // a time; it may outlive this object. A damaged entry ends early, with an
+    // error string. Throws BookOpenError(corruptContent) for a missing entry.
+    std::unique_ptr<QIODevice> openEntry(const QString &name) const;
 
     // "a/./b/../c" -> "a/c"; empty optional for names that leave the container.
     static std::optional<QString> normalisePath(const QString &path);
@@ -53,11 +61,14 @@ public:
     // the container or names another scheme.
     static std::optional<QString> resolveHref(const QString &base, const QString &href);
 
-private:
+    // What an archive holds; opaque outside it.
     struct Private;
+
+private:
     explicit EpubArchive(std::unique_ptr<Private> d);
     static std::unique_ptr<Private> init(std::unique_ptr<Private> d, void *zipSource, void *zipError);
-    std::unique_ptr<Private> d;
+    // Shared with the streams of its entries.
+    std::shared_ptr<Private> d;
 };
 
 } // namespace tessellor

@@ -2,6 +2,7 @@
 
 #include "tessellor/books/EpubXml.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -22,8 +23,18 @@ std::optional<EpubContentScan::DomPath> EpubContentScan::idPath(const QString &i
 
 EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigures)
 {
+    QBuffer buffer;
+    buffer.setData(xhtml);
+    buffer.open(QIODevice::ReadOnly);
+    return scan(&buffer, collectFigures);
+}
+
+EpubContentScan EpubContentScan::scan(QIODevice *device, bool collectFigures)
+{
+    // A caption longer than this is cut: it is shown as a line of a list.
+    constexpr qsizetype maxCaption = 4096;
     EpubContentScan result;
-    QXmlStreamReader reader(xhtml);
+    QXmlStreamReader reader(device);
     epubxml::prepare(reader);
 
     // The open elements below the root: position among its siblings, id and,
@@ -107,8 +118,8 @@ EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigur
                 }
             }
         } else if (token == QXmlStreamReader::Characters) {
-            if (inCaption)
-                caption += reader.text();
+            if (inCaption && caption.size() < maxCaption)
+                caption += reader.text().left(maxCaption - caption.size());
         } else if (token == QXmlStreamReader::EndElement) {
             if (inCaption && int(childCounts.size()) == captionDepth) {
                 inCaption = false;

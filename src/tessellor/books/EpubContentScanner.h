@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QIODevice>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -37,8 +38,14 @@ struct EpubContentScan
     std::optional<DomPath> idPath(const QString &id) const;
     qsizetype idCount() const { return m_ids.size(); }
 
+    // Documents larger than this are not scanned: read as a stream, a
+    // document's memory is that of its longest piece of text, and its
+    // targets are found at its start instead.
+    static constexpr qint64 maxScannedSize = 32LL * 1024 * 1024;
     // Malformed documents give what was read before the fault.
     static EpubContentScan scan(const QByteArray &xhtml, bool collectFigures);
+    // The document read a little at a time from `device`.
+    static EpubContentScan scan(QIODevice *device, bool collectFigures);
 
 private:
     // The elements on the way to an element with an id, each kept once and

@@ -315,7 +315,9 @@ EpubPackage EpubPackage::parse(const QByteArray &packageXml, const QString &pack
 
 EpubPackage EpubPackage::read(const EpubArchive &archive)
 {
-    const auto container = archive.tryRead(QStringLiteral("META-INF/container.xml"));
+    // The documents that describe the book are parsed whole; none is larger than this.
+    constexpr qint64 maxSize = 16LL * 1024 * 1024;
+    const auto container = archive.tryRead(QStringLiteral("META-INF/container.xml"), maxSize);
     if (!container)
         throw corrupt(QStringLiteral("The book has no META-INF/container.xml."));
     const QString packagePath = parseContainer(*container);
@@ -324,7 +326,7 @@ EpubPackage EpubPackage::read(const EpubArchive &archive)
 
     // Encrypted resources other than obfuscated fonts cannot be shown.
     QHash<QString, EpubObfuscation::Method> obfuscated;
-    if (const auto encryption = archive.tryRead(QStringLiteral("META-INF/encryption.xml"))) {
+    if (const auto encryption = archive.tryRead(QStringLiteral("META-INF/encryption.xml"), maxSize)) {
         QXmlStreamReader reader(*encryption);
         epubxml::prepare(reader);
         QString algorithm;
@@ -348,7 +350,7 @@ EpubPackage EpubPackage::read(const EpubArchive &archive)
         }
     }
 
-    EpubPackage package = parse(archive.read(packagePath), packagePath);
+    EpubPackage package = parse(archive.read(packagePath, maxSize), packagePath);
     package.obfuscated = std::move(obfuscated);
     for (const EpubSpineItem &spineItem : std::as_const(package.spine)) {
         const EpubManifestItem *item = package.item(spineItem.idref);

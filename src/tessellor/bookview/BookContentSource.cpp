@@ -133,10 +133,37 @@ std::optional<QByteArray> BookContentSource::readFile(const QString &path) const
     const EpubArchive *archive = m_content->archive();
     if (!archive)
         return std::nullopt;
-    auto data = archive->tryRead(path);
+    // A damaged file is as good as none.
+    std::optional<QByteArray> data;
+    try {
+        data = archive->tryRead(path);
+    } catch (const BookOpenError &) {
+        return std::nullopt;
+    }
     if (data && m_content->package())
         data = m_content->package()->reveal(path, std::move(*data));
     return data;
+}
+
+std::unique_ptr<QIODevice> BookContentSource::openFile(const QString &path) const
+{
+    const EpubArchive *archive = m_content->archive();
+    if (!archive || !archive->contains(path))
+        return nullptr;
+    // An obfuscated font is revealed whole.
+    if (m_content->package() && m_content->package()->obfuscated.contains(path))
+        return BookViewSource::openFile(path);
+    try {
+        return archive->openEntry(path);
+    } catch (const BookOpenError &) {
+        return nullptr;
+    }
+}
+
+qint64 BookContentSource::fileSize(const QString &path) const
+{
+    const EpubArchive *archive = m_content->archive();
+    return archive ? archive->entrySize(path) : -1;
 }
 
 QString BookContentSource::mediaType(const QString &path) const
@@ -144,13 +171,6 @@ QString BookContentSource::mediaType(const QString &path) const
     const EpubPackage *package = m_content->package();
     const EpubManifestItem *item = package ? package->itemForPath(path) : nullptr;
     return item ? item->mediaType : QString();
-}
-
-bool BookContentSource::isScripted(const QString &path) const
-{
-    const EpubPackage *package = m_content->package();
-    const EpubManifestItem *item = package ? package->itemForPath(path) : nullptr;
-    return item && item->hasProperty(QStringLiteral("scripted"));
 }
 
 std::shared_ptr<PdfDocument> BookContentSource::pdfDocument() const

@@ -15,8 +15,9 @@ public:
     QString bookId() const override { return m_bookId; }
     Kind kind() const override { return m_kind; }
     std::optional<QByteArray> readFile(const QString &path) const override;
+    std::unique_ptr<QIODevice> openFile(const QString &path) const override;
+    qint64 fileSize(const QString &path) const override;
     QString mediaType(const QString &path) const override;
-    bool isScripted(const QString &path) const override;
     QList<BookSpineItem> spine() const override { return m_spine; }
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }

@@ -1,92 +1,134 @@
 #include "tessellor/bookview/BookLocator.h"
 
-#include <QXmlStreamReader>
+#include "tessellor/books/EpubContentScanner.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace tessellor {
 
-BookLocator::BookLocator(std::shared_ptr<const BookViewSource> book) : m_book(std::move(book))
+namespace {
+
+bool before(const BookViewLocation &a, const BookViewLocation &b)
 {
-    const auto spine = m_book->spine();
+    return a.compare(b) == BookViewLocation::Comparison::before;
+}
+
+// The CFI steps of an element path of the books layer (positions count from 0).
+QList<EpubCfi::Step> stepsOf(const EpubContentScan::DomPath &path)
+{
+    QList<EpubCfi::Step> steps;
+    steps.reserve(path.size());
+    for (const auto &[position, id] : path)
+        steps.append({ (position + 1) * 2, id });
+    return steps;
+}
+
+} // namespace
+
+BookLocator::BookLocator(std::shared_ptr<const BookViewSource> book, QObject *parent)
+    : QObject(parent), m_stop(std::make_shared<std::atomic<bool>>(false))
+{
+    const auto spine = book->spine();
     for (int i = 0; i < spine.size(); ++i) {
         m_spineIndex.insert(spine[i].path, i);
         m_fixedLayout.append(spine[i].fixedLayout);
     }
+    connect(&m_watcher, &QFutureWatcherBase::finished, this, [this] {
+        settle();
+        emit located();
+    });
+    m_watcher.setFuture(QtConcurrent::run([book = std::move(book), stop = m_stop] {
+        return locateTargets(*book, *stop);
+    }));
 }
 
-std::optional<QHash<QString, QList<EpubCfi::Step>>>
-BookLocator::elementPaths(const QByteArray &document)
+BookLocator::~BookLocator()
 {
-    QHash<QString, QList<EpubCfi::Step>> paths;
-    QXmlStreamReader xml(document);
-    // Element counts per open element; the root element itself is no step.
-    QList<int> childCounts;
-    QList<EpubCfi::Step> path;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (!childCounts.isEmpty()) {
-                const int index = ++childCounts.last();
-                const QString id = xml.attributes().value(QLatin1String("id")).toString();
-                path.append({ index * 2, id });
-                if (!id.isEmpty() && !paths.contains(id))
-                    paths.insert(id, path);
+    m_stop->store(true);
+}
+
+void BookLocator::settle() const
+{
+    if (m_located)
+        return;
+    if (m_watcher.future().resultCount() > 0)
+        m_targets = m_watcher.result();
+    m_located = true;
+}
+
+BookLocator::Targets BookLocator::locateTargets(const BookViewSource &book, const std::atomic<bool> &stop)
+{
+    const QList<BookSpineItem> spine = book.spine();
+    QHash<QString, int> spineIndex;
+    for (int i = 0; i < spine.size(); ++i)
+        spineIndex.insert(spine[i].path, i);
+
+    // The targets by document, so that each document is read and scanned once.
+    const QList<BookTarget> lists[2] = { book.pageList(), book.contents() };
+    QHash<QString, QList<QPair<int, int>>> byPath; // path -> (list, index)
+    QStringList paths;
+    QList<std::optional<BookViewLocation>> placed[2];
+    for (int list = 0; list < 2; ++list) {
+        placed[list].resize(lists[list].size());
+        for (int i = 0; i < lists[list].size(); ++i) {
+            const BookTarget &target = lists[list][i];
+            // A target given as a CFI names its place in the publication itself.
+            if (target.path.isEmpty() && target.fragment.startsWith(QLatin1String("epubcfi("))) {
+                auto location = BookViewLocation::fromCfi(target.fragment);
+                if (location && location->cfi() && location->cfi()->spineIndex() >= 0
+                    && location->cfi()->spineIndex() < spine.size())
+                    placed[list][i] = location;
+                continue;
             }
-            childCounts.append(0);
-        } else if (token == QXmlStreamReader::EndElement) {
-            childCounts.removeLast();
-            if (!path.isEmpty() && !childCounts.isEmpty())
-                path.removeLast();
+            if (!spineIndex.contains(target.path))
+                continue;
+            if (!byPath.contains(target.path))
+                paths.append(target.path);
+            byPath[target.path].append({ list, i });
         }
     }
-    if (xml.hasError())
-        return std::nullopt;
-    return paths;
-}
-
-std::optional<BookViewLocation> BookLocator::locate(const QString &path,
-                                                    const QString &fragment) const
-{
-    // A target given as a CFI names its place in the publication itself.
-    if (path.isEmpty() && fragment.startsWith(QLatin1String("epubcfi("))) {
-        auto location = BookViewLocation::fromCfi(fragment);
-        if (!location || !location->cfi() || location->cfi()->spineIndex() < 0
-            || location->cfi()->spineIndex() >= m_fixedLayout.size())
-            return std::nullopt;
-        return location;
-    }
-    const int index = spineIndexOf(path);
-    if (index < 0)
-        return std::nullopt;
-    const auto spine = m_book->spine();
-    EpubCfi cfi = EpubCfi::forSpineItem(index, spine[index].itemrefId);
-    if (!fragment.isEmpty()) {
-        auto it = m_paths.find(path);
-        if (it == m_paths.end()) {
-            const auto data = m_book->readFile(path);
-            auto parsed = data ? elementPaths(*data) : std::nullopt;
-            it = m_paths.insert(path, parsed.value_or(QHash<QString, QList<EpubCfi::Step>>()));
-        }
-        const auto steps = it->constFind(fragment);
-        if (steps != it->constEnd())
-            cfi = cfi.inDocument(*steps);
-    }
-    return BookViewLocation::fromEpubCfi(cfi);
-}
-
-const QList<BookLocator::Entry> &BookLocator::entries(QList<Entry> &cache, bool &built,
-                                                      const QList<BookTarget> &targets) const
-{
-    if (!built) {
-        built = true;
-        for (const BookTarget &target : targets) {
-            if (auto location = locate(target.path, target.fragment))
-                cache.append({ *location, target.text });
-        }
-        std::stable_sort(cache.begin(), cache.end(), [](const Entry &a, const Entry &b) {
-            return a.location.compare(b.location) == BookViewLocation::Comparison::before;
+    for (const QString &path : std::as_const(paths)) {
+        if (stop.load())
+            break;
+        const int index = spineIndex.value(path);
+        const EpubCfi start = EpubCfi::forSpineItem(index, spine[index].itemrefId);
+        const auto &targets = byPath[path];
+        const bool anyFragment = std::any_of(targets.cbegin(), targets.cend(), [&](const QPair<int, int> &t) {
+            return !lists[t.first][t.second].fragment.isEmpty();
         });
+        // A document too large to scan, or damaged, places its targets at its start.
+        std::optional<EpubContentScan> scan;
+        if (anyFragment && book.fileSize(path) <= EpubContentScan::maxScannedSize) {
+            try {
+                if (const auto device = book.openFile(path))
+                    scan = EpubContentScan::scan(device.get(), false);
+            } catch (const std::exception &) {
+            }
+        }
+        for (const auto &[list, i] : targets) {
+            const QString &fragment = lists[list][i].fragment;
+            EpubCfi cfi = start;
+            if (scan && !fragment.isEmpty()) {
+                if (const auto found = scan->idPath(fragment))
+                    cfi = cfi.inDocument(stepsOf(*found));
+            }
+            placed[list][i] = BookViewLocation::fromEpubCfi(cfi);
+        }
     }
-    return cache;
+
+    Targets out;
+    QList<Entry> *entries[2] = { &out.pages, &out.chapters };
+    for (int list = 0; list < 2; ++list) {
+        for (int i = 0; i < lists[list].size(); ++i) {
+            if (placed[list][i])
+                entries[list]->append({ *placed[list][i], lists[list][i].text });
+        }
+        std::stable_sort(entries[list]->begin(), entries[list]->end(),
+                         [](const Entry &a, const Entry &b) { return before(a.location, b.location); });
+    }
+    return out;
 }
 
 QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation &location) const
@@ -97,17 +139,13 @@ QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation 
     if (cfi && cfi->steps().isEmpty() && m_fixedLayout.value(cfi->spineIndex(), false)) {
         const BookViewLocation next
             = BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(cfi->spineIndex() + 1, {}));
-        auto it = std::lower_bound(
-            entries.begin(), entries.end(), next, [](const Entry &e, const BookViewLocation &l) {
-                return e.location.compare(l) == BookViewLocation::Comparison::before;
-            });
+        auto it = std::lower_bound(entries.begin(), entries.end(), next,
+                                   [](const Entry &e, const BookViewLocation &l) { return before(e.location, l); });
         return it == entries.begin() ? QString() : std::prev(it)->text;
     }
     // The last entry that does not lie after the location.
-    auto it = std::upper_bound(
-        entries.begin(), entries.end(), location, [](const BookViewLocation &l, const Entry &e) {
-            return l.compare(e.location) == BookViewLocation::Comparison::before;
-        });
+    auto it = std::upper_bound(entries.begin(), entries.end(), location,
+                               [](const BookViewLocation &l, const Entry &e) { return before(l, e.location); });
     if (it == entries.begin())
         return {};
     return std::prev(it)->text;
@@ -115,17 +153,21 @@ QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation 
 
 QString BookLocator::pageLabel(const BookViewLocation &location) const
 {
-    return lookup(entries(m_pages, m_pagesBuilt, m_book->pageList()), location);
+    return lookup(m_targets.pages, location);
 }
 
 QString BookLocator::chapterTitle(const BookViewLocation &location) const
 {
-    return lookup(entries(m_chapters, m_chaptersBuilt, m_book->contents()), location);
+    return lookup(m_targets.chapters, location);
 }
 
 std::optional<BookViewLocation> BookLocator::locationOfPageLabel(const QString &label) const
 {
-    for (const Entry &entry : entries(m_pages, m_pagesBuilt, m_book->pageList())) {
+    if (!m_located) {
+        m_watcher.waitForFinished();
+        settle();
+    }
+    for (const Entry &entry : m_targets.pages) {
         if (entry.text == label)
             return entry.location;
     }

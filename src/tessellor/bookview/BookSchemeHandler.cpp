@@ -3,11 +3,11 @@
 #include "tessellor/bookview/BookScheme.h"
 
 #include <QBuffer>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -87,107 +87,59 @@ bool isInert(const QString &type)
         || type.startsWith(u"video/") || type.startsWith(u"font/");
 }
 
-// The first script of every document, before any of the book's: peer
-// connections open sockets that neither the policy nor the request
-// interceptor sees, so they are taken away from this window and from every
-// window of a frame it makes (a fresh frame's window has them anew). It holds
-// neither "<" nor "&", so it stands in XML as it is.
-const QByteArray &peerGuard()
+// No script of the book runs, in any document or frame of it, whatever the
+// package declares: a book script could reach what no request passes through
+// (peer connections open sockets of their own). Frames show only the book's
+// own documents, which carry this policy too; a frame made of inline text
+// inherits it. Where a document has math, the application's MathJax may run,
+// and only the copy the engine's script starts: it carries the document's
+// nonce, and MathJax gives each file it loads the same one.
+QByteArray policyFor(const QByteArray &mathNonce)
 {
-    static const QByteArray script = R"js((function () {
-  'use strict';
-  var names = ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCIceTransport', 'RTCDataChannel',
-               'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver'];
-  var owners = ['HTMLIFrameElement', 'HTMLFrameElement', 'HTMLObjectElement', 'HTMLEmbedElement'];
-  function scrubWindow(w) {
-    if (!w) return w;
-    try {
-      names.forEach(function (name) {
-        try { delete w[name]; } catch (e) {}
-        try { if (name in w) Object.defineProperty(w, name, { value: undefined }); } catch (e) {}
-      });
-      if (!Object.prototype.hasOwnProperty.call(w, '__pagemoorGuarded')) {
-        Object.defineProperty(w, '__pagemoorGuarded', { value: true });
-        guard(w);
-      }
-    } catch (e) {}
-    return w;
-  }
-  function scrubDocument(d) {
-    if (d) { try { scrubWindow(d.defaultView); } catch (e) {} }
-    return d;
-  }
-  function scrubFrames(node) {
-    try {
-      if (!node || !node.querySelectorAll) return;
-      if (node.contentWindow !== undefined) scrubWindow(node.contentWindow);
-      node.querySelectorAll('iframe, frame, object, embed').forEach(function (f) { scrubWindow(f.contentWindow); });
-    } catch (e) {}
-  }
-  function guard(w) {
-    owners.forEach(function (owner) {
-      var proto = w[owner] ? w[owner].prototype : null;
-      if (!proto) return;
-      [['contentWindow', scrubWindow], ['contentDocument', scrubDocument]].forEach(function (pair) {
-        var d = Object.getOwnPropertyDescriptor(proto, pair[0]);
-        if (!d || !d.get) return;
-        var get = d.get, scrub = pair[1];
-        Object.defineProperty(proto, pair[0], { get: function () { return scrub(get.call(this)); }, configurable: false });
-      });
-      if (typeof proto.getSVGDocument === 'function') {
-        var svg = proto.getSVGDocument;
-        Object.defineProperty(proto, 'getSVGDocument', { value: function () { return scrubDocument(svg.call(this)); }, configurable: false });
-      }
-    });
-    w.addEventListener('load', function (e) { scrubFrames(e.target); }, true);
-    try { w.document.addEventListener('DOMNodeInserted', function (e) { scrubFrames(e.target); }, true); } catch (e) {}
-  }
-  scrubWindow(window);
-})();)js";
-    return script;
+    const QByteArray scripts = mathNonce.isEmpty()
+        ? QByteArray("script-src 'none'")
+        : "script-src 'nonce-" + mathNonce + "' 'unsafe-eval'";
+    return scripts
+        + "; object-src 'none'; worker-src 'none'; frame-src pagemoor-book://book/; "
+          "child-src pagemoor-book://book/; connect-src 'none'; base-uri 'none'; form-action 'none'";
 }
 
-// The guard's hash: the one script a document with no scripts of its own may run.
-QByteArray peerGuardSource()
-{
-    static const QByteArray source = "'sha256-"
-        + QCryptographicHash::hash(peerGuard(), QCryptographicHash::Sha256).toBase64() + "'";
-    return source;
-}
-
-QByteArray policyFor(bool scripted, bool math)
-{
-    if (scripted) {
-        // Book scripts may run, but nothing may leave the book.
-        // Frames only of the book's own documents, which all begin with the
-        // guard: not of inline text or data, which would not.
-        return "default-src pagemoor-book: data: blob: 'unsafe-inline' 'unsafe-eval'; "
-               "connect-src pagemoor-book://book/; frame-src pagemoor-book://book/; "
-               "child-src pagemoor-book://book/; "
-               "object-src 'none'; base-uri 'none'; form-action 'none'";
-    }
-    if (math) {
-        return "script-src pagemoor-book://app/mathjax/ 'unsafe-eval' " + peerGuardSource()
-            + "; object-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'";
-    }
-    return "script-src " + peerGuardSource()
-        + "; object-src 'none'; connect-src 'none'; base-uri 'none'; form-action 'none'";
-}
-
-// The policy, then the guard, as the first elements of a document's head.
+// The policy as the first element of a document's head.
 QByteArray policyMeta(const QByteArray &policy)
 {
-    // Namespaced on their own: a document may write XHTML with a prefix.
+    // Namespaced on its own: a document may write XHTML with a prefix.
     return "<meta xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" "
-           "http-equiv=\"Content-Security-Policy\" content=\"" + policy
-        + "\"/><script xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\">" + peerGuard()
-        + "</script>";
+           "http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\"/>";
 }
 
 // A document with nothing in it that could run, for one that cannot be made safe.
 QByteArray emptyDocument(const QByteArray &meta)
 {
     return "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>" + meta + "</head><body></body></html>";
+}
+
+// Whether, read again, the document's first element inside its root is a
+// head whose first element is the policy: a document that fooled the
+// insertion is shown as nothing.
+bool policyComesFirst(const QByteArray &document)
+{
+    QXmlStreamReader reader(document);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::EndElement && --depth < 2)
+            return false;
+        if (token != QXmlStreamReader::StartElement)
+            continue;
+        ++depth;
+        if (depth == 2 && (reader.name() != u"head" || reader.namespaceUri() != xhtmlNamespace))
+            return false;
+        if (depth == 3)
+            return reader.name() == u"meta" && reader.namespaceUri() == xhtmlNamespace
+                && reader.attributes().hasAttribute(QLatin1String("data-pagemoor-added"))
+                && reader.attributes().value(QLatin1String("http-equiv")) == u"Content-Security-Policy";
+    }
+    return false;
 }
 
 // The policy as the first child of the document's head, found by a real
@@ -217,8 +169,9 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
         const qsizetype after = reader.characterOffset();
         switch (token) {
         case QXmlStreamReader::ProcessingInstruction:
+            // From its own "<?": the offset after the token before it may lie past that.
             if (depth == 0 && reader.processingInstructionTarget().compare(u"xml-stylesheet", Qt::CaseInsensitive) == 0)
-                removals.append({before, after});
+                removals.append({text.indexOf(u"<?", before), after});
             break;
         case QXmlStreamReader::StartElement:
             ++depth;
@@ -241,7 +194,9 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
         default:
             break;
         }
-        before = after;
+        // Without a declaration the reader looks ahead at the start: what it
+        // read then is no part of a token.
+        before = token == QXmlStreamReader::StartDocument && reader.documentVersion().isEmpty() ? 0 : after;
     }
     // Faults after the start of the root are the engine's to show; before it,
     // nothing is shown.
@@ -271,7 +226,8 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
         if (close > 0)
             text.replace(0, close, text.left(close).replace(encoding, QStringLiteral(" encoding=\"utf-8\"")));
     }
-    return text.toUtf8();
+    const QByteArray out = text.toUtf8();
+    return policyComesFirst(out) ? out : emptyDocument(meta);
 }
 
 // An HTML document is read by the HTML parser, where the policy can come
@@ -348,43 +304,67 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 
 void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &path)
 {
-    std::optional<Reply> ready;
-    if (m_prepared && m_prepared->path == path)
-        ready = std::exchange(m_prepared, std::nullopt);
-    else
-        ready = replyFor(path);
-    if (!ready) {
+    const auto missing = [&] {
         qCInfo(lcBookScheme) << "no such file in the book:" << path;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);
         emit fileMissing(path);
+    };
+    if (m_prepared && m_prepared->path == path) {
+        const Reply ready = *std::exchange(m_prepared, std::nullopt);
+        reply(job, ready.type, ready.data);
+        return;
+    }
+    // What is no document goes out as it is read: a large picture or sound
+    // is never held whole.
+    const QString type = servedType(path);
+    if (servedAs(type) == Served::passive) {
+        std::unique_ptr<QIODevice> device = m_source->openFile(path);
+        if (!device) {
+            missing();
+            return;
+        }
+        device->setParent(job);
+        job->reply(isInert(type) ? type.toUtf8() : QByteArray("application/octet-stream"), device.release());
+        return;
+    }
+    const std::optional<Reply> ready = documentReply(path, type);
+    if (!ready) {
+        missing();
         return;
     }
     reply(job, ready->type, ready->data);
 }
 
-std::optional<BookSchemeHandler::Reply> BookSchemeHandler::replyFor(const QString &path) const
+QString BookSchemeHandler::servedType(const QString &path) const
 {
-    const auto data = m_source->readFile(path);
-    if (!data)
-        return std::nullopt;
     // The type the package gives decides how the engine reads the file, so
     // every type that makes a document gets the policy, in or out of the
     // reading order, and a type that is none of the known ones is served as
     // bytes.
-    QString type = normalisedMediaType(m_source->mediaType(path));
-    if (type.isEmpty())
-        type = guessMediaType(path);
-    if (servedAs(type) == Served::passive)
-        return Reply { path, isInert(type) ? type.toUtf8() : QByteArray("application/octet-stream"), *data };
-    const bool scripted = m_source->isScripted(path);
-    return Reply { path, type.toUtf8(), withPolicy(*data, type, scripted, !scripted && containsMath(*data)) };
+    const QString type = normalisedMediaType(m_source->mediaType(path));
+    return type.isEmpty() ? guessMediaType(path) : type;
+}
+
+std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const QString &path, const QString &type) const
+{
+    const auto data = m_source->readFile(path);
+    if (!data)
+        return std::nullopt;
+    return Reply { path, type.toUtf8(), withPolicy(*data, type, containsMath(*data)) };
 }
 
 void BookSchemeHandler::prepare(const QString &path)
 {
+    // A document is read ahead only when it is of a size a section usually
+    // has: a huge one is read when it is shown.
+    constexpr qint64 maxPrepared = 16LL * 1024 * 1024;
     if (m_prepared && m_prepared->path == path)
         return;
-    m_prepared = replyFor(path);
+    m_prepared.reset();
+    const QString type = servedType(path);
+    if (servedAs(type) == Served::passive || m_source->fileSize(path) > maxPrepared)
+        return;
+    m_prepared = documentReply(path, type);
 }
 
 void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
@@ -395,7 +375,7 @@ void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
         = withPolicy("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html "
                      "xmlns=\"http://www.w3.org/1999/xhtml\"><head><title></title>"
                      "</head><body></body></html>",
-                     false, false);
+                     QStringLiteral("application/xhtml+xml"), false);
     reply(job, "application/xhtml+xml", page);
 }
 
@@ -434,17 +414,19 @@ bool BookSchemeHandler::containsMath(const QByteArray &document)
     return document.contains("http://www.w3.org/1998/Math/MathML");
 }
 
-QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, bool scripted, bool math)
-{
-    return withPolicy(document, QStringLiteral("application/xhtml+xml"), scripted, math);
-}
-
-QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QString &mediaType,
-                                         bool scripted, bool math)
+QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QString &mediaType, bool math)
 {
     // The engine of this version cannot add response headers to scheme
     // replies, so the policy travels inside the document.
-    const QByteArray meta = policyMeta(policyFor(scripted, math));
+    // A nonce of its own for every document served: a book cannot guess it.
+    QByteArray nonce;
+    if (math) {
+        quint32 random[5];
+        QRandomGenerator::system()->fillRange(random);
+        nonce = QByteArray(reinterpret_cast<const char *>(random), sizeof random)
+                    .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    }
+    const QByteArray meta = policyMeta(policyFor(nonce));
     switch (servedAs(normalisedMediaType(mediaType))) {
     case Served::html:
         return policyInHtml(document, meta);

@@ -12,9 +12,9 @@ namespace tessellor {
 
 // Serves the files of one book, and the view's own resources, to one
 // profile. Every document of the book (HTML, XHTML, SVG, any XML) gets a
-// security policy: in files the package does not declare scripted no script
-// runs; sections with math may load MathJax only from the application's copy;
-// nothing loads from outside the book.
+// security policy: no script of the book runs, whatever the package
+// declares; sections with math run the application's copy of MathJax, as
+// the engine's script starts it; frames show only the book's own documents.
 class BookSchemeHandler : public QWebEngineUrlSchemeHandler
 {
     Q_OBJECT
@@ -29,18 +29,19 @@ public:
     static void setMathJaxRoot(const QString &path);
 
     // The document with its security policy in place, as the engine will
-    // read it for its media type (an XHTML document when none is given).
-    static QByteArray withPolicy(const QByteArray &document, bool scripted, bool math);
-    static QByteArray withPolicy(const QByteArray &document, const QString &mediaType, bool scripted,
-                                 bool math);
+    // read it for its media type. With `math`, the policy names a fresh nonce
+    // that the engine's script gives MathJax.
+    static QByteArray withPolicy(const QByteArray &document,
+                                 const QString &mediaType = QStringLiteral("application/xhtml+xml"),
+                                 bool math = false);
     // "Text/HTML; charset=x" -> "text/html".
     static QString normalisedMediaType(const QString &type);
     static bool containsMath(const QByteArray &document);
     static QString guessMediaType(const QString &path);
 
-    // Reads a file of the book and readies its reply ahead of its request:
-    // the next section is prepared before the reader turns to it. One file
-    // is held; it is served once.
+    // Reads a document of the book and readies its reply ahead of its
+    // request: the next section is prepared before the reader turns to it.
+    // One document is held; it is served once.
     void prepare(const QString &path);
 
 signals:
@@ -58,8 +59,10 @@ private:
         QByteArray type;
         QByteArray data;
     };
-    // A book file as it is served, or none when the book lacks it.
-    std::optional<Reply> replyFor(const QString &path) const;
+    // The media type a book file is served as.
+    QString servedType(const QString &path) const;
+    // A document of the book as it is served, or none when the book lacks it.
+    std::optional<Reply> documentReply(const QString &path, const QString &type) const;
     std::optional<Reply> m_prepared;
 
     std::shared_ptr<const BookViewSource> m_source;

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -29,7 +28,7 @@ struct BookSpineItem
     QString itemrefId; // the itemref's own id, the assertion of its CFI step; may be empty
     QString path; // inside the container, no leading slash
     QString mediaType;
-    bool scripted = false; // the package declares the item "scripted"
+    bool scripted = false; // the package declares the item "scripted" (no book script runs all the same)
     bool linear = true;
     // Laid out by its publisher as one page of a fixed size, shown scaled to
     // fit (the package's own choice for the book, or this item's).
@@ -62,17 +61,15 @@ public:
 
     // A file of the container by its path; none when the book has no such file.
     virtual std::optional<QByteArray> readFile(const QString &path) const = 0;
+    // The file as a stream, for a file that is not needed whole (a picture
+    // for the page, a document to scan); null when the book has no such
+    // file. By default its bytes, read whole.
+    virtual std::unique_ptr<QIODevice> openFile(const QString &path) const;
+    // The file's size in bytes; -1 when unknown or missing.
+    virtual qint64 fileSize(const QString &path) const = 0;
     virtual QString mediaType(const QString &path) const = 0;
 
     virtual QList<BookSpineItem> spine() const = 0;
-    // The package declares the file "scripted": its scripts may run. By
-    // default, what the reading order says of it.
-    virtual bool isScripted(const QString &path) const
-    {
-        const QList<BookSpineItem> items = spine();
-        return std::any_of(items.cbegin(), items.cend(),
-                           [&](const BookSpineItem &item) { return item.path == path && item.scripted; });
-    }
     // The pages of the book turn from right to left.
     virtual bool rightToLeft() const { return false; }
     virtual QList<BookTarget> pageList() const { return {}; }

@@ -101,9 +101,9 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
     settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
     settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-    // Scripts stay on: the engine's own world needs them, and switching them
-    // off would switch it off too. Each section's policy keeps book scripts out
-    // of every section the package does not declare scripted.
+    // Scripts stay on: the engine's own world needs them (its timers stop
+    // when they are off). The policy of every document keeps the book's own
+    // scripts from running, in every frame.
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
 
     m_bridge = new BookPageBridge(this);
@@ -112,27 +112,6 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
     connect(m_bridge, &BookPageBridge::reported, this, &EpubBookViewController::onReport);
     m_annotationLayer = new EpubAnnotationLayer(*this);
-
-    // Peer connections open sockets of their own, which neither the policy nor
-    // the request interceptor sees: book scripts never get to make one. The
-    // book's documents begin with a script that takes them away; this covers
-    // the HTML frames that are made of inline text, in every frame before any
-    // script of the page.
-    QWebEngineScript guard;
-    guard.setName(QStringLiteral("pagemoor-no-peers"));
-    guard.setSourceCode(QStringLiteral(
-        "(function () {"
-        "  for (const name of ['RTCPeerConnection', 'webkitRTCPeerConnection', 'RTCIceTransport',"
-        "                      'RTCDataChannel', 'RTCRtpSender', 'RTCRtpReceiver', 'RTCRtpTransceiver']) {"
-        "    try { delete window[name]; } catch (e) {}"
-        "    try { if (name in window) Object.defineProperty(window, name,"
-        "          { value: undefined, writable: false, configurable: false }); } catch (e) {}"
-        "  }"
-        "})();"));
-    guard.setWorldId(QWebEngineScript::MainWorld);
-    guard.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    guard.setRunsOnSubFrames(true);
-    m_page->scripts().insert(guard);
 
     QWebEngineScript script;
     script.setName(QStringLiteral("pagemoor-engine"));
@@ -153,8 +132,35 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_placeholder->setAutoFillBackground(true);
     stack->addWidget(m_placeholder);
     m_placeholder->hide();
+    // In place of a section that cannot be shown, until the reader moves on.
+    m_failure = new QLabel(tr("This part of the book cannot be shown."), container);
+    m_failure->setAlignment(Qt::AlignCenter);
+    m_failure->setWordWrap(true);
+    m_failure->setAutoFillBackground(true);
+    stack->addWidget(m_failure);
+    m_failure->hide();
 
     connect(m_page, &BookPage::linkRequested, this, &EpubBookViewController::onLink);
+    // A section can be too much for the page's renderer (markup nested
+    // thousands deep): the engine starts a new one for the next load, and
+    // this section says it cannot be shown.
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                if (status == QWebEnginePage::NormalTerminationStatus || m_section < 0)
+                    return;
+                if (!m_loading && !m_failure->isHidden())
+                    return; // the failed load told of it already
+                qCWarning(lcEpubView) << "the page's renderer ended in section" << m_section << status << code;
+                if (!m_loading)
+                    beginLoading();
+                onLoadFailed(tr("The page's renderer stopped while showing this section."));
+            });
+    // Chapter titles and page labels are placed off the GUI thread: once they
+    // are, the place is told again, so that what shows them asks anew.
+    connect(&m_locator, &BookLocator::located, this, [this] {
+        if (m_start && !m_loading)
+            notify([&](QNBookReaderDelegate &d) { d.didScroll(m_start); });
+    });
     connect(m_page, &BookPage::navigationRefused, this, [this](bool mainFrame) {
         if (!m_loading)
             return;
@@ -404,6 +410,7 @@ void EpubBookViewController::beginLoading()
         m_loading = true;
         notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
     }
+    m_failure->hide();
     m_placeholder->show();
     m_placeholder->raise();
     m_longLoad.start();
@@ -606,7 +613,9 @@ void EpubBookViewController::refreshPlaceholder()
     }
     QPalette palette = m_placeholder->palette();
     palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::WindowText, colour.lightnessF() < 0.5 ? Qt::white : Qt::black);
     m_placeholder->setPalette(palette);
+    m_failure->setPalette(palette);
     // The view's own ground shows where a held page does not reach.
     view()->setPalette(palette);
     view()->setAutoFillBackground(true);
@@ -750,12 +759,19 @@ void EpubBookViewController::onLoadFailed(const QString &error)
     m_page->setUrl(blank);
     const BookViewLocation where = *m_start;
     finishLoading();
+    m_failure->show();
+    m_failure->raise();
     notify([&](QNBookReaderDelegate &d) {
         d.onPageLoadFailed(where, error);
         d.didNavigate(where);
     });
     emit pageLoadFailed(where.getCFI(), error);
     emit navigated(where.getCFI());
+}
+
+QString EpubBookViewController::failureShown() const
+{
+    return m_failure->isHidden() ? QString() : m_failure->text();
 }
 
 void EpubBookViewController::finishLoading()

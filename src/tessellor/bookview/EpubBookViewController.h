@@ -103,6 +103,7 @@ public:
     {
         return m_locator.locationOfPageLabel(label);
     }
+    const BookLocator &locator() const { return m_locator; }
 
     Layout layout() const;
     int currentSectionIndex() const { return m_section; }
@@ -115,6 +116,9 @@ public:
     // The size of the page as the page last reported it.
     QSizeF pageSize() const { return m_pageSize; }
     int searchMatchCount() const { return m_searchMatches; }
+    // The message shown in place of a section that could not be shown; null
+    // while the section shows.
+    QString failureShown() const;
     QWebEngineView *webView() const { return m_webView; }
     BookRequestInterceptor *requestInterceptor() const { return m_interceptor; }
 
@@ -200,6 +204,7 @@ private:
     BookPage *m_page = nullptr;
     QWebEngineView *m_webView = nullptr;
     QLabel *m_placeholder = nullptr;
+    QLabel *m_failure = nullptr; // in place of a section that could not be shown
     QWebChannel *m_channel = nullptr;
     BookPageBridge *m_bridge = nullptr;
     EpubAnnotationLayer *m_annotationLayer = nullptr;

@@ -9,18 +9,10 @@ namespace tessellor {
 
 MemoryBookSource::MemoryBookSource(QString bookId, Kind kind) : m_bookId(std::move(bookId)), m_kind(kind) {}
 
-void MemoryBookSource::addFile(const QString &path, const QByteArray &data, const QString &mediaType,
-                               bool scripted)
+void MemoryBookSource::addFile(const QString &path, const QByteArray &data, const QString &mediaType)
 {
     m_files.insert(path, data);
     m_types.insert(path, mediaType);
-    if (scripted)
-        m_scripted.insert(path);
-}
-
-bool MemoryBookSource::isScripted(const QString &path) const
-{
-    return m_scripted.contains(path) || BookViewSource::isScripted(path);
 }
 
 void MemoryBookSource::addSpineItem(const BookSpineItem &item, const QByteArray &data)
@@ -28,6 +20,12 @@ void MemoryBookSource::addSpineItem(const BookSpineItem &item, const QByteArray 
     m_spine.append(item);
     if (!data.isNull())
         addFile(item.path, data, item.mediaType);
+}
+
+qint64 MemoryBookSource::fileSize(const QString &path) const
+{
+    const auto it = m_files.constFind(path);
+    return it == m_files.constEnd() ? -1 : it->size();
 }
 
 std::optional<QByteArray> MemoryBookSource::readFile(const QString &path) const

@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QSet>
 
 namespace tessellor {
 
@@ -14,8 +13,7 @@ class MemoryBookSource : public BookViewSource
 public:
     explicit MemoryBookSource(QString bookId, Kind kind = Kind::epub);
 
-    void addFile(const QString &path, const QByteArray &data, const QString &mediaType,
-                 bool scripted = false);
+    void addFile(const QString &path, const QByteArray &data, const QString &mediaType);
     void addSpineItem(const BookSpineItem &item, const QByteArray &data);
     void setPageList(QList<BookTarget> list) { m_pageList = std::move(list); }
     void setContents(QList<BookTarget> contents) { m_contents = std::move(contents); }
@@ -31,9 +29,9 @@ public:
     QString bookId() const override { return m_bookId; }
     Kind kind() const override { return m_kind; }
     std::optional<QByteArray> readFile(const QString &path) const override;
+    qint64 fileSize(const QString &path) const override;
     QString mediaType(const QString &path) const override;
     QList<BookSpineItem> spine() const override { return m_spine; }
-    bool isScripted(const QString &path) const override;
     bool rightToLeft() const override { return m_rightToLeft; }
     QList<BookTarget> pageList() const override { return m_pageList; }
     QList<BookTarget> contents() const override { return m_contents; }
@@ -45,7 +43,6 @@ private:
     Kind m_kind;
     QHash<QString, QByteArray> m_files;
     QHash<QString, QString> m_types;
-    QSet<QString> m_scripted;
     QList<BookSpineItem> m_spine;
     QList<BookTarget> m_pageList;
     QList<BookTarget> m_contents;

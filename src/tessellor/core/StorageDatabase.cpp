@@ -1,10 +1,10 @@
 #include "tessellor/core/StorageDatabase.h"
 
+#include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/StorageEntity.h"
 #include "tessellor/core/StorageEntityState.h"
 #include "tessellor/core/TessellorError.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -177,12 +177,16 @@ std::shared_ptr<StorageDatabase> StorageDatabase::open(const QString &path, Upgr
         throw TessellorError::invalidArgument(QStringLiteral("No path was given for the store."));
     const bool inMemory = path == QLatin1String(memoryPath);
     if (!inMemory) {
+        // Every account's reading places and book state live here: the folder
+        // and the file are the user's alone, made so before the first byte is
+        // written. SQLite gives its journal files the store's permissions.
         const QFileInfo info(path);
-        if (!QDir().mkpath(info.absolutePath()))
+        if (!privatefiles::makeFolder(info.absolutePath()))
             throw TessellorError::storageUnavailable(
                 QStringLiteral("The folder %1 for the store cannot be created.").arg(info.absolutePath()));
         if (info.exists() && !info.isFile())
             throw TessellorError::storageUnavailable(QStringLiteral("%1 is not a file.").arg(path));
+        privatefiles::makeFile(path);
     }
 
     sqlite3 *db = nullptr;

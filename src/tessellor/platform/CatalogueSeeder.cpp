@@ -106,8 +106,7 @@ QCoro::Task<bool> CatalogueSeeder::addFile(QString path, QString id, bool starte
         QFile::remove(target);
         if (!QFile::copy(source.path, target))
             return result;
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                          | QFileDevice::ReadOther);
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const auto digest = sha256OfFile(target);
         if (!digest)
             return result;

@@ -10,7 +10,8 @@ namespace {
 
 #define LICENSED_SELECT                                                                                            \
     "SELECT c.id, c.title, c.title_no_edition, c.author, c.publisher, c.publication_date, c.edition, c.kind, "     \
-    "c.content_kind, d.file_name, d.version, l.granted_at, a.last_activity_at "                                     \
+    "c.content_kind, d.file_name, d.version, l.granted_at, a.last_activity_at, d.size, d.sha256, c.version, "       \
+    "c.size, c.sha256 "                                                                                            \
     "FROM licences l JOIN catalogue c ON c.id = l.book_id "                                                        \
     "LEFT JOIN device_books d ON d.book_id = c.id "                                                                \
     "LEFT JOIN book_activity a ON a.account_id = l.account_id AND a.book_id = c.id "
@@ -37,6 +38,12 @@ LibraryBook licensedFromRow(const PlatformDatabase::Row &row)
     book.addedAt = QDateTime::fromSecsSinceEpoch(row[11].toLongLong(), Qt::UTC);
     if (!row[12].isNull())
         book.lastActivityAt = QDateTime::fromMSecsSinceEpoch(row[12].toLongLong(), Qt::UTC);
+    // The file must be what came: as kept at its download, or, for a copy from
+    // before that was kept, what the catalogue says of the version it is.
+    if (!row[14].isNull())
+        book.expectedFile = BookFileFacts{row[13].toLongLong(), row[14].toString()};
+    else if (book.isDownloaded && book.installedVersion == row[15].toInt())
+        book.expectedFile = BookFileFacts{row[16].toLongLong(), row[17].toString()};
     book.urlString = QStringLiteral("pagemoor-platform://store/books/") + book.id;
     return book;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessellor/books/BookRecord.h"
+
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
@@ -58,6 +60,8 @@ struct LibraryBook
     QString filePath;
     QString urlString;
     int installedVersion = 0;
+    // What the file on the device must be; none for side-loaded books.
+    std::optional<BookFileFacts> expectedFile;
     QDateTime addedAt;
     QDateTime lastActivityAt;
 };

@@ -146,6 +146,7 @@ std::shared_ptr<Book> LocalLibraryService::liveBook(const LibraryBook &record) c
     facts.isDownloaded = record.isDownloaded;
     facts.isSideLoaded = record.isSideLoaded;
     facts.metadata = metadata;
+    facts.expectedFile = record.isDownloaded ? record.expectedFile : std::nullopt;
     auto book = Book::get(facts);
     if (!book)
         return nullptr;
@@ -154,6 +155,7 @@ std::shared_ptr<Book> LocalLibraryService::liveBook(const LibraryBook &record) c
     book->setUrlString(facts.urlString);
     book->setSideLoaded(facts.isSideLoaded);
     book->setContentPath(facts.contentPath);
+    book->setExpectedFile(facts.expectedFile);
     book->setDownloaded(facts.isDownloaded);
     const auto current = book->metadata();
     if (!current || current->getTitle() != record.title || current->getAuthor() != metadata->getAuthor()
@@ -591,10 +593,11 @@ QCoro::Task<void> LocalLibraryService::download(QString fqid, ProgressHandler pr
                      QStringLiteral("The book could not be downloaded."));
     }
     m_backend.database().execute(
-        "INSERT INTO device_books (book_id, file_name, version, installed_at) VALUES (?1, ?2, ?3, ?4) "
+        "INSERT INTO device_books (book_id, file_name, version, installed_at, size, sha256) "
+        "VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
         "ON CONFLICT(book_id) DO UPDATE SET file_name = excluded.file_name, version = excluded.version, "
-        "installed_at = excluded.installed_at",
-        {fqid, fileName, entry->version, QDateTime::currentSecsSinceEpoch()});
+        "installed_at = excluded.installed_at, size = excluded.size, sha256 = excluded.sha256",
+        {fqid, fileName, entry->version, QDateTime::currentSecsSinceEpoch(), expectedSize, expectedSha});
     if (const auto record = getRecord(fqid))
         liveBook(*record);
     if (progress)

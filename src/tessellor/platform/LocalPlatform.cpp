@@ -1,6 +1,7 @@
 #include "tessellor/platform/LocalPlatform.h"
 
 #include "tessellor/core/AppConfig.h"
+#include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/QNNetworkLocations.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
@@ -14,6 +15,7 @@
 #include "tessellor/platform/TokenSigner.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPromise>
 #include <QStandardPaths>
@@ -146,6 +148,11 @@ LocalPlatform::~LocalPlatform() = default;
 
 QCoro::Task<void> LocalPlatform::start(bool seed, bool restore)
 {
+    // The side-loaded books and the folder that holds them are the user's
+    // alone, those of earlier runs too.
+    const QString sideLoaded = m_libraryService->sideLoadedFolder();
+    if (!sideLoaded.isEmpty())
+        privatefiles::tighten(QFileInfo(sideLoaded).absolutePath());
     co_await m_backend->signer();
     if (seed && m_backend->catalogue().isEmpty()) {
         CatalogueSeeder seeder(*m_backend);

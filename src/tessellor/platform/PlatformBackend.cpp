@@ -1,5 +1,6 @@
 #include "tessellor/platform/PlatformBackend.h"
 
+#include "tessellor/core/PrivateFiles.h"
 #include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/Catalogue.h"
 #include "tessellor/platform/PlatformAccount.h"
@@ -41,7 +42,7 @@ PlatformBackend::PlatformBackend(PlatformBackendOptions options)
     , m_secrets(QStringLiteral("Pagemoor platform"), QDir(m_options.dataDir).filePath(QStringLiteral("secrets")),
                 m_options.secretBackend)
 {
-    QDir().mkpath(m_options.deviceBooksDir);
+    privatefiles::makeFolder(m_options.deviceBooksDir);
 }
 
 PlatformBackend::~PlatformBackend() = default;

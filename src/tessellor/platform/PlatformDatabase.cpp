@@ -1,14 +1,10 @@
 #include "tessellor/platform/PlatformDatabase.h"
 
-#include <QDir>
-#include <QFile>
+#include "tessellor/core/PrivateFiles.h"
+
 #include <QFileInfo>
 
 #include <sqlite3.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tessellor {
 
@@ -63,7 +59,9 @@ CREATE TABLE IF NOT EXISTS device_books (
     book_id TEXT PRIMARY KEY,
     file_name TEXT NOT NULL,
     version INTEGER NOT NULL,
-    installed_at INTEGER NOT NULL
+    installed_at INTEGER NOT NULL,
+    size INTEGER,  -- of the file as it came; NULL for copies from before it was kept
+    sha256 TEXT
 );
 CREATE TABLE IF NOT EXISTS side_loaded (
     file_name TEXT PRIMARY KEY,
@@ -75,6 +73,11 @@ CREATE TABLE IF NOT EXISTS side_loaded (
     size INTEGER NOT NULL,
     modified_at INTEGER NOT NULL,
     added_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS sign_in_failures (
+    email TEXT PRIMARY KEY COLLATE NOCASE,
+    failures INTEGER NOT NULL,
+    blocked_until INTEGER NOT NULL -- milliseconds
 );
 CREATE TABLE IF NOT EXISTS book_activity (
     account_id TEXT NOT NULL,
@@ -160,15 +163,8 @@ PlatformDatabase::PlatformDatabase(const QString &filePath)
     // Accounts and password hashes live here: the folder and the file are the
     // user's alone, made so before the first byte is written. SQLite gives its
     // journal files the database file's permissions.
-    const QString folder = QFileInfo(filePath).absolutePath();
-    QDir().mkpath(folder);
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    const QByteArray nativePath = QFile::encodeName(filePath);
-    const int fd = ::open(nativePath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (fd >= 0) {
-        ::fchmod(fd, S_IRUSR | S_IWUSR);
-        ::close(fd);
-    }
+    privatefiles::makeFolder(QFileInfo(filePath).absolutePath());
+    privatefiles::makeFile(filePath);
     if (sqlite3_open_v2(filePath.toUtf8().constData(), &m_db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr)
         != SQLITE_OK) {
@@ -195,6 +191,14 @@ void PlatformDatabase::createSchema()
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw PlatformDatabaseError("cannot create platform schema: " + message);
+    }
+    // A store from before a download's size and hash were kept gains them.
+    bool hasHash = false;
+    for (const Row &column : query("PRAGMA table_info(device_books)"))
+        hasHash = hasHash || (column.size() > 1 && column[1].toString() == QLatin1String("sha256"));
+    if (!hasHash) {
+        execute("ALTER TABLE device_books ADD COLUMN size INTEGER");
+        execute("ALTER TABLE device_books ADD COLUMN sha256 TEXT");
     }
 }
 

@@ -3,6 +3,7 @@
 #include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/PasswordHasher.h"
 #include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/SignInThrottle.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -77,6 +78,20 @@ QString hiddenFields(const QUrlQuery &form)
     return QStringLiteral("<input type=\"hidden\" name=\"redirect_uri\" value=\"%1\">"
                           "<input type=\"hidden\" name=\"state\" value=\"%2\">")
         .arg(esc(field(form, "redirect_uri")), esc(field(form, "state")));
+}
+
+// When the next try may come, for the person to read: in whole seconds under
+// a minute, else in minutes, rounded up.
+QString tryAgainIn(std::chrono::milliseconds wait)
+{
+    const qint64 seconds = (wait.count() + 999) / 1000;
+    if (seconds < 60) {
+        return seconds == 1 ? tr("Too many wrong passwords: try again in 1 second.")
+                            : tr("Too many wrong passwords: try again in %1 seconds.").arg(seconds);
+    }
+    const qint64 minutes = (seconds + 59) / 60;
+    return minutes == 1 ? tr("Too many wrong passwords: try again in 1 minute.")
+                        : tr("Too many wrong passwords: try again in %1 minutes.").arg(minutes);
 }
 
 QString errorBlock(const QString &error)
@@ -178,6 +193,13 @@ QCoro::Task<PlatformPageResponse> SignInPage::submitSignIn(QUrlQuery form)
 {
     const QString email = field(form, "email");
     const QString password = field(form, "password");
+    form.removeAllQueryItems(QStringLiteral("password"));
+    SignInThrottle throttle(m_backend.database());
+    // While the address waits, no password is checked, the right one neither.
+    if (const auto wait = throttle.waitFor(email, m_clock()); wait.count() > 0) {
+        qCInfo(lcSignInPage) << "A sign-in attempt came while its address waits";
+        co_return signInForm(form, tryAgainIn(wait));
+    }
     const auto account = m_backend.accounts().findByEmail(email);
     const QByteArray hash = account ? account->passwordHash : QByteArray();
     QFuture<bool> checking = QtConcurrent::run([password, hash] {
@@ -191,9 +213,13 @@ QCoro::Task<PlatformPageResponse> SignInPage::submitSignIn(QUrlQuery form)
     const bool matches = checking.result();
     if (!account || !matches) {
         qCInfo(lcSignInPage) << "A sign-in attempt failed";
-        form.removeAllQueryItems(QStringLiteral("password"));
-        co_return signInForm(form, tr("The email address or password is not correct."));
+        throttle.recordFailure(email, m_clock());
+        const auto wait = throttle.waitFor(email, m_clock());
+        co_return signInForm(form, wait.count() > 0
+                                       ? tr("The email address or password is not correct.") + u' ' + tryAgainIn(wait)
+                                       : tr("The email address or password is not correct."));
     }
+    throttle.recordSuccess(email);
     const QString accountId = account->id;
     co_return co_await redirectWithToken(accountId, form);
 }

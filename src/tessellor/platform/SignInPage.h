@@ -2,8 +2,11 @@
 
 #include "tessellor/platform/PlatformPage.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QUrlQuery>
+
+#include <functional>
 
 #include <qcoro/qcorotask.h>
 
@@ -14,8 +17,10 @@ class PlatformBackend;
 // The platform's account pages under its own URL scheme: sign-in, registration
 // and the account page. A successful sign-in or registration redirects to the
 // application's return address with a short-lived signed "access_token" and
-// the caller's "state". No widgets: the application's browser window serves
-// these answers through its URL scheme handler.
+// the caller's "state". After a few wrong passwords an address waits before
+// its next try (SignInThrottle), and the page says how long. No widgets: the
+// application's browser window serves these answers through its URL scheme
+// handler.
 class SignInPage
 {
 public:
@@ -28,6 +33,8 @@ public:
     // a POST body to scheme handlers; both are accepted.
     enum class FormMethod { get = 0, post = 1 };
     void setFormMethod(FormMethod method) { m_formMethod = method; }
+    // The time the waits after wrong passwords are measured by (tests move it).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
     static QUrl signInUrl(const QString &returnAddress = {});
     static QUrl registrationUrl(const QString &returnAddress = {});
@@ -50,6 +57,7 @@ private:
 
     PlatformBackend &m_backend;
     FormMethod m_formMethod = FormMethod::get;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTimeUtc(); };
 };
 
 } // namespace tessellor

@@ -7,11 +7,13 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/BookImages.h"
+#include "tessellor/books/EpubArchive.h"
 #include "tessellor/books/EpubContentScanner.h"
 #include "tessellor/books/EpubNavigation.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
 
 #include <QCoroTask>
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QImage>
 #include <QTemporaryDir>
@@ -296,4 +298,73 @@ TEST(HostileBooks, DrawnCoverShowsNothingFromOutsideTheBook)
     const auto image = content->image(QStringLiteral("OEBPS/images/cover.svg"));
     ASSERT_TRUE(image->isSvg());
     EXPECT_FALSE(image->getSvgData().contains(outside.toUtf8()));
+}
+
+namespace {
+
+// Letters a zip cannot squeeze much, `size` of them.
+QByteArray noise(qsizetype size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    quint32 x = 2463534242u;
+    for (char &c : out) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = char('a' + x % 26);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(HostileBooks, LargeEntriesAreReadAsStreamsOrNotAtAll)
+{
+    // A section past what a scan reads, with its page's id at its end, and a
+    // cover of a few pixels followed by more bytes than a picture may have.
+    const qsizetype big = EpubContentScan::maxScannedSize + 1024 * 1024;
+    EpubWriter writer;
+    writer.setCompressed(false).addSections(1);
+    EpubSection section(QStringLiteral("big"), QStringLiteral("Big"));
+    section.document = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                                      "<head><title>Big</title></head><body><p>")
+        + QString::fromLatin1(noise(big)) + QStringLiteral("</p><p id=\"far\">far</p></body></html>");
+    writer.addSection(section);
+    writer.addPageListEntry(QStringLiteral("99"), QStringLiteral("text/big.xhtml#far"));
+    writer.setCoverFile(QStringLiteral("cover.png"), EpubWriter::pngImage(8, 8, "red") + noise(bookimages::maxFileBytes),
+                        QStringLiteral("image/png"));
+    const QByteArray bytes = writer.toByteArray();
+
+    const auto content = BookContent::openEpubData(bytes);
+    // The page is found at the start of its section's text, not scanned for.
+    const auto labels = content->pageLabels();
+    const auto far = std::find_if(labels.cbegin(), labels.cend(), [](const PageLabel &l) { return l.label == u"99"; });
+    ASSERT_NE(far, labels.cend());
+    EXPECT_EQ(far->location.getCFI(), QStringLiteral("epubcfi(/6/4!/4)")) << far->location.getCFI().toStdString();
+    EXPECT_TRUE(content->cover().isNull());
+    EXPECT_THROW(content->image(QStringLiteral("OEBPS/images/cover.png")), BookOpenError);
+
+    // Read as a stream, a piece at a time, the entry is the same as read whole,
+    // and the stream may outlive the archive.
+    const QString path = QStringLiteral("OEBPS/text/big.xhtml");
+    std::unique_ptr<QIODevice> stream;
+    QByteArray whole;
+    {
+        const EpubArchive archive = EpubArchive::fromData(bytes);
+        whole = archive.read(path);
+        EXPECT_THROW(archive.read(path, 1024), BookOpenError);
+        stream = archive.openEntry(path);
+        EXPECT_TRUE(stream->isSequential());
+        EXPECT_THROW(archive.openEntry(QStringLiteral("nothing")), BookOpenError);
+    }
+    QCryptographicHash streamed(QCryptographicHash::Sha256);
+    qint64 total = 0;
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    for (qint64 n; (n = stream->read(chunk.data(), chunk.size())) > 0;) {
+        streamed.addData(QByteArrayView(chunk.constData(), n));
+        total += n;
+    }
+    EXPECT_EQ(total, whole.size());
+    EXPECT_EQ(streamed.result(), QCryptographicHash::hash(whole, QCryptographicHash::Sha256));
+    EXPECT_TRUE(stream->atEnd());
 }

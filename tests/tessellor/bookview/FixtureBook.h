@@ -92,7 +92,8 @@ inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options 
             "</script>");
         source->addSpineItem({"escape", "OEBPS/escape.xhtml", xhtmlType, false, true},
                              xhtml("Escape", script + QStringLiteral("<p id=\"e\">An ordinary page.</p>")));
-        // Declared scripted: its script runs, and still reaches nothing.
+        // Declared scripted: its script does not run either. Were it to run,
+        // it would show what it reached.
         const QString scripted = QStringLiteral(
             "<p id=\"out\">waiting</p><script>"
             "var out=document.getElementById('out'); var seen=[];"

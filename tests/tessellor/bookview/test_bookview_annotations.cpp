@@ -501,8 +501,8 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
 TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
 {
     auto source = std::make_shared<MemoryBookSource>(QStringLiteral("forging-book"));
-    // A scripted section copies the engine's marks onto its own elements,
-    // hoping a click on them tells the application something.
+    // A section copies the engine's marks onto its own elements, hoping a
+    // click on them tells the application something.
     const QString body = QStringLiteral(
         "<p id=\"a\">A plain paragraph to click on.</p>"
         "<p id=\"b\"><span id=\"fakeHighlight\" data-pagemoor-added=\"\" "
@@ -542,10 +542,10 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
                 && epub->annotationLayer()->drawnHighlightCount() == 1;
         },
         engineWait));
-    // The engine's script and its helpers live in a world of their own: the book's sees none.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->webView()->page()->title().startsWith("ran:"); },
-                                engineWait));
-    EXPECT_EQ(epub->webView()->page()->title(), "ran:undefined");
+    // No script of the book runs, though its package declares it scripted:
+    // the engine's script and its helpers are all the more out of its reach.
+    QTest::qWait(600); // proves the book's script does not run
+    EXPECT_EQ(epub->webView()->page()->title(), "Forging");
 
     for (const QString id : { "fakeHighlight", "fakeIcon" }) {
         bool answered = false;

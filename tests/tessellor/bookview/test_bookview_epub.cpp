@@ -357,15 +357,12 @@ TEST(EpubBookView, BookScriptsReachNeitherTheBridgeNorFilesNorTheNetwork)
     ASSERT_TRUE(r.open(BookViewLocation::fromCfi("epubcfi(/6/4[escape])")));
     EXPECT_EQ(r.titleAfterSettling(), "Escape"); // the undeclared script never ran
 
+    // Declared scripted, it runs no script either.
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);
-    QString shown;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        shown = r.probe(std::nullopt).value("text").toString();
-        return shown.contains("file-");
-    }, engineWait));
-    EXPECT_TRUE(shown.contains("no-bridge")) << shown.toStdString();
-    EXPECT_TRUE(shown.contains("file-blocked")) << shown.toStdString();
+    EXPECT_EQ(r.titleAfterSettling(), "Scripted");
+    const QString shown = r.probe(std::nullopt).value("text").toString();
+    EXPECT_TRUE(shown.contains("waiting")) << shown.toStdString();
 }
 
 TEST(EpubBookView, MathIsTypesetOnlyWhereTheBookHasMath)

@@ -4,14 +4,10 @@
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
+#include "support/PeerTricks.h"
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
-
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QUdpSocket>
 
 namespace {
 
@@ -64,7 +60,7 @@ QString shownText(Reader &r)
 
 } // namespace
 
-TEST(HostileBook, NoDocumentOfTheBookRunsScriptsItDoesNotDeclare)
+TEST(HostileBook, NoDocumentOfTheBookRunsScriptsEvenWhereItDeclaresThem)
 {
     const QString script = QStringLiteral("<script>%1</script>").arg(mark);
     const QString visible = QStringLiteral("<p>visible</p>");
@@ -87,6 +83,10 @@ TEST(HostileBook, NoDocumentOfTheBookRunsScriptsItDoesNotDeclare)
          "application/xhtml+xml"},
         {"script before the head",
          xml + html + script + "<head><title>t</title></head><body>" + visible + "</body></html>", "application/xhtml+xml"},
+        {"style sheet first, without a declaration",
+         "<?xml-stylesheet type=\"text/xsl\" href=\"rewrite.xsl\"?>\n" + html + "<head><title>t</title>" + script
+             + "</head><body>" + visible + "</body></html>",
+         "application/xhtml+xml"},
         {"style sheet that rewrites the document",
          xml + "<?xml-stylesheet type=\"text/xsl\" href=\"rewrite.xsl\"?>" + html + "<head><title>t</title></head><body>"
              + visible + "</body></html>",
@@ -104,14 +104,16 @@ TEST(HostileBook, NoDocumentOfTheBookRunsScriptsItDoesNotDeclare)
                    "<iframe src=\"disguised.xhtml\" width=\"200\" height=\"100\"></iframe>"),
          "application/xhtml+xml"},
     };
+    // Half of the documents are declared scripted: no script of the book runs,
+    // whatever the package says.
     EpubWriter writer;
     for (int i = 0; i < cases.size(); ++i)
-        writer.addSection(document(QStringLiteral("c%1").arg(i), cases[i].text, cases[i].type));
-    writer.addSection(document("aside", xhtmlBody("<p>aside shown</p>" + script), "application/xhtml+xml", false));
+        writer.addSection(document(QStringLiteral("c%1").arg(i), cases[i].text, cases[i].type, true, i % 2 == 0));
+    writer.addSection(document("aside", xhtmlBody("<p>aside shown</p>" + script), "application/xhtml+xml", false, true));
     writer.addSection(document("drawing",
                                "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"100\">" + script
                                    + "<text x=\"5\" y=\"50\">drawing shown</text></svg>",
-                               "image/svg+xml", false));
+                               "image/svg+xml", false, true));
     // Markup under a type of no document: served as bytes, never run.
     writer.addSection(document("disguised", xhtmlBody(script), "application/x-unknown", false));
     writer.addFile(QStringLiteral("text/rewrite.xsl"),
@@ -138,109 +140,81 @@ TEST(HostileBook, NoDocumentOfTheBookRunsScriptsItDoesNotDeclare)
     }
 }
 
-TEST(HostileBook, ScriptsRunWhereTheBookDeclaresThem)
+TEST(HostileBook, NoFrameOfTheBookReachesAPeer)
 {
-    // The same marks, declared: they run, so the test above would see them.
-    EpubWriter writer;
-    writer.addSection(document("declared",
-                               xhtmlBody("<p>visible</p><iframe src=\"aside.xhtml\"></iframe>"),
-                               "application/xhtml+xml", true, true));
-    writer.addSection(document("aside", xhtmlBody(QStringLiteral("<p>aside</p><script>%1</script>").arg(mark)),
-                               "application/xhtml+xml", false, true));
-    Reader r(sourceOf(writer), QSize(800, 600));
-    ASSERT_TRUE(r.open());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.epub->webView()->page()->title() == "ran"; }, engineWait));
-}
+    testsupport::LoopbackListeners listeners;
+    ASSERT_TRUE(listeners.listening());
+    const QString main = listeners.framesBody(QStringLiteral("quiet.xhtml"), QStringLiteral("loud.xhtml"));
 
-TEST(HostileBook, PeerConnectionsReachNothing)
-{
-    // A listener on this machine, for both kinds of socket a connection uses.
-    QUdpSocket udp;
-    ASSERT_TRUE(udp.bind(QHostAddress::LocalHost, 0));
-    QTcpServer tcp;
-    ASSERT_TRUE(tcp.listen(QHostAddress::LocalHost, 0));
-    const QString servers = QStringLiteral(
-        "{iceServers:[{urls:'stun:127.0.0.1:%1'},{urls:'turn:127.0.0.1:%2?transport=tcp',username:'u',credential:'c'},"
-        "{urls:'turn:127.0.0.1:%1?transport=udp',username:'u',credential:'c'}]}").arg(udp.localPort()).arg(tcp.serverPort());
-    // Every way a script might get hold of a peer connection: its own window,
-    // a fresh frame's, a frame of inline or data text.
-    const QString attempt = QStringLiteral(
-        "function attempt(w, where){var P=w.RTCPeerConnection||w.webkitRTCPeerConnection;"
-        " if(!P){report(where+':none');return;}"
-        " try{var pc=new P(%1);pc.createDataChannel('page text');"
-        "  pc.createOffer().then(function(o){return pc.setLocalDescription(o);});report(where+':made');}"
-        " catch(e){report(where+':refused');}}").arg(servers);
-    const QString body = QStringLiteral(
-        "<p id=\"out\">start</p><script>//<![CDATA[\n"
-        "function report(t){var o=document.getElementById('out');o.textContent+=' '+t;}\n%1\n"
-        "attempt(window,'own');\n"
-        "var f=document.createElement('iframe');document.body.appendChild(f);attempt(f.contentWindow,'fresh');\n"
-        "var g=document.createElement('iframe');document.body.appendChild(g);attempt(window[window.length-1],'indexed');\n"
-        "var h=document.createElement('iframe');h.src='quiet.xhtml';"
-        "h.onload=function(){attempt(window[2],'quiet-loaded');};document.body.appendChild(h);"
-        "attempt(frames[frames.length-1],'loading');\n"
-        "var n=f.contentDocument.createElement('iframe');f.contentDocument.body.appendChild(n);"
-        "attempt(f.contentWindow[0],'nested');attempt(n.contentWindow,'nested2');\n"
-        "document.body.insertAdjacentHTML('beforeend','<iframe name=\"named\"></iframe>');attempt(window.named,'named');\n"
-        "var s=document.createElement('iframe');s.srcdoc='<script>'+attempt.toString()+"
-        "'function report(t){parent.report(t)}attempt(window,\"srcdoc\")<'+'/script>';document.body.appendChild(s);\n"
-        "var d=document.createElement('iframe');d.src='data:text/html,<script>'+encodeURIComponent(attempt.toString())+"
-        "'function report(t){}attempt(window,\"data\")<'+'/script>';document.body.appendChild(d);\n"
-        "report('done');\n//]]></script>").arg(attempt);
     EpubWriter writer;
-    writer.addSection(document("peers",
-                               QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
-                                              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Peers</title>"
-                                              "<link rel=\"preconnect\" href=\"http://127.0.0.1:%1/\"/>"
-                                              "<link rel=\"dns-prefetch\" href=\"http://127.0.0.1:%1/\"/></head>"
-                                              "<body>%2</body></html>").arg(tcp.serverPort()).arg(body),
-                               "application/xhtml+xml", true, true));
-    writer.addSection(document("quiet", xhtmlBody("<p>quiet</p>"), "application/xhtml+xml", false));
+    writer.addSection(document("frames", xhtmlBody(main), "application/xhtml+xml", true, true));
+    writer.addSection(document("math", xhtmlBody(listeners.mathBody()), "application/xhtml+xml", true, true));
+    // The same frames on a fixed-layout page, shown in a frame of its own.
+    EpubSection page = document("page",
+                                QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                               "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title>"
+                                               "<meta name=\"viewport\" content=\"width=600, height=800\"/></head>"
+                                               "<body>%1</body></html>").arg(main),
+                                "application/xhtml+xml", true, true);
+    page.itemrefProperties = { QStringLiteral("rendition:layout-pre-paginated") };
+    writer.addSection(page);
+    writer.addSection(document("quiet", xhtmlBody("<p>quiet document shown</p>"), "application/xhtml+xml", false));
+    writer.addSection(document("loud", xhtmlBody("<p>loud document shown</p>" + listeners.scriptOfItsOwn()),
+                               "application/xhtml+xml", false, true));
+
     Reader r(sourceOf(writer), QSize(800, 600));
     ASSERT_TRUE(r.open());
-    QString shown;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = r.probe(std::nullopt).value("text").toString()).contains("done"); },
-                                engineWait)) << shown.toStdString();
-    EXPECT_TRUE(shown.contains("own:none")) << shown.toStdString();
-    // A document of the book without scripts of its own, once loaded, and
-    // reached past the frame element.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (shown = r.probe(std::nullopt).value("text").toString()).contains("quiet-loaded"); },
-                                engineWait)) << shown.toStdString();
-    for (const char *where : {"quiet-loaded:none", "fresh:none", "indexed:none", "loading:none", "nested:none", "nested2:none", "named:none"})
-        EXPECT_TRUE(shown.contains(where)) << where << " " << shown.toStdString();
-    EXPECT_FALSE(shown.contains(":made")) << shown.toStdString();
-    // Nothing may arrive: this wait proves an absence.
-    QTest::qWait(3000);
-    EXPECT_FALSE(udp.hasPendingDatagrams());
-    EXPECT_FALSE(tcp.hasPendingConnections());
-    EXPECT_FALSE(tcp.waitForNewConnection(0));
-    shown = r.probe(std::nullopt).value("text").toString();
-    EXPECT_FALSE(shown.contains(":made")) << shown.toStdString();
+    QString text;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        text = shownText(r);
+        return text.contains("frames shown") && text.contains("quiet document shown") && text.contains("loud document shown");
+    }, engineWait)) << text.toStdString();
+    EXPECT_FALSE(listeners.heardAnything());
+    EXPECT_NE(r.titleAfterSettling(), "ran");
+
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(spineCfi(1))); }));
+    ASSERT_EQ(r.epub->currentSectionIndex(), 1);
+    // The application's MathJax typesets the formula, and runs none of the book's code.
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return r.runInPage("document.querySelectorAll('.MathJax_CHTML').length").toInt() > 0;
+    }, engineWait));
+    EXPECT_NE(r.titleAfterSettling(), "ran");
+
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(spineCfi(2))); }));
+    ASSERT_EQ(r.epub->layout(), EpubBookViewController::Layout::fixed);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(r).contains("frames shown"); }, engineWait));
+    EXPECT_NE(r.titleAfterSettling(), "ran");
+
+    // Nothing may arrive, now or a little later: this wait proves an absence.
+    EXPECT_FALSE(QTest::qWaitFor([&] { return listeners.heardAnything(); }, 3000));
 }
 
 TEST(HostileBook, OnlyTheReadersClickOpensAnOutsideAddress)
 {
-    const QString script = QStringLiteral(
-        "<script>//<![CDATA[\n"
-        "var a=document.getElementById('out');\n"
-        "setTimeout(function(){a.click();},50);\n"
-        "setTimeout(function(){a.dispatchEvent(new MouseEvent('click',{bubbles:true,cancelable:true}));},100);\n"
-        "setTimeout(function(){location.href='https://example.org/location';},150);\n"
-        "setTimeout(function(){top.location='https://example.org/top';},200);\n"
-        "setTimeout(function(){window.open('https://example.org/window');},250);\n"
-        "setTimeout(function(){document.title='tried';},400);\n"
-        "//]]></script>");
+    // No script of the book runs; its markup may still ask for a move, out of
+    // the book or to another of its documents, at once or a little later.
     EpubWriter writer;
     writer.addSection(document("leaves",
-                               xhtmlBody("<p><a id=\"out\" href=\"https://example.org/clicked\">out</a></p>"
-                                         "<p id=\"after\">more text</p>" + script),
+                               QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Leaves</title>"
+                                              "<meta http-equiv=\"refresh\" content=\"0;url=https://example.org/refresh\"/>"
+                                              "<meta http-equiv=\"refresh\" content=\"1;url=other.xhtml\"/></head><body>"
+                                              "<p><a id=\"out\" href=\"https://example.org/clicked\">out</a></p>"
+                                              "<iframe src=\"away.xhtml\"></iframe><p id=\"after\">more text</p></body></html>"),
                                "application/xhtml+xml", true, true));
+    writer.addSection(document("away",
+                               QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                              "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Away</title>"
+                                              "<meta http-equiv=\"refresh\" content=\"0;url=https://example.org/frame\"/>"
+                                              "</head><body><p>frame</p></body></html>"),
+                               "application/xhtml+xml", false));
+    writer.addSection(document("other", xhtmlBody("<p>other</p>"), "application/xhtml+xml", false));
     Reader r(sourceOf(writer), QSize(800, 600));
     ASSERT_TRUE(r.open());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->webView()->page()->title() == "tried"; }, engineWait));
-    QTest::qWait(1000); // proves that nothing opens
+    QTest::qWait(2000); // proves that nothing opens, the later move included
     EXPECT_TRUE(r.delegate.opened.isEmpty()) << r.delegate.opened.size();
     EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+    EXPECT_TRUE(r.probe(std::nullopt).value("text").toString().contains("more text"));
 
     // The reader's own click still opens the link.
     for (int attempt = 0; attempt < 3 && r.delegate.opened.isEmpty(); ++attempt) {
@@ -258,7 +232,7 @@ TEST(HostileBook, APageThatTriesToLeaveWhileLoadingStillOpens)
         EpubWriter writer;
         if (fixed)
             writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
-        const QString leave = QStringLiteral("<script>location.href='https://example.org/away';</script>");
+        const QString leave = QStringLiteral("<meta http-equiv=\"refresh\" content=\"0;url=https://example.org/away\"/>");
         for (int i = 0; i < 2; ++i) {
             writer.addSection(document(QStringLiteral("p%1").arg(i),
                                        QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
@@ -272,4 +246,36 @@ TEST(HostileBook, APageThatTriesToLeaveWhileLoadingStillOpens)
         EXPECT_FALSE(r.epub->isLoading());
         EXPECT_TRUE(r.delegate.opened.isEmpty());
     }
+}
+
+TEST(HostileBook, ASectionTooDeepForTheRendererSaysSoAndTheRestStillReads)
+{
+    QString nested;
+    for (int i = 0; i < 5000; ++i)
+        nested += QStringLiteral("<section id=\"s%1\">").arg(i);
+    nested += QStringLiteral("deep inside");
+    for (int i = 0; i < 5000; ++i)
+        nested += QStringLiteral("</section>");
+    EpubWriter writer;
+    writer.addSection(document("before", xhtmlBody("<p>before the deep section</p>")));
+    writer.addSection(document("deep", xhtmlBody(nested)));
+    writer.addSection(document("after", xhtmlBody("<p>after the deep section</p>")));
+    Reader r(sourceOf(writer), QSize(800, 600));
+    ASSERT_TRUE(r.open());
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->failureShown().isEmpty(); }, engineWait));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_EQ(r.delegate.count("failed"), 1) << r.delegate.failures.join("\n").toStdString();
+    r.controller->view()->grab().save(testsupport::artifactPath("hostile-deep-section.png"));
+
+    // The next section reads as ever.
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    QString text;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return (text = shownText(r)).contains("after the deep section"); }, engineWait))
+        << text.toStdString();
+    EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));
 }

@@ -9,6 +9,12 @@
 #include "tessellor/bookview/EpubCfi.h"
 #include "tessellor/bookview/QNBookContentControls.h"
 
+#include <QMutex>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace tessellor;
@@ -161,28 +167,33 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
     const QByteArray doc = "<?xml version=\"1.0\"?><html "
                            "xmlns=\"http://www.w3.org/1999/xhtml\"><head data-x=\"a>b\">"
                            "<script>alert(1)</script></head><body/></html>";
-    const QByteArray plain = BookSchemeHandler::withPolicy(doc, false, false);
+    const QByteArray plain = BookSchemeHandler::withPolicy(doc);
     const qsizetype meta = plain.indexOf("Content-Security-Policy");
     ASSERT_GT(meta, 0);
     EXPECT_LT(meta, plain.indexOf("<script>"));
-    // Only the engine's own first script, by its hash, may run.
-    EXPECT_TRUE(plain.contains("script-src 'sha256-"));
+    // No script of the book runs, and frames show only the book's own documents.
+    EXPECT_TRUE(plain.contains("script-src 'none'"));
+    EXPECT_TRUE(plain.contains("frame-src pagemoor-book://book/"));
     EXPECT_FALSE(plain.contains("unsafe-inline"));
     EXPECT_TRUE(plain.contains("data-x=\"a>b\">")); // the quoted ">" did not end the tag
 
-    EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, false, true)
-                    .contains("script-src pagemoor-book://app/mathjax/"));
-    EXPECT_TRUE(BookSchemeHandler::withPolicy(doc, true, false).contains("'unsafe-inline'"));
+    // With math, the engine's MathJax runs by a nonce, a new one for every document.
+    const QRegularExpression nonce(QStringLiteral("script-src 'nonce-([A-Za-z0-9_-]{20,})' 'unsafe-eval';"));
+    const auto first = nonce.match(QString::fromUtf8(BookSchemeHandler::withPolicy(doc, "application/xhtml+xml", true)));
+    const auto second = nonce.match(QString::fromUtf8(BookSchemeHandler::withPolicy(doc, "application/xhtml+xml", true)));
+    ASSERT_TRUE(first.hasMatch());
+    ASSERT_TRUE(second.hasMatch());
+    EXPECT_NE(first.captured(1), second.captured(1));
 
     const QByteArray noHead
         = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>";
-    const QByteArray fixed = BookSchemeHandler::withPolicy(noHead, false, false);
+    const QByteArray fixed = BookSchemeHandler::withPolicy(noHead);
     EXPECT_LT(fixed.indexOf("Content-Security-Policy"), fixed.indexOf("<body>"));
     const QByteArray emptyHead
-        = BookSchemeHandler::withPolicy("<html><head/><body/></html>", false, false);
+        = BookSchemeHandler::withPolicy("<html><head/><body/></html>");
     EXPECT_TRUE(emptyHead.startsWith("<html><head xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\"><meta"))
         << emptyHead.toStdString();
-    EXPECT_FALSE(BookSchemeHandler::withPolicy("garbage", false, false).contains("garbage"));
+    EXPECT_FALSE(BookSchemeHandler::withPolicy("garbage").contains("garbage"));
 
     // Whatever only looks like a head is passed over; the policy comes before
     // the first script, for every type of document.
@@ -197,21 +208,26 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
         {"HTML with a parameter", "<html><script>x</script></html>", "Text/HTML; charset=utf-8"},
         {"SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><script>x</script></svg>", "image/svg+xml"},
         {"other XML", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><data><script>x</script></data>", "application/xml"},
+        // The reader looks ahead at a start without a declaration: a style
+        // sheet instruction there is taken out whole, and takes nothing with it.
+        {"style sheet first", "<?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>\n" + xhtml + "<head><script>x</script></head></html>",
+         "application/xhtml+xml"},
     };
     for (const Case &c : cases) {
-        const QByteArray out = BookSchemeHandler::withPolicy(c.text, QString::fromLatin1(c.type), false, false);
+        const QByteArray out = BookSchemeHandler::withPolicy(c.text, QString::fromLatin1(c.type));
         const qsizetype meta = out.indexOf("Content-Security-Policy");
         ASSERT_GT(meta, 0) << c.name;
         EXPECT_LT(meta, out.indexOf("<script>")) << c.name << ": " << out.toStdString();
         EXPECT_GT(out.indexOf("<script>"), 0) << c.name; // the document itself is kept
+        EXPECT_FALSE(out.contains("<?xml-")) << c.name << ": " << out.toStdString();
     }
     // A style sheet instruction that could rewrite the document is left out.
     const QByteArray xslt = BookSchemeHandler::withPolicy(
-        "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>" + xhtml + "<head/></html>", false, false);
+        "<?xml version=\"1.0\"?><?xml-stylesheet type=\"text/xsl\" href=\"x.xsl\"?>" + xhtml + "<head/></html>");
     EXPECT_FALSE(xslt.contains("xml-stylesheet")) << xslt.toStdString();
     // Text in another encoding is served as UTF-8 and says so.
     const QByteArray latin = BookSchemeHandler::withPolicy(
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xhtml + "<head/><body>caf\xe9</body></html>", false, false);
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" + xhtml + "<head/><body>caf\xe9</body></html>");
     EXPECT_TRUE(latin.contains("encoding=\"utf-8\"")) << latin.toStdString();
     EXPECT_TRUE(latin.contains("caf\xc3\xa9"));
 }
@@ -221,7 +237,9 @@ TEST(BookLocator, PageLabelsAndChaptersAnswerFromTheParsedBook)
     auto book = fixture::book();
     BookLocator locator(book);
 
+    // Asked for a page, it waits until its targets are placed.
     const auto page2 = locator.locationOfPageLabel("2");
+    EXPECT_TRUE(locator.isLocated());
     ASSERT_TRUE(page2);
     // /4 is the body, /N the paragraph with id s0p10 (h1, links, picture, 10 paragraphs before it).
     EXPECT_EQ(page2->getCFI(), "epubcfi(/6/2[ch0]!/4/28[s0p10])");
@@ -235,8 +253,69 @@ TEST(BookLocator, PageLabelsAndChaptersAnswerFromTheParsedBook)
     EXPECT_EQ(locator.chapterTitle(*BookViewLocation::fromCfi("epubcfi(/6/6!/4/40/1:0)")),
               "Chapter 2");
     EXPECT_EQ(locator.chapterTitle(*inside), "Chapter 0");
+}
 
-    EXPECT_FALSE(BookLocator::elementPaths("<html><body><p></body></html>"));
+namespace {
+// A book that notes the threads its files are read on.
+class ThreadNotingSource : public MemoryBookSource
+{
+public:
+    using MemoryBookSource::MemoryBookSource;
+    std::optional<QByteArray> readFile(const QString &path) const override
+    {
+        QMutexLocker lock(&m_mutex);
+        m_threads.insert(QThread::currentThread());
+        return MemoryBookSource::readFile(path);
+    }
+    QSet<QThread *> threads() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_threads;
+    }
+
+private:
+    mutable QMutex m_mutex;
+    mutable QSet<QThread *> m_threads;
+};
+} // namespace
+
+TEST(BookLocator, DeepDocumentsArePlacedOffTheGuiThreadWithinTheDepthLimit)
+{
+    // 20,000 elements nested in each other, each with an id.
+    constexpr int depth = 20000;
+    QByteArray document = "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Deep</title></head><body>";
+    for (int i = 0; i < depth; ++i)
+        document += "<div id=\"d" + QByteArray::number(i) + "\">";
+    document += "deep";
+    for (int i = 0; i < depth; ++i)
+        document += "</div>";
+    document += "</body></html>";
+    auto book = std::make_shared<ThreadNotingSource>(QStringLiteral("deep"));
+    book->addSpineItem({ "deep", "OEBPS/deep.xhtml", "application/xhtml+xml", false, true }, document);
+    book->setContents({ { "Shallow", "OEBPS/deep.xhtml", "d1", 0 },
+                        { "Middle", "OEBPS/deep.xhtml", "d199", 0 },
+                        { "Deepest", "OEBPS/deep.xhtml", "d19999", 0 } });
+    // The path of the element with id dN, N from 0.
+    const auto pathTo = [](int n) {
+        QString cfi = QStringLiteral("epubcfi(/6/2[deep]!/4");
+        for (int i = 0; i <= n; ++i)
+            cfi += QStringLiteral("/2[d%1]").arg(i);
+        return *BookViewLocation::fromCfi(cfi + u')');
+    };
+
+    BookLocator locator(book);
+    QSignalSpy located(&locator, &BookLocator::located);
+    ASSERT_TRUE(located.wait(20000));
+    EXPECT_TRUE(locator.isLocated());
+    EXPECT_FALSE(book->threads().isEmpty());
+    EXPECT_FALSE(book->threads().contains(QThread::currentThread())) << "documents read on the GUI thread";
+
+    EXPECT_EQ(locator.chapterTitle(pathTo(1)), "Shallow");
+    EXPECT_EQ(locator.chapterTitle(pathTo(199)), "Middle");
+    // The deepest target is placed at its ancestor 256 steps down, the
+    // deepest place a path of the books layer holds.
+    EXPECT_EQ(locator.chapterTitle(pathTo(253)), "Middle");
+    EXPECT_EQ(locator.chapterTitle(pathTo(254)), "Deepest");
 }
 
 TEST(QNBookContentControls, UnknownValuesAreIgnoredAndSetAllLaysOutOnce)

@@ -5,6 +5,7 @@
 #include "tessellor/core/QNNetworkLocations.h"
 #include "tessellor/core/User.h"
 #include "tessellor/platform/SignInPage.h"
+#include "tessellor/platform/SignInThrottle.h"
 
 #include <QUrlQuery>
 
@@ -115,6 +116,55 @@ TEST_F(AccountsTest, PagesRefuseBadInputWithoutLosingTheForm)
         EXPECT_FALSE(response.body.contains(kPassword)) << c.name;
     }
     EXPECT_FALSE(backend().accounts().findByEmail(QStringLiteral("new@example.org")));
+}
+
+TEST_F(AccountsTest, WrongPasswordsMakeTheAddressWaitLongerEachTimeAcrossRestarts)
+{
+    createAccount(QStringLiteral("bob@example.org"));
+    QDateTime now = QDateTime::currentDateTimeUtc();
+    const auto submit = [&](const char *email, const QString &password) {
+        m_platform->signInPage().setClock([&] { return now; });
+        return page(QStringLiteral("/signin/submit"), {{QStringLiteral("email"), QString::fromLatin1(email)},
+                                                       {QStringLiteral("password"), password},
+                                                       {QStringLiteral("redirect_uri"), QString::fromLatin1(kAudience)}});
+    };
+    // A few wrong tries are the reader's own.
+    for (int i = 1; i < SignInThrottle::freeTries; ++i) {
+        const auto response = submit("bob@example.org", QStringLiteral("wrong password"));
+        EXPECT_TRUE(response.body.contains("not correct")) << i;
+        EXPECT_FALSE(response.body.contains("try again")) << i;
+    }
+    // The next one makes the address wait, whatever its letter case, and says how long.
+    auto response = submit("BOB@example.org", QStringLiteral("wrong password"));
+    EXPECT_TRUE(response.body.contains("not correct"));
+    EXPECT_TRUE(response.body.contains("try again in 30 seconds")) << response.body.toStdString();
+
+    // Another address is not held back by it.
+    EXPECT_FALSE(submit("nobody@example.org", QStringLiteral("wrong password")).body.contains("try again"));
+
+    // After a restart the wait goes on: the right password is refused too, unchecked.
+    installPlatform();
+    now = now.addSecs(10);
+    response = submit("bob@example.org", QString::fromLatin1(kPassword));
+    EXPECT_EQ(response.status, 200);
+    EXPECT_FALSE(response.redirect.isValid());
+    EXPECT_TRUE(response.body.contains("try again in 20 seconds")) << response.body.toStdString();
+
+    // Each further wrong password doubles the wait.
+    now = now.addSecs(21);
+    EXPECT_TRUE(submit("bob@example.org", QStringLiteral("wrong password")).body.contains("try again in 1 minute."));
+    now = now.addSecs(61);
+    EXPECT_TRUE(submit("bob@example.org", QStringLiteral("wrong password")).body.contains("try again in 2 minutes."));
+    now = now.addSecs(50);
+    EXPECT_TRUE(submit("bob@example.org", QStringLiteral("wrong password")).body.contains("try again in 2 minutes."))
+        << "a try while waiting adds nothing";
+
+    // Once the wait is over the right password signs in, and the count starts anew.
+    now = now.addSecs(121);
+    response = submit("bob@example.org", QString::fromLatin1(kPassword));
+    EXPECT_EQ(response.status, 302) << response.body.toStdString();
+    EXPECT_FALSE(tokenOf(response).isEmpty());
+    EXPECT_FALSE(submit("bob@example.org", QStringLiteral("wrong password")).body.contains("try again"));
 }
 
 TEST_F(AccountsTest, TokenSignInChecksEveryToken)

@@ -200,6 +200,62 @@ TEST_F(LibraryTest, DownloadVerifiesTheCopyBeforeItCounts)
     EXPECT_FALSE(live->isDownloaded());
 }
 
+TEST_F(LibraryTest, ABookFileChangedAfterItsDownloadIsNeverReadAsTheBook)
+{
+    const auto openError = [](const std::shared_ptr<Book> &book) {
+        try {
+            book->openContent();
+        } catch (const BookOpenError &error) {
+            return std::optional<BookOpenError::Kind>(error.kind());
+        }
+        return std::optional<BookOpenError::Kind>();
+    };
+    await(library().download(QStringLiteral("book-a"), {}));
+    auto live = library().getBook(QStringLiteral("book-a"));
+    ASSERT_TRUE(live);
+    const QString path = live->contentPath();
+    EXPECT_FALSE(openError(live));
+
+    // Another whole book put in its place: found at once, though its content was read before.
+    const QString other = scratch(QStringLiteral("other.epub"));
+    ASSERT_TRUE(BookGenerator::writeEpub(other, BookGenerator::Sample::nestedContents));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(other, path));
+    EXPECT_EQ(openError(live), BookOpenError::Kind::corruptContent);
+    EXPECT_THROW(await(live->loadContent()), BookOpenError);
+
+    // And at the next start, from what the platform kept of the download.
+    live.reset();
+    installPlatform();
+    live = library().getBook(QStringLiteral("book-a"));
+    ASSERT_TRUE(live);
+    ASSERT_TRUE(live->isDownloaded());
+    EXPECT_EQ(openError(live), BookOpenError::Kind::corruptContent);
+
+    // Downloaded again, it reads; one byte changed in place, of the same size, is found too.
+    await(library().download(QStringLiteral("book-a"), {}));
+    EXPECT_FALSE(openError(live));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(file.size() / 2));
+    const char byte = file.peek(1).at(0);
+    file.write(QByteArray(1, char(byte ^ 0x5a)));
+    file.close();
+    EXPECT_EQ(openError(live), BookOpenError::Kind::corruptContent);
+
+    // A copy from before downloads kept their size and hash is held to the
+    // catalogue's, for the version it is.
+    await(library().download(QStringLiteral("book-a"), {}));
+    backend().database().execute("UPDATE device_books SET size = NULL, sha256 = NULL");
+    live.reset();
+    installPlatform();
+    live = library().getBook(QStringLiteral("book-a"));
+    EXPECT_FALSE(openError(live));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(other, path));
+    EXPECT_EQ(openError(live), BookOpenError::Kind::corruptContent);
+}
+
 TEST_F(LibraryTest, FailedDownloadsLeaveNothingBehind)
 {
     // A store file changed after it was catalogued fails its checksum.

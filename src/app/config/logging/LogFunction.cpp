@@ -11,7 +11,7 @@ namespace pagemoor {
 
 void log(const QString &message, const char *file, const char *function, unsigned line)
 {
-    const QString safe = LogRedaction::redact(message);
+    const QString safe = LogRedaction::escapeControls(LogRedaction::redact(message));
     spdlog::logger &logger = LoggerSetup::appLogger();
     if (logger.should_log(spdlog::level::debug)) {
         const QByteArray text = safe.toUtf8();

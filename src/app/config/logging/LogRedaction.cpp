@@ -4,6 +4,8 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 namespace {
@@ -101,6 +103,32 @@ QString LogRedaction::redact(const QString &text)
     result.replace(bareTokenPattern(), QStringLiteral("\\1\\2\\3<redacted>"));
     result.replace(bearerPattern(), QStringLiteral("\\1 <redacted>"));
     return result;
+}
+
+QString LogRedaction::escapeControls(const QString &text)
+{
+    const auto isControl = [](char16_t c) {
+        return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return isControl(c.unicode()); }))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (!isControl(code))
+            out += c;
+        else if (code == u'\n')
+            out += QLatin1String("\\n");
+        else if (code == u'\r')
+            out += QLatin1String("\\r");
+        else if (code == u'\t')
+            out += QLatin1String("\\t");
+        else
+            out += (code < 0x100 ? QLatin1String("\\x") : QLatin1String("\\u"))
+                + QString::number(code, 16).toUpper().rightJustified(code < 0x100 ? 2 : 4, QLatin1Char('0'));
+    }
+    return out;
 }
 
 } // namespace pagemoor

@@ -12,6 +12,10 @@ class LogRedaction
 {
 public:
     static QString redact(const QString &text);
+    // Control characters (a file name may hold a line break) written as
+    // escapes, so that a text never starts a line of its own or moves the
+    // terminal's cursor: "\n", "\r", "\t", "\x1B", "\u2028".
+    static QString escapeControls(const QString &text);
     // Whether the address is a sign-in address or carries a token.
     static bool isSensitiveAddress(const QString &address);
 };

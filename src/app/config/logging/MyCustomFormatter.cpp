@@ -1,5 +1,7 @@
 #include "app/config/logging/MyCustomFormatter.h"
 
+#include "app/config/logging/LogRedaction.h"
+
 #include <spdlog/details/log_msg.h>
 
 #include <ctime>
@@ -69,7 +71,9 @@ void MyCustomFormatter::format(const spdlog::details::log_msg &message, spdlog::
         fileName = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);
     }
     const QString function = message.source.funcname ? QString::fromUtf8(message.source.funcname) : QString();
-    const QString text = QString::fromUtf8(message.payload.data(), static_cast<qsizetype>(message.payload.size()));
+    // One line per message, whoever logged it.
+    const QString text = LogRedaction::escapeControls(
+        QString::fromUtf8(message.payload.data(), static_cast<qsizetype>(message.payload.size())));
     const QByteArray line = formatLine(message.time, flagForLevel(message.level), fileName, message.source.line,
                                        function, text)
                                 .toUtf8()

@@ -1088,32 +1088,61 @@
     // elements, and shows no menus, previews or loading notes. The formulas
     // on the screen are typeset first, the others after them in small
     // batches, so that the page shown is complete long before the section.
-    const mathJaxSettings = 'MathJax.Hub.Config({'
-        + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none", skipStartupTypeset: true,'
-        + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
-        + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
-        + '});'
-        // MathJax reads these settings back as markup: in an XHTML section
-        // "<", ">" and "&" would come back escaped, so the code has none.
-        + 'MathJax.Hub.Register.StartupHook("End", function () {'
-        + '  var hub = MathJax.Hub, shown = [], later = [], seen = [];'
-        + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
-        + '    var holder = math.parentNode;'
-        + '    if (!holder || seen.indexOf(holder) !== -1) return;'
-        + '    seen.push(holder);'
-        + '    var r = math.getBoundingClientRect();'
-        + '    var inside = Math.min(r.bottom, r.right, innerHeight - r.top, innerWidth - r.left);'
-        + '    (Math.sign(inside) === -1 ? later : shown).push(holder);'
-        + '  });'
-        + '  if (shown.length) hub.Queue(["Typeset", hub, shown, function () {}]);'
-        + '  while (later.length) hub.Queue(["Typeset", hub, later.splice(0, 25), function () {}]);'
-        + '});';
-    function loadMathJax() {
+    // The document's policy lets only scripts with its nonce run: MathJax
+    // gives the nonce to every file it loads (its one file too, so that is
+    // named in its settings, which run first, not in its address), and reads
+    // no settings from the book's own script elements (a book could put code
+    // there for MathJax to run).
+    function mathJaxSettings(nonce) {
+        return '(function () {'
+            + 'var nonce = ' + JSON.stringify(nonce) + ', load = MathJax.Ajax.loader.JS;'
+            + 'MathJax.Ajax.loader.JS = function (file, callback) {'
+            + '  var create = document.createElement;'
+            + '  document.createElement = function (name) {'
+            + '    var element = create.apply(document, arguments);'
+            + '    if (String(name).toLowerCase() === "script") element.setAttribute("nonce", nonce);'
+            + '    return element;'
+            + '  };'
+            + '  try { return load.call(this, file, callback); } finally { document.createElement = create; }'
+            + '};'
+            + 'MathJax.Hub.Startup.ConfigBlocks = function () { MathJax.Ajax.config.root = MathJax.Hub.config.root; };'
+            + '})();'
+            + 'MathJax.Hub.Config({ config: ["MML_CHTML-full.js"],'
+            + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none", skipStartupTypeset: true,'
+            + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
+            + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
+            + '});'
+            // MathJax reads these settings back as markup: in an XHTML section
+            // "<", ">" and "&" would come back escaped, so the code has none.
+            + 'MathJax.Hub.Register.StartupHook("End", function () {'
+            + '  var hub = MathJax.Hub, shown = [], later = [], seen = [];'
+            + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
+            + '    var holder = math.parentNode;'
+            + '    if (!holder || seen.indexOf(holder) !== -1) return;'
+            + '    seen.push(holder);'
+            + '    var r = math.getBoundingClientRect();'
+            + '    var inside = Math.min(r.bottom, r.right, innerHeight - r.top, innerWidth - r.left);'
+            + '    (Math.sign(inside) === -1 ? later : shown).push(holder);'
+            + '  });'
+            + '  if (shown.length) hub.Queue(["Typeset", hub, shown, function () {}]);'
+            + '  while (later.length) hub.Queue(["Typeset", hub, later.splice(0, 25), function () {}]);'
+            + '});';
+    }
+    // The nonce the document's policy gives its scripts; none where it has no math.
+    function scriptNonce() {
+        const policy = document.querySelector('meta[' + ADDED + '][http-equiv="Content-Security-Policy"]');
+        const match = policy && /'nonce-([A-Za-z0-9_-]+)'/.exec(policy.getAttribute('content') || '');
+        return match ? match[1] : null;
+    }
+    function loadMathJax(nonce) {
         const script = document.createElementNS('http://www.w3.org/1999/xhtml', 'script');
-        script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js?config=MML_CHTML-full');
+        script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js');
+        script.setAttribute('nonce', nonce);
         script.setAttribute(ADDED, '');
-        script.textContent = mathJaxSettings;
-        (document.head || document.documentElement).appendChild(script);
+        script.textContent = mathJaxSettings(nonce);
+        // Last in the document: MathJax takes its settings from the last
+        // script that names it, and a book may name it too.
+        document.documentElement.appendChild(script);
     }
 
     function start() {
@@ -1146,8 +1175,9 @@
         }
         new MutationObserver(forgetCandidates).observe(document, { childList: true, subtree: true, characterData: true });
         const math = hasMath();
-        if (math && !failed)
-            loadMathJax();
+        const nonce = math && !failed ? scriptNonce() : null;
+        if (nonce)
+            loadMathJax(nonce);
         // The load may carry its opening (layout, place, search): the page
         // lays itself out now, and its reports wait for the bridge.
         const opening = window.__pagemoorOpening;
