@@ -29,8 +29,13 @@ protected:
         if (!frame)
             return ::testing::AssertionFailure() << "no library window";
         library = *frame;
-        if (!waitForCovers(library, isHeronCover).size())
-            return ::testing::AssertionFailure() << "no cover";
+        // The pointer rests outside the window: no card shows its tooltip
+        // over the covers (it may be where an earlier run left it).
+        m_x.moveTo(QPoint(1, 1));
+        if (!waitForCovers(library, isHeronCover).size()) {
+            screenshot(QStringLiteral("00-no-cover"));
+            return ::testing::AssertionFailure() << "no cover\n" << app.log().toStdString();
+        }
         if (auto opened = openCardByKeys(library, 0); !opened)
             return opened;
         // The reader shows its first page and keeps its place.

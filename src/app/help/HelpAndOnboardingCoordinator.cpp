@@ -65,7 +65,7 @@ void HelpAndOnboardingCoordinator::openContactSupport()
 {
     // Only a web address goes to the browser; anything else opens nothing.
     const QUrl url(m_supportUrlString);
-    if (m_supportUrlString.isEmpty() || !url.isValid() || !OpenURLClient::isOpenable(url))
+    if (m_supportUrlString.isEmpty() || !url.isValid() || !OpenURLClient::openable(url))
         return;
     dependency<OpenURLClient>().open(url);
 }
