@@ -221,6 +221,10 @@ TEST(LocalAnalyticsService, WritesJsonLinesOnlyWhenTurnedOn)
     EXPECT_FALSE(QFile::exists(services.analyticsService.eventFilePath()));
 
     QSettings().setValue(LocalAnalyticsService::writeEventFileKey, true);
+    // Not before the application started collecting.
+    dependency<AnalyticsClient>().log(AnalyticsEvent::book_delete, {{"fqid", "0"}});
+    EXPECT_FALSE(QFile::exists(services.analyticsService.eventFilePath()));
+    services.analyticsService.start();
     dependency<AnalyticsClient>().log(AnalyticsEvent::book_delete, {{"fqid", "1"}});
     QSettings().remove(LocalAnalyticsService::writeEventFileKey);
     QFile file(services.analyticsService.eventFilePath());

@@ -5,17 +5,25 @@
 #include "LibraryFixture.h"
 
 #include "app/config/clients/LocationsClient.h"
+#include "app/config/settings/MockAppConfiguration.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/shell/windows/MainViewController.h"
 #include "tessellor/platform/AccountStore.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 
 using namespace pagemoor;
 using namespace pagemoor::testing;
 
 namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
 
 class LibraryCoordinatorTest : public LibraryFixture
 {
@@ -198,6 +206,85 @@ TEST_F(LibraryCoordinatorTest, RemoveFromDeviceAsksClosesTheBooksWindowsAndDelet
     EXPECT_EQ(bookA->downloadState.value(), DownloadState::bookInCloud());
     EXPECT_TRUE(m_ui.announcements.contains(QStringLiteral("Book %1 removed from device").arg(bookA->displayTitle())));
     EXPECT_TRUE(QDir(deviceDir()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(LibraryCoordinatorTest, ACopyThatCannotBeRemovedStaysTheBooksAndIsReportedNotAnnounced)
+{
+    LibraryCoordinator &coordinator = start();
+    const auto bookA = book(QStringLiteral("book-a"));
+    await(bookA->downloadAsset());
+    // The copy's place holds something the removal cannot take away.
+    const QStringList copies = QDir(deviceDir()).entryList(QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = QDir(deviceDir()).filePath(copies.first());
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QDir().mkpath(copy));
+    ASSERT_TRUE(writeFile(QDir(copy).filePath(QStringLiteral("keep")), "x"));
+    int removedNotices = 0;
+    const auto connection = QObject::connect(&m_notifications, &NotificationCenter::notified,
+                                             [&](const QString &name, const QVariant &) {
+                                                 if (name == QLatin1String(notification::bookRemovedFromDevice))
+                                                     ++removedNotices;
+                                             });
+    coordinator.removeFromDevice(bookA);
+    ASSERT_TRUE(m_ui.answer(true, QStringLiteral("Remove book from device")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.errors.isEmpty(); }, 5000));
+    QObject::disconnect(connection);
+    EXPECT_EQ(m_ui.errors.first().first, QStringLiteral("Remove book from device"));
+    EXPECT_TRUE(bookA->book()->isDownloaded());
+    EXPECT_EQ(bookA->downloadState.value(), DownloadState::bookOnDevice());
+    EXPECT_EQ(removedNotices, 0);
+    EXPECT_FALSE(m_ui.announcements.contains(QStringLiteral("Book %1 removed from device").arg(bookA->displayTitle())));
+}
+
+TEST(LibraryBrandTheme, TheLibrarysOwnThemeElseTheBrandsElseOcean)
+{
+    const auto before = tessellor::TessellorSession::appConfig();
+    auto config = std::make_shared<MockAppConfiguration>();
+    config->values().brandColorTheme = QStringLiteral("heather");
+    tessellor::TessellorSession::configure(config, false);
+    LibraryBrand brand;
+    EXPECT_EQ(LibraryCoordinator(brand).brandColorTheme(), QStringLiteral("heather"));
+    brand.brandColorTheme = QStringLiteral("forest");
+    EXPECT_EQ(LibraryCoordinator(brand).brandColorTheme(), QStringLiteral("forest"));
+    config->values().brandColorTheme.clear();
+    EXPECT_EQ(LibraryCoordinator(LibraryBrand()).brandColorTheme(), QStringLiteral("ocean"));
+    tessellor::TessellorSession::configure(before, false);
+}
+
+TEST_F(LibraryCoordinatorTest, NothingLeadsToAPageTheLibraryCannotShow)
+{
+    LibraryCoordinator &coordinator = start();
+    LibraryRootViewController *root = coordinator.containerCoordinator()->topViewController();
+    QLabel *pageTitle = root->view()->findChild<QLabel *>(QStringLiteral("libraryPageTitle"));
+    ASSERT_NE(pageTitle, nullptr);
+    const auto onMyLibrary = [&] {
+        return coordinator.libraryViewModel()->selectedTab().value().kind == Tab::Kind::myLibrary
+            && root->shelf(Tab::Kind::myLibrary) && root->shelf(Tab::Kind::myLibrary)->view()->isVisible()
+            && !pageTitle->isVisible();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(onMyLibrary, 5000));
+    // No search results page yet: Find is off, and a search (from a link) leaves the shelf as it is.
+    EXPECT_FALSE(coordinator.canSearchLibrary());
+    coordinator.searchLibrary(QStringLiteral("meadow"), PreferedSearchResults::content);
+    QTest::qWait(50); // proves that no page replaces the shelf
+    EXPECT_TRUE(onMyLibrary());
+    // A page chosen without a page behind it leads back to My Library.
+    coordinator.libraryViewModel()->setSelectedTab(Tab::favorites());
+    coordinator.libraryViewModel()->setSelectedTab(Tab::search());
+    EXPECT_TRUE(QTest::qWaitFor(onMyLibrary, 5000));
+    coordinator.libraryViewModel()->setSelectedTab(Tab::home());
+    EXPECT_TRUE(QTest::qWaitFor(onMyLibrary, 5000));
+    // A page chosen right after one without a page stays chosen.
+    coordinator.libraryViewModel()->setSelectedTab(Tab::home());
+    coordinator.libraryViewModel()->setSelectedTab(Tab::favorites());
+    const auto onFavorites = [&] {
+        return root->shelf(Tab::Kind::favorites) && root->shelf(Tab::Kind::favorites)->view()->isVisible();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(onFavorites, 5000));
+    QTest::qWait(50); // proves that the way back to My Library, queued for the first, leaves it
+    EXPECT_EQ(coordinator.libraryViewModel()->selectedTab().value().kind, Tab::Kind::favorites);
+    EXPECT_TRUE(onFavorites());
 }
 
 TEST_F(LibraryCoordinatorTest, UpdateCheckReportsOfflineUpToDateAndReplacesANewerVersion)

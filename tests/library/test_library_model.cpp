@@ -3,11 +3,22 @@
 // progress and cancelling, removal from the device, and book links.
 #include "LibraryFixture.h"
 
+#include "app/account/UserViewModel.h"
+#include "app/config/clients/UserStorageEntityClient.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/library/LibraryUserState.h"
 #include "app/library/ShelfViewModel.h"
+#include "app/reader/BookState.h"
+#include "app/reader/TessellorCoordinator.h"
+#include "app/config/dependencies/LibraryServiceKey.h"
 #include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/LinkFactory.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QPointer>
+
+#include <qcoro/qcorotimer.h>
 
 using namespace pagemoor;
 using namespace pagemoor::testing;
@@ -325,4 +336,115 @@ TEST_F(LibraryModelTest, ALinkToABookLicensedOnlyAfterTheUpdateOpensAfterIt)
     m_links.send(link(QStringLiteral("fqk://book-new")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_openRequests.size() == 1; }, 10000));
     EXPECT_EQ(m_openRequests[0], QStringLiteral("book-new fqk://book-new"));
+}
+
+namespace {
+
+// The same, over a session whose application store is open (the user
+// state's flags and stamps live there).
+class LibraryModelWithStoreTest : public LibraryModelTest
+{
+protected:
+    void SetUp() override
+    {
+        tessellor::TessellorSession::configure(std::make_shared<MockAppConfiguration>(), false);
+        LibraryModelTest::SetUp();
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryModelWithStoreTest, TheUserViewModelKeepsTheAccountsLibraryUntilItSignsOut)
+{
+    UserViewModel user(TessellorSession::shared());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.signedIn().value(); }, 5000));
+    LibraryViewModel_V2 *library = LibraryViewModel_V2::forUser(&user);
+    ASSERT_NE(library, nullptr);
+    EXPECT_EQ(LibraryViewModel_V2::forUser(&user), library) << "one library for the signed-in account";
+    // A licence change asks for the explore flag again, and stores the answer.
+    const auto store = dependency<AnonymousUserStorageEntityClient>();
+    const QString flag = QString::fromLatin1(UserViewModel::hasExploreKey);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store.hasAttribute(flag); }, 5000)) << "asked at sign-in";
+    store.removeAttribute(flag);
+    library->onLicenseUpdated();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return store.hasAttribute(flag); }, 5000));
+    // The link chains' owner answers the link that was handed over.
+    library->onDidHandleLink();
+    EXPECT_EQ(user.links().value(), nullptr);
+
+    // Signing out drops it; the next account gets a library of its own.
+    QPointer<LibraryViewModel_V2> dropped(library);
+    await(users().signOut());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped; }, 5000));
+    signIn(m_account);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return user.signedIn().value(); }, 5000));
+    LibraryViewModel_V2 *next = LibraryViewModel_V2::forUser(&user);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(LibraryViewModel_V2::forUser(&user), next);
+}
+
+TEST_F(LibraryModelWithStoreTest, TheLibrarysUpdateCheckStampIsWhereTheReaderReadsIt)
+{
+    const QString fqid = QStringLiteral("book-a");
+    BookState state(fqid);
+    EXPECT_EQ(state.lastCheckForUpdatedBook(), 0);
+    const double before = QDateTime::currentMSecsSinceEpoch() / 1000.0;
+    LibraryUserState().setLastCheckForUpdatedBook(fqid);
+    EXPECT_GE(state.lastCheckForUpdatedBook(), before - 1);
+    EXPECT_DOUBLE_EQ(state.lastCheckForUpdatedBook(), LibraryUserState().lastCheckForUpdatedBook(fqid));
+}
+
+namespace {
+
+// The platform's library with a removal that takes its time, noting when
+// each removal ends and each download begins.
+class SlowRemovalLibrary : public LocalLibraryService
+{
+public:
+    using LocalLibraryService::LocalLibraryService;
+
+    QCoro::Task<void> deleteFromDevice(QString fqid) override
+    {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+        co_await LocalLibraryService::deleteFromDevice(fqid);
+        steps << QStringLiteral("removed ") + fqid;
+    }
+    QCoro::Task<void> download(QString fqid, ProgressHandler progress = {}) override
+    {
+        steps << QStringLiteral("download ") + fqid;
+        co_await LocalLibraryService::download(fqid, std::move(progress));
+    }
+
+    QStringList steps;
+};
+
+} // namespace
+
+TEST_F(LibraryModelTest, DownloadingADamagedBookAgainWaitsForTheRemovalAndNeedsNoWindow)
+{
+    LibraryViewModel_V2 &model = activeModel();
+    const auto bookA = book(model, QStringLiteral("book-a"));
+    await(bookA->downloadAsset());
+    ASSERT_TRUE(bookA->book()->isDownloaded());
+    auto slow = std::make_shared<SlowRemovalLibrary>(
+        backend(), users(), m_network, TessellorSession::shared().userEvents(), TessellorSession::shared().assetEvents(),
+        [this] { return sideLoadedDir(); });
+    DependencyScope scope([&](DependencyValues &values) { values.set<LibraryServiceKey>(slow); });
+    m_openRequests.clear();
+    // The question is answered after the book's window has gone: no reader to ask.
+    await(TessellorCoordinator::redownload(bookA.get(), nullptr));
+    EXPECT_EQ(slow->steps, QStringList({ "removed book-a", "download book-a" }));
+    EXPECT_TRUE(bookA->book()->isDownloaded());
+    EXPECT_EQ(m_openRequests, QStringList({ "book-a" })) << "opened again through the library";
+
+    // A copy that cannot be removed is not fetched again, nor opened.
+    const QString copy = QDir(deviceDir()).filePath(deviceFiles().first());
+    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QDir().mkpath(copy + QStringLiteral("/stuck")));
+    slow->steps.clear();
+    m_openRequests.clear();
+    await(TessellorCoordinator::redownload(bookA.get(), nullptr));
+    EXPECT_TRUE(slow->steps.isEmpty()) << qPrintable(slow->steps.join(", "));
+    EXPECT_TRUE(m_openRequests.isEmpty());
+    EXPECT_EQ(bookA->downloadState.value(), DownloadState::bookOnDevice());
 }

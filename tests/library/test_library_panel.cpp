@@ -18,6 +18,7 @@
 #include "app/library/views/BookListViewController.h"
 #include "app/library/views/ViewPanelViewController.h"
 #include "app/shell/windows/MainViewController.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/views/accessibility/RotorHandler.h"
 #include "app/views/accessibility/RotorPopup.h"
 
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrlQuery>
+#include <QEnterEvent>
 #include <QWebEngineView>
 
 using namespace pagemoor;
@@ -64,6 +66,7 @@ protected:
         LibraryBrand brand;
         brand.brand = QStringLiteral("Pagemoor");
         brand.shopNowEnabled = true;
+        brand.brandColorTheme = QStringLiteral("forest");
         brand.sideLoadedBooksFolder = sideLoadedDir();
         ASSERT_TRUE(m_library.start(model, brand, m_ui.ui(), QSize(1200, 860)));
         m_window->activateWindow();
@@ -166,8 +169,25 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     // In the cloud: no update check, no removal.
     EXPECT_FALSE(details->removeButton()->isVisible());
     EXPECT_FALSE(details->checkForUpdatesButton()->isVisible());
+    // The pointer on the cover grows it by 6 points over 0.2 s, and back;
+    // under Reduce Motion the size changes at once.
+    const QSizeF resting = info->coverShownSize();
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), info->coverButton()->mapToGlobal(QPointF(5, 5)));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(info->coverButton(), &enter);
+    EXPECT_EQ(info->coverShownSize(), resting) << "it grows, it does not jump";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info->coverShownSize() == resting + QSizeF(6, 6); }, 3000));
+    QApplication::sendEvent(info->coverButton(), &leave);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return info->coverShownSize() == resting; }, 3000));
+    AccessibilitySettings::instance().setReduceMotion(true);
+    QApplication::sendEvent(info->coverButton(), &enter);
+    EXPECT_EQ(info->coverShownSize(), resting + QSizeF(6, 6));
+    QApplication::sendEvent(info->coverButton(), &leave);
+    EXPECT_EQ(info->coverShownSize(), resting);
+    AccessibilitySettings::instance().setReduceMotion(false);
     // While the panel is open the cards keep their tooltips to themselves.
-    EXPECT_TRUE(bookCard->toolTip().isEmpty());
+    EXPECT_TRUE(bookCard->toolTipAt(bookCard->coverRect().center()).isEmpty());
+    EXPECT_TRUE(bookCard->toolTipAt(bookCard->titleRect().center()).isEmpty());
     LibraryViewsFixture::save(m_window.get(), QStringLiteral("details-light"));
 
     // The accessibility tab by a click: the service's page, as tall as its panel.
@@ -181,6 +201,8 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     const QUrl requested = claims->requestedAddress();
     EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("fqid")), QStringLiteral("book-b"));
     EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("mode")), QStringLiteral("light"));
+    EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("theme")), QStringLiteral("forest"))
+        << "the page wears the brand's colours";
     EXPECT_TRUE(claims->isCheckingNetwork());
     ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webView()->height() >= 900; }, 5000));
     LibraryViewsFixture::save(m_window.get(), QStringLiteral("claims-light"));
@@ -215,7 +237,7 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
         << m_window->isActiveWindow();
     // The hidden tab checks the network no more.
     EXPECT_FALSE(claims->isCheckingNetwork());
-    EXPECT_FALSE(bookCard->toolTip().isEmpty());
+    EXPECT_FALSE(bookCard->toolTipAt(bookCard->coverRect().center()).isEmpty());
 }
 
 TEST_F(LibraryPanelTest, RemoveFromDeviceInThePanelAsksFirst)

@@ -11,15 +11,21 @@
 #include "app/config/clients/NotificationCenter.h"
 #include "app/library/qml/QmlBookInfo.h"
 #include "app/library/qml/QmlBookOptions.h"
+#include "app/library/qml/QmlCoverImageProvider.h"
+#include "app/library/views/CoverImageCache.h"
 #include "app/library/qml/QmlLibraryShelf.h"
 #include "app/library/qml/QmlShelfViewController.h"
 #include "app/library/views/LibraryViews.h"
 #include "app/views/accessibility/RotorHandler.h"
+#include "app/style/AccessibilitySettings.h"
 
 #include <QLabel>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QThread>
+
+#include <atomic>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -393,4 +399,102 @@ TEST_F(LibraryQmlTest, TheQmlPanelsBoxHeadsTheNavigationListsGroup)
     EXPECT_EQ(RotorHandler::labelOf(headings.front()), QStringLiteral("Book Information"));
     rotors.popRotorItemsToRoot();
     EXPECT_EQ(rotors.topLayer()->headingItems(), QList<QWidget *>{stale});
+}
+
+TEST_F(LibraryQmlTest, TheCoverProviderLeavesTheCacheToTheGuiThreadWhateverThreadAsks)
+{
+    CoverImageCache cache;
+    QmlCoverImageProvider provider(&cache);
+    const auto covered = book(QStringLiteral("threaded"), QStringLiteral("A Threaded Book"), true,
+                              epub(QStringLiteral("threaded"), "#336699"));
+    QmlCoverImageProvider::registerBook(covered);
+    // The image thread of the QML engine: responses are made, cancelled and
+    // deleted there; the cache is the GUI thread's alone.
+    QThread imageThread;
+    imageThread.start();
+    QObject onImageThread;
+    onImageThread.moveToThread(&imageThread);
+    const auto there = [&](const std::function<void()> &work) {
+        QMetaObject::invokeMethod(&onImageThread, work, Qt::BlockingQueuedConnection);
+    };
+    const QString id = QmlCoverImageProvider::coverSource(covered->id()).section(QLatin1Char('/'), -1);
+
+    // A request that is answered: the picture arrives, made on the GUI thread.
+    QQuickImageResponse *answered = nullptr;
+    std::atomic_bool finished = false;
+    there([&] {
+        answered = provider.requestImageResponse(id, QSize(110, 146));
+        QObject::connect(answered, &QQuickImageResponse::finished, answered, [&] { finished = true; },
+                         Qt::DirectConnection);
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 10000));
+    there([&] {
+        QQuickTextureFactory *texture = answered->textureFactory();
+        EXPECT_TRUE(texture && texture->textureSize().width() > 0);
+        delete texture;
+        delete answered;
+    });
+
+    // A request cancelled on the image thread at once, then dropped there.
+    QQuickImageResponse *cancelled = nullptr;
+    there([&] {
+        cancelled = provider.requestImageResponse(QmlCoverImageProvider::coverSource(QStringLiteral("nobody")).section(
+                                                      QLatin1Char('/'), -1),
+                                                  QSize(110, 146));
+        cancelled->cancel();
+    });
+    QTest::qWait(50); // proves that the cancelled request's answer lands nowhere
+    there([&] { delete cancelled; });
+    there([&] {
+        auto *late = provider.requestImageResponse(id, QSize(60, 80));
+        late->cancel();
+        delete late;
+    });
+    // The GUI thread's work for the dropped responses runs without them.
+    QTest::qWait(50);
+    imageThread.quit();
+    ASSERT_TRUE(imageThread.wait(5000));
+}
+
+TEST_F(LibraryQmlTest, QmlRingsShowForKeyboardFocusOnlyWithKeyboardAccessAndMotionFollowsReduceMotion)
+{
+    AccessibilitySettings &settings = AccessibilitySettings::instance();
+    settings.setFullKeyboardAccessEnabled(true);
+    settings.setReduceMotion(false);
+    m_coordinator->unfilteredBooklist.send(books(3));
+    QmlShelfViewController *shelf = showShelf();
+    QQuickWidget *quick = shelf->quickWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 0) != nullptr; }, 5000));
+    QQuickItem *cover = card(quick, 0)->findChild<QQuickItem *>(QStringLiteral("cover"));
+    QQuickItem *menuButton = card(quick, 0)->findChild<QQuickItem *>(QStringLiteral("menuButton"));
+    QQuickItem *body = cover->findChild<QQuickItem *>(QStringLiteral("coverBody"));
+    ASSERT_TRUE(cover && menuButton && body);
+
+    // Keyboard focus with full keyboard access: the cover's ring, then the button's.
+    cover->forceActiveFocus();
+    EXPECT_TRUE(cover->property("showsFocus").toBool());
+    QTest::keyClick(quick, Qt::Key_Tab);
+    ASSERT_TRUE(menuButton->hasActiveFocus());
+    EXPECT_TRUE(menuButton->property("showsFocus").toBool());
+    EXPECT_FALSE(cover->property("showsFocus").toBool());
+    saveQuick(quick, QStringLiteral("ring-on-menu-button"));
+    // Without it, focus is there but no ring.
+    settings.setFullKeyboardAccessEnabled(false);
+    EXPECT_TRUE(menuButton->hasActiveFocus());
+    EXPECT_FALSE(menuButton->property("showsFocus").toBool());
+    cover->forceActiveFocus();
+    EXPECT_FALSE(cover->property("showsFocus").toBool());
+    settings.setFullKeyboardAccessEnabled(true);
+
+    // The pointer on the cover zooms it to 106 %, unless motion is to be reduced.
+    QTest::mouseMove(quick, centreOf(cover));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(body->scale(), 1.06); }, 3000));
+    QTest::mouseMove(quick, QPoint(quick->width() - 5, quick->height() - 5));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(body->scale(), 1.0); }, 3000));
+    settings.setReduceMotion(true);
+    EXPECT_TRUE(cover->property("reduceMotion").toBool());
+    QTest::mouseMove(quick, centreOf(cover));
+    QTest::qWait(300); // proves that the cover keeps its size
+    EXPECT_TRUE(qFuzzyCompare(body->scale(), 1.0));
+    settings.setReduceMotion(false);
 }

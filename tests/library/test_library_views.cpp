@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -301,6 +302,68 @@ TEST_F(LibraryViewsTest, TheKeyboardWalksTheGridAndTabLeavesIt)
     EXPECT_EQ(grid->selectedIndex(), 3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_TRUE(m_shelf->storeButton()->hasFocus());
+}
+
+TEST_F(LibraryViewsTest, ACardsPartsTellWhatTheyAreUntilTheInformationPanelLiesOverThem)
+{
+    // Book 1 has a first edition, book 0 none; all are on the device.
+    m_coordinator->unfilteredBooklist.send(books(2));
+    show();
+    BookCardGrid *grid = m_shelf->grid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(1) && grid->cardAt(1)->isVisible(); }, 5000));
+    BookCardView *card = grid->cardAt(1);
+    const QString title = card->titleText();
+    EXPECT_EQ(card->toolTipAt(card->coverRect().center()),
+              QStringLiteral("Book card for downloaded book: %1").arg(title));
+    EXPECT_EQ(card->toolTipAt(card->titleRect().center()), QStringLiteral("Book Title: %1").arg(title));
+    ASSERT_EQ(card->smallLines(), QStringList({ card->editionLine() }));
+    EXPECT_EQ(card->toolTipAt(card->smallLineRect(0).center()), QStringLiteral("Edition: %1").arg(card->editionLine()));
+    // The shelves show no authors; where a card shows them, the author follows the edition.
+    card->setShowAuthor(true);
+    EXPECT_EQ(card->smallLines(), QStringList({ card->editionLine(), QStringLiteral("A. Writer") }));
+    EXPECT_EQ(card->toolTipAt(card->smallLineRect(1).center()), QStringLiteral("Author: A. Writer"));
+    BookCardView *noEdition = grid->cardAt(0);
+    noEdition->setShowAuthor(true);
+    EXPECT_EQ(noEdition->smallLines(), QStringList({ QStringLiteral("A. Writer") }));
+    EXPECT_EQ(noEdition->toolTipAt(noEdition->smallLineRect(0).center()), QStringLiteral("Author: A. Writer"));
+
+    // A person resting the pointer on the title sees its tooltip.
+    const QPoint at = card->titleRect().center();
+    QHelpEvent help(QEvent::ToolTip, at, card->mapToGlobal(at));
+    QApplication::sendEvent(card, &help);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("Book Title: %1").arg(title));
+    save(m_window.get(), QStringLiteral("card-with-author"));
+    QToolTip::hideText();
+
+    // The information panel over the library silences them all.
+    m_coordinator->infoPanelShowing.set(true);
+    for (const QPoint point : { card->coverRect().center(), card->titleRect().center(), card->smallLineRect(0).center() })
+        EXPECT_TRUE(card->toolTipAt(point).isEmpty());
+    EXPECT_TRUE(card->menuButton()->toolTip().isEmpty());
+    m_coordinator->infoPanelShowing.set(false);
+    EXPECT_FALSE(card->toolTipAt(card->titleRect().center()).isEmpty());
+}
+
+TEST_F(LibraryViewsTest, AnOptionsMenuGoesWithItsCardWhenTheGridTakesTheCardAway)
+{
+    m_coordinator->unfilteredBooklist.send(books(6));
+    show();
+    BookCardGrid *grid = m_shelf->grid();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(0) && grid->cardAt(0)->isVisible(); }, 5000));
+    BookCardView *card = grid->cardAt(0);
+    const auto first = card->book();
+    QTest::mouseClick(card->menuButton(), Qt::LeftButton);
+    BookOptionsMenuCoordinator *menu = m_coordinator->bookOptionsMenuCoordinator();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
+    EXPECT_EQ(menu->bookCardHandler(), card);
+    // The shelf empties under the open menu: the card is put aside for another
+    // book, and the menu of its old book closes rather than act for the next one.
+    m_coordinator->unfilteredBooklist.send(LibraryCoordinator::BookList());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->book(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->popup()->isVisible(); }, 5000));
+    EXPECT_EQ(menu->bookCardHandler(), nullptr);
+    EXPECT_TRUE(first);
 }
 
 TEST_F(LibraryViewsTest, EmptyShelvesOfferHelpAndTheStoreAndOpenOnlyWebPages)

@@ -9,6 +9,9 @@
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/display/ReaderOptionsViewController.h"
 #include "app/reader/display/ReaderPreferencesViewController.h"
+#include "app/reader/display/ReaderPreferencesViewModel.h"
+#include "app/views/containers/PreferencesTabViewController.h"
+#include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/controls/buttons/TintedImageButton.h"
@@ -351,5 +354,62 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
     }
     saveScreenshot(window, QStringLiteral("09-pdf-zoomed"));
+    sheet->close();
+}
+
+TEST(ReaderDisplay, TheSheetTakesTheReadersCommandsWhileItIsUp)
+{
+    ReaderSession session;
+    testsupport::PdfWriter pdf;
+    pdf.setPageCount(4);
+    BookViewModel model(session.book(QStringLiteral("atlas-2"), pdf.toByteArray(), tessellor::QNContentKind::pdf));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QWidget *window = session.windows->readerWindow.get();
+    // Each reader has its preferences' model, on the display tab at first.
+    ReaderPreferencesViewModel &model2 = reader.coordinator->readerViewModel()->readerPreferencesViewModel();
+    EXPECT_EQ(model2.currentTab.value(), std::optional<ReaderPreferencesTab>(ReaderPreferencesTab::display));
+    EXPECT_EQ(model2.book, model.book());
+    EXPECT_EQ(model2.readerProtocol.data(), reader.engine);
+    EXPECT_EQ(model2.dismissRelay, &reader.coordinator->readerViewModel()->requestCloseFeatureRelay);
+
+    auto *preferences = reader.coordinator->preferencesCoordinator();
+    preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, window, nullptr);
+    auto *sheet = preferences->readerPreferencesVC();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
+    ASSERT_EQ(sheet->bookMenuViewController.data(), static_cast<BookMenuViewController *>(reader.controller));
+    // The commands reach the reader through its menu target, with its validation.
+    QAction fitWidth;
+    setReaderMenuAction(&fitWidth, ReaderMenuAction::toggleFitWidth);
+    EXPECT_TRUE(sheet->validateMenuItem(&fitWidth));
+    sheet->toggleFitWidth();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
+    EXPECT_TRUE(sheet->validateMenuItem(&fitWidth));
+    EXPECT_TRUE(fitWidth.isChecked());
+    sheet->toggleFitHeight();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->isFitToHeight(); }, engineWait));
+    if (reader.engine->canSetFacingPages()) {
+        sheet->toggleDoublePage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->preferFacingPages(); }, engineWait));
+        sheet->toggleDoublePage();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
+    }
+    // The zoom key typed while the sheet has the keyboard makes the page larger.
+    const double before = reader.engine->scale();
+    sheet->view()->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->view()->window()));
+    const auto inSheet = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && (focus == sheet->view() || sheet->view()->isAncestorOf(focus));
+    };
+    if (!inSheet())
+        sheet->tab(0)->view()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor(inSheet, engineWait));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->scale() > before; }, engineWait));
+    saveScreenshot(sheet->view()->window(), QStringLiteral("10-sheet-commands"));
+    // Without its reader's menu target the sheet takes nothing.
+    sheet->bookMenuViewController = nullptr;
+    EXPECT_FALSE(sheet->validateMenuItem(&fitWidth));
     sheet->close();
 }

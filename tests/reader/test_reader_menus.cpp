@@ -76,12 +76,16 @@ struct Panels
                  : type == TrailingPanelType::workbook ? static_cast<ViewController *>(&workbook)
                                                        : nullptr;
         };
+        reader.panels->offersDetailsPanel = [](TrailingPanelType type) {
+            return type == TrailingPanelType::search || type == TrailingPanelType::workbook;
+        };
         bool done = false;
         [](BasicSplitView *split, ViewController *contents, bool &done) -> QCoro::Task<> {
             co_await split->setIndexPanel(contents, QStringLiteral("Contents"), false);
             done = true;
         }(reader.panels->splitviewVC()->splitView(), &contents, done);
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        reader.panels->panelsChanged();
     }
 };
 
@@ -165,8 +169,26 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     OpenReader reader;
     ASSERT_TRUE(openAndWait(session, &model, reader));
     front = reader.controller;
+    // Until their subsystems give the window its panels, nothing leads to
+    // one: neither a toolbar button nor a menu item (nor the in-book search).
+    auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
+    ASSERT_NE(toolbar, nullptr);
+    for (TintedImageButton *button : { toolbar->toggleTOCButton.data(), toolbar->searchButton.data(),
+                                       toolbar->workbookButton.data() })
+        EXPECT_FALSE(button->isVisibleTo(button->window())) << qPrintable(button->accessibleName());
+    EXPECT_TRUE(toolbar->readerPreferencesButton->isVisibleTo(toolbar->readerPreferencesButton->window()));
+    for (A action : { A::showTOC, A::showSearchPanel, A::showWorkbookPanel, A::showMarginNotes, A::closePanels,
+                      A::find, A::printBook }) {
+        const ItemState state = stateOf(menus, action);
+        EXPECT_FALSE(state.enabled) << int(action);
+        EXPECT_FALSE(state.visible) << int(action);
+    }
+    settledShot(reader, session.windows->readerWindow.get(), QStringLiteral("00-no-panels-yet"));
     Panels panels;
     panels.install(reader);
+    for (TintedImageButton *button : { toolbar->toggleTOCButton.data(), toolbar->searchButton.data(),
+                                       toolbar->workbookButton.data() })
+        EXPECT_TRUE(button->isVisibleTo(button->window())) << qPrintable(button->accessibleName());
     auto *split = reader.panels->splitviewVC()->splitView();
     QWidget *window = session.windows->readerWindow.get();
     window->resize(1400, 800);
@@ -188,8 +210,9 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
           { true, true, "Close workbook panel" }, { true, true, "Show workbook panel" } },
         { A::closePanels, { false, true, "Close Panels" }, { true, true, "Close Panels" }, { true, true, "Close Panels" },
           { true, true, "Close Panels" } },
-        { A::showMarginNotes, { true, true, "Show margin notes" }, { true, true, "Show margin notes" },
-          { true, true, "Show margin notes" }, { true, true, "Show margin notes" } },
+        // No margin subsystem yet: no item.
+        { A::showMarginNotes, { false, false, "Show margin notes" }, { false, false, "Show margin notes" },
+          { false, false, "Show margin notes" }, { false, false, "Show margin notes" } },
         { A::showDrillwisePanel, { false, false, "Show Drillwise panel" }, { false, false, "Show Drillwise panel" },
           { false, false, "Show Drillwise panel" }, { false, false, "Show Drillwise panel" } },
         { A::find, { true, true, "Find in Book" }, { true, true, "Find in Book" }, { true, true, "Find in Book" },
@@ -198,8 +221,8 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
           { true, true, "Next Page" } },
         { A::close, { true, true, "Close Book" }, { true, true, "Close Book" }, { true, true, "Close Book" },
           { true, true, "Close Book" } },
-        { A::printBook, { false, true, "Print…" }, { false, true, "Print…" }, { false, true, "Print…" },
-          { false, true, "Print…" } },
+        { A::printBook, { false, false, "Print…" }, { false, false, "Print…" }, { false, false, "Print…" },
+          { false, false, "Print…" } },
     };
     auto check = [&](const char *stateName, ItemState Row::*column) {
         for (const Row &row : table)

@@ -5,6 +5,7 @@
 #include "app/shell/popups/PopupWindows.h"
 #include "app/shell/popups/PopupsWillCloseProtocol.h"
 #include "app/shell/storyboards/ShellScenes.h"
+#include "support/TestArtifacts.h"
 
 #include <QApplication>
 #include <QTest>
@@ -37,14 +38,18 @@ TEST(MoreOptionsMenu, RowsFollowTheAccountSwitchAndThePrintState)
     ShellScenes::registerScenes();
     MoreOptionsMenuCoordinator menu;
     Toolbar toolbar;
-    menu.showPopup(&toolbar, true, QString(), false, QPointF(200, 100));
+    MoreOptionsMenuCoordinator::Rows all { true, true, true, false };
+    menu.showPopup(&toolbar, true, QString(), all, QPointF(200, 100));
     EXPECT_EQ(rowNames(menu), QStringList({ "readAloudRow", "printRow", "helpRow", "feedbackRow" }));
     QWidget *content = menu.rows().first()->parentWidget();
     ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
-    EXPECT_EQ(content->window()->size(), MoreOptionsMenuCoordinator::popupSize);
+    EXPECT_EQ(content->window()->width(), MoreOptionsMenuCoordinator::popupSize.width());
 
-    menu.showPopup(&toolbar, false, QStringLiteral("This book cannot be printed."), true, QPointF(200, 100));
+    all.account = true;
+    menu.showPopup(&toolbar, false, QStringLiteral("This book cannot be printed."), all, QPointF(200, 100));
     EXPECT_EQ(rowNames(menu), QStringList({ "readAloudRow", "printRow", "helpRow", "feedbackRow", "accountRow" }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
+    EXPECT_EQ(content->window()->size(), MoreOptionsMenuCoordinator::popupSize);
     auto *print = content->findChild<ButtonWithImageSpace *>(QStringLiteral("printRow"));
     ASSERT_TRUE(print);
     EXPECT_FALSE(print->isEnabled());
@@ -55,6 +60,34 @@ TEST(MoreOptionsMenu, RowsFollowTheAccountSwitchAndThePrintState)
     EXPECT_EQ(readAloud->accessibleDescription(), QString()); // the tooltip is the title
 }
 
+TEST(MoreOptionsMenu, RowsSpeakWordsNeverTheirKeys)
+{
+    ShellScenes::registerScenes();
+    MoreOptionsMenuCoordinator menu;
+    Toolbar toolbar;
+    menu.showPopup(&toolbar, true, QString(), { true, true, true, true }, QPointF(200, 100));
+    QStringList titles;
+    for (auto *row : menu.rows())
+        titles << row->text();
+    EXPECT_EQ(titles, QStringList({ "Read Aloud", "Print", "Help", "Feedback", "My Account" }));
+}
+
+TEST(MoreOptionsMenu, OnlyRowsWithSomethingBehindThemShowAndThePopupFitsThem)
+{
+    ShellScenes::registerScenes();
+    MoreOptionsMenuCoordinator menu;
+    Toolbar toolbar;
+    // No read aloud, print or help yet: feedback and the account are left.
+    menu.showPopup(&toolbar, true, QString(), { false, false, false, true }, QPointF(200, 100));
+    EXPECT_EQ(rowNames(menu), QStringList({ "feedbackRow", "accountRow" }));
+    QWidget *content = menu.rows().first()->parentWidget();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
+    EXPECT_EQ(content->window()->width(), MoreOptionsMenuCoordinator::popupSize.width());
+    EXPECT_LT(content->window()->height(), MoreOptionsMenuCoordinator::popupSize.height());
+    EXPECT_GE(content->window()->height(), 2 * MoreOptionsMenuCoordinator::rowHeight);
+    content->window()->grab().save(testsupport::artifactPath(QStringLiteral("more-menu-two-rows.png")));
+}
+
 TEST(MoreOptionsMenu, AChosenRowClosesThePopupThenSendsItsAction)
 {
     ShellScenes::registerScenes();
@@ -63,7 +96,7 @@ TEST(MoreOptionsMenu, AChosenRowClosesThePopupThenSendsItsAction)
     bool popupOpenWhenSent = true;
     int helps = 0;
     base::CancellableSet subscriptions;
-    menu.showPopup(&toolbar, true, QString(), false, QPointF(120, 80));
+    menu.showPopup(&toolbar, true, QString(), { true, true, true, false }, QPointF(120, 80));
     QWidget *content = menu.rows().first()->parentWidget();
     ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
     menu.showBookHelp.publisher().sink([&](const base::Unit &) {

@@ -70,7 +70,7 @@ protected:
         tessellor::TessellorSession::configure(config, false);
         qputenv(ShellEnvironment::testSessionVariable, "1");
         m_controller = std::make_unique<WindowController>();
-        m_controller->windowDidLoad();
+        m_controller->attachToDelegate();
         m_controller->window()->show();
         m_controller->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->window()));

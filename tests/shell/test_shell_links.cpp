@@ -60,13 +60,14 @@ protected:
             values.set<LocationsClient>(locations);
         });
         m_controller = std::make_unique<WindowController>();
-        m_controller->windowDidLoad();
+        m_controller->attachToDelegate();
         m_controller->window()->show();
         m_controller->window()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->window()));
         m_links = coordinator()->userViewModel()->links().publisher().sink(
             [this](const std::shared_ptr<tessellor::QNLink> &link) {
-                m_passedOn << link->toString();
+                if (link)
+                    m_passedOn << link->toString();
             });
     }
 

@@ -3,8 +3,20 @@
 // with and without a library coordinator; screens embedded one at a time;
 // links handed over by other programs.
 #include "../config/ConfigTestSupport.h"
+#include "SheetTesting.h"
 
 #include "app/config/logging/LoggerSetup.h"
+#include "app/config/settings/MockAppConfiguration.h"
+#include "app/shell/launch/AppCoordinator.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/shell/questions/AskQuestionViewController.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/style/AppearanceService.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
+#include "tessellor/core/Session.h"
+#include "tessellor/core/TessellorSession.h"
+#include "tessellor/core/User.h"
+#include "tessellor/platform/TessellorNetworkMonitor.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/ShellEnvironment.h"
 #include "app/shell/menus/LibraryMenuTarget.h"
@@ -14,6 +26,7 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -39,6 +52,7 @@ public:
     std::optional<QString> downloadTitle;
     std::optional<QString> favoritesTitle;
     bool removable = false;
+    bool searchable = true;
     QStringList calls;
 
     std::optional<LibraryMenuBook> bookInfoBookViewModel() const override { return info; }
@@ -47,6 +61,7 @@ public:
     {
         calls << QStringLiteral("search '%1' %2").arg(text).arg(scope);
     }
+    bool canSearchLibrary() const override { return searchable; }
     void downloadOrOpenSelectedBook() override { calls << "downloadOrOpen"; }
     std::optional<QString> downloadOrOpenMenuTitle() const override { return downloadTitle; }
     QCoro::Task<> showSelectedBookDetails() override
@@ -81,6 +96,33 @@ public:
     {
         calls << "remove " + book.book->id();
     }
+    void updateLibrary(QWidget *focus) override { calls << (focus ? "update library with focus" : "update library"); }
+    void openMyAccount() override { calls << "my account"; }
+    void confirmSignOut() override { calls << "confirm sign out"; }
+    void hideInfoPanel(bool clearBook, bool restoreFocus) override
+    {
+        calls << QStringLiteral("hide panel %1 %2").arg(clearBook).arg(restoreFocus);
+    }
+    QCoro::Task<> openStoreInBrowser(bool mainPage) override
+    {
+        calls << QStringLiteral("store %1").arg(mainPage);
+        co_return;
+    }
+    QCoro::Task<> showSupportArticlesInBrowser() override
+    {
+        calls << "support articles";
+        co_return;
+    }
+    QCoro::Task<> showEmailSupportInBrowser() override
+    {
+        calls << "email support";
+        co_return;
+    }
+    QCoro::Task<> showAccessibilityCommitmentInBrowser() override
+    {
+        calls << "accessibility commitment";
+        co_return;
+    }
 };
 
 LibraryMenuBook makeBook(const QString &id, bool downloaded, bool sideLoaded, bool isEBook = true)
@@ -99,7 +141,7 @@ protected:
     {
         qputenv(ShellEnvironment::testSessionVariable, "1");
         m_controller = std::make_unique<WindowController>();
-        m_controller->windowDidLoad();
+        m_controller->attachToDelegate();
         m_controller->window()->resize(900, 600);
         m_controller->window()->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_controller->window()));
@@ -187,6 +229,97 @@ TEST_F(ShellMainMenu, WithoutALibraryEveryLibraryCommandIsOffButConfirmOnQuitFol
     EXPECT_TRUE(QSettings().value("ConfirmOnQuit").toBool());
     openAndClose(app);
     EXPECT_TRUE(confirm->isChecked());
+}
+
+TEST_F(ShellMainMenu, AccountStoreHelpAndAppearanceCommandsShowOnlyWithSomethingBehindThem)
+{
+    auto config = std::make_shared<MockAppConfiguration>();
+    config->values().appearanceEnabled = true;
+    config->values().helpEnableSupportEmail = false;
+    config->values().shopNowEnabled = true;
+    config->values().showAccountEnabled = true;
+    tessellor::TessellorSession::configure(config, false);
+    auto &session = tessellor::TessellorSession::shared();
+    const auto sessionNetwork = session.networkMonitor();
+    auto network = std::make_shared<tessellor::TessellorNetworkMonitor>();
+    network->setForcedOnline(true);
+    session.setNetworkMonitor(network);
+    QMenu *app = menu("applicationMenu");
+    QMenu *file = menu("fileMenu");
+    QMenu *help = menu("helpMenu");
+    const auto state = [&](MainMenuAction action) { return stateOf(item(action)); };
+
+    // Signed out, no library: the account and store items are hidden, the
+    // others off; the appearance is the brand's to offer.
+    openAndClose(app);
+    openAndClose(file);
+    openAndClose(help);
+    EXPECT_FALSE(state(MainMenuAction::myAccount).visible);
+    EXPECT_FALSE(state(MainMenuAction::shop).visible);
+    EXPECT_FALSE(state(MainMenuAction::signOut).enabled);
+    EXPECT_FALSE(state(MainMenuAction::updateBookList).enabled);
+    EXPECT_FALSE(state(MainMenuAction::supportArticles).enabled);
+    EXPECT_FALSE(state(MainMenuAction::accessibilityCommitment).enabled);
+    EXPECT_FALSE(state(MainMenuAction::emailSupport).visible) << "the brand offers no support mail";
+    EXPECT_TRUE(state(MainMenuAction::appearanceSupported).visible);
+
+    // Signed in with the library running: each command reaches it.
+    session.setUser(std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("reader")));
+    m_controller->appCoordinator()->bindViewModel();
+    Q_EMIT session.userEvents().userDidSignIn();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_controller->appCoordinator()->signedIn().value(); }, 5000));
+    FakeLibraryCoordinator library;
+    m_controller->mainViewController()->setLibraryCoordinator(&library);
+    choose(app, item(MainMenuAction::myAccount));
+    choose(file, item(MainMenuAction::shop));
+    choose(file, item(MainMenuAction::updateBookList));
+    choose(help, item(MainMenuAction::supportArticles));
+    choose(help, item(MainMenuAction::accessibilityCommitment));
+    choose(app, item(MainMenuAction::signOut));
+    EXPECT_EQ(library.calls, QStringList({ "my account", "hide panel 1 1", "store 0", "update library",
+                                           "support articles", "accessibility commitment", "confirm sign out" }));
+
+    // Offline, Update Library asks; Retry asks again while offline and updates once online.
+    library.calls.clear();
+    network->setForcedOnline(false);
+    choose(file, item(MainMenuAction::updateBookList));
+    QWidget *sheet = waitForSheet(m_controller->window());
+    ASSERT_NE(sheet, nullptr);
+    auto *question = sheet->findChild<AskQuestionViewController *>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->headerLabel()->text(), QStringLiteral("You are offline"));
+    QTest::mouseClick(question->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSheets::attachedSheet(m_controller->window()) != sheet; }, 3000));
+    sheet = waitForSheet(m_controller->window());
+    ASSERT_NE(sheet, nullptr) << "asked again while still offline";
+    network->setForcedOnline(true);
+    question = sheet->findChild<AskQuestionViewController *>();
+    ASSERT_NE(question, nullptr);
+    QTest::mouseClick(question->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library.calls.contains("update library"); }, 3000));
+
+    // The appearance: chosen, stored and told; its item checked alone.
+    QSignalSpy told(m_controller.get(), &WindowController::appearanceChangedByUser);
+    m_controller->mainMenu()->validate();
+    ASSERT_TRUE(item(MainMenuAction::selectDarkAppearance)->isEnabled());
+    item(MainMenuAction::selectDarkAppearance)->trigger();
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(QSettings().value(QStringLiteral("Appearance")).toInt(), 2);
+    EXPECT_EQ(AppearanceService::instance().chosenAppearance(), Appearance::dark);
+    m_controller->mainMenu()->validate();
+    EXPECT_TRUE(item(MainMenuAction::selectDarkAppearance)->isChecked());
+    EXPECT_FALSE(item(MainMenuAction::selectLightAppearance)->isChecked());
+    EXPECT_FALSE(item(MainMenuAction::selectAutoAppearance)->isChecked());
+    item(MainMenuAction::selectAutoAppearance)->trigger();
+    EXPECT_EQ(QSettings().value(QStringLiteral("Appearance")).toInt(), 0);
+    m_controller->mainMenu()->validate();
+    EXPECT_TRUE(item(MainMenuAction::selectAutoAppearance)->isChecked());
+    EXPECT_FALSE(item(MainMenuAction::selectDarkAppearance)->isChecked());
+
+    m_controller->mainViewController()->setLibraryCoordinator(nullptr);
+    session.setUser(nullptr);
+    session.setNetworkMonitor(sessionNetwork);
+    QSettings().remove(QStringLiteral("Appearance"));
 }
 
 TEST_F(ShellMainMenu, LibraryCommandsFollowTheBookAtHand)
@@ -306,6 +439,29 @@ TEST_F(ShellMainMenu, LibraryCommandsFollowTheBookAtHand)
         openAndClose(menu("editMenu"));
         EXPECT_TRUE(item(MainMenuAction::find)->isEnabled());
     }
+    // With another page in front of the library (a book's tab) its commands wait.
+    m_controller->mainViewController()->view()->hide();
+    openAndClose(menu("bookMenu"));
+    EXPECT_FALSE(item(MainMenuAction::bookDetails)->isEnabled());
+    EXPECT_FALSE(item(MainMenuAction::toggleFavorites)->isEnabled());
+    openAndClose(menu("editMenu"));
+    EXPECT_FALSE(item(MainMenuAction::find)->isEnabled());
+    m_controller->mainViewController()->view()->show();
+    // A library that cannot show search results offers no Find.
+    library.searchable = false;
+    openAndClose(menu("editMenu"));
+    EXPECT_FALSE(item(MainMenuAction::find)->isEnabled());
+    library.searchable = true;
+    // Its shortcut asks again: Ctrl+F after the library lost its search page does nothing.
+    openAndClose(menu("editMenu"));
+    ASSERT_TRUE(item(MainMenuAction::find)->isEnabled());
+    library.searchable = false;
+    m_controller->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_controller->window()));
+    QTest::keySequence(m_controller->window(), QKeySequence::Find);
+    EXPECT_FALSE(item(MainMenuAction::find)->isEnabled());
+    EXPECT_FALSE(library.calls.contains("search '' 0"));
+    library.searchable = true;
 
     // Chosen items reach the coordinator; the removal comes one turn later.
     library.info.reset();

@@ -50,7 +50,7 @@ TEST_F(ShellQuitting, NoKeepsRunningAndYesShutsDownCleanly)
 {
     AppDelegate delegate;
     WindowController controller;
-    controller.windowDidLoad();
+    controller.attachToDelegate();
     controller.setConfirmOnApplicationClose(true);
     controller.window()->show();
     ASSERT_NE(controller.appConfig(), nullptr);
@@ -92,7 +92,7 @@ TEST_F(ShellQuitting, WithoutConfirmationTerminatesAtOnceAndEndsSheets)
 {
     AppDelegate delegate;
     WindowController controller;
-    controller.windowDidLoad();
+    controller.attachToDelegate();
     controller.setConfirmOnApplicationClose(false);
     controller.window()->show();
     QSignalSpy closedDown(&controller, &WindowController::closedDown);
@@ -110,7 +110,7 @@ TEST_F(ShellQuitting, PowerOffAnswersNowWithoutQuestionAndCancelResetsIt)
 {
     AppDelegate delegate;
     WindowController controller;
-    controller.windowDidLoad();
+    controller.attachToDelegate();
     controller.setConfirmOnApplicationClose(true);
     controller.window()->show();
     QSignalSpy closedDown(&controller, &WindowController::closedDown);

@@ -70,7 +70,7 @@ protected:
             values.set<OpenURLClient>(recorder);
         });
         auto controller = std::make_unique<WindowController>();
-        controller->windowDidLoad();
+        controller->attachToDelegate();
         controller->appCoordinator();
         return controller;
     }

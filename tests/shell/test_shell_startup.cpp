@@ -1,6 +1,14 @@
 // Start-up of the application objects: the coordinator's launch screen, the
-// screen decision after the bind delay, and what follows sign-in and sign-out.
+// screen decision after the bind delay, and what follows sign-in and sign-out;
+// what a start sets up in a test run and out of one (crash reporter,
+// analytics and its user, the dirty-exit flag); the memory-pressure levels
+// read from the kernel's figures and what each does.
+#include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/analytics/LocalAnalyticsService.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/CrashReporter.h"
 #include "app/config/settings/MockAppConfiguration.h"
+#include "app/shell/launch/MemoryPressureMonitor.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/LaunchViewController.h"
@@ -19,6 +27,9 @@
 #include "tessellor/core/User.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QMainWindow>
 #include <QScreen>
@@ -205,3 +216,177 @@ TEST(ShellLoadingScreen, FiveDotsShowAndAnimateAsSoonAsTheViewIsLoaded)
 }
 
 } // namespace
+
+namespace {
+
+// The crash reporter and the analytics service of one test, with what the
+// analytics were told.
+struct StartupServices
+{
+    StartupServices()
+    {
+        crashReporter.reset();
+        observer = analytics.addObserver([this](const LocalAnalyticsService::Record &record) {
+            if (record.kind == LocalAnalyticsService::Record::Kind::event)
+                events << record.name;
+        });
+    }
+    ~StartupServices() { crashReporter.reset(); }
+
+    CrashReporter crashReporter;
+    LocalAnalyticsService analytics;
+    QStringList events;
+    int observer = 0;
+    DependencyScope scope{[this](DependencyValues &values) {
+        values.set<CrashReporterKey>(&crashReporter);
+        values.set<LocalAnalyticsServiceKey>(&analytics);
+    }};
+};
+
+bool writeFile(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+QByteArray pressure(double some, double full)
+{
+    return QStringLiteral("some avg10=%1 avg60=0.00 avg300=0.00 total=1\nfull avg10=%2 avg60=0.00 avg300=0.00 total=1\n")
+        .arg(some, 0, 'f', 2)
+        .arg(full, 0, 'f', 2)
+        .toUtf8();
+}
+
+} // namespace
+
+TEST_F(ShellStartup, ATestRunLeavesOutOnlyTheCrashReporterAndAnalytics)
+{
+    StartupServices services;
+    QSettings().setValue(QStringLiteral("AppDirtyExit"), true); // the run before did not end cleanly
+    qputenv(ShellEnvironment::testSessionVariable, "1");
+    AppDelegate delegate;
+    WindowController controller;
+    controller.windowDidLoad();
+    qunsetenv(ShellEnvironment::testSessionVariable);
+    EXPECT_FALSE(services.crashReporter.isStarted());
+    EXPECT_FALSE(services.analytics.isCollecting());
+    // Everything else runs: delegate, flag, session, memory pressure, coordinator.
+    EXPECT_EQ(delegate.windowController(), &controller);
+    EXPECT_TRUE(controller.appDirtyExit());
+    EXPECT_TRUE(QSettings().value(QStringLiteral("AppDirtyExit")).toBool());
+    EXPECT_NE(controller.appConfig(), nullptr);
+    ASSERT_NE(controller.memoryPressureMonitor(), nullptr);
+    EXPECT_TRUE(controller.memoryPressureMonitor()->isStarted());
+    EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"));
+}
+
+TEST_F(ShellStartup, AStartSetsUpReportingReadsTheDirtyFlagAndFollowsTheSignedInUser)
+{
+    StartupServices services;
+    QSettings().setValue(QStringLiteral("AppDirtyExit"), false); // the run before ended cleanly
+    AppDelegate delegate;
+    WindowController controller;
+    controller.windowDidLoad();
+    EXPECT_TRUE(services.crashReporter.isStarted());
+    EXPECT_TRUE(services.analytics.isCollecting());
+    EXPECT_FALSE(controller.appDirtyExit());
+    EXPECT_TRUE(QSettings().value(QStringLiteral("AppDirtyExit")).toBool()) << "set until a clean end";
+    // The analytics know the signed-in account by its analytics id, and nobody without one.
+    auto &session = tessellor::TessellorSession::shared();
+    const auto user = std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("reader-7"));
+    session.setUser(user);
+    EXPECT_EQ(services.analytics.userID(), user->getAnalyticsIdentifier());
+    EXPECT_FALSE(services.analytics.userID().isEmpty());
+    session.setUser(nullptr);
+    EXPECT_TRUE(services.analytics.userID().isEmpty());
+}
+
+TEST_F(ShellStartup, EachMemoryPressureLevelLogsSendsItsEventAndOnlyPressureTellsTheSession)
+{
+    StartupServices services;
+    WindowController controller;
+    QSignalSpy sessionCalls(&tessellor::TessellorSession::shared(), &tessellor::Session::memoryPressure);
+    controller.handleMemoryPressure(MemoryPressureMonitor::Level::warning);
+    controller.handleMemoryPressure(MemoryPressureMonitor::Level::critical);
+    controller.handleMemoryPressure(MemoryPressureMonitor::Level::normal);
+    EXPECT_EQ(services.events, QStringList({ "app_memory_pressure_warning", "app_memory_pressure_critical",
+                                             "app_memory_pressure_normal" }));
+    EXPECT_EQ(sessionCalls.count(), 2);
+}
+
+TEST(ShellMemoryPressure, TheStallFiguresOfTheLastTenSecondsGiveTheLevel)
+{
+    using Level = MemoryPressureMonitor::Level;
+    struct Case
+    {
+        QByteArray text;
+        std::optional<Level> level;
+    };
+    const Case cases[] = {
+        { pressure(0.0, 0.0), Level::normal },
+        { pressure(9.99, 0.0), Level::normal },
+        { pressure(10.0, 0.0), Level::warning },
+        { pressure(39.0, 9.0), Level::warning },
+        { pressure(40.0, 0.0), Level::critical },
+        { pressure(12.0, 10.0), Level::critical },
+        // A kernel that counts only "some" stalls.
+        { QByteArrayLiteral("some avg10=15.00 avg60=1.00 avg300=0.00 total=5\n"), Level::warning },
+        { QByteArrayLiteral(""), std::nullopt },
+        { QByteArrayLiteral("nonsense\n"), std::nullopt },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MemoryPressureMonitor::levelFromPressure(c.text), c.level) << c.text.constData();
+}
+
+TEST(ShellMemoryPressure, AMonitorTellsEachChangeOnceAndNotTheLevelItStartsAt)
+{
+    using Level = MemoryPressureMonitor::Level;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("memory.pressure"));
+    ASSERT_TRUE(writeFile(file, pressure(20.0, 0.0)));
+    // A long interval: the test reads the kernel itself.
+    MemoryPressureMonitor monitor({ file, QString() }, std::chrono::hours(1));
+    QSignalSpy changes(&monitor, &MemoryPressureMonitor::levelChanged);
+    monitor.start();
+    EXPECT_EQ(monitor.level(), Level::warning);
+    monitor.poll();
+    EXPECT_EQ(changes.count(), 0) << "the level it started at is not told";
+    ASSERT_TRUE(writeFile(file, pressure(50.0, 20.0)));
+    monitor.poll();
+    monitor.poll();
+    ASSERT_TRUE(writeFile(file, pressure(0.5, 0.0)));
+    monitor.poll();
+    ASSERT_EQ(changes.count(), 2);
+    EXPECT_EQ(changes.at(0).at(0).value<Level>(), Level::critical);
+    EXPECT_EQ(changes.at(1).at(0).value<Level>(), Level::normal);
+    // A file that cannot be read tells nothing.
+    QFile::remove(file);
+    monitor.poll();
+    EXPECT_EQ(changes.count(), 2);
+}
+
+TEST(ShellMemoryPressure, WithoutStallFiguresTheGroupsGrowingEventCountsTell)
+{
+    using Level = MemoryPressureMonitor::Level;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString events = folder.filePath(QStringLiteral("memory.events"));
+    const auto counts = [](int high, int max, int oom) {
+        return QStringLiteral("low 0\nhigh %1\nmax %2\noom %3\noom_kill 0\n").arg(high).arg(max).arg(oom).toUtf8();
+    };
+    ASSERT_TRUE(writeFile(events, counts(3, 1, 0)));
+    MemoryPressureMonitor monitor({ folder.filePath(QStringLiteral("none")), events }, std::chrono::hours(1));
+    QSignalSpy changes(&monitor, &MemoryPressureMonitor::levelChanged);
+    monitor.start();
+    EXPECT_EQ(monitor.level(), Level::normal) << "counts from before the start are old news";
+    ASSERT_TRUE(writeFile(events, counts(5, 1, 0)));
+    monitor.poll();
+    ASSERT_TRUE(writeFile(events, counts(5, 1, 1)));
+    monitor.poll();
+    monitor.poll(); // nothing grew since
+    ASSERT_EQ(changes.count(), 3);
+    EXPECT_EQ(changes.at(0).at(0).value<Level>(), Level::warning);
+    EXPECT_EQ(changes.at(1).at(0).value<Level>(), Level::critical);
+    EXPECT_EQ(changes.at(2).at(0).value<Level>(), Level::normal);
+}

@@ -286,6 +286,13 @@ QImage XInput::grabScreen()
     return copy;
 }
 
+void XInput::focusWindow(unsigned long window)
+{
+    X(XSetInputFocus, int (*)(Display *, Window, int, unsigned long));
+    XSetInputFocus(m_display, window, 2 /* RevertToParent */, 0 /* CurrentTime */);
+    sync();
+}
+
 void XInput::moveResizeWindow(unsigned long window, const QRect &frame)
 {
     X(XMoveResizeWindow, int (*)(Display *, Window, int, int, unsigned int, unsigned int));

@@ -41,6 +41,9 @@ public:
     void type(const QString &text);
     // What the person sees: the whole screen.
     QImage grabScreen();
+    // Gives a top-level window the keyboard focus, as a window manager does
+    // when the person chooses it: the program it belongs to becomes active.
+    void focusWindow(unsigned long window);
     // Moves and resizes a top-level window, as a window manager does.
     void moveResizeWindow(unsigned long window, const QRect &frame);
     void sync();

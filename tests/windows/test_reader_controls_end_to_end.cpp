@@ -1,6 +1,6 @@
 // The reader's controls in the built application, driven on the X display
-// with real key presses: a book opened from the library in a reader tab has
-// its panels switched from the keyboard, its View menu opened from the menu
+// with real key presses: a book opened from the library in a reader tab
+// offers no panel that does not exist yet, its View menu opens from the menu
 // bar, its text made bigger, the window put in full screen and back, and
 // its pages turned with the page keys and sent to the end and home again.
 #include "support/AppProcess.h"
@@ -41,25 +41,30 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     ASSERT_TRUE(app.waitForLog("reader panels: 85 | 85")) << app.log().toStdString();
     screenshot(QStringLiteral("02-reader-open"));
 
-    // The search panel is chosen and closed again from the keyboard.
+    // The search panel has no subsystem yet: its key chooses nothing (the
+    // next command, handled after it, shows that it went by).
     pointInto(*library);
     m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
-    ASSERT_TRUE(app.waitForLog("reader command: Show search panel")) << app.log().toStdString();
-    ASSERT_TRUE(app.waitForLog("opening search panel")) << app.log().toStdString();
-    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
-    ASSERT_TRUE(app.waitForLog("reader command: Show search panel", 2)) << app.log().toStdString();
-    ASSERT_TRUE(app.waitForLog("Trailing vc set to none")) << app.log().toStdString();
 
     // The View menu of the menu bar opens with Alt+V and shows the reader's items.
+    const QRect menuBar(library->left(), library->top(), library->width(), 18);
+    const QImage menuBarBefore = m_x.grabScreen().copy(menuBar);
+    const int windowsBefore = m_x.viewableWindows();
     ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
     screenshot(QStringLiteral("03-view-menu"));
-    // Escape closes the menu, a second one leaves the menu bar.
+    // Escape closes the menu, a second one leaves the menu bar, each once
+    // the one before has shown its effect, as a person sees it.
     m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windowsBefore; }, 10000)) << "the menu stayed";
     m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(menuBar) == menuBarBefore; }, 10000))
+        << "the menu bar kept the keyboard";
 
     // Ctrl+= makes the text bigger; the reader keeps its place in the book.
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("reader command: Increase text size")) << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains("reader command: Show search panel"));
+    EXPECT_FALSE(app.log().contains("opening search panel"));
     screenshot(QStringLiteral("04-bigger-text"));
 
     // F11: full screen and back.

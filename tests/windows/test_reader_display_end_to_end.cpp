@@ -477,12 +477,12 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
         place = now;
     };
 
-    // The View menu: each item from the keyboard. Down from its first
-    // enabled item (Show search panel): Show workbook panel, Show margin
-    // notes, Increase and Decrease text size, Actual Size (once the size is
-    // not the book's own); up from it, round the end: Enter Full Screen,
-    // Reader Preferences, Page Color (Light, Sepia, Dark, Cyan, Follow
-    // Appearance), Continuous Scrolling, Double Page.
+    // The View menu: each item from the keyboard. The panels have no items
+    // until their subsystems come, so it opens on Increase text size; down
+    // from it: Decrease text size, Actual Size (once the size is not the
+    // book's own); up from it, round the end: Enter Full Screen, Reader
+    // Preferences, Page Color (Light, Sepia, Dark, Cyan, Follow Appearance),
+    // Continuous Scrolling, Double Page.
     const struct
     {
         const char *item;
@@ -492,10 +492,10 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
         std::optional<QColor> colour;
         const char *shot;
     } menu[] = {
-        { "Increase text size", 3, -1, false, {}, "10-menu-larger-text" },
-        { "Actual Size", 5, -1, false, {}, "" },
-        { "Decrease text size", 4, -1, false, {}, "11-menu-smaller-text" },
-        { "Actual Size", 5, -1, false, {}, "" },
+        { "Increase text size", 0, -1, false, {}, "10-menu-larger-text" },
+        { "Actual Size", 2, -1, false, {}, "" },
+        { "Decrease text size", 1, -1, false, {}, "11-menu-smaller-text" },
+        { "Actual Size", 2, -1, false, {}, "" },
         { "Double Page", -5, -1, false, {}, "12-menu-double-page" },
         { "Double Page", -5, -1, false, {}, "" },
         // Scrolling on into the next chapter looks the same inside a chapter.

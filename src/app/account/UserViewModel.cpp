@@ -191,6 +191,31 @@ void UserViewModel::handleUserDidSignOut()
     m_signedIn.send(false);
     m_hasExplore.send(false);
     m_anonymousUserStore->removeAttribute(QString::fromLatin1(hasExploreKey));
+    dropUserObjects();
+}
+
+void UserViewModel::dropUserObjects()
+{
+    // Taken out first: a willDrop may come back here.
+    auto objects = std::move(m_userObjects);
+    m_userObjects.clear();
+    for (auto &[type, slot] : objects) {
+        if (!slot.object)
+            continue;
+        if (slot.willDrop)
+            slot.willDrop();
+        // Whoever holds it weakly may still be on the stack: it goes on the next turn.
+        if (slot.object) {
+            slot.object->setParent(nullptr);
+            slot.object->deleteLater();
+        }
+    }
+}
+
+void UserViewModel::linkHandled()
+{
+    if (m_links.value())
+        m_links.send(nullptr);
 }
 
 QCoro::Task<> UserViewModel::signOut()

@@ -12,13 +12,17 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 
 #include <QCoroTask>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <typeindex>
+#include <typeinfo>
 
 namespace tessellor {
 class NetworkMonitor;
@@ -78,11 +82,36 @@ public:
     }
     // The alert the shell should show, or none.
     const base::CurrentValueSubject<std::optional<Alert>> &alert() const { return m_alert; }
-    // Links for the library once they are known to belong to the signed-in
-    // account (a book to open, the library, a search).
-    const base::PassthroughSubject<std::shared_ptr<tessellor::QNLink>> &links() const
+    // The link for the library once it is known to belong to the signed-in
+    // account (a book to open, the library, a search), until the library
+    // has taken it; null while there is none. A library made later still
+    // gets the link waiting for it.
+    const base::CurrentValueSubject<std::shared_ptr<tessellor::QNLink>> &links() const
     {
         return m_links;
+    }
+    // The library took the waiting link.
+    void linkHandled();
+
+    // An object of the signed-in user (the library model, the highlighter
+    // list): made by `make` on the first request after this model's creation
+    // or after a sign-out, owned here, and dropped at the next sign-out,
+    // after `willDrop` ran on it. The subsystems above the account make
+    // their own objects through it. Main thread only.
+    template<class T>
+    T *userObject(const std::function<T *()> &make, std::function<void(T &)> willDrop = {})
+    {
+        UserObject &slot = m_userObjects[std::type_index(typeid(T))];
+        if (slot.object)
+            return static_cast<T *>(slot.object.data());
+        T *object = make();
+        if (!object)
+            return nullptr;
+        object->setParent(this);
+        slot.object = object;
+        slot.willDrop = willDrop ? std::function<void()>([object, willDrop] { willDrop(*object); })
+                                 : std::function<void()>();
+        return object;
     }
     // Set by the shell; called for the quit action of an alert.
     std::function<void()> onUserDidRequestQuitApp;
@@ -151,6 +180,7 @@ signals:
     void browserSignInRunningChanged(bool running);
 
 private:
+    void dropUserObjects();
     void handleUserDidSignIn();
     void handleUserDidSignOut();
     void updateStatus(bool online);
@@ -177,7 +207,13 @@ private:
     base::CurrentValueSubject<bool> m_drillwiseIsEnabled { false };
     base::CurrentValueSubject<bool> m_hasExplore { false };
     base::CurrentValueSubject<Status> m_status { Status::unavailable };
-    base::PassthroughSubject<std::shared_ptr<tessellor::QNLink>> m_links;
+    base::CurrentValueSubject<std::shared_ptr<tessellor::QNLink>> m_links { nullptr };
+    struct UserObject
+    {
+        QPointer<QObject> object;
+        std::function<void()> willDrop;
+    };
+    std::map<std::type_index, UserObject> m_userObjects;
     base::CurrentValueSubject<std::optional<Alert>> m_alert { std::nullopt };
     bool m_signInRunning = false;
     std::unique_ptr<WebAuthenticationSession> m_webAuthSession;

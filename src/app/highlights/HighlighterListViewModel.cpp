@@ -123,20 +123,10 @@ HighlighterListViewModel *HighlighterListViewModel::forUser(UserViewModel *user)
 {
     if (!user)
         return nullptr;
-    if (auto *existing = user->findChild<HighlighterListViewModel *>(QString(), Qt::FindDirectChildrenOnly))
-        return existing;
-    if (!dependency<UserServiceKey>())
-        return nullptr;
-    auto *model = new HighlighterListViewModel(user);
-    // Signing out drops the list; the next request after a sign-in makes a new one.
-    QPointer<HighlighterListViewModel> weak(model);
-    model->m_ownerSubscription = user->signedIn().publisher().dropFirst().sink([weak](bool signedIn) {
-        if (!signedIn && weak) {
-            weak->setParent(nullptr);
-            weak->deleteLater();
-        }
+    // The user view model drops the list at sign-out; the next request after a sign-in makes a new one.
+    return user->userObject<HighlighterListViewModel>([]() -> HighlighterListViewModel * {
+        return dependency<UserServiceKey>() ? new HighlighterListViewModel() : nullptr;
     });
-    return model;
 }
 
 void HighlighterListViewModel::updateHighlighters(const HighlighterList &delivered)

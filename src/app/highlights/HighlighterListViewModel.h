@@ -87,7 +87,6 @@ private:
     AnonymousUserStorageEntityClient anonymousUserStore;
     base::CancellableSet subscriptions;
     QHash<QString, QDateTime> _highlighterUsage;
-    base::Cancellable m_ownerSubscription;
 };
 
 } // namespace pagemoor

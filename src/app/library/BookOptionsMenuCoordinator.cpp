@@ -26,7 +26,11 @@ QString tr(const char *text)
 
 std::pair<QString, bool> BookCardHandlerProtocol::primaryActionTitle() const
 {
-    const auto book = cardBookViewModel();
+    return primaryActionTitleOf(cardBookViewModel());
+}
+
+std::pair<QString, bool> BookCardHandlerProtocol::primaryActionTitleOf(const std::shared_ptr<BookViewModel> &book)
+{
     if (!book)
         return {QString(), false};
     const auto state = book->downloadState.value();
@@ -63,6 +67,15 @@ void BookOptionsMenuCoordinator::close()
         if (m_bookCardHandler)
             m_bookCardHandler->popupsWillClose();
     }
+    m_shownBook.reset();
+    m_subscriptions.clear();
+}
+
+std::shared_ptr<BookViewModel> BookOptionsMenuCoordinator::menuBook() const
+{
+    if (m_shownBook)
+        return m_shownBook;
+    return m_bookCardHandler ? m_bookCardHandler->cardBookViewModel() : nullptr;
 }
 
 void BookOptionsMenuCoordinator::addRow(const QString &title, std::function<void()> action)
@@ -106,9 +119,10 @@ void BookOptionsMenuCoordinator::buildMenuItems()
         m_stack->setContentsMargins(6, 12, 6, 12);
         m_stack->setSpacing(2);
     }
-    const auto book = m_bookCardHandler->cardBookViewModel();
+    const auto book = menuBook();
     const bool hasEBook = book && book->isEBook();
-    const auto [primary, onDevice] = hasEBook ? m_bookCardHandler->primaryActionTitle() : std::pair<QString, bool>();
+    const auto [primary, onDevice]
+        = hasEBook ? BookCardHandlerProtocol::primaryActionTitleOf(book) : std::pair<QString, bool>();
     const bool sideLoaded = book && book->book()->isSideLoaded();
     const bool favourite = book && book->isFavorite.value();
 
@@ -120,11 +134,18 @@ void BookOptionsMenuCoordinator::buildMenuItems()
     std::vector<Row> shown;
     QStringList names{primary};
     QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator;
-    BookCardHandlerProtocol *card = m_bookCardHandler;
     QPointer<QWidget> button = m_menuButton;
     if (book) {
         if (hasEBook) {
-            shown.push_back({primary, [card] { card->performPrimaryAction(); }});
+            std::weak_ptr<bool> alive = m_alive;
+            shown.push_back({primary, [this, alive, coordinator, book] {
+                                 // The card, while it still shows the book; else the library.
+                                 BookCardHandlerProtocol *card = alive.expired() ? nullptr : m_bookCardHandler;
+                                 if (card && card->cardBookViewModel() == book)
+                                     card->performPrimaryAction();
+                                 else if (coordinator)
+                                     coordinator->openOrDownload(book);
+                             }});
             shown.push_back({tr("Book Details"), [coordinator, book, button] {
                                  if (coordinator)
                                      coordinator->showBookDetails(book, button);
@@ -196,6 +217,8 @@ void BookOptionsMenuCoordinator::showMenu()
     m_subscriptions.clear();
     if (m_popup && m_popup->isVisible())
         m_popup->close();
+    // The popup stays with this book, whatever the card shows later.
+    m_shownBook = m_bookCardHandler ? m_bookCardHandler->cardBookViewModel() : nullptr;
     buildMenuItems();
     if (!m_popup)
         return;
@@ -205,10 +228,10 @@ void BookOptionsMenuCoordinator::showMenu()
         anchor = m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height()));
     m_popup->move(anchor);
     m_popup->show();
-    const auto book = m_bookCardHandler ? m_bookCardHandler->cardBookViewModel() : nullptr;
+    const auto book = m_shownBook;
     if (book && book->isEBook()) {
         std::weak_ptr<bool> alive = m_alive;
-        m_bookCardHandler->downloadStatePublisher()
+        book->downloadState.publisher()
             .sink([this, alive](const std::optional<DownloadState> &) {
                 if (alive.expired())
                     return;

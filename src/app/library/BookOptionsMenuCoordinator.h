@@ -26,6 +26,8 @@ public:
     virtual std::shared_ptr<BookViewModel> cardBookViewModel() const = 0;
     // The title of the card's primary button and whether it opens the book.
     virtual std::pair<QString, bool> primaryActionTitle() const;
+    // The same for any book (none: no title).
+    static std::pair<QString, bool> primaryActionTitleOf(const std::shared_ptr<BookViewModel> &book);
     virtual void performPrimaryAction() = 0;
     virtual base::Publisher<std::optional<DownloadState>> downloadStatePublisher() const;
     // Told when the menu closes.
@@ -35,8 +37,9 @@ public:
 // The "More Options" popup of one book: a row per action the book allows
 // (open or download, details, favourites, update check, accessibility
 // claims, removal from the device), kept in step with the book's download
-// state while it is open. Rows are rebuilt only when their titles or the
-// book change.
+// state while it is open. Every row acts on the book the popup opened for,
+// whatever its card shows by then. Rows are rebuilt only when their titles
+// or the book change.
 class BookOptionsMenuCoordinator
 {
 public:
@@ -62,8 +65,12 @@ private:
     void addRow(const QString &title, std::function<void()> action);
     void refreshForDownloadState();
 
+    // The book of the card now, or of the popup while it is open.
+    std::shared_ptr<BookViewModel> menuBook() const;
+
     QPointer<LibraryCoordinator> m_libraryCoordinator;
     BookCardHandlerProtocol *m_bookCardHandler = nullptr;
+    std::shared_ptr<BookViewModel> m_shownBook;
     QPointer<QWidget> m_menuButton;
     QPointer<QWidget> m_popup;
     QPointer<QVBoxLayout> m_stack;

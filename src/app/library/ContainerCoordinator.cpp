@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QGridLayout>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -153,6 +154,21 @@ void LibraryRootViewController::setWindowTitle(const QString &title)
         return;
     if (QWidget *window = view()->window())
         window->setWindowTitle(title);
+}
+
+bool LibraryRootViewController::hasPage(Tab::Kind kind) const
+{
+    switch (kind) {
+    case Tab::Kind::myLibrary:
+    case Tab::Kind::favorites:
+        return true;
+    case Tab::Kind::explore:
+        return bool(showExplore);
+    case Tab::Kind::home:
+    case Tab::Kind::search:
+        return false;
+    }
+    return false;
 }
 
 void LibraryRootViewController::select(const Tab &tab)
@@ -290,8 +306,20 @@ void ContainerCoordinator::bindSelectedTab()
         ->selectedTab()
         .publisher()
         .sink([this](const Tab &tab) {
-            if (m_topViewController)
-                m_topViewController->select(tab);
+            if (!m_topViewController)
+                return;
+            // A tab without a page leads back to My Library, never to an empty page.
+            if (!m_topViewController->hasPage(tab.kind)) {
+                // Unless another page was chosen meanwhile.
+                QPointer<LibraryRootViewController> top = m_topViewController;
+                QTimer::singleShot(0, top.data(), [top, coordinator = m_libraryCoordinator] {
+                    LibraryViewModel_V2 *model = coordinator ? coordinator->libraryViewModel() : nullptr;
+                    if (model && !top->hasPage(model->selectedTab().value().kind))
+                        model->setSelectedTab(Tab::myLibrary());
+                });
+                return;
+            }
+            m_topViewController->select(tab);
         })
         .store(m_subscriptions);
 }
@@ -433,9 +461,15 @@ QCoro::Task<> ContainerCoordinator::updateInfoPanel(std::shared_ptr<BookViewMode
     co_await showInfoPanel(book, tab);
 }
 
+bool ContainerCoordinator::canSearch() const
+{
+    return m_topViewController && m_topViewController->hasPage(Tab::Kind::search);
+}
+
 void ContainerCoordinator::search(const QString &text, PreferedSearchResults scope)
 {
-    if (!m_topViewController)
+    // Without a page for the results the library stays where it is.
+    if (!canSearch())
         return;
     if (m_libraryCoordinator && m_libraryCoordinator->libraryViewModel())
         m_libraryCoordinator->libraryViewModel()->setSelectedTab(Tab::search());

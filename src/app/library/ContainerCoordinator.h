@@ -40,6 +40,10 @@ public:
     QWidget *overlayView();
     void showOverlay(const std::optional<QString> &title, const QString &subtitle = QString());
     bool isOverlayShowing() const;
+    // Whether `kind` has a page to show: the shelves, and the explore page
+    // while `showExplore` is set. The home and search pages come with their
+    // subsystems; until then nothing leads to them.
+    virtual bool hasPage(Tab::Kind kind) const;
     // Shows the page of `tab`; the explore page comes from `showExplore`.
     virtual void select(const Tab &tab);
     virtual void search(const QString &text, PreferedSearchResults scope);
@@ -132,6 +136,8 @@ public:
     QCoro::Task<> showInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab);
     QCoro::Task<> updateInfoPanel(std::shared_ptr<BookViewModel> book, quint8 tab);
     void search(const QString &text, PreferedSearchResults scope);
+    // The library can show the results of a search.
+    bool canSearch() const;
     void selectPreviousFavoriteAfterRemoval();
     // The next visit of the explore tab builds a fresh page.
     void dropExplorePage();

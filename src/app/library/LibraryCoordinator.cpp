@@ -164,7 +164,9 @@ void LibraryCoordinator::bindViewModels()
                 self->m_ui.showNotification(notice.category, notice.title, std::nullopt, notice.book);
         })
         .store(m_subscriptions);
+    // The terms a link brings; the first value is no request.
     model->libraryTerms.publisher()
+        .dropFirst()
         .sink([self](const QString &terms) {
             if (self)
                 self->searchLibrary(terms, PreferedSearchResults::content);

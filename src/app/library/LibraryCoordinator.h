@@ -39,6 +39,9 @@ struct LibraryBrand
     QString exploreName;
     // The folder of imported book files.
     QString sideLoadedBooksFolder;
+    // The brand's colour theme for the pages it serves (the accessibility
+    // claims); empty: the brand configuration's.
+    QString brandColorTheme;
 };
 
 // The scope of a library search that the results show first.
@@ -90,6 +93,9 @@ public:
     base::Published<bool> infoPanelShowing{false};
 
     const LibraryBrand &brand() const { return m_brand; }
+    // The brand's colour theme: the library's own, else the brand
+    // configuration's, else "ocean".
+    QString brandColorTheme() const;
     bool drillwiseEnabled() const { return m_drillwiseEnabled; }
     bool hasExplore() const { return m_hasExplore; }
     bool quenlowStore() const { return m_brand.brand == QLatin1String("Pagemoor"); }
@@ -115,13 +121,13 @@ public:
     std::shared_ptr<BookViewModel> bookViewModel(const QString &fqid) const;
     bool libraryContainsBook(const QString &fqid) const;
     void showMyLibrary();
-    void updateLibrary(QWidget *focusAfterRefresh = nullptr);
+    void updateLibrary(QWidget *focusAfterRefresh = nullptr) override;
     void startLibraryUpdate();
 
     // Information panel and menu commands.
     QCoro::Task<> showBookInfo(std::shared_ptr<BookViewModel> book, QWidget *launchButton, quint8 tab);
     QCoro::Task<> showBookDetails(std::shared_ptr<BookViewModel> book, QWidget *launchButton);
-    void hideInfoPanel(bool clearBook, bool restoreFocus);
+    void hideInfoPanel(bool clearBook, bool restoreFocus) override;
     void searchLibrary(const QString &text, PreferedSearchResults scope);
     void toggleFavorite(const std::shared_ptr<BookViewModel> &book);
     void removeFromFavorites(const std::shared_ptr<BookViewModel> &book);
@@ -141,14 +147,14 @@ public:
     void handleUpdateAvailable(std::shared_ptr<BookViewModel> book, const std::optional<QByteArray> &imageData);
 
     // Pages in the browser.
-    QCoro::Task<> openStoreInBrowser(bool mainPage);
+    QCoro::Task<> openStoreInBrowser(bool mainPage) override;
     QCoro::Task<> showHelpInBrowser();
-    QCoro::Task<> showSupportArticlesInBrowser();
-    QCoro::Task<> showEmailSupportInBrowser();
-    QCoro::Task<> showAccessibilityCommitmentInBrowser();
-    void openMyAccount();
+    QCoro::Task<> showSupportArticlesInBrowser() override;
+    QCoro::Task<> showEmailSupportInBrowser() override;
+    QCoro::Task<> showAccessibilityCommitmentInBrowser() override;
+    void openMyAccount() override;
     QCoro::Task<> showMyAccount();
-    void confirmSignOut();
+    void confirmSignOut() override;
     QCoro::Task<> handleFeatureBlock(FeatureBlocks block);
 
     // Import.
@@ -161,6 +167,7 @@ public:
     std::optional<LibraryMenuBook> bookInfoBookViewModel() const override;
     std::optional<LibraryMenuBook> selectedBookViewModel() const override;
     void searchLibrary(const QString &text, quint8 scope) override;
+    bool canSearchLibrary() const override;
     void downloadOrOpenSelectedBook() override;
     std::optional<QString> downloadOrOpenMenuTitle() const override;
     QCoro::Task<> showSelectedBookDetails() override;

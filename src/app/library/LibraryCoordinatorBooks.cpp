@@ -153,10 +153,20 @@ void LibraryCoordinator::removeFromDevice(std::shared_ptr<BookViewModel> book)
                      [self, book, title] {
                          if (!self)
                              return;
-                         self->m_ui.announce(tr("Book %1 removed from device").arg(title));
                          if (self->m_windowHost)
                              self->m_windowHost->close(book->book());
-                         book->removeFromDevice();
+                         [](QPointer<LibraryCoordinator> self, std::shared_ptr<BookViewModel> book,
+                            QString title) -> QCoro::Task<> {
+                             const bool removed = co_await book->removeFromDevice();
+                             if (!self)
+                                 co_return;
+                             // Only a copy that is gone is announced as gone.
+                             if (removed)
+                                 self->m_ui.announce(tr("Book %1 removed from device").arg(title));
+                             else
+                                 self->m_ui.presentError(tr("Remove book from device"),
+                                                         tr("%1 could not be removed from your device.").arg(title));
+                         }(self, book, title);
                      },
                      {});
 }
@@ -291,6 +301,11 @@ void LibraryCoordinator::hideInfoPanel(bool clearBook, bool restoreFocus)
 
 void LibraryCoordinator::searchLibrary(const QString &text, PreferedSearchResults scope)
 {
+    // Without a page for the results the library stays as it is.
+    if (!canSearchLibrary()) {
+        PM_LOG(QStringLiteral("No page for search results; the search is not made"));
+        return;
+    }
     hideInfoPanel(true, true);
     if (m_windowHost)
         m_windowHost->showLibraryWindow();
@@ -382,6 +397,11 @@ std::optional<LibraryMenuBook> LibraryCoordinator::selectedBookViewModel() const
 void LibraryCoordinator::searchLibrary(const QString &text, quint8 scope)
 {
     searchLibrary(text, PreferedSearchResults(scope));
+}
+
+bool LibraryCoordinator::canSearchLibrary() const
+{
+    return m_containerCoordinator && m_containerCoordinator->canSearch();
 }
 
 void LibraryCoordinator::downloadOrOpenSelectedBook()
@@ -542,9 +562,14 @@ void LibraryCoordinator::handleUpdateAvailable(std::shared_ptr<BookViewModel> bo
                 if (self->m_windowHost)
                     self->m_windowHost->close(book->book());
                 PM_LOG(QStringLiteral("checkForBookUpdate:%1 - deleting...").arg(id));
-                co_await book->removeFromDevice();
+                const bool removed = co_await book->removeFromDevice();
                 if (!self)
                     co_return;
+                if (!removed) {
+                    self->m_ui.presentError(tr("Check for Book Updates"),
+                                            tr("%1 could not be removed from your device.").arg(book->displayTitle()));
+                    co_return;
+                }
                 PM_LOG(QStringLiteral("checkForBookUpdate:%1 - downloading async...").arg(id));
                 self->m_pendingBookUpdates.append(id);
                 co_await self->downloadAndOpen(book);

@@ -2,6 +2,9 @@
 // import of book files.
 #include "app/library/LibraryCoordinator.h"
 
+#include "app/config/settings/AppConfigKey.h"
+#include "app/config/settings/AppConfiguration.h"
+
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
@@ -239,6 +242,16 @@ QCoro::Task<> LibraryCoordinator::handleFeatureBlock(FeatureBlocks block)
         m_ui.openURL(*url);
 }
 
+QString LibraryCoordinator::brandColorTheme() const
+{
+    if (!m_brand.brandColorTheme.isEmpty())
+        return m_brand.brandColorTheme;
+    if (const auto config = std::dynamic_pointer_cast<AppConfiguration>(dependency<AppConfigKey>());
+        config && !config->brandColorTheme().isEmpty())
+        return config->brandColorTheme();
+    return QStringLiteral("ocean");
+}
+
 // Import.
 
 void LibraryCoordinator::removeSideloadedFile(const QString &name, const QString &folder)
@@ -327,7 +340,7 @@ void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStr
             const auto library = dependency<LibraryServiceKey>();
             const auto book = library ? library->getBookForPath(first) : nullptr;
             if (book && self->m_windowHost)
-                self->m_windowHost->openBook(book->id());
+                self->m_windowHost->openImportedBook(book->id());
         });
         return;
     }

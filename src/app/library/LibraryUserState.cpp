@@ -1,5 +1,6 @@
 #include "app/library/LibraryUserState.h"
 
+#include "app/account/UserState.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "tessellor/core/StorageEntity.h"
@@ -10,14 +11,15 @@ namespace pagemoor {
 
 namespace {
 
-const QString kOpenedBooks = QStringLiteral("OpenedBooksEntity");
-const QString kHasUserOpenedBook = QStringLiteral("HasUserOpenedBookKey");
-const QString kLastCheck = QStringLiteral("LastCheckForUpdatedBookKey");
+const QString kOpenedBooks = QString::fromLatin1(UserState::openedBooksEntity);
+const QString kHasUserOpenedBook = QString::fromLatin1(UserState::hasUserOpenedBookKey);
+const QString kLastCheck = QString::fromLatin1(UserState::lastCheckForUpdatedBookKey);
 
+// The user state's own store: the reader reads the update-check stamps there.
 std::shared_ptr<tessellor::StorageEntity> child(const QString &name)
 {
     try {
-        return dependency<QuenlowUserStorageEntityClient>().getOrCreateChild(name);
+        return dependency<AnonymousUserStorageEntityClient>().getOrCreateChild(name);
     } catch (const std::exception &) {
         return nullptr;
     }

@@ -4,10 +4,10 @@
 
 namespace pagemoor {
 
-// The per-user flags the library writes into the signed-in user's store:
-// whether the person has opened a requested book yet, and when a book was
-// last checked for a newer version. Nothing is written while no user store
-// can be opened.
+// The per-user flags the library writes into the user state's store (the
+// anonymous user's): whether the person has opened a requested book yet, and
+// when a book was last checked for a newer version, where the reader's
+// periodic check reads it. Nothing is written while no store can be opened.
 class LibraryUserState
 {
 public:

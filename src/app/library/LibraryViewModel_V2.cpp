@@ -1,5 +1,7 @@
 #include "app/library/LibraryViewModel_V2.h"
 
+#include "app/account/UserViewModel.h"
+
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/LibraryServiceKey.h"
 #include "app/config/dependencies/SessionKey.h"
@@ -74,6 +76,27 @@ LibraryViewModel_V2::LibraryViewModel_V2(base::Publisher<bool> hasExplorePublish
     });
 
     bindEvents(std::move(linksPublisher));
+}
+
+LibraryViewModel_V2 *LibraryViewModel_V2::forUser(UserViewModel *user)
+{
+    if (!user)
+        return nullptr;
+    return user->userObject<LibraryViewModel_V2>(
+        [user] {
+            auto *model = new LibraryViewModel_V2(user->hasExplore().publisher(), user->links().publisher());
+            QPointer<UserViewModel> owner(user);
+            model->onLicenseUpdated = [owner] {
+                if (owner)
+                    owner->fetchExploreFlag(true);
+            };
+            model->onDidHandleLink = [owner] {
+                if (owner)
+                    owner->linkHandled();
+            };
+            return model;
+        },
+        [](LibraryViewModel_V2 &model) { model.cancelLinkPipelines(); });
 }
 
 LibraryViewModel_V2::~LibraryViewModel_V2()

@@ -29,6 +29,8 @@ struct QNExploreAssetRecord;
 
 namespace pagemoor {
 
+class UserViewModel;
+
 class ShelfViewModel;
 
 // The pages of the library window.
@@ -99,6 +101,13 @@ public:
     LibraryViewModel_V2(base::Publisher<bool> hasExplorePublisher, base::Publisher<LinkPointer> linksPublisher,
                         QObject *parent = nullptr);
     ~LibraryViewModel_V2() override;
+
+    // The library of the user signed in to `user`: made on the first request
+    // after a sign-in over the user's explore flag and links, kept by the
+    // user view model and dropped, its link chains cancelled, at sign-out.
+    // A licence change asks for the explore flag again; a link taken is no
+    // longer waiting. Null without a user view model.
+    static LibraryViewModel_V2 *forUser(UserViewModel *user);
 
     // Published state.
     base::Published<bool> haveBooks{false};

@@ -32,6 +32,8 @@ public:
     virtual QCoro::Task<> openBook(std::shared_ptr<BookViewModel> book, std::shared_ptr<tessellor::QNLink> link) = 0;
     // Opens the book of the library with this id.
     virtual QCoro::Task<> openBook(QString fqid) = 0;
+    // Opens the one book an import of book files brought in.
+    virtual QCoro::Task<> openImportedBook(QString fqid) { return openBook(std::move(fqid)); }
     // Closes every reader window of the book and drops it from the open-books history.
     virtual void close(const std::shared_ptr<tessellor::Book> &book) = 0;
     // Reopens the books of the open-books history found in `books`.

@@ -417,10 +417,10 @@ void BookViewModel::handleDownloadError(const std::exception_ptr &error)
     onError(title.isEmpty() ? downloadFailedTitle() : tr("Download of \u201c%1\u201d Failed").arg(title), description);
 }
 
-QCoro::Task<> BookViewModel::removeFromDevice()
+QCoro::Task<bool> BookViewModel::removeFromDevice()
 {
     if (!m_book)
-        co_return;
+        co_return false;
     QPointer<BookViewModel> self(this);
     const auto book = m_book;
     // A running download would write the files back: stop it first.
@@ -433,14 +433,19 @@ QCoro::Task<> BookViewModel::removeFromDevice()
             co_await service->deleteFromDevice(book->id());
         } catch (const std::exception &error) {
             PM_LOG(QStringLiteral("Removing %1 from the device failed: %2").arg(book->id(), QString::fromUtf8(error.what())));
+            // The copy is still there: the book stays on the device.
+            if (self)
+                downloadState.set(book->isDownloaded() ? DownloadState::bookOnDevice() : DownloadState::bookInCloud());
+            co_return false;
         }
     } else {
         book->setDownloaded(false);
     }
     if (!self)
-        co_return;
+        co_return true;
     downloadState.set(DownloadState::bookInCloud());
     postBookNotification(notification::bookRemovedFromDevice, book);
+    co_return true;
 }
 
 QCoro::Task<bool> BookViewModel::fetchIsFavorite()

@@ -87,8 +87,9 @@ public:
     base::Publisher<base::Unit> downloadFuture();
     bool isDownloadRunning() const { return m_downloading; }
     // Stops a running download, then deletes the book's content; the state
-    // becomes "in the cloud".
-    QCoro::Task<> removeFromDevice();
+    // becomes "in the cloud". False (logged) when the copy stays on the
+    // device: nothing is marked or announced then.
+    QCoro::Task<bool> removeFromDevice();
     QCoro::Task<> refreshFavoriteStatus();
     QCoro::Task<bool> fetchIsFavorite();
 

@@ -5,6 +5,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/config/clients/OpenURLClient.h"
 #include "app/style/AppearanceService.h"
+#include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
@@ -27,6 +28,7 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSettings>
 #include <QUrlQuery>
 #include <QWidget>
@@ -107,6 +109,14 @@ void ReaderCoordinator::start()
     QWidget *bookArea = m_outlets.viewForSplitview ? m_outlets.viewForSplitview.data() : m_outlets.theView.data();
     m_tessellorCoordinator = std::make_unique<TessellorCoordinator>(m_bookViewModel, m_userViewModel, m_windowController,
                                                                     this, m_bookState, bookArea, 172800);
+    // The periodic update check asks the library, through the window management that knows it.
+    // (The window management outlives the coordinator that holds the check.)
+    if (m_windowController->canCheckForBookUpdate()) {
+        ReaderWindowControlling *windows = m_windowController;
+        m_tessellorCoordinator->libraryUpdateCheck = [windows](BookViewModel *book, bool showErrors) {
+            windows->checkForBookUpdate(book, showErrors);
+        };
+    }
     QPointer<TessellorCoordinator> coordinator = m_tessellorCoordinator.get();
     QTimer::singleShot(0, this, [coordinator] {
         if (coordinator)
@@ -206,6 +216,9 @@ void ReaderCoordinator::tearDown()
         m_bookPanelsCoordinator->tearDown();
         m_bookPanelsCoordinator.reset();
     }
+    hideReaderOverview();
+    m_featuresOverlayVC.reset();
+    m_helpAndOnboardingCoordinator.reset();
     m_bookToolbarCoordinator.reset();
     if (m_bookViewController)
         m_bookViewController->clearMenuReferences();
@@ -216,13 +229,12 @@ void ReaderCoordinator::tearDown()
     m_bookmarksViewModel.reset();
     m_preferencesCoordinator.reset();
     m_highlightersCoordinator.reset();
-    // Read aloud and help coordinators join this order as their subsystems arrive.
+    // The read-aloud coordinator joins this order as its subsystem arrives.
 }
 
 QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> supportUrlString,
                                                       std::optional<QUrl> drillwiseLearnMoreUrl)
 {
-    Q_UNUSED(supportUrlString);
     QPointer<ReaderCoordinator> self(this);
     if (!m_userViewModel || !m_windowController || !m_outlets.viewForSplitview || !m_outlets.bottomNavBar
         || !m_bookViewController || !m_tessellorCoordinator || !m_tessellorCoordinator->tessellorBookVC()
@@ -264,10 +276,29 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
                                                          false, false);
         });
     }
+    // Help: the help sheet, with the reader's overview and the support page.
+    m_helpAndOnboardingCoordinator = std::make_unique<HelpAndOnboardingCoordinator>(
+        supportUrlString.value_or(QString()), [self] { return self ? self->readerWindow() : nullptr; },
+        [self] {
+            if (self)
+                self->showReaderOverview();
+        });
     // The toolbar, once the panels exist, then the menu commands' references.
     if (m_layout.makeToolbar)
         m_bookToolbarCoordinator = m_layout.makeToolbar(this);
     if (m_bookToolbarCoordinator) {
+        QPointer<HelpAndOnboardingCoordinator> help = m_helpAndOnboardingCoordinator.get();
+        m_bookToolbarCoordinator->showBookHelp = [help] {
+            if (help)
+                help->showHelp();
+        };
+        if (m_windowController->canOpenMyAccount()) {
+            QPointer<ReaderCoordinator> reader(this);
+            m_bookToolbarCoordinator->showMyAccount = [reader] {
+                if (reader && reader->m_windowController)
+                    reader->m_windowController->openMyAccount();
+            };
+        }
         m_bookToolbarCoordinator->setUpButtons();
         m_bookToolbarCoordinator->bindPanelState();
     }
@@ -434,6 +465,98 @@ void ReaderCoordinator::applyAppAppearanceToPage()
         m_bookReaderDelegate->defaultPlaceholderBackgroundColor = QColor(dark ? QStringLiteral("#2f2f38") : QStringLiteral("#ffffff"));
     }
     m_tessellorBookVC->refreshPlaceholder();
+}
+
+ReaderFeaturesOverlay *ReaderCoordinator::featuresOverlayVC()
+{
+    if (!m_featuresOverlayVC && m_layout.makeFeaturesOverlay)
+        m_featuresOverlayVC = m_layout.makeFeaturesOverlay();
+    return m_featuresOverlayVC.get();
+}
+
+bool ReaderCoordinator::isReaderOverviewShowing() const
+{
+    return m_outlets.overlayView && m_outlets.overlayView->isVisible();
+}
+
+void ReaderCoordinator::showReaderOverview()
+{
+    showOverlay(true);
+    QWidget *cover = m_outlets.overlayView;
+    ReaderFeaturesOverlay *overlay = featuresOverlayVC();
+    if (!cover || !overlay)
+        return;
+    const bool hasDrillwise = m_bookPanelsCoordinator && m_bookPanelsCoordinator->hasDrillwiseValue();
+    overlay->configure(this, hasDrillwise, m_brand.showAccountEnabled, false);
+    QWidget *view = overlay->overlayView();
+    view->setParent(cover);
+    view->setGeometry(cover->rect());
+    view->show();
+    view->raise();
+    // Laid out for the window's size once it is on the screen.
+    QPointer<ReaderCoordinator> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_featuresOverlayVC && self->isReaderOverviewShowing()) {
+            self->m_featuresOverlayVC->overlayView()->setGeometry(self->m_outlets.overlayView->rect());
+            self->m_featuresOverlayVC->viewDidAppear();
+        }
+    });
+    AccessibilityAnnouncer::announce(QCoreApplication::translate("ReaderCoordinator", "Showing Reader Overview"));
+}
+
+void ReaderCoordinator::showOverlay(bool blurred)
+{
+    hideReaderOverview();
+    setAccessibilityRolesHidden(true);
+    auto *cover = qobject_cast<BasicView *>(m_outlets.overlayView.data());
+    if (!cover)
+        return;
+    // A still picture of the window, softened, under black at 0.8: the page
+    // behind cannot be blurred while it lives.
+    QImage backdrop;
+    if (blurred && m_outlets.theView) {
+        const QImage shot = m_outlets.theView->grab().toImage();
+        if (!shot.isNull()) {
+            const QSize small = (shot.size() / 4).expandedTo(QSize(1, 1));
+            backdrop = shot.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .scaled(shot.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            backdrop.setDevicePixelRatio(shot.devicePixelRatio());
+        }
+    }
+    cover->setBackgroundColor(QColor(0, 0, 0, int(0.8 * 255)));
+    if (!backdrop.isNull()) {
+        m_overlayBackdrop = new QLabel(cover);
+        m_overlayBackdrop->setObjectName(QStringLiteral("overlayBackdrop"));
+        m_overlayBackdrop->setPixmap(QPixmap::fromImage(backdrop));
+        m_overlayBackdrop->setScaledContents(true);
+        m_overlayBackdrop->setGeometry(cover->rect());
+        m_overlayBackdrop->lower();
+        m_overlayBackdrop->show();
+        // The black stands over the picture.
+        auto *dim = new BasicView(m_overlayBackdrop);
+        dim->setBackgroundColor(QColor(0, 0, 0, int(0.8 * 255)));
+        dim->setGeometry(m_overlayBackdrop->rect());
+        dim->show();
+    }
+    cover->setGeometry(m_outlets.theView ? m_outlets.theView->rect() : cover->geometry());
+    cover->show();
+    cover->raise();
+}
+
+void ReaderCoordinator::hideReaderOverview()
+{
+    QWidget *cover = m_outlets.overlayView;
+    if (m_featuresOverlayVC && m_featuresOverlayVC->overlayView()->parentWidget() == cover) {
+        m_featuresOverlayVC->overlayView()->hide();
+        m_featuresOverlayVC->overlayView()->setParent(nullptr);
+    }
+    if (cover) {
+        for (QWidget *child : cover->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            child->deleteLater();
+        cover->hide();
+    }
+    if (!m_tornDown)
+        setAccessibilityRolesHidden(false);
 }
 
 void ReaderCoordinator::setAccessibilityRolesHidden(bool hidden)

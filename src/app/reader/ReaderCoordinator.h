@@ -6,7 +6,11 @@
 
 #include <QTimer>
 
+class QLabel;
+
 namespace pagemoor {
+
+class HelpAndOnboardingCoordinator;
 
 class TessellorCoordinator;
 class PreferencesCoordinator;
@@ -87,6 +91,17 @@ public:
     bool shouldNudgeForEachQuestion() const;
     QCoro::Task<> showReaderFeedback();
 
+    // The reader overview: the window covered, darkened and blurred, with the
+    // features overlay over it; and its end.
+    void showReaderOverview();
+    void hideReaderOverview();
+    void showOverlay(bool blurred);
+    bool isReaderOverviewShowing() const;
+    // Made on first use and kept for the window's life.
+    ReaderFeaturesOverlay *featuresOverlayVC();
+    // The window's help (the help sheet), once the sub-coordinators exist.
+    HelpAndOnboardingCoordinator *helpAndOnboardingCoordinator() const { return m_helpAndOnboardingCoordinator.get(); }
+
     // The page colour mode channel (raw values of the book view's modes).
     std::shared_ptr<base::CurrentValueSubject<int>> ccMode;
 
@@ -159,6 +174,9 @@ private:
     std::unique_ptr<BookmarksViewModel> m_bookmarksViewModel;
     std::unique_ptr<BookNavBarCoordinator> m_bookNavBarCoordinator;
     base::CancellableSet m_displaySubscriptions;
+    std::unique_ptr<HelpAndOnboardingCoordinator> m_helpAndOnboardingCoordinator;
+    std::unique_ptr<ReaderFeaturesOverlay> m_featuresOverlayVC;
+    QPointer<QLabel> m_overlayBackdrop;
 };
 
 } // namespace pagemoor

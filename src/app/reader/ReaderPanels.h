@@ -112,6 +112,8 @@ public:
     // The button of `panel` takes the active look.
     virtual void setTrailingPanelButtonActive(TrailingPanelType panel) = 0;
     virtual void updateDrillwiseButton(bool enabled) = 0;
+    // Shows the buttons of the panels that have a subsystem behind them.
+    virtual void showPanelButtons() {}
     virtual void popupsWillClose() = 0;
     // The buttons' icons take the colours of the reader's dark or light look.
     virtual void setSurfacesDark(bool dark) { Q_UNUSED(dark); }
@@ -119,6 +121,11 @@ public:
     // Shows the Reader Preferences sheet on its Display tab, anchored at the
     // button; set by the reader once its display preferences exist.
     std::function<void(QWidget *anchor)> showReaderPreferences;
+    // Opens the account's page; set by the reader when the window management
+    // can (the More Options popup has no account row without it).
+    std::function<void()> showMyAccount;
+    // Shows the help sheet; set by the reader once its help exists.
+    std::function<void()> showBookHelp;
 };
 
 // The "More book options" popup's owner, made by the reader coordinator.
@@ -129,6 +136,21 @@ public:
     using QObject::QObject;
 };
 
+// The reader features overlay: callouts over the window that explain the
+// reader's controls, shown by the reader's overview.
+class ReaderFeaturesOverlay : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Rebuilds every callout for the controls the window shows now.
+    virtual void configure(ReaderCoordinator *readerCoordinator, bool hasDrillwise, bool showAccountEnabled,
+                           bool hasGutter) = 0;
+    virtual QWidget *overlayView() = 0;
+    // Once the view is on the screen: the keyboard goes to its Close button.
+    virtual void viewDidAppear() = 0;
+};
+
 // How a reader window makes the parts of its frame that live in the layout
 // subsystem (which builds on the reader, not the other way round).
 struct ReaderLayoutFactory
@@ -136,6 +158,7 @@ struct ReaderLayoutFactory
     std::function<std::unique_ptr<ReaderPanels>(const ReaderPanelsContext &)> makePanels;
     std::function<std::unique_ptr<MoreOptionsMenu>()> makeMoreOptionsMenu;
     std::function<std::unique_ptr<ReaderToolbar>(ReaderCoordinator *)> makeToolbar;
+    std::function<std::unique_ptr<ReaderFeaturesOverlay>()> makeFeaturesOverlay;
 };
 
 } // namespace pagemoor

@@ -1,5 +1,6 @@
 #include "app/reader/ReaderViewModel.h"
 
+#include "app/reader/display/ReaderPreferencesViewModel.h"
 #include "app/config/logging/Log.h"
 #include "app/readaloud/ReadAloudViewModel.h"
 #include "app/reader/BookViewModel.h"
@@ -93,6 +94,8 @@ ReaderViewModel::ReaderViewModel(BookViewModel *bookViewModel, tessellor::Viewer
                   tr("Open Dyslexic") }
     , m_bookViewModel(bookViewModel)
     , m_navigationProtocol(navigationProtocol)
+    , m_readerPreferencesViewModel(std::make_unique<ReaderPreferencesViewModel>(
+          this, &requestCloseFeatureRelay, bookViewModel ? bookViewModel->book() : nullptr, navigationProtocol))
 {
     registerPublished(publishedPrefersFacingPages);
     registerPublished(publishedTextSize);

@@ -29,6 +29,8 @@ class ViewerBookViewController;
 
 namespace pagemoor {
 
+class ReaderPreferencesViewModel;
+
 class BookViewModel;
 class ReadAloudViewModel;
 
@@ -74,6 +76,8 @@ public:
     base::PassthroughSubject<base::Unit> _hideHighlightMenuForInteraction;
     base::PassthroughSubject<QRectF> _showMenuUpdatedTargetRect;
     base::PassthroughSubject<base::Unit> requestCloseFeatureRelay;
+    // The preferences' model of this reader, made with it.
+    ReaderPreferencesViewModel &readerPreferencesViewModel() { return *m_readerPreferencesViewModel; }
     base::CurrentValueSubject<bool> _ttsIsOn { false };
     base::CurrentValueSubject<base::Unit> _contentControlsChanged { base::Unit {} };
     base::CurrentValueSubject<bool> _isContinuousScrollingOn { false };
@@ -178,6 +182,7 @@ private:
     Dependency<QuenlowUserStorageEntityClient> m_quenlowUserStore;
     QPointer<BookViewModel> m_bookViewModel;
     QPointer<tessellor::ViewerBookViewController> m_navigationProtocol;
+    std::unique_ptr<ReaderPreferencesViewModel> m_readerPreferencesViewModel;
     std::unique_ptr<BackToPageViewModel> m_backToPage;
     ReadAloudViewModel *m_readAloud = nullptr;
     base::CancellableSet m_readAloudSubscriptions;

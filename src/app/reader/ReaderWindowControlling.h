@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QtGlobal>
 
 class QWidget;
 
@@ -27,6 +28,18 @@ public:
     virtual QWidget *errorPresentationWindow() const { return nullptr; }
     // True while the books of the last session are being reopened.
     virtual bool reopenedBooksFromLastSession() const { return false; }
+
+    // The library's services a reader window uses, while the library runs:
+    // checking a book for a newer version (its errors shown when asked) and
+    // the account's page. A reader without them offers neither.
+    virtual bool canCheckForBookUpdate() const { return false; }
+    virtual void checkForBookUpdate(BookViewModel *bookViewModel, bool showErrors)
+    {
+        Q_UNUSED(bookViewModel);
+        Q_UNUSED(showErrors);
+    }
+    virtual bool canOpenMyAccount() const { return false; }
+    virtual void openMyAccount() {}
 };
 
 } // namespace pagemoor

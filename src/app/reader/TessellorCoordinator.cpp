@@ -168,24 +168,34 @@ void TessellorCoordinator::askToRedownload(const QString &question)
     const QString title = openErrorTitle(m_bookViewModel);
     QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
     QPointer<BookViewModel> bookViewModel = m_bookViewModel;
-    ReaderWindowControlling *windowController = m_windowController;
+    QPointer<TessellorCoordinator> self(this);
     QTimer::singleShot(0, qApp, [=] {
         askQuestion(window.data(), title, question, tr("Download again"), tr("Yes, remove and re-download this book."),
                     tr("Cancel"), tr("No, I'll handle it."), QImage(),
-                    [bookViewModel, windowController] {
-                        if (!bookViewModel)
-                            return;
-                        if (windowController)
-                            windowController->close(bookViewModel);
-                        bookViewModel->removeFromDevice();
-                        [](QPointer<BookViewModel> model, ReaderWindowControlling *controller) -> QCoro::Task<> {
-                            co_await model->downloadAsset();
-                            if (model && model->book() && model->book()->isDownloaded() && controller)
-                                co_await controller->openBook(model);
-                        }(bookViewModel, windowController);
-                    },
-                    {});
+                    [bookViewModel, self] { redownload(bookViewModel, self); }, {});
     });
+}
+
+QCoro::Task<> TessellorCoordinator::redownload(QPointer<BookViewModel> bookViewModel,
+                                               QPointer<TessellorCoordinator> reader)
+{
+    if (!bookViewModel)
+        co_return;
+    // The question is answered after the reader's window has closed: the
+    // window management is asked through the reader only while it lives.
+    if (reader && reader->m_windowController)
+        reader->m_windowController->close(bookViewModel);
+    // The new copy is fetched only once the damaged one is gone.
+    const bool removed = co_await bookViewModel->removeFromDevice();
+    if (!removed || !bookViewModel)
+        co_return;
+    co_await bookViewModel->downloadAsset();
+    if (!bookViewModel || !bookViewModel->book() || !bookViewModel->book()->isDownloaded())
+        co_return;
+    if (reader && reader->m_windowController)
+        co_await reader->m_windowController->openBook(bookViewModel);
+    else
+        bookViewModel->onOpenBookRequest(bookViewModel);
 }
 
 void TessellorCoordinator::makeReaderViewModel()

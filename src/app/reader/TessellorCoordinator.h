@@ -58,6 +58,10 @@ public:
     void tearDown();
     void presentOpenError(const QString &message);
     void checkForBookUpdate(bool periodic);
+    // Downloads a damaged book again: its windows close (asked through
+    // `reader` while that reader lives), its copy is removed, and only once
+    // the removal has succeeded is the book downloaded and then opened.
+    static QCoro::Task<> redownload(QPointer<BookViewModel> bookViewModel, QPointer<TessellorCoordinator> reader);
 
     tessellor::ViewerBookViewController *tessellorBookVC() const { return m_tessellorBookVC.get(); }
     ReaderViewModel *readerViewModel() const { return m_readerViewModel.get(); }

@@ -30,6 +30,7 @@ GeneralSettingsViewController::GeneralSettingsViewController(QObject *parent) : 
 GeneralSettingsViewController::~GeneralSettingsViewController()
 {
     QObject::disconnect(m_appearanceConnection);
+    QObject::disconnect(m_chosenAppearanceConnection);
 }
 
 #define PAGEMOOR_OUTLET(type, name)                                                                                    \
@@ -83,6 +84,9 @@ QWidget *GeneralSettingsViewController::loadView()
               tr("Open figure viewers in new windows"));
     addSwitch(m_openFlashcardReviewInNewWindowButton, QStringLiteral("openFlashcardReviewInNewWindowButton"),
               tr("Open flashcard reviews in new windows"));
+    // No figure viewer and no flashcard review open windows yet: their switches wait for them.
+    m_openFiguresInNewWindowButton->setVisible(false);
+    m_openFlashcardReviewInNewWindowButton->setVisible(false);
     layout->addSpacing(8);
     auto *row = new QHBoxLayout;
     m_appearanceLabel = new QLabel(m_theView);
@@ -182,6 +186,9 @@ void GeneralSettingsViewController::bindUI()
                                          applyColors();
                                          selectCurrentAppearance();
                                      });
+    // A choice made in the menu shows here too, also when the page looks the same.
+    m_chosenAppearanceConnection = connect(&AppearanceService::instance(), &AppearanceService::chosenAppearanceChanged,
+                                           this, [this](Appearance) { selectCurrentAppearance(); });
 
     SettingsWindowHost *h = host();
     if (!h)

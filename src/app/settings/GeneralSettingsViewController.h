@@ -68,6 +68,7 @@ private:
     QPointer<QObject> m_hostObject;
     base::CancellableSet m_subscriptions;
     QMetaObject::Connection m_appearanceConnection;
+    QMetaObject::Connection m_chosenAppearanceConnection;
 };
 
 } // namespace pagemoor

@@ -104,8 +104,11 @@ bool AppearanceService::isDark() const
 void AppearanceService::setChosenAppearance(Appearance appearance)
 {
     const bool wasDark = isDark();
+    const bool changed = m_chosen != appearance;
     m_chosen = appearance;
     update(wasDark);
+    if (changed)
+        emit chosenAppearanceChanged(appearance);
 }
 
 void AppearanceService::setSystemPrefersDark(bool dark)

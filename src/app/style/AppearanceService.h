@@ -47,6 +47,9 @@ public:
 signals:
     // Sent once per change of the effective appearance.
     void effectiveAppearanceChanged(bool dark);
+    // Sent when the chosen appearance changes (from any screen or menu),
+    // also when the effective one stays.
+    void chosenAppearanceChanged(pagemoor::Appearance appearance);
 
 private:
     void update(bool wasDark);

@@ -4,6 +4,7 @@
 #include "app/shell/questions/QuestionSheet.h"
 #include "tessellor/books/EpubFileCheck.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/core/PrivateFiles.h"
 #include "tessellor/platform/LibraryService.h"
 #include "tessellor/platform/SafePath.h"
 
@@ -117,7 +118,8 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
         if (const auto book = library->getBookForPath(*name); book && m_closeBook)
             m_closeBook(book);
     }
-    if (!QDir().mkpath(m_folder)) {
+    // The folder is the person's alone, as every folder of their library.
+    if (!tessellor::privatefiles::makeFolder(m_folder)) {
         PM_LOG("failed to createDirectory - " + masked(m_folder));
         outcome.folderFailed = true;
         co_return outcome;

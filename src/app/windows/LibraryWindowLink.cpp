@@ -26,6 +26,12 @@ QCoro::Task<> LibraryWindowLink::openBook(QString fqid)
         co_await m_manager->router().open(OpenRequest::book(std::move(fqid), OpenSource::libraryCard));
 }
 
+QCoro::Task<> LibraryWindowLink::openImportedBook(QString fqid)
+{
+    if (m_manager)
+        co_await m_manager->router().open(OpenRequest::book(std::move(fqid), OpenSource::importedBook));
+}
+
 void LibraryWindowLink::close(const std::shared_ptr<tessellor::Book> &book)
 {
     if (m_manager && book)

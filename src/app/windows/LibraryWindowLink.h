@@ -18,6 +18,7 @@ public:
 
     QCoro::Task<> openBook(std::shared_ptr<BookViewModel> book, std::shared_ptr<tessellor::QNLink> link) override;
     QCoro::Task<> openBook(QString fqid) override;
+    QCoro::Task<> openImportedBook(QString fqid) override;
     void close(const std::shared_ptr<tessellor::Book> &book) override;
     QCoro::Task<> reopenBooks(std::vector<std::shared_ptr<BookViewModel>> books) override;
     void showLibraryWindow() override;

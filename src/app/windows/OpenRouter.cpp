@@ -2,6 +2,7 @@
 
 #include "app/config/clients/MainThread.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/library/LibraryCoordinator.h"
 #include "app/shell/errors/PresentError.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/shell/questions/QuestionSheet.h"
@@ -18,7 +19,6 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
-#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -285,37 +285,23 @@ QCoro::Task<> OpenRouter::importFiles(QStringList paths)
         presentError(m_manager.window(), tr("Import book"), tr("Book could not be imported"));
         co_return;
     }
-    postSideLoading(outcome.bookIds, outcome.failedNames, outcome.failureTexts);
+    postSideLoading(outcome);
 }
 
-void OpenRouter::postSideLoading(const QStringList &bookIds, const QStringList &failedNames,
-                                 const QStringList &texts)
+void OpenRouter::postSideLoading(const BookFileImport::Outcome &outcome)
 {
-    emit importFinished(bookIds, failedNames);
+    emit importFinished(outcome.bookIds, outcome.failedNames);
     if (LibraryBooks *library = m_manager.libraryBooks())
         library->reload();
-    if (bookIds.size() == 1 && failedNames.isEmpty()) {
-        // One book and nothing failed: it opens.
-        const QString fqid = bookIds.first();
-        QPointer<OpenRouter> self(this);
-        QTimer::singleShot(SessionRestore::reopenDelayMs, this, [self, fqid] {
-            if (self)
-                self->open(OpenRequest::book(fqid, OpenSource::importedBook));
-        });
+    // The library decides: the one new book opens, anything else is summed
+    // up with the folder's earlier files.
+    if (LibraryCoordinator *coordinator = m_manager.libraryCoordinator()) {
+        coordinator->postSideLoading(outcome.fileNames, outcome.failedNames);
         return;
     }
-    if (failedNames.isEmpty() && bookIds.isEmpty())
-        return;
-    QString summary;
-    if (!bookIds.isEmpty())
-        summary += tr("Successfully imported %1:\n").arg(bookIds.size()) + QStringLiteral("\n");
-    if (!failedNames.isEmpty())
-        summary += tr("Failed importing %1:\n").arg(failedNames.size()) + texts.join(QLatin1Char('\n'));
-    if (failedNames.isEmpty())
-        presentAlert(m_manager.window(), tr("Import book"), summary.trimmed());
-    else
-        presentError(m_manager.window(), tr("Import book"),
-                     tr("Book could not be imported") + QStringLiteral("\n\n") + summary.trimmed());
+    PM_LOG(QStringLiteral("import summary dropped: the library has gone (%1 imported, %2 failed)")
+               .arg(outcome.bookIds.size())
+               .arg(outcome.failedNames.size()));
 }
 
 } // namespace pagemoor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/windows/BookFileImport.h"
 #include "app/windows/OpenRequest.h"
 
 #include <QCoroTask>
@@ -56,7 +57,8 @@ private:
     void findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &book, const BookOpenParameters &parameters,
                                 std::optional<bool> separateWindow, bool isRestoreSession);
     QCoro::Task<> importFiles(QStringList paths);
-    void postSideLoading(const QStringList &bookIds, const QStringList &failedNames, const QStringList &texts);
+    // After an import: one book opens; otherwise the library shows its summary.
+    void postSideLoading(const BookFileImport::Outcome &outcome);
 
     WindowManager &m_manager;
     QStringList m_pendingFiles;

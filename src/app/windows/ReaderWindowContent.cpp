@@ -3,6 +3,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/reader/BookViewController.h"
 #include "app/reader/BookViewModel.h"
+#include "app/library/LibraryCoordinator.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
@@ -73,7 +74,32 @@ public:
         return m_manager && m_manager->reopenedBooksFromLastSession();
     }
 
+    // The library's update check and account page, while the library runs.
+    bool canCheckForBookUpdate() const override { return library() != nullptr; }
+
+    void checkForBookUpdate(BookViewModel *bookViewModel, bool showErrors) override
+    {
+        LibraryCoordinator *coordinator = library();
+        const auto book = coordinator && bookViewModel ? coordinator->bookViewModel(bookViewModel->id()) : nullptr;
+        if (book)
+            coordinator->checkForBookUpdate(book, showErrors);
+    }
+
+    bool canOpenMyAccount() const override
+    {
+        const LibraryCoordinator *coordinator = library();
+        return coordinator && coordinator->brand().showAccountEnabled;
+    }
+
+    void openMyAccount() override
+    {
+        if (LibraryCoordinator *coordinator = library())
+            coordinator->openMyAccount();
+    }
+
 private:
+    LibraryCoordinator *library() const { return m_manager ? m_manager->libraryCoordinator() : nullptr; }
+
     QPointer<ReaderWindowContent> m_content;
     QPointer<WindowManager> m_manager;
 };

@@ -32,6 +32,7 @@
 #include "tessellor/platform/LocalPlatform.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QMainWindow>
 #include <QSessionManager>
 #include <QTimer>
@@ -253,20 +254,22 @@ void WindowManager::startLibraryModel(UserViewModel *userViewModel, const std::s
         brand.exploreName = config->exploreName();
     }
     brand.sideLoadedBooksFolder = sideLoadedFolder();
-    base::CurrentValueSubject<bool> noExplore(false);
-    base::PassthroughSubject<std::shared_ptr<tessellor::QNLink>> noLinks;
-    m_libraryViewModel = std::make_unique<LibraryViewModel_V2>(
-        userViewModel ? userViewModel->hasExplore().publisher() : noExplore.publisher(),
-        userViewModel ? userViewModel->links().publisher() : noLinks.publisher());
-    m_libraryViewModel->onLicenseUpdated = [] {};
-    m_libraryViewModel->onDidHandleLink = [] {};
+    // The signed-in user's library model, which the account keeps until the
+    // sign-out; without an account (tests of the windows alone) one of our own.
+    m_libraryViewModel = LibraryViewModel_V2::forUser(userViewModel);
+    if (!m_libraryViewModel) {
+        base::CurrentValueSubject<bool> noExplore(false);
+        base::PassthroughSubject<std::shared_ptr<tessellor::QNLink>> noLinks;
+        m_ownLibraryViewModel = std::make_unique<LibraryViewModel_V2>(noExplore.publisher(), noLinks.publisher());
+        m_libraryViewModel = m_ownLibraryViewModel.get();
+    }
     // No home screen yet: the library opens on My Library.
     m_libraryViewModel->setSelectedTab(Tab::myLibrary());
     if (!m_libraryHost)
         m_libraryHost = std::make_unique<LibraryWindowLink>(*this);
     m_libraryCoordinator = std::make_unique<LibraryCoordinator>(brand);
     m_libraryCoordinator->setWindowHost(m_libraryHost.get());
-    m_libraryCoordinator->setLibraryViewModel(m_libraryViewModel.get());
+    m_libraryCoordinator->setLibraryViewModel(m_libraryViewModel);
     // The library shows its screens in the library window: the loading
     // screen at once, its root with the shelves on the next turn. The menu
     // commands about books reach it through the same main view controller.
@@ -274,6 +277,11 @@ void WindowManager::startLibraryModel(UserViewModel *userViewModel, const std::s
     if (userViewModel)
         m_libraryCoordinator->setDrillwiseEnabledPublisher(userViewModel->drillwiseIsEnabled().publisher());
     m_libraryCoordinator->start();
+}
+
+LibraryViewModel_V2 *WindowManager::libraryViewModel() const
+{
+    return m_libraryViewModel;
 }
 
 void WindowManager::setLibraryWindowTitle(const QString &title)
@@ -302,7 +310,9 @@ void WindowManager::stopLibraryModel()
     // objects go once that call has returned.
     if (auto *coordinator = m_libraryCoordinator.release())
         coordinator->deleteLater();
-    if (auto *model = m_libraryViewModel.release())
+    // The account's model stays with the account; our own goes.
+    m_libraryViewModel = nullptr;
+    if (auto *model = m_ownLibraryViewModel.release())
         model->deleteLater();
 }
 
@@ -371,6 +381,7 @@ void WindowManager::onSignOut(bool signOut)
         m_books = nullptr;
     }
     window()->setWindowTitle(QString());
+    m_menus->update();
     if (signOut)
         appCoordinator()->userViewModel()->signOut();
     // The run goes on: the unclean-exit flag stays set until the application ends cleanly.
@@ -395,11 +406,25 @@ void WindowManager::closeDown()
 void WindowManager::applicationDidBecomeActive()
 {
     WindowController::applicationDidBecomeActive();
+    const qsizetype books = allBookContents().size();
+    PM_LOG(QStringLiteral("application active with %1 book windows").arg(books));
     m_restore->saveAllWindowStates();
+    // With the library and exactly one book open the states are saved once
+    // more, after the activation has been handled.
+    if (books == 1) {
+        QPointer<WindowManager> self(this);
+        QTimer::singleShot(400, this, [self] {
+            if (self) {
+                PM_LOG("saving the window states again after the activation");
+                self->m_restore->saveAllWindowStates();
+            }
+        });
+    }
 }
 
 void WindowManager::applicationWillResignActive()
 {
+    PM_LOG("application inactive");
     m_restore->saveAllWindowStates();
     WindowController::applicationWillResignActive();
 }
@@ -502,6 +527,7 @@ void WindowManager::attach(TabHost *host)
 DocumentWindow *WindowManager::newDocumentWindow()
 {
     auto *document = new DocumentWindow;
+    document->setMinimumSize(250, 250);
     // The window's commands reach it by their shortcuts as well.
     document->addActions(m_menus->documentWindowActions());
     attach(document->tabHost());
@@ -522,6 +548,36 @@ DocumentWindow *WindowManager::newDocumentWindow()
     return document;
 }
 
+namespace {
+
+// A window shown later than it was made (see placeInNewWindow()).
+const char *heldBackProperty = "pagemoorHeldBack";
+
+void bringForward(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void setFullScreen(QWidget *window, bool on)
+{
+    const Qt::WindowStates state = window->windowState();
+    window->setWindowState(on ? state | Qt::WindowFullScreen : state & ~Qt::WindowFullScreen);
+}
+
+// Lays the window's content out again and draws it anew.
+void refresh(QWidget *window)
+{
+    if (QLayout *layout = window->layout())
+        layout->invalidate();
+    for (QWidget *child : window->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        child->updateGeometry();
+    window->update();
+}
+
+} // namespace
+
 void WindowManager::placeInNewWindow(WindowContent *content, const QString &title, std::optional<QRect> frame,
                                         QWidget *nearWindow)
 {
@@ -538,9 +594,40 @@ void WindowManager::placeInNewWindow(WindowContent *content, const QString &titl
             SecondaryWindowStateManager::screenIndexOf(QRect(origin, size)), {}, QRect(origin, size));
         document->setGeometry(fitted);
     }
-    document->show();
-    document->raise();
-    document->activateWindow();
+    QPointer<QWidget> front = nearWindow ? nearWindow->window() : nullptr;
+    if (!front || !front->isFullScreen()) {
+        bringForward(document);
+        return;
+    }
+    // Over a window in full screen: that window leaves full screen, the new
+    // one shows 0.7 s later; 0.7 s after that the first goes back to full
+    // screen, and 1.2 s later still the new one comes forward in full screen
+    // too. Each is laid out and drawn again 1.3 s after its return.
+    PM_LOG("a new window over a full-screen window: leaving full screen");
+    setFullScreen(front, false);
+    document->setProperty(heldBackProperty, true);
+    QPointer<DocumentWindow> added = document;
+    QTimer::singleShot(700, this, [this, front, added] {
+        if (!added)
+            return;
+        added->setProperty(heldBackProperty, QVariant());
+        bringForward(added);
+        QTimer::singleShot(700, this, [this, front, added] {
+            if (front) {
+                PM_LOG("full screen again: the window the new one came from");
+                setFullScreen(front, true);
+                QTimer::singleShot(1300, front.data(), [front] { refresh(front); });
+            }
+            QTimer::singleShot(1200, this, [added] {
+                if (!added)
+                    return;
+                PM_LOG("full screen again: the new window");
+                bringForward(added);
+                setFullScreen(added, true);
+                QTimer::singleShot(1300, added.data(), [added] { refresh(added); });
+            });
+        });
+    });
 }
 
 QList<DocumentWindow *> WindowManager::documentWindows() const
@@ -631,6 +718,11 @@ void WindowManager::selectContent(WindowContent *content)
     QWidget *top = windowOf(content);
     if (!top)
         return;
+    // A window waiting for another to leave full screen shows when its time comes.
+    if (top->property(heldBackProperty).toBool()) {
+        content->setFocus();
+        return;
+    }
     if (top->isMinimized())
         top->showNormal();
     top->show();

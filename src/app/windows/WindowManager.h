@@ -149,7 +149,7 @@ public:
     // The library while signed in: the account's books as one BookViewModel
     // each, their downloads, and the actions on them. Null while signed out.
     LibraryCoordinator *libraryCoordinator() const { return m_libraryCoordinator.get(); }
-    LibraryViewModel_V2 *libraryViewModel() const { return m_libraryViewModel.get(); }
+    LibraryViewModel_V2 *libraryViewModel() const;
     // The book's one view model, shared by the library and the book's reader
     // windows; made (and kept by the library) when the library has none yet.
     std::shared_ptr<BookViewModel> bookViewModel(const std::shared_ptr<tessellor::Book> &book);
@@ -190,7 +190,8 @@ private:
     QList<QPointer<DocumentWindow>> m_documentWindows;
     LibraryBooks *m_books = nullptr;
     std::unique_ptr<LibraryWindowLink> m_libraryHost;
-    std::unique_ptr<LibraryViewModel_V2> m_libraryViewModel;
+    QPointer<LibraryViewModel_V2> m_libraryViewModel;
+    std::unique_ptr<LibraryViewModel_V2> m_ownLibraryViewModel;
     std::unique_ptr<LibraryCoordinator> m_libraryCoordinator;
     std::unique_ptr<SessionRestore> m_restore;
     std::unique_ptr<OpenRouter> m_router;

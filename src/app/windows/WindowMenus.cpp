@@ -94,6 +94,9 @@ void WindowMenus::build()
     m_flashcardsInNewWindowAction->setCheckable(true);
     connect(m_flashcardsInNewWindowAction, &QAction::triggered, this,
             [this] { m_manager.toggleOpenFlashcardReviewsInNewWindow(); });
+    // No figure viewer and no flashcard review open windows yet: their switches wait for them.
+    m_figuresInNewWindowAction->setVisible(false);
+    m_flashcardsInNewWindowAction->setVisible(false);
     // The reader's View and Go menus act on the reader in front.
     new ReaderMenus(
         bar,
@@ -114,6 +117,8 @@ void WindowMenus::update()
     // The commands with shortcuts stay enabled (a disabled action takes no
     // shortcut); each does nothing where it does not apply.
     m_closeAllAction->setEnabled(!m_manager.allBookContents().isEmpty());
+    // Book files are opened into the library of the one signed in.
+    m_openAction->setEnabled(m_manager.isSignedIn());
     m_booksInNewWindowAction->setChecked(m_manager.openBooksInNewWindow());
     m_figuresInNewWindowAction->setChecked(m_manager.openFigureViewerInNewWindow());
     m_flashcardsInNewWindowAction->setChecked(m_manager.openFlashcardReviewsInNewWindow());
@@ -144,7 +149,9 @@ std::optional<bool> WindowMenus::validate(QAction *item) const
 {
     switch (mainMenuAction(item)) {
     case MainMenuAction::about:
-        return true;
+        // The About window's page comes with its own subsystem; until then
+        // the command would open an empty window.
+        return false;
     case MainMenuAction::openAll:
     case MainMenuAction::clearRecent: {
         QMenu *menu = recentMenu();

@@ -624,8 +624,11 @@ QCoro::Task<void> LocalLibraryService::deleteFromDevice(QString fqid)
     if (rows.empty())
         co_return;
     Q_EMIT m_assetEvents.assetWillBeRemoved(fqid);
-    if (const auto path = resolveInside(m_backend.deviceBooksDir(), rows[0][0].toString()))
-        QFile::remove(*path);
+    // A copy that stays on the disk stays the book's copy: the book is still on the device.
+    if (const auto path = resolveInside(m_backend.deviceBooksDir(), rows[0][0].toString());
+        path && QFileInfo::exists(*path) && !QFile::remove(*path))
+        throw failed(QNTaskErrorDomainEnum::content, PlatformErrorCode::removalFailed,
+                     QStringLiteral("The book's copy could not be removed from the device."));
     m_backend.database().execute("DELETE FROM device_books WHERE book_id = ?1", {fqid});
     if (const auto record = getRecord(fqid))
         liveBook(*record);

@@ -23,6 +23,7 @@ enum class PlatformErrorCode : std::int32_t {
     downloadVerificationFailed = 31,
     downloadFailed = 32,
     downloadAlreadyRunning = 33,
+    removalFailed = 34,
     deviceStorageFull = 1000,
     noNetworkConnection = 1001,
 };

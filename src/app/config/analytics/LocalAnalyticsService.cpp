@@ -23,8 +23,13 @@ void LocalAnalyticsService::logEvent(const QString &name, const QVariantMap &par
     record.name = name;
     record.parameters = parameters;
     deliver(record);
-    if (QSettings().value(QLatin1String(writeEventFileKey), false).toBool())
+    if (m_collecting && QSettings().value(QLatin1String(writeEventFileKey), false).toBool())
         appendToFile(record);
+}
+
+void LocalAnalyticsService::start()
+{
+    m_collecting = true;
 }
 
 void LocalAnalyticsService::setUserID(const QString &id)

@@ -10,10 +10,10 @@
 namespace pagemoor {
 
 // The analytics service of this installation: nothing leaves the machine.
-// Each call is handed to the observers (the debug tools, tests), and events
-// are appended as JSON lines to "analytics/events.jsonl" under the
-// application data folder while the setting "Analytics/WriteEventFile" is
-// true (off unless a person turns it on). The composition root makes it and
+// Each call is handed to the observers (the debug tools, tests), and once
+// the application started collection, events are appended as JSON lines to
+// "analytics/events.jsonl" under the application data folder while the
+// setting "Analytics/WriteEventFile" is true (off unless a person turns it on). The composition root makes it and
 // installs it in the container (LocalAnalyticsServiceKey). Main thread only.
 class LocalAnalyticsService
 {
@@ -29,6 +29,11 @@ public:
         QString value;
     };
     using Observer = std::function<void(const Record &)>;
+
+    // Turns collection on: from then on events also reach the event file
+    // (while its setting is on). Before, observers alone see them.
+    void start();
+    bool isCollecting() const { return m_collecting; }
 
     void logEvent(const QString &name, const QVariantMap &parameters);
     void setUserID(const QString &id);
@@ -46,6 +51,7 @@ private:
     void appendToFile(const Record &record);
 
     QString m_userID;
+    bool m_collecting = false;
     int m_nextObserver = 1;
     std::vector<std::pair<int, Observer>> m_observers;
 };

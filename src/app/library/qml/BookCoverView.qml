@@ -13,7 +13,10 @@ FocusScope {
     property real cardHeight: 146
     property real iconSize: 18
     property bool showDownloadIcon: true
-    property bool reduceMotion: false
+    property bool reduceMotion: accessibility.reduceMotion
+    // The ring shows for keyboard focus only while full keyboard access is on.
+    property bool keyboardAccess: accessibility.fullKeyboardAccessEnabled
+    readonly property bool showsFocus: activeFocus && keyboardAccess
     signal activated()
     signal tabPressed(bool forward)
 
@@ -28,8 +31,10 @@ FocusScope {
 
     Item {
         id: body
+        objectName: "coverBody"
         anchors.fill: parent
-        scale: mouse.containsMouse && !cover.reduceMotion ? 1.06 : 1.0
+        // The tooltip area lies on top and takes the hover.
+        scale: tip.containsMouse && !cover.reduceMotion ? 1.06 : 1.0
         Behavior on scale { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
         Rectangle {
             anchors.fill: parent
@@ -51,7 +56,7 @@ FocusScope {
             anchors.fill: parent
             radius: 4
             color: "transparent"
-            border.width: cover.activeFocus ? 3 : 0
+            border.width: cover.showsFocus ? 3 : 0
             border.color: libraryColors.focusRing
         }
         Rectangle {
@@ -78,5 +83,5 @@ FocusScope {
         cursorShape: Qt.PointingHandCursor
         onClicked: cover.activated()
     }
-    ToolTipArea { text: cover.label }
+    ToolTipArea { id: tip; text: cover.label }
 }

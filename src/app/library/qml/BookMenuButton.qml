@@ -4,7 +4,10 @@ import QtQuick
 
 Item {
     id: button
-    property bool reduceMotion: false
+    property bool reduceMotion: accessibility.reduceMotion
+    // The ring shows for keyboard focus only while full keyboard access is on.
+    property bool keyboardAccess: accessibility.fullKeyboardAccessEnabled
+    readonly property bool showsFocus: activeFocus && keyboardAccess
     signal pressed()
 
     width: 32; height: 32
@@ -27,7 +30,7 @@ Item {
         color: "transparent"
         border.width: 3
         border.color: libraryColors.focusRing
-        opacity: button.activeFocus ? 1 : 0
+        opacity: button.showsFocus ? 1 : 0
         Behavior on opacity { enabled: !button.reduceMotion; NumberAnimation { duration: 500; easing.type: Easing.InOutQuad } }
     }
     Row {

@@ -73,7 +73,7 @@ FocusScope {
         anchors.margins: -4
         radius: 8
         color: "transparent"
-        border.width: card.activeFocus ? 3 : 0
+        border.width: card.activeFocus && accessibility.fullKeyboardAccessEnabled ? 3 : 0
         border.color: libraryColors.link
     }
 }

@@ -6,6 +6,7 @@
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/qml/QmlBookInfo.h"
 #include "app/library/qml/QmlCoverImageProvider.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/library/qml/QmlLibraryShelf.h"
 #include "app/library/views/EscapableView.h"
 #include "app/library/views/BookFacts.h"
@@ -47,6 +48,8 @@ QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextN
                                  new QmlCoverImageProvider(dependency<CoverImageCacheKey>()));
     auto *colors = new QmlLibraryColors(quick);
     engine->rootContext()->setContextProperty(QStringLiteral("libraryColors"), colors);
+    // Reduce Motion and full keyboard access, as the widget build reads them.
+    engine->rootContext()->setContextProperty(QStringLiteral("accessibility"), &AccessibilitySettings::instance());
     engine->rootContext()->setContextProperty(contextName, context);
     quick->setSource(source);
     for (const QQmlError &error : quick->errors())

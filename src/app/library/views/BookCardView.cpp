@@ -16,7 +16,9 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <QPainterPath>
 #include <QTextLayout>
 
@@ -125,6 +127,11 @@ QStringList BookCardView::kinds() const
 
 void BookCardView::reset()
 {
+    // A card that leaves its book takes the book's open menu with it.
+    if (BookOptionsMenuCoordinator *menu = menuCoordinator(); menu && menu->bookCardHandler() == this) {
+        menu->close();
+        menu->setBookCardHandler(nullptr);
+    }
     m_subscriptions.clear();
     if (m_covers)
         m_covers->cancel(m_coverTicket);
@@ -228,10 +235,75 @@ void BookCardView::setDownloadState(const std::optional<DownloadState> &state)
     update();
 }
 
+void BookCardView::setShowAuthor(bool show)
+{
+    if (m_showAuthor == show)
+        return;
+    m_showAuthor = show;
+    update();
+}
+
+QStringList BookCardView::smallLines() const
+{
+    QStringList lines;
+    if (!m_edition.isEmpty())
+        lines << m_edition;
+    if (m_showAuthor && !m_author.isEmpty())
+        lines << m_author;
+    return lines;
+}
+
+QRect BookCardView::titleRect() const
+{
+    static const int lineHeight = QFontMetrics(librarycolors::systemFont(16, QFont::Bold)).lineSpacing();
+    return QRect(kTextLeft, kTitleTop, kTextWidth, lineHeight * int(m_titleLines.size()));
+}
+
+QRect BookCardView::smallLineRect(int line) const
+{
+    return QRect(kTextLeft, titleRect().bottom() + 1 + 2 + line * 20, kTextWidth, 18);
+}
+
+QString BookCardView::toolTipAt(QPoint point) const
+{
+    // The information panel lies over the library: the cards keep quiet.
+    if (m_infoPanelShowing || !m_book)
+        return QString();
+    if (coverRect().contains(point))
+        return accessibleName();
+    if (titleRect().contains(point))
+        return tr("Book Title: %1").arg(m_title);
+    const QStringList lines = smallLines();
+    for (int line = 0; line < int(lines.size()); ++line) {
+        if (!smallLineRect(line).contains(point))
+            continue;
+        const bool edition = line == 0 && !m_edition.isEmpty();
+        return edition ? tr("Edition: %1").arg(m_edition) : tr("Author: %1").arg(m_author);
+    }
+    return QString();
+}
+
+bool BookCardView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QString text = toolTipAt(help->pos());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void BookCardView::updateTexts()
 {
     m_title = bookfacts::titleNoEdition(m_book);
     m_edition = bookfacts::editionText(m_book).value_or(QString());
+    m_author = bookfacts::author(m_book);
     m_titleLines = wrappedLines(m_title, librarycolors::systemFont(16, QFont::Bold), kTextWidth, 3);
     m_kindTag->configure(bookfacts::kindTexts(m_book));
     m_kindTag->move(kTextLeft, cardHeight - 4 - m_kindTag->height() - (40 - m_kindTag->height()) / 2);
@@ -248,8 +320,8 @@ void BookCardView::updateTexts()
 
 void BookCardView::updateTooltips()
 {
-    // The information panel lies over the library: the cards keep quiet.
-    setToolTip(m_infoPanelShowing ? QString() : accessibleName());
+    // The information panel lies over the library: the cards keep quiet
+    // (the card's own parts answer in toolTipAt()).
     m_menuButton->setToolTip(m_infoPanelShowing ? QString() : m_menuButton->accessibleName());
 }
 
@@ -463,11 +535,13 @@ void BookCardView::paintEvent(QPaintEvent *)
         painter.drawText(QRect(kTextLeft, y, kTextWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, line);
         y += lineHeight;
     }
-    if (!m_edition.isEmpty()) {
-        painter.setFont(editionFont);
-        painter.setPen(librarycolors::named("PaletteNormalText", "#525252"));
-        painter.drawText(QRect(kTextLeft, y + 2, kTextWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, m_edition);
-    }
+    const QStringList lines = smallLines();
+    painter.setFont(editionFont);
+    painter.setPen(librarycolors::named("PaletteNormalText", "#525252"));
+    const QFontMetrics small(editionFont);
+    for (int line = 0; line < int(lines.size()); ++line)
+        painter.drawText(smallLineRect(line), Qt::AlignLeft | Qt::AlignVCenter,
+                         small.elidedText(lines.at(line), Qt::ElideRight, kTextWidth));
     if (m_focused) {
         painter.setPen(QPen(librarycolors::named("PaletteLinkText", "#006C94"), 3));
         painter.setBrush(Qt::NoBrush);

@@ -25,8 +25,8 @@ class ResourceKindTag;
 // One book of a shelf as a card of 238 by 456: the cover (230 by 302 with
 // rounded corners; a wide cover letterboxed) with the download overlay (a
 // dimmed cover and a progress ring while downloading, a check once on the
-// device), the title (up to three lines), the edition, the resource kinds
-// and the three-dot options button. A click on the cover of an eBook is the
+// device), the title (up to three lines), the edition (and the author where
+// authors are shown), the resource kinds and the three-dot options button. A click on the cover of an eBook is the
 // primary action: open, download or cancel through the library coordinator.
 // The cover grows to 230 by 302 under the pointer (0.2 s; at once under
 // Reduce Motion) unless the information panel is open. Cards are reused:
@@ -63,6 +63,17 @@ public:
     QSizeF coverSize() const { return m_coverSize; }
     QString titleText() const { return m_title; }
     QString editionLine() const { return m_edition; }
+    // The small lines under the title: the edition, and the author when the
+    // card shows authors (search results do, the shelves do not); without an
+    // edition the author takes the first line.
+    void setShowAuthor(bool show);
+    QStringList smallLines() const;
+    // What the card tells at a point (the title, edition and author lines
+    // and the cover each have their own); nothing while the information
+    // panel lies over the library.
+    QString toolTipAt(QPoint point) const;
+    QRect titleRect() const;
+    QRect smallLineRect(int line) const;
     QStringList kinds() const;
 
     // The keyboard focus border (only with full keyboard access on).
@@ -82,6 +93,7 @@ public:
     std::function<void(BookCardView *)> onFocusTaken;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -112,6 +124,8 @@ private:
     bool m_coverDelayPassed = false;
     QString m_title;
     QString m_edition;
+    QString m_author;
+    bool m_showAuthor = false;
     QStringList m_titleLines;
     QSizeF m_coverSize = QSizeF(normalCover);
     bool m_hovering = false;

@@ -1,5 +1,6 @@
 #include "app/library/views/CoverImageCache.h"
 
+#include "app/config/clients/MainThread.h"
 #include "app/reader/BookViewModel.h"
 
 #include <QBuffer>
@@ -50,6 +51,7 @@ QImage CoverImageCache::decode(const QByteArray &bytes, QSize size)
 CoverImageCache::Ticket CoverImageCache::request(const std::shared_ptr<BookViewModel> &book, QSize size,
                                                  QObject *receiver, Delivery delivery)
 {
+    assertMainThread("CoverImageCache::request");
     if (!book || !delivery)
         return 0;
     const QString id = book->id();
@@ -97,6 +99,7 @@ void CoverImageCache::finish(const QString &k, const QImage &image)
 
 void CoverImageCache::cancel(Ticket ticket)
 {
+    assertMainThread("CoverImageCache::cancel");
     m_ticketKeys.remove(ticket);
 }
 

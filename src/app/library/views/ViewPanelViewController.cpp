@@ -1,5 +1,7 @@
 #include "app/library/views/ViewPanelViewController.h"
 
+#include "app/style/AccessibilitySettings.h"
+
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
@@ -24,7 +26,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QEasingCurve>
 #include <QPainter>
+#include <QVariantAnimation>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -113,36 +117,56 @@ protected:
 class InfoCoverButton : public QAbstractButton, public RotorItemProtocol
 {
 public:
-    using QAbstractButton::QAbstractButton;
+    explicit InfoCoverButton(QWidget *parent = nullptr) : QAbstractButton(parent)
+    {
+        m_grow.setDuration(200);
+        m_grow.setEasingCurve(QEasingCurve::InOutQuad);
+        QObject::connect(&m_grow, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_extra = value.toReal();
+            update();
+        });
+    }
     QString rotorLabel() const override { return accessibleName(); }
     QObject *rotorTargetElement() const override { return const_cast<InfoCoverButton *>(this); }
     QImage cover;
     std::optional<DownloadState> state;
     QSize coverSize{110, 146};
-    bool hovering = false;
 
     QSize sizeHint() const override { return QSize(116, 152); }
+    // The cover as drawn now: under the pointer it grows by 6 in both directions.
+    QSizeF shownSize() const { return QSizeF(coverSize) + QSizeF(m_extra, m_extra); }
 
 protected:
     void enterEvent(QEnterEvent *event) override
     {
-        hovering = true;
-        update();
+        animateHover(true);
         QAbstractButton::enterEvent(event);
     }
     void leaveEvent(QEvent *event) override
     {
-        hovering = false;
-        update();
+        animateHover(false);
         QAbstractButton::leaveEvent(event);
+    }
+    // 0.2 s, eased; at once under Reduce Motion.
+    void animateHover(bool over)
+    {
+        const qreal target = over ? 6 : 0;
+        m_grow.stop();
+        if (AccessibilitySettings::instance().shouldReduceMotion()) {
+            m_extra = target;
+            update();
+            return;
+        }
+        m_grow.setStartValue(m_extra);
+        m_grow.setEndValue(target);
+        m_grow.start();
     }
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Under the pointer the cover grows by 6 in both directions.
-        const QSizeF size = hovering ? QSizeF(coverSize) + QSizeF(6, 6) : QSizeF(coverSize);
+        const QSizeF size = shownSize();
         const QRectF r(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
         QPainterPath clip;
         clip.addRoundedRect(r, 8, 8);
@@ -165,6 +189,10 @@ protected:
             painter.drawRoundedRect(r.adjusted(-2, -2, 2, 2), 9, 9);
         }
     }
+
+private:
+    QVariantAnimation m_grow;
+    qreal m_extra = 0;
 };
 
 ViewPanelViewController::ViewPanelViewController(LibraryCoordinator *coordinator, QObject *parent)
@@ -322,6 +350,11 @@ QWidget *ViewPanelViewController::loadView()
     return root;
 }
 
+QSizeF ViewPanelViewController::coverShownSize() const
+{
+    return m_cover ? m_cover->shownSize() : QSizeF();
+}
+
 QAbstractButton *ViewPanelViewController::coverButton() const
 {
     return m_cover;
@@ -441,7 +474,8 @@ QCoro::Task<> ViewPanelViewController::setUpClaims(std::shared_ptr<BookViewModel
         co_return;
     if (!base || base->isEmpty())
         base = accessibilityclaims::builtInBaseAddress();
-    const QString theme = QStringLiteral("ocean");
+    // The page wears the brand's colours; "ocean" once the library is gone.
+    const QString theme = self->m_coordinator ? self->m_coordinator->brandColorTheme() : QStringLiteral("ocean");
     self->m_claims->configure(book->id(), *base, theme);
     self->m_claims->checkNetwork();
 }

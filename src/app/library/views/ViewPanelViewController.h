@@ -72,6 +72,8 @@ public:
     QList<QAbstractButton *> tabButtons() const { return m_tabs; }
     QWidget *tabBar() const { return m_tabBar; }
     QAbstractButton *coverButton() const;
+    // The cover's size as drawn now (it grows under the pointer).
+    QSizeF coverShownSize() const;
     QToolButton *closeButton() const;
     QWidget *closeArea() const { return m_closeArea; }
     QWidget *panel() const { return m_panel; }

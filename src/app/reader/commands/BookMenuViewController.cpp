@@ -1,6 +1,7 @@
 #include "app/reader/commands/BookMenuViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookViewModel.h"
@@ -202,8 +203,10 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
 
     switch (action) {
     case ReaderMenuAction::showHelp:
+        return readerCoordinator->helpAndOnboardingCoordinator() != nullptr;
     case ReaderMenuAction::printBook:
-        // Help and printing arrive with their own subsystems.
+        // Printing arrives with its own subsystem: no item until then.
+        item->setVisible(false);
         return false;
     case ReaderMenuAction::close:
         return readerCoordinator->bookViewModel() && readerCoordinator->windowController();
@@ -229,26 +232,41 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
         return navigation && navigation->canGoHome();
     case ReaderMenuAction::bookEnd:
         return navigation && navigation->canGoEnd();
-    case ReaderMenuAction::showTOC:
+    // A panel that no subsystem gives yet has no item at all.
+    case ReaderMenuAction::showTOC: {
+        const bool exists = bookPanelsCoordinator->hasContentsPanel();
+        item->setVisible(exists);
         setTitle(item, m_tocVisible ? tr("Close table of contents panel") : tr("Show table of contents panel"));
-        // Only a book with a contents panel can open it.
-        return bookPanelsCoordinator->splitviewVC()->splitView()->indexPanelViewController() != nullptr;
-    case ReaderMenuAction::showMarginNotes:
-        if (sideLoaded)
+        return exists;
+    }
+    case ReaderMenuAction::showMarginNotes: {
+        const bool exists = bookPanelsCoordinator->hasMargin();
+        item->setVisible(exists);
+        if (!exists || sideLoaded)
             return false;
         setTitle(item, trailing == TrailingPanelType::none && marginExpanded ? tr("Close margin notes")
                                                                            : tr("Show margin notes"));
         return true;
-    case ReaderMenuAction::find:
-        return true;
-    case ReaderMenuAction::showSearchPanel:
+    }
+    case ReaderMenuAction::find: {
+        const bool exists = bookPanelsCoordinator->hasDetailsPanel(TrailingPanelType::search);
+        item->setVisible(exists);
+        return exists;
+    }
+    case ReaderMenuAction::showSearchPanel: {
+        const bool exists = bookPanelsCoordinator->hasDetailsPanel(TrailingPanelType::search);
+        item->setVisible(exists);
         setTitle(item, trailing == TrailingPanelType::search ? tr("Close search panel") : tr("Show search panel"));
-        return true;
-    case ReaderMenuAction::showWorkbookPanel:
-        if (sideLoaded)
+        return exists;
+    }
+    case ReaderMenuAction::showWorkbookPanel: {
+        const bool exists = bookPanelsCoordinator->hasDetailsPanel(TrailingPanelType::workbook);
+        item->setVisible(exists);
+        if (!exists || sideLoaded)
             return false;
         setTitle(item, trailing == TrailingPanelType::workbook ? tr("Close workbook panel") : tr("Show workbook panel"));
         return true;
+    }
     case ReaderMenuAction::showDrillwisePanel: {
         const bool shown = !sideLoaded && bookPanelsCoordinator->hasDrillwiseValue()
             && readerCoordinator->shouldNudgeForEachQuestion();
@@ -258,11 +276,20 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
                                                                     : tr("Show Drillwise panel"));
         return shown;
     }
-    case ReaderMenuAction::closePanels:
-        return trailing != TrailingPanelType::none || m_tocVisible || marginExpanded;
+    case ReaderMenuAction::closePanels: {
+        BookPanelsCoordinator &panels = *bookPanelsCoordinator;
+        const bool contents = panels.hasContentsPanel();
+        const bool margin = panels.hasMargin();
+        const bool trailingShown = panels.hasDetailsPanel(trailing);
+        item->setVisible(contents || margin || panels.hasDetailsPanel(TrailingPanelType::search)
+                         || panels.hasDetailsPanel(TrailingPanelType::workbook)
+                         || panels.hasDetailsPanel(TrailingPanelType::drillwise));
+        return trailingShown || (contents && m_tocVisible) || (margin && marginExpanded);
+    }
     case ReaderMenuAction::showCitations:
     case ReaderMenuAction::showCopyURL:
         // The citation and link sheets come with the contents panel.
+        item->setVisible(false);
         return false;
     case ReaderMenuAction::createBookmark:
         return !sideLoaded && navigation;
@@ -415,6 +442,9 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         break;
     case ReaderMenuAction::closePanels:
         closePanels();
+        break;
+    case ReaderMenuAction::showHelp:
+        readerCoordinator->helpAndOnboardingCoordinator()->showHelp();
         break;
     case ReaderMenuAction::increaseTextSizeOrZoom:
         increaseTextSizeOrZoom();

@@ -1,5 +1,7 @@
 #include "app/reader/display/PreferencesCoordinator.h"
 
+#include "app/reader/BookViewController.h"
+
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/highlights/ManageHighlightersViewController.h"
 
@@ -418,7 +420,9 @@ void PreferencesCoordinator::showReaderPreferences(ReaderPreferencesTab tab, QOb
     auto sheet = std::make_unique<ReaderPreferencesViewController>();
     sheet->view();
     sheet->bookToolbarCoordinator = presenterDelegate;
-    sheet->bookMenuViewController = anchorView;
+    // The reader's commands typed while the sheet is up go to the reader's menu target.
+    Q_UNUSED(anchorView);
+    sheet->bookMenuViewController = readerCoordinator() ? readerCoordinator()->bookViewController() : nullptr;
     sheet->preferencesCoordinator = this;
     sheet->parentWindow = parentWindow;
     std::vector<std::unique_ptr<PreferencesTabViewController>> tabs;

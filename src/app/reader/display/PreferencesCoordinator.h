@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/reader/display/ReaderPreferencesTab.h"
 #include "app/reader/ReaderViewModel.h"
 #include "base/Reactive.h"
 
@@ -25,9 +26,6 @@ class ContentControlsViewController;
 class ReaderCoordinator;
 class ReaderOptionsViewController;
 class ReaderPreferencesViewController;
-
-// The tabs of the Reader Preferences sheet.
-enum class ReaderPreferencesTab : int { display = 0, highlighters = 1, drillwise = 2 };
 
 // A row of the font pop-ups: the publisher's font items, by their row.
 struct FontPath

@@ -1,5 +1,6 @@
 #include "app/reader/display/ReaderPreferencesViewController.h"
 
+#include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/shell/popups/PopupsWillCloseProtocol.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
@@ -79,39 +80,87 @@ void ReaderPreferencesViewController::viewDidLoad()
     installShortcuts();
 }
 
+const QList<ReaderMenuAction> &ReaderPreferencesViewController::forwardedCommands()
+{
+    static const QList<ReaderMenuAction> commands {
+        ReaderMenuAction::increaseTextSizeOrZoom, ReaderMenuAction::decreaseTextSizeOrZoom,
+        ReaderMenuAction::toggleFitWidth,         ReaderMenuAction::toggleFitHeight,
+        ReaderMenuAction::toggleDoublePage,       ReaderMenuAction::toggleContinuousScrolling,
+        ReaderMenuAction::toggleFastHighlights,
+    };
+    return commands;
+}
+
 void ReaderPreferencesViewController::installShortcuts()
 {
-    // The reader's display commands act on the reader while the sheet is key.
-    struct Command
-    {
-        QKeySequence keys;
-        std::function<void(PreferencesCoordinator &)> run;
-    };
-    const Command commands[] = {
-        { QKeySequence(Qt::CTRL | Qt::Key_Plus), [](PreferencesCoordinator &c) {
-              if (const auto size = c.steppedTextSize(1)) c.ccTextSize.send(*size); } },
-        { QKeySequence(Qt::CTRL | Qt::Key_Equal), [](PreferencesCoordinator &c) {
-              if (const auto size = c.steppedTextSize(1)) c.ccTextSize.send(*size); } },
-        { QKeySequence(Qt::CTRL | Qt::Key_Minus), [](PreferencesCoordinator &c) {
-              if (const auto size = c.steppedTextSize(-1)) c.ccTextSize.send(*size); } },
-    };
-    for (const auto &command : commands) {
-        auto *action = new QAction(m_theView);
-        action->setShortcut(command.keys);
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        QPointer<ReaderPreferencesViewController> self(this);
-        auto run = command.run;
-        connect(action, &QAction::triggered, this, [self, run] {
-            if (self && self->preferencesCoordinator)
-                run(*self->preferencesCoordinator);
+    // The sheet holds the keyboard while it is up: the reader's keys for
+    // the commands it takes act here.
+    QPointer<ReaderPreferencesViewController> self(this);
+    for (const ReaderMenuAction action : forwardedCommands()) {
+        const QList<QKeySequence> keys = BookMenuViewController::defaultKeys(action);
+        if (keys.isEmpty())
+            continue;
+        auto *shortcut = new QAction(BookMenuViewController::defaultTitle(action), m_theView);
+        shortcut->setShortcuts(keys);
+        shortcut->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QAction::triggered, this, [self, action] {
+            if (self)
+                self->forward(action);
         });
-        m_theView->addAction(action);
+        m_theView->addAction(shortcut);
     }
     auto *closeAction = new QAction(m_theView);
     closeAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     closeAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(closeAction, &QAction::triggered, this, &ReaderPreferencesViewController::close);
     m_theView->addAction(closeAction);
+}
+
+void ReaderPreferencesViewController::forward(ReaderMenuAction action)
+{
+    // perform() acts only when the target's validation allows it now.
+    if (bookMenuViewController)
+        bookMenuViewController->perform(action);
+}
+
+void ReaderPreferencesViewController::increaseTextSizeOrZoom()
+{
+    forward(ReaderMenuAction::increaseTextSizeOrZoom);
+}
+
+void ReaderPreferencesViewController::decreaseTextSizeOrZoom()
+{
+    forward(ReaderMenuAction::decreaseTextSizeOrZoom);
+}
+
+void ReaderPreferencesViewController::toggleFitWidth()
+{
+    forward(ReaderMenuAction::toggleFitWidth);
+}
+
+void ReaderPreferencesViewController::toggleFitHeight()
+{
+    forward(ReaderMenuAction::toggleFitHeight);
+}
+
+void ReaderPreferencesViewController::toggleDoublePage()
+{
+    forward(ReaderMenuAction::toggleDoublePage);
+}
+
+void ReaderPreferencesViewController::toggleContinuousScrolling()
+{
+    forward(ReaderMenuAction::toggleContinuousScrolling);
+}
+
+void ReaderPreferencesViewController::toggleFastHighlights()
+{
+    forward(ReaderMenuAction::toggleFastHighlights);
+}
+
+bool ReaderPreferencesViewController::validateMenuItem(QAction *item)
+{
+    return bookMenuViewController && bookMenuViewController->validateMenuItem(item);
 }
 
 void ReaderPreferencesViewController::setTabs(std::vector<std::unique_ptr<PreferencesTabViewController>> tabs,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/reader/commands/ReaderMenuAction.h"
 #include "app/views/containers/PreferencesTabProtocol.h"
 #include "app/views/containers/ViewController.h"
 
@@ -9,19 +10,23 @@
 #include <memory>
 #include <vector>
 
+class QAction;
 class QStackedLayout;
 
 namespace pagemoor {
 
 class BasicView;
+class BookMenuViewController;
 class PreferencesCoordinator;
 class PreferencesTabViewController;
 class SheetTitlebarViewController;
 
 // The Reader Preferences sheet of a reader window: a title bar, a strip of
-// tabs (Display, then Drillwise for books with practice questions) and the
-// selected tab's page below. While it is up, the reader's display commands
-// typed on the keyboard act on the reader behind it.
+// tabs (Display, Highlighters, then Drillwise for books with practice
+// questions) and the selected tab's page below. While it is up it takes the
+// reader's display commands (text size or zoom, fit, double page,
+// continuous scrolling, fast highlighting) and hands them to the reader's
+// menu target, whose validation decides; its keys act while it has the keyboard.
 class ReaderPreferencesViewController : public ViewController, public PreferencesTabProtocol
 {
     Q_OBJECT
@@ -31,7 +36,7 @@ public:
 
     QString windowTitle;
     QPointer<QObject> bookToolbarCoordinator;
-    QPointer<QObject> bookMenuViewController;
+    QPointer<BookMenuViewController> bookMenuViewController;
     QPointer<PreferencesCoordinator> preferencesCoordinator;
     QPointer<QWidget> parentWindow;
     bool haveIcons = false;
@@ -50,12 +55,27 @@ public:
     void handleButtonClick(int tabIndex) override;
     void close();
 
+    // The reader's commands while the sheet is up: each goes to the book
+    // menu target when its validation allows it (nothing without a target).
+    void increaseTextSizeOrZoom();
+    void decreaseTextSizeOrZoom();
+    void toggleFitWidth();
+    void toggleFitHeight();
+    void toggleDoublePage();
+    void toggleContinuousScrolling();
+    void toggleFastHighlights();
+    // The book menu target's validation of the item; false without a target.
+    bool validateMenuItem(QAction *item);
+    // The commands the sheet takes.
+    static const QList<ReaderMenuAction> &forwardedCommands();
+
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
 
 private:
     void installShortcuts();
+    void forward(ReaderMenuAction action);
 
     BasicView *m_theView = nullptr;
     BasicView *m_titlebarView = nullptr;

@@ -122,6 +122,8 @@ public:
     double lastIndexPanelVisibleSize() const { return m_lastIndexPanelVisibleSize; }
     double lastDetailsPanelVisibleSize() const { return m_lastDetailsPanelVisibleSize; }
     bool gutterVisible() const { return m_gutterVisible; }
+    // A margin subsystem gave the split view its gutter.
+    bool hasGutter() const { return m_gutter != nullptr; }
     bool mouseOverLeft() const { return m_mouseOver[0]; }
     bool mouseOverRight() const { return m_mouseOver[1]; }
     ViewController *indexPanelViewController() const { return m_indexPanelViewController; }

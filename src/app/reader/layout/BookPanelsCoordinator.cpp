@@ -10,6 +10,7 @@
 #include "app/reader/layout/BookToolbarCoordinator.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/layout/MoreOptionsMenuCoordinator.h"
+#include "app/reader/layout/ReaderFeaturesOverlayViewController.h"
 #include "app/reader/layout/SplitviewViewController.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicBox.h"
@@ -56,6 +57,27 @@ SplitviewViewController *BookPanelsCoordinator::splitviewVC()
         m_splitviewVC->view();
     }
     return m_splitviewVC;
+}
+
+bool BookPanelsCoordinator::hasContentsPanel()
+{
+    return splitviewVC()->splitView()->indexPanelViewController() != nullptr;
+}
+
+bool BookPanelsCoordinator::hasDetailsPanel(TrailingPanelType panel) const
+{
+    return panel != TrailingPanelType::none && detailsPanelFactory && offersDetailsPanel && offersDetailsPanel(panel);
+}
+
+bool BookPanelsCoordinator::hasMargin()
+{
+    return splitviewVC()->splitView()->hasGutter();
+}
+
+void BookPanelsCoordinator::panelsChanged()
+{
+    if (auto *toolbar = this->toolbar())
+        toolbar->showPanelButtons();
 }
 
 bool BookPanelsCoordinator::gutterExpanded()
@@ -428,6 +450,9 @@ ReaderLayoutFactory readerLayoutFactory()
     };
     factory.makeMoreOptionsMenu = []() -> std::unique_ptr<MoreOptionsMenu> {
         return std::make_unique<MoreOptionsMenuCoordinator>();
+    };
+    factory.makeFeaturesOverlay = []() -> std::unique_ptr<ReaderFeaturesOverlay> {
+        return std::make_unique<ReaderFeaturesOverlayViewController>();
     };
     factory.makeToolbar = [](ReaderCoordinator *reader) -> std::unique_ptr<ReaderToolbar> {
         auto toolbar = std::make_unique<BookToolbarCoordinator>();

@@ -51,6 +51,16 @@ public:
     // questions); set by the subsystems that bring those panels. Without
     // one, the choice of panel is kept but the right side stays closed.
     std::function<ViewController *(TrailingPanelType)> detailsPanelFactory;
+    // Which right-hand panels `detailsPanelFactory` makes; set with it.
+    std::function<bool(TrailingPanelType)> offersDetailsPanel;
+
+    // Whether each panel has a subsystem behind it: a panel without one
+    // offers no toolbar button and no menu item.
+    bool hasContentsPanel();
+    bool hasDetailsPanel(TrailingPanelType panel) const;
+    bool hasMargin();
+    // Told by whoever gave the window a panel: the toolbar shows its button.
+    void panelsChanged();
     QCoro::Task<bool> adjustPanelWidth(bool leftDivider, bool moveLeft, double by) override;
     QCoro::Task<> closeIndexPanelIfTooNarrow() override;
     void setAccessibilityRolesHidden(bool hidden) override;

@@ -179,7 +179,20 @@ void BookToolbarCoordinator::setUpButtons()
     for (TintedImageButton *button : { toggleTOCButton.data(), searchButton.data(), readerPreferencesButton.data(),
                                        workbookButton.data(), menuButton.data() })
         button->setAccessibleDescription(QString());
+    showPanelButtons();
     bindMoreOptionsMenu();
+}
+
+void BookToolbarCoordinator::showPanelButtons()
+{
+    // A panel that no subsystem gives yet has no button to open it.
+    BookPanelsCoordinator *panels = bookPanelsCoordinator;
+    if (toggleTOCButton)
+        toggleTOCButton->setVisible(panels && panels->hasContentsPanel());
+    if (searchButton)
+        searchButton->setVisible(panels && panels->hasDetailsPanel(TrailingPanelType::search));
+    if (workbookButton)
+        workbookButton->setVisible(panels && panels->hasDetailsPanel(TrailingPanelType::workbook));
 }
 
 void BookToolbarCoordinator::bindPanelState()
@@ -342,7 +355,13 @@ void BookToolbarCoordinator::pressMoreOptions()
     if (!moreOptionsMenuCoordinator)
         return;
     const auto print = printState ? printState() : std::pair<bool, QString> { false, QString() };
-    moreOptionsMenuCoordinator->showPopup(this, print.first, print.second, showAccountEnabled, anchor - QPointF(30, 30));
+    // A row whose command no subsystem carries out yet is not offered.
+    MoreOptionsMenuCoordinator::Rows rows;
+    rows.readAloud = bool(showReadAloud);
+    rows.print = bool(showPrintPage);
+    rows.help = bool(showBookHelp);
+    rows.account = showAccountEnabled && bool(showMyAccount);
+    moreOptionsMenuCoordinator->showPopup(this, print.first, print.second, rows, anchor - QPointF(30, 30));
 }
 
 void BookToolbarCoordinator::popupsWillClose()

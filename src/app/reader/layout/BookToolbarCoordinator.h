@@ -41,13 +41,14 @@ public:
     bool showAccountEnabled = false;
     // Whether printing is possible now, and why not.
     std::function<std::pair<bool, QString>()> printState;
-    // The commands of the More Options popup that other subsystems carry out.
-    std::function<void()> showMyAccount;
-    std::function<void()> showBookHelp;
+    // The commands of the More Options popup that other subsystems carry
+    // out; a command left empty has no row.
     std::function<void()> showPrintPage;
     std::function<void()> showReadAloud;
 
     void setUpButtons() override;
+    // Shows the buttons of the panels that exist, hides the others.
+    void showPanelButtons() override;
     void bindPanelState() override;
     void bindMoreOptionsMenu();
     void updateTOCButton(bool visible) override;

@@ -1,11 +1,14 @@
 #include "app/reader/layout/MoreOptionsMenuCoordinator.h"
 
 #include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/shell/errors/LocalizedKey.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/views/containers/ViewController.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
+
+#include <algorithm>
 #include <QWidget>
 
 namespace pagemoor {
@@ -57,7 +60,7 @@ void MoreOptionsMenuCoordinator::closeCurrentPopup()
     }
 }
 
-void MoreOptionsMenuCoordinator::buildRows(bool canPrint, const QString &printTooltip, bool showAccountEnabled)
+void MoreOptionsMenuCoordinator::buildRows(bool canPrint, const QString &printTooltip, Rows rows)
 {
     QWidget *stack = stackViewController()->view();
     m_rowSubscriptions.clear();
@@ -71,13 +74,15 @@ void MoreOptionsMenuCoordinator::buildRows(bool canPrint, const QString &printTo
         bool shown;
         bool enabled;
     };
+    const QString readAloud = localizedKey("MoreOptionsMenuCoordinator", "tts_controls_label", "Read Aloud");
     const Row table[] = {
-        { "readAloudRow", tr("tts_controls_label"), tr("tts_controls_label"), &showReadAloud, true, true },
-        { "printRow", tr("print_title"), canPrint ? QString() : printTooltip, &showPrintPage, true, canPrint },
-        { "helpRow", tr("Help"), tr("Open the help window"), &showBookHelp, true, true },
+        { "readAloudRow", readAloud, readAloud, &showReadAloud, rows.readAloud, true },
+        { "printRow", localizedKey("MoreOptionsMenuCoordinator", "print_title", "Print"),
+          canPrint ? QString() : printTooltip, &showPrintPage, rows.print, canPrint },
+        { "helpRow", tr("Help"), tr("Open the help window"), &showBookHelp, rows.help, true },
         { "feedbackRow", tr("Feedback"), tr("Go to our feedback page in your browser"), &showReaderFeedback, true, true },
         { "accountRow", tr("My Account"), tr("Go to your account page in your browser"), &showMyAccount,
-          showAccountEnabled, true },
+          rows.account, true },
     };
     QPointer<MoreOptionsMenuCoordinator> self(this);
     for (const Row &row : table) {
@@ -89,7 +94,7 @@ void MoreOptionsMenuCoordinator::buildRows(bool canPrint, const QString &printTo
         button->setAccessibleName(row.title);
         button->setAccessibleDescription(row.tooltip == row.title ? QString() : row.tooltip);
         button->setEnabled(row.enabled);
-        button->setFixedHeight(25);
+        button->setFixedHeight(rowHeight);
         auto *subject = row.action;
         button->pressed.publisher().sink([self, subject](const base::Unit &) {
             if (!self)
@@ -102,12 +107,19 @@ void MoreOptionsMenuCoordinator::buildRows(bool canPrint, const QString &printTo
 }
 
 void MoreOptionsMenuCoordinator::showPopup(QObject *willCloseDelegate, bool canPrint, const QString &printTooltip,
-                                           bool showAccountEnabled, QPointF anchor)
+                                           Rows rows, QPointF anchor)
 {
     m_willCloseDelegate = nullptr;
     closeCurrentPopup();
-    buildRows(canPrint, printTooltip, showAccountEnabled);
-    stackViewController()->view()->resize(popupSize);
+    buildRows(canPrint, printTooltip, rows);
+    // With four or five rows the popup has its full size; fewer make it
+    // shorter, never an empty band.
+    const QMargins margins = stackViewController()->view()->layout()->contentsMargins();
+    const int shown = int(this->rows().size());
+    const QSize size(popupSize.width(), shown >= 4 ? popupSize.height()
+                                                   : std::min(popupSize.height(),
+                                                              shown * rowHeight + margins.top() + margins.bottom()));
+    stackViewController()->view()->resize(size);
     PopupWindowsOptions options;
     options.title = tr("More book options");
     m_currentPopup = std::make_unique<PopupWindows>(stackViewController(), PopupWindowStyle::noTitleBar, options);
@@ -115,7 +127,7 @@ void MoreOptionsMenuCoordinator::showPopup(QObject *willCloseDelegate, bool canP
     m_willCloseDelegate = willCloseDelegate;
     m_currentPopup->show(true, true, anchor + QPointF(30, 30));
     if (QWidget *window = stackViewController()->view()->window())
-        window->resize(popupSize);
+        window->resize(size);
 }
 
 void MoreOptionsMenuCoordinator::popupsWillClose()

@@ -19,8 +19,8 @@ class ViewController;
 
 // The reader window's "More book options" popup: one row per secondary
 // command (read aloud, print, help, feedback and, when switched on, the
-// account). Choosing a row closes the popup and sends the row's action; the
-// toolbar carries the commands out.
+// account) that has something behind it. Choosing a row closes the popup
+// and sends the row's action; the toolbar carries the commands out.
 class MoreOptionsMenuCoordinator : public MoreOptionsMenu, public PopupsWillCloseProtocol
 {
     Q_OBJECT
@@ -35,11 +35,23 @@ public:
     base::PassthroughSubject<base::Unit> showReaderFeedback;
 
     static constexpr QSize popupSize { 260, 138 };
+    static constexpr int rowHeight = 25;
+
+    // The rows that have a command behind them: a subsystem that does not
+    // exist yet shows no row. Feedback is always there.
+    struct Rows
+    {
+        bool readAloud = false;
+        bool print = false;
+        bool help = false;
+        bool account = false;
+    };
 
     // Shows the popup with its top-left 30 points right of and 30 points
     // below `anchor` (screen coordinates of the More button). The print row
     // is enabled only when `canPrint`, with `printTooltip` telling why not.
-    void showPopup(QObject *willCloseDelegate, bool canPrint, const QString &printTooltip, bool showAccountEnabled,
+    // The popup is 260 points wide and as tall as its rows, 138 points at most.
+    void showPopup(QObject *willCloseDelegate, bool canPrint, const QString &printTooltip, Rows rows,
                    QPointF anchor);
     void popupsWillClose() override;
 
@@ -47,7 +59,7 @@ public:
     QList<ButtonWithImageSpace *> rows() const;
 
 private:
-    void buildRows(bool canPrint, const QString &printTooltip, bool showAccountEnabled);
+    void buildRows(bool canPrint, const QString &printTooltip, Rows rows);
     void closeCurrentPopup();
     ViewController *stackViewController();
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 #include <QCoroTask>
 
 #include <optional>
@@ -22,6 +24,8 @@ public:
     virtual std::optional<LibraryMenuBook> selectedBookViewModel() const = 0;
 
     virtual void searchLibrary(const QString &text, quint8 scope) = 0;
+    // Whether the library has a page for the results of a search (Find).
+    virtual bool canSearchLibrary() const = 0;
     virtual void downloadOrOpenSelectedBook() = 0;
     // "Download Book", "Cancel Download" or "Open book"; none without an eBook at hand.
     virtual std::optional<QString> downloadOrOpenMenuTitle() const = 0;
@@ -35,6 +39,18 @@ public:
         = 0;
     virtual bool canRemoveFromDevice(const std::optional<LibraryMenuBook> &book) const = 0;
     virtual void removeFromDeviceOnMainActor(const LibraryMenuBook &book) = 0;
+
+    // The account, store, help and update commands of the menu bar, carried
+    // out by the library while it runs.
+    virtual void updateLibrary(QWidget *focusAfterRefresh) = 0;
+    virtual void openMyAccount() = 0;
+    // Asks whether to sign out, then signs out.
+    virtual void confirmSignOut() = 0;
+    virtual void hideInfoPanel(bool clearBook, bool restoreFocus) = 0;
+    virtual QCoro::Task<> openStoreInBrowser(bool mainPage) = 0;
+    virtual QCoro::Task<> showSupportArticlesInBrowser() = 0;
+    virtual QCoro::Task<> showEmailSupportInBrowser() = 0;
+    virtual QCoro::Task<> showAccessibilityCommitmentInBrowser() = 0;
 };
 
 } // namespace pagemoor

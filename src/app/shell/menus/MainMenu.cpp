@@ -1,6 +1,7 @@
 #include "app/shell/menus/MainMenu.h"
 
 #include <QCoreApplication>
+#include <utility>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
@@ -32,6 +33,13 @@ MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer
     m_items.tessellorVersion = app->addAction(tr("Tessellor Version"));
     m_items.tessellorVersion->setEnabled(false);
     app->addSeparator();
+    QMenu *appearance = app->addMenu(tr("Appearance"));
+    appearance->setObjectName(QStringLiteral("appearanceMenu"));
+    setMainMenuAction(appearance->menuAction(), MainMenuAction::appearanceSupported);
+    for (const auto &[title, action] : { std::pair { tr("Light"), MainMenuAction::selectLightAppearance },
+                                         std::pair { tr("Dark"), MainMenuAction::selectDarkAppearance },
+                                         std::pair { tr("Auto"), MainMenuAction::selectAutoAppearance } })
+        add(appearance, title, action)->setCheckable(true);
     add(app, tr("Confirm Before Quitting"), MainMenuAction::toggleConfirmOnQuit)
         ->setCheckable(true);
     add(app, tr("Check for Updates Automatically"), MainMenuAction::toggleCheckForUpdates)
@@ -40,6 +48,7 @@ MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer
         MainMenuAction::toggleAutomaticallyDownloadUpdates)
         ->setCheckable(true);
     app->addSeparator();
+    add(app, tr("&My Account"), MainMenuAction::myAccount);
     m_items.signOutUser = add(app, tr("Sign Out"), MainMenuAction::signOut);
     m_items.hideProduct = add(app, tr("Hide"), MainMenuAction::hide);
     m_items.hideProduct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -60,6 +69,9 @@ MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer
     m_items.openFavorite = favorites->menuAction();
     favorites->addSeparator();
     m_items.openAllFavorites = add(favorites, tr("Open All"), MainMenuAction::openAllFavorites);
+    file->addSeparator();
+    add(file, tr("&Update Library"), MainMenuAction::updateBookList);
+    add(file, tr("Shop"), MainMenuAction::shop);
 
     QMenu *edit = m_menuBar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("editMenu"));
@@ -76,9 +88,12 @@ MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer
 
     QMenu *help = m_menuBar->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
+    add(help, tr("Support Articles"), MainMenuAction::supportArticles);
+    add(help, tr("Email Support"), MainMenuAction::emailSupport);
+    add(help, tr("Accessibility Commitment"), MainMenuAction::accessibilityCommitment);
     add(help, tr("Send Feedback"), MainMenuAction::sendFeedback);
 
-    for (QMenu *menu : { app, file, recent, favorites, edit, book, help })
+    for (QMenu *menu : { app, appearance, file, recent, favorites, edit, book, help })
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
 }
 
@@ -87,6 +102,12 @@ QAction *MainMenu::add(QMenu *menu, const QString &title, MainMenuAction action)
     QAction *item = menu->addAction(title);
     setMainMenuAction(item, action);
     connect(item, &QAction::triggered, this, [this, item] {
+        // A shortcut fires without its menu opening: the command is checked
+        // again first, so one that leads nowhere now does nothing.
+        if (m_validator && !m_validator(item)) {
+            item->setEnabled(false);
+            return;
+        }
         if (m_performer)
             m_performer(item);
     });

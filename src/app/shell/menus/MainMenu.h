@@ -15,9 +15,10 @@ class QMenu;
 namespace pagemoor {
 
 // The library window's menu bar: the application menu (About, the version
-// lines, the confirm-on-quit and update switches, Sign Out, Hide, Quit),
-// File (Open Recent, Open Favorite), Edit (Find), Book (the library
-// commands) and Help (Send Feedback). Items carry a MainMenuAction; a menu
+// lines, Appearance, the confirm-on-quit and update switches, My Account,
+// Sign Out, Hide, Quit), File (Open Recent, Open Favorite, Update Library,
+// Shop), Edit (Find), Book (the library commands) and Help (Support
+// Articles, Email Support, Accessibility Commitment, Send Feedback). Items carry a MainMenuAction; a menu
 // asks the validator about each of its items just before it opens, and
 // validate() does the same for every item (keyboard shortcuts act on the
 // last answer).

@@ -29,6 +29,18 @@ enum class MainMenuAction {
     openAll,
     clearRecent,
     openAllFavorites,
+    // The appearance submenu (its parent item and its three choices).
+    appearanceSupported,
+    selectLightAppearance,
+    selectDarkAppearance,
+    selectAutoAppearance,
+    // The library's commands for the account, the store and help pages.
+    updateBookList,
+    myAccount,
+    shop,
+    supportArticles,
+    emailSupport,
+    accessibilityCommitment,
 };
 
 inline MainMenuAction mainMenuAction(const QAction *item)

@@ -187,11 +187,16 @@ bool MainViewController::validateMenuItem(QAction *item)
     LibraryMenuTarget *coordinator = libraryCoordinator();
     if (!coordinator)
         return false;
+    // With a book's tab in front the library's commands would act on a book
+    // the person does not see: they wait until the library is in front again.
+    if (isViewLoaded() && !view()->isVisible())
+        return false;
     const auto current = book();
     const bool isEBook = current && current->isEBook;
     switch (action) {
     case MainMenuAction::find:
-        return true;
+        // Until the library can show results, Find leads nowhere.
+        return coordinator->canSearchLibrary();
     case MainMenuAction::downloadOrOpenBook:
         if (const auto title = coordinator->downloadOrOpenMenuTitle()) {
             item->setText(*title);

@@ -4,8 +4,14 @@
 #include "app/account/AuthCoordinator.h"
 #include "app/account/UserViewModel.h"
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/NetworkMonitorKey.h"
 #include "app/config/dependencies/SessionKey.h"
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/analytics/LocalAnalyticsService.h"
+#include "app/config/clients/MainThread.h"
 #include "app/config/logging/CrashReporter.h"
+#include "app/config/logging/Log.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/LoggerSetup.h"
 #include "app/config/settings/AppConfiguration.h"
@@ -16,7 +22,7 @@
 #include "app/shell/launch/LaunchViewController.h"
 #include "app/shell/launch/LoadingViewController.h"
 #include "app/shell/launch/ShellEnvironment.h"
-#include "app/shell/launch/SideLoadedImport.h"
+#include "app/shell/menus/LibraryMenuTarget.h"
 #include "app/shell/menus/MainMenu.h"
 #include "app/shell/questions/QuestionSheet.h"
 #include "app/shell/quitting/TerminateReply.h"
@@ -25,9 +31,9 @@
 #include "app/shell/windows/MainViewController.h"
 #include "app/shell/windows/ScreenPlaceholderViewController.h"
 #include "app/style/AppearanceService.h"
-#include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
+#include "tessellor/core/User.h"
 #include "tessellor/platform/LocalLibraryService.h"
 #include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/TessellorNetworkMonitor.h"
@@ -35,13 +41,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMainWindow>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
+
+#include <spdlog/logger.h>
+#include <QTimer>
 
 namespace pagemoor {
 
@@ -116,13 +123,22 @@ void WindowController::toggleConfirmOnQuitOnMainController()
 
 bool WindowController::validateMenuItem(QAction *item)
 {
+    const std::shared_ptr<AppConfiguration> config = appConfig();
+    LibraryMenuTarget *library = m_mainViewController->libraryCoordinator();
+    const bool signedIn = m_appCoordinator && m_appCoordinator->signedIn().value();
+    // An item whose command has nothing behind it is hidden.
+    const auto shownWhen = [item](bool shown) {
+        item->setVisible(shown);
+        return shown;
+    };
     switch (mainMenuAction(item)) {
     case MainMenuAction::hide:
     case MainMenuAction::quit:
     case MainMenuAction::sendFeedback:
         return true;
     case MainMenuAction::signOut:
-        return m_appCoordinator && m_appCoordinator->signedIn().value();
+        // The library asks first; without it nobody is signed in to sign out.
+        return library && signedIn;
     case MainMenuAction::toggleCheckForUpdates:
         item->setChecked(m_appCoordinator && m_appCoordinator->autoCheckForUpdates().value());
         return hasUpdater();
@@ -135,6 +151,27 @@ bool WindowController::validateMenuItem(QAction *item)
         return item->parentWidget() && item->parentWidget()->actions().size() > 3;
     case MainMenuAction::openAllFavorites:
         return item->parentWidget() && item->parentWidget()->actions().size() > 2;
+    case MainMenuAction::appearanceSupported:
+        return shownWhen(config && config->appearanceEnabled());
+    case MainMenuAction::selectLightAppearance:
+        item->setChecked(AppearanceService::instance().chosenAppearance() == Appearance::light);
+        return true;
+    case MainMenuAction::selectDarkAppearance:
+        item->setChecked(AppearanceService::instance().chosenAppearance() == Appearance::dark);
+        return true;
+    case MainMenuAction::selectAutoAppearance:
+        item->setChecked(AppearanceService::instance().chosenAppearance() == Appearance::system);
+        return true;
+    case MainMenuAction::updateBookList:
+    case MainMenuAction::supportArticles:
+    case MainMenuAction::accessibilityCommitment:
+        return library != nullptr;
+    case MainMenuAction::emailSupport:
+        return shownWhen(config && config->helpEnableSupportEmail()) && library;
+    case MainMenuAction::shop:
+        return shownWhen(config && config->shopNowEnabled() && signedIn) && library;
+    case MainMenuAction::myAccount:
+        return shownWhen(config && config->showAccountEnabled() && signedIn) && library;
     default:
         // About shows the About window of the settings, which has not come yet.
         return false;
@@ -160,7 +197,8 @@ bool WindowController::perform(QAction *item)
         requestQuit();
         return true;
     case MainMenuAction::signOut:
-        askToSignOut();
+        if (LibraryMenuTarget *library = m_mainViewController->libraryCoordinator())
+            library->confirmSignOut();
         return true;
     case MainMenuAction::toggleCheckForUpdates:
         if (m_appCoordinator)
@@ -174,51 +212,177 @@ bool WindowController::perform(QAction *item)
         if (m_appCoordinator)
             m_appCoordinator->openFeedbackSurvey();
         return true;
+    case MainMenuAction::selectLightAppearance:
+        chooseAppearance(Appearance::light);
+        return true;
+    case MainMenuAction::selectDarkAppearance:
+        chooseAppearance(Appearance::dark);
+        return true;
+    case MainMenuAction::selectAutoAppearance:
+        chooseAppearance(Appearance::system);
+        return true;
+    case MainMenuAction::updateBookList:
+        updateBookList();
+        return true;
+    default:
+        break;
+    }
+    LibraryMenuTarget *library = m_mainViewController->libraryCoordinator();
+    if (!library)
+        return false;
+    switch (mainMenuAction(item)) {
+    case MainMenuAction::myAccount:
+        library->openMyAccount();
+        return true;
+    case MainMenuAction::shop:
+        library->hideInfoPanel(true, true);
+        library->openStoreInBrowser(false);
+        return true;
+    case MainMenuAction::supportArticles:
+        library->showSupportArticlesInBrowser();
+        return true;
+    case MainMenuAction::emailSupport:
+        library->showEmailSupportInBrowser();
+        return true;
+    case MainMenuAction::accessibilityCommitment:
+        library->showAccessibilityCommitmentInBrowser();
+        return true;
     default:
         return false;
     }
 }
 
-void WindowController::askToSignOut()
+void WindowController::chooseAppearance(Appearance appearance)
 {
+    WindowController *main = mainController();
+    if (!main)
+        return;
+    AppearanceService::instance().setChosenAppearance(appearance);
+    QSettings().setValue(QString::fromLatin1(AppearanceService::settingsKey), int(appearance));
+    emit main->appearanceChangedByUser();
+}
+
+void WindowController::updateBookList()
+{
+    const auto network = dependency<NetworkMonitorKey>();
+    if (!network || network->isOnline()) {
+        PM_LOG("updating library from menubar");
+        if (LibraryMenuTarget *library = m_mainViewController->libraryCoordinator())
+            library->updateLibrary(nullptr);
+        return;
+    }
     QPointer<WindowController> self(this);
     askQuestion(
-        m_window, tr("Sign Out"), tr("Are you sure you want to Sign Out?"), tr("Sign Out"),
-        tr("Sign out of this account"), tr("Cancel"), tr("Stay signed in"), QImage(),
+        nullptr, tr("You are offline"), tr("Please connect to a network and try again."), tr("Retry"),
+        tr("Update Library"), tr("Close"), tr("Close error message"), QImage(),
         [self] {
-            if (self)
-                self->onSignOut(true);
+            // Asked again on the next turn while still offline.
+            QTimer::singleShot(0, self, [self] {
+                if (self)
+                    self->updateBookList();
+            });
         },
         [] {});
 }
 
-void WindowController::windowDidLoad()
+void WindowController::attachToDelegate()
 {
     if (AppDelegate *delegate = AppDelegate::instance()) {
         delegate->setWindowController(this);
         delegate->setMenuItems(m_mainMenu->items());
     }
-    if (ShellEnvironment::isTestSession()) {
-        return;
-    }
+}
+
+void WindowController::windowDidLoad()
+{
+    // A test run keeps the crash reporter and analytics out; everything else starts.
+    if (!ShellEnvironment::isTestSession())
+        startCrashReporterAndAnalytics();
+    attachToDelegate();
+    LoggerSetup::initLogger();
+    readDirtyExit();
     configureServices();
+    setAnalyticsUser();
+    startMemoryPressureMonitoring();
     startCoordinator();
+}
+
+void WindowController::startCrashReporterAndAnalytics()
+{
+    if (CrashReporter *reporter = dependency<CrashReporterKey>()) {
+        reporter->start();
+        PM_LOG("crash reporter configured");
+        if (reporter->didCrashDuringPreviousExecution())
+            PM_LOG("Crashed on previous run");
+    }
+    if (LocalAnalyticsService *analytics = dependency<LocalAnalyticsServiceKey>())
+        analytics->start();
+}
+
+void WindowController::readDirtyExit()
+{
+    QSettings settings;
+    m_appDirtyExit = settings.value(dirtyExitKey, false).toBool();
+    PM_LOG(QStringLiteral("AppDirtyExit read as %1").arg(m_appDirtyExit ? "true" : "false"));
+    // A clean end writes it back to false.
+    settings.setValue(dirtyExitKey, true);
+}
+
+void WindowController::markRunning()
+{
+    // A sign-out ends cleanly and clears the flag while the application goes
+    // on: the next screen sets it again, so that a later crash is known.
+    QSettings().setValue(dirtyExitKey, true);
+}
+
+void WindowController::setAnalyticsUser()
+{
+    // The signed-in account's analytics id, none without one; kept as accounts come and go.
+    tessellor::Session &session = tessellor::TessellorSession::shared();
+    const auto apply = [&session] {
+        const auto user = session.user();
+        dependency<AnalyticsClient>().setUser(user ? user->getAnalyticsIdentifier() : QString());
+    };
+    apply();
+    disconnect(m_userConnection);
+    m_userConnection = connect(&session, &tessellor::Session::userChanged, this, apply);
+}
+
+void WindowController::startMemoryPressureMonitoring()
+{
+    // A new start replaces the source before.
+    delete m_memoryPressureMonitor;
+    m_memoryPressureMonitor = new MemoryPressureMonitor(MemoryPressureMonitor::systemSources(),
+                                                        std::chrono::seconds(2), this);
+    connect(m_memoryPressureMonitor, &MemoryPressureMonitor::levelChanged, this,
+            &WindowController::handleMemoryPressure);
+    m_memoryPressureMonitor->start();
+}
+
+void WindowController::handleMemoryPressure(MemoryPressureMonitor::Level level)
+{
+    assertMainThread("WindowController::handleMemoryPressure");
+    struct Handling
+    {
+        const char *text;
+        AnalyticsEvent event;
+        bool tellsSession;
+    };
+    const Handling handling = level == MemoryPressureMonitor::Level::critical
+        ? Handling { "memory pressure - critical", AnalyticsEvent::app_memory_pressure_critical, true }
+        : level == MemoryPressureMonitor::Level::warning
+        ? Handling { "memory pressure - warning", AnalyticsEvent::app_memory_pressure_warning, true }
+        : Handling { "memory pressure - normal", AnalyticsEvent::app_memory_pressure_normal, false };
+    Log::general().info(handling.text);
+    PM_LOG(QString::fromLatin1(handling.text));
+    dependency<AnalyticsClient>().log(handling.event, {});
+    if (handling.tellsSession)
+        tessellor::TessellorSession::shared().applicationMemoryPressure();
 }
 
 void WindowController::configureServices()
 {
-    if (CrashReporter *reporter = dependency<CrashReporterKey>()) {
-        reporter->start();
-        if (reporter->didCrashDuringPreviousExecution()) {
-            PM_LOG("Crashed on previous run");
-        }
-    }
-    LoggerSetup::initLogger();
     QSettings settings;
-    if (settings.value(dirtyExitKey, false).toBool()) {
-        PM_LOG("previous run did not exit cleanly");
-    }
-    settings.setValue(dirtyExitKey, true);
     JSONAppConfiguration::setAppearanceApplier(
         [](JSONAppConfiguration::StartAppearance appearance) {
             switch (appearance) {
@@ -360,6 +524,7 @@ void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &confi
         return;
     }
     m_window->setWindowTitle(config->brand());
+    markRunning();
     // The coordinator before keeps its screen until the new one is up.
     std::unique_ptr<pagemoor::AuthCoordinator> before = std::move(m_authCoordinator);
     QPointer<WindowController> self(this);
@@ -383,6 +548,7 @@ void WindowController::startLibrary(UserViewModel *,
                                     const std::shared_ptr<AppConfiguration> &config)
 {
     m_window->setWindowTitle(config ? config->brand() : QCoreApplication::applicationName());
+    markRunning();
     if (!m_libraryStoryboard)
         m_libraryStoryboard.emplace(AppStoryboard::Library);
     auto *loading = m_libraryStoryboard->instantiateViewController<LoadingViewController>(this);
@@ -453,54 +619,9 @@ QCoro::Task<> WindowController::openFiles(QList<QUrl> urls)
 
 QCoro::Task<> WindowController::handleFileURLs(QList<QUrl> urls)
 {
-    showLibraryWindow();
-    const auto platform = dependency<SessionKey>()->platform();
-    const std::shared_ptr<tessellor::LocalLibraryService> library
-        = platform ? platform->libraryService() : nullptr;
-    const QString folder = library ? library->sideLoadedFolder() : QString();
-    if (folder.isEmpty()) {
-        PM_LOG("handleFileURLs - getSideLoadedBooksFolder failed");
-        co_return;
-    }
-    if (!tessellor::privatefiles::makeFolder(folder)) {
-        PM_LOG("failed to createDirectory - " + folder);
-        presentError(nullptr, tr("Import book"), tr("Book could not be imported"));
-        co_return;
-    }
-    PM_LOG("handleFileURLs - copying files");
-    QPointer<WindowController> self(this);
-    QStringList imported;
-    QStringList failures;
-    for (const QUrl &url : std::as_const(urls)) {
-        const QString source = url.toLocalFile();
-        PM_LOG("addSideLoadedBooks " + maskedHome(source) + " to " + maskedHome(folder));
-        const std::shared_ptr<tessellor::LibraryService> service = library;
-        const SideLoadedImport::Result result
-            = co_await SideLoadedImport::importFile(source, folder, service);
-        if (result.succeeded()) {
-            PM_LOG(QStringLiteral("imported %1 as %2").arg(result.sourceName, result.bookId));
-            imported << result.bookId;
-        } else {
-            PM_LOG(QStringLiteral("⚠️ import of %1 failed").arg(result.sourceName));
-            failures << result.failureText();
-        }
-    }
-    if (!self)
-        co_return;
-    PM_LOG("handleFileURLs - calling postSideLoading");
-    emit booksImported(imported);
-    if (!failures.isEmpty()) {
-        presentError(m_window, tr("Import book"),
-                     tr("Book could not be imported") + QStringLiteral("\n\n")
-                         + failures.join(QLatin1Char('\n')));
-    }
-}
-
-QString WindowController::maskedHome(const QString &path)
-{
-    static const QRegularExpression home(QStringLiteral("^/home/[^/]+/"));
-    QString masked = path;
-    return masked.replace(home, QStringLiteral("/home/USER/"));
+    // The window manager imports book files; the shell alone has no library to take them in.
+    PM_LOG(QStringLiteral("handleFileURLs - %1 file(s) not imported: no window manager").arg(urls.size()));
+    co_return;
 }
 
 void WindowController::growWindow(const QSize &size, bool recentre)

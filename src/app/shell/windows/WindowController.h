@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/launch/MemoryPressureMonitor.h"
+#include "app/style/Appearance.h"
 #include "app/shell/storyboards/Storyboard.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
@@ -49,10 +51,21 @@ public:
     // window), or null.
     static WindowController *mainController();
 
-    // The set-up once the library window exists: services, configuration,
-    // session and platform, then the coordinator. Nothing under the
-    // test-session variable.
+    // The start-up once the library window exists: crash reporter and
+    // analytics (not in a test run, under the test-session variable), the
+    // application delegate, the logger, the dirty-exit flag, configuration,
+    // session and platform, the analytics user, the memory-pressure source,
+    // then the coordinator.
     void windowDidLoad();
+    // Becomes the application delegate's window controller (the first step
+    // of windowDidLoad(), alone for tests that drive the rest themselves).
+    void attachToDelegate();
+    // "AppDirtyExit" as read at start-up: the previous run did not end cleanly.
+    bool appDirtyExit() const { return m_appDirtyExit; }
+    MemoryPressureMonitor *memoryPressureMonitor() const { return m_memoryPressureMonitor; }
+    // What one memory-pressure level does: the log lines, the analytics
+    // event and, for warning and critical, the session's call.
+    void handleMemoryPressure(MemoryPressureMonitor::Level level);
     // Loads the brand configuration, configures the session and installs
     // the local platform.
     void configureServices();
@@ -89,11 +102,8 @@ public:
     // then the first link goes to the link handling; a link that cannot be
     // used is reported.
     virtual QCoro::Task<> openFiles(QList<QUrl> urls);
-    // Imports book files as side-loaded books and reports those that could
-    // not be imported; the handed-over files are only read.
+    // Imports book files as side-loaded books (the window manager does).
     virtual QCoro::Task<> handleFileURLs(QList<QUrl> urls);
-    // A path for the log without the user's name in it.
-    static QString maskedHome(const QString &path);
     // Brings the library window to the front, its content focused.
     virtual void showLibraryWindow();
     virtual void openBook(const QString &fqid);
@@ -118,18 +128,26 @@ public:
 signals:
     void screenChanged(const QString &name);
     void confirmOnApplicationCloseChanged(bool confirm);
+    // A person chose an appearance from the menu (the settings show it).
+    void appearanceChangedByUser();
     void filesReceived(const QList<QUrl> &urls);
     void bookRequested(const QString &action, const QString &fqid);
     void closedDown();
-    // Books that were imported (or were in the library already), by id.
-    void booksImported(const QStringList &bookIds);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void startCrashReporterAndAnalytics();
+    void readDirtyExit();
+    void markRunning();
+    void setAnalyticsUser();
+    void startMemoryPressureMonitoring();
     const Storyboard &mainStoryboard();
-    void askToSignOut();
+    // The appearance chosen from the menu: applied, stored, told.
+    static void chooseAppearance(Appearance appearance);
+    // The library's update from the menu, or the offline question.
+    void updateBookList();
     bool hasUpdater() const;
     // Makes the window at least `size` (within its screen) and centres it;
     // a window large enough already is left alone unless `recentre`.
@@ -145,6 +163,9 @@ private:
     QPointer<ViewController> m_currentScreen;
     std::unique_ptr<pagemoor::AuthCoordinator> m_authCoordinator;
     base::CancellableSet m_subscriptions;
+    QPointer<MemoryPressureMonitor> m_memoryPressureMonitor;
+    QMetaObject::Connection m_userConnection;
+    bool m_appDirtyExit = false;
     bool m_confirmOnApplicationClose = true;
     bool m_closedDown = false;
     bool m_terminated = false;

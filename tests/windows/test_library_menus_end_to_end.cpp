@@ -1,0 +1,140 @@
+// The library window's menus in the built application, driven with real
+// input on the X display the tests run on: Find leads nowhere while the
+// library has no page for search results (the window stays on its shelf),
+// Update Library runs the library's update, My Account and Sign Out are
+// chosen from the application menu, About waits for its page, and the
+// sign-out asks first and ends on the sign-in page; a side-loaded import of
+// several files ends on the library's summary of it and of the folder's
+// earlier files.
+#include "StoredSignIn.h"
+#include "support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::RunningApplication;
+
+class LibraryMenusEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    // A click on a menu of the menu bar, `x` points from the window's left edge.
+    ::testing::AssertionResult openMenu(const QRect &library, int x)
+    {
+        return menuOpens([&] { m_x.click(library.topLeft() + QPoint(x, 10)); });
+    }
+};
+
+} // namespace
+
+TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenus)
+{
+    apptest::SignedInHome home(QStringLiteral("menus.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
+                                                 QColor(40, 90, 200)));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("startLibrary()")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    screenshot(QStringLiteral("01-library"));
+
+    // Ctrl+F: the library has no page for search results yet; it stays on My Library.
+    pointInto(*library);
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+    QTest::qWait(1000); // proves that no empty search page takes the window
+    EXPECT_TRUE(waitForLibrary(2000).has_value()) << "the window left My Library";
+    EXPECT_FALSE(app.log().contains("search_perform")) << app.log().toStdString();
+    screenshot(QStringLiteral("02-after-find"));
+
+    // File ▸ Update Library (its mnemonic is U): the library updates.
+    ASSERT_TRUE(openMenu(*library, 92));
+    screenshot(QStringLiteral("03-file-menu"));
+    m_x.key(QStringLiteral("u"));
+    ASSERT_TRUE(app.waitForLog("updating library from menubar")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("main_menu_sync_books")) << app.log().toStdString();
+
+    // Pagemoor ▸ My Account (its mnemonic is M): the account page goes to the browser.
+    ASSERT_TRUE(waitForLibrary().has_value());
+    ASSERT_TRUE(openMenu(*library, 30));
+    screenshot(QStringLiteral("04-application-menu"));
+    m_x.key(QStringLiteral("m"));
+    ASSERT_TRUE(app.waitForLog("main_menu_my_account")) << app.log().toStdString();
+
+    // Pagemoor ▸ About (its first item) waits for its page: a click on it does nothing.
+    ASSERT_TRUE(openMenu(*library, 30));
+    m_x.click(library->topLeft() + QPoint(80, 35));
+    QTest::qWait(1000); // proves that no About window opens
+    EXPECT_FALSE(app.log().contains("main_menu_about")) << app.log().toStdString();
+    EXPECT_FALSE(m_x.windowFrame(QStringLiteral("About Pagemoor")).has_value());
+    screenshot(QStringLiteral("05-about-disabled"));
+    m_x.key(QStringLiteral("Escape"));
+
+    // Pagemoor ▸ Sign Out (third from the bottom): asked first, then signed out.
+    ASSERT_TRUE(openMenu(*library, 30));
+    for (int i = 0; i < 3; ++i)
+        m_x.key(QStringLiteral("Up"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("askQuestion: Sign Out")) << app.log().toStdString();
+    screenshot(QStringLiteral("06-sign-out-question"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("main_menu_sign_out")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("The sign-in page is shown", 1, 60000)) << app.log().toStdString();
+    screenshot(QStringLiteral("07-signed-out"));
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibraryMenusEndToEnd, ASideLoadedImportOfSeveralFilesShowsTheLibrarysSummary)
+{
+    apptest::SignedInHome home(QStringLiteral("import.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    // A book side-loaded in an earlier run, and a file there that never became a book.
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
+                                                 QColor(40, 90, 200)));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    {
+        QFile stale(home.sideLoadedFolder() + "/stale.epub");
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.write("not a book");
+    }
+
+    // A second launch hands over a book and a damaged file.
+    const QString book = home.path("Kappa Wren.epub");
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Kappa Wren"), book, QColor(200, 60, 40)));
+    const QString damaged = home.path("Damaged.epub");
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK not really a book");
+    }
+    QProcess second;
+    second.setProcessEnvironment(home.m_environment);
+    second.start(QStringLiteral(PAGEMOOR_APP_PATH), { book, damaged });
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+
+    // The summary: this import, then the folder's earlier files.
+    ASSERT_TRUE(app.waitForLog("askQuestion: Import Book")) << app.log().toStdString();
+    const QString log = app.log();
+    EXPECT_TRUE(log.contains("Successfully imported 1:")) << log.toStdString();
+    EXPECT_TRUE(log.contains("'Kappa Wren' - 'Kappa Wren.epub'")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Failed importing 1:")) << log.toStdString();
+    EXPECT_TRUE(log.contains("'Damaged.epub'")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Previous successful imports 1:")) << log.toStdString();
+    EXPECT_TRUE(log.contains("Previous failed imports 1:")) << log.toStdString();
+    screenshot(QStringLiteral("01-import-summary"));
+    // The book is in the folder, the damaged file is not kept, earlier files are only listed.
+    EXPECT_TRUE(QFile::exists(home.sideLoadedFolder() + "/Kappa Wren.epub"));
+    EXPECT_FALSE(QFile::exists(home.sideLoadedFolder() + "/Damaged.epub"));
+    EXPECT_TRUE(QFile::exists(home.sideLoadedFolder() + "/stale.epub"));
+    // OK ends the summary; nothing more is asked.
+    pointInto(*library);
+    m_x.key(QStringLiteral("Return"));
+    screenshot(QStringLiteral("02-after-ok"));
+    EXPECT_EQ(app.count("askQuestion: "), 1);
+    EXPECT_TRUE(app.stop());
+}

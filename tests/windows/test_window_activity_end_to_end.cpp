@@ -1,0 +1,145 @@
+// The windows of the built application as the application is activated and
+// as a book leaves a window in full screen, driven with real input on the X
+// display the tests run on: with the library and one book open, coming back
+// to the application saves the windows' state twice (without a book, once);
+// a book's tab moved into a window of its own while the library window is in
+// full screen takes the library window out of full screen, shows the new
+// window, and puts both into full screen again, one after the other.
+#include "StoredSignIn.h"
+#include "support/AppProcess.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::RunningApplication;
+
+class WindowActivityEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    // A signed-in home with one side-loaded book, its application started,
+    // and the book opened in a tab of the library window.
+    ::testing::AssertionResult openBookInTab(apptest::SignedInHome &home, RunningApplication &app, QRect &library)
+    {
+        if (!home.isReady())
+            return ::testing::AssertionFailure() << "no home";
+        if (!app.waitForLog("library screen shown"))
+            return ::testing::AssertionFailure() << "no library\n" << app.log().toStdString();
+        const auto frame = waitForLibrary();
+        if (!frame)
+            return ::testing::AssertionFailure() << "no library window";
+        library = *frame;
+        // The pointer rests outside the window: no card shows its tooltip
+        // over the covers (it may be where an earlier run left it).
+        m_x.moveTo(QPoint(1, 1));
+        if (!waitForCovers(library, isHeronCover).size()) {
+            screenshot(QStringLiteral("00-no-cover"));
+            return ::testing::AssertionFailure() << "no cover\n" << app.log().toStdString();
+        }
+        if (auto opened = openCardByKeys(library, 0); !opened)
+            return opened;
+        // The reader shows its first page and keeps its place.
+        if (!app.waitForLog("...created book window for") || !app.waitForLog("reading position of"))
+            return ::testing::AssertionFailure() << "no reader\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    static bool writeHeron(const apptest::SignedInHome &home)
+    {
+        return apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
+                                                QColor(40, 90, 200));
+    }
+
+    static bool isHeronCover(const QColor &color)
+    {
+        return qAbs(color.red() - 40) < 20 && qAbs(color.green() - 90) < 20 && qAbs(color.blue() - 200) < 20;
+    }
+};
+
+} // namespace
+
+TEST_F(WindowActivityEndToEnd, ComingBackWithTheLibraryAndOneBookOpenSavesTheWindowsTwice)
+{
+    apptest::SignedInHome home(QStringLiteral("active.reader@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    RunningApplication app(home);
+    QRect library;
+    ASSERT_TRUE(openBookInTab(home, app, library));
+    screenshot(QStringLiteral("01-book-in-tab"));
+
+    // Another program's window takes the keyboard, then the library window
+    // gets it back: the application is left and activated again.
+    const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
+    ASSERT_NE(libraryWindow, 0ul);
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("another program"));
+    elsewhere.setGeometry(0, 0, 120, 120);
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    // Every activation so far with the book open (while it opened) has had its second save.
+    const int activeWithOne = app.count("application active with 1 book windows");
+    ASSERT_TRUE(app.waitForLog("saving the window states again after the activation", activeWithOne))
+        << app.log().toStdString();
+    const int before = app.count("saving the window states again after the activation");
+    // The person stays in the other program until the application has seen
+    // that it was left.
+    const auto leaveAndComeBack = [&]() -> ::testing::AssertionResult {
+        const auto left = [&] {
+            const QString log = app.log();
+            return log.lastIndexOf(QStringLiteral("application inactive"))
+                > log.lastIndexOf(QStringLiteral("application active with"));
+        };
+        m_x.focusWindow(m_x.windowId(QStringLiteral("another program")));
+        if (!QTest::qWaitFor(left, 40000))
+            return ::testing::AssertionFailure() << "the application was not left\n" << app.log().toStdString();
+        m_x.focusWindow(libraryWindow);
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(leaveAndComeBack());
+    ASSERT_TRUE(app.waitForLog("application active with 1 book windows", activeWithOne + 1)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("saving the window states again after the activation", before + 1))
+        << app.log().toStdString();
+
+    // Without a book (Close, Ctrl+W, on its tab) an activation saves once.
+    pointInto(library);
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
+    const int activeWithNone = app.count("application active with 0 book windows");
+    ASSERT_TRUE(leaveAndComeBack());
+    ASSERT_TRUE(app.waitForLog("application active with 0 book windows", activeWithNone + 1))
+        << app.log().toStdString();
+    QTest::qWait(1000); // proves that no second save follows
+    EXPECT_EQ(app.count("saving the window states again after the activation"), before + 1);
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(WindowActivityEndToEnd, ABookMovedOutOfAFullScreenWindowEndsWithBothWindowsInFullScreen)
+{
+    apptest::SignedInHome home(QStringLiteral("fullscreen.reader@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    RunningApplication app(home);
+    QRect library;
+    ASSERT_TRUE(openBookInTab(home, app, library));
+
+    // F11 puts the library window, with the book's tab in front, in full screen.
+    pointInto(library);
+    m_x.key(QStringLiteral("F11"));
+    ASSERT_TRUE(app.waitForLog("reader command: Enter Full Screen")) << app.log().toStdString();
+
+    // Window ▸ Move Tab to New Window (Ctrl+Shift+N): the library window
+    // leaves full screen, the book's window shows, then both return to full screen.
+    m_x.key(QStringLiteral("n"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+    ASSERT_TRUE(app.waitForLog("moved a tab to a new window")) << app.log().toStdString();
+    const QString leaving = QStringLiteral("a new window over a full-screen window: leaving full screen");
+    const QString libraryBack = QStringLiteral("full screen again: the window the new one came from");
+    const QString bookBack = QStringLiteral("full screen again: the new window");
+    ASSERT_TRUE(app.waitForLog(leaving)) << app.log().toStdString();
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Gamma Heron")).has_value()) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(libraryBack)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(bookBack)) << app.log().toStdString();
+    const QString log = app.log();
+    EXPECT_LT(log.indexOf(leaving), log.indexOf(libraryBack));
+    EXPECT_LT(log.indexOf(libraryBack), log.indexOf(bookBack));
+    screenshot(QStringLiteral("02-both-windows"));
+    EXPECT_TRUE(app.stop());
+}
