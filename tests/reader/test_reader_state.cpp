@@ -417,9 +417,7 @@ TEST_F(StoreTest, TheUpdateCheckRunsWhenTheLastOneIsOldEnoughOrWhenAsked)
 
 // When the library checks a book for a newer version, the reader's next
 // periodic check finds that time.
-// The application does not keep this time in one place yet: the test is
-// enabled with it.
-TEST_F(StoreTest, DISABLED_TheReaderFindsTheLastUpdateCheckWhereTheLibraryWroteIt)
+TEST_F(StoreTest, TheReaderFindsTheLastUpdateCheckWhereTheLibraryWroteIt)
 {
     const QString id = QStringLiteral("checked-by-the-library");
     const BookState state(id);

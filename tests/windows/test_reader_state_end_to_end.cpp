@@ -253,8 +253,7 @@ TEST_F(ReaderStateEndToEnd, PanelZoomAndFitComeBackWithTheirBook)
 // after the book's window opened, without showing its errors, and then not
 // again for two days, in that window or the next: the time of the last check
 // is kept with the book.
-// The application does not set up this check yet: the test is enabled with it.
-TEST_F(ReaderStateEndToEnd, DISABLED_AnOpenBookIsCheckedForANewerVersionOnceInTwoDays)
+TEST_F(ReaderStateEndToEnd, AnOpenBookIsCheckedForANewerVersionOnceInTwoDays)
 {
     StateHome home;
     ASSERT_TRUE(home.isReady());
