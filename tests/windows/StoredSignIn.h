@@ -13,9 +13,7 @@
 #include "tessellor/platform/PasswordHasher.h"
 #include "tessellor/platform/PlatformBackend.h"
 
-#include <QBuffer>
 #include <QCoroTask>
-#include <QImage>
 #include <QString>
 #include <QTest>
 
@@ -89,13 +87,7 @@ public:
     // A book's cover: a plain picture of `colour`, as PNG.
     static QByteArray coverPng(const QColor &colour)
     {
-        QImage image(300, 450, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        return png;
+        return testsupport::EpubWriter::pngImage(300, 450, colour.name().toLatin1().constData());
     }
 
 private:

@@ -1071,11 +1071,15 @@
             ownScroll = { x: root.scrollLeft, y: root.scrollTop };
         }
     }
+    // The moves taken (opening, layout, place, turn): a move finished later
+    // knows by it whether another came since.
+    let moves = 0;
     function onCommand(command) {
         if (typeof command.sequence === 'number')
             sequence = command.sequence;
         switch (command.type) {
         case 'open':
+            ++moves;
             layout = command.layout;
             withoutScrollReports(() => {
                 applyLayout();
@@ -1093,23 +1097,35 @@
             const shown = layoutShape();
             layout = command.layout;
             layout.applied = true;
+            const move = ++moves;
             // A layout that draws the page as it stands (a colour the page
             // does not use, a setting given again) moves nothing.
-            if (layoutShape() !== shown) {
+            const changed = layoutShape() !== shown;
+            if (changed) {
                 withoutScrollReports(() => {
                     applyLayout();
                     if (keep)
                         goTo(keep);
                 });
             }
-            setTimeout(() => reportState('relayout'), 0);
+            setTimeout(() => {
+                // The text may flow anew after the layout made in the
+                // command's task (another column may take a line at its
+                // foot): the place is looked for again in the layout the
+                // report reads, unless another move came since.
+                if (changed && keep && move === moves)
+                    withoutScrollReports(() => goTo(keep));
+                reportState('relayout');
+            }, 0);
             break;
         }
         case 'goto':
+            ++moves;
             withoutScrollReports(() => goTo(command.target));
             reportState('navigate');
             break;
         case 'turn': {
+            ++moves;
             let moved = false;
             withoutScrollReports(() => { moved = turn(command.delta); });
             if (moved)
