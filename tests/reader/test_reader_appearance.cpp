@@ -2,8 +2,10 @@
 // the navigation bar and the ground beside the book follow the book's page
 // colour and the application's appearance, also when either changes while the
 // book is open; the toolbar's icons and the Go to Page sheet's label stay
-// readable on them. Screenshots of each look go to the artifact folder.
+// readable on them, the contents button too once a contents panel is there
+// to open. Screenshots of each look go to the artifact folder.
 #include "ReaderTesting.h"
+#include "StandInPanels.h"
 
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/controls/buttons/TintedImageButton.h"
@@ -74,15 +76,24 @@ struct Window
     OpenReader reader;
     QWidget *window = nullptr;
 
+    BookToolbarCoordinator *toolbar() const
+    {
+        return qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
+    }
+
+    // The toolbar's buttons a person sees: a panel's button shows only once
+    // its panel is there.
     QList<QWidget *> toolbarButtons() const
     {
-        auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
         QList<QWidget *> buttons;
-        for (QWidget *button : { static_cast<QWidget *>(toolbar->toggleTOCButton.data()),
-                                 static_cast<QWidget *>(toolbar->searchButton.data()),
-                                 static_cast<QWidget *>(toolbar->readerPreferencesButton.data()),
-                                 static_cast<QWidget *>(toolbar->menuButton.data()) })
-            buttons.append(button);
+        for (QWidget *button : { static_cast<QWidget *>(toolbar()->toggleTOCButton.data()),
+                                 static_cast<QWidget *>(toolbar()->searchButton.data()),
+                                 static_cast<QWidget *>(toolbar()->workbookButton.data()),
+                                 static_cast<QWidget *>(toolbar()->readerPreferencesButton.data()),
+                                 static_cast<QWidget *>(toolbar()->menuButton.data()) }) {
+            if (button->isVisibleTo(window))
+                buttons.append(button);
+        }
         return buttons;
     }
 
@@ -156,14 +167,35 @@ TEST(ReaderAppearance, TheWindowsSurfacesFollowThePageColourAndTheAppearance)
         { Appearance::dark, 0, true, false, "05-dark-light-page" },
         { Appearance::light, PreferencesCoordinator::followDisplayMode, false, false, "06-light-again" },
     };
-    for (const auto &step : steps) {
+    auto *toolbar = w.toolbar();
+    ASSERT_NE(toolbar, nullptr);
+    // No contents panel yet: its button stays hidden, the others show.
+    EXPECT_FALSE(toolbar->toggleTOCButton->isVisibleTo(w.window));
+    EXPECT_TRUE(w.toolbarButtons().contains(toolbar->readerPreferencesButton.data()));
+    EXPECT_TRUE(w.toolbarButtons().contains(toolbar->menuButton.data()));
+    auto check = [&](const auto &step) {
         appearance.setChosenAppearance(step.appearance);
         preferences->selectContentMode(step.page);
         std::string why;
         EXPECT_TRUE(QTest::qWaitFor([&] { return w.looks(step.dark, step.pageDark, why); }, engineWait))
             << step.shot << ": " << why;
         saveScreenshot(w.window, QLatin1String(step.shot));
-    }
+    };
+    for (const auto &step : steps)
+        check(step);
+
+    // Once the panels are there, their buttons show and take each look too.
+    Panels panels;
+    panels.install(w.reader);
+    ASSERT_TRUE(toolbar->toggleTOCButton->isVisibleTo(w.window));
+    ASSERT_TRUE(w.toolbarButtons().contains(toolbar->toggleTOCButton.data()));
+    const struct { Appearance appearance; int page; bool dark; bool pageDark; const char *shot; } withPanels[] = {
+        { Appearance::dark, PreferencesCoordinator::followDisplayMode, true, true, "09-dark-with-panels" },
+        { Appearance::light, 1, true, true, "10-light-dark-page-with-panels" },
+        { Appearance::light, PreferencesCoordinator::followDisplayMode, false, false, "11-light-with-panels" },
+    };
+    for (const auto &step : withPanels)
+        check(step);
 }
 
 // The sheet's window is see-through: what the sheet paints is all it shows.

@@ -3,6 +3,7 @@
 // buttons opening and closing the panels and showing which is open, and the
 // commands reached from the keyboard.
 #include "ReaderTesting.h"
+#include "StandInPanels.h"
 
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
@@ -42,52 +43,6 @@ QByteArray menuBook()
     writer.setPageCount(12);
     return writer.toByteArray();
 }
-
-// A panel page standing in for the contents, search and workbook panels.
-class PanelPage : public ViewController
-{
-public:
-    explicit PanelPage(QString title) : m_title(std::move(title)) {}
-
-protected:
-    QWidget *loadView() override
-    {
-        auto *label = new QLabel(m_title);
-        label->setObjectName(m_title);
-        label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        label->setMargin(24);
-        return label;
-    }
-
-private:
-    QString m_title;
-};
-
-struct Panels
-{
-    PanelPage contents { QStringLiteral("Contents") };
-    PanelPage search { QStringLiteral("Search Book") };
-    PanelPage workbook { QStringLiteral("Workbook") };
-
-    void install(OpenReader &reader)
-    {
-        reader.panels->detailsPanelFactory = [this](TrailingPanelType type) -> ViewController * {
-            return type == TrailingPanelType::search ? static_cast<ViewController *>(&search)
-                 : type == TrailingPanelType::workbook ? static_cast<ViewController *>(&workbook)
-                                                       : nullptr;
-        };
-        reader.panels->offersDetailsPanel = [](TrailingPanelType type) {
-            return type == TrailingPanelType::search || type == TrailingPanelType::workbook;
-        };
-        bool done = false;
-        [](BasicSplitView *split, ViewController *contents, bool &done) -> QCoro::Task<> {
-            co_await split->setIndexPanel(contents, QStringLiteral("Contents"), false);
-            done = true;
-        }(reader.panels->splitviewVC()->splitView(), &contents, done);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
-        reader.panels->panelsChanged();
-    }
-};
 
 // What a menu item shows: enabled, visible, title (without the keys).
 struct ItemState

@@ -67,7 +67,11 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     for (auto *row : more->rows())
         rows << row->objectName();
     EXPECT_EQ(rows, QStringList({ "helpRow", "feedbackRow" }));
-    saveScreenshot(more->rows().first()->window(), QStringLiteral("01-more-options"));
+    // The popup takes the keyboard as it opens; until it has it, a click on
+    // it only brings it to the front, as on any window.
+    QWidget *popup = more->rows().first()->window();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isActiveWindow(); }, engineWait));
+    saveScreenshot(popup, QStringLiteral("01-more-options"));
     QTest::mouseClick(more->rows().first(), Qt::LeftButton);
 
     // The help sheet on the reader window; its Reader Overview covers the window.
