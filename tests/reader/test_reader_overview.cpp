@@ -17,6 +17,8 @@
 #include "app/shell/popups/PopupWindows.h"
 #include "app/shell/sheets/WindowSheets.h"
 
+#include <QLabel>
+
 using namespace readertest;
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
@@ -99,6 +101,19 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     const QRect inside = overlay->overlayView()->rect();
     for (const QString &name : callouts)
         EXPECT_TRUE(inside.contains(overlay->calloutIcon(name)->geometry())) << qPrintable(name);
+    // No callout's label covers another's label or any icon.
+    for (const QString &name : callouts) {
+        auto *label = overlay->overlayView()->findChild<QLabel *>(name + QStringLiteral("Label"));
+        ASSERT_NE(label, nullptr) << qPrintable(name);
+        for (const QString &other : callouts) {
+            EXPECT_FALSE(label->geometry().intersects(overlay->calloutIcon(other)->geometry()))
+                << qPrintable(name) << " covers the icon of " << qPrintable(other);
+            auto *otherLabel = overlay->overlayView()->findChild<QLabel *>(other + QStringLiteral("Label"));
+            if (other != name && otherLabel)
+                EXPECT_FALSE(label->geometry().intersects(otherLabel->geometry()))
+                    << qPrintable(name) << " covers the label of " << qPrintable(other);
+        }
+    }
     // The keyboard is on Close; Tab keeps it there.
     ButtonWithImageSpace *close = overlay->closeButton();
     ASSERT_TRUE(wait([&] { return close->hasFocus(); }));

@@ -351,6 +351,19 @@ void ReaderFeaturesOverlayViewController::layoutCallouts()
     const QRect area = m_theView->rect();
     QList<QLineF> lines;
     const int rowHeight = 104;
+    struct Placed
+    {
+        Callout *callout;
+        QRect icon;
+        QRect label;
+        bool leftOfIcon;
+    };
+    std::vector<Placed> placed;
+    const auto labelBeside = [&](const QRect &icon, int labelHeight, bool left) {
+        const int labelLeft = left ? icon.left() - gap - labelWidth : icon.right() + gap;
+        return QRect(std::clamp(labelLeft, 8, std::max(8, area.width() - labelWidth - 8)),
+                     icon.center().y() - labelHeight / 2, labelWidth, labelHeight);
+    };
     for (const auto &callout : m_callouts) {
         if (!callout->control || !callout->icon || !callout->label)
             continue;
@@ -364,16 +377,32 @@ void ReaderFeaturesOverlayViewController::layoutCallouts()
         const int iconTop = callout->below ? control.bottom() + distance
                                            : control.top() - distance - iconSize.height();
         const QRect icon(QPoint(centreX - iconSize.width() / 2, iconTop), iconSize);
-        callout->icon->setGeometry(icon);
         // The label on the side with room: left of a control on the window's right half.
-        const int labelHeight = callout->label->heightForWidth(labelWidth);
         const bool leftOfIcon = control.center().x() > area.width() / 2;
-        const int labelLeft = leftOfIcon ? icon.left() - gap - labelWidth : icon.right() + gap;
-        callout->label->setGeometry(std::clamp(labelLeft, 8, std::max(8, area.width() - labelWidth - 8)),
-                                    icon.center().y() - labelHeight / 2, labelWidth, labelHeight);
+        placed.push_back({ callout.get(), icon, labelBeside(icon, callout->label->heightForWidth(labelWidth), leftOfIcon),
+                           leftOfIcon });
         const QPointF from(centreX, callout->below ? control.bottom() + 1 : control.top() - 1);
         const QPointF to(centreX, callout->below ? icon.top() : icon.bottom());
         lines << QLineF(from, to);
+    }
+    // A label that would cover another callout goes to the other side of its
+    // icon, where that is clear: in a low window the back-to-page and the
+    // go-to-page callouts stand close together.
+    const auto covers = [&](const Placed &self, const QRect &label) {
+        return std::any_of(placed.cbegin(), placed.cend(), [&](const Placed &other) {
+            return other.icon.intersects(label) || (&other != &self && other.label.intersects(label));
+        });
+    };
+    for (Placed &callout : placed) {
+        if (!covers(callout, callout.label))
+            continue;
+        const QRect other = labelBeside(callout.icon, callout.label.height(), !callout.leftOfIcon);
+        if (!covers(callout, other))
+            callout.label = other;
+    }
+    for (const Placed &callout : placed) {
+        callout.callout->icon->setGeometry(callout.icon);
+        callout.callout->label->setGeometry(callout.label);
     }
     m_theView->lines = lines;
     if (m_closeButton)
