@@ -5,6 +5,8 @@
 
 #include "../highlights/HighlightsTesting.h"
 
+#include "app/highlights/HighlightItem.h"
+#include "app/highlights/HighlighterListViewModel.h"
 #include "app/workbook/WorkbookAnnotationsViewModel_V2.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
@@ -54,7 +56,7 @@ public:
                                           const QString &note = QString())
     {
         const auto range = tessellor::QNBookTextRange::between(at(cfi(chapter, p, 0)), at(cfi(chapter, p, 5)), text);
-        const auto token = book->createHighlight(range, byLabel(highlighter));
+        const auto token = book->createHighlight(*range, byLabel(highlighter));
         if (!note.isNull())
             book->highlights()->setNoteText(token, note);
         return token;
@@ -72,6 +74,14 @@ public:
     std::shared_ptr<tessellor::BookAnnotations> book;
     std::shared_ptr<tessellor::QNTableOfContentsCollection> toc;
 };
+
+// A highlight record at a place, for rows made by hand.
+inline AnnotationEntry entry(qint32 id)
+{
+    return std::make_shared<tessellor::QNHighlightRecord>(tessellor::QNHighlightRecord {
+        tessellor::QNHighlightToken { id }, *tessellor::QNBookTextRange::between(at(cfi(1, 1, 0)), at(cfi(1, 1, 1))),
+        {}, {}, {}, {}, false, {}, {}, {} });
+}
 
 // The rows as ids: "toc_1", "highlight_3", "empty" ...
 inline QStringList rowIds(const QList<AnnotationRowType> &rows)

@@ -194,7 +194,7 @@ TEST_F(WorkbookPanelTest, NotesKeepWhatIsTypedThroughFocusLossAndClosing)
     tab->editNote(b.id);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     QTest::keyClicks(tab->noteEditor(), "kept on leaving");
-    tab->expandButton()->setFocus(Qt::TabFocusReason);
+    tab->collapseButton()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored(b) == "kept on leaving"; }, 5000));
 
     // And so does closing the panel at once.

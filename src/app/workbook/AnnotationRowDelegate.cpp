@@ -4,7 +4,6 @@
 #include "app/style/PaletteColors.h"
 #include "app/workbook/AnnotationOutlineModel.h"
 
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -80,11 +79,11 @@ void NoteEditor::keyPressEvent(QKeyEvent *event)
 void NoteEditor::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    // A popup (the editor's own menu) takes focus for a while only.
+    // A popup (the editor's own menu) or another window takes the keyboard
+    // for a while only: the editor stays open with what was typed.
     if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
         return;
-    if (!QAccessible::isActive())
-        finish(true);
+    finish(true);
 }
 
 AnnotationRowDelegate::AnnotationRowDelegate(AnnotationOutlineModel *model, QObject *parent)

@@ -11,9 +11,9 @@ namespace pagemoor {
 class AnnotationOutlineModel;
 
 // The inline note editor of a highlight row. Return saves, Shift+Return
-// starts a new line, Escape cancels; leaving it saves, except while a
-// screen reader is on (then only Return saves, as the reader moves focus
-// about on its own). Every character typed is kept as it is.
+// starts a new line, Escape cancels; leaving it saves (it has no buttons of
+// its own that the keyboard would visit on the way). Every character typed
+// is kept as it is.
 class NoteEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
     // The editor is done: saved with its text, or cancelled.
     std::function<void(NoteEditor *, bool save)> finished;
     void finish(bool save);
+    bool isFinished() const { return m_done; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -54,6 +55,9 @@ public:
     void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
                               const QModelIndex &index) const override;
     void forgetHeights() { m_heights.clear(); }
+    // The note editor keeps its own keys and focus rules: the list's default
+    // handling (Escape, Tab and leaving close and commit) stays out.
+    bool eventFilter(QObject *, QEvent *) override { return false; }
 
     // Made by createEditor; the tab wires it.
     std::function<void(NoteEditor *)> editorMade;

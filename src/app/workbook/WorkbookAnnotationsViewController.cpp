@@ -164,9 +164,16 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
     m_outline->installEventFilter(keys);
     m_delegate->editorMade = [this](NoteEditor *editor) {
         m_editor = editor;
-        editor->finished = [this](NoteEditor *, bool save) {
-            // Not inside the editor's own event handler: the editor goes away.
-            QTimer::singleShot(0, this, [this, save] { closeEditor(save); });
+        editor->finished = [this](NoteEditor *done, bool save) {
+            // Saved at once; the editor goes away on the next turn, not inside
+            // its own event handler.
+            if (save)
+                saveNote(done->highlightId, done->toPlainText());
+            QPointer<NoteEditor> finished(done);
+            QTimer::singleShot(0, this, [this, finished] {
+                if (finished && finished == m_editor)
+                    closeEditor(false);
+            });
         };
     };
     updateExpandCollapseButtons();
@@ -271,11 +278,14 @@ void WorkbookAnnotationsViewController::setData(QList<HighlightListSection> sect
     }
     // A note being edited stays open with what was typed.
     std::optional<std::pair<qint32, QString>> draft;
-    if (m_editor)
+    if (m_editor && !m_editor->isFinished())
         draft = std::make_pair(m_editor->highlightId, m_editor->toPlainText());
     if (m_editor) {
         m_editor->finished = nullptr;
-        m_outline->closePersistentEditor(m_outline->currentIndex());
+        if (const int row = m_model->rowOfHighlight(m_editor->highlightId); row >= 0)
+            m_outline->closePersistentEditor(m_model->index(row));
+        delete m_editor.data();
+        m_delegate->editingId = 0;
     }
     m_delegate->forgetHeights();
     m_model->setSections(std::move(sections));
@@ -475,6 +485,9 @@ void WorkbookAnnotationsViewController::editNote(qint32 highlightId)
     m_outline->setCurrentIndex(index);
     m_outline->openPersistentEditor(index);
     m_outline->scrollTo(index);
+    // What the store holds now: the row may still show an older list.
+    if (const auto item = m_links.model ? m_links.model->highlightItem(highlightId) : nullptr; item && m_editor)
+        m_editor->setPlainText(item->collection->getNoteText(item->token));
     if (m_editor) {
         m_editor->moveCursor(QTextCursor::End);
         m_editor->setFocus(Qt::OtherFocusReason);

@@ -71,6 +71,11 @@ BuiltRows buildRows(const tessellor::QNHighlightSnapshot &snapshot,
     return built;
 }
 
+void logFailure(const std::exception &e)
+{
+    Log::general().error("Annotations: filter or group failed: {}", e.what());
+}
+
 } // namespace
 
 WorkbookAnnotationsViewModel_V2::WorkbookAnnotationsViewModel_V2(std::shared_ptr<tessellor::Book> book,
@@ -169,24 +174,20 @@ QCoro::Task<> WorkbookAnnotationsViewModel_V2::filterAndGroup(int generation)
 {
     QPointer<WorkbookAnnotationsViewModel_V2> self(this);
     const auto stop = m_stop;
-    auto current = [&] { return self && self->m_generation == generation; };
-    auto fail = [](const std::exception &e) {
-        Log::general().error("Annotations: filter or group failed: {}", e.what());
-    };
 
     if (!m_tableOfContents && m_loadTableOfContents) {
         std::shared_ptr<tessellor::QNTableOfContentsCollection> loaded;
         try {
             loaded = co_await m_loadTableOfContents();
         } catch (const std::exception &e) {
-            fail(e);
+            logFailure(e);
         }
         if (!self)
             co_return;
         if (!m_tableOfContents)
             m_tableOfContents = loaded;
     }
-    if (!current())
+    if (!(self && self->m_generation == generation))
         co_return;
     const auto collection = m_highlightCollection;
     const auto sorter = collection ? collection->getSorter() : nullptr;
@@ -209,25 +210,28 @@ QCoro::Task<> WorkbookAnnotationsViewModel_V2::filterAndGroup(int generation)
 
     QList<tessellor::QNTableOfContentsHighlightGroup> groups;
     try {
-        const std::optional<QList<tessellor::QNHighlightToken>> filtered
-            = co_await sorter->filterAll(kind, highlighters);
-        if (!current())
+        std::optional<QList<tessellor::QNHighlightToken>> filtered = co_await sorter->filterAll(kind, highlighters);
+        if (!(self && self->m_generation == generation))
             co_return;
-        groups = filtered ? co_await sorter->group(*filtered, false, toc, tocTokens)
-                          : co_await sorter->groupAll(toc, tocTokens);
+        if (filtered)
+            groups = co_await sorter->group(*filtered, false, toc, tocTokens);
+        else
+            groups = co_await sorter->groupAll(toc, tocTokens);
     } catch (const std::exception &e) {
         if (self)
-            fail(e);
+            logFailure(e);
         co_return;
     }
-    if (!current())
+    if (!(self && self->m_generation == generation))
         co_return;
 
-    const tessellor::QNHighlightSnapshot snapshot = m_annotations->snapshot();
-    BuiltRows built = co_await QtConcurrent::run(
-        [snapshot, groups, toc, filter, stop] { return buildRows(snapshot, groups, *toc, filter, *stop); });
+    QFuture<BuiltRows> work = QtConcurrent::run(
+        [snapshot = m_annotations->snapshot(), groups, toc, filter, stop] {
+            return buildRows(snapshot, groups, *toc, filter, *stop);
+        });
+    BuiltRows built = co_await work;
     // A newer run started meanwhile: it publishes, this one does not.
-    if (!current() || stop->load())
+    if (!(self && self->m_generation == generation) || stop->load())
         co_return;
     if (highlighterGUIDsInBook.value() != built.guids)
         highlighterGUIDsInBook.send(built.guids);

@@ -30,9 +30,14 @@ QNHighlightCollectionSorter::filterAll(QNHighlightKindEnum kind,
     }
     if (kind == QNHighlightKindEnum::all && guids.isEmpty())
         co_return std::nullopt;
-    const QNHighlightSnapshot snapshot = m_book->snapshot(m_ranges);
-    co_return co_await QtConcurrent::run(
-        [snapshot, kind, guids] { return snapshot.filter(kind, guids).value_or(QList<QNHighlightToken>()); });
+    // Named, not a temporary of the co_await: the compiler keeps it safely
+    // in the coroutine's frame.
+    QFuture<QList<QNHighlightToken>> work = QtConcurrent::run(
+        [snapshot = m_book->snapshot(m_ranges), kind, guids] {
+            return snapshot.filter(kind, guids).value_or(QList<QNHighlightToken>());
+        });
+    QList<QNHighlightToken> kept = co_await work;
+    co_return kept;
 }
 
 QCoro::Task<QList<QNTableOfContentsHighlightGroup>>
@@ -42,10 +47,11 @@ QNHighlightCollectionSorter::group(QList<QNHighlightToken> list, bool,
 {
     if (!toc)
         co_return {};
-    const QNHighlightSnapshot snapshot = m_book->snapshot(m_ranges);
-    co_return co_await QtConcurrent::run([snapshot, list = std::move(list), toc, tocTokens] {
-        return snapshot.group(list, *toc, tocTokens);
-    });
+    QFuture<QList<QNTableOfContentsHighlightGroup>> work = QtConcurrent::run(
+        [snapshot = m_book->snapshot(m_ranges), list = std::optional<QList<QNHighlightToken>>(std::move(list)), toc,
+         tocTokens] { return snapshot.group(list, *toc, tocTokens); });
+    QList<QNTableOfContentsHighlightGroup> groups = co_await work;
+    co_return groups;
 }
 
 QCoro::Task<QList<QNTableOfContentsHighlightGroup>>
@@ -54,10 +60,12 @@ QNHighlightCollectionSorter::groupAll(std::shared_ptr<const QNTableOfContentsCol
 {
     if (!toc)
         co_return {};
-    const QNHighlightSnapshot snapshot = m_book->snapshot(m_ranges);
-    co_return co_await QtConcurrent::run([snapshot, toc, tocTokens] {
-        return snapshot.group(std::nullopt, *toc, tocTokens);
-    });
+    QFuture<QList<QNTableOfContentsHighlightGroup>> work
+        = QtConcurrent::run([snapshot = m_book->snapshot(m_ranges), toc, tocTokens] {
+              return snapshot.group(std::nullopt, *toc, tocTokens);
+          });
+    QList<QNTableOfContentsHighlightGroup> groups = co_await work;
+    co_return groups;
 }
 
 } // namespace tessellor
