@@ -35,9 +35,9 @@ public:
         testsupport::EpubWriter writer;
         writer.setTitle(QStringLiteral("Tide Tables"));
         testsupport::EpubSection one(QStringLiteral("one"), QStringLiteral("Chapter One"));
-        one.body = QStringLiteral("<h1>Chapter One</h1>") + paragraph("alder") + paragraph("birch") + paragraph("cedar");
+        one.body = paragraph("alder") + paragraph("birch") + paragraph("cedar");
         testsupport::EpubSection two(QStringLiteral("two"), QStringLiteral("Chapter Two"));
-        two.body = QStringLiteral("<h1>Chapter Two</h1>") + paragraph("dune") + paragraph("estuary");
+        two.body = paragraph("dune") + paragraph("estuary");
         writer.addSection(one).addSection(two);
         const QString book = m_dir.filePath(QStringLiteral("tide-tables.epub"));
         m_ready = writer.write(book)
@@ -170,12 +170,14 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Fast Highlighting")));
         ASSERT_TRUE(app.waitForLog("reader command: Fast Highlighting")) << app.log().toStdString();
 
-        // Two passages of chapter one: its first two paragraph lines after the heading.
+        // Two passages of chapter one: lines of its first two paragraphs
+        // (under the Previous button and the heading).
         QList<QRect> lines = textLines(*window);
-        ASSERT_GE(lines.size(), 4) << "the page shows no text";
-        selectAcross(lines[1]);
-        QTest::qWait(500); // the selection's end reaches the page first
+        ASSERT_GE(lines.size(), 9) << "the page shows no text";
         selectAcross(lines[3]);
+        QTest::qWait(500); // the selection's end reaches the page first
+        selectAcross(lines[8]);
+        QTest::qWait(500);
         screenshot(QStringLiteral("01-chapter-one-highlighted"));
         // A bookmark here, then the next chapter: one passage and a bookmark.
         pointInto(*window);
@@ -185,8 +187,9 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         m_x.key(QStringLiteral("Next"));
         ASSERT_FALSE(waitForNewPlace(app, fqid, before).isEmpty()) << app.log().toStdString();
         lines = textLines(*window);
-        ASSERT_GE(lines.size(), 2);
-        selectAcross(lines[1]);
+        ASSERT_GE(lines.size(), 4);
+        selectAcross(lines[3]);
+        QTest::qWait(500);
         m_x.key(QStringLiteral("d"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog("reader command: Add Bookmark", 2)) << app.log().toStdString();
         screenshot(QStringLiteral("02-chapter-two-highlighted"));
@@ -240,13 +243,14 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         EXPECT_TRUE(app.stop());
     }
     {
-        // After a restart: both notes are there.
+        // After a restart the book opens with its workbook, as it was left:
+        // both notes are there.
         RunningApplication app(home);
         const auto window = openBook(app, &fqid);
         ASSERT_TRUE(window.has_value());
         pointInto(*window);
-        m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
         ASSERT_TRUE(rows(app, "2 chapters, 3 highlights, 2 with notes"));
+        ASSERT_TRUE(app.waitForLog("workbook focus: Close Workbook Panel")) << app.log().toStdString();
 
         // Deleting the middle highlight (no note) through its menu.
         ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
