@@ -173,18 +173,16 @@ TEST_F(LibraryMenusEndToEnd, ALinkInABookToAnotherBookOfTheLibraryOpensThatBook)
     QString opened;
     ASSERT_TRUE(readerShown(app, 1, &opened));
     ASSERT_NE(opened, targetId);
-    const auto reader = waitForWindow(QStringLiteral("Kappa Wren"));
-    ASSERT_TRUE(reader.has_value()) << app.log().toStdString();
     screenshot(QStringLiteral("01-linking-book"));
 
-    // A click on the link, in the middle of the page: the other book opens.
-    m_x.click(reader->center());
+    // A click on the link, in the middle of the page (the book's tab fills
+    // the library's window): the other book opens.
+    m_x.click(library->center());
     ASSERT_TRUE(app.waitForLog(QStringLiteral("book link for the library: pagemoor://") + targetId))
         << app.log().toStdString();
     QString followed;
     ASSERT_TRUE(readerShown(app, 2, &followed));
     EXPECT_EQ(followed, targetId);
-    ASSERT_TRUE(waitForWindow(QStringLiteral("Gamma Heron")).has_value()) << app.log().toStdString();
     screenshot(QStringLiteral("02-linked-book"));
     EXPECT_TRUE(app.stop());
 }
