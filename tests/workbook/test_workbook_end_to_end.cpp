@@ -95,41 +95,62 @@ protected:
         m_x.release(1);
     }
 
-    // Presses `key` until the log names `item` as the menu's item under the
-    // keys; then Return chooses it. Items are found by their names.
-    ::testing::AssertionResult chooseMenuItem(const RunningApplication &app, const QString &item)
+    // What the log last named after `prefix` (to the end of its line, or
+    // to a menu item's keys).
+    static QString lastLogged(const RunningApplication &app, const QString &prefix)
     {
-        const QString line = QStringLiteral("menu item: ") + item;
-        const int before = app.count(line);
-        for (int i = 0; i < 40 && app.count(line) == before; ++i) {
-            m_x.key(QStringLiteral("Down"));
-            if (QTest::qWaitFor([&] { return app.count(line) > before; }, 300))
-                break;
+        const QString log = app.log();
+        const qsizetype at = log.lastIndexOf(prefix);
+        if (at < 0)
+            return QString();
+        const qsizetype from = at + prefix.size();
+        const qsizetype end = log.indexOf(QRegularExpression(QStringLiteral("[\\t\\n]")), from);
+        return log.mid(from, end < 0 ? -1 : end - from);
+    }
+
+    // Opens a menu with `open` and chooses `item` with Down and Return, as a
+    // person who reads each item as it lights up: every key waits for the
+    // log to name the item it lit before the next one is pressed. A menu
+    // opened from the menu bar lights its first item by itself.
+    ::testing::AssertionResult chooseMenuItem(const RunningApplication &app, const std::function<void()> &open,
+                                              const QString &item, bool firstItemLit = false)
+    {
+        const QString line = QStringLiteral("menu item: ");
+        int lit = app.count(line);
+        if (!menuOpens(open))
+            return ::testing::AssertionFailure() << "no menu opened";
+        for (int i = 0; i < 40; ++i) {
+            if (i > 0 || !firstItemLit)
+                m_x.key(QStringLiteral("Down"));
+            ++lit;
+            if (!QTest::qWaitFor([&] { return app.count(line) >= lit; }, 10000))
+                return ::testing::AssertionFailure() << "the menu did not light an item\n" << app.log().toStdString();
+            if (lastLogged(app, line) == item) {
+                m_x.key(QStringLiteral("Return"));
+                return ::testing::AssertionSuccess();
+            }
         }
-        if (app.count(line) == before)
-            return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
-        m_x.key(QStringLiteral("Return"));
-        return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
     }
 
     // Presses Tab (or Shift+Tab) until the log says the panel's keyboard is
-    // on `name`.
+    // on what `name` begins. Each key waits for the log to say where it
+    // went; a key that takes the keyboard out of the panel is not logged.
     ::testing::AssertionResult tabTo(const RunningApplication &app, const QString &name, bool back = false)
     {
-        const QString line = QStringLiteral("workbook focus: ") + name;
-        const int before = app.count(line);
-        for (int i = 0; i < 40 && app.count(line) == before; ++i) {
+        const QString line = QStringLiteral("workbook focus: ");
+        for (int i = 0; i < 40; ++i) {
+            const int seen = app.count(line);
             if (back)
                 m_x.key(QStringLiteral("Tab"), { QStringLiteral("Shift_L") });
             else
                 m_x.key(QStringLiteral("Tab"));
-            if (QTest::qWaitFor([&] { return app.count(line) > before; }, 300))
-                break;
+            if (QTest::qWaitFor([&] { return app.count(line) > seen; }, 10000)
+                && lastLogged(app, line).startsWith(name))
+                return ::testing::AssertionSuccess();
         }
-        if (app.count(line) == before)
-            return ::testing::AssertionFailure() << "the keys never reached " << name.toStdString() << "\n"
-                                                 << app.log().toStdString();
-        return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the keys never reached " << name.toStdString() << "\n"
+                                             << app.log().toStdString();
     }
 
     ::testing::AssertionResult rows(const RunningApplication &app, const QString &what, int count = 1)
@@ -166,8 +187,9 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         pointInto(*window);
 
         // Fast highlighting, chosen in the View menu by its name.
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Fast Highlighting")));
+        ASSERT_TRUE(chooseMenuItem(
+            app, [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }, QStringLiteral("Fast Highlighting"),
+            true));
         ASSERT_TRUE(app.waitForLog("reader command: Fast Highlighting")) << app.log().toStdString();
 
         // Two passages of chapter one: lines of its first two paragraphs
@@ -198,13 +220,13 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
         ASSERT_TRUE(app.waitForLog("opening workbook panel")) << app.log().toStdString();
         ASSERT_TRUE(rows(app, "2 chapters, 3 highlights, 0 with notes"));
+        ASSERT_TRUE(app.waitForLog("workbook focus: Close Workbook Panel")) << app.log().toStdString();
         screenshot(QStringLiteral("03-workbook"));
 
         // A note on the first highlight: its menu's Add Note, typed, Return.
         ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
         m_x.key(QStringLiteral("Down"));
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Add Note")));
+        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note")));
         m_x.type(QStringLiteral("Tide turns at noon"));
         screenshot(QStringLiteral("04-note-typed"));
         m_x.key(QStringLiteral("Return"));
@@ -234,8 +256,7 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         screenshot(QStringLiteral("07-visited"));
 
         // A note typed on the last highlight, and the window closed at once.
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Add Note")));
+        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note")));
         m_x.type(QStringLiteral("Kept through the close"));
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
@@ -257,8 +278,7 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         m_x.key(QStringLiteral("Home"));
         m_x.key(QStringLiteral("Down"));
         m_x.key(QStringLiteral("Down"));
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Delete highlight")));
+        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Delete highlight")));
         ASSERT_TRUE(rows(app, "2 chapters, 2 highlights, 2 with notes"));
 
         // My Bookmarks: two, then one, then none and the empty state.
@@ -267,8 +287,11 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 2")) << app.log().toStdString();
         screenshot(QStringLiteral("08-bookmarks"));
         ASSERT_TRUE(tabTo(app, QStringLiteral("Delete Chapter")));
+        const int visits = app.count(QStringLiteral("workbook focus: Go to Page"));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 1")) << app.log().toStdString();
+        // The keyboard goes to the bookmark after the deleted one.
+        ASSERT_TRUE(app.waitForLog("workbook focus: Go to Page", visits + 1)) << app.log().toStdString();
         ASSERT_TRUE(tabTo(app, QStringLiteral("Delete Chapter")));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 0")) << app.log().toStdString();
