@@ -1,9 +1,11 @@
 // The workbook in the built application, driven on the X display with real
-// input: passages highlighted with fast highlighting in two chapters and two
-// pages bookmarked; the workbook opened from the keyboard lists them by
-// chapter; a note added, the filters tried, a highlight visited, a note
+// input: passages highlighted with fast highlighting in two chapters of a
+// book with printed pages, and two pages bookmarked; the workbook opened from
+// the keyboard lists them by chapter with their pages; a note added, the
+// filters tried, a highlight of the other chapter clicked and shown, a note
 // typed right before the window closes and found again after a restart, a
-// highlight and the bookmarks deleted, and the empty state, all with keys.
+// highlight and the bookmarks deleted, and the empty state, all with keys
+// but the click.
 
 #include "../windows/StoredSignIn.h"
 #include "support/AppProcess.h"
@@ -39,6 +41,7 @@ public:
         testsupport::EpubSection two(QStringLiteral("two"), QStringLiteral("Chapter Two"));
         two.body = paragraph("dune") + paragraph("estuary");
         writer.addSection(one).addSection(two);
+        writer.setPageCount(2); // page "1" is chapter one, page "2" chapter two
         const QString book = m_dir.filePath(QStringLiteral("tide-tables.epub"));
         m_ready = writer.write(book)
             && apptest::storeSignedInAccount(m_dir.path(), kEmail,
@@ -80,6 +83,46 @@ protected:
                 current = QRect();
             }
         }
+        return lines;
+    }
+
+    // The coloured lines down the left of the workbook's highlight rows, from
+    // the top: tall, thin runs of the highlighter's green in the right-hand
+    // part of `window` (the page's highlights are wide and one line high, the
+    // filter's swatch is round and small).
+    QList<QRect> highlightRowLines(const QRect &window)
+    {
+        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 1500);
+        const auto green = [](const QColor &c) {
+            return c.green() > 170 && c.green() - c.blue() > 50 && c.green() - c.red() > 20;
+        };
+        QList<QRect> runs;
+        for (int x = window.left() + window.width() * 2 / 3; x < window.right(); ++x) {
+            int top = -1;
+            for (int y = window.top(); y <= window.bottom() + 1; ++y) {
+                const bool on = y <= window.bottom() && green(screen.pixelColor(x, y));
+                if (on && top < 0)
+                    top = y;
+                if (!on && top >= 0) {
+                    if (y - top >= 40)
+                        runs.append(QRect(x, top, 1, y - top));
+                    top = -1;
+                }
+            }
+        }
+        // Runs of neighbouring columns that overlap are one line.
+        QList<QRect> lines;
+        for (const QRect &run : std::as_const(runs)) {
+            auto same = std::find_if(lines.begin(), lines.end(), [&](const QRect &line) {
+                return line.right() + 1 >= run.left() && line.intersects(run.adjusted(-1, 0, 0, 0));
+            });
+            if (same != lines.end())
+                *same = same->united(run);
+            else
+                lines.append(run);
+        }
+        lines.removeIf([](const QRect &line) { return line.width() > 8; });
+        std::sort(lines.begin(), lines.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
         return lines;
     }
 
@@ -247,20 +290,27 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(rows(app, "2 chapters, 3 highlights, 1 with notes", 4));
 
-        // Visiting chapter two's highlight (the last row) moves the reader there.
-        ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
-        m_x.key(QStringLiteral("End"));
+        // A click on chapter one's first highlight takes the reader, which
+        // shows chapter two, back to that passage.
         const QString here = storedPlaces(app, fqid).last();
-        m_x.key(QStringLiteral("Return"));
+        const QList<QRect> marks = highlightRowLines(*window);
+        ASSERT_EQ(marks.size(), 3) << "the coloured lines of the three highlight rows: "
+                                   << QDebug::toString(marks).toStdString();
+        const QString list = QStringLiteral("workbook focus: Highlights & Notes (list)");
+        const int focused = app.count(list);
+        m_x.click(QPoint(marks[0].right() + 120, marks[0].center().y()));
         ASSERT_TRUE(app.waitForLog("workbook: visiting a highlight")) << app.log().toStdString();
+        const QString there = waitForNewPlace(app, fqid, here);
+        EXPECT_TRUE(there.contains(QStringLiteral("[one-body]"))) << there.toStdString();
+        ASSERT_TRUE(app.waitForLog(list, focused + 1)) << app.log().toStdString();
         screenshot(QStringLiteral("07-visited"));
 
         // A note typed on the last highlight, and the window closed at once.
+        m_x.key(QStringLiteral("End"));
         ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note")));
         m_x.type(QStringLiteral("Kept through the close"));
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
-        Q_UNUSED(here);
         EXPECT_TRUE(app.stop());
     }
     {
@@ -287,6 +337,8 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 2")) << app.log().toStdString();
         screenshot(QStringLiteral("08-bookmarks"));
         ASSERT_TRUE(tabTo(app, QStringLiteral("Delete Chapter")));
+        // On the way the keys passed the first bookmark, with its page.
+        EXPECT_EQ(app.count(QStringLiteral("workbook focus: Go to Page 1, Chapter One")), 1) << app.log().toStdString();
         const int visits = app.count(QStringLiteral("workbook focus: Go to Page"));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 1")) << app.log().toStdString();
