@@ -93,14 +93,11 @@ protected:
     QList<QRect> highlightRowLines(const QRect &window)
     {
         const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 1500);
-        const auto green = [](const QColor &c) {
-            return c.green() > 170 && c.green() - c.blue() > 50 && c.green() - c.red() > 20;
-        };
         QList<QRect> runs;
         for (int x = window.left() + window.width() * 2 / 3; x < window.right(); ++x) {
             int top = -1;
             for (int y = window.top(); y <= window.bottom() + 1; ++y) {
-                const bool on = y <= window.bottom() && green(screen.pixelColor(x, y));
+                const bool on = y <= window.bottom() && isHighlighterGreen(screen.pixelColor(x, y));
                 if (on && top < 0)
                     top = y;
                 if (!on && top >= 0) {
@@ -176,6 +173,30 @@ protected:
         return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
     }
 
+    static bool isHighlighterGreen(const QColor &c)
+    {
+        return c.green() > 170 && c.green() - c.blue() > 50 && c.green() - c.red() > 20;
+    }
+
+    // Drags across a line with fast highlighting on, and waits until the
+    // line shows the highlight.
+    ::testing::AssertionResult highlightAcross(const QRect &line)
+    {
+        selectAcross(line);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QImage screen = m_x.grabScreen();
+                int green = 0;
+                for (int x = line.left(); x <= line.right(); x += 4)
+                    green += isHighlighterGreen(screen.pixelColor(x, line.center().y())) ? 1 : 0;
+                return green > line.width() / 8;
+            },
+            20000);
+        if (!shown)
+            return ::testing::AssertionFailure() << "the line at " << line.top() << " shows no highlight";
+        return ::testing::AssertionSuccess();
+    }
+
     // Presses Tab (or Shift+Tab) until the log says the panel's keyboard is
     // on what `name` begins. Each key waits for the log to say where it
     // went; a key that takes the keyboard out of the panel is not logged.
@@ -239,10 +260,8 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         // (under the Previous button and the heading).
         QList<QRect> lines = textLines(*window);
         ASSERT_GE(lines.size(), 9) << "the page shows no text";
-        selectAcross(lines[3]);
-        QTest::qWait(500); // the selection's end reaches the page first
-        selectAcross(lines[8]);
-        QTest::qWait(500);
+        ASSERT_TRUE(highlightAcross(lines[3]));
+        ASSERT_TRUE(highlightAcross(lines[8]));
         screenshot(QStringLiteral("01-chapter-one-highlighted"));
         // A bookmark here, then the next chapter: one passage and a bookmark.
         pointInto(*window);
@@ -253,8 +272,7 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_FALSE(waitForNewPlace(app, fqid, before).isEmpty()) << app.log().toStdString();
         lines = textLines(*window);
         ASSERT_GE(lines.size(), 4);
-        selectAcross(lines[3]);
-        QTest::qWait(500);
+        ASSERT_TRUE(highlightAcross(lines[3]));
         m_x.key(QStringLiteral("d"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog("reader command: Add Bookmark", 2)) << app.log().toStdString();
         screenshot(QStringLiteral("02-chapter-two-highlighted"));
