@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryUserState.h"
 #include "app/library/LibraryViewModel_V2.h"

@@ -1,6 +1,6 @@
 #include "app/windows/LibraryWindowLink.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"

@@ -2,7 +2,7 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
