@@ -14,9 +14,8 @@ QCoro::Task<> LibraryWindowLink::openBook(std::shared_ptr<BookViewModel> book, s
 {
     if (!m_manager || !book)
         co_return;
-    OpenRequest request = OpenRequest::book(book->id(), OpenSource::libraryCard);
-    if (link)
-        request.parameters.link = link->toString();
+    OpenRequest request = OpenRequest::book(book->book(), book->id(), OpenSource::libraryCard);
+    request.parameters.link = std::move(link);
     co_await m_manager->router().open(std::move(request));
 }
 
