@@ -171,6 +171,9 @@ void PopupWindows::show(bool hidesCloseButton, bool transparentTitlebar, std::op
         }
     }
 
+    // The window that had the keyboard gets it back when the popup closes with it.
+    if (QWidget *active = QApplication::activeWindow(); active && active != m_window)
+        m_returnWindow = active;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -314,8 +317,12 @@ bool PopupWindows::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::Hide:
-            if (!m_window->isMinimized())
+            if (!m_window->isMinimized()) {
+                const bool hadKeys = m_window->isActiveWindow();
                 windowWillClose();
+                if (hadKeys && m_returnWindow && m_returnWindow->isVisible())
+                    m_returnWindow->activateWindow();
+            }
             break;
         case QEvent::WindowDeactivate:
             // Menu-like popups close when another window takes focus; a

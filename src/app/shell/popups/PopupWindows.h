@@ -103,6 +103,8 @@ private:
     Options m_options;
     QPointer<CanBecomeKeyEscapableWindow> m_window;
     QPointer<QWidget> m_childWin;
+    // The window that had the keyboard when the popup showed.
+    QPointer<QWidget> m_returnWindow;
     bool m_neverResign = false;
     bool m_closing = false;
 };

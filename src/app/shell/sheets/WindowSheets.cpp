@@ -54,9 +54,14 @@ public:
             return;
         auto completion = std::move(m_completion);
         m_completion = nullptr;
+        // A sheet that had the keyboard gives it back to its window, where
+        // the control that had it before (a book's page) has it again.
+        const bool hadKeys = m_sheet && m_sheet->isActiveWindow();
         detach();
         if (m_sheet)
             m_sheet->hide();
+        if (hadKeys && m_parent && m_parent->isVisible())
+            m_parent->activateWindow();
         completion(code);
         deleteLater();
     }
