@@ -10,11 +10,11 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
 #include "support/ScreenSettling.h"
 
-#include "tessellor/platform/BookFileInfo.h"
+#include "tessellor/platform/local/BookFileInfo.h"
 
-#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -56,18 +56,7 @@ bool writeMarkedBook(const MarkedBook &book, const QString &path)
 
 int markPixels(const QImage &screen, const QColor &mark)
 {
-    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < image.height(); y += 2) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb pixel = line[x];
-            if (std::abs(qRed(pixel) - mark.red()) < 8 && std::abs(qGreen(pixel) - mark.green()) < 8
-                && std::abs(qBlue(pixel) - mark.blue()) < 8)
-                ++count;
-        }
-    }
-    return count;
+    return testsupport::pixelsOfColour(screen, mark);
 }
 
 class OpenBookEndToEnd : public apptest::AppScreenTest
@@ -85,7 +74,8 @@ protected:
                 << app.log().toStdString();
         }
         screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
-        screen.save(m_artifacts + "/" + shot + ".png");
+        if (!screen.save(m_artifacts + "/" + shot + ".png"))
+            return ::testing::AssertionFailure() << "the screenshot was not saved";
         if (markPixels(screen, book.mark) <= 2000)
             return ::testing::AssertionFailure() << "the first page of " << book.title.toStdString() << " went";
         return ::testing::AssertionSuccess();
@@ -101,8 +91,9 @@ protected:
     QRect windowOf(const QString &bookTitle)
     {
         std::optional<QRect> frame;
-        QTest::qWaitFor([&] { return (frame = m_x.windowFrame(mainWindowTitle(bookTitle))).has_value(); }, 60000);
-        return frame.value_or(QRect());
+        const bool found = QTest::qWaitFor(
+            [&] { return (frame = m_x.windowFrame(mainWindowTitle(bookTitle))).has_value(); }, 60000);
+        return found ? *frame : QRect();
     }
 
     // Presses `keys` (X names) one after the other.
@@ -117,17 +108,6 @@ protected:
     {
         const auto digest = tessellor::sha256OfFile(path);
         return digest ? QStringLiteral("sideloaded-") + digest->left(24) : QString();
-    }
-
-    // The places the reader stored for its books, in order.
-    static QStringList places(const RunningApplication &app)
-    {
-        QStringList found;
-        static const QRegularExpression stored(QStringLiteral("reading position of sideloaded-\\S+: (\\S+)"));
-        auto matches = stored.globalMatch(app.log());
-        while (matches.hasNext())
-            found << matches.next().captured(1);
-        return found;
     }
 };
 
@@ -166,6 +146,7 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
         ASSERT_TRUE(firstPageShown(app, kCommandLine, QStringLiteral("02-same-file-again")));
 
         // A file that is not there is reported as not found.
+        const int windows = m_x.viewableWindows();
         ASSERT_TRUE(app.handOver(home.path(QStringLiteral("missing.epub"))));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("askQuestion: Import Book"))) << app.log().toStdString();
         EXPECT_TRUE(app.log().contains(QStringLiteral("'missing.epub' - not found"))) << app.log().toStdString();
@@ -173,7 +154,7 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
         screenshot(QStringLiteral("03-not-found"));
         pointInto(window);
         m_x.key(QStringLiteral("Return"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() == 1; }, 20000)) << "the summary stays";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 20000)) << "the summary stays";
 
         // A file handed over by a second launch.
         ASSERT_TRUE(app.handOver(handedFile));
@@ -226,20 +207,21 @@ TEST_F(OpenBookEndToEnd, TheRightArrowTurnsThePageOnceOpenAndOnceReaderPreferenc
     ASSERT_TRUE(home.isReady());
     const QString file = home.path(QStringLiteral("command-heron.epub"));
     ASSERT_TRUE(writeMarkedBook(kCommandLine, file));
+    const QString id = sideLoadedId(file);
     RunningApplication app(home, { file });
     ASSERT_TRUE(firstPageShown(app, kCommandLine, QStringLiteral("01-opened")));
     const QRect window = windowOf(kCommandLine.title);
     ASSERT_FALSE(window.isNull());
     // The reader has settled on its first page: it stored that place.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !places(app).isEmpty(); }, 30000)) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 30000)) << app.log().toStdString();
 
     // Right, with no click on the page first.
     pointInto(window);
-    int stored = int(places(app).size());
+    int stored = int(storedPlaces(app, id).size());
     m_x.key(QStringLiteral("Right"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen(), kCommandLine.mark) == 0; }, 20000))
         << "Right did not turn the page of the book just opened\n" << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return places(app).size() > stored; }, 20000)) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, id).size() > stored; }, 20000)) << app.log().toStdString();
     screenshot(QStringLiteral("02-turned"));
 
     // Reader Preferences (Ctrl+Shift+P) opens over the book and closes with Escape.
@@ -263,10 +245,10 @@ TEST_F(OpenBookEndToEnd, TheRightArrowTurnsThePageOnceOpenAndOnceReaderPreferenc
     screenshot(QStringLiteral("04-preferences-closed"));
 
     // Right again, with no click: the page turns.
-    stored = int(places(app).size());
-    const QString before = places(app).last();
+    stored = int(storedPlaces(app, id).size());
+    const QString before = storedPlaces(app, id).last();
     m_x.key(QStringLiteral("Right"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return places(app).size() > stored && places(app).last() != before; }, 20000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, id).size() > stored && storedPlaces(app, id).last() != before; }, 20000))
         << "Right did not turn the page once Reader Preferences closed\n" << app.log().toStdString();
     screenshot(QStringLiteral("05-turned-again"));
     EXPECT_TRUE(app.stop());

@@ -144,9 +144,14 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
             continue;
         }
         const QFileInfo info(path);
-        if (!info.exists() || !info.isFile()) {
+        if (!info.exists()) {
             outcome.failedNames << shownName;
             outcome.failureTexts << tr("not found");
+            continue;
+        }
+        if (!info.isFile()) {
+            outcome.failedNames << shownName;
+            outcome.failureTexts << tr("not a file");
             continue;
         }
         if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
