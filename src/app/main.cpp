@@ -18,9 +18,9 @@
 #include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
-#include "tessellor/platform/local/LocalLibraryService.h"
-#include "tessellor/platform/local/LocalPlatform.h"
-#include "tessellor/platform/local/TessellorNetworkMonitor.h"
+#include "tessellor/platform/LocalLibraryService.h"
+#include "tessellor/platform/LocalPlatform.h"
+#include "tessellor/platform/TessellorNetworkMonitor.h"
 
 #include <QApplication>
 #include <QDir>

@@ -11,7 +11,7 @@
 #include "app/reader/BookState.h"
 #include "app/reader/TessellorCoordinator.h"
 #include "app/config/dependencies/LibraryServiceKey.h"
-#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/LinkFactory.h"
 
 #include <QDateTime>

@@ -10,7 +10,7 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryWebViewController.h"
 #include "app/shell/windows/MainViewController.h"
-#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/AccountStore.h"
 
 #include "support/PageFrames.h"
 #include "support/TestArtifacts.h"

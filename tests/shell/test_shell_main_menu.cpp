@@ -16,7 +16,7 @@
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
-#include "tessellor/platform/local/TessellorNetworkMonitor.h"
+#include "tessellor/platform/TessellorNetworkMonitor.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/launch/ShellEnvironment.h"
 #include "app/shell/menus/LibraryMenuTarget.h"

@@ -28,8 +28,8 @@
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/LibraryService.h"
-#include "tessellor/platform/local/LocalLibraryService.h"
-#include "tessellor/platform/local/LocalPlatform.h"
+#include "tessellor/platform/LocalLibraryService.h"
+#include "tessellor/platform/LocalPlatform.h"
 
 #include <QApplication>
 #include <QLayout>

@@ -33,7 +33,7 @@
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
-#include "tessellor/platform/local/LocalPlatform.h"
+#include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/NetworkMonitor.h"
 
 #include <QApplication>

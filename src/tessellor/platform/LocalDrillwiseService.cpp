@@ -1,4 +1,4 @@
-#include "tessellor/platform/local/LocalDrillwiseService.h"
+#include "tessellor/platform/LocalDrillwiseService.h"
 
 #include <QSettings>
 

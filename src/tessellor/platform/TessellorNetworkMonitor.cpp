@@ -1,4 +1,4 @@
-#include "tessellor/platform/local/TessellorNetworkMonitor.h"
+#include "tessellor/platform/TessellorNetworkMonitor.h"
 
 #include <QLoggingCategory>
 #include <QNetworkInformation>

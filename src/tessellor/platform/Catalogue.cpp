@@ -1,6 +1,6 @@
-#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/Catalogue.h"
 
-#include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/SafePath.h"
 
 #include <QDir>

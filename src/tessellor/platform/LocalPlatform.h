@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellor/platform/local/PlatformBackend.h"
+#include "tessellor/platform/PlatformBackend.h"
 #include "tessellor/platform/QNLink.h"
 
 #include <QHash>
