@@ -158,6 +158,11 @@ bool currentEngineCan(const PreferencesCoordinator *coordinator,
 
 BookSettingsViewController::BookSettingsViewController(QObject *parent) : ViewController(parent) { }
 
+BookViewController *BookSettingsViewController::bookViewController() const
+{
+    return m_bookViewController;
+}
+
 BookSettingsViewController::~BookSettingsViewController() = default;
 
 QWidget *BookSettingsViewController::loadView()

@@ -45,7 +45,7 @@ struct OpenRequest
     // The book (book): its id, and the book itself when the one asking has
     // it (a library card); otherwise the router looks it up by the id.
     QString bookId;
-    std::shared_ptr<tessellor::Book> book;
+    std::shared_ptr<tessellor::Book> givenBook;
     // A book that is not on the device: offer its download (asking first),
     // or start it without asking.
     enum class Download { never, ask, start } download = Download::never;
@@ -85,7 +85,7 @@ struct OpenRequest
     static OpenRequest book(std::shared_ptr<tessellor::Book> book, QString fqid, OpenSource source)
     {
         OpenRequest request = OpenRequest::book(std::move(fqid), source);
-        request.book = std::move(book);
+        request.givenBook = std::move(book);
         return request;
     }
 };

@@ -113,7 +113,7 @@ QCoro::Task<> OpenRouter::openBookRequest(OpenRequest request)
             co_return;
     }
     LibraryBooks *library = m_manager.libraryBooks();
-    std::shared_ptr<tessellor::Book> book = request.book;
+    std::shared_ptr<tessellor::Book> book = request.givenBook;
     if (!book && library)
         book = library->book(request.bookId);
     if (!book) {

@@ -282,8 +282,18 @@ void PopupWindows::closePopup()
 
 void PopupWindows::closeWindow()
 {
-    if (m_window && m_window->isVisible())
+    if (m_window && m_window->isVisible()) {
+        giveKeysBack();
         m_window->hide(); // the Hide event runs windowWillClose()
+    }
+}
+
+void PopupWindows::giveKeysBack()
+{
+    // While the popup still shows: once it is gone the display has put the
+    // keyboard elsewhere, later than the window could ask for it back.
+    if (m_window && m_window->isActiveWindow() && m_returnWindow && m_returnWindow->isVisible())
+        m_returnWindow->activateWindow();
 }
 
 void PopupWindows::scheduleClose()
@@ -317,12 +327,12 @@ bool PopupWindows::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_window) {
         switch (event->type()) {
         case QEvent::Hide:
-            if (!m_window->isMinimized()) {
-                const bool hadKeys = m_window->isActiveWindow();
+            if (!m_window->isMinimized())
                 windowWillClose();
-                if (hadKeys && m_returnWindow && m_returnWindow->isVisible())
-                    m_returnWindow->activateWindow();
-            }
+            break;
+        case QEvent::Close:
+            // Closing by itself (Escape, its close button): still on the screen.
+            giveKeysBack();
             break;
         case QEvent::WindowDeactivate:
             // Menu-like popups close when another window takes focus; a

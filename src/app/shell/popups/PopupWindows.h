@@ -95,6 +95,8 @@ private:
     void scheduleClose();
     void windowWillClose();
     void closeWindow();
+    // The popup that has the keyboard gives it back to the window that had it when it showed.
+    void giveKeysBack();
 
     QPointer<QObject> m_willCloseDelegate;
     QPointer<ViewController> m_viewController;
