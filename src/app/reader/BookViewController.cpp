@@ -57,6 +57,7 @@ TintedImageButton *BookViewController::toolbarButton(const QString &name, const 
     button->setObjectName(name);
     button->setText(label);
     button->setAccessibleName(label);
+    button->setMinimumSize(readerToolbarButtonSize);
     return button;
 }
 

@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 namespace {
@@ -155,6 +157,18 @@ NavBarViewController *BookNavBarCoordinator::navBarVC()
         m_navBarVC->view();
     }
     return m_navBarVC.get();
+}
+
+void BookNavBarCoordinator::keepRoomForBar(QWidget *bottomContainer)
+{
+    if (!bottomContainer)
+        return;
+    // The height a bar's view asks for, measured once on a bar of its own.
+    static const int height = [] {
+        NavBarViewController bar;
+        return std::max(bar.view()->sizeHint().height(), bar.view()->minimumHeight());
+    }();
+    bottomContainer->setMinimumHeight(std::max(bottomContainer->minimumHeight(), height));
 }
 
 void BookNavBarCoordinator::start(BookContainerViewController *container, QWidget *workbookButton,
