@@ -97,10 +97,6 @@ public:
     virtual void setSurfacesDark(bool dark) { Q_UNUSED(dark); }
 };
 
-// The least size of a toolbar button: the toolbar has its height from its
-// buttons' first appearance on, before they get their images.
-inline constexpr QSize readerToolbarButtonSize(36, 32);
-
 // The reader window's toolbar buttons, as the panels and the reader see them.
 class ReaderToolbar : public QObject
 {

@@ -65,6 +65,29 @@ OptionalLocation viewLocation(const std::shared_ptr<tessellor::QNBookLocation> &
     return tessellor::BookViewLocation::fromCfi(location->getCFI());
 }
 
+// The item a typed page label goes to: of the items with that label, the
+// first after the page that holds `here`, else (past the last, or nowhere
+// yet) the first. Books whose parts each count from 1 repeat labels.
+std::optional<PageLabelItem> pageLabelToGoTo(const QString &text, const OptionalLocation &here,
+                                             const QList<PageLabelItem> &labels)
+{
+    std::optional<PageLabelItem> first;
+    bool pastHere = !here;
+    for (const PageLabelItem &item : labels) {
+        const auto at = viewLocation(item.collection->getBookLocation(item.token));
+        // Past the page that holds the place: the first label that begins after it.
+        if (!pastHere && at && at->compare(*here) == tessellor::BookViewLocation::Comparison::after)
+            pastHere = true;
+        if (item.collection->getPageLabel(item.token) != text)
+            continue;
+        if (pastHere)
+            return item;
+        if (!first)
+            first = item;
+    }
+    return first;
+}
+
 } // namespace
 
 FontName fontName(const QString &name)
@@ -596,26 +619,6 @@ std::optional<PageLabelItem> ReaderViewModel::pageLabel(float value, const std::
     const int count = int(labels->size());
     const int index = std::clamp(int(std::floor(double(value) * count)), 0, count - 1);
     return labels->at(index);
-}
-
-std::optional<PageLabelItem> ReaderViewModel::pageLabelToGoTo(const QString &text, const OptionalLocation &here,
-                                                              const QList<PageLabelItem> &labels)
-{
-    std::optional<PageLabelItem> first;
-    bool pastHere = !here;
-    for (const PageLabelItem &item : labels) {
-        const auto at = viewLocation(item.collection->getBookLocation(item.token));
-        // Past the page that holds the place: the first label that begins after it.
-        if (!pastHere && at && at->compare(*here) == tessellor::BookViewLocation::Comparison::after)
-            pastHere = true;
-        if (item.collection->getPageLabel(item.token) != text)
-            continue;
-        if (pastHere)
-            return item;
-        if (!first)
-            first = item;
-    }
-    return first;
 }
 
 float ReaderViewModel::sliderPosition(std::optional<int> index, int count)

@@ -148,11 +148,6 @@ public:
     static std::optional<PageLabelItem> pageLabel(float scrubberValue, const std::optional<QList<PageLabelItem>> &labels);
     static float sliderPosition(std::optional<int> index, int count);
     static std::optional<qint64> largestIntegerLabelOf(const QList<PageLabelItem> &items);
-    // The item a typed page label goes to: of the items with that label, the
-    // first after the page that holds `here`, else (past the last, or nowhere
-    // yet) the first. Books whose parts each count from 1 repeat labels.
-    static std::optional<PageLabelItem> pageLabelToGoTo(const QString &text, const OptionalLocation &here,
-                                                        const QList<PageLabelItem> &labels);
 
     // The window's read-aloud model, made on first use over a new speech
     // controller of the book; kept until closeReadAloud().

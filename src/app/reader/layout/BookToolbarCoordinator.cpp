@@ -119,7 +119,7 @@ void BookToolbarCoordinator::styleButton(TintedImageButton *button, const QStrin
     tintButton(button, icon, disc);
     button->setText(QString());
     button->setToolTipDuration(-1);
-    button->setMinimumSize(readerToolbarButtonSize);
+    button->setMinimumSize(36, 32);
     button->setFocusPolicy(Qt::StrongFocus);
     setActiveLook(button, false);
 }
