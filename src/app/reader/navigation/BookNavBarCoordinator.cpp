@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -169,6 +170,12 @@ void BookNavBarCoordinator::keepRoomForBar(QWidget *bottomContainer)
         return std::max(bar.view()->sizeHint().height(), bar.view()->minimumHeight());
     }();
     bottomContainer->setMinimumHeight(std::max(bottomContainer->minimumHeight(), height));
+    // The layouts around it give the room at once, not on a later turn: a
+    // book view made right after has the size it keeps.
+    for (QWidget *widget = bottomContainer; widget; widget = widget->parentWidget()) {
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+    }
 }
 
 void BookNavBarCoordinator::start(BookContainerViewController *container, QWidget *workbookButton,
