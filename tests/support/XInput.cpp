@@ -258,6 +258,52 @@ void XInput::type(const QString &text)
     }
 }
 
+void XInput::typeUnicode(const QString &text)
+{
+    X(XDisplayKeycodes, int (*)(Display *, int *, int *));
+    X(XGetKeyboardMapping, KeySym *(*)(Display *, KeyCode, int, int *));
+    X(XChangeKeyboardMapping, int (*)(Display *, int, int, KeySym *, int));
+    X(XFree, int (*)(void *));
+    XT(XTestFakeKeyEvent, int (*)(Display *, unsigned int, int, unsigned long));
+    int minCode = 0;
+    int maxCode = 0;
+    XDisplayKeycodes(m_display, &minCode, &maxCode);
+    // The highest key without a symbol, else the highest key.
+    int spare = maxCode;
+    for (int code = maxCode; code >= minCode; --code) {
+        int perCode = 0;
+        KeySym *symbols = XGetKeyboardMapping(m_display, KeyCode(code), 1, &perCode);
+        bool empty = true;
+        for (int i = 0; symbols && i < perCode; ++i)
+            empty = empty && symbols[i] == 0;
+        if (symbols)
+            XFree(symbols);
+        if (empty) {
+            spare = code;
+            break;
+        }
+    }
+    int perCode = 0;
+    KeySym *saved = XGetKeyboardMapping(m_display, KeyCode(spare), 1, &perCode);
+    for (const uint cp : text.toUcs4()) {
+        KeySym symbol = cp < 0x100 ? KeySym(cp) : KeySym(0x01000000 | cp);
+        KeySym both[2] = { symbol, symbol };
+        XChangeKeyboardMapping(m_display, spare, 2, both, 1);
+        sync();
+        // The program takes the new mapping before the key comes.
+        QThread::msleep(60);
+        XTestFakeKeyEvent(m_display, unsigned(spare), 1, 0);
+        XTestFakeKeyEvent(m_display, unsigned(spare), 0, 0);
+        sync();
+        QThread::msleep(60);
+    }
+    if (saved) {
+        XChangeKeyboardMapping(m_display, spare, perCode, saved, 1);
+        XFree(saved);
+        sync();
+    }
+}
+
 QImage XInput::grabScreen()
 {
     if (!m_display)

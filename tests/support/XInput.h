@@ -39,6 +39,10 @@ public:
     void key(const QString &name, const QStringList &modifiers = {});
     // Types text of plain characters (letters, digits, space, "/", ".", "-", "_", "@").
     void type(const QString &text);
+    // Types any text, one character at a time, through a spare key that is
+    // given each character's symbol in turn (as a person's input method
+    // would send it), then given back its own.
+    void typeUnicode(const QString &text);
     // What the person sees: the whole screen.
     QImage grabScreen();
     // Gives a top-level window the keyboard focus, as a window manager does

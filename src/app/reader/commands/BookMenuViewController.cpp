@@ -420,7 +420,7 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         closeBook();
         break;
     case ReaderMenuAction::find:
-        bookPanelsCoordinator->setTrailingVC(TrailingPanelType::search, true, false, false);
+        bookPanelsCoordinator->find();
         break;
     case ReaderMenuAction::showTOC:
         setTOCPanelVisible(!m_tocVisible, true);
