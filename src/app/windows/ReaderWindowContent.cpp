@@ -6,6 +6,7 @@
 #include "app/library/LibraryCoordinator.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/margin/Citations.h"
 #include "app/search/InBookSearch.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/windows/OpenRouter.h"
@@ -148,8 +149,10 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
     // The reader's panels come with the subsystems that give them.
     dependencies.layout.makePanels = [makePanels = dependencies.layout.makePanels](const ReaderPanelsContext &context) {
         auto panels = makePanels(context);
-        if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get()))
+        if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get())) {
             installInBookSearch(*coordinator, context);
+            installCitations(*coordinator, context);
+        }
         return panels;
     };
     auto *controller = new BookViewController(dependencies, readerRequest(parameters, dependencies.session),

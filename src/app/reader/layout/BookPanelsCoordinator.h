@@ -58,6 +58,8 @@ public:
     // search only marks the text in the book view.
     std::function<void(const QString &)> runSearch;
     std::function<void()> focusSearch;
+    // Shows the book's citation sheet; set by the citations subsystem.
+    std::function<void()> showCitations;
 
     // Whether each panel has a subsystem behind it: a panel without one
     // offers no toolbar button and no menu item.
