@@ -73,17 +73,17 @@ TEST(BookCitation, RealBooksInEveryStyleAreTheProcessorsOwnRendering)
             QStringLiteral("Live Systems Project. (2015). <em>Live Systems Manual</em>."),
             QStringLiteral("Live Systems Project (2015) <em>Live Systems Manual</em>."),
             QStringLiteral("Live Systems Project. Live Systems Manual. 2015."),
-            QStringLiteral("LIVE SYSTEMS PROJECT. <strong>Live Systems Manual</strong>. [s.l: s.n.]. ") } },
+            QStringLiteral("LIVE SYSTEMS PROJECT. <strong>Live Systems Manual</strong>. [s.l: s.n.].") } },
         { QStringLiteral("/usr/share/doc/live-manual/epub/live-manual.ja.epub"),
           { QStringLiteral("Live システムプロジェクト. <em>Live システムマニュアル</em>. 2015."),
             QStringLiteral("Live システムプロジェクト. (2015). <em>Live システムマニュアル</em>."),
             QStringLiteral("Live システムプロジェクト (2015) <em>Live システムマニュアル</em>."),
             QStringLiteral("Live システムプロジェクト. Live システムマニュアル. 2015."),
-            QStringLiteral("LIVE SYSTEMプロジェクト") } },
+            QStringLiteral("LIVE システムプロジェクト. <strong>Live システムマニュアル</strong>. [s.l: s.n.].") } },
         { QStringLiteral("/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub"),
-          { QStringLiteral("Ubuntu Developers. <em>Ubuntu Packaging Guide</em>. Ubuntu Developers."),
-            QStringLiteral("Ubuntu Developers. (n.d.). <em>Ubuntu Packaging Guide</em>. Ubuntu Developers."),
-            QStringLiteral("Ubuntu Developers (no date) <em>Ubuntu Packaging Guide</em>. Ubuntu Developers."),
+          { QStringLiteral("Ubuntu Developers. <em>Ubuntu Packaging Guide</em>. Ubuntu Developers, 2021."),
+            QStringLiteral("Ubuntu Developers. (2021). <em>Ubuntu Packaging Guide</em>. Ubuntu Developers."),
+            QStringLiteral("Ubuntu Developers (2021) <em>Ubuntu Packaging Guide</em>. Ubuntu Developers."),
             QStringLiteral("Ubuntu Developers. Ubuntu Packaging Guide. Ubuntu Developers;"),
             QStringLiteral("UBUNTU DEVELOPERS. <strong>Ubuntu Packaging Guide</strong>.") } },
     };
@@ -95,7 +95,7 @@ TEST(BookCitation, RealBooksInEveryStyleAreTheProcessorsOwnRendering)
             EXPECT_TRUE(processorsOwn(source, formats[i]).contains(citation.html))
                 << book.path.toStdString() << " " << BookCitation::name(formats[i]).toStdString();
             const QString html = citation.html;
-            EXPECT_TRUE(html.contains(book.starts[i]) || html.startsWith(book.starts[i]))
+            EXPECT_TRUE(html.startsWith(book.starts[i]))
                 << BookCitation::name(formats[i]).toStdString() << ": " << html.toStdString();
             EXPECT_FALSE(citation.text.contains(u'<'));
         }
