@@ -181,6 +181,11 @@ QCoro::Task<Citation> BookCitation::render(CitationSource source, CitationFormat
     Citation citation;
     citation.format = format;
     citation.html = match.captured(1).trimmed();
+    // A numbered style sets its entry beside its number; one citation is no list.
+    static const QRegularExpression numbered(QStringLiteral("<div class=\"csl-right-inline\">(.*)</div>\\s*$"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    if (const auto inline_ = numbered.match(citation.html); inline_.hasMatch())
+        citation.html = inline_.captured(1).trimmed();
     citation.text = QTextDocumentFragment::fromHtml(citation.html).toPlainText().simplified();
     co_return citation;
 }

@@ -118,7 +118,7 @@ TEST(BookCitation, PeopleAreCitedByFamilyNameInEachStylesOrder)
         { CitationFormat::mla, QStringLiteral("Strunk, William, and E. B. White. The Elements of Style. 2nd ed., Macmillan, 1959.") },
         { CitationFormat::apa, QStringLiteral("Strunk, W., & White, E. B. (1959). The Elements of Style (2nd ed.). Macmillan.") },
         { CitationFormat::harvard, QStringLiteral("Strunk, W. and White, E.B. (1959) The Elements of Style. 2nd edn. Macmillan.") },
-        { CitationFormat::vancouver, QStringLiteral("1. Strunk W, White EB. The Elements of Style. 2nd ed. Macmillan; 1959.") },
+        { CitationFormat::vancouver, QStringLiteral("Strunk W, White EB. The Elements of Style. 2nd ed. Macmillan; 1959.") },
         { CitationFormat::abnt, QStringLiteral("STRUNK, W.; WHITE, E. B. The Elements of Style. 2. ed. [s.l.] Macmillan, 1959.") },
     };
     for (const auto &c : cases)
