@@ -16,6 +16,7 @@
 #include "tessellor/books/Book.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -109,6 +110,13 @@ void WindowMenus::build()
     for (QMenu *menu : bar->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &WindowMenus::update);
     update();
+    // The menu's shortcuts act on its last answer: it is asked again whenever
+    // the keyboard moves (another tab, another window, a book that opened), so
+    // that Find, say, searches the book in front once there is one.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (MainMenu *menu = m_manager.mainMenu())
+            menu->validate();
+    });
 }
 
 void WindowMenus::update()
