@@ -1,6 +1,7 @@
 // Opening, downloading and removing books, the information panel, the book
 // commands of the menus and the book update check.
 #include "app/library/LibraryCoordinator.h"
+#include "app/library/LibrarySearchPages.h"
 
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
@@ -309,7 +310,17 @@ void LibraryCoordinator::searchLibrary(const QString &text, PreferedSearchResult
     hideInfoPanel(true, true);
     if (m_windowHost)
         m_windowHost->showLibraryWindow();
-    dependency<AnalyticsClient>().log(AnalyticsEvent::search_perform, {});
+    // Find while the person is in the Search page's field walks back to My Library.
+    if (text.isEmpty() && m_libraryViewModel && m_libraryViewModel->selectedTab().value().kind == Tab::Kind::search
+        && searchPages() && searchPages()->searchFieldHasFocus()) {
+        PM_LOG(QStringLiteral("Find leaves the Search page"));
+        m_libraryViewModel->setSelectedTab(Tab::myLibrary());
+        if (m_containerCoordinator && m_containerCoordinator->topViewController())
+            m_containerCoordinator->topViewController()->focusShownShelf();
+        return;
+    }
+    if (!text.isEmpty())
+        dependency<AnalyticsClient>().log(AnalyticsEvent::search_perform, {});
     if (m_containerCoordinator)
         m_containerCoordinator->search(text, scope);
 }
