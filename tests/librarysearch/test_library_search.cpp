@@ -23,7 +23,7 @@ using namespace pagemoor;
 
 namespace {
 
-class LibrarySearchTest : public testing::LibraryViewsFixture
+class LibrarySearchTest : public pagemoor::testing::LibraryViewsFixture
 {
 protected:
     void SetUp() override
@@ -196,8 +196,10 @@ TEST_F(LibrarySearchTest, CardsPartlyInSightFadeByTheirHiddenPart)
     const int cut = visible / step;
     ASSERT_LT(cut * step, visible);
     const qreal inSight = qreal(visible - cut * step) / 238;
-    if (inSight < 1)
-        EXPECT_NEAR(lane->cardOpacity(cut), inSight, 0.01);
+    if (inSight < 1) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(lane->cardOpacity(cut) - inSight) < 0.01; }, 2000))
+            << lane->cardOpacity(cut) << " " << inSight;
+    }
     EXPECT_DOUBLE_EQ(lane->cardOpacity(0), 1.0);
     EXPECT_DOUBLE_EQ(lane->cardOpacity(cut + 2), 1.0);
     EXPECT_FALSE(lane->canGoBack());

@@ -11,6 +11,7 @@
 #include "library/LibraryViewsFixture.h"
 #include "support/EpubWriter.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QLabel>
 #include <QTest>
@@ -29,7 +30,7 @@ struct Calls
     std::vector<TypeAheadResults> chosen;
 };
 
-class SearchBoxTest : public testing::LibraryViewsFixture
+class SearchBoxTest : public pagemoor::testing::LibraryViewsFixture
 {
 protected:
     void SetUp() override
@@ -197,6 +198,7 @@ TEST_F(SearchBoxTest, EscapeClosesTheDropDownAndKeepsTheField)
     bool left = false;
     m_box->escapeWithNothingOpen = [&] { left = true; };
     m_box->recentSearches = {QStringLiteral("cells")};
+    field()->clearFocus();
     field()->setFocus(Qt::MouseFocusReason);
     ASSERT_TRUE(m_box->isRecentListShown());
     QTest::keyClick(field(), Qt::Key_Escape);
@@ -246,7 +248,7 @@ TEST_F(SearchBoxTest, SuggestionRowsShowTheBooksAndTheChosenOneIsHandedOn)
     // The keys: down from the field to the show-all buttons and on into the rows.
     QTest::keyClick(field(), Qt::Key_Down);
     EXPECT_TRUE(m_box->showAllButton(1)->hasFocus());
-    QTest::mouseClick(row->titleLabel(), Qt::LeftButton);
+    QTest::mouseClick(row->innerView(), Qt::LeftButton, {}, row->titleLabel()->geometry().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_calls.chosen.empty(); }, 3000));
     const auto *chosen = std::get_if<TypeAheadResults::Book>(&m_calls.chosen.back().resultType);
     ASSERT_TRUE(chosen);

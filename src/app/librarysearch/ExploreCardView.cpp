@@ -1,5 +1,6 @@
 #include "app/librarysearch/ExploreCardView.h"
 
+#include "app/library/LibraryCoordinator.h"
 #include "app/library/views/BookCardView.h"
 #include "app/library/views/LibraryColors.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/librarysearch/SwimLane.h"
+#include "app/library/LibraryCoordinator.h"
+
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/views/containers/ViewController.h"
 
@@ -10,8 +13,6 @@
 
 namespace pagemoor {
 
-class LibraryCoordinator;
-class SwimLane;
 
 // The title results of a library search in one lane of book cards under
 // "Title Results in My Library": the page shown when the catalogue is not

@@ -1,5 +1,12 @@
 #pragma once
 
+#include "app/searchbox/NoSearchNullViewController.h"
+#include "app/librarysearch/PartialSearchResultsNullViewController.h"
+#include "app/librarysearch/ResultsContainerViewController.h"
+#include "app/librarysearch/ExploreTitleResultsViewController.h"
+#include "app/account/UserState.h"
+#include "app/library/LibraryCoordinator.h"
+
 #include "app/library/LibrarySearchPages.h"
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/librarysearch/ResultsTabs.h"
@@ -12,12 +19,6 @@
 
 namespace pagemoor {
 
-class LibraryCoordinator;
-class NoSearchNullViewController;
-class PartialSearchResultsNullViewController;
-class ResultsContainerViewController;
-class TitleResultsViewController;
-class UserState;
 
 // The results of one library search, as the coordinator shows them.
 struct LibrarySearchResults

@@ -15,11 +15,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibrarySearch", text);
-}
-
 QString filled(const QString &format, const QString &term)
 {
     const qsizetype at = format.indexOf(QStringLiteral("%1"));

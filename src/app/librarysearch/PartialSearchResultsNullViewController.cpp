@@ -12,11 +12,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibrarySearch", text);
-}
-
 // A format filled in one pass: the term shows as typed, "%1" in it included.
 QString filled(const QString &format, const QString &term)
 {

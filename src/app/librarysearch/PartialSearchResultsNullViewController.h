@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QLabel>
+
 #include "app/librarysearch/ResultsTabs.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
 
 #include <QPointer>
 
-class QLabel;
 
 namespace pagemoor {
 

@@ -18,11 +18,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibrarySearch", text);
-}
-
 QFont tabFont(QFont font)
 {
     font.setPixelSize(16);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "app/searchbox/HomeSearchViewController.h"
+
+#include "app/controls/buttons/BasicButton.h"
+
 #include "app/librarysearch/ResultsTabs.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
@@ -14,8 +18,7 @@
 
 namespace pagemoor {
 
-class BasicButton;
-class HomeSearchViewController;
+
 
 // One tab of the results: its title button and the underline shown while
 // it is selected.

@@ -21,11 +21,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibrarySearch", text);
-}
-
 QIcon arrow(bool pointsLeft)
 {
     QPixmap pixmap(QSize(32, 32) * 2);
@@ -93,6 +88,10 @@ SwimLane::SwimLane(QWidget *parent)
         button->setIconSize(QSize(32, 32));
         button->setAutoRaise(true);
         button->setFocusPolicy(Qt::TabFocus);
+        // A button that comes or goes does not change the width of the lane in sight.
+        QSizePolicy policy = button->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(policy);
     }
     connect(m_leftButton, &QToolButton::clicked, this, [this] {
         layoutDirection() == Qt::RightToLeft ? scrollPageForward() : scrollPageBack();
@@ -126,6 +125,7 @@ SwimLane::SwimLane(QWidget *parent)
         updateScrollButtons();
     });
     m_scrollView->viewport()->installEventFilter(this);
+    m_row->installEventFilter(this);
     updateScrollButtons();
 }
 
@@ -169,7 +169,7 @@ void SwimLane::setCards(int count, std::function<QWidget *(int index)> makeCard)
             card->deleteLater();
     }
     m_cards.clear();
-    m_count = count;
+    m_cardCount = count;
     m_makeCard = std::move(makeCard);
     m_scrollView->horizontalScrollBar()->setValue(0);
     makeCardsInReach();
@@ -182,7 +182,7 @@ void SwimLane::makeCardsInReach()
     const int cardStep = 238 + cardSpacing;
     const int reach = scrollOffset() + 3 * qMax(m_scrollView->viewport()->width(), 4 * cardStep);
     bool made = false;
-    while (int(m_cards.size()) < m_count && int(m_cards.size()) * cardStep < reach) {
+    while (int(m_cards.size()) < m_cardCount && int(m_cards.size()) * cardStep < reach) {
         QWidget *card = m_makeCard ? m_makeCard(int(m_cards.size())) : nullptr;
         if (!card)
             break;
@@ -223,7 +223,7 @@ void SwimLane::scrollPageBack()
 
 void SwimLane::scrollToCard(int index)
 {
-    while (index >= int(m_cards.size()) && int(m_cards.size()) < m_count) {
+    while (index >= int(m_cards.size()) && int(m_cards.size()) < m_cardCount) {
         const int before = int(m_cards.size());
         m_scrollView->horizontalScrollBar()->setValue(m_scrollView->horizontalScrollBar()->maximum());
         makeCardsInReach();
@@ -242,7 +242,7 @@ bool SwimLane::canGoBack() const
 
 bool SwimLane::canGoForward() const
 {
-    return int(m_cards.size()) < m_count || m_row->width() > scrollOffset() + m_scrollView->viewport()->width();
+    return int(m_cards.size()) < m_cardCount || m_row->width() > scrollOffset() + m_scrollView->viewport()->width();
 }
 
 QToolButton *SwimLane::backButton() const
@@ -327,7 +327,7 @@ void SwimLane::leaveEvent(QEvent *event)
 
 bool SwimLane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_scrollView->viewport() && event->type() == QEvent::Resize) {
+    if ((watched == m_scrollView->viewport() || watched == m_row) && event->type() == QEvent::Resize) {
         makeCardsInReach();
         updateFade();
         updateScrollButtons();

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QLabel>
+#include <QScrollArea>
+#include <QToolButton>
+
 #include <QPointer>
 #include <QWidget>
 
@@ -7,9 +11,6 @@
 #include <vector>
 
 class QHBoxLayout;
-class QLabel;
-class QScrollArea;
-class QToolButton;
 
 namespace pagemoor {
 
@@ -41,7 +42,7 @@ public:
     void setCards(int count, std::function<QWidget *(int index)> makeCard);
     // The cards made so far.
     const std::vector<QPointer<QWidget>> &cards() const { return m_cards; }
-    int cardCount() const { return m_count; }
+    int cardCount() const { return m_cardCount; }
 
     void scrollPageForward();
     void scrollPageBack();
@@ -81,7 +82,7 @@ private:
     QHBoxLayout *m_rowLayout = nullptr;
     std::vector<QPointer<QWidget>> m_cards;
     std::function<QWidget *(int)> m_makeCard;
-    int m_count = 0;
+    int m_cardCount = 0;
     bool m_mouseInView = false;
 };
 

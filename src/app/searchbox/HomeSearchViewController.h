@@ -1,5 +1,15 @@
 #pragma once
 
+#include <QLabel>
+#include <QScrollArea>
+#include <QVariantAnimation>
+#include "app/views/basic/BasicView.h"
+#include "app/views/decorative/GradientView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
+#include "app/searchbox/SearchBoxViewController.h"
+#include "app/account/UserState.h"
+#include "app/library/LibraryCoordinator.h"
+
 #include "app/config/settings/LimitedArray.h"
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/views/containers/ViewController.h"
@@ -13,19 +23,10 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
-class QScrollArea;
-class QVariantAnimation;
 
 namespace pagemoor {
 
-class BasicView;
 class BookViewModel;
-class GradientView;
-class LibraryCoordinator;
-class ProgressIndicatorViewController;
-class SearchBoxViewController;
-class UserState;
 enum class PreferedSearchResults : quint8;
 
 // What the Search page asks of the coordinator of the library's search.

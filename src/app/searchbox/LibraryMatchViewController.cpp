@@ -25,11 +25,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Search", text);
-}
-
 QPixmap defaultCover(QSize size)
 {
     QPixmap pixmap(size);
@@ -108,6 +103,9 @@ QWidget *LibraryMatchViewController::loadView()
     m_authorLabel->setTextFormat(Qt::RichText);
     m_authorLabel->setFocusPolicy(Qt::NoFocus);
     m_authorLabel->setAccessibleName(tr("Book Author"));
+    // A click anywhere on the row is the row's.
+    for (QLabel *label : {m_cover.data(), m_titleLabel.data(), m_authorLabel.data()})
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
     texts->addWidget(m_titleLabel);
     texts->addWidget(m_authorLabel);
     texts->addStretch();

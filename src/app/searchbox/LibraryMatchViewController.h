@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QLabel>
+#include "app/views/basic/BasicView.h"
+#include "app/controls/images/DownloadProgressImageView.h"
+
 #include "app/searchbox/TypeAheadResults.h"
 #include "base/Reactive.h"
 
@@ -11,13 +15,10 @@
 #include <memory>
 #include <optional>
 
-class QLabel;
 
 namespace pagemoor {
 
-class BasicView;
 class BookViewModel;
-class DownloadProgressImageView;
 
 // One book of the library in the Search page's type-ahead list: a small
 // cover, the title (the typed text in bold) followed by the book's download

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QLabel>
+
 #include "app/views/containers/ViewController.h"
 
 #include <QPointer>
 
-class QLabel;
 
 namespace pagemoor {
 

@@ -1,5 +1,11 @@
 #pragma once
 
+#include <QLabel>
+#include "app/views/basic/BasicView.h"
+#include "app/controls/text/FocusEventSearchField.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/library/LibraryCoordinator.h"
+
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
@@ -12,14 +18,9 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 
 namespace pagemoor {
 
-class BasicButton;
-class BasicView;
-class FocusEventSearchField;
-class LibraryCoordinator;
 enum class PreferedSearchResults : quint8;
 
 // The search box of the library's Search page: one search field and, below
