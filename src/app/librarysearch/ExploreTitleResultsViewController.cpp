@@ -4,6 +4,7 @@
 #include "app/library/views/BookCardView.h"
 #include "app/librarysearch/ExploreCardView.h"
 #include "app/librarysearch/SwimLane.h"
+#include "app/searchbox/TypeAheadResults.h"
 
 #include <QCoreApplication>
 #include <QVBoxLayout>
@@ -100,9 +101,7 @@ void ExploreTitleResultsViewController::populate(LibraryCoordinator *libraryCoor
     const QString name = libraryCoordinator && !libraryCoordinator->brand().exploreName.isEmpty()
         ? libraryCoordinator->brand().exploreName
         : tr("Explore");
-    const QString format = tr("Title Results in %1");
-    const qsizetype at = format.indexOf(QStringLiteral("%1"));
-    m_exploreLane->setHeading(at < 0 ? format : format.left(at) + name + format.mid(at + 2));
+    m_exploreLane->setHeading(fillFormat(tr("Title Results in %1"), name));
     m_exploreLane->setResultCount(qsizetype(exploreResults.size()));
     m_exploreLane->setHidden(exploreResults.empty());
     QPointer<LibraryCoordinator> coordinator = libraryCoordinator;

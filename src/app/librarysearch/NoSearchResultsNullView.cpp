@@ -1,6 +1,7 @@
 #include "app/librarysearch/NoSearchResultsNullView.h"
 
 #include "app/library/views/LibraryColors.h"
+#include "app/searchbox/TypeAheadResults.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,12 +15,6 @@
 namespace pagemoor {
 
 namespace {
-
-QString filled(const QString &format, const QString &term)
-{
-    const qsizetype at = format.indexOf(QStringLiteral("%1"));
-    return at < 0 ? format : format.left(at) + term + format.mid(at + 2);
-}
 
 QLabel *textLabel(const QString &html, int pixelSize, QWidget *parent)
 {
@@ -77,7 +72,7 @@ NoSearchResultsNullView::NoSearchResultsNullView(const QString &query, bool shop
     image->setAlignment(Qt::AlignCenter);
     stack->addWidget(image);
     stack->addSpacing(74);
-    m_header = textLabel(filled(tr("We couldn\u2019t find a match for \u201c%1\u201d"), query).toHtmlEscaped(), 20,
+    m_header = textLabel(fillFormat(tr("We couldn\u2019t find a match for \u201c%1\u201d"), query).toHtmlEscaped(), 20,
                          m_content);
     m_header->setObjectName(QStringLiteral("noResultsHeader"));
     stack->addWidget(m_header);

@@ -1,6 +1,7 @@
 #include "app/librarysearch/PartialSearchResultsNullViewController.h"
 
 #include "app/library/views/LibraryColors.h"
+#include "app/searchbox/TypeAheadResults.h"
 #include "app/views/basic/BasicView.h"
 
 #include <QCoreApplication>
@@ -11,13 +12,6 @@
 namespace pagemoor {
 
 namespace {
-
-// A format filled in one pass: the term shows as typed, "%1" in it included.
-QString filled(const QString &format, const QString &term)
-{
-    const qsizetype at = format.indexOf(QStringLiteral("%1"));
-    return at < 0 ? format : format.left(at) + term + format.mid(at + 2);
-}
 
 // A label whose click is the view's press.
 class PressableLabel : public QLabel
@@ -77,7 +71,7 @@ void PartialSearchResultsNullViewController::configure(ResultsTabs tab, const QS
     const QString text = librarycolors::named("PaletteBrightText", "#1C1C1C").name();
     const QString brand = librarycolors::named("PaletteBrandPrimary", "#006C94").name();
     m_headerLabel->setText(QStringLiteral("<span style=\"font-size:20px; color:%1\">%2</span>")
-                               .arg(text, filled(header, query).toHtmlEscaped()));
+                               .arg(text, fillFormat(header, query).toHtmlEscaped()));
     // The other tab's name in the description reads as a link.
     const QString format = tr("Check results in the %1, or try using a different search term");
     const qsizetype at = format.indexOf(QStringLiteral("%1"));
@@ -89,7 +83,7 @@ void PartialSearchResultsNullViewController::configure(ResultsTabs tab, const QS
     }
     m_descriptionLabel->setText(
         QStringLiteral("<span style=\"font-size:16px; color:%1\">%2</span>").arg(text, description));
-    const QString spoken = filled(header, query) + tr(". Check results in the ") + otherTab
+    const QString spoken = fillFormat(header, query) + tr(". Check results in the ") + otherTab
         + tr(", or try using a different search term");
     view()->setAccessibleName(spoken);
 }

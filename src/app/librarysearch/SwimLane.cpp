@@ -1,6 +1,7 @@
 #include "app/librarysearch/SwimLane.h"
 
 #include "app/library/views/LibraryColors.h"
+#include "app/searchbox/TypeAheadResults.h"
 #include "app/style/AccessibilitySettings.h"
 
 #include <QCoreApplication>
@@ -146,10 +147,7 @@ QString SwimLane::resultCountText(qsizetype count)
 {
     if (count == 1)
         return tr("1 result");
-    const QString number = QLocale().toString(qlonglong(count));
-    const QString format = tr("%1 results");
-    const qsizetype at = format.indexOf(QStringLiteral("%1"));
-    return at < 0 ? format : format.left(at) + number + format.mid(at + 2);
+    return fillFormat(tr("%1 results"), QLocale().toString(qlonglong(count)));
 }
 
 void SwimLane::setResultCount(qsizetype count)
@@ -165,8 +163,11 @@ QString SwimLane::countText() const
 void SwimLane::setCards(int count, std::function<QWidget *(int index)> makeCard)
 {
     for (const auto &card : m_cards) {
-        if (card)
-            card->deleteLater();
+        if (!card)
+            continue;
+        card->hide();
+        m_rowLayout->removeWidget(card);
+        card->deleteLater();
     }
     m_cards.clear();
     m_cardCount = count;
@@ -195,7 +196,7 @@ void SwimLane::makeCardsInReach()
         m_cards.push_back(card);
         made = true;
     }
-    if (made)
+    if (made || m_cards.empty())
         m_row->adjustSize();
 }
 

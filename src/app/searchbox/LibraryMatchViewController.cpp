@@ -212,6 +212,7 @@ void LibraryMatchViewController::placeIndicator()
     document.setHtml(m_titleLabel->text());
     const int width = m_titleLabel->width() > 20 ? m_titleLabel->width() - 20 : 300;
     document.setTextWidth(width);
+    document.size(); // lays the text out
     const QTextBlock last = document.lastBlock();
     QPointF end(0, 0);
     if (QTextLayout *layout = last.layout(); layout && layout->lineCount() > 0) {

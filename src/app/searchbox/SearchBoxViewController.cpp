@@ -27,18 +27,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("Search", text);
 }
 
-// Fills the one "%1" of a format with `term` in one pass: a term that holds
-// "%1" or "%2" itself shows as typed.
-QString filled(const QString &format, const QString &term)
-{
-    QString result;
-    const qsizetype at = format.indexOf(QStringLiteral("%1"));
-    if (at < 0)
-        return format;
-    result = format.left(at) + term + format.mid(at + 2);
-    return result;
-}
-
 QColor color(const char *name, const char *fallback)
 {
     return librarycolors::named(name, fallback);
@@ -333,8 +321,8 @@ void SearchBoxViewController::updateDropdown()
                                          color("PaletteAllOnes", "#FFFFFF"),
                                          color("PaletteHoverBackgroundColor", "#DCE9F7"), font);
         button->setText(text);
-        button->setToolTip(filled(tr("Search for %1"), text));
-        button->setAccessibleName(filled(tr("Search for %1"), text));
+        button->setToolTip(fillFormat(tr("Search for %1"), text));
+        button->setAccessibleName(fillFormat(tr("Search for %1"), text));
         button->overrideArrowHandling = true;
         button->overrideEscapeHandling = true;
         button->overrideTabHandling = true;
@@ -377,13 +365,13 @@ void SearchBoxViewController::showTypeAheadResults()
     }
     m_typeAheadView->show();
     m_typeAheadView->raise();
-    const QString title1 = filled(m_type1SearchString, m_typeAheadSearchTerm);
-    const QString help1 = m_type1HelpString.isEmpty() ? title1 : filled(m_type1HelpString, m_typeAheadSearchTerm);
+    const QString title1 = fillFormat(m_type1SearchString, m_typeAheadSearchTerm);
+    const QString help1 = m_type1HelpString.isEmpty() ? title1 : fillFormat(m_type1HelpString, m_typeAheadSearchTerm);
     styleShowAllButton(m_showAllType1ResultsButton, title1, help1);
     int height = 39;
     if (m_type2SearchString) {
-        const QString title2 = filled(*m_type2SearchString, m_typeAheadSearchTerm);
-        const QString help2 = m_type2HelpString ? filled(*m_type2HelpString, m_typeAheadSearchTerm) : title2;
+        const QString title2 = fillFormat(*m_type2SearchString, m_typeAheadSearchTerm);
+        const QString help2 = m_type2HelpString ? fillFormat(*m_type2HelpString, m_typeAheadSearchTerm) : title2;
         styleShowAllButton(m_showAllType2ResultsButton, title2, help2);
         height = 79;
     } else {
@@ -555,17 +543,9 @@ void SearchBoxViewController::setupSubscriptions()
             m_showAllType1ResultsButton->setFocus(Qt::TabFocusReason);
     });
 
-    // The recent searches.
-    for (int i = 0; i < int(m_recentSearchButtons.size()); ++i) {
-        BasicButton *button = m_recentSearchButtons[i];
-        button->pressed.sink([self, button](const base::Unit &) {
-            if (self && button)
-                self->search(button->text(), PreferedSearchResults::content);
-        }).store(m_subscriptions);
-        button->downArrowPressed.sink([self, button, i](const base::Unit &) {
-            if (self && i < self->m_shownRecents - 1)
-                self->focusFollowing(button);
-        }).store(m_subscriptions);
+    // The keys every button of the drop-down shares: up walks back, Escape
+    // closes, Tab and Shift-Tab leave the box.
+    const auto bindKeys = [this, self](BasicButton *button) {
         button->upArrowPressed.sink([self, button](const base::Unit &) {
             if (self)
                 self->focusPreceding(button);
@@ -582,9 +562,23 @@ void SearchBoxViewController::setupSubscriptions()
             if (self)
                 self->focusOutOfBox(false);
         }).store(m_subscriptions);
+    };
+
+    // The recent searches; down stops at the last one shown.
+    for (int i = 0; i < int(m_recentSearchButtons.size()); ++i) {
+        BasicButton *button = m_recentSearchButtons[i];
+        button->pressed.sink([self, button](const base::Unit &) {
+            if (self && button)
+                self->search(button->text(), PreferedSearchResults::content);
+        }).store(m_subscriptions);
+        button->downArrowPressed.sink([self, button, i](const base::Unit &) {
+            if (self && i < self->m_shownRecents - 1)
+                self->focusFollowing(button);
+        }).store(m_subscriptions);
+        bindKeys(button);
     }
 
-    // The show-all buttons.
+    // The show-all buttons; down from the second only into rows that are there.
     for (int kind = 1; kind <= 2; ++kind) {
         BasicButton *button = showAllButton(kind);
         const auto preference = kind == 1 ? PreferedSearchResults::title : PreferedSearchResults::content;
@@ -598,22 +592,7 @@ void SearchBoxViewController::setupSubscriptions()
             if (self && (kind == 1 || self->m_shownRows > 0))
                 self->focusFollowing(button);
         }).store(m_subscriptions);
-        button->upArrowPressed.sink([self, button](const base::Unit &) {
-            if (self)
-                self->focusPreceding(button);
-        }).store(m_subscriptions);
-        button->escapePressed.sink([self](const base::Unit &) {
-            if (self)
-                self->closeDropDownsForEscape();
-        }).store(m_subscriptions);
-        button->tabPressed.sink([self](const base::Unit &) {
-            if (self)
-                self->focusOutOfBox(true);
-        }).store(m_subscriptions);
-        button->backTabPressed.sink([self](const base::Unit &) {
-            if (self)
-                self->focusOutOfBox(false);
-        }).store(m_subscriptions);
+        bindKeys(button);
     }
 
     // The rows.

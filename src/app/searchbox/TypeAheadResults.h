@@ -17,6 +17,14 @@ namespace pagemoor {
 
 class BookViewModel;
 
+// Fills the one "%1" of a format with `text` in one pass, so a text that
+// holds "%1", "%2" or a percent sign itself shows as typed.
+inline QString fillFormat(const QString &format, const QString &text)
+{
+    const qsizetype at = format.indexOf(QStringLiteral("%1"));
+    return at < 0 ? format : format.left(at) + text + format.mid(at + 2);
+}
+
 // One suggestion of a search box's drop-down. The two lines are rich text
 // made by the owner (the words typed set in bold); any text of the book in
 // them is escaped.
