@@ -75,7 +75,7 @@ TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
     // Find again, a search without matches, then Find walks back from the field.
     m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value());
-    m_x.type(QStringLiteral("zzq 100%"));
+    m_x.type(QStringLiteral("zzq 100"));
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 0 books with content, 0 in the catalogue"))
         << app.log().toStdString();

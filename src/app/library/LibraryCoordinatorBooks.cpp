@@ -307,9 +307,6 @@ void LibraryCoordinator::searchLibrary(const QString &text, PreferedSearchResult
         PM_LOG(QStringLiteral("No page for search results; the search is not made"));
         return;
     }
-    hideInfoPanel(true, true);
-    if (m_windowHost)
-        m_windowHost->showLibraryWindow();
     // Find while the person is in the Search page's field walks back to My Library.
     if (text.isEmpty() && m_libraryViewModel && m_libraryViewModel->selectedTab().value().kind == Tab::Kind::search
         && searchPages() && searchPages()->searchFieldHasFocus()) {
@@ -319,6 +316,9 @@ void LibraryCoordinator::searchLibrary(const QString &text, PreferedSearchResult
             m_containerCoordinator->topViewController()->focusShownShelf();
         return;
     }
+    hideInfoPanel(true, true);
+    if (m_windowHost)
+        m_windowHost->showLibraryWindow();
     if (!text.isEmpty())
         dependency<AnalyticsClient>().log(AnalyticsEvent::search_perform, {});
     if (m_containerCoordinator)

@@ -11,15 +11,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibrarySearch", text);
-}
-
-} // namespace
-
 QWidget *TitleResultsViewController::loadView()
 {
     auto *theView = new QWidget;

@@ -22,11 +22,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibrarySearch", text);
-}
-
 // A view controller around a widget made elsewhere (the no-results view).
 class WidgetViewController : public ViewController
 {

@@ -22,11 +22,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Search", text);
-}
-
 QColor color(const char *name, const char *fallback)
 {
     return librarycolors::named(name, fallback);
