@@ -64,6 +64,7 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     ASSERT_TRUE(app.waitForLog("main_menu_my_account")) << app.log().toStdString();
 
     // Pagemoor ▸ About (its first item) waits for its page: a click on it does nothing.
+    const int windowsWithoutMenu = m_x.viewableWindows();
     ASSERT_TRUE(openMenu(*library, 30));
     m_x.click(library->topLeft() + QPoint(80, 35));
     QTest::qWait(1000); // proves that no About window opens
@@ -71,6 +72,9 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     EXPECT_FALSE(m_x.windowFrame(QStringLiteral("About Pagemoor")).has_value());
     screenshot(QStringLiteral("05-about-disabled"));
     m_x.key(QStringLiteral("Escape"));
+    // The next menu counts as opened only once this one has gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windowsWithoutMenu; }, 10000))
+        << "the application menu stayed open";
 
     // Pagemoor ▸ Sign Out (third from the bottom): asked first, then signed out.
     ASSERT_TRUE(openMenu(*library, 30));

@@ -40,6 +40,10 @@ QWidget *ResultTabViewController::loadView()
     QPalette palette = m_bottomLine->palette();
     palette.setColor(QPalette::Window, librarycolors::named("PaletteLinkText", "#006C94"));
     m_bottomLine->setPalette(palette);
+    // The underline keeps its room while hidden, so a tab's title does not move.
+    QSizePolicy linePolicy = m_bottomLine->sizePolicy();
+    linePolicy.setRetainSizeWhenHidden(true);
+    m_bottomLine->setSizePolicy(linePolicy);
     m_bottomLine->hide();
     auto *layout = new QVBoxLayout(theView);
     layout->setContentsMargins(0, 0, 0, 0);
