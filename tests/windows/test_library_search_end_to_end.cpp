@@ -48,6 +48,7 @@ TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
     const auto search = waitForTitle(QStringLiteral("Search"));
     ASSERT_TRUE(search.has_value()) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("before-search view shown")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
     screenshot(QStringLiteral("01-search-page"));
 
     // Typing: the library's titles come while the person types.
@@ -73,8 +74,10 @@ TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
     screenshot(QStringLiteral("05-back-to-my-library"));
 
     // Find again, a search without matches, then Find walks back from the field.
+    const int focused = app.count("search field has the keyboard");
     m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value());
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard", focused + 1)) << app.log().toStdString();
     m_x.type(QStringLiteral("zzq 100"));
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 0 books with content, 0 in the catalogue"))

@@ -102,6 +102,7 @@ QWidget *HomeSearchViewController::loadView()
     m_searchBoxView->setAccessibleName(tr("Library Search"));
     m_searchBoxView->setAccessibleDescription(tr("Search by ISBN, title, author or publisher..."));
     m_innerView->installEventFilter(this);
+    m_theView->installEventFilter(this);
 
     m_overlayView = new BasicView(m_theView);
     m_overlayView->setObjectName(QStringLiteral("homeSearchOverlay"));
@@ -156,6 +157,13 @@ bool HomeSearchViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_innerView && event->type() == QEvent::Resize)
         placeSearchBox();
+    // Each time the page comes into sight the keyboard goes into its field.
+    if (watched == m_theView && event->type() == QEvent::Show) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_theView && m_theView->isVisible())
+                focusSearchField();
+        });
+    }
     return ViewController::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/IndentedButton.h"
 #include "app/controls/text/FocusEventSearchField.h"
+#include "app/config/logging/LogFunction.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/LibraryColors.h"
@@ -508,6 +509,8 @@ void SearchBoxViewController::setupSubscriptions()
             updateDropdown();
     });
     connect(m_searchField, &FocusEventSearchField::focusChange, this, [this](bool focused) {
+        if (focused && m_searchField->window()->isActiveWindow())
+            PM_LOG(QStringLiteral("search field has the keyboard"));
         if (focused && !m_isClosingDropDownsForEscape && m_searchField->text().isEmpty())
             updateDropdown();
     });
