@@ -7,6 +7,7 @@
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
@@ -172,7 +173,10 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
                     focusBookPage();
             }
         });
-        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this] { focusBookPage(); });
+        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this, reader] {
+            installWorkbook(reader);
+            focusBookPage();
+        });
     }
 }
 
