@@ -137,6 +137,13 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
         co_return;
     if (controller) {
         m_tessellorBookVC = std::move(controller);
+        // Links of the platform (another book of the account) leave the book
+        // for the library, besides web and mail addresses.
+        m_tessellorBookVC->setOwnLinkCheck([](const QUrl &url) {
+            const tessellor::Session *session = dependency<SessionKey>();
+            const auto link = session ? session->createLink(url.toString(QUrl::FullyEncoded)) : nullptr;
+            return link && !link->isSystemLink();
+        });
         makeReaderViewModel();
         if (book && book->contentKind() == tessellor::QNContentKind::epub)
             m_tessellorBookVC->setOverscrollPercentage(0.4);
@@ -252,9 +259,11 @@ void TessellorCoordinator::bindReaderDelegate()
             return;
         const auto link = dependency<SessionKey>()->createLink(url.toString(QUrl::FullyEncoded));
         if (link && !link->isSystemLink()) {
-            // A link of the platform is followed by the library, which is not
-            // part of a reader window: without it nothing happens.
+            // A link of the platform (another book of the account) is
+            // followed by the library: it opens or offers that book.
             PM_LOG(QStringLiteral("book link for the library: ") + link->toString());
+            if (self->m_windowController)
+                self->m_windowController->followLink(link);
             return;
         }
         // Only web and mail addresses reach the desktop.

@@ -4,10 +4,12 @@
 #include "app/reader/BookViewController.h"
 #include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/library/LibraryViewModel_V2.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/margin/Citations.h"
 #include "app/search/InBookSearch.h"
+#include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
@@ -15,6 +17,7 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/core/Session.h"
+#include "tessellor/platform/QNLink.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -99,6 +102,13 @@ public:
             coordinator->openMyAccount();
     }
 
+    void followLink(std::shared_ptr<tessellor::QNLink> link) override
+    {
+        LibraryCoordinator *coordinator = library();
+        if (LibraryViewModel_V2 *model = coordinator ? coordinator->libraryViewModel() : nullptr; model && link)
+            model->links.send(std::move(link));
+    }
+
 private:
     LibraryCoordinator *library() const { return m_manager ? m_manager->libraryCoordinator() : nullptr; }
 
@@ -174,7 +184,10 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
                     focusBookPage();
             }
         });
-        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this] { focusBookPage(); });
+        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this, reader] {
+            installWorkbook(reader);
+            focusBookPage();
+        });
     }
 }
 
