@@ -49,6 +49,9 @@ TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
     ASSERT_TRUE(search.has_value()) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("before-search view shown")) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    // The books of the last session reopen a moment after the library shows:
+    // that must leave the keyboard in the field it was given.
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
     screenshot(QStringLiteral("01-search-page"));
 
     // Typing: the library's titles come while the person types.

@@ -505,6 +505,13 @@ void WindowManager::showLibraryWindow()
         root->focusShownShelf();
 }
 
+bool WindowManager::libraryWindowHasKeyboard() const
+{
+    QWidget *library = window();
+    QWidget *focus = QApplication::focusWidget();
+    return library && library->isActiveWindow() && focus && focus->window() == library;
+}
+
 void WindowManager::showFavorites()
 {
     m_libraryTabs->setCurrentPage(m_libraryTabs->page(0));
