@@ -4,9 +4,12 @@
 // chosen from the application menu, About waits for its page, and the
 // sign-out asks first and ends on the sign-in page; a side-loaded import of
 // several files ends on the library's summary of it and of the folder's
-// earlier files.
+// earlier files; a link in a book to another book of the library, clicked on
+// the page, is followed by the library, which opens that book.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -141,5 +144,49 @@ TEST_F(LibraryMenusEndToEnd, ASideLoadedImportOfSeveralFilesShowsTheLibrarysSumm
     m_x.key(QStringLiteral("Return"));
     screenshot(QStringLiteral("02-after-ok"));
     EXPECT_EQ(app.count("askQuestion: "), 1);
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibraryMenusEndToEnd, ALinkInABookToAnotherBookOfTheLibraryOpensThatBook)
+{
+    apptest::SignedInHome home(QStringLiteral("links.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    const QString targetPath = home.sideLoadedFolder() + "/heron.epub";
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), targetPath, QColor(40, 90, 200)));
+    // The library names a side-loaded book by its content.
+    QFile target(targetPath);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    const QString targetId = QStringLiteral("sideloaded-")
+        + QString::fromLatin1(QCryptographicHash::hash(target.readAll(), QCryptographicHash::Sha256).toHex().left(24));
+    // A book whose page is one long link to it, in the application's own scheme.
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Kappa Wren"));
+    testsupport::EpubSection section(QStringLiteral("link"), QStringLiteral("To the Heron"));
+    section.body = QStringLiteral("<p><a href=\"pagemoor://%1\">%2</a></p>")
+                       .arg(targetId, QStringLiteral("Read Gamma Heron next. ").repeated(150));
+    writer.addSection(section);
+    const QString linking = home.path("Kappa Wren.epub");
+    ASSERT_TRUE(writer.write(linking));
+
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    // Imported by a second launch, the one new book opens.
+    ASSERT_TRUE(app.handOver(linking));
+    QString opened;
+    ASSERT_TRUE(readerShown(app, 1, &opened));
+    ASSERT_NE(opened, targetId);
+    screenshot(QStringLiteral("01-linking-book"));
+
+    // A click on the link, in the middle of the page (the book's tab fills
+    // the library's window): the other book opens.
+    m_x.click(library->center());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("book link for the library: pagemoor://") + targetId))
+        << app.log().toStdString();
+    QString followed;
+    ASSERT_TRUE(readerShown(app, 2, &followed));
+    EXPECT_EQ(followed, targetId);
+    screenshot(QStringLiteral("02-linked-book"));
     EXPECT_TRUE(app.stop());
 }

@@ -27,11 +27,21 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QUrl>
 #include <QWidget>
 
 namespace pagemoor {
 
 namespace {
+
+// The platform's own link of an address (another book of the account), or
+// none for web, mail and every other address.
+std::shared_ptr<tessellor::QNLink> platformLink(const QUrl &url)
+{
+    const tessellor::Session *session = dependency<SessionKey>();
+    auto link = session ? session->createLink(url.toString(QUrl::FullyEncoded)) : nullptr;
+    return link && !link->isSystemLink() ? link : nullptr;
+}
 
 QString tr(const char *text)
 {
@@ -139,11 +149,7 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
         m_tessellorBookVC = std::move(controller);
         // Links of the platform (another book of the account) leave the book
         // for the library, besides web and mail addresses.
-        m_tessellorBookVC->setOwnLinkCheck([](const QUrl &url) {
-            const tessellor::Session *session = dependency<SessionKey>();
-            const auto link = session ? session->createLink(url.toString(QUrl::FullyEncoded)) : nullptr;
-            return link && !link->isSystemLink();
-        });
+        m_tessellorBookVC->setOwnLinkCheck([](const QUrl &url) { return platformLink(url) != nullptr; });
         makeReaderViewModel();
         if (book && book->contentKind() == tessellor::QNContentKind::epub)
             m_tessellorBookVC->setOverscrollPercentage(0.4);
@@ -257,8 +263,7 @@ void TessellorCoordinator::bindReaderDelegate()
     m_bookReaderDelegate->openURLSubject.publisher().sink([self](const QUrl &url) {
         if (!self || !self->m_userViewModel)
             return;
-        const auto link = dependency<SessionKey>()->createLink(url.toString(QUrl::FullyEncoded));
-        if (link && !link->isSystemLink()) {
+        if (const auto link = platformLink(url)) {
             // A link of the platform (another book of the account) is
             // followed by the library: it opens or offers that book.
             PM_LOG(QStringLiteral("book link for the library: ") + link->toString());

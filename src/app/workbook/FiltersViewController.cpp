@@ -10,6 +10,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -190,6 +191,9 @@ void FiltersViewController::layoutColorButtons()
     for (int i = shown; i < m_buttons.size(); ++i)
         m_buttons[i]->hide();
     m_overflowButton->setVisible(m_shownCount < m_highlighters.size());
+    // Shown during a resize, the swatches get their places on the next pass.
+    if (QLayout *bar = layout())
+        QMetaObject::invokeMethod(bar, [bar] { bar->activate(); }, Qt::QueuedConnection);
 }
 
 void FiltersViewController::updateLabel()

@@ -481,7 +481,8 @@ void WorkbookAnnotationsViewController::editNote(qint32 highlightId)
     closeEditor(true);
     const QModelIndex index = m_model->index(row);
     m_delegate->editingId = highlightId;
-    emit m_delegate->sizeHintChanged(index);
+    // The row grows to hold the editor before the editor takes its place.
+    m_outline->doItemsLayout();
     m_outline->setCurrentIndex(index);
     m_outline->openPersistentEditor(index);
     m_outline->scrollTo(index);
@@ -504,10 +505,9 @@ void WorkbookAnnotationsViewController::closeEditor(bool save)
     const int row = m_model->rowOfHighlight(id);
     const bool hadFocus = m_editor->hasFocus();
     m_delegate->editingId = 0;
-    if (row >= 0) {
+    if (row >= 0)
         m_outline->closePersistentEditor(m_model->index(row));
-        emit m_delegate->sizeHintChanged(m_model->index(row));
-    }
+    m_outline->doItemsLayout();
     delete m_editor.data();
     if (save)
         saveNote(id, text);

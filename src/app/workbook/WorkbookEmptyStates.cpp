@@ -35,6 +35,7 @@ WorkbookEmptyState::WorkbookEmptyState(const Content &content, QWidget *parent) 
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("emptyStateColumn"));

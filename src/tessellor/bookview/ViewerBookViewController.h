@@ -8,12 +8,13 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
-#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+
+class QUrl;
 
 namespace tessellor {
 
@@ -115,7 +116,7 @@ public:
     void setOverscrollPercentage(double share) { m_overscrollPercentage = std::clamp(share, 0.0, 1.0); }
 
     // A link a person follows out of the book reaches the delegate when it is
-    // a web or mail address, or when `isOwnLink` answers true for it (an
+    // a web or mail address, or when the check answers true for it (an
     // address of the application itself, such as another of its books); a
     // link of any other scheme goes nowhere. No check: only web and mail.
     using OwnLinkCheck = std::function<bool(const QUrl &)>;
