@@ -9,7 +9,11 @@
 #include <QRect>
 #include <QString>
 
+#include <QHash>
+
 #include <optional>
+#include <utility>
+#include <vector>
 
 class XInput
 {
@@ -39,9 +43,10 @@ public:
     void key(const QString &name, const QStringList &modifiers = {});
     // Types text of plain characters (letters, digits, space, "/", ".", "-", "_", "@").
     void type(const QString &text);
-    // Types any text, one character at a time, through a spare key that is
-    // given each character's symbol in turn (as a person's input method
-    // would send it), then given back its own.
+    // Types any text, one character at a time, each through a spare key given
+    // that character's symbol (as a person's input method would send it).
+    // A key keeps its character until this input closes: a program that reads
+    // its keys late still finds the character the key stood for.
     void typeUnicode(const QString &text);
     // What the person sees: the whole screen.
     QImage grabScreen();
@@ -56,4 +61,7 @@ private:
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     void *m_display = nullptr;
+    // The spare keys typeUnicode gave characters, and what they had before.
+    QHash<uint, int> m_unicodeKeys;
+    std::vector<std::pair<int, std::vector<unsigned long>>> m_spareKeys;
 };
