@@ -106,6 +106,8 @@ void ReaderCoordinator::start()
     // Bookmarks of the workbook are not part of this window yet.
     // The book view is made in the area the book container will fill, at
     // its size: the first section is laid out once, for the size it shows at.
+    // The navigation bar below it comes once the panels are set up: its room is kept now.
+    BookNavBarCoordinator::keepRoomForBar(m_outlets.bottomNavBar);
     QWidget *bookArea = m_outlets.viewForSplitview ? m_outlets.viewForSplitview.data() : m_outlets.theView.data();
     m_tessellorCoordinator = std::make_unique<TessellorCoordinator>(m_bookViewModel, m_userViewModel, m_windowController,
                                                                     this, m_bookState, bookArea, 172800);

@@ -27,6 +27,8 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 namespace {
@@ -212,6 +214,13 @@ void NavBarViewController::viewDidLoad()
     }
     setSurfacesDark(isDarkMode());
     m_lastPageLabel->setVisible(false);
+    // One height whichever controls show (the page field and the back button
+    // come and go): the page above the bar keeps its size.
+    int tallest = 0;
+    for (QWidget *control : m_theView->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        tallest = std::max(tallest, control->sizeHint().height());
+    const QMargins margins = m_theView->layout()->contentsMargins();
+    m_theView->setMinimumHeight(margins.top() + tallest + margins.bottom());
     // The page field's action: Return.
     connect(m_pageLabel, &QLineEdit::returnPressed, this, &NavBarViewController::pageLabelChanged);
 }
