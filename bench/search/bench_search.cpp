@@ -5,7 +5,7 @@
 // with the GUI thread's longest stall while the search ran.
 #include "support/EpubWriter.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchViewController.h"
 

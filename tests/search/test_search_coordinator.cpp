@@ -3,7 +3,7 @@
 #include "support/TestArtifacts.h"
 
 #include "app/controls/text/BasicSearchField.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchViewController.h"
 #include "app/views/containers/SingleStringViewController.h"

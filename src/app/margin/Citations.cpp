@@ -2,7 +2,7 @@
 
 #include "app/margin/CitationSheetViewController.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 
 #include "tessellor/books/Book.h"

@@ -1,6 +1,6 @@
 #include "app/search/InBookSearch.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchViewController.h"

@@ -7,7 +7,7 @@
 #include "app/controls/buttons/CloseButton.h"
 #include "app/controls/text/BasicSearchField.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/search/SearchViewController.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"

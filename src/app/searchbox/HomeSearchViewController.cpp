@@ -5,7 +5,7 @@
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/views/LibraryColors.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/searchbox/LibraryMatchViewController.h"
 #include "app/searchbox/SearchBoxViewController.h"
 #include "app/controls/text/FocusEventSearchField.h"

@@ -2,7 +2,7 @@
 
 #include "app/controls/images/DownloadProgressImageView.h"
 #include "app/library/views/LibraryColors.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/views/basic/BasicView.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/QNBookMetadata.h"

@@ -3,7 +3,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookReaderDelegate.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
