@@ -4,7 +4,7 @@
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryWebViewController.h"
 #include "app/library/LibraryWebViewModel.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryUserState.h"
 #include "app/library/LibraryViewModel_V2.h"
@@ -158,7 +158,11 @@ public:
     QCoro::Task<> handleFeatureBlock(FeatureBlocks block);
 
     // Import.
-    void postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete);
+    // After an import: the one new book opens at once (the caller has let the
+    // library take it in), anything else is summed up. A failed file's reason,
+    // when given (one for each, in order), follows its name in the summary.
+    void postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete,
+                         const QStringList &failureReasons = {});
     void showSideLoadingSummary(const QStringList &successfulImports, const QStringList &unsuccessfulImports,
                                 const QStringList &existingSuccessfulImports,
                                 const QStringList &existingUnsuccessfulImports);

@@ -5,7 +5,7 @@
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"

@@ -1,6 +1,6 @@
 #include "app/reader/PageLabelsCoordinator.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 
 #include "tessellor/books/Book.h"
 

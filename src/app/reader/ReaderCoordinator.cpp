@@ -9,7 +9,7 @@
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/TessellorCoordinator.h"

@@ -3,7 +3,7 @@
 #include "app/reader/display/ReaderPreferencesViewModel.h"
 #include "app/config/logging/Log.h"
 #include "app/readaloud/ReadAloudViewModel.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"

@@ -13,7 +13,7 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryViewModel_V2.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/windows/BookHistory.h"
 #include "app/windows/DocumentWindow.h"
 #include "app/windows/LibraryBooks.h"

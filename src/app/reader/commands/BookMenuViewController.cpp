@@ -4,7 +4,7 @@
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"

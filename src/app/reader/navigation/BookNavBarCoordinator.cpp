@@ -4,7 +4,7 @@
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/navigation/NavBarSlider.h"

@@ -6,7 +6,7 @@
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/shell/popups/CornerMessageViewController.h"
