@@ -47,6 +47,7 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     m_goMenu->addSeparator();
     add(m_goMenu, A::find);
     add(m_goMenu, A::createBookmark);
+    add(m_goMenu, A::showCitations);
     add(m_goMenu, A::printBook);
     add(m_goMenu, A::close);
 
