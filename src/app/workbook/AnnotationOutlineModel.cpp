@@ -71,7 +71,7 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
     const AnnotationEntry entry = entryAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return entry ? entry->range.text : section->header;
+        return entry ? entry->range().text : section->header;
     case IsSectionRole:
         return !entry;
     case ExpandedRole:
@@ -87,7 +87,7 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
             return QString();
         auto it = m_pageLabels.constFind(entry->token.id);
         if (it == m_pageLabels.constEnd())
-            it = m_pageLabels.insert(entry->token.id, pageLabelOf(entry->range.startLocation));
+            it = m_pageLabels.insert(entry->token.id, pageLabelOf(entry->range().startLocation));
         return *it;
     }
     default:
@@ -146,7 +146,7 @@ void AnnotationOutlineModel::setCurrentPage(std::optional<tessellor::QNBookLocat
 
 bool AnnotationOutlineModel::isCurrentPage(const AnnotationEntry &entry) const
 {
-    return entry && m_currentPage && m_currentPage->isEqual(entry->range.startLocation);
+    return entry && m_currentPage && m_currentPage->isEqual(entry->range().startLocation);
 }
 
 } // namespace pagemoor
