@@ -85,7 +85,17 @@ TEST_F(WorkbookPanelTest, ListsChaptersAndHighlightsFiltersByColourAndBack)
     EXPECT_EQ(tab->outlineModel()->index(0).data().toString(), "Chapter 1");
     EXPECT_EQ(tab->outlineModel()->index(3).data().toString(), "Chapter 2");
     EXPECT_TRUE(tab->outlineModel()->index(2).data(AnnotationOutlineModel::PageLabelRole).toString() == "12");
+    EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::AccessibleTextRole).toString(),
+              "Chapter 2, Expanded, click to collapse");
     tab->grab().save(testsupport::artifactPath("01-list.png"));
+    // A click on a chapter closes it, and it says so.
+    clickRow(3);
+    ASSERT_TRUE(waitForRows(4));
+    EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::AccessibleTextRole).toString(),
+              "Chapter 2, Collapsed, click to expand");
+    EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::ToolTipRole).toString(), "Chapter 2, Collapsed, click to expand");
+    clickRow(3);
+    ASSERT_TRUE(waitForRows(5));
 
     // The bar offers the two colours the book uses, not Blue.
     FiltersViewController *bar = tab->filtersVC();

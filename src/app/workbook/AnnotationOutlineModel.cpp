@@ -72,6 +72,14 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return entry ? entry->range().text : section->header;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        // A chapter says whether it is open and what a click does; one
+        // without highlights has nothing to open.
+        if (entry || section->items.isEmpty())
+            return entry ? entry->range().text : section->header;
+        return isExpanded(section->id) ? tr("%1, Expanded, click to collapse").arg(section->header)
+                                       : tr("%1, Collapsed, click to expand").arg(section->header);
     case IsSectionRole:
         return !entry;
     case ExpandedRole:
