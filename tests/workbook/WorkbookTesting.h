@@ -83,7 +83,7 @@ inline AnnotationEntry entry(qint32 id)
     };
     return std::make_shared<tessellor::QNHighlightRecord>(tessellor::QNHighlightRecord {
         tessellor::QNHighlightToken { id }, std::make_shared<const tessellor::BookAnnotations::Highlight>(stored), {}, {},
-        {}, false, {} });
+        {}, {}, false, {} });
 }
 
 // The rows as ids: "toc_1", "highlight_3", "empty" ...

@@ -1,5 +1,7 @@
 #include "app/workbook/AnnotationOutlineModel.h"
 
+#include <QLocale>
+
 namespace pagemoor {
 
 void AnnotationOutlineModel::setSections(QList<HighlightListSection> sections)
@@ -76,8 +78,10 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         // A chapter says whether it is open and what a click does; one
         // without highlights has nothing to open.
-        if (entry || section->items.isEmpty())
-            return entry ? entry->range().text : section->header;
+        if (entry)
+            return spokenText(entry, data(index, PageLabelRole).toString());
+        if (section->items.isEmpty())
+            return section->header;
         return isExpanded(section->id) ? tr("%1, Expanded, click to collapse").arg(section->header)
                                        : tr("%1, Collapsed, click to expand").arg(section->header);
     case IsSectionRole:
@@ -101,6 +105,32 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
     default:
         return {};
     }
+}
+
+QString AnnotationOutlineModel::dateText(const QDateTime &date)
+{
+    return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
+}
+
+QString AnnotationOutlineModel::spokenText(const AnnotationEntry &entry, const QString &pageLabel) const
+{
+    // Each text is filled in one pass: the book's text and the note are
+    // never read for further places to fill.
+    const QString &name = entry->highlighterLabel;
+    const QString date = dateText(entry->created());
+    const QString &text = entry->range().text;
+    const bool note = tessellor::QNHighlightSnapshot::hasNote(entry->note());
+    QString spoken;
+    if (note && !pageLabel.isEmpty())
+        spoken = tr("%1 Highlight, page %2, created on: %3, highlighted text: %4, note text: %5")
+                     .arg(name, pageLabel, date, text, entry->note());
+    else if (note)
+        spoken = tr("%1 Highlight, created on: %2, highlighted text: %3, note text: %4").arg(name, date, text, entry->note());
+    else if (!pageLabel.isEmpty())
+        spoken = tr("%1 Highlight, page %2, created on: %3, highlighted text: %4").arg(name, pageLabel, date, text);
+    else
+        spoken = tr("%1 Highlight, created on: %2, highlighted text: %3").arg(name, date, text);
+    return isCurrentPage(entry) ? QStringLiteral("%1 - %2").arg(spoken, tr("Current Page")) : spoken;
 }
 
 void AnnotationOutlineModel::setExpanded(qint32 sectionId, bool expanded)

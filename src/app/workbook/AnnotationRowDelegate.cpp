@@ -34,11 +34,6 @@ int textHeight(const QString &text, const QFont &f, int width, int maxLines)
     return std::max(fm.lineSpacing(), std::min(r.height(), cap));
 }
 
-QString dateText(const QDateTime &date)
-{
-    return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
-}
-
 } // namespace
 
 NoteEditor::NoteEditor(QWidget *parent) : QPlainTextEdit(parent)
@@ -182,7 +177,7 @@ void AnnotationRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         p->fillRect(QRect(8, pad, 4, bounds.height() - 2 * pad), colorFromHex(entry->hexColor));
         if (current)
             p->fillRect(QRect(0, 0, 3, bounds.height()), PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary")));
-        QString meta = dateText(entry->created());
+        QString meta = AnnotationOutlineModel::dateText(entry->created());
         const QString page = index.data(AnnotationOutlineModel::PageLabelRole).toString();
         if (!page.isEmpty())
             meta += QStringLiteral(" - ") + tr("Page %1").arg(page);

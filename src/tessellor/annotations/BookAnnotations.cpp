@@ -198,7 +198,8 @@ QNHighlightSnapshot BookAnnotations::snapshot(const QList<QNBookTextRange> &with
     QHash<QString, QNHighlightSnapshot::Highlighter> highlighters;
     for (const std::shared_ptr<QNHighlighter> &h : m_user->highlighters()) {
         if (h && !h->isDeleted())
-            highlighters.insert(h->getGUID(), { h->getColor(), h->isSubscribed(), h->publishedBy() });
+            highlighters.insert(h->getGUID(),
+                                { h->getColor(), h->isSubscribed(), h->publishedBy(), h->getLabel() });
     }
     if (with.isEmpty() && m_wholeBook && m_wholeBook->m_highlights.isSharedWith(m_highlights)
         && m_wholeBook->m_highlighters == highlighters)

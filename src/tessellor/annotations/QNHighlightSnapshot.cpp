@@ -49,13 +49,14 @@ bool QNHighlightSnapshot::hasNote(const QString &note)
 QNHighlightRecord QNHighlightSnapshot::makeRecord(qint32 id,
                                                   const std::shared_ptr<const BookAnnotations::Highlight> &h) const
 {
-    QNHighlightRecord r { QNHighlightToken { id }, h, h->highlighter, {}, {}, false, {} };
+    QNHighlightRecord r { QNHighlightToken { id }, h, h->highlighter, {}, {}, {}, false, {} };
     QNHighlighterColorEnum color = h->color;
     const auto it = m_highlighters.constFind(h->highlighter);
     if (it != m_highlighters.constEnd()) {
         color = it->color;
         r.subscribed = it->subscribed;
         r.publishedBy = it->publishedBy;
+        r.highlighterLabel = it->label;
     } else {
         // A highlighter that is gone: the highlight keeps its own colour.
         r.highlighterGUID.clear();

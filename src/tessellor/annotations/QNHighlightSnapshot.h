@@ -31,6 +31,7 @@ struct QNHighlightRecord
     std::shared_ptr<const BookAnnotations::Highlight> stored;
     // Empty when its highlighter is gone.
     QString highlighterGUID;
+    QString highlighterLabel;
     QString hexColor;
     QString darkHexColor;
     // Made with a highlighter the user follows (read-only).
@@ -87,6 +88,7 @@ private:
         QNHighlighterColorEnum color = QNHighlighterColorEnum::yellow;
         bool subscribed = false;
         QString publishedBy;
+        QString label;
 
         friend bool operator==(const Highlighter &, const Highlighter &) = default;
     };
