@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,7 @@ namespace pagemoor {
 class BookOptionsMenuCoordinator;
 class BookViewController;
 class ContainerCoordinator;
+class LibrarySearchPages;
 class LibraryWebViewController;
 class LibraryWindowHost;
 class SettingsCoordinator;
@@ -83,6 +85,13 @@ public:
     // The practice-question switch of the signed-in user; none keeps it off.
     void setDrillwiseEnabledPublisher(base::Publisher<bool> publisher) { m_drillwisePublisher = std::move(publisher); }
     void setUserState(std::shared_ptr<LibraryUserState> state) { m_userState = std::move(state); }
+    // The maker of the Search page and its searches; without one the
+    // library has no Search page and Find leads nowhere.
+    using SearchPagesFactory = std::function<std::unique_ptr<LibrarySearchPages>(LibraryCoordinator &)>;
+    void setSearchPagesFactory(SearchPagesFactory factory) { m_searchPagesFactory = std::move(factory); }
+    bool hasSearchPages() const { return bool(m_searchPagesFactory); }
+    // The Search page's searches, made on first use (null without a maker).
+    LibrarySearchPages *searchPages();
 
     void start();
     void stop();
@@ -221,6 +230,8 @@ private:
     std::unique_ptr<ContainerCoordinator> m_containerCoordinator;
     std::unique_ptr<BookOptionsMenuCoordinator> m_bookOptionsMenuCoordinator;
     std::unique_ptr<SettingsCoordinator> m_settingsCoordinator;
+    SearchPagesFactory m_searchPagesFactory;
+    std::unique_ptr<LibrarySearchPages> m_searchPages;
     QPointer<ViewController> m_loadingViewController;
     std::shared_ptr<BookViewModel> m_bookInfoBookViewModel;
     std::shared_ptr<BookViewModel> m_selectedBookViewModel;

@@ -133,6 +133,8 @@ public:
     PageNavigator *pageNavigator() const { return m_pageNavigator.get(); }
     // What changes highlighters in this window, and its fast-highlighting switch.
     HighlightersCoordinator *highlightersCoordinator() const { return m_highlightersCoordinator.get(); }
+    // The book's bookmarks, once the reader has started.
+    BookmarksViewModel *bookmarksViewModel() const { return m_bookmarksViewModel.get(); }
 
 signals:
     // The book view exists (or could not be made).

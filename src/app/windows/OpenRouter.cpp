@@ -14,6 +14,7 @@
 #include "app/windows/WindowManager.h"
 #include "app/windows/WindowMenus.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/LibraryService.h"
 
@@ -22,6 +23,8 @@
 #include <QPointer>
 
 #include <qcoro/qcorosignal.h>
+
+#include <algorithm>
 
 namespace pagemoor {
 
@@ -59,6 +62,18 @@ QString sourceName(OpenSource source)
     return QString();
 }
 
+// An EPUB book handed over is about to be shown: the web engine that shows
+// it starts now, while the library starts and the file is imported, rather
+// than once the book's window asks for its first page.
+void startEngineFor(const QStringList &paths)
+{
+    const bool anyEpub = std::any_of(paths.cbegin(), paths.cend(), [](const QString &path) {
+        return path.endsWith(QLatin1String(".epub"), Qt::CaseInsensitive);
+    });
+    if (anyEpub)
+        tessellor::BookViewEngine::prepare();
+}
+
 } // namespace
 
 OpenRouter::OpenRouter(WindowManager &manager) : QObject(&manager), m_manager(manager) {}
@@ -74,6 +89,7 @@ QCoro::Task<> OpenRouter::open(OpenRequest request)
     case OpenRequest::Kind::files:
         if (request.filePaths.isEmpty())
             co_return;
+        startEngineFor(request.filePaths);
         if (!m_manager.isSignedIn()) {
             // Kept, without duplicates, until the library has started.
             for (const QString &path : std::as_const(request.filePaths)) {

@@ -7,6 +7,9 @@
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/margin/Citations.h"
+#include "app/search/InBookSearch.h"
+#include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
@@ -148,6 +151,15 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
     dependencies.appTitleAndVersion
         = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
     dependencies.layout = readerLayoutFactory();
+    // The reader's panels come with the subsystems that give them.
+    dependencies.layout.makePanels = [makePanels = dependencies.layout.makePanels](const ReaderPanelsContext &context) {
+        auto panels = makePanels(context);
+        if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get())) {
+            installInBookSearch(*coordinator, context);
+            installCitations(*coordinator, context);
+        }
+        return panels;
+    };
     auto *controller = new BookViewController(dependencies, readerRequest(parameters),
                                               parameters.delayedOpen, this);
     m_controller = controller;
@@ -167,7 +179,10 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
                     focusBookPage();
             }
         });
-        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this] { focusBookPage(); });
+        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this, reader] {
+            installWorkbook(reader);
+            focusBookPage();
+        });
     }
 }
 

@@ -286,9 +286,13 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
                          || panels.hasDetailsPanel(TrailingPanelType::drillwise));
         return trailingShown || (contents && m_tocVisible) || (margin && marginExpanded);
     }
-    case ReaderMenuAction::showCitations:
+    case ReaderMenuAction::showCitations: {
+        const bool exists = bool(bookPanelsCoordinator->showCitations);
+        item->setVisible(exists);
+        return exists;
+    }
     case ReaderMenuAction::showCopyURL:
-        // The citation and link sheets come with the contents panel.
+        // The link sheet comes with the contents panel.
         item->setVisible(false);
         return false;
     case ReaderMenuAction::createBookmark:
@@ -414,7 +418,11 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         closeBook();
         break;
     case ReaderMenuAction::find:
-        bookPanelsCoordinator->setTrailingVC(TrailingPanelType::search, true, false, false);
+        bookPanelsCoordinator->find();
+        break;
+    case ReaderMenuAction::showCitations:
+        if (bookPanelsCoordinator->showCitations)
+            bookPanelsCoordinator->showCitations();
         break;
     case ReaderMenuAction::showTOC:
         setTOCPanelVisible(!m_tocVisible, true);

@@ -79,13 +79,15 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
     m_mainMenu = new MainMenu(
         m_window,
         [this](QAction *item) {
-            // The library commands and the confirm-on-quit switch are the main view controller's.
-            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit
+            // The library commands and the confirm-on-quit switch are the main
+            // view controller's; Find is the document's in front when the
+            // library is not.
+            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit && !findGoesToDocument(item)
                 ? m_mainViewController->validateMenuItem(item)
                 : validateMenuItem(item);
         },
         [this](QAction *item) {
-            if (!m_mainViewController->perform(item))
+            if (findGoesToDocument(item) || !m_mainViewController->perform(item))
                 perform(item);
         },
         this);
@@ -93,6 +95,12 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
     connect(this, &WindowController::screenChanged, m_mainMenu, &MainMenu::validate);
     connect(this, &WindowController::confirmOnApplicationCloseChanged, m_mainMenu,
             &MainMenu::validate);
+}
+
+bool WindowController::findGoesToDocument(QAction *item) const
+{
+    return mainMenuAction(item) == MainMenuAction::find && m_mainViewController
+        && m_mainViewController->isViewLoaded() && !m_mainViewController->view()->isVisible();
 }
 
 WindowController::~WindowController()

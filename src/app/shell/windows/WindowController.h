@@ -47,6 +47,8 @@ public:
     QMainWindow *window() const { return m_window; }
     MainViewController *mainViewController() const { return m_mainViewController; }
     MainMenu *mainMenu() const { return m_mainMenu; }
+    // Whether Edit ▸ Find goes to the document in front (the library is not).
+    bool findGoesToDocument(QAction *item) const;
 
     // The controller of the application's first window (the library
     // window), or null.
