@@ -16,7 +16,9 @@
 
 #include "tessellor/annotations/QNBookmarkCollection.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
@@ -159,6 +161,32 @@ TEST_F(WorkbookPanelTest, AClickVisitsTheHighlightAndMarksItUntilTheReaderMoves)
     EXPECT_FALSE(tab->collapseButton()->isEnabled());
     QTest::mouseClick(tab->expandButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForRows(2));
+}
+
+TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
+{
+    open([&](WorkbookWorld &w) { w.highlight(1, 2, "Yellow", "one"); });
+    ASSERT_TRUE(waitForRows(2));
+    QTreeView *list = tab->outlineView();
+    list->setFocus();
+    list->setCurrentIndex(tab->outlineModel()->index(1));
+    const auto shownMenus = [] {
+        int shown = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            shown += qobject_cast<QMenu *>(w) && w->isVisible() ? 1 : 0;
+        return shown;
+    };
+    // The key reaches the list as the platform's context-menu request and
+    // as the key itself; a second menu over the first would take the keys
+    // a person then types into the note.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, list->visualRect(list->currentIndex()).center());
+    QApplication::sendEvent(list, &request);
+    QTest::keyClick(list, Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenus() > 0; }, 5000));
+    EXPECT_EQ(shownMenus(), 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu *>(w))
+            w->close();
 }
 
 TEST_F(WorkbookPanelTest, NotesKeepWhatIsTypedThroughFocusLossAndClosing)

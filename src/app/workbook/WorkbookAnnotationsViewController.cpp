@@ -442,9 +442,14 @@ void WorkbookAnnotationsViewController::showMenu(int row, QPoint globalPosition)
     const AnnotationEntry entry = m_model->entryAt(row);
     if (!entry)
         return;
+    // One menu at a time: the menu key reaches the list both as a key and
+    // as the context-menu request the platform makes of it.
+    if (m_menu && m_menu->isVisible())
+        return;
     const qint32 id = entry->token.id;
     const bool editable = !entry->subscribed;
     auto *menu = new QMenu(this);
+    m_menu = menu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(tr("Annotation action menu"));
     connect(menu, &QMenu::hovered, menu, [](QAction *action) {

@@ -278,11 +278,18 @@ QNHighlightToken BookAnnotations::createHighlight(const QNBookTextRange &range,
     return QNHighlightToken { *id };
 }
 
+std::shared_ptr<StorageEntity> BookAnnotations::highlightsFolder()
+{
+    if (!m_highlightsFolder || !m_highlightsFolder->isValid()) {
+        const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
+        m_highlightsFolder = book ? book->getOrCreateChild(highlightsName) : nullptr;
+    }
+    return m_highlightsFolder;
+}
+
 void BookAnnotations::storeHighlight(QNHighlightToken token, const Highlight &h)
 {
-    const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
-    const std::shared_ptr<StorageEntity> all
-        = book ? book->getOrCreateChild(highlightsName) : nullptr;
+    const std::shared_ptr<StorageEntity> all = highlightsFolder();
     const std::shared_ptr<StorageEntity> e
         = all ? all->getOrCreateChild(QString::number(token.id)) : nullptr;
     if (!e)

@@ -115,6 +115,8 @@ private:
 
     // Changes, made by the collections; each throws TessellorError.
     void storeHighlight(QNHighlightToken token, const Highlight &changed);
+    // The book's folder of highlights in the store, made on first need.
+    std::shared_ptr<StorageEntity> highlightsFolder();
     void deleteHighlight(QNHighlightToken token);
     void deleteBookmark(QNBookmarkToken token);
     Highlight &ownHighlight(QNHighlightToken token);
@@ -127,6 +129,9 @@ private:
     QString m_bookId;
     QMap<qint32, Highlight> m_highlights;
     QMap<qint32, Bookmark> m_bookmarks;
+    // Kept while this object lives: the store reads the folder's list of
+    // highlights once, not again for every highlight stored.
+    std::shared_ptr<StorageEntity> m_highlightsFolder;
 };
 
 } // namespace tessellor

@@ -47,7 +47,7 @@ QNHighlightRecord QNHighlightSnapshot::makeRecord(qint32 id, const BookAnnotatio
     return r;
 }
 
-QList<QNHighlightRecord> QNHighlightSnapshot::records(const std::atomic_bool *stop) const
+QList<QNHighlightRecord> QNHighlightSnapshot::sortedRecords() const
 {
     QList<QNHighlightRecord> all;
     all.reserve(m_highlights.size());
@@ -55,14 +55,20 @@ QList<QNHighlightRecord> QNHighlightSnapshot::records(const std::atomic_bool *st
         if (meets(it->range, m_ranges))
             all.append(makeRecord(it.key(), *it));
     }
-    if (stopped(stop))
-        return {};
     // Ids grow as highlights are made, so the map's order is the order they
     // were made in; the stable sort keeps it for highlights at one place.
     std::stable_sort(all.begin(), all.end(), [](const QNHighlightRecord &a, const QNHighlightRecord &b) {
         return a.range.startLocation.order(b.range.startLocation) < 0;
     });
-    return stopped(stop) ? QList<QNHighlightRecord>() : all;
+    return all;
+}
+
+QList<QNHighlightRecord> QNHighlightSnapshot::records(const std::atomic_bool *stop) const
+{
+    if (stopped(stop))
+        return {};
+    std::call_once(m_ordered->made, [this] { m_ordered->records = sortedRecords(); });
+    return stopped(stop) ? QList<QNHighlightRecord>() : m_ordered->records;
 }
 
 std::optional<QNHighlightRecord> QNHighlightSnapshot::record(QNHighlightToken token) const
@@ -118,8 +124,10 @@ QNHighlightSnapshot::group(const std::optional<QList<QNHighlightToken>> &list, c
             if (it != m_highlights.constEnd())
                 highlights.append({ it->range.startLocation, token });
         }
-        std::stable_sort(highlights.begin(), highlights.end(),
-                         [](const auto &a, const auto &b) { return a.first.order(b.first) < 0; });
+        // A list the snapshot filtered is in reading order already.
+        const auto before = [](const auto &a, const auto &b) { return a.first.order(b.first) < 0; };
+        if (!std::is_sorted(highlights.begin(), highlights.end(), before))
+            std::stable_sort(highlights.begin(), highlights.end(), before);
     } else {
         for (const QNHighlightRecord &r : records(stop))
             highlights.append({ r.range.startLocation, r.token });

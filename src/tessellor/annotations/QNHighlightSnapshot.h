@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tessellor {
@@ -78,10 +80,21 @@ private:
     };
 
     QNHighlightRecord makeRecord(qint32 id, const BookAnnotations::Highlight &h) const;
+    QList<QNHighlightRecord> sortedRecords() const;
+
+    // The records in reading order, made by the first read and shared by
+    // the copies of this snapshot: filtering, grouping and listing the same
+    // highlights again do not order them again.
+    struct Ordered
+    {
+        std::once_flag made;
+        QList<QNHighlightRecord> records;
+    };
 
     QMap<qint32, BookAnnotations::Highlight> m_highlights;
     QHash<QString, Highlighter> m_highlighters;
     QList<QNBookTextRange> m_ranges;
+    std::shared_ptr<Ordered> m_ordered = std::make_shared<Ordered>();
 };
 
 } // namespace tessellor
