@@ -4,6 +4,7 @@
 
 #include "support/EpubWriter.h"
 #include "tessellor/platform/local/BookFileInfo.h"
+#include "tessellor/search/BookSearch.h"
 
 #include <QFile>
 #include <QPdfDocument>
@@ -435,7 +436,11 @@ TEST_F(LibraryTest, ContentSearchFindsTheTextOfDownloadedBooksIndexedInTheBackgr
 
     // After a restart the indexes built are kept: only the book whose index
     // went missing is built again.
-    const QString indexOfB = QDir(sideLoadedDir()).filePath(QStringLiteral(".b.epub.search"));
+    // The indexes stay out of the folder of imported books.
+    EXPECT_EQ(QDir(sideLoadedDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("a.epub"), QStringLiteral("b.epub"), QStringLiteral("c.epub")}));
+    const QString indexOfB = BookSearchIndex::indexPathFor(QDir(sideLoadedDir()).filePath(QStringLiteral("b.epub")),
+                                                           BookSearch::cacheFolder());
     ASSERT_TRUE(QFile::exists(indexOfB));
     ASSERT_TRUE(QFile::remove(indexOfB));
     installPlatform();
