@@ -55,7 +55,7 @@ EpubAnnotationLayer::EpubAnnotationLayer(EpubBookViewController &view)
     });
     connect(&m_points, &QNContentPointOfInterestSet::scrollPosRequested, this, [this](double y) {
         if (pageUsable() && !m_view.showingFixed() && m_view.layout() != EpubBookViewController::Layout::paginated)
-            m_view.send({ { "type", "poiScrollTo" }, { "y", y } });
+            m_view.send({ { "type", "poiScrollTo" }, { "y", y / zoom() } });
     });
 }
 
@@ -116,7 +116,7 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
     } else if (type == QLatin1String("notePoints")) {
         onNotePoints(event);
     } else if (type == QLatin1String("poiScroll")) {
-        m_points.setScrollPosition(event.value("y").toDouble());
+        m_points.setScrollPosition(event.value("y").toDouble() * zoom());
     } else {
         // The page moved or was laid out anew: the notes stand elsewhere.
         if (type == QLatin1String("state"))
@@ -170,6 +170,8 @@ void EpubAnnotationLayer::measureNotes()
 
 void EpubAnnotationLayer::onNotePoints(const QVariantMap &event)
 {
+    // The page measures in its own pixels; the points are in the view's.
+    const double zoom = this->zoom();
     const auto annotations = m_view.m_annotations;
     const auto collection = annotations ? annotations->highlights() : nullptr;
     QList<QNContentPoiNote> notes;
@@ -180,7 +182,7 @@ void EpubAnnotationLayer::onNotePoints(const QVariantMap &event)
             if (!collection->contains(token))
                 continue;
             QNContentPoiNote note;
-            note.yLocation = point.value("y").toDouble();
+            note.yLocation = point.value("y").toDouble() * zoom;
             note.highlight = token;
             note.lightColor = collection->getHexColor(token);
             note.darkColor = collection->getDarkHexColor(token);
@@ -194,14 +196,21 @@ void EpubAnnotationLayer::onNotePoints(const QVariantMap &event)
     });
     // One page, or two side by side that both reach the bottom (a spread);
     // a scrolled section is one page as long as the section.
-    const double height = event.value("height").toDouble();
+    const double height = event.value("height").toDouble() * zoom;
     const int pages = std::clamp(event.value("pages").toInt(), 1, 2);
     QList<QNContentPoiPageBoundary> boundaries;
     for (int page = 0; page < pages; ++page)
         boundaries.append({ qint32(page), 0, height, true });
     m_points.setContentHeight(height);
     m_points.setPoints(std::move(notes), collection, std::move(boundaries));
-    m_points.setScrollPosition(event.value("scroll").toDouble());
+    m_points.setScrollPosition(event.value("scroll").toDouble() * zoom);
+}
+
+double EpubAnnotationLayer::zoom() const
+{
+    const QWebEngineView *web = m_view.webView();
+    const double factor = web ? web->zoomFactor() : 1.0;
+    return factor > 0 ? factor : 1.0;
 }
 
 std::optional<QNBookTextRange> EpubAnnotationLayer::rangeOf(const QVariantMap &event) const

@@ -76,6 +76,7 @@ private:
     void redraw();
     void measureNotes();
     void onNotePoints(const QVariantMap &event);
+    double zoom() const;
     void failPending();
     void dismissMenu();
     void showMenu(const QNPopupMenuLocation &location, MenuTarget target, qint32 highlight = 0);
