@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessellor/annotations/QNHighlightToken.h"
+#include "tessellor/annotations/QNObserverConnection.h"
 
 #include <QList>
 #include <QObject>
@@ -13,7 +14,6 @@ namespace tessellor {
 
 class QNDrillwiseEnrichmentCollection;
 class QNHighlightCollection;
-class QNObserverConnection;
 
 // A highlight with a note, where its text starts in the content shown: its
 // first line on the page (or in the scrolled section), in the content's

@@ -411,11 +411,21 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
     ASSERT_TRUE(r.drawn(3));
 
     // Each note where its highlight's first piece is in the view.
-    const auto placedAtTheirText = [&](bool paged) {
-        return QTest::qWaitFor(
+    const auto placedAtTheirText = [&](bool paged) -> ::testing::AssertionResult {
+        const bool placed = QTest::qWaitFor(
             [&] {
-                if (notes.size() != 2 || notes[0].highlight != first || notes[1].highlight != second)
+                // Scrolled, both; paginated, those on the pages in view.
+                QList<QNHighlightToken> expected;
+                for (const QNHighlightToken token : { first, second }) {
+                    if (!paged || r.highlightRect(token.id).intersects(r.controller->view()->rect()))
+                        expected.append(token);
+                }
+                if (expected.isEmpty() || notes.size() != expected.size())
                     return false;
+                for (qsizetype i = 0; i < notes.size(); ++i) {
+                    if (!expected.contains(notes[i].highlight) || (i > 0 && notes[i - 1].yLocation > notes[i].yLocation))
+                        return false;
+                }
                 for (const QNContentPoiNote &note : std::as_const(notes)) {
                     const QRect shown = r.highlightRect(note.highlight.id);
                     if (shown.isNull() || std::abs(note.yLocation - scroll - shown.top()) > 1.5)
@@ -425,6 +435,15 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
                              : height > r.controller->view()->height();
             },
             engineWait);
+        if (placed)
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure();
+        failure << "scroll " << scroll << ", height " << height << " in a view " << r.controller->view()->height()
+                << " high;";
+        for (const QNContentPoiNote &note : std::as_const(notes))
+            failure << " note " << note.highlight.id << " at " << note.yLocation << " (its text at "
+                    << r.highlightRect(note.highlight.id).top() << ")";
+        return failure;
     };
     ASSERT_TRUE(placedAtTheirText(false));
     ASSERT_EQ(pages.size(), 1);
@@ -451,6 +470,9 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
     ASSERT_TRUE(placedAtTheirText(true));
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].bottomPage && pages[1].bottomPage);
+    // Each note on the page it is on (the second passage begins the right-hand page).
+    for (const QNContentPoiNote &note : std::as_const(notes))
+        EXPECT_EQ(note.startingPage, r.highlightRect(note.highlight.id).center().x() >= r.controller->view()->width() / 2 ? 1 : 0);
 
     // The note taken away, its place goes.
     r.highlights()->setNoteText(first, QString());
