@@ -31,6 +31,10 @@ QCoro::Task<> startMargin(QPointer<GutterViewController> gutter, QPointer<BookPa
     QPointer<BasicSplitView> split = panels->splitviewVC()->splitView();
     if (split)
         co_await split->setGutter(gutter, gutter->disclosureButton());
+    // The margin came as the window set up its panels, without animation:
+    // the page takes its width at once instead of holding its first size.
+    if (bookVC)
+        bookVC->endAnimatedResize();
     if (panels)
         panels->panelsChanged();
 }
