@@ -259,6 +259,9 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
         m_x.key(QStringLiteral("Down"));
         ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note")));
+        // Typed once the note's editor has the keyboard: keys sent while the
+        // menu still holds it would go to the menu.
+        ASSERT_TRUE(app.waitForLog("workbook focus: Highlight note")) << app.log().toStdString();
         m_x.type(note);
         m_x.key(QStringLiteral("Return"));
         ASSERT_TRUE(app.waitForLog("workbook rows: 1 chapters, 1 highlights, 1 with notes")) << app.log().toStdString();
@@ -266,11 +269,8 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
 
         // The margin shows the note's button beside the highlighted line.
         ASSERT_TRUE(app.waitForLog("margin: 1 note buttons")) << app.log().toStdString();
-        // The note as the workbook stored it (a key typed before its editor
-        // had the keyboard may be missing).
-        static const QRegularExpression stored(QStringLiteral("margin: note button for a note of (\\d+) characters"));
-        const qsizetype storedLength = stored.match(app.log()).captured(1).toInt();
-        ASSERT_GT(storedLength, 0) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note button for a note of %1 characters").arg(note.size())))
+            << app.log().toStdString();
         QRect disc;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
@@ -299,10 +299,10 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         m_x.type(added);
         screenshot(QStringLiteral("03-note-edited-in-place"));
         m_x.key(QStringLiteral("Return"));
-        ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note saved (%1 characters)").arg(storedLength + added.size())))
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note saved (%1 characters)").arg(note.size() + added.size())))
             << app.log().toStdString();
         screenshot(QStringLiteral("04-note-saved"));
-        savedLength = storedLength + added.size();
+        savedLength = note.size() + added.size();
 
         // More typed right before the window closes is kept as well.
         place = notePlace(app);
