@@ -7,6 +7,7 @@
 #include "tessellor/bookview/BookSchemeHandler.h"
 #include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/core/StageTrace.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,9 +75,11 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     // An off-the-record profile per view: nothing the book does is kept. A
     // spare page made while the book was read has its renderer running.
     if (const auto spare = BookViewEngine::take()) {
+        TESSELLOR_STAGE << "book view made on the spare page";
         m_profile = spare->profile;
         m_page = spare->page;
     } else {
+        TESSELLOR_STAGE << "book view made, its page new";
         m_profile = BookViewEngine::makeProfile();
         m_page = new BookPage(m_profile);
     }
@@ -368,6 +371,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_end.reset();
     beginLoading();
     const QUrl url = BookScheme::bookUrl(m_spine[index].path);
+    TESSELLOR_STAGE << "section " << index << " asked for";
     carryOpening(url);
     m_page->expectLoad(url);
     m_page->setUrl(url);
@@ -458,6 +462,7 @@ void EpubBookViewController::show(const BookViewLocation &location)
 
 void EpubBookViewController::navigate(const BookViewLocation &to)
 {
+    TESSELLOR_STAGE << "jump asked";
     recordJump();
     show(to);
 }
@@ -733,6 +738,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
         return;
     }
     m_pageReady = true;
+    TESSELLOR_STAGE << "page script of section " << m_section << " reached the bridge";
     if (!event.value("opened").toBool()) {
         sendMove(openCommand());
     } else {
@@ -832,6 +838,7 @@ void EpubBookViewController::onState(const QVariantMap &event)
             const bool pastIt = target.compare(*m_start) == BookViewLocation::Comparison::before;
             const bool shortOfIt = m_end && target.compare(*m_end) == BookViewLocation::Comparison::after;
             if (pastIt || shortOfIt) {
+                TESSELLOR_STAGE << "the page settling moved off its place: taken back";
                 ++m_targetCorrections;
                 m_start = target;
                 m_end.reset();
@@ -857,8 +864,10 @@ void EpubBookViewController::announceState(const QVariantMap &event)
     m_overscrolled = 0;
     const QString reason = event.value("reason").toString();
     const bool wasLoading = m_loading;
-    if (wasLoading)
+    if (wasLoading) {
+        TESSELLOR_STAGE << "section " << m_section << " shown: " << reason;
         finishLoading();
+    }
 
     const auto here = m_start;
     if (reason == QLatin1String("scroll") || reason == QLatin1String("resize")) {
