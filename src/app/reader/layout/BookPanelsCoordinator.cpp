@@ -181,6 +181,8 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
     bindPageLabels();
     embedReaderViewController(m_context.tessellorBookVC);
     bindSplitView();
+    if (startMargin)
+        co_await startMargin();
 }
 
 void BookPanelsCoordinator::embedReaderViewController(tessellor::ViewerBookViewController *controller)
@@ -268,6 +270,8 @@ void BookPanelsCoordinator::bindPageLabels()
 
 void BookPanelsCoordinator::tearDown()
 {
+    if (releaseMargin)
+        releaseMargin();
     if (m_splitviewVC && m_splitviewVC->splitView())
         m_splitviewVC->splitView()->removeAllPanels();
     if (m_bookContainerVC)
