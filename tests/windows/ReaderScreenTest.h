@@ -202,14 +202,17 @@ protected:
                                              << app.log().toStdString();
     }
 
-    // Chooses Add Note in the menu of the workbook's selected highlight (the
-    // menu key opens it) and waits until the note's editor has the keyboard:
-    // keys typed while the menu still holds it would go to the menu.
-    ::testing::AssertionResult addNoteByKeys(const RunningApplication &app)
+    // Chooses Add Note in the menu of the workbook's selected highlight
+    // (`open` opens it; by default the menu key) and waits until the note's
+    // editor has the keyboard: keys typed while the menu still holds it
+    // would go to the menu.
+    ::testing::AssertionResult addNoteByKeys(const RunningApplication &app, std::function<void()> open = {})
     {
+        if (!open)
+            open = [&] { m_x.key(QStringLiteral("Menu")); };
         const QString editing = QStringLiteral("workbook focus: Highlight note");
         const int before = app.count(editing);
-        const auto chosen = chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note"));
+        const auto chosen = chooseMenuItem(app, open, QStringLiteral("Add Note"));
         if (!chosen)
             return chosen;
         if (!app.waitForLog(editing, before + 1))

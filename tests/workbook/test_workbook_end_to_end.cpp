@@ -1,7 +1,8 @@
 // The workbook in the built application, driven on the X display with real
 // input: passages highlighted with fast highlighting in two chapters of a
 // book with printed pages, and two pages bookmarked; the workbook opened from
-// the keyboard lists them by chapter with their pages; a note added, the
+// the keyboard lists them by chapter with their pages; a note added (through
+// a row's More Options button, saved with the editor's Save button), the
 // filters tried, a highlight of the other chapter clicked and shown, a note
 // typed right before the window closes and found again after a restart, a
 // highlight and the bookmarks deleted, and the empty state, all with keys
@@ -120,13 +121,16 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(app.waitForLog("workbook focus: Close Workbook Panel")) << app.log().toStdString();
         screenshot(QStringLiteral("03-workbook"));
 
-        // A note on the first highlight: its menu's Add Note, typed, Return.
+        // A note on the first highlight: Add Note in the menu of its More
+        // Options button, typed, and its Save button.
         ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
         m_x.key(QStringLiteral("Down"));
-        ASSERT_TRUE(addNoteByKeys(app));
+        ASSERT_TRUE(tabTo(app, QStringLiteral("More Options")));
+        ASSERT_TRUE(addNoteByKeys(app, [&] { m_x.key(QStringLiteral("space")); }));
         m_x.type(QStringLiteral("Tide turns at noon"));
         screenshot(QStringLiteral("04-note-typed"));
-        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(tabTo(app, QStringLiteral("Save")));
+        m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(rows(app, "2 chapters, 3 highlights, 1 with notes"));
 
         // Notes only, then everything again; the highlighter's colour, and back.

@@ -4,6 +4,7 @@
 
 #include "WorkbookTesting.h"
 
+#include "app/workbook/AnnotationOutlineModel.h"
 #include "app/workbook/AnnotationsFilterViewModel.h"
 #include "app/workbook/HighlightListSection.h"
 
@@ -170,4 +171,25 @@ TEST(WorkbookModel, RowsToSections)
     EXPECT_TRUE(sections[0].items.isEmpty());
     EXPECT_EQ(sections[1].items.size(), 1);
     EXPECT_EQ(sections[1].id, 2);
+}
+
+TEST(WorkbookModel, AHighlightIsDatedByItsLastChangeInTheMediumStyle)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    const QDateTime created(QDate(2020, 3, 1), QTime(12, 0), Qt::UTC);
+    const QDateTime changed(QDate(2024, 7, 15), QTime(12, 0), Qt::UTC);
+    EXPECT_EQ(AnnotationOutlineModel::dateText(changed), "Jul 15, 2024");
+    // A highlight made in 2020 whose note changed in 2024 reads as of 2024.
+    tessellor::BookAnnotations::Highlight stored {
+        *tessellor::QNBookTextRange::between(at(cfi(1, 1, 0)), at(cfi(1, 1, 4)), QStringLiteral("text")),
+        QStringLiteral("a note"), {}, {}, created, changed
+    };
+    const AnnotationEntry dated = std::make_shared<tessellor::QNHighlightRecord>(tessellor::QNHighlightRecord {
+        tessellor::QNHighlightToken { 7 }, std::make_shared<const tessellor::BookAnnotations::Highlight>(stored), {},
+        QStringLiteral("Yellow"), {}, {}, false, {} });
+    AnnotationOutlineModel model;
+    EXPECT_EQ(model.spokenText(dated, QString()),
+              "Yellow Highlight, created on: Jul 15, 2024, highlighted text: text, note text: a note");
+    QLocale::setDefault(before);
 }

@@ -6,18 +6,26 @@
 
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/workbook/AnnotationOutlineModel.h"
+#include "app/highlights/AddHighlighterViewController.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/workbook/AnnotationRowDelegate.h"
+#include "app/workbook/FilterOverflowViewController.h"
 #include "app/workbook/FiltersViewController.h"
+#include "app/workbook/WorkbookViewController.h"
 #include "app/workbook/WorkbookAnnotationsViewController.h"
 #include "app/workbook/WorkbookBookmarksViewController.h"
 #include "app/workbook/WorkbookEmptyStates.h"
 
+#include "support/ImageLightness.h"
 #include "support/TestArtifacts.h"
 
 #include "tessellor/annotations/QNBookmarkCollection.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
@@ -63,6 +71,23 @@ protected:
     void clickRow(int row)
     {
         QTest::mouseClick(tab->outlineView()->viewport(), Qt::LeftButton, {}, centreOfRow(row));
+    }
+
+    // The menu on the screen, or none.
+    static QMenu *shownMenu()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
+                return menu;
+        return nullptr;
+    }
+
+    static QStringList itemsOf(QMenu *menu)
+    {
+        QStringList items;
+        for (QAction *action : menu->actions())
+            items.append(action->text().remove(QLatin1Char('&')));
+        return items;
     }
 
     WorkbookWorld world;
@@ -154,13 +179,59 @@ TEST_F(WorkbookPanelTest, EmptyStatesReadRight)
     ASSERT_TRUE(waitForRows(2));
 }
 
+TEST(WorkbookEmptyStates, TheStudyTipOpensThePreferencesWhereItSays)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<WorkbookEmptyState *()> make;
+        bool clickAwayFromTheLink;
+    };
+    // The first-highlight screen's whole tip is the way there; the
+    // highlighter-filter screen's only its "Reader Preferences (Aa)".
+    const QList<Case> cases {
+        { "first highlight", [] { return new AnnotationsNullViewController; }, true },
+        { "highlighter filter", [] { return new AnnotationsHighlightFilterNullViewController; }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<WorkbookEmptyState> screen(c.make());
+        int opened = 0;
+        screen->showDisplayPreferencesMethod = [&] { ++opened; };
+        screen->resize(420, 700);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+        QPushButton *tip = screen->studyTipInstructionsButton();
+        StudyTipText *text = screen->studyTipText();
+        const QList<QRectF> link = text->linkRects();
+        ASSERT_FALSE(link.isEmpty());
+        // Away from the link: the tip's first word.
+        QTest::mouseClick(tip, Qt::LeftButton, {}, text->mapTo(tip, QPoint(4, 4)));
+        EXPECT_EQ(opened, c.clickAwayFromTheLink ? 1 : 0);
+        const int before = opened;
+        QTest::mouseClick(tip, Qt::LeftButton, {}, text->mapTo(tip, link.first().center().toPoint()));
+        EXPECT_EQ(opened, before + 1);
+        tip->setFocus();
+        QTest::keyClick(tip, Qt::Key_Space);
+        EXPECT_EQ(opened, before + 2);
+        screen->grab().save(testsupport::artifactPath(QStringLiteral("15-study-tip-%1.png").arg(c.name)));
+    }
+}
+
 TEST_F(WorkbookPanelTest, AClickVisitsTheHighlightAndMarksItUntilTheReaderMoves)
 {
     tessellor::QNHighlightToken token;
     open([&](WorkbookWorld &w) { token = w.highlight(2, 3, "Yellow", "visit me"); });
     ASSERT_TRUE(waitForRows(2));
+    // The dots of the first wait have gone with it.
+    EXPECT_TRUE(tab->progressIndicatorVC()->parentView()->isHidden());
     clickRow(1);
     ASSERT_EQ(visited, QStringList { cfi(2, 3, 0) });
+    // They show while the book moves, until its page has loaded.
+    EXPECT_TRUE(tab->pageLoadPending());
+    EXPECT_TRUE(tab->progressIndicatorVC()->parentView()->isVisible());
+    tab->pageDidLoad();
+    EXPECT_TRUE(tab->progressIndicatorVC()->parentView()->isHidden());
     EXPECT_TRUE(tab->outlineModel()->index(1).data(AnnotationOutlineModel::CurrentPageRole).toBool());
     EXPECT_TRUE(tab->outlineModel()->index(1).data(Qt::AccessibleTextRole).toString().endsWith(" - Current Page"));
     tab->grab().save(testsupport::artifactPath("05-current-page.png"));
@@ -171,13 +242,46 @@ TEST_F(WorkbookPanelTest, AClickVisitsTheHighlightAndMarksItUntilTheReaderMoves)
     tab->outlineView()->setCurrentIndex(tab->outlineModel()->index(1));
     QTest::keyClick(tab->outlineView(), Qt::Key_Return);
     EXPECT_EQ(visited.size(), 2);
-    // A chapter row folds and unfolds its highlights.
+    // A chapter row folds and unfolds its highlights; its chevron turns.
+    const qint32 chapter = tab->outlineModel()->index(0).data(AnnotationOutlineModel::SectionIdRole).toInt();
     clickRow(0);
     ASSERT_TRUE(waitForRows(1));
+    EXPECT_TRUE(tab->isChevronTurning(chapter));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->isChevronTurning(chapter); }, 5000));
     EXPECT_TRUE(tab->expandButton()->isEnabled());
     EXPECT_FALSE(tab->collapseButton()->isEnabled());
     QTest::mouseClick(tab->expandButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForRows(2));
+    // With motion reduced it turns at once.
+    AccessibilitySettings::instance().setReduceMotion(true);
+    clickRow(0);
+    ASSERT_TRUE(waitForRows(1));
+    EXPECT_FALSE(tab->isChevronTurning(chapter));
+    AccessibilitySettings::instance().setReduceMotion(false);
+}
+
+TEST_F(WorkbookPanelTest, TheListWaitsWithDotsUntilItsFirstRows)
+{
+    // Until it has its model, and the model its first rows.
+    WorkbookAnnotationsViewController waiting;
+    waiting.resize(420, 300);
+    waiting.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&waiting));
+    EXPECT_TRUE(waiting.progressIndicatorVC()->parentView()->isVisible());
+    EXPECT_TRUE(waiting.progressIndicatorVC()->progressTimer().isActive());
+    waiting.grab().save(testsupport::artifactPath("12-waiting.png"));
+    open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->shownEmptyState() != nullptr && model->runsPublished() >= 1; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->progressIndicatorVC()->parentView()->isHidden(); }, 5000));
+    EXPECT_FALSE(tab->progressIndicatorVC()->progressTimer().isActive());
+
+    // The panel's own dots run from its start until the coordinator stops them.
+    WorkbookViewController panel;
+    panel.view();
+    EXPECT_FALSE(panel.progressIndicatorVC()->parentView()->isHidden());
+    EXPECT_TRUE(panel.progressIndicatorVC()->progressTimer().isActive());
+    panel.progressIndicatorVC()->animate(false);
+    EXPECT_TRUE(panel.progressIndicatorVC()->parentView()->isHidden());
 }
 
 TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
@@ -204,6 +308,275 @@ TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
     for (QWidget *w : QApplication::topLevelWidgets())
         if (qobject_cast<QMenu *>(w))
             w->close();
+}
+
+TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys)
+{
+    tessellor::QNHighlightToken second;
+    open([&](WorkbookWorld &w) {
+        w.highlight(1, 2, "Yellow", "one", "a note");
+        second = w.highlight(1, 3, "Yellow", "two");
+    });
+    ASSERT_TRUE(waitForRows(3));
+    QToolButton *more = tab->moreOptionsButton();
+    EXPECT_FALSE(more->isVisible());
+    // The pointer over a highlight's row shows its button in the row; over
+    // a chapter, none.
+    QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible() && tab->moreOptionsRow() == 1; }, 5000));
+    EXPECT_TRUE(tab->outlineView()->visualRect(tab->outlineModel()->index(1)).contains(more->geometry()));
+    EXPECT_EQ(more->accessibleName(), "More Options");
+    tab->grab().save(testsupport::artifactPath("08-more-options.png"));
+    QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !more->isVisible(); }, 5000));
+    // A click on it opens the row's menu, as a right click does.
+    QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible(); }, 5000));
+    QTest::mouseClick(more, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    EXPECT_EQ(itemsOf(shownMenu()), (QStringList { "View in Book", "Edit Note", "Delete highlight" }));
+    shownMenu()->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() == nullptr; }, 5000));
+
+    // From the keyboard: the list's current row (the keys take the button
+    // from the pointer's row), Tab to its button, Space, and Add Note with
+    // the arrows.
+    QTreeView *list = tab->outlineView();
+    list->setFocus();
+    list->setCurrentIndex(tab->outlineModel()->index(1));
+    QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible() && tab->moreOptionsRow() == 2; }, 5000));
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return more->hasFocus(); }, 5000));
+    EXPECT_EQ(tab->moreOptionsRow(), 2);
+    QTest::keyClick(more, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    QMenu *menu = shownMenu();
+    EXPECT_EQ(itemsOf(menu), (QStringList { "View in Book", "Add Note", "Delete highlight" }));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    EXPECT_EQ(tab->noteEditor()->highlightId, second.id);
+}
+
+TEST_F(WorkbookPanelTest, TheNoteEditorSavesAndCancelsWithItsButtons)
+{
+    tessellor::QNHighlightToken a;
+    open([&](WorkbookWorld &w) { a = w.highlight(1, 2, "Yellow", "first"); });
+    ASSERT_TRUE(waitForRows(2));
+    const auto stored = [&] { return world.book->highlights()->getNoteText(a); };
+
+    // Cancel: what was typed goes, the note stays as it was.
+    tab->editNote(a.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    NoteEditorBox *box = tab->noteEditorBox();
+    ASSERT_TRUE(box->saveButton()->isVisible() && box->cancelButton()->isVisible());
+    EXPECT_EQ(box->saveButton()->accessibleName(), "Save");
+    EXPECT_EQ(box->cancelButton()->accessibleName(), "Cancel");
+    QTest::keyClicks(tab->noteEditor(), "dropped");
+    tab->grab().save(testsupport::artifactPath("09-note-editor-buttons.png"));
+    QTest::mouseClick(box->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
+    EXPECT_EQ(stored(), QString());
+
+    // Save: a click on it leaves the keyboard in the note until it saves.
+    tab->editNote(a.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    QTest::keyClicks(tab->noteEditor(), "saved by its button");
+    QTest::mouseClick(tab->noteEditorBox()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == "saved by its button"; }, 5000)) << stored().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
+
+    // Tab goes from the note to Save and Cancel, the note still open;
+    // on out of them, it is saved.
+    tab->editNote(a.id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    QTest::keyClicks(tab->noteEditor(), ", then tabbed");
+    box = tab->noteEditorBox();
+    QTest::keyClick(tab->noteEditor(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->saveButton()->hasFocus(); }, 5000));
+    QTest::keyClick(box->saveButton(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->cancelButton()->hasFocus(); }, 5000));
+    EXPECT_EQ(stored(), "saved by its button");
+    EXPECT_NE(tab->noteEditor(), nullptr);
+    QTest::keyClick(box->cancelButton(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == "saved by its button, then tabbed"; }, 5000))
+        << stored().toStdString();
+}
+
+TEST_F(WorkbookPanelTest, HighlightersThatDoNotFitAreOfferedInAGridUnderTheOverflowButton)
+{
+    open([](WorkbookWorld &w) {
+        w.highlight(1, 2, "Yellow", "yellow");
+        w.highlight(1, 3, "Green", "green");
+        w.highlight(1, 4, "Blue", "blue");
+    });
+    // Too narrow for the three swatches.
+    tab->resize(300, 700);
+    ASSERT_TRUE(waitForRows(4));
+    FiltersViewController *bar = tab->filtersVC();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->highlighters().size() == 3 && bar->shownCount() < 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->overflowButton()->isVisible(); }, 5000));
+    const int shown = bar->shownCount();
+    QTest::mouseClick(bar->overflowButton(), Qt::LeftButton);
+    FilterOverflowViewController *grid = bar->filterOverflowVC();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }, 5000));
+    // Those that did not fit, in one row, in the bar's order.
+    const int rest = 3 - shown;
+    ASSERT_EQ(grid->highlightButtons().size(), rest);
+    for (int i = 0; i < rest; ++i)
+        EXPECT_EQ(grid->highlightButtons()[i]->accessibleName(), "Filter by: " + bar->highlighters()[shown + i]->getLabel());
+    EXPECT_EQ(grid->scrollArea()->size(), QSize(34 * rest + 12 * (rest - 1) + 16, 36));
+    EXPECT_EQ(grid->addButton(), nullptr);
+    grid->grab().save(testsupport::artifactPath("10-more-highlighters.png"));
+    // The pointer over a swatch names its highlighter in the bar.
+    QToolButton *last = grid->highlightButtons().last();
+    const QString name = bar->highlighters()[2]->getLabel();
+    QTest::mouseMove(last);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->selectedHighlightTextField()->text() == name; }, 5000));
+    // A press filters by it and closes the grid.
+    QTest::mouseClick(last, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->isVisible(); }, 5000));
+    EXPECT_EQ(bar->filteredByHighlighter(), bar->highlighters()[2]);
+    ASSERT_TRUE(waitForRows(2));
+    EXPECT_EQ(bar->selectedHighlightTextField()->text(), "Filter by: " + name);
+}
+
+TEST(WorkbookOverflowGrid, SizesItsGridAndEndsItWithTheAddButton)
+{
+    WorkbookWorld world;
+    const auto yellow = world.byLabel("Yellow");
+    struct Case
+    {
+        int entries;
+        bool addButton;
+        QSize size;
+        int rows;
+    };
+    // Six cells a row; three rows in sight, the rest scrolled.
+    const QList<Case> cases {
+        { 5, false, { 34 * 5 + 12 * 4 + 16, 36 + 16 }, 1 },   { 6, false, { 266, 36 + 16 }, 1 },
+        { 7, false, { 266, 34 * 2 + 12 + 2 + 16 }, 2 },       { 19, false, { 266, 34 * 3 + 12 * 2 + 2 + 16 }, 4 },
+        { 0, false, { 4, 36 + 16 }, 1 },                      { 6, true, { 266, 34 * 2 + 12 + 2 + 16 }, 2 },
+    };
+    FilterOverflowViewController grid;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.entries << " entries" << (c.addButton ? " and the add button" : ""));
+        grid.highlighters = QList<std::shared_ptr<tessellor::QNHighlighter>>(c.entries, yellow);
+        grid.onAddNew = c.addButton ? std::function<void()>([] {}) : std::function<void()>();
+        EXPECT_EQ(grid.layoutHighlighterButtons(0, nullptr), c.size);
+        EXPECT_EQ(grid.highlightButtons().size(), c.entries);
+        EXPECT_EQ(grid.addButton() != nullptr, c.addButton);
+        QSet<int> rows { 0 };
+        for (const QToolButton *cell : grid.findChildren<QToolButton *>())
+            rows.insert(cell->y());
+        EXPECT_EQ(rows.size(), c.rows);
+    }
+    // Laid out from an index, with a ring on the selected one only.
+    grid.highlighters = { world.byLabel("Yellow"), world.byLabel("Green"), world.byLabel("Blue") };
+    grid.onAddNew = {};
+    grid.layoutHighlighterButtons(1, world.byLabel("Blue"));
+    ASSERT_EQ(grid.highlightButtons().size(), 2);
+    EXPECT_EQ(grid.highlighterOf(grid.highlightButtons()[1]), world.byLabel("Blue"));
+    EXPECT_NE(grid.highlightButtons()[0]->icon().pixmap(36, 36).toImage(),
+              highlighterSwatch(*world.byLabel("Green"), true).pixmap(36, 36).toImage());
+    EXPECT_EQ(grid.highlightButtons()[1]->icon().pixmap(36, 36).toImage(),
+              highlighterSwatch(*world.byLabel("Blue"), true).pixmap(36, 36).toImage());
+}
+
+TEST(WorkbookOverflowGrid, PublishersAreShownByTheirInitials)
+{
+    const QList<std::pair<QString, QString>> cases {
+        { "Ada Lovelace", "AL" }, { "grace brewster murray hopper", "GH" }, { "Hypatia", "H" },
+        { "42 7", "42" },         { "  ", "" },                               { "", "" },
+    };
+    for (const auto &[name, initials] : cases)
+        EXPECT_EQ(publisherInitials(name), initials) << name.toStdString();
+    // A followed highlighter's swatch carries them; a shared one the sharing mark.
+    WorkbookWorld world;
+    const auto followed =
+        world.user->addSubscribedHighlighter("followed-1", "Marginalia", Color::green, "Ada Lovelace");
+    const auto shared = world.user->createHighlighter("Shared", Color::green, true);
+    const auto swatch = [](const auto &h) { return highlighterSwatch(*h, false).pixmap(36, 36).toImage(); };
+    EXPECT_NE(swatch(followed), swatch(world.byLabel("Green")));
+    EXPECT_NE(swatch(shared), swatch(world.byLabel("Green")));
+    EXPECT_NE(swatch(followed), swatch(shared));
+    highlighterSwatch(*followed, true).pixmap(36, 36).save(testsupport::artifactPath("13-followed-swatch.png"));
+}
+
+TEST_F(WorkbookPanelTest, TheAddButtonOpensTheNewHighlighterSheet)
+{
+    open([](WorkbookWorld &w) { w.highlight(1, 2, "Yellow", "one"); });
+    ASSERT_TRUE(waitForRows(2));
+    QToolButton *add = tab->filtersVC()->addHighlighterButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return add->isVisible(); }, 5000));
+    EXPECT_TRUE(add->isEnabled());
+    EXPECT_EQ(add->accessibleName(), "Add New Highlighter");
+    QTest::mouseClick(add, Qt::LeftButton);
+    AddHighlighterViewController *sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            sheet = highlighters->addHighlighterViewController();
+            return sheet && sheet->view()->isVisible();
+        },
+        5000));
+    EXPECT_TRUE(HighlightersCoordinator::isPresented(sheet));
+    EXPECT_TRUE(sheet->titleLabel()->isVisible());
+    EXPECT_EQ(sheet->colorsGroupBoxTop(), 55);
+    sheet->view()->window()->grab().save(testsupport::artifactPath("11-new-highlighter.png"));
+    // A second press while it shows makes no other.
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(highlighters->addHighlighterViewController(), sheet);
+    highlighters->dismissAddHighlighter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->view()->isVisible(); }, 5000));
+
+    // Without the coordinator that makes highlighters, there is nothing to press.
+    FiltersViewController bar;
+    EXPECT_FALSE(bar.addHighlighterButton()->isEnabled());
+}
+
+TEST(WorkbookLooks, TheListItsButtonsAndTheNoteEditorInBothAppearances)
+{
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        AppearanceService::instance().setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        AppearanceService::instance().applyToApplication();
+        WorkbookWorld world;
+        tessellor::QNHighlightToken noted;
+        world.highlight(1, 2, "Yellow", "The first passage of the book, long enough to take two lines of the list");
+        noted = world.highlight(1, 4, "Green", "A green thought", "my note");
+        world.highlight(2, 2, "Blue", "Chapter two's passage");
+        HighlighterListViewModel list(world.service, world.store());
+        HighlightersCoordinator highlighters(nullptr, true);
+        highlighters.highlighterListViewModel = &list;
+        auto model = world.model();
+        base::PassthroughSubject<base::Unit> clearCurrentPage;
+        WorkbookAnnotationsViewController tab;
+        WorkbookAnnotationsViewController::Links links;
+        links.model = model.get();
+        links.highlightersCoordinator = &highlighters;
+        links.pageLabel = [](const tessellor::QNBookLocation &) { return QStringLiteral("12"); };
+        tab.configure(links, clearCurrentPage.publisher());
+        tab.resize(420, 640);
+        tab.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.outlineModel()->rowCount() == 5; }, 20000));
+        tab.editNote(noted.id);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.noteEditor() && tab.noteEditor()->hasFocus(); }, 5000));
+        QTest::mouseMove(tab.outlineView()->viewport(),
+                         tab.outlineView()->visualRect(tab.outlineModel()->index(1)).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.moreOptionsRow() == 1; }, 5000));
+        const QImage picture = tab.grab().toImage();
+        picture.save(testsupport::artifactPath(dark ? "14-list-dark.png" : "14-list-light.png"));
+        if (dark)
+            EXPECT_LT(meanLightness(picture), 0.4);
+        else
+            EXPECT_GT(meanLightness(picture), 0.55);
+        tab.commitEditing();
+    }
+    AppearanceService::instance().setChosenAppearance(Appearance::system);
+    AppearanceService::instance().applyToApplication();
 }
 
 TEST_F(WorkbookPanelTest, NotesKeepWhatIsTypedThroughFocusLossAndClosing)

@@ -2,6 +2,12 @@
 
 #include <QLocale>
 
+#include <unicode/datefmt.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
 namespace pagemoor {
 
 void AnnotationOutlineModel::setSections(QList<HighlightListSection> sections)
@@ -109,7 +115,25 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
 
 QString AnnotationOutlineModel::dateText(const QDateTime &date)
 {
-    return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
+    // The locale's medium date without the time ("Dec 18, 2026"), by one
+    // formatter per thread for as long as the locale stays.
+    struct Formatter
+    {
+        QString locale;
+        std::unique_ptr<icu::DateFormat> format;
+    };
+    static thread_local Formatter formatter;
+    const QString locale = QLocale().name();
+    if (!formatter.format || formatter.locale != locale) {
+        formatter.locale = locale;
+        formatter.format.reset(
+            icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, icu::Locale(locale.toLatin1().constData())));
+    }
+    if (!formatter.format)
+        return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
+    icu::UnicodeString text;
+    formatter.format->format(static_cast<UDate>(date.toMSecsSinceEpoch()), text);
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
 }
 
 QString AnnotationOutlineModel::spokenText(const AnnotationEntry &entry, const QString &pageLabel) const
@@ -117,7 +141,7 @@ QString AnnotationOutlineModel::spokenText(const AnnotationEntry &entry, const Q
     // Each text is filled in one pass: the book's text and the note are
     // never read for further places to fill.
     const QString &name = entry->highlighterLabel;
-    const QString date = dateText(entry->created());
+    const QString date = dateText(entry->modified());
     const QString &text = entry->range().text;
     const bool note = tessellor::QNHighlightSnapshot::hasNote(entry->note());
     QString spoken;

@@ -53,7 +53,8 @@ public:
     void setCurrentPage(std::optional<tessellor::QNBookLocation> location);
     bool isCurrentPage(const AnnotationEntry &entry) const;
 
-    // A highlight's date as its row shows it.
+    // A highlight's date as its row shows it: the day it was last changed,
+    // in the locale's medium style.
     static QString dateText(const QDateTime &date);
     // What a screen reader says of a highlight's row.
     QString spokenText(const AnnotationEntry &entry, const QString &pageLabel) const;

@@ -3,11 +3,18 @@
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
 #include "app/workbook/AnnotationOutlineModel.h"
+#include "app/workbook/FilterOverflowViewController.h"
 
+#include "app/controls/images/DrawnImages.h"
+#include "app/controls/images/ImageTint.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QVBoxLayout>
 
 namespace pagemoor {
 
@@ -53,6 +60,18 @@ void NoteEditor::finish(bool save)
         finished(this, save);
 }
 
+bool NoteEditor::leavesEditing(Qt::FocusReason reason) const
+{
+    // A popup (the editor's own menu) or another window takes the keyboard
+    // for a while only: the editor stays open with what was typed.
+    if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason)
+        return false;
+    // The keyboard has gone on to where it went: within the box (Save,
+    // Cancel) the editing goes on.
+    QWidget *now = QApplication::focusWidget();
+    return !(now && parentWidget() && parentWidget()->isAncestorOf(now));
+}
+
 void NoteEditor::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
@@ -74,11 +93,76 @@ void NoteEditor::keyPressEvent(QKeyEvent *event)
 void NoteEditor::focusOutEvent(QFocusEvent *event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    // A popup (the editor's own menu) or another window takes the keyboard
-    // for a while only: the editor stays open with what was typed.
-    if (event->reason() == Qt::PopupFocusReason || event->reason() == Qt::ActiveWindowFocusReason)
-        return;
-    finish(true);
+    if (leavesEditing(event->reason()))
+        finish(true);
+}
+
+NoteEditorBox::NoteEditorBox(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("noteEditorBox"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    m_editor = new NoteEditor(this);
+    layout->addWidget(m_editor, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(8);
+    buttons->addStretch(1);
+    m_save = new QToolButton(this);
+    m_save->setObjectName(QStringLiteral("saveNoteButton"));
+    m_cancel = new QToolButton(this);
+    m_cancel->setObjectName(QStringLiteral("cancelNoteButton"));
+    for (QToolButton *button : { m_save, m_cancel }) {
+        const QString name = button == m_save ? tr("Save") : tr("Cancel");
+        button->setToolTip(name);
+        button->setAccessibleName(name);
+        button->setFixedSize(36, 26);
+        button->setIconSize(QSize(14, 14));
+        // A click leaves the keyboard in the note; Tab reaches the buttons.
+        button->setFocusPolicy(Qt::TabFocus);
+        button->installEventFilter(this);
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons);
+    setTabOrder(m_editor, m_save);
+    setTabOrder(m_save, m_cancel);
+    connect(m_save, &QToolButton::clicked, this, [this] { m_editor->finish(true); });
+    connect(m_cancel, &QToolButton::clicked, this, [this] { m_editor->finish(false); });
+    updateImages();
+}
+
+void NoteEditorBox::updateImages()
+{
+    const QColor brand = PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary"));
+    const QColor ink = PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"));
+    m_save->setIcon(QIcon(QPixmap::fromImage(tinted(DrawnImages::checkmark(), ink))));
+    m_cancel->setIcon(QIcon(QPixmap::fromImage(tinted(DrawnImages::xLargeIcon(), ink))));
+    const QString look = QStringLiteral("QToolButton { background: %1; border: none; border-radius: 6px; }"
+                                        "QToolButton:focus { border: 2px solid %2; }")
+                             .arg(brand.name(), PaletteColors::assetColor(QStringLiteral("PaletteBrightText")).name());
+    m_save->setStyleSheet(look);
+    m_cancel->setStyleSheet(look);
+}
+
+void NoteEditorBox::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        updateImages();
+}
+
+bool NoteEditorBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_save || watched == m_cancel) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            m_editor->finish(false);
+            return true;
+        }
+        if (event->type() == QEvent::FocusOut && m_editor->leavesEditing(static_cast<QFocusEvent *>(event)->reason()))
+            m_editor->finish(true);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 AnnotationRowDelegate::AnnotationRowDelegate(AnnotationOutlineModel *model, QObject *parent)
@@ -100,8 +184,13 @@ AnnotationRowDelegate::Layout AnnotationRowDelegate::layout(const QModelIndex &i
     }
     const int inner = width - lineLeft - pad;
     int y = pad;
+    // A highlight of someone else's highlighter: their initials above it.
+    if (entry->subscribed) {
+        l.badge = QRect(lineLeft, y, 30, 22);
+        y += 27;
+    }
     const int meta = QFontMetrics(font(13)).lineSpacing();
-    l.meta = QRect(lineLeft, y, inner, meta);
+    l.meta = QRect(lineLeft, y, inner - moreOptionsWidth, meta);
     y += meta + 4;
     const int text = textHeight(entry->range().text, font(14), inner, maxTextLines);
     l.text = QRect(lineLeft, y, inner, text);
@@ -155,29 +244,38 @@ void AnnotationRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         p->setFont(font(15, QFont::DemiBold));
         p->setPen(text);
         p->drawText(l.text, Qt::TextWordWrap, index.data().toString());
-        // The chevron: down while open, right while closed.
-        const bool open = index.data(AnnotationOutlineModel::ExpandedRole).toBool();
-        const QPointF c(bounds.width() - pad - 8, bounds.height() / 2.0);
-        QPainterPath chevron;
-        if (open) {
-            chevron.moveTo(c + QPointF(-5, -2.5));
-            chevron.lineTo(c + QPointF(0, 2.5));
-            chevron.lineTo(c + QPointF(5, -2.5));
-        } else {
-            chevron.moveTo(c + QPointF(-2.5, -5));
-            chevron.lineTo(c + QPointF(2.5, 0));
-            chevron.lineTo(c + QPointF(-2.5, 5));
-        }
+        // The chevron: pointing down while closed (0 degrees), up while
+        // open (180), turning between the two.
+        const qint32 id = index.data(AnnotationOutlineModel::SectionIdRole).toInt();
+        const std::optional<qreal> turning = chevronAngle ? chevronAngle(id) : std::nullopt;
+        const qreal angle = turning.value_or(index.data(AnnotationOutlineModel::ExpandedRole).toBool() ? 180 : 0);
         p->setRenderHint(QPainter::Antialiasing);
+        p->save();
+        p->translate(bounds.width() - pad - 8, bounds.height() / 2.0);
+        p->rotate(angle);
+        QPainterPath chevron;
+        chevron.moveTo(-5, -2.5);
+        chevron.lineTo(0, 2.5);
+        chevron.lineTo(5, -2.5);
         p->setPen(QPen(text, 1.6));
         p->drawPath(chevron);
+        p->restore();
     } else {
         const bool current = index.data(AnnotationOutlineModel::CurrentPageRole).toBool();
         // The colour line of the highlighter.
-        p->fillRect(QRect(8, pad, 4, bounds.height() - 2 * pad), colorFromHex(entry->hexColor));
+        p->fillRect(QRect(8, l.meta.top(), 4, bounds.height() - l.meta.top() - pad), colorFromHex(entry->hexColor));
+        if (!l.badge.isEmpty()) {
+            p->setRenderHint(QPainter::Antialiasing);
+            p->setPen(Qt::NoPen);
+            p->setBrush(colorFromHex(entry->hexColor));
+            p->drawRoundedRect(l.badge, 4, 4);
+            p->setFont(font(13));
+            p->setPen(PaletteColors::assetColor(QStringLiteral("PaletteBrighterText")));
+            p->drawText(l.badge, Qt::AlignCenter, publisherInitials(entry->publishedBy));
+        }
         if (current)
             p->fillRect(QRect(0, 0, 3, bounds.height()), PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary")));
-        QString meta = AnnotationOutlineModel::dateText(entry->created());
+        QString meta = AnnotationOutlineModel::dateText(entry->modified());
         const QString page = index.data(AnnotationOutlineModel::PageLabelRole).toString();
         if (!page.isEmpty())
             meta += QStringLiteral(" - ") + tr("Page %1").arg(page);
@@ -219,12 +317,12 @@ QWidget *AnnotationRowDelegate::createEditor(QWidget *parent, const QStyleOption
     const AnnotationEntry entry = m_model->entryAt(index.row());
     if (!entry)
         return nullptr;
-    auto *editor = new NoteEditor(parent);
-    editor->highlightId = entry->token.id;
-    editor->setPlainText(entry->note());
+    auto *box = new NoteEditorBox(parent);
+    box->editor()->highlightId = entry->token.id;
+    box->editor()->setPlainText(entry->note());
     if (editorMade)
-        editorMade(editor);
-    return editor;
+        editorMade(box);
+    return box;
 }
 
 void AnnotationRowDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
@@ -232,6 +330,25 @@ void AnnotationRowDelegate::updateEditorGeometry(QWidget *editor, const QStyleOp
 {
     const Layout l = layout(index, option.rect.width());
     editor->setGeometry(l.note.translated(option.rect.topLeft()));
+}
+
+QRect AnnotationRowDelegate::moreOptionsRect(const QRect &row)
+{
+    return QRect(row.right() - pad - moreOptionsWidth + 3, row.top() + pad - 5, moreOptionsWidth, 26);
+}
+
+QIcon AnnotationRowDelegate::moreOptionsIcon()
+{
+    QPixmap dots(18 * 2, 4 * 2);
+    dots.setDevicePixelRatio(2);
+    dots.fill(Qt::transparent);
+    QPainter p(&dots);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
+    for (int i = 0; i < 3; ++i)
+        p.drawEllipse(QRectF(1 + 6.5 * i, 0.5, 3, 3));
+    return QIcon(dots);
 }
 
 } // namespace pagemoor

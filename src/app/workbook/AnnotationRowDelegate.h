@@ -3,17 +3,19 @@
 #include <QHash>
 #include <QPlainTextEdit>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace pagemoor {
 
 class AnnotationOutlineModel;
 
-// The inline note editor of a highlight row. Return saves, Shift+Return
-// starts a new line, Escape cancels; leaving it saves (it has no buttons of
-// its own that the keyboard would visit on the way). Every character typed
-// is kept as it is.
+// The text of a highlight row's inline note editor. Return saves,
+// Shift+Return starts a new line, Escape cancels; the keyboard leaving the
+// editor and its Save and Cancel buttons saves. Every character typed is
+// kept as it is.
 class NoteEditor : public QPlainTextEdit
 {
     Q_OBJECT
@@ -25,6 +27,10 @@ public:
     std::function<void(NoteEditor *, bool save)> finished;
     void finish(bool save);
     bool isFinished() const { return m_done; }
+    // Whether a change of the keyboard's place from this editor's box, for
+    // `reason`, ends the editing: the keyboard left the box for good (not
+    // for a popup or another window, which give it back).
+    bool leavesEditing(Qt::FocusReason reason) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -34,8 +40,34 @@ private:
     bool m_done = false;
 };
 
+// A highlight row's inline note editor: the "Note" text and, under it, Save
+// and Cancel. A click on the buttons leaves the keyboard in the text; Tab
+// reaches them from the text.
+class NoteEditorBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit NoteEditorBox(QWidget *parent = nullptr);
+
+    NoteEditor *editor() const { return m_editor; }
+    QToolButton *saveButton() const { return m_save; }
+    QToolButton *cancelButton() const { return m_cancel; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void updateImages();
+
+    NoteEditor *m_editor = nullptr;
+    QToolButton *m_save = nullptr;
+    QToolButton *m_cancel = nullptr;
+};
+
 // Draws the rows of the Highlights & Notes list: a chapter row with its
-// title and chevron; a highlight row with its colour line, date, page,
+// title and chevron; a highlight row with its colour line, the initials of
+// the highlighter's publisher (for someone else's highlighter), date, page,
 // highlighted text, note and current-page mark. Heights are measured once
 // per highlight and width, and only for rows that are shown.
 class AnnotationRowDelegate : public QStyledItemDelegate
@@ -60,14 +92,25 @@ public:
     bool eventFilter(QObject *, QEvent *) override { return false; }
 
     // Made by createEditor; the tab wires it.
-    std::function<void(NoteEditor *)> editorMade;
+    std::function<void(NoteEditorBox *)> editorMade;
 
-    static constexpr int editorHeight = 96;
+    // The note editor's box: its text, then the row of Save and Cancel.
+    static constexpr int editorHeight = 116;
+    // Room kept at the right of a highlight's first line for its More
+    // Options button.
+    static constexpr int moreOptionsWidth = 30;
+    // Where a highlight row's More Options button stands in a row's rect.
+    static QRect moreOptionsRect(const QRect &row);
+    // The three dots of the More Options button, in the text's colour.
+    static QIcon moreOptionsIcon();
+    // The angle (0 closed, 180 open) of a chapter's chevron, while it turns;
+    // none: as the chapter is.
+    std::function<std::optional<qreal>(qint32 sectionId)> chevronAngle;
 
 private:
     struct Layout
     {
-        QRect meta, text, noteLabel, note, marker;
+        QRect badge, meta, text, noteLabel, note, marker;
         int height = 0;
     };
     Layout layout(const QModelIndex &index, int width) const;

@@ -1,7 +1,14 @@
 #include "app/workbook/FiltersViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/highlights/AddHighlighterViewController.h"
 #include "app/highlights/HighlighterListViewModel.h"
+#include "app/highlights/HighlightersCoordinator.h"
+#include "app/highlights/ManageHighlighterItemViewController.h"
+#include "app/shell/sheets/SheetEnding.h"
+#include "app/shell/sheets/SheetTitlebarViewController.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/workbook/FilterOverflowViewController.h"
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -12,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -44,25 +50,6 @@ QIcon notesIcon(bool selected)
 }
 
 } // namespace
-
-QIcon highlighterSwatch(const tessellor::QNHighlighter &highlighter, bool selected)
-{
-    QPixmap pixmap(36, 36);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor rim = colorFromHex(highlighter.getDarkHexColor());
-    if (selected) {
-        p.setPen(QPen(rim, 1));
-        p.drawEllipse(QRectF(1, 1, 34, 34));
-    }
-    p.setPen(Qt::NoPen);
-    p.setBrush(rim);
-    p.drawEllipse(QRectF(3, 3, 30, 30));
-    p.setBrush(colorFromHex(highlighter.getHexColor()));
-    p.drawEllipse(QRectF(4, 4, 28, 28));
-    return QIcon(pixmap);
-}
 
 FiltersViewController::FiltersViewController(QWidget *parent) : QWidget(parent)
 {
@@ -111,6 +98,53 @@ FiltersViewController::FiltersViewController(QWidget *parent) : QWidget(parent)
     m_clearButton->hide();
     connect(m_clearButton, &QPushButton::clicked, this, &FiltersViewController::clearFilters);
     layout->addWidget(m_clearButton);
+    m_addHighlighterButton = new QToolButton(this);
+    m_addHighlighterButton->setObjectName(QStringLiteral("addHighlighterButton"));
+    m_addHighlighterButton->setIconSize(QSize(30, 30));
+    m_addHighlighterButton->setAutoRaise(true);
+    m_addHighlighterButton->setIcon(addHighlighterIcon());
+    m_addHighlighterButton->setToolTip(tr("Add New Highlighter"));
+    m_addHighlighterButton->setAccessibleName(tr("Add New Highlighter"));
+    // Only where highlighters can be made.
+    m_addHighlighterButton->setEnabled(false);
+    connect(m_addHighlighterButton, &QToolButton::clicked, this, &FiltersViewController::addHighlighter);
+    layout->addWidget(m_addHighlighterButton);
+}
+
+void FiltersViewController::setHighlightersCoordinator(HighlightersCoordinator *coordinator)
+{
+    m_highlightersCoordinator = coordinator;
+    m_addHighlighterButton->setEnabled(coordinator != nullptr);
+}
+
+void FiltersViewController::addHighlighter()
+{
+    HighlightersCoordinator *coordinator = m_highlightersCoordinator;
+    if (!coordinator)
+        return;
+    AddHighlighterViewController *before = coordinator->addHighlighterViewController();
+    openHighlighterSheet(coordinator, this, nullptr, m_highlighters);
+    // A new sheet, made here: it shows its title, with its swatches under it.
+    AddHighlighterViewController *sheet = coordinator->addHighlighterViewController();
+    if (sheet && sheet != before) {
+        sheet->titleLabel()->setHidden(false);
+        sheet->setColorsGroupBoxTop(55);
+    }
+}
+
+void FiltersViewController::present(ViewController *viewController)
+{
+    if (viewController)
+        SheetTitlebarViewController::showWithoutTitlebar(window(), viewController, tr("Add New Highlighter"), QString());
+}
+
+void FiltersViewController::dismiss(ViewController *viewController)
+{
+    if (!viewController || !viewController->isViewLoaded())
+        return;
+    QWidget *sheet = viewController->view()->window();
+    if (WindowSheets::sheetParent(sheet))
+        WindowSheets::endSheet(sheet, ModalResponse::cancel);
 }
 
 FiltersViewController::~FiltersViewController() = default;
@@ -272,25 +306,33 @@ void FiltersViewController::clearFilters()
     AccessibilityAnnouncer::announce(tr("Showing all highlights"));
 }
 
-void FiltersViewController::showOverflowHighlighters()
+FilterOverflowViewController *FiltersViewController::filterOverflowVC()
 {
-    auto *menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setTitle(tr("More highlighters Menu"));
-    menu->setAccessibleName(tr("More highlighters Menu"));
-    for (int i = m_shownCount; i < m_highlighters.size(); ++i) {
-        const auto h = m_highlighters[i];
-        const bool selected = m_filteredByHighlighter && m_filteredByHighlighter->getGUID() == h->getGUID();
-        QAction *action = menu->addAction(highlighterSwatch(*h, selected), h->getLabel());
-        action->setCheckable(true);
-        action->setChecked(selected);
+    if (!m_filterOverflowVC) {
+        m_filterOverflowVC = new FilterOverflowViewController(this);
         QPointer<FiltersViewController> self(this);
-        connect(action, &QAction::triggered, this, [self, h] {
+        m_filterOverflowVC->onHighlighterSelected = [self](const auto &h) {
             if (self)
                 self->selectHighlighter(h);
-        });
+        };
+        connect(m_filterOverflowVC, &FilterOverflowViewController::highlighterEntered, this,
+                [this](const std::shared_ptr<tessellor::QNHighlighter> &h) { m_label->setText(h->getLabel()); });
+        connect(m_filterOverflowVC, &FilterOverflowViewController::highlighterLeft, this,
+                &FiltersViewController::updateLabel);
     }
-    menu->popup(m_overflowButton->mapToGlobal(QPoint(0, m_overflowButton->height())));
+    return m_filterOverflowVC;
+}
+
+void FiltersViewController::showOverflowHighlighters()
+{
+    FilterOverflowViewController *grid = filterOverflowVC();
+    grid->close();
+    grid->highlighters = m_highlighters;
+    const QSize size = grid->layoutHighlighterButtons(m_shownCount, m_filteredByHighlighter);
+    // Centred under the overflow button.
+    const QPoint below = m_overflowButton->mapToGlobal(QPoint(m_overflowButton->width() / 2, m_overflowButton->height()));
+    grid->popup(QPoint(below.x() - grid->width() / 2, below.y() + 4));
+    PM_LOG(QStringLiteral("workbook filter: more highlighters, %1 by %2").arg(size.width()).arg(size.height()));
 }
 
 } // namespace pagemoor

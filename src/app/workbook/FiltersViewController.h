@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/shell/errors/PresenterProtocol.h"
 #include "base/Reactive.h"
 
 #include <QList>
@@ -19,15 +20,19 @@ class QNHighlighter;
 
 namespace pagemoor {
 
+class FilterOverflowViewController;
 class HighlighterListViewModel;
+class HighlightersCoordinator;
 
 // The filter bar of the Highlights & Notes tab: a label that says what is
 // filtered, up to four swatches of the highlighters used in the book, an
-// overflow button with the highlighters that did not fit, the notes-only
-// toggle and "Clear". It keeps the bar's own state (one highlighter, notes,
-// or nothing), tells its owner each change through the closures and
-// announces it. Hovering a swatch shows the highlighter's name.
-class FiltersViewController : public QWidget
+// overflow button with a grid of the highlighters that did not fit, the
+// notes-only toggle, "Clear" and the button that makes a new highlighter
+// (in a sheet of the bar's window). It keeps the bar's own state (one
+// highlighter, notes, or nothing), tells its owner each change through the
+// closures and announces it. Hovering a swatch, in the bar or the grid,
+// shows the highlighter's name.
+class FiltersViewController : public QWidget, public PresenterProtocol
 {
     Q_OBJECT
 public:
@@ -39,6 +44,12 @@ public:
     // The user's highlighters and the GUIDs of those the book uses; the bar
     // offers the used ones (all of them while the book uses none).
     void bind(HighlighterListViewModel *highlighters, base::Publisher<QSet<QString>> usedGUIDs);
+    // What makes new highlighters; without it the add button is disabled.
+    void setHighlightersCoordinator(HighlightersCoordinator *coordinator);
+
+    // The add-highlighter sheet, as a sheet of the bar's window.
+    void present(ViewController *viewController) override;
+    void dismiss(ViewController *viewController) override;
 
     std::function<void()> showAllHighlights;
     std::function<void(const std::shared_ptr<tessellor::QNHighlighter> &)> showHighlights;
@@ -56,6 +67,9 @@ public:
     QToolButton *overflowButton() const { return m_overflowButton; }
     QToolButton *notesButton() const { return m_notesButton; }
     QPushButton *clearFiltersButton() const { return m_clearButton; }
+    QToolButton *addHighlighterButton() const { return m_addHighlighterButton; }
+    // The grid of the highlighters that did not fit, made on first use.
+    FilterOverflowViewController *filterOverflowVC();
     int shownCount() const { return m_shownCount; }
 
 protected:
@@ -67,12 +81,16 @@ private:
     void updateLabel();
     void layoutColorButtons();
     void showOverflowHighlighters();
+    void addHighlighter();
 
     QLabel *m_label = nullptr;
     QList<QToolButton *> m_buttons;
     QToolButton *m_overflowButton = nullptr;
     QToolButton *m_notesButton = nullptr;
     QPushButton *m_clearButton = nullptr;
+    QToolButton *m_addHighlighterButton = nullptr;
+    QPointer<FilterOverflowViewController> m_filterOverflowVC;
+    QPointer<HighlightersCoordinator> m_highlightersCoordinator;
     QList<std::shared_ptr<tessellor::QNHighlighter>> m_all;
     QSet<QString> m_used;
     QList<std::shared_ptr<tessellor::QNHighlighter>> m_highlighters;
@@ -81,9 +99,5 @@ private:
     int m_shownCount = 0;
     base::CancellableSet m_subscriptions;
 };
-
-// The swatch of a highlighter: a disc of its colour in a darker rim, with a
-// ring when it filters the list.
-QIcon highlighterSwatch(const tessellor::QNHighlighter &highlighter, bool selected);
 
 } // namespace pagemoor

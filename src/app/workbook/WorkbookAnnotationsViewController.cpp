@@ -4,7 +4,9 @@
 #include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlighterListViewModel.h"
 #include "app/highlights/HighlightersCoordinator.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/style/PaletteColors.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/workbook/AnnotationOutlineModel.h"
 #include "app/workbook/AnnotationRowDelegate.h"
 #include "app/workbook/FiltersViewController.h"
@@ -14,16 +16,20 @@
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/core/TessellorError.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -122,6 +128,51 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
     m_outline->setFrameShape(QFrame::NoFrame);
     setBackground(m_outline, QStringLiteral("PaletteAllOnes"));
     m_stack->addWidget(m_outline);
+    m_outline->viewport()->setMouseTracking(true);
+    m_outline->viewport()->installEventFilter(this);
+    m_delegate->chevronAngle = [this](qint32 sectionId) -> std::optional<qreal> {
+        const QVariantAnimation *turning = m_chevrons.value(sectionId);
+        return turning ? std::optional<qreal>(turning->currentValue().toReal()) : std::nullopt;
+    };
+
+    // One More Options button, on the row the pointer is over, or on the
+    // current row while the keyboard is in the list; after the list in the
+    // keys' order, as it is within a row.
+    m_moreOptionsButton = new QToolButton(m_outline->viewport());
+    m_moreOptionsButton->setObjectName(QStringLiteral("moreOptionsButton"));
+    m_moreOptionsButton->setAutoRaise(true);
+    m_moreOptionsButton->setIcon(AnnotationRowDelegate::moreOptionsIcon());
+    m_moreOptionsButton->setIconSize(QSize(18, 4));
+    m_moreOptionsButton->setToolTip(tr("More Options"));
+    m_moreOptionsButton->setAccessibleName(tr("More Options"));
+    m_moreOptionsButton->setAccessibleDescription(tr("menu button"));
+    m_moreOptionsButton->setFocusPolicy(Qt::TabFocus);
+    m_moreOptionsButton->hide();
+    setTabOrder(m_outline, m_moreOptionsButton);
+    connect(m_moreOptionsButton, &QToolButton::clicked, this, [this] {
+        if (m_moreOptionsRow >= 0)
+            showMenu(m_moreOptionsRow, m_moreOptionsButton->mapToGlobal(QPoint(0, m_moreOptionsButton->height())));
+    });
+    connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &WorkbookAnnotationsViewController::placeMoreOptionsButton);
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            &WorkbookAnnotationsViewController::placeMoreOptionsButtonLater);
+    connect(m_model, &QAbstractItemModel::layoutChanged, this,
+            &WorkbookAnnotationsViewController::placeMoreOptionsButtonLater);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            &WorkbookAnnotationsViewController::placeMoreOptionsButtonLater);
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this,
+            &WorkbookAnnotationsViewController::placeMoreOptionsButtonLater);
+    connect(m_outline->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &WorkbookAnnotationsViewController::placeMoreOptionsButtonLater);
+    connect(qApp, &QApplication::focusChanged, this, &WorkbookAnnotationsViewController::placeMoreOptionsButtonLater);
+
+    // The wait for the first rows, and for the book to show a chosen
+    // highlight, over the top of the list.
+    m_progressView = new QWidget(m_stack);
+    m_progressView->setObjectName(QStringLiteral("annotationsProgressView"));
+    m_progressIndicatorVC = new ProgressIndicatorViewController(this);
+    m_progressIndicatorVC->setup(m_progressView);
     m_annotationsNullVC = new AnnotationsNullViewController(m_stack);
     m_annotationsNoteNullVC = new AnnotationsNoteFilterNullViewController(m_stack);
     m_annotationsHighlightNullVC = new AnnotationsHighlightFilterNullViewController(m_stack);
@@ -148,6 +199,8 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
     });
     auto *keys = new OutlineKeys(this);
     keys->handle = [this](QKeyEvent *event) {
+        // The keys move the More Options button to their row, away from the pointer's.
+        m_hoverPoint.reset();
         const QModelIndex index = m_outline->currentIndex();
         if (!index.isValid())
             return false;
@@ -162,9 +215,10 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
         return false;
     };
     m_outline->installEventFilter(keys);
-    m_delegate->editorMade = [this](NoteEditor *editor) {
-        m_editor = editor;
-        editor->finished = [this](NoteEditor *done, bool save) {
+    m_delegate->editorMade = [this](NoteEditorBox *box) {
+        m_editorBox = box;
+        m_editor = box->editor();
+        m_editor->finished = [this](NoteEditor *done, bool save) {
             // Saved at once; the editor goes away on the next turn, not inside
             // its own event handler.
             if (save)
@@ -179,10 +233,15 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
     updateExpandCollapseButtons();
     m_stack->setCurrentWidget(m_annotationsNullVC);
     m_filters->hide();
+    // From the start until the first rows or an empty state show.
+    showProgress(true);
 }
 
 WorkbookAnnotationsViewController::~WorkbookAnnotationsViewController()
 {
+    // The focus moves as the widgets go: no placing of the button then.
+    disconnect(qApp, nullptr, this, nullptr);
+    m_outline->viewport()->removeEventFilter(this);
     commitEditing();
     m_subscriptions.clear();
 }
@@ -190,6 +249,124 @@ WorkbookAnnotationsViewController::~WorkbookAnnotationsViewController()
 NoteEditor *WorkbookAnnotationsViewController::noteEditor() const
 {
     return m_editor.data();
+}
+
+NoteEditorBox *WorkbookAnnotationsViewController::noteEditorBox() const
+{
+    return m_editorBox.data();
+}
+
+void WorkbookAnnotationsViewController::showProgress(bool on)
+{
+    if (on) {
+        m_progressView->raise();
+        m_progressView->move((m_stack->width() - m_progressView->width()) / 2, 0);
+    }
+    m_progressIndicatorVC->animate(on);
+}
+
+void WorkbookAnnotationsViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_progressView->move((m_stack->width() - m_progressView->width()) / 2, 0);
+    placeMoreOptionsButtonLater();
+}
+
+bool WorkbookAnnotationsViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_outline->viewport()) {
+        if (event->type() == QEvent::MouseMove) {
+            m_hoverPoint = static_cast<QMouseEvent *>(event)->position().toPoint();
+            placeMoreOptionsButton();
+        } else if (event->type() == QEvent::Leave) {
+            // Left the list (onto the button, a child, the pointer stays in it).
+            m_hoverPoint.reset();
+            placeMoreOptionsButton();
+        } else if (event->type() == QEvent::Resize) {
+            placeMoreOptionsButtonLater();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WorkbookAnnotationsViewController::placeMoreOptionsButtonLater()
+{
+    if (m_placingLater)
+        return;
+    m_placingLater = true;
+    QPointer<WorkbookAnnotationsViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self)
+            return;
+        self->m_placingLater = false;
+        self->placeMoreOptionsButton();
+    });
+}
+
+void WorkbookAnnotationsViewController::placeMoreOptionsButton()
+{
+    // Where it is while its menu is open.
+    if (m_menu && m_menu->isVisible())
+        return;
+    int row = -1;
+    QWidget *focus = QApplication::focusWidget();
+    const bool keys = focus == m_outline || focus == m_moreOptionsButton;
+    if (focus == m_moreOptionsButton)
+        row = m_moreOptionsRow;
+    else if (m_hoverPoint && m_stack->currentWidget() == m_outline)
+        row = m_outline->indexAt(*m_hoverPoint).row();
+    if ((row < 0 || !m_model->entryAt(row)) && keys)
+        row = m_outline->currentIndex().row();
+    if (!m_model->entryAt(row) || m_stack->currentWidget() != m_outline) {
+        m_moreOptionsRow = -1;
+        m_moreOptionsButton->hide();
+        return;
+    }
+    m_moreOptionsRow = row;
+    const QRect rect = m_outline->visualRect(m_model->index(row));
+    m_moreOptionsButton->setGeometry(AnnotationRowDelegate::moreOptionsRect(rect));
+    m_moreOptionsButton->setVisible(rect.intersects(m_outline->viewport()->rect()));
+}
+
+bool WorkbookAnnotationsViewController::isChevronTurning(qint32 sectionId) const
+{
+    return m_chevrons.value(sectionId) != nullptr;
+}
+
+void WorkbookAnnotationsViewController::toggleChapter(qint32 sectionId)
+{
+    const bool open = m_model->isExpanded(sectionId);
+    if (open)
+        closeEditor(true);
+    m_model->setExpanded(sectionId, !open);
+    m_outline->setCurrentIndex(m_model->index(m_model->rowOfSection(sectionId)));
+    updateExpandCollapseButtons();
+    // The chevron turns to its new side, at once when motion is reduced.
+    if (AccessibilitySettings::instance().shouldReduceMotion())
+        return;
+    auto *turn = new QVariantAnimation(this);
+    const qreal from = m_chevrons.value(sectionId) ? m_chevrons.value(sectionId)->currentValue().toReal()
+                                                   : (open ? 180.0 : 0.0);
+    if (QVariantAnimation *previous = m_chevrons.value(sectionId))
+        previous->deleteLater();
+    turn->setStartValue(from);
+    turn->setEndValue(open ? 0.0 : 180.0);
+    turn->setDuration(200);
+    turn->setEasingCurve(QEasingCurve::InOutQuad);
+    m_chevrons.insert(sectionId, turn);
+    const auto repaint = [this, sectionId] {
+        const int row = m_model->rowOfSection(sectionId);
+        if (row >= 0)
+            m_outline->viewport()->update(m_outline->visualRect(m_model->index(row)));
+    };
+    connect(turn, &QVariantAnimation::valueChanged, this, repaint);
+    connect(turn, &QVariantAnimation::finished, this, [this, sectionId, turn, repaint] {
+        if (m_chevrons.value(sectionId) == turn)
+            m_chevrons.remove(sectionId);
+        turn->deleteLater();
+        repaint();
+    });
+    turn->start();
 }
 
 void WorkbookAnnotationsViewController::hideEvent(QHideEvent *event)
@@ -215,12 +392,14 @@ void WorkbookAnnotationsViewController::configure(Links links, base::Publisher<b
     if (m_links.model && m_links.highlightersCoordinator)
         m_filters->bind(m_links.highlightersCoordinator->highlighterListViewModel,
                         m_links.model->highlighterGUIDsInBook.publisher());
+    m_filters->setHighlightersCoordinator(m_links.highlightersCoordinator);
     bindViewModel();
 }
 
 void WorkbookAnnotationsViewController::bindViewModel()
 {
     if (m_links.unavailable) {
+        showProgress(false);
         m_header->hide();
         m_filters->hide();
         m_expandCollapseView->hide();
@@ -229,6 +408,7 @@ void WorkbookAnnotationsViewController::bindViewModel()
     }
     m_header->show();
     if (!m_links.model) {
+        showProgress(false);
         showNullView();
         return;
     }
@@ -238,8 +418,10 @@ void WorkbookAnnotationsViewController::bindViewModel()
         .sink([self](const QList<AnnotationRowType> &rows) {
             // On the next turn, as a list of many rows waits for the view.
             QTimer::singleShot(0, self, [self, rows] {
-                if (self)
-                    self->setData(sectionsFromRows(rows));
+                if (!self)
+                    return;
+                self->showProgress(false);
+                self->setData(sectionsFromRows(rows));
             });
         })
         .store(m_subscriptions);
@@ -284,7 +466,7 @@ void WorkbookAnnotationsViewController::setData(QList<HighlightListSection> sect
         m_editor->finished = nullptr;
         if (const int row = m_model->rowOfHighlight(m_editor->highlightId); row >= 0)
             m_outline->closePersistentEditor(m_model->index(row));
-        delete m_editor.data();
+        delete m_editorBox.data();
         m_delegate->editingId = 0;
     }
     m_delegate->forgetHeights();
@@ -365,13 +547,7 @@ void WorkbookAnnotationsViewController::onClicked(const QModelIndex &index)
     if (!index.isValid())
         return;
     if (index.data(AnnotationOutlineModel::IsSectionRole).toBool()) {
-        const qint32 id = index.data(AnnotationOutlineModel::SectionIdRole).toInt();
-        const bool open = m_model->isExpanded(id);
-        if (open)
-            closeEditor(true);
-        m_model->setExpanded(id, !open);
-        m_outline->setCurrentIndex(m_model->index(m_model->rowOfSection(id)));
-        updateExpandCollapseButtons();
+        toggleChapter(index.data(AnnotationOutlineModel::SectionIdRole).toInt());
         return;
     }
     navigateToRow(index.row());
@@ -383,10 +559,13 @@ void WorkbookAnnotationsViewController::navigateToRow(int row)
     if (!entry)
         return;
     m_pageLoadPending = true;
+    showProgress(true);
     const int generation = ++m_pendingGeneration;
     QTimer::singleShot(3000, this, [this, generation] {
-        if (generation == m_pendingGeneration)
+        if (generation == m_pendingGeneration && m_pageLoadPending) {
             m_pageLoadPending = false;
+            showProgress(false);
+        }
     });
     PM_LOG(QStringLiteral("workbook: visiting a highlight"));
     if (m_links.navigate)
@@ -399,7 +578,10 @@ void WorkbookAnnotationsViewController::navigateToRow(int row)
 
 void WorkbookAnnotationsViewController::pageDidLoad()
 {
+    if (!m_pageLoadPending)
+        return;
     m_pageLoadPending = false;
+    showProgress(false);
 }
 
 void WorkbookAnnotationsViewController::clearCurrentPageMarker()
@@ -508,12 +690,12 @@ void WorkbookAnnotationsViewController::closeEditor(bool save)
     const QString text = m_editor->toPlainText();
     m_editor->finished = nullptr;
     const int row = m_model->rowOfHighlight(id);
-    const bool hadFocus = m_editor->hasFocus();
+    const bool hadFocus = m_editorBox && m_editorBox->isAncestorOf(QApplication::focusWidget());
     m_delegate->editingId = 0;
     if (row >= 0)
         m_outline->closePersistentEditor(m_model->index(row));
     m_outline->doItemsLayout();
-    delete m_editor.data();
+    delete m_editorBox.data();
     if (save)
         saveNote(id, text);
     if (hadFocus && row >= 0) {

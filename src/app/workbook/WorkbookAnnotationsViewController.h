@@ -3,6 +3,7 @@
 #include "app/workbook/HighlightListSection.h"
 #include "base/Reactive.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +14,9 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QStackedWidget;
+class QToolButton;
 class QTreeView;
+class QVariantAnimation;
 
 namespace tessellor {
 class QNHighlighter;
@@ -29,14 +32,19 @@ class AnnotationsNullViewController;
 class FiltersViewController;
 class HighlightersCoordinator;
 class NoteEditor;
+class NoteEditorBox;
+class ProgressIndicatorViewController;
 class WorkbookAnnotationsViewModel_V2;
 
 // The Highlights & Notes tab: the book's highlights under their chapters,
 // with the filter bar, Expand and Collapse, and the empty states. A click
 // (or Return) on a highlight moves the book to it and marks it as the
-// current page; its menu (right click, the menu key) offers View in Book,
-// Add or Edit Note and Delete highlight. Notes are edited in place: nothing
-// typed is lost when the editor loses focus or the panel or window closes.
+// current page; its menu (its More Options button, a right click, the menu
+// key) offers View in Book, Add or Edit Note and Delete highlight. Notes are
+// edited in place, with Save and Cancel: nothing typed is lost when the
+// editor loses focus or the panel or window closes. A five-dot indicator
+// shows while the list is first made and while the book moves to a
+// highlight.
 class WorkbookAnnotationsViewController : public QWidget
 {
     Q_OBJECT
@@ -82,6 +90,15 @@ public:
     QWidget *shownEmptyState() const;
     bool pageLoadPending() const { return m_pageLoadPending; }
     NoteEditor *noteEditor() const;
+    NoteEditorBox *noteEditorBox() const;
+    // The More Options button of the highlight row under the pointer, or of
+    // the list's current row while the list or the button has the keyboard.
+    QToolButton *moreOptionsButton() const { return m_moreOptionsButton; }
+    // The row it stands on (-1: hidden).
+    int moreOptionsRow() const { return m_moreOptionsRow; }
+    ProgressIndicatorViewController *progressIndicatorVC() const { return m_progressIndicatorVC; }
+    // Whether a chapter's chevron is turning.
+    bool isChevronTurning(qint32 sectionId) const;
 
 signals:
     void currentPageChanged();
@@ -89,6 +106,8 @@ signals:
 protected:
     // The tab, the panel or the window goes away: a note being typed is kept.
     void hideEvent(QHideEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void bindViewModel();
@@ -99,6 +118,10 @@ private:
     void closeEditor(bool save);
     void saveNote(qint32 highlightId, const QString &text);
     void onClicked(const QModelIndex &index);
+    void toggleChapter(qint32 sectionId);
+    void placeMoreOptionsButton();
+    void placeMoreOptionsButtonLater();
+    void showProgress(bool on);
 
     Links m_links;
     QLabel *m_header = nullptr;
@@ -115,6 +138,15 @@ private:
     AnnotationsHighlightFilterNullViewController *m_annotationsHighlightNullVC = nullptr;
     QLabel *m_unavailable = nullptr;
     QPointer<NoteEditor> m_editor;
+    QPointer<NoteEditorBox> m_editorBox;
+    QToolButton *m_moreOptionsButton = nullptr;
+    int m_moreOptionsRow = -1;
+    std::optional<QPoint> m_hoverPoint;
+    bool m_placingLater = false;
+    QWidget *m_progressView = nullptr;
+    ProgressIndicatorViewController *m_progressIndicatorVC = nullptr;
+    // The chevrons turning now, by section id, with their angles.
+    QHash<qint32, QPointer<QVariantAnimation>> m_chevrons;
     QPointer<QMenu> m_menu;
     bool m_isFilteredByNotes = false;
     std::shared_ptr<tessellor::QNHighlighter> m_filteredByHighlight;

@@ -13,6 +13,7 @@
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/views/containers/TabbedViewController.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/workbook/WorkbookAnnotationsViewController.h"
 #include "app/workbook/WorkbookAnnotationsViewModel_V2.h"
 #include "app/workbook/WorkbookBookmarksViewController.h"
@@ -57,6 +58,7 @@ WorkbookCoordinator::WorkbookCoordinator(ReaderCoordinator *reader, QObject *par
     configureWorkbookView();
     bindViewModels();
     setupTabs();
+    m_workbookViewController->progressIndicatorVC()->animate(false);
 }
 
 WorkbookCoordinator::~WorkbookCoordinator()

@@ -2,10 +2,16 @@
 
 #include "app/style/PaletteColors.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTextLine>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace pagemoor {
 
@@ -27,6 +33,103 @@ QLabel *textLabel(const QString &text, int points, QFont::Weight weight, QWidget
 }
 
 } // namespace
+
+StudyTipText::StudyTipText(const QString &text, const QString &link, QWidget *parent)
+    : QWidget(parent), m_text(text)
+{
+    m_linkStart = link.isEmpty() ? -1 : text.indexOf(link);
+    m_linkLength = m_linkStart >= 0 ? link.size() : 0;
+    QFont f = font();
+    f.setPointSizeF(13 * 0.75);
+    f.setWeight(QFont::Light);
+    setFont(f);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+qreal StudyTipText::layOut(int width) const
+{
+    if (!m_layout || m_laidOutWidth != width) {
+        m_layout = std::make_unique<QTextLayout>(m_text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        m_layout->setTextOption(option);
+        m_layout->beginLayout();
+        qreal y = 0;
+        for (QTextLine line = m_layout->createLine(); line.isValid(); line = m_layout->createLine()) {
+            line.setLineWidth(std::max(width, 20));
+            line.setPosition(QPointF(0, y));
+            y += line.height();
+        }
+        m_layout->endLayout();
+        m_laidOutWidth = width;
+    }
+    return m_layout->boundingRect().height();
+}
+
+int StudyTipText::heightForWidth(int width) const
+{
+    return int(std::ceil(layOut(width)));
+}
+
+QSize StudyTipText::sizeHint() const
+{
+    return { 280, heightForWidth(280) };
+}
+
+bool StudyTipText::isLink(QPointF point) const
+{
+    if (m_linkLength == 0)
+        return false;
+    for (const QRectF &rect : linkRects())
+        if (rect.contains(point))
+            return true;
+    return false;
+}
+
+QList<QRectF> StudyTipText::linkRects() const
+{
+    QList<QRectF> rects;
+    if (m_linkLength == 0)
+        return rects;
+    layOut(width());
+    const qsizetype end = m_linkStart + m_linkLength;
+    for (int i = 0; i < m_layout->lineCount(); ++i) {
+        const QTextLine line = m_layout->lineAt(i);
+        const qsizetype from = std::max<qsizetype>(m_linkStart, line.textStart());
+        const qsizetype to = std::min<qsizetype>(end, line.textStart() + line.textLength());
+        if (from >= to)
+            continue;
+        const qreal left = line.cursorToX(int(from));
+        const qreal right = line.cursorToX(int(to));
+        rects.append(QRectF(std::min(left, right), line.y(), std::abs(right - left), line.height()));
+    }
+    return rects;
+}
+
+void StudyTipText::paintEvent(QPaintEvent *)
+{
+    layOut(width());
+    QPainter p(this);
+    p.setPen(PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
+    QList<QTextLayout::FormatRange> formats;
+    if (m_linkLength > 0) {
+        QTextLayout::FormatRange link;
+        link.start = int(m_linkStart);
+        link.length = int(m_linkLength);
+        link.format.setForeground(PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary")));
+        formats.append(link);
+    }
+    m_layout->draw(&p, QPointF(0, 0), formats);
+}
+
+void StudyTipText::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_layout.reset();
+}
 
 WorkbookEmptyState::WorkbookEmptyState(const Content &content, QWidget *parent) : QWidget(parent)
 {
@@ -75,19 +178,37 @@ WorkbookEmptyState::WorkbookEmptyState(const Content &content, QWidget *parent) 
         m_tip->setFlat(true);
         m_tip->setToolTip(content.studyTip);
         m_tip->setAccessibleName(content.studyTip);
-        auto *tipText = textLabel(content.studyTip, 13, QFont::Light, m_tip);
-        tipText->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_tipLinkOnly = content.tipLinkOnly;
+        m_tipText = new StudyTipText(content.studyTip, tr("Reader Preferences (Aa)"), m_tip);
+        m_tipText->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *tipLayout = new QVBoxLayout(m_tip);
         tipLayout->setContentsMargins(4, 4, 4, 4);
-        tipLayout->addWidget(tipText);
-        m_tip->setMinimumHeight(tipText->heightForWidth(280) + 8);
+        tipLayout->addWidget(m_tipText);
+        m_tip->setMinimumHeight(m_tipText->heightForWidth(280) + 8);
+        m_tip->installEventFilter(this);
         connect(m_tip, &QPushButton::clicked, this, [this] {
+            // A click counts on the link phrase alone where the screen says
+            // so; a press of the keys always does.
+            const std::optional<QPointF> press = std::exchange(m_tipPress, std::nullopt);
+            if (m_tipLinkOnly && press && !m_tipText->isLink(m_tipText->mapFrom(m_tip, *press)))
+                return;
             if (showDisplayPreferencesMethod)
                 showDisplayPreferencesMethod();
         });
         layout->addWidget(m_tip);
     }
     layout->addStretch(1);
+}
+
+bool WorkbookEmptyState::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tip) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+            m_tipPress = static_cast<QMouseEvent *>(event)->position();
+        else if (event->type() == QEvent::KeyPress)
+            m_tipPress.reset();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 AnnotationsNullViewController::AnnotationsNullViewController(QWidget *parent)
@@ -110,7 +231,8 @@ AnnotationsHighlightFilterNullViewController::AnnotationsHighlightFilterNullView
                            true,
                            tr("Give your highlighters new purpose! Label them to fit your study needs, or add up to "
                               "10 different colors. Manage highlighters from Reader Preferences (Aa) or select the + "
-                              "above.") },
+                              "above."),
+                           true },
                          parent)
 {
 }

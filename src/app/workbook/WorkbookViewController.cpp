@@ -1,6 +1,7 @@
 #include "app/workbook/WorkbookViewController.h"
 
 #include "app/style/PaletteColors.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -59,7 +60,29 @@ QWidget *WorkbookViewController::loadView()
     auto *content = new QVBoxLayout(m_contentView);
     content->setContentsMargins(0, 0, 0, 0);
     inner->addWidget(m_contentView, 1);
+    auto *progressRow = new QHBoxLayout;
+    progressRow->setContentsMargins(0, 0, 0, 0);
+    m_progressView = new QWidget(border);
+    m_progressView->setObjectName(QStringLiteral("workbookProgressView"));
+    progressRow->addWidget(m_progressView, 0, Qt::AlignHCenter);
+    inner->insertLayout(1, progressRow);
     return root;
+}
+
+void WorkbookViewController::viewDidLoad()
+{
+    // The dots run from here until the coordinator has set the tabs up.
+    progressIndicatorVC()->setup(m_progressView);
+    progressIndicatorVC()->animate(true);
+}
+
+ProgressIndicatorViewController *WorkbookViewController::progressIndicatorVC()
+{
+    if (!m_progressIndicatorVC) {
+        m_progressIndicatorVC = new ProgressIndicatorViewController(this);
+        m_progressIndicatorVC->view();
+    }
+    return m_progressIndicatorVC;
 }
 
 QWidget *WorkbookViewController::contentView()

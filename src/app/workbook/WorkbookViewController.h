@@ -11,8 +11,11 @@ class QToolButton;
 
 namespace pagemoor {
 
+class ProgressIndicatorViewController;
+
 // The workbook panel's frame: a rounded card with the title, a close button
-// and the content area in which the coordinator puts the tabs.
+// and the content area in which the coordinator puts the tabs; a five-dot
+// indicator runs there from the start until the coordinator stops it.
 class WorkbookViewController : public ViewController
 {
     Q_OBJECT
@@ -27,15 +30,19 @@ public:
     QWidget *contentView();
     QLabel *headerLabel();
     QToolButton *closeButton();
+    ProgressIndicatorViewController *progressIndicatorVC();
 
 protected:
     QWidget *loadView() override;
+    void viewDidLoad() override;
 
 private:
     std::function<void()> m_panelCloseMethod;
     QPointer<QLabel> m_headerLabel;
     QPointer<QToolButton> m_closeButton;
     QPointer<QWidget> m_contentView;
+    QPointer<QWidget> m_progressView;
+    ProgressIndicatorViewController *m_progressIndicatorVC = nullptr;
 };
 
 } // namespace pagemoor
