@@ -127,6 +127,10 @@ NoteEditorBox::NoteEditorBox(QWidget *parent) : QWidget(parent)
     layout->addLayout(buttons);
     setTabOrder(m_editor, m_save);
     setTabOrder(m_save, m_cancel);
+    // A click on the box (on its buttons) keeps the keyboard in the note,
+    // not in the list around it.
+    setFocusPolicy(Qt::ClickFocus);
+    setFocusProxy(m_editor);
     connect(m_save, &QToolButton::clicked, this, [this] { m_editor->finish(true); });
     connect(m_cancel, &QToolButton::clicked, this, [this] { m_editor->finish(false); });
     updateImages();
