@@ -289,6 +289,8 @@ TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
     open([&](WorkbookWorld &w) { w.highlight(1, 2, "Yellow", "one"); });
     ASSERT_TRUE(waitForRows(2));
     QTreeView *list = tab->outlineView();
+    tab->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
     list->setFocus();
     list->setCurrentIndex(tab->outlineModel()->index(1));
     const auto shownMenus = [] {
@@ -342,6 +344,8 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     // from the pointer's row), Tab to its button, Space, and Add Note with
     // the arrows.
     QTreeView *list = tab->outlineView();
+    tab->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
     list->setFocus();
     list->setCurrentIndex(tab->outlineModel()->index(1));
     QTest::keyClick(list, Qt::Key_Down);
@@ -564,8 +568,10 @@ TEST(WorkbookLooks, TheListItsButtonsAndTheNoteEditorInBothAppearances)
         ASSERT_TRUE(QTest::qWaitFor([&] { return tab.outlineModel()->rowCount() == 5; }, 20000));
         tab.editNote(noted.id);
         ASSERT_TRUE(QTest::qWaitFor([&] { return tab.noteEditor() && tab.noteEditor()->hasFocus(); }, 5000));
-        QTest::mouseMove(tab.outlineView()->viewport(),
-                         tab.outlineView()->visualRect(tab.outlineModel()->index(1)).center());
+        // From the chapter's row to the first highlight's.
+        for (const int row : { 0, 1 })
+            QTest::mouseMove(tab.outlineView()->viewport(),
+                             tab.outlineView()->visualRect(tab.outlineModel()->index(row)).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return tab.moreOptionsRow() == 1; }, 5000));
         const QImage picture = tab.grab().toImage();
         picture.save(testsupport::artifactPath(dark ? "14-list-dark.png" : "14-list-light.png"));
