@@ -169,6 +169,7 @@ private:
     // Navigation bar and display settings of the window.
     void setUpNavigationAndDisplay();
     void setUpHighlighters();
+    void setUpSelectionMenu();
     std::unique_ptr<HighlightersCoordinator> m_highlightersCoordinator;
     std::unique_ptr<PreferencesCoordinator> m_preferencesCoordinator;
     std::unique_ptr<BookmarksViewModel> m_bookmarksViewModel;

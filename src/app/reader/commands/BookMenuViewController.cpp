@@ -1,6 +1,7 @@
 #include "app/reader/commands/BookMenuViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/TOCCoordinator.h"
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
@@ -185,6 +186,12 @@ bool BookMenuViewController::validate(ReaderMenuAction action)
     QAction item;
     setReaderMenuAction(&item, action);
     return validateMenuItem(&item);
+}
+
+bool BookMenuViewController::populateTOCMenu(QMenu *menu)
+{
+    TOCCoordinator *contents = bookPanelsCoordinator ? bookPanelsCoordinator->tocCoordinator() : nullptr;
+    return contents && contents->populateTOCMenu(menu);
 }
 
 bool BookMenuViewController::validateMenuItem(QAction *item)

@@ -1,6 +1,7 @@
 #include "app/reader/layout/BookPanelsCoordinator.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/TOCCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
@@ -175,11 +176,46 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
                                       PaletteColors::assetColor(QStringLiteral("PaletteHoverBackgroundColor")), windowSize);
     if (!self)
         co_return;
-    // The contents, flashcards and practice-question coordinators are made
-    // here as their subsystems arrive.
+    // The flashcards and practice-question coordinators are made here as
+    // their subsystems arrive.
     bindPageLabels();
     embedReaderViewController(m_context.tessellorBookVC);
     bindSplitView();
+    startContents();
+}
+
+void BookPanelsCoordinator::startContents()
+{
+    if (!m_context.bookViewModel || !m_context.tessellorBookVC || !m_context.bookReaderDelegate)
+        return;
+    QPointer<BookPanelsCoordinator> self(this);
+    TOCCoordinatorContext context;
+    context.book = m_context.bookViewModel->book();
+    context.tessellorBookVC = m_context.tessellorBookVC;
+    context.navigatedLocations = m_context.bookReaderDelegate->navigatedLocations();
+    context.scrolledLocations = m_context.bookReaderDelegate->scrolledLocations();
+    context.panelVisible = splitviewVC()->splitView()->indexPanelVisible.publisher();
+    std::weak_ptr<BookState> state = m_context.bookState;
+    context.showTOCOnOpen = [state]() -> std::optional<bool> {
+        if (const auto bookState = state.lock())
+            return bookState->getBool(BookState::showTOCOnOpenEntity, true);
+        return std::nullopt;
+    };
+    context.installIndexPanel = [self](ViewController *panel, QString title, bool visible) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        BasicSplitView *split = self->splitviewVC()->splitView();
+        // A window too narrow for the contents beside an open right-hand panel
+        // opens without the contents.
+        const bool crowded = split->detailsPanelVisible.value().value_or(false)
+                          && split->lastDetailsPanelVisibleSize() > BasicSplitView::closedWidth
+                          && split->width() - 600 < 300;
+        co_await split->setIndexPanel(panel, title, visible && !crowded);
+        if (self)
+            self->panelsChanged();
+    };
+    m_tocCoordinator = std::make_unique<TOCCoordinator>(std::move(context));
+    m_tocCoordinator->start();
 }
 
 void BookPanelsCoordinator::embedReaderViewController(tessellor::ViewerBookViewController *controller)
@@ -267,6 +303,8 @@ void BookPanelsCoordinator::bindPageLabels()
 
 void BookPanelsCoordinator::tearDown()
 {
+    if (m_tocCoordinator)
+        m_tocCoordinator->clearTocItemViewModel();
     if (m_splitviewVC && m_splitviewVC->splitView())
         m_splitviewVC->splitView()->removeAllPanels();
     if (m_bookContainerVC)

@@ -11,6 +11,7 @@
 namespace pagemoor {
 
 class SplitviewViewController;
+class TOCCoordinator;
 class ViewController;
 
 // The frame of one reader window around the book view: the book container
@@ -79,11 +80,15 @@ public:
     QCoro::Task<> toggleDrillwiseQuestions() override;
     void containerDidDisappear() { }
 
+    // The contents of the window's book, made while the panels start.
+    TOCCoordinator *tocCoordinator() const { return m_tocCoordinator.get(); }
+
     // Places the book view in the container (below anything already there).
     void embedReaderViewController(tessellor::ViewerBookViewController *controller);
 
 private:
     void bindPageLabels();
+    void startContents();
     void bindSplitView();
     ReaderToolbar *toolbar() const;
 
@@ -95,6 +100,7 @@ private:
     TrailingPanelType m_trailingPanelType = TrailingPanelType::none;
     QPointer<tessellor::ViewerBookViewController> m_readerViewController;
     QPointer<BookContainerViewController> m_bookContainerVC;
+    std::unique_ptr<TOCCoordinator> m_tocCoordinator;
     base::CancellableSet m_subscriptions;
 };
 

@@ -1,0 +1,330 @@
+// The contents entries, the contents panel (its outline, the title entry,
+// the mark of the current place, going to an entry) and the contents
+// coordinator (scroll places ignored right after a go-to, the Go menu's
+// entries), over contents made here.
+#include "app/contents/TOCCoordinator.h"
+#include "app/contents/TOCViewController.h"
+#include "app/contents/TableOfContentsItemViewModel.h"
+
+#include "support/EpubWriter.h"
+#include "support/TestArtifacts.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/BookRecord.h"
+
+#include "tessellor/books/QNTableOfContentsCollection.h"
+#include "tessellor/books/TableOfContentsItem.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace pagemoor;
+using tessellor::TableOfContentsItem;
+using Location = tessellor::BookViewLocation;
+
+namespace {
+
+// An entry that starts on PDF page `page`.
+TableOfContentsItem entry(const QString &title, int page, QList<TableOfContentsItem> children = {},
+                          TableOfContentsItem::Kind kind = TableOfContentsItem::Kind::chapter)
+{
+    TableOfContentsItem item;
+    item.title = title;
+    item.kind = kind;
+    if (page >= 0)
+        item.location = tessellor::QNBookLocation::fromText(QStringLiteral("pdf:page=%1").arg(page));
+    item.pageLabel = page >= 0 ? QString::number(page + 1) : QString();
+    item.children = std::move(children);
+    return item;
+}
+
+Location page(int index)
+{
+    return Location::pdfPage(index);
+}
+
+std::shared_ptr<TableOfContentsItemViewModel> rootOf(const QList<TableOfContentsItem> &items)
+{
+    auto collection = std::make_shared<tessellor::QNTableOfContentsCollection>(items);
+    return std::make_shared<TableOfContentsItemViewModel>(collection, tessellor::QNTableOfContentsToken::initWithId(0));
+}
+
+// Title page, then two parts with chapters; the second chapter of part one
+// has sections.
+QList<TableOfContentsItem> book()
+{
+    return { entry("Title Page", 0),
+             entry("Part One", 2,
+                   { entry("Chapter 1", 2), entry("Chapter 2", 10, { entry("Section 2.1", 10), entry("Section 2.2", 14) }) }),
+             entry("Part Two", 20, { entry("Chapter 3", 20) }) };
+}
+
+QString rowTitle(const TOCViewController::Entry *entry)
+{
+    return entry ? entry->title : QStringLiteral("(none)");
+}
+
+} // namespace
+
+TEST(ContentsEntries, ChildrenAreMadeOnceAndEntriesAreTheSameByTokenId)
+{
+    const auto root = rootOf(book());
+    const auto &first = root->children();
+    ASSERT_EQ(first.size(), 3);
+    // The same entry objects on every read.
+    EXPECT_EQ(&root->children(), &first);
+    EXPECT_EQ(root->children().at(1).get(), first.at(1).get());
+    EXPECT_TRUE(first.at(0)->children().isEmpty());
+    // Equal by token id, whatever the collection or title.
+    const auto other = rootOf({ entry("Another title", 3) });
+    EXPECT_TRUE(*other->children().at(0) == *first.at(0));
+    EXPECT_FALSE(*first.at(0) == *first.at(1));
+    EXPECT_EQ(root->description(),
+              QStringLiteral(":\n\tTitle Page:\n\tPart One:\n\t\tChapter 1:\n\t\tChapter 2:\n\t\t\tSection 2.1:\n"
+                             "\t\t\tSection 2.2:\n\tPart Two:\n\t\tChapter 3:\n"));
+    EXPECT_EQ(rootOf({})->description(), QStringLiteral(":\n"));
+}
+
+TEST(ContentsPanel, ListsTheEntriesBelowTheTitlePageAndGoesToTheOneActivated)
+{
+    TOCViewController panel;
+    QList<Location> wentTo;
+    panel.populate(nullptr, [&](const Location &at) { wentTo.append(at); });
+    panel.loadContents(rootOf(book()));
+    // The childless first entry is the title page: the header's title goes there.
+    ASSERT_EQ(panel.topTOCData().size(), 2U);
+    EXPECT_EQ(panel.topTOCData().at(0)->title, QStringLiteral("Part One"));
+    ASSERT_TRUE(panel.titleLocation());
+    EXPECT_EQ(*panel.titleLocation(), page(0));
+    auto *title = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsBookTitle"));
+    ASSERT_TRUE(title);
+    title->click();
+    ASSERT_EQ(wentTo.size(), 1);
+    EXPECT_EQ(wentTo.last(), page(0));
+
+    panel.view()->resize(360, 600);
+    panel.view()->show();
+    QTreeView *outline = panel.outlineView();
+    ASSERT_TRUE(outline->isVisible());
+    EXPECT_FALSE(panel.view()->findChild<QLabel *>(QStringLiteral("contentsUnavailable"))->isVisible());
+    // A click on Part Two's row goes to its place.
+    outline->scrollToTop();
+    const QModelIndex partTwo = outline->model()->index(1, 0);
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(partTwo).center());
+    ASSERT_EQ(wentTo.size(), 2);
+    EXPECT_EQ(wentTo.last(), page(20));
+    EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-panel.png"))));
+}
+
+TEST(ContentsPanel, ShowsTheUnavailableMessageWithoutUsableContents)
+{
+    struct Case
+    {
+        const char *name;
+        QList<TableOfContentsItem> items;
+        bool titleLocation;
+    };
+    const Case cases[] = {
+        { "no entries", {}, false },
+        // The only entry is the title page: nothing is left to list, but the title still goes there.
+        { "only a title page", { entry("Title Page", 0) }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOCViewController panel;
+        panel.populate(nullptr, [](const Location &) {});
+        panel.loadContents(rootOf(c.items));
+        panel.view()->show();
+        EXPECT_TRUE(panel.topTOCData().empty());
+        EXPECT_TRUE(panel.view()->findChild<QLabel *>(QStringLiteral("contentsUnavailable"))->isVisible());
+        EXPECT_FALSE(panel.outlineView()->isVisible());
+        EXPECT_EQ(bool(panel.titleLocation()), c.titleLocation);
+    }
+}
+
+TEST(ContentsPanel, AFirstEntryThatIsACoverOrHasChildrenIsListed)
+{
+    for (const auto &first : { entry("Cover", 0, {}, TableOfContentsItem::Kind::cover),
+                               entry("Front", 0, { entry("Preface", 1) }) }) {
+        TOCViewController panel;
+        panel.populate(nullptr, [](const Location &) {});
+        panel.loadContents(rootOf({ first, entry("Chapter", 4) }));
+        ASSERT_EQ(panel.topTOCData().size(), 2U);
+        EXPECT_EQ(panel.topTOCData().at(0)->title, first.title);
+        EXPECT_FALSE(panel.titleLocation());
+    }
+}
+
+TEST(ContentsPanel, EntriesDeeperThanTheFourthLevelAreListedFlatAtLevelFive)
+{
+    const auto deep = entry("L1", 1, { entry("L2", 2, { entry("L3", 3, { entry("L4", 4, { entry("L5", 5, { entry("L6", 6) }), entry("L5b", 7) }) }) }) });
+    TOCViewController panel;
+    panel.populate(nullptr, [](const Location &) {});
+    panel.loadContents(rootOf({ entry("Cover", 0, {}, TableOfContentsItem::Kind::cover), deep }));
+    const auto &l1 = panel.topTOCData().at(1);
+    const auto &l4 = l1->children.at(0)->children.at(0)->children.at(0);
+    EXPECT_EQ(l4->level, 4);
+    ASSERT_EQ(l4->children.size(), 3U);
+    QStringList flat;
+    for (const auto &child : l4->children) {
+        flat << child->title;
+        EXPECT_EQ(child->level, 5);
+        EXPECT_TRUE(child->children.empty());
+    }
+    EXPECT_EQ(flat, (QStringList { "L5", "L6", "L5b" }));
+}
+
+TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
+{
+    struct Case
+    {
+        const char *name;
+        int at;
+        bool expand;
+        const char *marked;
+    };
+    const Case cases[] = {
+        // Between two entries the earlier one holds the place.
+        { "between chapters, collapsed", 12, false, "Part One" },
+        { "inside a collapsed part, expanding", 12, true, "Section 2.1" },
+        { "on an entry's own place", 20, true, "Chapter 3" },
+        { "before every entry", 0, true, "(none)" },
+        { "after the last entry", 99, false, "Part Two" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOCViewController panel;
+        panel.populate(nullptr, [](const Location &) {});
+        panel.loadContents(rootOf(book()));
+        panel.maybeLocation = page(c.at);
+        panel.markCurrentPage(c.expand);
+        EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QString::fromUtf8(c.marked));
+        if (const auto *marked = panel.markedCurrentPage())
+            EXPECT_TRUE(marked->item->font().bold());
+    }
+
+    // The mark moves, and clearing the place removes the bold row.
+    TOCViewController panel;
+    panel.populate(nullptr, [](const Location &) {});
+    panel.loadContents(rootOf(book()));
+    panel.maybeLocation = page(14);
+    panel.markCurrentPage(true);
+    const auto *before = panel.markedCurrentPage();
+    ASSERT_EQ(rowTitle(before), QStringLiteral("Section 2.2"));
+    panel.maybeLocation = page(3);
+    panel.markCurrentPage(false);
+    EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QStringLiteral("Chapter 1"));
+    EXPECT_FALSE(before->item->font().bold());
+    panel.maybeLocation.reset();
+    panel.markCurrentPage(false);
+    EXPECT_EQ(panel.markedCurrentPage(), nullptr);
+}
+
+TEST(ContentsPanel, ExpandAndCollapseOpenAndCloseEveryEntry)
+{
+    TOCViewController panel;
+    panel.populate(nullptr, [](const Location &) {});
+    panel.loadContents(rootOf(book()));
+    panel.view()->resize(360, 600);
+    panel.view()->show();
+    auto *expand = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsExpandAll"));
+    auto *collapse = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsCollapseAll"));
+    ASSERT_TRUE(expand && collapse);
+    EXPECT_TRUE(expand->isEnabled());
+    EXPECT_FALSE(collapse->isEnabled());
+    expand->click();
+    const auto *chapter2 = panel.topTOCData().at(0)->children.at(1).get();
+    EXPECT_TRUE(panel.outlineView()->isExpanded(chapter2->item->index()));
+    EXPECT_FALSE(expand->isEnabled());
+    EXPECT_TRUE(collapse->isEnabled());
+    EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-expanded.png"))));
+    collapse->click();
+    EXPECT_FALSE(panel.outlineView()->isExpanded(panel.topTOCData().at(0)->item->index()));
+    EXPECT_TRUE(expand->isEnabled());
+}
+
+TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMenu)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Salt Roads"));
+    writer.addSection({ QStringLiteral("one"), QStringLiteral("The Coast") });
+    writer.addSection({ QStringLiteral("two"), QStringLiteral("Inland") });
+    writer.addSection({ QStringLiteral("three"), QStringLiteral("The River & the Ford"), 2 });
+    writer.addSection({ QStringLiteral("four"), QStringLiteral("The Hills"), 2 });
+    const QString path = dir.filePath(QStringLiteral("salt.epub"));
+    ASSERT_TRUE(writer.write(path));
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("salt");
+    record.contentKind = tessellor::QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    auto book = tessellor::Book::get(record);
+    ASSERT_TRUE(book);
+
+    base::PassthroughSubject<Location> navigated;
+    base::PassthroughSubject<Location> scrolled;
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.navigatedLocations = navigated.publisher();
+    context.scrolledLocations = scrolled.publisher();
+    bool installedOpen = false;
+    context.showTOCOnOpen = [] { return std::optional<bool>(true); };
+    context.installIndexPanel = [&](ViewController *, QString, bool visible) -> QCoro::Task<> {
+        installedOpen = visible;
+        co_return;
+    };
+    TOCCoordinator coordinator(context);
+    QMenu menu;
+    // Until the contents arrive the Go menu has none.
+    EXPECT_FALSE(coordinator.populateTOCMenu(&menu));
+    coordinator.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
+    EXPECT_TRUE(installedOpen);
+
+    ASSERT_TRUE(coordinator.populateTOCMenu(&menu));
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("The Coast"));
+    EXPECT_EQ(menu.actions().at(0)->menu(), nullptr);
+    QAction *inland = menu.actions().at(1);
+    ASSERT_TRUE(inland->menu());
+    // Its submenu first holds only the entry itself, then its children once validated.
+    ASSERT_EQ(inland->menu()->actions().size(), 1);
+    EXPECT_EQ(inland->menu()->actions().at(0)->text(), QStringLiteral("Go to: Inland"));
+    EXPECT_TRUE(coordinator.populateTOCSubLevel(inland));
+    QStringList children;
+    for (QAction *item : inland->menu()->actions())
+        children << item->text();
+    // An ampersand of a title stays an ampersand.
+    EXPECT_EQ(children, (QStringList { "Go to: Inland", "The River && the Ford", "The Hills" }));
+    EXPECT_EQ(TOCCoordinator::entryOf(inland->menu()->actions().at(1))->title, QStringLiteral("The River & the Ford"));
+    coordinator.clearTocItemViewModel();
+    EXPECT_FALSE(coordinator.populateTOCMenu(&menu));
+
+    // A navigation moves the current place at once.
+    const auto inlandAt = Location::fromCfi(coordinator.tocViewController()->topTOCData().at(0)->location->getCFI());
+    ASSERT_TRUE(inlandAt);
+    navigated.send(*inlandAt);
+    EXPECT_EQ(coordinator.lastLocation.value(), inlandAt);
+    EXPECT_EQ(rowTitle(coordinator.tocViewController()->markedCurrentPage()), QStringLiteral("Inland"));
+    // After a go-to from the panel, scroll places are ignored for a second.
+    // The first chapter, childless, is the panel's title entry.
+    ASSERT_TRUE(coordinator.tocViewController()->titleLocation());
+    const auto coastAt = *coordinator.tocViewController()->titleLocation();
+    coordinator.goToPage(coastAt);
+    EXPECT_TRUE(coordinator.isPagelabelChange());
+    scrolled.send(coastAt);
+    EXPECT_EQ(coordinator.lastLocation.value(), inlandAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !coordinator.isPagelabelChange(); }, 5000));
+    scrolled.send(coastAt);
+    EXPECT_EQ(coordinator.lastLocation.value(), coastAt);
+}

@@ -1,0 +1,335 @@
+// Highlights in the built application's reader, driven with real mouse drags,
+// clicks and keys on the X display the tests run on: a sentence selected by
+// dragging gets the selection menu beside it, is highlighted in a chosen
+// colour, gets a note and is copied; the highlight stays on the same words
+// when the book is closed and opened again, when the application starts
+// again and when the text grows; it is deleted from its own menu, after the
+// question its note brings.
+#include "StoredSignIn.h"
+#include "support/AppProcess.h"
+#include "support/EpubWriter.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::RunningApplication;
+
+const QString kBookId = QStringLiteral("tide-tables");
+const QString kSentence = QStringLiteral("Salt wind crossed the harbour at dawn.");
+// The sentence's paragraph is drawn on this colour, found on the screen.
+const QColor kParagraph(0xcf, 0xe8, 0xff);
+// A paragraph of one word, to look up, on this colour.
+const QColor kWordParagraph(0xff, 0xe0, 0xc0);
+
+bool writeBook(const QString &path)
+{
+    testsupport::EpubSection first(QStringLiteral("tides"), QStringLiteral("Tides"));
+    first.style = QStringLiteral(".target { background: #cfe8ff; font-size: 26px; line-height: 1.6; }"
+                                 ".word { background: #ffe0c0; font-size: 26px; line-height: 1.6; }");
+    first.body = QStringLiteral("<p class=\"target\">%1</p><p class=\"word\">harbour</p>").arg(kSentence);
+    for (int i = 0; i < 8; ++i)
+        first.body += testsupport::EpubWriter::paragraph(
+            QStringLiteral("The tables give the hours of high and low water for every day of the year, line %1.").arg(i + 1));
+    return testsupport::EpubWriter()
+        .setTitle(QStringLiteral("Tide Tables"))
+        .addSection(first)
+        .addSections(2, 6)
+        .write(path);
+}
+
+// A dictionary server of the test's own, with the English dictionary the
+// machine's setup installs, on a free port of this machine.
+class DictServer
+{
+public:
+    DictServer()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return;
+        port = probe.serverPort();
+        probe.close();
+        QFile config(m_dir.filePath(QStringLiteral("dictd.conf")));
+        if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral("global {\nlisten_to 127.0.0.1\nport %1\npid_file %2\n}\n"
+                                    "database gcide {\n data /usr/share/dictd/gcide.dict.dz\n"
+                                    " index /usr/share/dictd/gcide.index\n}\n")
+                         .arg(port)
+                         .arg(m_dir.filePath(QStringLiteral("dictd.pid")))
+                         .toUtf8());
+        config.close();
+        m_process.start(QStringLiteral("/usr/sbin/dictd"),
+                        { QStringLiteral("-d"), QStringLiteral("nodetach"), QStringLiteral("--config"), config.fileName(),
+                          QStringLiteral("--locale"), QStringLiteral("C.UTF-8") });
+        m_running = m_process.waitForStarted(10000) && QTest::qWaitFor([this] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.waitForConnected(200);
+        }, 20000);
+    }
+    ~DictServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    bool isRunning() const { return m_running; }
+    quint16 port = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    bool m_running = false;
+};
+
+// A home whose account is signed in, its library holding the book; its
+// dictionary is the server on `dictPort`.
+class TideHome : public apptest::AppHome
+{
+public:
+    explicit TideHome(quint16 dictPort)
+        : apptest::AppHome({ QStringLiteral("DictionaryServer=127.0.0.1:%1").arg(dictPort) })
+    {
+        const QString path = m_dir.filePath(kBookId + QStringLiteral(".epub"));
+        m_ready = writeBook(path)
+               && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("tides@example.org"), { { path, kBookId, true } });
+    }
+    bool isReady() const { return isValid() && m_ready; }
+
+private:
+    bool m_ready = false;
+};
+
+bool near(const QColor &c, const QColor &to)
+{
+    return std::abs(c.red() - to.red()) < 6 && std::abs(c.green() - to.green()) < 6 && std::abs(c.blue() - to.blue()) < 6;
+}
+
+bool isParagraph(const QColor &c)
+{
+    return near(c, kParagraph);
+}
+
+class HighlightsEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    // The sentence's paragraph on the screen: the largest region of its colour.
+    std::optional<QRect> paragraph(const QImage &screen)
+    {
+        const auto regions = testsupport::regionsOf(screen, screen.rect(), isParagraph, QSize(120, 20));
+        if (regions.isEmpty())
+            return std::nullopt;
+        return *std::max_element(regions.begin(), regions.end(), [](const QRect &a, const QRect &b) {
+            return a.width() * a.height() < b.width() * b.height();
+        });
+    }
+
+    // The share of the paragraph's box drawn in another colour than its own:
+    // the highlight over its words.
+    static double highlightedShare(const QImage &screen, const QRect &box)
+    {
+        int other = 0;
+        int all = 0;
+        for (int y = box.top() + 2; y < box.bottom() - 2; y += 2) {
+            for (int x = box.left() + 2; x < box.right() - 2; x += 2) {
+                ++all;
+                const QColor c = screen.pixelColor(x, y);
+                // Not the paragraph's colour and not the dark of the letters.
+                if (!isParagraph(c) && c.lightness() > 120)
+                    ++other;
+            }
+        }
+        return all ? double(other) / all : 0.0;
+    }
+
+    // Waits until the paragraph shows, and is highlighted (or not).
+    ::testing::AssertionResult paragraphHighlighted(bool highlighted, QRect *where = nullptr)
+    {
+        std::optional<QRect> box;
+        double share = 0;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                const QImage screen = m_x.grabScreen();
+                // The highlight covers the paragraph's own colour: look for
+                // it a little wider than what shows of it.
+                box = paragraph(screen);
+                if (!box)
+                    return false;
+                share = highlightedShare(screen, *box);
+                return highlighted ? share > 0.25 : share < 0.05;
+            },
+            30000);
+        if (where && box)
+            *where = *box;
+        if (!seen)
+            return ::testing::AssertionFailure()
+                << (box ? "the paragraph's highlighted share stayed " + std::to_string(share) : "no paragraph shown");
+        return ::testing::AssertionSuccess();
+    }
+
+    ::testing::AssertionResult openBook(RunningApplication &app, int times)
+    {
+        if (times == 1) {
+            for (const char *line : { "library books: 1", "have bookOpenHistory" })
+                if (!app.waitForLog(QString::fromLatin1(line), 1, 60000))
+                    return ::testing::AssertionFailure() << "no \"" << line << "\"\n" << app.log().toStdString();
+        }
+        const auto frame = waitForLibrary();
+        if (!frame)
+            return ::testing::AssertionFailure() << "no library window";
+        m_window = *frame;
+        if (auto result = openCardByKeys(m_window, 0); !result)
+            return result;
+        if (!app.waitForLog(QStringLiteral("contents panel installed"), times, 90000))
+            return ::testing::AssertionFailure() << "the book did not open\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Opens the menu of the highlight with a click on its words.
+    ::testing::AssertionResult openHighlightMenu(RunningApplication &app, const QRect &box)
+    {
+        const int before = app.count(QStringLiteral("selection menu shown for a highlight"));
+        m_x.click(QPoint(box.left() + 30, box.center().y()));
+        if (!app.waitForLog(QStringLiteral("selection menu shown for a highlight"), before + 1, 20000))
+            return ::testing::AssertionFailure() << "no menu for the highlight\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    QRect m_window;
+};
+
+TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
+{
+    DictServer dictionary;
+    ASSERT_TRUE(dictionary.isRunning()) << "dictd (scripts/setup.sh installs it)";
+    TideHome home(dictionary.port);
+    ASSERT_TRUE(home.isReady());
+    QRect box;
+    static const QRegularExpression shown(QStringLiteral("selection menu shown for a selection with (\\d+) swatches"));
+    {
+        RunningApplication app(home);
+        ASSERT_TRUE(openBook(app, 1));
+        ASSERT_TRUE(paragraphHighlighted(false, &box));
+        screenshot(QStringLiteral("1-opened"));
+
+        // A double click selects the one word; Define, below the swatches,
+        // the highlighter button, Add Note and Copy, shows its definition.
+        const auto words = testsupport::regionsOf(m_x.grabScreen(), QRect(QPoint(0, 0), QSize(4000, 4000)),
+                                                  [](const QColor &c) { return near(c, kWordParagraph); }, QSize(120, 20));
+        ASSERT_FALSE(words.isEmpty()) << "no word paragraph on the screen";
+        const QPoint word(words.first().left() + 25, words.first().center().y());
+        m_x.click(word);
+        m_x.click(word);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
+        const int swatchCount = shown.match(app.log()).captured(1).toInt();
+        screenshot(QStringLiteral("1-word-menu"));
+        for (int i = 0; i < swatchCount + 3; ++i)
+            m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("definition shown: defined"), 1, 20000)) << app.log().toStdString();
+        screenshot(QStringLiteral("1-definition"));
+        m_x.key(QStringLiteral("Escape"));
+
+        // A drag across the sentence selects it; the menu appears beside it.
+        const int y = box.center().y();
+        m_x.moveTo(QPoint(box.left() + 3, y));
+        m_x.press(1);
+        for (int x = box.left() + 3; x < box.right() - 3; x += 40)
+            m_x.moveTo(QPoint(x, y));
+        m_x.moveTo(QPoint(box.right() - 3, y));
+        m_x.release(1);
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu shown for a selection"), 2, 20000)) << app.log().toStdString();
+        const int swatches = swatchCount;
+        ASSERT_GE(swatches, 2) << "the account's highlighters";
+        screenshot(QStringLiteral("2-selection-menu"));
+
+        // The second colour: Tab from the first swatch, Space.
+        m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: selection highlighted"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(paragraphHighlighted(true, &box)) << app.log().toStdString();
+        screenshot(QStringLiteral("3-highlighted"));
+
+        // Its menu: past the swatches and the highlighter button to Add Note.
+        ASSERT_TRUE(openHighlightMenu(app, box));
+        screenshot(QStringLiteral("4-highlight-menu"));
+        for (int i = 0; i < swatches; ++i)
+            m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note editor opened"), 1, 20000)) << app.log().toStdString();
+        m_x.type(QStringLiteral("Check the spring tides"));
+        screenshot(QStringLiteral("5-note"));
+        m_x.key(QStringLiteral("Return"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note saved (22 characters)"), 1, 20000)) << app.log().toStdString();
+
+        // Copy, one row further: the clipboard holds the sentence as plain text.
+        QGuiApplication::clipboard()->clear();
+        ASSERT_TRUE(openHighlightMenu(app, box));
+        for (int i = 0; i < swatches + 1; ++i)
+            m_x.key(QStringLiteral("Tab"));
+        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: text copied"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == kSentence; }, 10000))
+            << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();
+
+        // Closed and opened again: the highlight is on the same words.
+        m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("WindowManager::close()"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(openBook(app, 2));
+        ASSERT_TRUE(paragraphHighlighted(true, &box)) << "after reopening";
+        screenshot(QStringLiteral("6-reopened"));
+        app.terminate();
+        ASSERT_TRUE(app.m_process.waitForFinished(20000));
+    }
+
+    // The application started again: still there; with bigger text, still on its words.
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, 1));
+    ASSERT_TRUE(paragraphHighlighted(true, &box)) << "after a restart";
+    screenshot(QStringLiteral("7-restarted"));
+    const QRect before = box;
+    pointInto(m_window);
+    m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Increase text size"), 1, 20000)) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto now = paragraph(m_x.grabScreen());
+            return now && now->height() > before.height();
+        },
+        30000))
+        << "the text did not grow";
+    ASSERT_TRUE(paragraphHighlighted(true, &box)) << "with bigger text";
+    screenshot(QStringLiteral("8-bigger-text"));
+
+    // Its own swatch, first in its menu, deletes it: the note asks first.
+    ASSERT_TRUE(openHighlightMenu(app, box));
+    m_x.key(QStringLiteral("space"));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("asking before deleting a highlight with a note"), 1, 20000))
+        << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains(QStringLiteral("highlight deleted")));
+    screenshot(QStringLiteral("9-question"));
+    // Return answers Delete once the question has the keys.
+    bool deleted = false;
+    for (int i = 0; i < 10 && !deleted; ++i) {
+        m_x.key(QStringLiteral("Return"));
+        deleted = app.waitForLog(QStringLiteral("highlight deleted"), 1, 2000);
+    }
+    ASSERT_TRUE(deleted) << app.log().toStdString();
+    ASSERT_TRUE(paragraphHighlighted(false, &box)) << "after deleting";
+    screenshot(QStringLiteral("10-deleted"));
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+} // namespace
