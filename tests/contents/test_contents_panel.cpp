@@ -195,7 +195,9 @@ TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
         // Between two entries the earlier one holds the place.
         { "between chapters, collapsed", 12, false, "Part One" },
         { "inside a collapsed part, expanding", 12, true, "Section 2.1" },
-        { "on an entry's own place", 20, true, "Chapter 3" },
+        // A part and its first chapter start at the same place: the part holds it.
+        { "on an entry's own place", 20, true, "Part Two" },
+        { "inside an open part", 21, true, "Chapter 3" },
         { "before every entry", 0, true, "(none)" },
         { "after the last entry", 99, false, "Part Two" },
     };

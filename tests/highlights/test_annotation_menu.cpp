@@ -7,6 +7,7 @@
 #include "app/highlights/AnnotationMenuCoordinator.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/shell/popups/PopupWindows.h"
+#include "app/views/containers/NoScrollStackViewController.h"
 
 #include <QPushButton>
 
@@ -110,6 +111,9 @@ TEST(AnnotationMenu, HandsTheChoiceToTheRowAndClosesFirst)
         menu.showMenu(true, true, true, &source, [&] { ++closed; }, QPointF(400, 200));
         ButtonWithImageSpace *button = rowButton(menu, c.row);
         ASSERT_TRUE(button);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->width() > 100; }, 5000));
+        // Until the popup has the keyboard, a click only brings it to the front.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return button->window()->isActiveWindow(); }, 5000));
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_TRUE(QTest::qWaitFor([&] { return !row.calls.isEmpty(); }, 5000));
         EXPECT_EQ(row.calls, c.calls);

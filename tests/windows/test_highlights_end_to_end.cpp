@@ -10,6 +10,7 @@
 #include "support/EpubWriter.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTcpServer>
@@ -34,8 +35,8 @@ const QColor kWordParagraph(0xff, 0xe0, 0xc0);
 bool writeBook(const QString &path)
 {
     testsupport::EpubSection first(QStringLiteral("tides"), QStringLiteral("Tides"));
-    first.style = QStringLiteral(".target { background: #cfe8ff; font-size: 26px; line-height: 1.6; }"
-                                 ".word { background: #ffe0c0; font-size: 26px; line-height: 1.6; }");
+    first.style = QStringLiteral(".target { background: #cfe8ff; font-size: 1.6em; line-height: 1.6; }"
+                                 ".word { background: #ffe0c0; font-size: 1.6em; line-height: 1.6; }");
     first.body = QStringLiteral("<p class=\"target\">%1</p><p class=\"word\">harbour</p>").arg(kSentence);
     for (int i = 0; i < 8; ++i)
         first.body += testsupport::EpubWriter::paragraph(
@@ -69,6 +70,16 @@ public:
                          .arg(m_dir.filePath(QStringLiteral("dictd.pid")))
                          .toUtf8());
         config.close();
+        // The server reads its configuration as its own user: the test's
+        // folders let it through, and the file may be read.
+        config.setPermissions(config.permissions() | QFileDevice::ReadOther);
+        for (QDir folder(m_dir.path()); !folder.isRoot(); folder.cdUp()) {
+            QFile entry(folder.absolutePath());
+            if (entry.permissions() & QFileDevice::ExeOther)
+                break;
+            entry.setPermissions(entry.permissions() | QFileDevice::ExeOther);
+        }
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral("/usr/sbin/dictd"),
                         { QStringLiteral("-d"), QStringLiteral("nodetach"), QStringLiteral("--config"), config.fileName(),
                           QStringLiteral("--locale"), QStringLiteral("C.UTF-8") });
@@ -85,6 +96,7 @@ public:
             m_process.kill();
     }
     bool isRunning() const { return m_running; }
+    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
     quint16 port = 0;
 
 private:
@@ -121,13 +133,26 @@ bool isParagraph(const QColor &c)
     return near(c, kParagraph);
 }
 
+// A highlight's colour over the paragraph: neither the paragraph's colour
+// nor its letters (the paragraph's colour darkened, each channel in the
+// same proportion), nor the page, nor the word paragraph.
+bool isHighlight(const QColor &c)
+{
+    const int off = std::abs(c.red() * kParagraph.green() - c.green() * kParagraph.red())
+                  + std::abs(c.blue() * kParagraph.green() - c.green() * kParagraph.blue());
+    const int spread = std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() });
+    return off > 20 * 255 && c.lightness() > 60 && spread > 30 && !near(c, kWordParagraph);
+}
+
 class HighlightsEndToEnd : public apptest::AppScreenTest
 {
 protected:
-    // The sentence's paragraph on the screen: the largest region of its colour.
+    // The sentence's paragraph on the screen: the largest region of its
+    // colour, or of a highlight over it.
     std::optional<QRect> paragraph(const QImage &screen)
     {
-        const auto regions = testsupport::regionsOf(screen, screen.rect(), isParagraph, QSize(120, 20));
+        const auto regions = testsupport::regionsOf(
+            screen, screen.rect(), [](const QColor &c) { return isParagraph(c) || isHighlight(c); }, QSize(200, 20));
         if (regions.isEmpty())
             return std::nullopt;
         return *std::max_element(regions.begin(), regions.end(), [](const QRect &a, const QRect &b) {
@@ -135,22 +160,19 @@ protected:
         });
     }
 
-    // The share of the paragraph's box drawn in another colour than its own:
-    // the highlight over its words.
+    // The share of the paragraph's box that a highlight covers.
     static double highlightedShare(const QImage &screen, const QRect &box)
     {
-        int other = 0;
+        int highlighted = 0;
         int all = 0;
         for (int y = box.top() + 2; y < box.bottom() - 2; y += 2) {
             for (int x = box.left() + 2; x < box.right() - 2; x += 2) {
                 ++all;
-                const QColor c = screen.pixelColor(x, y);
-                // Not the paragraph's colour and not the dark of the letters.
-                if (!isParagraph(c) && c.lightness() > 120)
-                    ++other;
+                if (isHighlight(screen.pixelColor(x, y)))
+                    ++highlighted;
             }
         }
-        return all ? double(other) / all : 0.0;
+        return all ? double(highlighted) / all : 0.0;
     }
 
     // Waits until the paragraph shows, and is highlighted (or not).
@@ -206,13 +228,28 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The reader's window has the keyboard again once the menu went.
+    ::testing::AssertionResult readerHasKeys()
+    {
+        const unsigned long window = m_x.windowId(QStringLiteral("Tide Tables")) ? m_x.windowId(QStringLiteral("Tide Tables"))
+                                                                                : m_x.windowId(QStringLiteral("My Library"));
+        if (!window)
+            return ::testing::AssertionFailure() << "no reader window";
+        pointInto(m_window);
+        if (m_x.focusWindow() != window)
+            m_x.focusWindow(window);
+        if (!QTest::qWaitFor([&] { return m_x.focusWindow() == window; }, 10000))
+            return ::testing::AssertionFailure() << "the reader window did not get the keyboard";
+        return ::testing::AssertionSuccess();
+    }
+
     QRect m_window;
 };
 
 TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
 {
     DictServer dictionary;
-    ASSERT_TRUE(dictionary.isRunning()) << "dictd (scripts/setup.sh installs it)";
+    ASSERT_TRUE(dictionary.isRunning()) << "dictd (scripts/setup.sh installs it): " << dictionary.output().toStdString();
     TideHome home(dictionary.port);
     ASSERT_TRUE(home.isReady());
     QRect box;
@@ -220,8 +257,9 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     {
         RunningApplication app(home);
         ASSERT_TRUE(openBook(app, 1));
-        ASSERT_TRUE(paragraphHighlighted(false, &box));
+        const bool plain = paragraphHighlighted(false, &box);
         screenshot(QStringLiteral("1-opened"));
+        ASSERT_TRUE(plain) << app.log().toStdString();
 
         // A double click selects the one word; Define, below the swatches,
         // the highlighter button, Add Note and Copy, shows its definition.
@@ -264,10 +302,11 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         // Its menu: past the swatches and the highlighter button to Add Note.
         ASSERT_TRUE(openHighlightMenu(app, box));
         screenshot(QStringLiteral("4-highlight-menu"));
-        for (int i = 0; i < swatches; ++i)
+        for (int i = 0; i < swatches + 1; ++i)
             m_x.key(QStringLiteral("Tab"));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note editor opened"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(waitForKeyboard(QStringLiteral("Note"))) << "the note window did not get the keyboard";
         m_x.type(QStringLiteral("Check the spring tides"));
         screenshot(QStringLiteral("5-note"));
         m_x.key(QStringLiteral("Return"), { QStringLiteral("Control_L") });
@@ -276,7 +315,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         // Copy, one row further: the clipboard holds the sentence as plain text.
         QGuiApplication::clipboard()->clear();
         ASSERT_TRUE(openHighlightMenu(app, box));
-        for (int i = 0; i < swatches + 1; ++i)
+        for (int i = 0; i < swatches + 2; ++i)
             m_x.key(QStringLiteral("Tab"));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: text copied"), 1, 20000)) << app.log().toStdString();
@@ -284,6 +323,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
             << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();
 
         // Closed and opened again: the highlight is on the same words.
+        ASSERT_TRUE(readerHasKeys());
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog(QStringLiteral("WindowManager::close()"), 1, 20000)) << app.log().toStdString();
         ASSERT_TRUE(openBook(app, 2));
@@ -299,7 +339,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     ASSERT_TRUE(paragraphHighlighted(true, &box)) << "after a restart";
     screenshot(QStringLiteral("7-restarted"));
     const QRect before = box;
-    pointInto(m_window);
+    ASSERT_TRUE(readerHasKeys());
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Increase text size"), 1, 20000)) << app.log().toStdString();
     ASSERT_TRUE(QTest::qWaitFor(

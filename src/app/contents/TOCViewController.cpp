@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -130,6 +131,7 @@ QWidget *TOCViewController::loadView()
     m_outlineView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_outlineView->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_outlineView->hide();
+    m_outlineView->installEventFilter(this);
     layout->addWidget(m_outlineView, 1);
 
     connect(m_bookTitle, &QPushButton::clicked, this, [this] {
@@ -339,6 +341,9 @@ void TOCViewController::markCurrentPage(bool expand)
     PM_LOG(QStringLiteral("contents: current entry %1").arg(rowPath(found)));
     if (found && found->item)
         m_outlineView->scrollTo(found->item->index());
+    // A row chosen earlier with the keys no longer looks like the place.
+    if (!m_outlineView->hasFocus())
+        m_outlineView->clearSelection();
     updateExpandCollapseButtons();
 }
 
@@ -352,10 +357,24 @@ QString TOCViewController::rowPath(const Entry *entry)
     return rows.join(QLatin1Char('.'));
 }
 
+bool TOCViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_outlineView && event->type() == QEvent::Show && m_focusWhenShown) {
+        m_focusWhenShown = false;
+        QTimer::singleShot(0, this, &TOCViewController::focusOutline);
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
 void TOCViewController::focusOutline()
 {
-    if (!isViewLoaded() || !m_outlineView->isVisible())
+    if (!isViewLoaded() || m_topTOCData.empty())
         return;
+    if (!m_outlineView->isVisible()) {
+        // The panel is still opening.
+        m_focusWhenShown = true;
+        return;
+    }
     QModelIndex current = m_markedCurrentPage && m_markedCurrentPage->item ? m_markedCurrentPage->item->index()
                                                                            : m_model->index(0, 0);
     if (current.isValid())
@@ -415,6 +434,8 @@ void TOCViewController::panelVisibilityChanged(bool visible)
     if (!isViewLoaded())
         return;
     m_headerView->setVisible(visible);
+    if (!visible)
+        m_focusWhenShown = false;
     m_outlineView->setVisible(visible && m_loaded && !m_noTOCLabel->isVisible() && !m_topTOCData.empty());
 }
 

@@ -81,6 +81,7 @@ public:
 
 protected:
     QWidget *loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     std::unique_ptr<Entry> makeEntry(const TableOfContentsItemViewModel &item, int level) const;
@@ -101,6 +102,8 @@ private:
     bool m_loaded = false;
     // Expansions made by marking or by Expand and Collapse are no person's toggles.
     bool m_marking = false;
+    // The outline takes the keyboard once it shows.
+    bool m_focusWhenShown = false;
 
     QPointer<QWidget> m_headerView;
     QPointer<QPushButton> m_bookTitle;

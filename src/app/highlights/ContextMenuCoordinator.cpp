@@ -74,6 +74,12 @@ void ContextMenuCoordinator::bindActiveHighlighter()
         .store(m_activeHighlighterSubscriptions);
 }
 
+bool ContextMenuCoordinator::showsHighlightMenu() const
+{
+    return m_contextMenuViewController && m_contextMenuViewController->highlightPopupShowing()
+        && m_contextMenuViewController->highlight() != nullptr;
+}
+
 void ContextMenuCoordinator::takeAction()
 {
     if (pendingShowContextMenu.isEmpty())

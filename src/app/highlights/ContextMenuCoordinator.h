@@ -75,6 +75,8 @@ public:
     bool hidingForInteraction() const { return m_hidingForInteraction; }
     bool hasPendingText() const { return m_contextMenuPending.has_value(); }
     bool hasDelayedShow() const { return m_delayedShow.isActive(); }
+    // The menu on the screen is that of a clicked highlight.
+    bool showsHighlightMenu() const;
 
     // The book view's menu interaction.
     void hideMenuForInteraction() override;

@@ -126,6 +126,8 @@ QWidget *ContextMenuViewController::loadView()
     auto *root = new QFrame;
     root->setObjectName(QStringLiteral("selectionMenu"));
     root->setFixedWidth(menuWidth);
+    root->setStyleSheet(QStringLiteral("QFrame#selectionMenu { background: %1; border: 1px solid #c8c8c8; }")
+                            .arg(paletteColor("PaletteAllOnes", Qt::white).name()));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, paletteColor("PaletteAllOnes", Qt::white));

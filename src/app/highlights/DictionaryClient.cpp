@@ -151,7 +151,7 @@ void DictionaryClient::onLines()
                 // 151 "word" database "description"
                 static const QRegularExpression header(QStringLiteral("^151 \"(?:[^\"\\\\]|\\\\.)*\" (\\S+) \"(.*)\"$"));
                 const auto match = header.match(line);
-                m_current = { match.hasMatch() ? match.captured(2) : QString(), QString() };
+                m_current = { match.hasMatch() ? match.captured(1) : QString(), QString() };
                 m_stage = Stage::definitionText;
             } else if (code == 250) {
                 m_answer.outcome = m_answer.definitions.isEmpty() ? DictionaryAnswer::Outcome::noMatch

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -45,12 +45,27 @@ HighlightNoteEditor::HighlightNoteEditor(std::shared_ptr<HighlightItem> item, QW
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    auto *saveKeys = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
-    connect(saveKeys, &QShortcut::activated, this, [this] {
-        save();
-        accept();
-    });
+    // Ctrl+Return saves from the text itself, where Return makes a new line.
+    m_editor->installEventFilter(this);
     resize(420, 260);
+}
+
+bool HighlightNoteEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_editor && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool saveKey = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                          && (key->modifiers() & Qt::ControlModifier);
+        if (saveKey) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress) {
+                save();
+                accept();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void HighlightNoteEditor::save()

@@ -29,6 +29,9 @@ public:
     // Opens the editor for `item` over `window`; it deletes itself once closed.
     static HighlightNoteEditor *open(const std::shared_ptr<HighlightItem> &item, QWidget *window);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     std::shared_ptr<HighlightItem> m_item;
     QPointer<QPlainTextEdit> m_editor;

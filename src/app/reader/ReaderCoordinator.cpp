@@ -400,7 +400,10 @@ void ReaderCoordinator::setUpSelectionMenu()
                 return;
             const auto &[hasText, canBeHighlighted, location, range] = event;
             if (!hasText || !canBeHighlighted || !location) {
-                guard->dismissMenu();
+                // The click that opened a highlight's menu left no selection:
+                // that menu stays.
+                if (!(!hasText && guard->showsHighlightMenu()))
+                    guard->dismissMenu();
                 return;
             }
             guard->parentWindow = self->readerWindow();

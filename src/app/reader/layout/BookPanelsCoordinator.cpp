@@ -23,6 +23,8 @@
 #include "tessellor/platform/QNLink.h"
 
 #include <QCoreApplication>
+#include <QCoroSignal>
+#include <QTimer>
 #include <QLayout>
 
 #include <cstdio>
@@ -102,7 +104,9 @@ void BookPanelsCoordinator::bindSplitView()
             self->m_tocVisible.send(visible);
             if (!visible)
                 return;
-            if (self->m_context.bookState)
+            // Only a contents panel that is there opens or closes: the
+            // split view's report before one arrived is no person's choice.
+            if (self->m_context.bookState && self->hasContentsPanel())
                 self->m_context.bookState->setShowTOCOnOpen(*visible);
             if (auto *toolbar = self->toolbar())
                 toolbar->updateTOCButton(*visible);
@@ -204,7 +208,26 @@ void BookPanelsCoordinator::startContents()
     context.installIndexPanel = [self](ViewController *panel, QString title, bool visible) -> QCoro::Task<> {
         if (!self)
             co_return;
-        BasicSplitView *split = self->splitviewVC()->splitView();
+        QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
+        // The contents may arrive before the window has laid the split view
+        // out: the panel goes in once it has its width.
+        if (!split->isVisible() || split->width() <= 2 * BasicSplitView::closedWidth) {
+            // Its first layout, taken once (the split view reports several in
+            // a row), and gone on with on the next turn of the event loop.
+            QPointer<QTimer> laidOut = new QTimer(split);
+            laidOut->setSingleShot(true);
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = QObject::connect(split, &BasicSplitView::layoutChanged, laidOut, [laidOut, connection] {
+                QObject::disconnect(*connection);
+                if (laidOut)
+                    laidOut->start(0);
+            });
+            co_await qCoro(laidOut.data(), &QTimer::timeout);
+            if (laidOut)
+                laidOut->deleteLater();
+            if (!self || !split)
+                co_return;
+        }
         // A window too narrow for the contents beside an open right-hand panel
         // opens without the contents.
         const bool crowded = split->detailsPanelVisible.value().value_or(false)
