@@ -281,9 +281,14 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
 
         // A drag across the sentence selects it; the menu appears beside it.
         const int y = box.center().y();
-        m_x.moveTo(QPoint(box.left() + 3, y));
+        m_x.moveTo(QPoint(box.left() + 2, y));
+        m_x.sync();
         m_x.press(1);
-        for (int x = box.left() + 3; x < box.right() - 3; x += 40)
+        m_x.sync();
+        // Small steps first: the drag starts where the button went down.
+        for (int x = box.left() + 6; x < box.left() + 40; x += 6)
+            m_x.moveTo(QPoint(x, y));
+        for (int x = box.left() + 40; x < box.right() - 3; x += 40)
             m_x.moveTo(QPoint(x, y));
         m_x.moveTo(QPoint(box.right() - 3, y));
         m_x.release(1);
@@ -342,15 +347,15 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     ASSERT_TRUE(readerHasKeys());
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Increase text size"), 1, 20000)) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor(
+    const bool grew = QTest::qWaitFor(
         [&] {
             const auto now = paragraph(m_x.grabScreen());
             return now && now->height() > before.height();
         },
-        30000))
-        << "the text did not grow";
-    ASSERT_TRUE(paragraphHighlighted(true, &box)) << "with bigger text";
+        30000);
     screenshot(QStringLiteral("8-bigger-text"));
+    ASSERT_TRUE(grew) << "the text did not grow";
+    ASSERT_TRUE(paragraphHighlighted(true, &box)) << "with bigger text";
 
     // Its own swatch, first in its menu, deletes it: the note asks first.
     ASSERT_TRUE(openHighlightMenu(app, box));

@@ -58,16 +58,6 @@ QWidget *TOCViewController::loadView()
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("contentsPanel"));
     root->setAutoFillBackground(true);
-    QPalette palette = root->palette();
-    const QColor background = PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground"));
-    const QColor text = PaletteColors::assetColor(QStringLiteral("PaletteBrightText"));
-    if (background.isValid())
-        palette.setColor(QPalette::Window, background), palette.setColor(QPalette::Base, background);
-    if (text.isValid())
-        palette.setColor(QPalette::WindowText, text), palette.setColor(QPalette::Text, text),
-            palette.setColor(QPalette::ButtonText, text);
-    root->setPalette(palette);
-
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -126,7 +116,6 @@ QWidget *TOCViewController::loadView()
     m_outlineView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_outlineView->setWordWrap(true);
     m_outlineView->setFrameShape(QFrame::NoFrame);
-    m_outlineView->setStyleSheet(QStringLiteral("QTreeView::item { padding: 8px 4px; }"));
     m_outlineView->header()->setStretchLastSection(false);
     m_outlineView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_outlineView->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -156,7 +145,32 @@ QWidget *TOCViewController::loadView()
     connect(m_outlineView, &QTreeView::expanded, this, [toggled] { toggled(true); });
     connect(m_outlineView, &QTreeView::collapsed, this, [toggled] { toggled(false); });
     updateExpandCollapseButtons();
+    // The look of the window the panel is made for.
+    applyLook(root, m_dark);
     return root;
+}
+
+void TOCViewController::setSurfacesDark(bool dark)
+{
+    m_dark = dark;
+    if (isViewLoaded())
+        applyLook(view(), dark);
+}
+
+void TOCViewController::applyLook(QWidget *root, bool dark)
+{
+    QPalette palette = root->palette();
+    const QColor background = PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground"), dark);
+    const QColor text = PaletteColors::assetColor(QStringLiteral("PaletteBrightText"), dark);
+    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
+        palette.setColor(role, background);
+    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        palette.setColor(role, text);
+    root->setPalette(palette);
+    // The outline's own style sheet paints its ground.
+    if (auto *outline = root->findChild<QTreeView *>(QStringLiteral("contentsOutline")))
+        outline->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; } QTreeView::item { padding: 8px 4px; }")
+                                   .arg(background.name(), text.name()));
 }
 
 void TOCViewController::populate(std::shared_ptr<tessellor::Book> book,

@@ -76,6 +76,8 @@ public:
 
     void expandAll();
     void collapseAll();
+    // The panel takes the reader's dark or light look.
+    void setSurfacesDark(bool dark);
     // The split view opened (true) or closed the panel.
     void panelVisibilityChanged(bool visible);
 
@@ -92,6 +94,7 @@ private:
     void activate(const Entry *entry);
     Entry *entryOf(QStandardItem *item) const;
     void updateExpandCollapseButtons();
+    static void applyLook(QWidget *root, bool dark);
     void showOutline(bool shown);
 
     std::shared_ptr<tessellor::Book> m_book;
@@ -104,6 +107,7 @@ private:
     bool m_marking = false;
     // The outline takes the keyboard once it shows.
     bool m_focusWhenShown = false;
+    bool m_dark = false;
 
     QPointer<QWidget> m_headerView;
     QPointer<QPushButton> m_bookTitle;

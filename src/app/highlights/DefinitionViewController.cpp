@@ -2,6 +2,7 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/shell/popups/PopupWindows.h"
+#include "app/style/PaletteColors.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -19,6 +20,11 @@ QWidget *DefinitionViewController::loadView()
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("definitionPopup"));
     root->setFixedWidth(380);
+    root->setAutoFillBackground(true);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
+    palette.setColor(QPalette::WindowText, PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
+    root->setPalette(palette);
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(16, 12, 16, 12);
     m_title = new QLabel(root);

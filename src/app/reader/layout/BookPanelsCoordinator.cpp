@@ -2,6 +2,7 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/contents/TOCCoordinator.h"
+#include "app/contents/TOCViewController.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
@@ -153,7 +154,10 @@ void BookPanelsCoordinator::setAccessibilityRolesHidden(bool hidden)
 
 void BookPanelsCoordinator::setSurfacesDark(bool dark)
 {
+    m_surfacesDark = dark;
     splitviewVC()->setSurfacesDark(dark);
+    if (m_tocCoordinator)
+        m_tocCoordinator->tocViewController()->setSurfacesDark(dark);
 }
 
 BookContainerViewController *BookPanelsCoordinator::bookContainerVC()
@@ -238,6 +242,7 @@ void BookPanelsCoordinator::startContents()
             self->panelsChanged();
     };
     m_tocCoordinator = std::make_unique<TOCCoordinator>(std::move(context));
+    m_tocCoordinator->tocViewController()->setSurfacesDark(m_surfacesDark);
     m_tocCoordinator->start();
 }
 

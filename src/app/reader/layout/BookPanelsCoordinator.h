@@ -101,6 +101,7 @@ private:
     QPointer<tessellor::ViewerBookViewController> m_readerViewController;
     QPointer<BookContainerViewController> m_bookContainerVC;
     std::unique_ptr<TOCCoordinator> m_tocCoordinator;
+    bool m_surfacesDark = false;
     base::CancellableSet m_subscriptions;
 };
 
