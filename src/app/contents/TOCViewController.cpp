@@ -69,8 +69,6 @@ QWidget *TOCViewController::loadView()
     m_bookTitle = new QPushButton(m_headerView);
     m_bookTitle->setObjectName(QStringLiteral("contentsBookTitle"));
     m_bookTitle->setFlat(true);
-    m_bookTitle->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-size: 15pt; font-weight: 600; "
-                                              "border: none; padding: 0; }"));
     m_bookTitle->setCursor(Qt::PointingHandCursor);
     header->addWidget(m_bookTitle);
     m_bookAuthor = new QLabel(m_headerView);
@@ -167,6 +165,10 @@ void TOCViewController::applyLook(QWidget *root, bool dark)
     for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
         palette.setColor(role, text);
     root->setPalette(palette);
+    if (auto *title = root->findChild<QPushButton *>(QStringLiteral("contentsBookTitle")))
+        title->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-size: 15pt; font-weight: 600; "
+                                            "border: none; padding: 0; color: %1; }")
+                                 .arg(text.name()));
     // The outline's own style sheet paints its ground.
     if (auto *outline = root->findChild<QTreeView *>(QStringLiteral("contentsOutline")))
         outline->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; } QTreeView::item { padding: 8px 4px; }")
