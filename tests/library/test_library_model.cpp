@@ -216,12 +216,17 @@ TEST_F(LibraryModelTest, CancelledAndFailedDownloadsLeaveNoBookBehindAndAFailure
                                                      ++cancelled;
                                              });
 
-    // The primary action starts the download; pressed again it stops it.
+    // The primary action starts the download; pressed again it stops it. The
+    // copy is slowed, so that it is still running at the second press: a copy
+    // that ends before it is awaited ends the download within the first press,
+    // and the book opens.
+    library().setDownloadRateLimit(20000);
     bookA->openOrDownload();
-    ASSERT_TRUE(bookA->isDownloadRunning());
+    ASSERT_TRUE(bookA->isDownloadRunning()) << "opened " << m_openRequests.join(u' ').toStdString();
     EXPECT_TRUE(bookA->downloadState.value()->isDownloading());
     bookA->openOrDownload();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bookA->isDownloadRunning(); }, 5000));
+    library().setDownloadRateLimit(0);
     QObject::disconnect(connection);
     EXPECT_EQ(cancelled, 1);
     EXPECT_EQ(bookA->downloadState.value(), DownloadState::bookInCloud());

@@ -1,7 +1,8 @@
 // The navigation bar of a reader window on a real book: the location slider
-// dragged with the mouse and its tooltip, its arrow keys turning pages, the
-// go-to-page sheet and the page field, and the bookmark toggle with its
-// one-time tip; page keys pressed quickly in the book.
+// dragged with the mouse and its tooltip, its arrow keys turning pages, Home
+// and End in either direction, the go-to-page sheet and the page field, and
+// the bookmark toggle with its one-time tip; page keys pressed quickly in the
+// book.
 #include "ReaderTesting.h"
 
 #include "app/controls/buttons/BasicButton.h"
@@ -9,6 +10,8 @@
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReadingPosition.h"
+#include "app/reader/commands/BookMenuViewController.h"
+#include "app/reader/commands/ReaderMenuAction.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/NavBarSlider.h"
@@ -17,6 +20,7 @@
 
 #include "tessellor/bookview/EpubBookViewController.h"
 
+#include <QScopeGuard>
 #include <QStyleOptionSlider>
 #include <QWebEngineView>
 
@@ -446,4 +450,56 @@ TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
     QTest::qWait(2500); // proves that the page does not go back to where it opened once it settles
     EXPECT_EQ(place(), turnedTo);
     EXPECT_GE(bar.bar->pageLabel()->text().toInt(), leftLabel + 2);
+}
+
+// Home and End (the Go menu's commands, and the keys on the focused slider)
+// go to the book's start and end, and are offered only away from them, in a
+// left-to-right application and in a right-to-left one, whose slider has the
+// book's start on its right.
+TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
+{
+    for (const Qt::LayoutDirection direction : { Qt::LeftToRight, Qt::RightToLeft }) {
+        SCOPED_TRACE(direction == Qt::LeftToRight ? "left to right" : "right to left");
+        QApplication::setLayoutDirection(direction);
+        const auto restore = qScopeGuard([] { QApplication::setLayoutDirection(Qt::LeftToRight); });
+        ReaderSession session;
+        BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+        OpenReader reader;
+        Bar bar;
+        ASSERT_TRUE(openWithBar(session, model, reader, bar));
+        ASSERT_EQ(bar.slider->layoutDirection(), direction);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled(); }, engineWait));
+        ASSERT_EQ(bar.bar->pageLabel()->text(), QStringLiteral("1"));
+        const auto onTheEndSide = [&] {
+            const bool right = knobCentre(bar.slider).x() > bar.slider->width() / 2;
+            return right == (direction == Qt::LeftToRight);
+        };
+        EXPECT_FALSE(onTheEndSide());
+        EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookHome));
+        EXPECT_TRUE(reader.controller->validate(ReaderMenuAction::bookEnd));
+
+        reader.controller->perform(ReaderMenuAction::bookEnd);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
+            << qPrintable(shownLabel(reader));
+        EXPECT_TRUE(onTheEndSide());
+        EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
+        EXPECT_TRUE(reader.controller->validate(ReaderMenuAction::bookHome));
+        session.windows->readerWindow->grab().save(readertest::artifactPath(
+            QStringLiteral("05-end-%1").arg(direction == Qt::LeftToRight ? "ltr" : "rtl")));
+
+        reader.controller->perform(ReaderMenuAction::bookHome);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
+            << qPrintable(shownLabel(reader));
+        EXPECT_FALSE(onTheEndSide());
+        EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookHome));
+
+        // The keys on the focused slider go the same way.
+        bar.slider->setFocus();
+        QTest::keyClick(bar.slider, Qt::Key_End);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
+            << qPrintable(shownLabel(reader));
+        QTest::keyClick(bar.slider, Qt::Key_Home);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
+            << qPrintable(shownLabel(reader));
+    }
 }

@@ -63,6 +63,7 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     ASSERT_TRUE(app.waitForLog("main_menu_my_account")) << app.log().toStdString();
 
     // Pagemoor ▸ About (its first item) waits for its page: a click on it does nothing.
+    const int withoutMenu = m_x.viewableWindows();
     ASSERT_TRUE(openMenu(*library, 30));
     m_x.click(library->topLeft() + QPoint(80, 35));
     QTest::qWait(1000); // proves that no About window opens
@@ -70,6 +71,8 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     EXPECT_FALSE(m_x.windowFrame(QStringLiteral("About Pagemoor")).has_value());
     screenshot(QStringLiteral("05-about-disabled"));
     m_x.key(QStringLiteral("Escape"));
+    // The next menu is told by a window more than before: this one has gone first.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= withoutMenu; }, 10000)) << "the menu stayed";
 
     // Pagemoor ▸ Sign Out (third from the bottom): asked first, then signed out.
     ASSERT_TRUE(openMenu(*library, 30));

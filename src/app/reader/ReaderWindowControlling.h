@@ -3,7 +3,13 @@
 #include <QCoroTask>
 #include <QtGlobal>
 
+#include <memory>
+
 class QWidget;
+
+namespace tessellor {
+class QNLink;
+}
 
 namespace pagemoor {
 
@@ -40,6 +46,10 @@ public:
     }
     virtual bool canOpenMyAccount() const { return false; }
     virtual void openMyAccount() {}
+    // A link of the platform followed inside a book (another of its books):
+    // the library follows it as any book link. Without the library nothing
+    // happens.
+    virtual void followLink(std::shared_ptr<tessellor::QNLink> link) { Q_UNUSED(link); }
 };
 
 } // namespace pagemoor

@@ -27,11 +27,21 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QUrl>
 #include <QWidget>
 
 namespace pagemoor {
 
 namespace {
+
+// The platform's own link of an address (another book of the account), or
+// none for web, mail and every other address.
+std::shared_ptr<tessellor::QNLink> platformLink(const QUrl &url)
+{
+    const tessellor::Session *session = dependency<SessionKey>();
+    auto link = session ? session->createLink(url.toString(QUrl::FullyEncoded)) : nullptr;
+    return link && !link->isSystemLink() ? link : nullptr;
+}
 
 QString tr(const char *text)
 {
@@ -137,6 +147,9 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
         co_return;
     if (controller) {
         m_tessellorBookVC = std::move(controller);
+        // Links of the platform (another book of the account) leave the book
+        // for the library, besides web and mail addresses.
+        m_tessellorBookVC->setOwnLinkCheck([](const QUrl &url) { return platformLink(url) != nullptr; });
         makeReaderViewModel();
         if (book && book->contentKind() == tessellor::QNContentKind::epub)
             m_tessellorBookVC->setOverscrollPercentage(0.4);
@@ -250,11 +263,12 @@ void TessellorCoordinator::bindReaderDelegate()
     m_bookReaderDelegate->openURLSubject.publisher().sink([self](const QUrl &url) {
         if (!self || !self->m_userViewModel)
             return;
-        const auto link = dependency<SessionKey>()->createLink(url.toString(QUrl::FullyEncoded));
-        if (link && !link->isSystemLink()) {
-            // A link of the platform is followed by the library, which is not
-            // part of a reader window: without it nothing happens.
+        if (const auto link = platformLink(url)) {
+            // A link of the platform (another book of the account) is
+            // followed by the library: it opens or offers that book.
             PM_LOG(QStringLiteral("book link for the library: ") + link->toString());
+            if (self->m_windowController)
+                self->m_windowController->followLink(link);
             return;
         }
         // Only web and mail addresses reach the desktop.

@@ -4,6 +4,7 @@
 #include "app/reader/BookViewController.h"
 #include "app/reader/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/library/LibraryViewModel_V2.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
@@ -13,6 +14,7 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/core/Session.h"
+#include "tessellor/platform/QNLink.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -95,6 +97,13 @@ public:
     {
         if (LibraryCoordinator *coordinator = library())
             coordinator->openMyAccount();
+    }
+
+    void followLink(std::shared_ptr<tessellor::QNLink> link) override
+    {
+        LibraryCoordinator *coordinator = library();
+        if (LibraryViewModel_V2 *model = coordinator ? coordinator->libraryViewModel() : nullptr; model && link)
+            model->links.send(std::move(link));
     }
 
 private:

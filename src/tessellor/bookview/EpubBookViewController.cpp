@@ -1107,8 +1107,7 @@ void EpubBookViewController::onLink(const QUrl &url)
     }
     // Only links a person can safely follow leave the book; javascript:,
     // file: and every other scheme are dropped.
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https")
-        || scheme == QLatin1String("mailto")) {
+    if (mayLeaveTheBook(url)) {
         notify([&](QNBookReaderDelegate &d) { d.open(url); });
         return;
     }

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QTimer>
+#include <QUrl>
 
 namespace tessellor {
 
@@ -111,6 +112,14 @@ void ViewerBookViewController::back()
     if (const auto here = currentLocation())
         m_forward.prepend(*here);
     show(target);
+}
+
+bool ViewerBookViewController::mayLeaveTheBook(const QUrl &url) const
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto"))
+        return true;
+    return m_ownLinkCheck && m_ownLinkCheck(url);
 }
 
 void ViewerBookViewController::clearNavigationHistory()

@@ -11,7 +11,10 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+
+class QUrl;
 
 namespace tessellor {
 
@@ -112,6 +115,13 @@ public:
     double overscrollPercentage() const { return m_overscrollPercentage; }
     void setOverscrollPercentage(double share) { m_overscrollPercentage = std::clamp(share, 0.0, 1.0); }
 
+    // A link a person follows out of the book reaches the delegate when it is
+    // a web or mail address, or when the check answers true for it (an
+    // address of the application itself, such as another of its books); a
+    // link of any other scheme goes nowhere. No check: only web and mail.
+    using OwnLinkCheck = std::function<bool(const QUrl &)>;
+    void setOwnLinkCheck(OwnLinkCheck check) { m_ownLinkCheck = std::move(check); }
+
     // Hides the view's own scrollers (another panel shows one for it); the
     // page still scrolls.
     virtual void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) = 0;
@@ -149,6 +159,9 @@ protected:
             call(*m_delegate);
     }
 
+    // Whether a link followed out of the book may reach the delegate.
+    bool mayLeaveTheBook(const QUrl &url) const;
+
     // The annotations changed; a view that draws them starts over.
     virtual void annotationsReplaced() { }
 
@@ -167,6 +180,7 @@ private:
     bool m_clearOnPageTurn = false;
     bool m_animatingResize = false;
     double m_overscrollPercentage = 0.0;
+    OwnLinkCheck m_ownLinkCheck;
 };
 
 } // namespace tessellor

@@ -71,7 +71,8 @@ inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options 
                                    "<a id=\"external\" href=\"https://example.org/page\">out</a> "
                                    "<a id=\"mail\" href=\"mailto:someone@example.org\">mail</a> "
                                    "<a id=\"js\" href=\"javascript:document.title='ran'\">js</a> "
-                                   "<a id=\"file\" href=\"file:///etc/passwd\">file</a></p>"
+                                   "<a id=\"file\" href=\"file:///etc/passwd\">file</a> "
+                                   "<a id=\"own\" href=\"pagemoor://book-b\">own</a></p>"
                                    "<p><img id=\"picture\" src=\"images/blue.png\" alt=\"A blue box\"/></p>");
         }
         body += paragraphs(s, options.paragraphsPerSection);

@@ -288,12 +288,17 @@ TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.opened.size() == 2; }, engineWait));
     EXPECT_EQ(r.delegate.opened.last().scheme(), "mailto");
 
-    for (const char *id : {"js", "file"}) {
+    for (const char *id : {"js", "file", "own"}) {
         r.click(id);
         EXPECT_NE(r.titleAfterSettling(), "ran") << id;
         EXPECT_EQ(r.delegate.opened.size(), 2) << id;
         EXPECT_EQ(r.epub->currentSectionIndex(), 0) << id;
     }
+    // The application's own links leave the book once it says which they are.
+    r.controller->setOwnLinkCheck([](const QUrl &url) { return url.scheme() == QLatin1String("pagemoor"); });
+    r.click("own");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.opened.size() == 3; }, engineWait));
+    EXPECT_EQ(r.delegate.opened.last(), QUrl("pagemoor://book-b"));
 
     ASSERT_TRUE(r.navigation([&] { r.click("internal"); }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);

@@ -63,13 +63,13 @@ void NavBarNavigationCommands::bookEnd()
 bool NavBarNavigationCommands::canGoHome() const
 {
     auto *slider = m_coordinator ? m_coordinator->navBarVC()->bookLocationSlider() : nullptr;
-    return slider && slider->value() > slider->minimum();
+    return slider && slider->fraction() > 0;
 }
 
 bool NavBarNavigationCommands::canGoEnd() const
 {
     auto *slider = m_coordinator ? m_coordinator->navBarVC()->bookLocationSlider() : nullptr;
-    return slider && slider->value() < slider->maximum();
+    return slider && slider->fraction() < 1;
 }
 
 void NavBarNavigationCommands::addBookmark()

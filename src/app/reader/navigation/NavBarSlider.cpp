@@ -7,7 +7,6 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -134,17 +133,16 @@ NavBarSlider::~NavBarSlider()
     delete m_tooltip.data();
 }
 
+// The value is the place in the book whatever the direction: a slider of a
+// right-to-left window shows its minimum on the right by itself.
 float NavBarSlider::fraction() const
 {
-    const float value = float(this->value() - minimum()) / float(std::max(1, maximum() - minimum()));
-    return QApplication::layoutDirection() == Qt::RightToLeft ? 1.0f - value : value;
+    return float(value() - minimum()) / float(std::max(1, maximum() - minimum()));
 }
 
 void NavBarSlider::setFraction(float value)
 {
     value = std::clamp(value, 0.0f, 1.0f);
-    if (QApplication::layoutDirection() == Qt::RightToLeft)
-        value = 1.0f - value;
     const bool wasProgrammatic = m_programmatic;
     m_programmatic = true;
     setValue(minimum() + int(std::lround(value * float(maximum() - minimum()))));
@@ -319,7 +317,7 @@ void NavBarSlider::moveTo(float value)
 {
     scrubbing.send(true);
     scrubberReleased.send(false);
-    setFraction(QApplication::layoutDirection() == Qt::RightToLeft ? 1.0f - value : value);
+    setFraction(value);
     sendValue();
     scrubbing.send(false);
     scrubberReleased.send(true);
@@ -376,24 +374,21 @@ void NavBarSlider::keyPressEvent(QKeyEvent *event)
             break;
         }
     }
-    // The standard handling moves the knob; the reader follows it. Page Down
-    // goes further into the book and Page Up back, as on the page itself (a
-    // horizontal slider's own Page Down moves towards its start).
+    // The standard handling moves the knob (Home to the book's start, End to
+    // its end); the reader follows it. Page Down goes further into the book
+    // and Page Up back, as on the page itself (a horizontal slider's own Page
+    // Down moves towards its start).
     const int before = value();
     m_programmatic = true;
     if (event->key() == Qt::Key_PageDown || event->key() == Qt::Key_PageUp) {
-        const bool further = event->key() == Qt::Key_PageDown;
-        const bool mirrored = QApplication::layoutDirection() == Qt::RightToLeft;
-        triggerAction(further != mirrored ? SliderPageStepAdd : SliderPageStepSub);
+        triggerAction(event->key() == Qt::Key_PageDown ? SliderPageStepAdd : SliderPageStepSub);
         event->accept();
     } else {
         QSlider::keyPressEvent(event);
     }
     m_programmatic = false;
-    if (value() != before) {
-        const float moved = fraction();
-        moveTo(QApplication::layoutDirection() == Qt::RightToLeft ? 1.0f - moved : moved);
-    }
+    if (value() != before)
+        moveTo(fraction());
 }
 
 void NavBarSlider::mouseMoveEvent(QMouseEvent *event)

@@ -64,7 +64,8 @@ public:
     QPointer<BookContainerViewController> bookContainerViewController;
     bool shouldShowToolTip = false;
 
-    // The value as a fraction (mirrored in a right-to-left application).
+    // The value as a fraction of the book: 0 at its start, 1 at its end, in
+    // either direction of the application.
     float fraction() const;
     void setFraction(float value);
 
@@ -77,7 +78,8 @@ public:
     void updateTooltip();
     void showTooltip();
     void hideTooltip();
-    // A scrub made by the application (the "home" command).
+    // A scrub made by the application to a fraction of the book (the Home
+    // and End commands).
     void moveTo(float value);
     void setLocation(const QString &pageLabel, const QString &chapterTitle);
 
