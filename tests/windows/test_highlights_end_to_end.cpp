@@ -148,16 +148,25 @@ class HighlightsEndToEnd : public apptest::AppScreenTest
 {
 protected:
     // The sentence's paragraph on the screen: the largest region of its
-    // colour, or of a highlight over it.
+    // colour, or of a highlight over it, that starts where the word's
+    // paragraph below it starts. Without that paragraph in sight no page
+    // shows (a cover of the library, say, has highlight-like colours too).
     std::optional<QRect> paragraph(const QImage &screen)
     {
+        const auto words = testsupport::regionsOf(
+            screen, screen.rect(), [](const QColor &c) { return near(c, kWordParagraph); }, QSize(200, 20));
         const auto regions = testsupport::regionsOf(
             screen, screen.rect(), [](const QColor &c) { return isParagraph(c) || isHighlight(c); }, QSize(200, 20));
-        if (regions.isEmpty())
-            return std::nullopt;
-        return *std::max_element(regions.begin(), regions.end(), [](const QRect &a, const QRect &b) {
-            return a.width() * a.height() < b.width() * b.height();
-        });
+        std::optional<QRect> found;
+        for (const QRect &region : regions) {
+            const bool aboveWord = std::any_of(words.begin(), words.end(), [&](const QRect &word) {
+                return std::abs(word.left() - region.left()) <= 8 && word.top() > region.top()
+                    && word.top() - region.bottom() < 120;
+            });
+            if (aboveWord && (!found || region.width() * region.height() > found->width() * found->height()))
+                found = region;
+        }
+        return found;
     }
 
     // The share of the paragraph's box that a highlight covers.
@@ -225,14 +234,35 @@ protected:
         m_x.click(QPoint(box.left() + 30, box.center().y()));
         if (!app.waitForLog(QStringLiteral("selection menu shown for a highlight"), before + 1, 20000))
             return ::testing::AssertionFailure() << "no menu for the highlight\n" << app.log().toStdString();
+        if (!menuHasKeys())
+            return ::testing::AssertionFailure() << "the highlight's menu did not get the keyboard";
         return ::testing::AssertionSuccess();
+    }
+
+    // The window the book shows in: its own, or the library's as a tab.
+    unsigned long readerWindow()
+    {
+        const unsigned long own = m_x.windowId(QStringLiteral("Tide Tables"));
+        return own ? own : m_x.windowId(QStringLiteral("My Library"));
+    }
+
+    // Keys typed before the menu (a window without a title) has the keyboard
+    // would go to the page: waits until a window other than the reader's has it.
+    [[nodiscard]] bool menuHasKeys()
+    {
+        const unsigned long reader = readerWindow();
+        return reader && QTest::qWaitFor(
+            [&] {
+                const unsigned long focused = m_x.focusWindow();
+                return focused > 1 && focused != reader;
+            },
+            10000);
     }
 
     // The reader's window has the keyboard again once the menu went.
     ::testing::AssertionResult readerHasKeys()
     {
-        const unsigned long window = m_x.windowId(QStringLiteral("Tide Tables")) ? m_x.windowId(QStringLiteral("Tide Tables"))
-                                                                                : m_x.windowId(QStringLiteral("My Library"));
+        const unsigned long window = readerWindow();
         if (!window)
             return ::testing::AssertionFailure() << "no reader window";
         pointInto(m_window);
@@ -260,6 +290,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         const bool plain = paragraphHighlighted(false, &box);
         screenshot(QStringLiteral("1-opened"));
         ASSERT_TRUE(plain) << app.log().toStdString();
+        const int windows = m_x.viewableWindows();
 
         // A double click selects the one word; Define, below the swatches,
         // the highlighter button, Add Note and Copy, shows its definition.
@@ -272,12 +303,18 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
         const int swatchCount = shown.match(app.log()).captured(1).toInt();
         screenshot(QStringLiteral("1-word-menu"));
+        ASSERT_TRUE(menuHasKeys()) << "the word's menu did not get the keyboard";
         for (int i = 0; i < swatchCount + 3; ++i)
             m_x.key(QStringLiteral("Tab"));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("definition shown: defined"), 1, 20000)) << app.log().toStdString();
         screenshot(QStringLiteral("1-definition"));
         m_x.key(QStringLiteral("Escape"));
+        // The drag goes to the page once the definition has gone (a press on
+        // its window, over the sentence, would not start a selection).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
+            << "the definition stayed";
+        ASSERT_TRUE(readerHasKeys());
 
         // A drag across the sentence selects it; the menu appears beside it.
         const int y = box.center().y();
@@ -296,6 +333,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         const int swatches = swatchCount;
         ASSERT_GE(swatches, 2) << "the account's highlighters";
         screenshot(QStringLiteral("2-selection-menu"));
+        ASSERT_TRUE(menuHasKeys()) << "the selection menu did not get the keyboard";
 
         // The second colour: Tab from the first swatch, Space.
         m_x.key(QStringLiteral("Tab"));
@@ -347,14 +385,16 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     ASSERT_TRUE(readerHasKeys());
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Increase text size"), 1, 20000)) << app.log().toStdString();
+    std::optional<QRect> now;
     const bool grew = QTest::qWaitFor(
         [&] {
-            const auto now = paragraph(m_x.grabScreen());
+            now = paragraph(m_x.grabScreen());
             return now && now->height() > before.height();
         },
         30000);
     screenshot(QStringLiteral("8-bigger-text"));
-    ASSERT_TRUE(grew) << "the text did not grow";
+    ASSERT_TRUE(grew) << "the text did not grow: " << before.height() << " high before, "
+                      << (now ? now->height() : -1) << " after\n" << app.log().toStdString();
     ASSERT_TRUE(paragraphHighlighted(true, &box)) << "with bigger text";
 
     // Its own swatch, first in its menu, deletes it: the note asks first.

@@ -245,6 +245,7 @@ void ContextMenuCoordinator::contextMenuClosed()
 {
     if (m_hidingForInteraction)
         return;
+    PM_LOG(QStringLiteral("selection menu closed: the selection is cleared"));
     if (m_tessellorBookVC)
         m_tessellorBookVC->clearTextSelection();
     m_contextMenuPending.reset();
