@@ -19,6 +19,7 @@
 #include "app/library/views/NullLibraryView.h"
 #include "app/library/views/ResourceKindTag.h"
 
+#include <QCoroTask>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -247,6 +248,32 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     QTest::qWait(BookCardView::coverDelayMs * 3); // proves the passing card asks for nothing
     EXPECT_EQ(m_covers.pendingCount(), 0);
     EXPECT_FALSE(m_covers.cached(passing->id(), frame).has_value());
+}
+
+// A card waits a moment before it asks for a cover; when another request
+// decoded the cover in that moment, the card takes it from the cache and
+// draws it, not the default cover it drew while it waited.
+TEST_F(LibraryViewsTest, ACoverDecodedWhileTheCardWaitedIsDrawn)
+{
+    auto book = this->book(QStringLiteral("waited"), QStringLiteral("Waited"), true,
+                           epub(QStringLiteral("waited"), "crimson"));
+    // The book's cover bytes are read already, so decoding them is quick.
+    const std::optional<BookCoverItem> read = QCoro::waitFor(book->loadCover());
+    ASSERT_TRUE(read.has_value());
+    BookCardView card;
+    card.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
+    card.configure(book, nullptr, 0);
+    const QColor waiting = colourAt(&card, card.coverRect().center());
+    EXPECT_FALSE(near(waiting, QColor("crimson")));
+    // Another card's request decodes the cover before this card's wait ends.
+    const QSize frame = BookCardView::coverFrame * card.devicePixelRatioF();
+    QObject receiver;
+    bool delivered = false;
+    m_covers.request(book, frame, &receiver, [&](const QImage &) { delivered = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered && card.hasCover(); }, 10000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(near(colourAt(&card, card.coverRect().center()), QColor("crimson")));
 }
 
 TEST_F(LibraryViewsTest, TheKeyboardWalksTheGridAndTabLeavesIt)

@@ -205,7 +205,7 @@ void BookCardView::requestCover()
     // A decoded cover shows at once; a card that only flies past while the
     // grid scrolls asks for none.
     if (const auto cached = m_covers->cached(m_book->id(), coverFrame * ratio)) {
-        m_cover = *cached;
+        showCover(*cached);
         return;
     }
     if (!m_coverDelay.isActive() && !m_coverDelayPassed) {
@@ -222,10 +222,16 @@ void BookCardView::requestCover()
             if (!self || self->m_book != asked)
                 return;
             self->m_coverTicket = 0;
-            self->m_cover = image;
-            self->m_composed = QPixmap();
-            self->update();
+            self->showCover(image);
         });
+}
+
+void BookCardView::showCover(const QImage &cover)
+{
+    m_cover = cover;
+    // The card keeps its drawn cover until the cover changes: this is the change.
+    m_composed = QPixmap();
+    update();
 }
 
 void BookCardView::setDownloadState(const std::optional<DownloadState> &state)

@@ -107,6 +107,8 @@ private:
     void updateTooltips();
     void zoomCover(bool in);
     void requestCover();
+    // Shows `cover` (null: the default), drawn again at once.
+    void showCover(const QImage &cover);
     void paintOverlay(QPainter &painter, const QRectF &cover);
     BookOptionsMenuCoordinator *menuCoordinator() const;
 
