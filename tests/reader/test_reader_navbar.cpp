@@ -115,6 +115,9 @@ TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
 {
     ReaderSession session;
     BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    // No contents panel opens while the slider is dragged (the slider would
+    // grow narrower under the pointer).
+    BookState(QStringLiteral("harbour")).setShowTOCOnOpen(false);
     OpenReader reader;
     Bar bar;
     ASSERT_TRUE(openWithBar(session, model, reader, bar));
