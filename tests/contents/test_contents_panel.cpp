@@ -1,12 +1,15 @@
 // The contents entries, the contents panel (its outline, the title entry,
-// the mark of the current place, going to an entry) and the contents
+// the mark of the current place, going to an entry), the contents
 // coordinator (scroll places ignored right after a go-to, the Go menu's
-// entries), over contents made here.
+// entries, the page labels it publishes) and the page labels of the book
+// merged with those of its contents, over contents made here.
+#include "app/contents/PageLabelsCoordinator.h"
 #include "app/contents/TOCCoordinator.h"
 #include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
 
 #include "support/EpubWriter.h"
+#include "support/PdfWriter.h"
 #include "support/TestArtifacts.h"
 
 #include "tessellor/books/Book.h"
@@ -15,6 +18,7 @@
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/books/TableOfContentsItem.h"
 
+#include <QCoroTask>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -329,4 +333,94 @@ TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMe
     EXPECT_TRUE(QTest::qWaitFor([&] { return !coordinator.isPagelabelChange(); }, 5000));
     scrolled.send(coastAt);
     EXPECT_EQ(coordinator.lastLocation.value(), coastAt);
+}
+
+namespace {
+
+QStringList labelTexts(const QList<PageLabelPair> &pairs)
+{
+    QStringList texts;
+    for (const auto &pair : pairs)
+        texts << pair.first;
+    return texts;
+}
+
+// Four pages labelled i, ii, 1, 2; an outline of a part on page 2 with a
+// chapter there, and a chapter on page 3.
+std::shared_ptr<tessellor::Book> labelledPdf(const QTemporaryDir &dir)
+{
+    testsupport::PdfWriter pdf;
+    pdf.setPageCount(4).addPageLabelRange(0, 'r').addPageLabelRange(2, 'D');
+    pdf.addOutline({ QStringLiteral("Part"), 2, 0.0, { { QStringLiteral("One"), 2, 0.0, {} } } });
+    pdf.addOutline({ QStringLiteral("Two"), 3, 0.0, {} });
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    if (!pdf.write(path))
+        return nullptr;
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("labelled");
+    record.contentKind = tessellor::QNContentKind::pdf;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    return tessellor::Book::get(record);
+}
+
+} // namespace
+
+TEST(PageLabels, TheBooksLabelsAndThoseOfTheContentsMergeWhicheverArrivesFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book && book->containsPageLabels());
+
+    // Contents entries carry "1" and "2" where the book's pages 1 and 2 begin;
+    // an entry without a label adds nothing, its labelled child does.
+    TableOfContentsItem part { QStringLiteral("Part"), {}, 1, TableOfContentsItem::Kind::part,
+                               tessellor::QNBookLocation(2), QString(), {} };
+    part.children.append({ QStringLiteral("One"), {}, 2, TableOfContentsItem::Kind::chapter,
+                           tessellor::QNBookLocation(2), QStringLiteral("1"), {} });
+    TableOfContentsItem two { QStringLiteral("Two"), {}, 1, TableOfContentsItem::Kind::chapter,
+                              tessellor::QNBookLocation(3), QStringLiteral("2"), {} };
+    const auto contents = rootOf({ part, two });
+
+    for (bool contentsFirst : { true, false }) {
+        SCOPED_TRACE(contentsFirst ? "contents first" : "labels first");
+        PageLabelsCoordinator coordinator(book);
+        if (contentsFirst) {
+            coordinator.updatePageLabels(contents);
+            EXPECT_EQ(labelTexts(coordinator.pageLabels.value()), QStringList({ "1", "2" }));
+        }
+        QCoro::waitFor(coordinator.loadPageLabels());
+        if (!contentsFirst)
+            coordinator.updatePageLabels(contents);
+        EXPECT_EQ(labelTexts(coordinator.pageLabels.value()), QStringList({ "i", "ii", "1", "2" }));
+    }
+    // Without its book it publishes nothing.
+    PageLabelsCoordinator orphan { std::shared_ptr<tessellor::Book>() };
+    orphan.updatePageLabels(contents);
+    EXPECT_TRUE(orphan.pageLabels.value().isEmpty());
+}
+
+// The contents coordinator runs the book's page labels and publishes them,
+// merged with those of the contents once the contents arrived.
+TEST(ContentsCoordinator, PublishesTheBooksPageLabels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book);
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+    TOCCoordinator coordinator(context);
+    EXPECT_TRUE(coordinator.pageLabels.value().isEmpty());
+    coordinator.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.pageLabels.value().size() == 4; }, 20000))
+        << qPrintable(labelTexts(coordinator.pageLabels.value()).join(QLatin1Char(' ')));
+    EXPECT_EQ(labelTexts(coordinator.pageLabels.value()), QStringList({ "i", "ii", "1", "2" }));
+    // Each label keeps the place where its page begins.
+    const auto &third = coordinator.pageLabels.value().at(2).second;
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->getCFI(), tessellor::QNBookLocation(2).getCFI());
 }

@@ -49,6 +49,8 @@ void TOCCoordinator::start()
     m_started = true;
     m_expandOnSync = true;
     QPointer<TOCCoordinator> self(this);
+    m_pageLabelsCoordinator = std::make_unique<PageLabelsCoordinator>(m_context.book);
+    m_pageLabelsCoordinator->loadPageLabels();
     tocViewController()->populate(m_context.book, [self](const tessellor::BookViewLocation &location) {
         if (self)
             self->goToPage(location);
@@ -56,6 +58,10 @@ void TOCCoordinator::start()
     m_subscriptions.clear();
     subscribeToTableOfContents();
     subscribeToLocationChanges();
+    m_pageLabelsCoordinator->pageLabels.publisher().sink([self](const QList<PageLabelPair> &labels) {
+        if (self)
+            self->pageLabels.send(labels);
+    }).store(m_subscriptions);
     m_context.panelVisible.sink([self](const std::optional<bool> &visible) {
         if (!self || !visible || !self->m_tocViewController || !self->m_tocItemViewModel)
             return;
@@ -112,8 +118,13 @@ void TOCCoordinator::syncTOCToLocation()
 
 void TOCCoordinator::subscribeToTableOfContents()
 {
-    if (!m_tableOfContentsViewModel)
-        m_tableOfContentsViewModel = std::make_unique<TableOfContentsViewModel>(m_context.book);
+    if (!m_tableOfContentsViewModel) {
+        m_tableOfContentsViewModel = m_context.tableOfContentsViewModel;
+        if (!m_tableOfContentsViewModel) {
+            m_ownTableOfContentsViewModel = std::make_unique<TableOfContentsViewModel>(m_context.book);
+            m_tableOfContentsViewModel = m_ownTableOfContentsViewModel.get();
+        }
+    }
     QPointer<TOCCoordinator> self(this);
     m_tableOfContentsViewModel->rootItemSubject()
         .filter([](const std::shared_ptr<TableOfContentsItemViewModel> &root) { return root != nullptr; })
@@ -145,6 +156,8 @@ QCoro::Task<> TOCCoordinator::contentsArrived(std::shared_ptr<TableOfContentsIte
                .arg(panel->topTOCData().size())
                .arg(show ? QStringLiteral("open") : QStringLiteral("closed")));
     tocReady.send(base::Unit {});
+    if (self && self->m_pageLabelsCoordinator)
+        self->m_pageLabelsCoordinator->updatePageLabels(self->m_tocItemViewModel);
 }
 
 QAction *TOCCoordinator::addEntryItem(QMenu *menu, const std::shared_ptr<TableOfContentsItemViewModel> &entry)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/contents/PageLabelsCoordinator.h"
+#include "app/contents/TableOfContentsViewModel.h"
 #include "base/Reactive.h"
 
 #include "tessellor/bookview/BookViewLocation.h"
@@ -26,7 +28,6 @@ class ViewerBookViewController;
 namespace pagemoor {
 
 class TableOfContentsItemViewModel;
-class TableOfContentsViewModel;
 class TOCViewController;
 class ViewController;
 
@@ -34,6 +35,9 @@ class ViewController;
 struct TOCCoordinatorContext
 {
     std::shared_ptr<tessellor::Book> book;
+    // The book's contents, shared with the rest of the reader (none: the
+    // coordinator loads its own).
+    QPointer<TableOfContentsViewModel> tableOfContentsViewModel;
     QPointer<tessellor::ViewerBookViewController> tessellorBookVC;
     // The places the book view navigated to, and those it scrolled to.
     base::Publisher<tessellor::BookViewLocation> navigatedLocations;
@@ -52,7 +56,9 @@ struct TOCCoordinatorContext
 // current entry, and moves the reader to an entry chosen in the panel or in
 // the Go menu. Scroll positions reported during the second after a go-to
 // from the panel are ignored, so the mark stays on the chosen entry while
-// the page settles. GUI thread only.
+// the page settles. It also runs the book's page labels, merged with those of
+// the contents entries once the contents arrived, and publishes them. GUI
+// thread only.
 class TOCCoordinator : public QObject
 {
     Q_OBJECT
@@ -62,13 +68,16 @@ public:
 
     void start();
 
+    // The book's page labels as last produced by its page-label coordinator.
+    base::CurrentValueSubject<QList<PageLabelPair>> pageLabels { {} };
     // The reader's current place.
     base::CurrentValueSubject<std::optional<tessellor::BookViewLocation>> lastLocation { std::nullopt };
     // Sent once the panel was set up for the arrived contents.
     base::PassthroughSubject<base::Unit> tocReady;
 
     TOCViewController *tocViewController();
-    TableOfContentsViewModel *tableOfContentsViewModel() const { return m_tableOfContentsViewModel.get(); }
+    TableOfContentsViewModel *tableOfContentsViewModel() const { return m_tableOfContentsViewModel; }
+    PageLabelsCoordinator *pageLabelsCoordinator() const { return m_pageLabelsCoordinator.get(); }
     const std::shared_ptr<TableOfContentsItemViewModel> &tocItemViewModel() const { return m_tocItemViewModel; }
     // The reader closed: the menus offer no contents any more.
     void clearTocItemViewModel() { m_tocItemViewModel.reset(); }
@@ -94,7 +103,9 @@ private:
     QAction *addEntryItem(QMenu *menu, const std::shared_ptr<TableOfContentsItemViewModel> &entry);
 
     TOCCoordinatorContext m_context;
-    std::unique_ptr<TableOfContentsViewModel> m_tableOfContentsViewModel;
+    std::unique_ptr<TableOfContentsViewModel> m_ownTableOfContentsViewModel;
+    QPointer<TableOfContentsViewModel> m_tableOfContentsViewModel;
+    std::unique_ptr<PageLabelsCoordinator> m_pageLabelsCoordinator;
     std::unique_ptr<TOCViewController> m_tocViewController;
     std::shared_ptr<TableOfContentsItemViewModel> m_tocItemViewModel;
     bool m_isPagelabelChange = false;

@@ -186,10 +186,10 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
         co_return;
     // The flashcards and practice-question coordinators are made here as
     // their subsystems arrive.
-    bindPageLabels();
     embedReaderViewController(m_context.tessellorBookVC);
     bindSplitView();
     startContents();
+    bindPageLabels();
 }
 
 void BookPanelsCoordinator::startContents()
@@ -199,6 +199,7 @@ void BookPanelsCoordinator::startContents()
     QPointer<BookPanelsCoordinator> self(this);
     TOCCoordinatorContext context;
     context.book = m_context.bookViewModel->book();
+    context.tableOfContentsViewModel = m_context.bookViewModel->tableOfContentsViewModel();
     context.tessellorBookVC = m_context.tessellorBookVC;
     context.navigatedLocations = m_context.bookReaderDelegate->navigatedLocations();
     context.scrolledLocations = m_context.bookReaderDelegate->scrolledLocations();
@@ -310,23 +311,22 @@ void BookPanelsCoordinator::embedSplitView(BookViewController *host, QWidget *co
         split->setCenterBottomView(host->bottomBox());
 }
 
+// The page labels of the contents coordinator: the book's own, merged with
+// those of its contents entries.
 void BookPanelsCoordinator::bindPageLabels()
 {
-    if (!m_context.readerViewModel)
+    if (!m_tocCoordinator)
         return;
     QPointer<BookPanelsCoordinator> self(this);
-    m_context.readerViewModel->_pageLabelsSubject.publisher().sink(
-        [self](const std::optional<QList<PageLabelItem>> &items) {
-            if (!self || !items)
-                return;
-            QList<std::pair<QString, OptionalLocation>> labels;
-            for (const auto &item : *items) {
-                const auto location = item.collection->getBookLocation(item.token);
-                labels.append({ item.collection->getPageLabel(item.token),
-                                location ? tessellor::BookViewLocation::fromCfi(location->getCFI()) : std::nullopt });
-            }
-            self->m_pageLabels.send(labels);
-        }).store(m_subscriptions);
+    m_tocCoordinator->pageLabels.publisher().sink([self](const QList<PageLabelPair> &pairs) {
+        if (!self)
+            return;
+        QList<std::pair<QString, OptionalLocation>> labels;
+        labels.reserve(pairs.size());
+        for (const auto &[text, location] : pairs)
+            labels.append({ text, location ? tessellor::BookViewLocation::fromCfi(location->getCFI()) : std::nullopt });
+        self->m_pageLabels.send(labels);
+    }).store(m_subscriptions);
 }
 
 void BookPanelsCoordinator::tearDown()
