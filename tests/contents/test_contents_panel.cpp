@@ -2,11 +2,15 @@
 // the mark of the current place, going to an entry), the contents
 // coordinator (scroll places ignored right after a go-to, the Go menu's
 // entries, the page labels it publishes) and the page labels of the book
-// merged with those of its contents, over contents made here.
+// merged with those of its contents; the page URL sheet and the panel's
+// menu that opens it, over contents made here.
+#include "app/contents/CopyURLViewController.h"
 #include "app/contents/PageLabelsCoordinator.h"
 #include "app/contents/TOCCoordinator.h"
 #include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
+
+#include "app/controls/buttons/BasicButton.h"
 
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
@@ -20,6 +24,9 @@
 
 #include <QCoroTask>
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QMenu>
 #include <QStandardItemModel>
@@ -423,4 +430,78 @@ TEST(ContentsCoordinator, PublishesTheBooksPageLabels)
     const auto &third = coordinator.pageLabels.value().at(2).second;
     ASSERT_TRUE(third);
     EXPECT_EQ(third->getCFI(), tessellor::QNBookLocation(2).getCFI());
+}
+
+TEST(PageURL, TheAddressIsTheOnlineAddressAndThePlaceEncodedForAQuery)
+{
+    const QString online = QStringLiteral("https://books.example.org/books/anatomy");
+    const auto epubPlace = Location::fromCfi(QStringLiteral("epubcfi(/6/4[ch01]!/4/2/1:0)"));
+    ASSERT_TRUE(epubPlace);
+    const struct
+    {
+        const char *name;
+        QString online;
+        Location place;
+        bool epub;
+        std::optional<QString> address;
+    } cases[] = {
+        { "an EPUB place", online, *epubPlace, true, online + "/epubcfi/6/4%5Bch01%5D!/4/2/1:0" },
+        { "a PDF page", online, page(11), false, online + "/page/11" },
+        { "no online address", QString(), *epubPlace, true, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopyURLViewController::address(c.online, c.place, c.epub), c.address);
+    }
+    EXPECT_EQ(CopyURLViewController::confirmation(QStringLiteral("Anatomy"), QStringLiteral("12")),
+              QStringLiteral("URL Copied (for \u2018Anatomy\u2019, page 12)"));
+    EXPECT_EQ(CopyURLViewController::confirmation(QStringLiteral("Anatomy"), std::nullopt),
+              QStringLiteral("URL Copied (for \u2018Anatomy\u2019)"));
+    EXPECT_EQ(CopyURLViewController::confirmation(std::nullopt, QStringLiteral("12")), QStringLiteral("URL Copied"));
+}
+
+// The panel's "More book options" menu opens the page URL sheet, whose Copy
+// puts the address on the clipboard; without an online address the sheet
+// says so and offers no Copy.
+TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book);
+    std::optional<QString> online = QStringLiteral("https://books.example.org/books/labelled");
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.onlineURL = [&] { return online; };
+    context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+    TOCCoordinator coordinator(context);
+    coordinator.start();
+    TOCViewController *panel = coordinator.tocViewController();
+    ASSERT_TRUE(panel->menuButton()->isVisibleTo(panel->view()));
+    std::unique_ptr<QMenu> menu(panel->makeMoreOptionsMenu(nullptr));
+    QStringList rows;
+    for (QAction *row : menu->actions())
+        rows << row->text();
+    EXPECT_EQ(rows, QStringList({ "Copy URL" }));
+
+    coordinator.lastLocation.send(page(2));
+    menu->actions().at(0)->trigger();
+    CopyURLViewController *sheet = coordinator.copyURLViewController();
+    ASSERT_TRUE(sheet);
+    const QString address = QStringLiteral("https://books.example.org/books/labelled/page/2");
+    EXPECT_EQ(sheet->urlTextArea()->toPlainText(), address);
+    EXPECT_TRUE(sheet->copyButton()->isVisibleTo(sheet->view()));
+    panel->view()->resize(434, 300);
+    panel->view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-header-with-menu-button.png")));
+    sheet->view()->window()->grab().save(testsupport::artifactPath(QStringLiteral("page-url-sheet.png")));
+    QGuiApplication::clipboard()->clear();
+    sheet->copyButton()->pressed.send(base::Unit {});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+
+    online.reset();
+    coordinator.showCopyURL();
+    sheet = coordinator.copyURLViewController();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->urlTextArea()->toPlainText(), QStringLiteral("Can't get book URL!"));
+    EXPECT_FALSE(sheet->copyButton()->isVisibleTo(sheet->view()));
 }

@@ -1,10 +1,14 @@
 #include "app/contents/TOCCoordinator.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/CopyURLViewController.h"
 #include "app/contents/TOCViewController.h"
+#include "app/shell/errors/PresentError.h"
+#include "app/shell/sheets/SheetTitlebarViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
 #include "app/contents/TableOfContentsViewModel.h"
 
+#include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QAction>
@@ -55,6 +59,11 @@ void TOCCoordinator::start()
         if (self)
             self->goToPage(location);
     });
+    if (canShowCopyURL())
+        tocViewController()->setShowCopyURL([self] {
+            if (self)
+                self->showCopyURL();
+        });
     m_subscriptions.clear();
     subscribeToTableOfContents();
     subscribeToLocationChanges();
@@ -88,6 +97,42 @@ void TOCCoordinator::goToPage(const tessellor::BookViewLocation &location)
     PM_LOG(QStringLiteral("contents: go to %1").arg(location.getCFI()));
     if (m_context.tessellorBookVC)
         m_context.tessellorBookVC->navigate(location);
+}
+
+bool TOCCoordinator::canShowCopyURL() const
+{
+    return m_context.book && !m_context.book->isSideLoaded() && m_context.onlineURL;
+}
+
+void TOCCoordinator::showCopyURL()
+{
+    QWidget *parent = m_context.parentWindow ? m_context.parentWindow() : nullptr;
+    const auto location = lastLocation.value();
+    if (!location) {
+        presentError(parent, tr("Show copy url window"), tr("Error: Can't get book location."));
+        return;
+    }
+    if (m_context.tessellorBookVC)
+        m_context.tessellorBookVC->clearTextSelection();
+    if (m_copyURLVC)
+        m_copyURLVC->closeSheet();
+    m_copyURLVC = std::make_unique<CopyURLViewController>();
+    m_copyURLVC->book = m_context.book;
+    m_copyURLVC->onlineURL = m_context.onlineURL;
+    std::optional<QString> pageLabel;
+    if (m_context.book) {
+        const auto at = m_context.book->createLocation(location->getCFI());
+        const QString label = m_context.book->pageLabel(at.get());
+        if (!label.isEmpty())
+            pageLabel = label;
+    }
+    m_copyURLVC->configure(*location, pageLabel);
+    PM_LOG(QStringLiteral("contents: page URL sheet for %1").arg(location->getCFI()));
+    QPointer<CopyURLViewController> sheet(m_copyURLVC.get());
+    m_copyURLVC->sheetTitlebarViewController()->show(parent, m_copyURLVC.get(), [sheet] {
+        if (sheet)
+            sheet->closeSheet();
+    });
 }
 
 void TOCCoordinator::subscribeToLocationChanges()
@@ -134,6 +179,9 @@ void TOCCoordinator::subscribeToTableOfContents()
                 self->contentsArrived(root);
         })
         .store(m_subscriptions);
+    // The book's web address, ready for the page URL sheet.
+    if (m_context.loadOnlineURL)
+        m_context.loadOnlineURL();
 }
 
 QCoro::Task<> TOCCoordinator::contentsArrived(std::shared_ptr<TableOfContentsItemViewModel> root)

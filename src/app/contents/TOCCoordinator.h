@@ -28,6 +28,7 @@ class ViewerBookViewController;
 namespace pagemoor {
 
 class TableOfContentsItemViewModel;
+class CopyURLViewController;
 class TOCViewController;
 class ViewController;
 
@@ -46,6 +47,11 @@ struct TOCCoordinatorContext
     base::Publisher<std::optional<bool>> panelVisible;
     // The book's stored choice of showing the contents on open (none: no book state).
     std::function<std::optional<bool>()> showTOCOnOpen;
+    // The book's web address (none while unknown), and its load.
+    std::function<std::optional<QString>()> onlineURL;
+    std::function<QCoro::Task<>()> loadOnlineURL;
+    // The reader's window, for the sheets.
+    std::function<QWidget *()> parentWindow;
     // Puts the panel into the window's index side, open or closed, under the title.
     std::function<QCoro::Task<>(ViewController *panel, QString title, bool visible)> installIndexPanel;
 };
@@ -94,6 +100,11 @@ public:
 
     // Moves the reader to a place chosen in the panel.
     void goToPage(const tessellor::BookViewLocation &location);
+    // The sheet with the web address of the reader's place; an error
+    // without a place. A book of the user's own files has no such address.
+    bool canShowCopyURL() const;
+    void showCopyURL();
+    CopyURLViewController *copyURLViewController() const { return m_copyURLVC.get(); }
 
 private:
     void subscribeToLocationChanges();
@@ -106,6 +117,7 @@ private:
     std::unique_ptr<TableOfContentsViewModel> m_ownTableOfContentsViewModel;
     QPointer<TableOfContentsViewModel> m_tableOfContentsViewModel;
     std::unique_ptr<PageLabelsCoordinator> m_pageLabelsCoordinator;
+    std::unique_ptr<CopyURLViewController> m_copyURLVC;
     std::unique_ptr<TOCViewController> m_tocViewController;
     std::shared_ptr<TableOfContentsItemViewModel> m_tocItemViewModel;
     bool m_isPagelabelChange = false;

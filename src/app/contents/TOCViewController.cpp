@@ -13,7 +13,11 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -39,6 +43,22 @@ bool sameLocation(const std::optional<tessellor::BookViewLocation> &a,
     if (!a || !b)
         return !a && !b;
     return *a == *b;
+}
+
+// The "More book options" button's three dots, in the panel's text colour.
+QIcon threeDots(const QColor &colour)
+{
+    QPixmap pixmap(QSize(36, 36));
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    for (const int x : { 8, 18, 28 })
+        painter.drawEllipse(QPointF(x, 18), 3.2, 3.2);
+    painter.end();
+    pixmap.setDevicePixelRatio(2.0);
+    return QIcon(pixmap);
 }
 
 // Button texts are shown as they stand: an ampersand is no mnemonic.
@@ -70,7 +90,19 @@ QWidget *TOCViewController::loadView()
     m_bookTitle->setObjectName(QStringLiteral("contentsBookTitle"));
     m_bookTitle->setFlat(true);
     m_bookTitle->setCursor(Qt::PointingHandCursor);
-    header->addWidget(m_bookTitle);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    titleRow->addWidget(m_bookTitle, 1);
+    m_menuButton = new QToolButton(m_headerView);
+    m_menuButton->setObjectName(QStringLiteral("contentsMenuButton"));
+    m_menuButton->setIconSize(QSize(18, 18));
+    m_menuButton->setToolTip(tr("More book options"));
+    m_menuButton->setAccessibleName(tr("More book options"));
+    m_menuButton->setAutoRaise(true);
+    m_menuButton->setCursor(Qt::PointingHandCursor);
+    m_menuButton->hide();
+    titleRow->addWidget(m_menuButton, 0, Qt::AlignTop);
+    header->addLayout(titleRow);
     m_bookAuthor = new QLabel(m_headerView);
     m_bookAuthor->setObjectName(QStringLiteral("contentsBookAuthor"));
     m_bookAuthor->setTextFormat(Qt::PlainText);
@@ -125,6 +157,11 @@ QWidget *TOCViewController::loadView()
         if (m_titleLocation && m_goToPageMethod)
             m_goToPageMethod(*m_titleLocation);
     });
+    connect(m_menuButton, &QToolButton::clicked, this, [this] {
+        QMenu *menu = makeMoreOptionsMenu(m_menuButton);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
+    });
     connect(m_expandButton, &QPushButton::clicked, this, &TOCViewController::expandAll);
     connect(m_collapseButton, &QPushButton::clicked, this, &TOCViewController::collapseAll);
     auto activated = [this](const QModelIndex &index) {
@@ -148,6 +185,29 @@ QWidget *TOCViewController::loadView()
     return root;
 }
 
+void TOCViewController::setShowCopyURL(std::function<void()> showCopyURL)
+{
+    view();
+    m_showCopyURL = std::move(showCopyURL);
+    m_menuButton->setVisible(bool(m_showCopyURL));
+}
+
+QMenu *TOCViewController::makeMoreOptionsMenu(QWidget *parent)
+{
+    auto *menu = new QMenu(parent);
+    menu->setTitle(tr("More book options"));
+    menu->setAccessibleName(tr("More book options"));
+    // Citations come with the margin's citation sheet.
+    if (m_showCopyURL) {
+        QPointer<TOCViewController> self(this);
+        menu->addAction(tr("Copy URL"), this, [self] {
+            if (self && self->m_showCopyURL)
+                self->m_showCopyURL();
+        });
+    }
+    return menu;
+}
+
 void TOCViewController::setSurfacesDark(bool dark)
 {
     m_dark = dark;
@@ -169,6 +229,8 @@ void TOCViewController::applyLook(QWidget *root, bool dark)
         title->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-size: 15pt; font-weight: 600; "
                                             "border: none; padding: 0; color: %1; }")
                                  .arg(text.name()));
+    if (auto *menu = root->findChild<QToolButton *>(QStringLiteral("contentsMenuButton")))
+        menu->setIcon(threeDots(text));
     // The outline's own style sheet paints its ground.
     if (auto *outline = root->findChild<QTreeView *>(QStringLiteral("contentsOutline")))
         outline->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; } QTreeView::item { padding: 8px 4px; }")

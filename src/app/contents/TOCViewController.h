@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+class QMenu;
 class QStandardItem;
 class QStandardItemModel;
 
@@ -81,6 +83,13 @@ public:
     // The split view opened (true) or closed the panel.
     void panelVisibilityChanged(bool visible);
 
+    // The rows of the "More book options" menu: the page's web address. The
+    // button shows only while a row has something behind it.
+    void setShowCopyURL(std::function<void()> showCopyURL);
+    QToolButton *menuButton() const { return m_menuButton; }
+    // The menu as the button opens it (made on each opening).
+    QMenu *makeMoreOptionsMenu(QWidget *parent);
+
 protected:
     QWidget *loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -111,6 +120,8 @@ private:
 
     QPointer<QWidget> m_headerView;
     QPointer<QPushButton> m_bookTitle;
+    QPointer<QToolButton> m_menuButton;
+    std::function<void()> m_showCopyURL;
     QPointer<QLabel> m_bookAuthor;
     QPointer<QPushButton> m_expandButton;
     QPointer<QPushButton> m_collapseButton;

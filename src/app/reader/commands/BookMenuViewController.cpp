@@ -294,10 +294,14 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
         return trailingShown || (contents && m_tocVisible) || (margin && marginExpanded);
     }
     case ReaderMenuAction::showCitations:
-    case ReaderMenuAction::showCopyURL:
-        // The citation and link sheets come with the contents panel.
+        // Citations come with the margin's citation sheet.
         item->setVisible(false);
         return false;
+    case ReaderMenuAction::showCopyURL: {
+        TOCCoordinator *contents = bookPanelsCoordinator->tocCoordinator();
+        item->setVisible(contents != nullptr);
+        return contents && !sideLoaded && contents->canShowCopyURL();
+    }
     case ReaderMenuAction::createBookmark:
         return !sideLoaded && navigation;
     case ReaderMenuAction::toggleFullScreen: {
@@ -431,6 +435,10 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         break;
     case ReaderMenuAction::showTOC:
         setTOCPanelVisible(!m_tocVisible, true);
+        break;
+    case ReaderMenuAction::showCopyURL:
+        if (TOCCoordinator *contents = bookPanelsCoordinator ? bookPanelsCoordinator->tocCoordinator() : nullptr)
+            contents->showCopyURL();
         break;
     case ReaderMenuAction::showSearchPanel:
         bookPanelsCoordinator->toggleSearchPanel();

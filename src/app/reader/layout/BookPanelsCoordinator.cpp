@@ -200,6 +200,15 @@ void BookPanelsCoordinator::startContents()
     TOCCoordinatorContext context;
     context.book = m_context.bookViewModel->book();
     context.tableOfContentsViewModel = m_context.bookViewModel->tableOfContentsViewModel();
+    QPointer<BookViewModel> model(m_context.bookViewModel);
+    context.onlineURL = [model]() -> std::optional<QString> { return model ? model->onlineURL.value() : std::nullopt; };
+    context.loadOnlineURL = [model]() -> QCoro::Task<> {
+        if (model)
+            co_await model->loadOnlineURL();
+    };
+    context.parentWindow = [self]() -> QWidget * {
+        return self && self->splitviewVC()->view() ? self->splitviewVC()->view()->window() : nullptr;
+    };
     context.tessellorBookVC = m_context.tessellorBookVC;
     context.navigatedLocations = m_context.bookReaderDelegate->navigatedLocations();
     context.scrolledLocations = m_context.bookReaderDelegate->scrolledLocations();
