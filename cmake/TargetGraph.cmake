@@ -51,6 +51,22 @@ function(pagemoor_write_link_graph file)
     file(WRITE ${file} "${text}")
 endfunction()
 
+# Writes one line per library built from src/, "<target>: <its folder under
+# src/>", for the check that each links what it includes (IncludeLinks.cmake).
+function(pagemoor_write_library_folders file)
+    pagemoor_collect_library_targets(${CMAKE_SOURCE_DIR} targets)
+    list(SORT targets)
+    set(text "")
+    foreach(target ${targets})
+        get_target_property(dir ${target} SOURCE_DIR)
+        file(RELATIVE_PATH rel ${PAGEMOOR_SRC_DIR} ${dir})
+        if(NOT rel MATCHES "^\\.\\.")
+            string(APPEND text "${target}: ${rel}\n")
+        endif()
+    endforeach()
+    file(WRITE ${file} "${text}")
+endfunction()
+
 # Removes from `remaining` (in the caller) every node none of whose edges
 # (the lists <prefix><node>) leads to a node still remaining, repeatedly.
 function(pagemoor_graph_prune prefix)

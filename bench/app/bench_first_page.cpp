@@ -17,6 +17,10 @@
 // readers get a home of their own, kept across their runs, so that what they
 // cache of a book stays cached.
 //
+// --second-book PATH starts the reader again with another book once the keys
+// are done, while the first is open (the running reader takes it over), and
+// times that book's first settled page from the second start.
+//
 // --write-math-book PATH writes a book like a linear-algebra text in MathML
 // (a few short sections, then sections of 450 formulas, display and inline,
 // matrices, sums and fractions) for the benchmark's math runs.
@@ -55,6 +59,7 @@ bool timeline = false; // every change of the screen printed with its area
 QString framesFolder; // and saved there, when given
 QString seedBook; // a book in every new home's library before the start
 QSize windowSize; // the window a reader that stores its frame is given
+QString secondBook; // opened while the first book is open, after the keys
 
 struct Timing
 {
@@ -263,6 +268,7 @@ struct RunResult
 {
     Timing start;
     QList<Timing> keys;
+    Timing second; // the second book, from its start
     double pssMb = -1;
     QSize window;
 };
@@ -329,6 +335,22 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-after-%3.png").arg(shots, reader.name, key));
     }
+    if (!secondBook.isEmpty()) {
+        const QImage now = x.grabScreen();
+        QProcess again;
+        again.setProcessEnvironment(environmentOf(reader));
+        again.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        again.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer secondClock;
+        secondClock.start();
+        again.start(reader.command.first(), reader.command.mid(1) << secondBook);
+        result.second = watch.watch(secondClock, now, quietMs, timeoutMs);
+        if (!shots.isEmpty())
+            x.grabScreen().save(QStringLiteral("%1/%2-second-book.png").arg(shots, reader.name));
+        if (!again.waitForFinished(2000))
+            again.kill();
+        again.waitForFinished(2000);
+    }
     // The whole group goes (the reader's helper processes too), and the
     // screen is empty again.
     ::kill(-pid_t(pid), SIGTERM);
@@ -361,6 +383,7 @@ int main(int argc, char **argv)
     parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by its time).", "folder" });
     parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
     parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
+    parser.addOption({ "second-book", "Another book opened while the first is open, after the keys.", "path" });
     parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
     parser.process(app);
     if (parser.isSet("write-math-book"))
@@ -373,6 +396,8 @@ int main(int argc, char **argv)
     }
     const QString book = QFileInfo(parser.value("book")).absoluteFilePath();
     seedBook = parser.value("seed-book");
+    if (parser.isSet("second-book"))
+        secondBook = QFileInfo(parser.value("second-book")).absoluteFilePath();
     if (parser.isSet("window"))
         windowSize = QSize(parser.value("window").section(u'x', 0, 0).toInt(), parser.value("window").section(u'x', 1).toInt());
     timeline = parser.isSet("timeline");
@@ -404,6 +429,8 @@ int main(int argc, char **argv)
             for (qsizetype k = 0; k < r.keys.size(); ++k)
                 std::printf("; %s: first %.0f settled %.0f ms", qPrintable(keys[k]), r.keys[k].firstChange,
                             r.keys[k].settled);
+            if (!secondBook.isEmpty())
+                std::printf("; second book: first %.0f settled %.0f ms", r.second.firstChange, r.second.settled);
             std::printf("%s\n", run < 0 ? " (warm-up, not counted)" : "");
             std::fflush(stdout);
             if (run >= 0)
@@ -426,6 +453,12 @@ int main(int argc, char **argv)
             for (const RunResult &r : list)
                 keySettled << (k < r.keys.size() ? r.keys[k].settled : -1);
             std::printf("; %s settled %.0f ms", qPrintable(keys[k]), median(keySettled));
+        }
+        if (!secondBook.isEmpty()) {
+            QList<double> second;
+            for (const RunResult &r : list)
+                second << r.second.settled;
+            std::printf("; second book settled %.0f ms", median(second));
         }
         std::printf("\n");
     }

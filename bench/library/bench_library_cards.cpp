@@ -2,7 +2,7 @@
 // one scroll step (one row of cards moved, laid out and painted), on the
 // clock and in CPU time of the GUI thread, and the heap in use as the grid
 // goes from the first row to the last.
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/views/BookCardGrid.h"
 #include "app/library/views/CoverImageCache.h"
 #include "support/EpubWriter.h"

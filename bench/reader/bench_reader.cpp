@@ -12,7 +12,7 @@
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/display/PreferencesCoordinator.h"

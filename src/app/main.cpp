@@ -3,6 +3,7 @@
 #include "app/config/clients/NotificationCenter.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
+#include "app/config/settings/JSONAppConfiguration.h"
 #include "app/library/views/CoverImageCache.h"
 #include "app/shell/notifications/LocalNotifications.h"
 #include "app/views/windows/MyWindowNotifications.h"
@@ -15,14 +16,56 @@
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/core/PrivateFiles.h"
+#include "tessellor/core/Session.h"
+#include "tessellor/core/TessellorSession.h"
+#include "tessellor/platform/LocalLibraryService.h"
+#include "tessellor/platform/LocalPlatform.h"
+#include "tessellor/platform/TessellorNetworkMonitor.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMainWindow>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 
 using namespace pagemoor;
+
+namespace {
+
+// The brand configuration, the framework's session with it, and the local
+// platform behind the session's services, with the developer settings that
+// change them.
+void setUpFramework()
+{
+    JSONAppConfiguration::setAppearanceApplier([](JSONAppConfiguration::StartAppearance appearance) {
+        switch (appearance) {
+        case JSONAppConfiguration::StartAppearance::light:
+            AppearanceService::instance().setChosenAppearance(Appearance::light);
+            break;
+        case JSONAppConfiguration::StartAppearance::dark:
+            AppearanceService::instance().setChosenAppearance(Appearance::dark);
+            break;
+        case JSONAppConfiguration::StartAppearance::system:
+            break;
+        }
+    });
+    tessellor::TessellorSession::configure(std::make_shared<JSONAppConfiguration>(QStringLiteral("brand")), true);
+    tessellor::Session &session = tessellor::TessellorSession::shared();
+    const auto platform = tessellor::LocalPlatform::install(session);
+    const QSettings settings;
+    // A developer setting holds the application offline, to try its offline screens.
+    if (settings.value(QStringLiteral("DeveloperNetworkOffline"), false).toBool())
+        if (const auto monitor
+            = std::dynamic_pointer_cast<tessellor::TessellorNetworkMonitor>(session.networkMonitor()))
+            monitor->setForcedOnline(false);
+    // Another one slows downloads down to a rate in bytes a second, to watch their progress.
+    if (const qint64 rate = settings.value(QStringLiteral("DeveloperDownloadRate"), 0).toLongLong();
+        rate > 0 && platform && platform->libraryService())
+        platform->libraryService()->setDownloadRateLimit(rate);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -65,7 +108,9 @@ int main(int argc, char **argv)
     AccessibilitySettings accessibility;
 
     // The composition root: the services the process has one of are made
-    // here and reach their users through the container's root values.
+    // here and reach their users through the container's root values; the
+    // framework's session and platform are set up here too, at the point of
+    // the start-up where the window controller asks for them.
     CrashReporter crashReporter;
     LocalAnalyticsService analyticsService;
     LocalNotifications notifications;
@@ -84,6 +129,7 @@ int main(int argc, char **argv)
     AppDelegate delegate;
     delegate.setLocalNotifications(&notifications);
     WindowManager windowController;
+    windowController.setServiceSetup(setUpFramework);
     // Books open in the reader; the library shows its own shelves.
     windowController.setContentFactory(std::make_shared<ReaderContentFactory>(windowController));
     windowController.windowDidLoad();

@@ -6,7 +6,7 @@
 #include "../tessellor/platform/PlatformFixture.h"
 
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryViewModel_V2.h"

@@ -4,7 +4,7 @@
 
 #include "app/config/clients/NotificationCenter.h"
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/CoverImageCache.h"
 #include "app/style/AppearanceService.h"

@@ -375,8 +375,8 @@ TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchi
     EXPECT_TRUE(m_host.opened[0].startsWith(QLatin1String("sideloaded-")));
     EXPECT_TRUE(m_ui.questions.empty());
 
-    // A new book, a file that is no book, one that could not be placed, and an
-    // older file that is no book.
+    // A new book, a file that is no book, one that was not found (its reason
+    // beside its name), and an older file that is no book.
     ASSERT_TRUE(BookGenerator::writeEpub(QDir(folder).filePath(QStringLiteral("Two.epub")),
                                          BookGenerator::Sample::figuresAndMath));
     for (const QString &name : {QStringLiteral("Broken.epub"), QStringLiteral("Older.EPUB")}) {
@@ -386,13 +386,13 @@ TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchi
     }
     await(library().scanForSideLoadedBooks());
     coordinator.postSideLoading({QStringLiteral("Two.epub"), QStringLiteral("Broken.epub")},
-                                {QStringLiteral("Locked.epub")});
+                                {QStringLiteral("Gone.epub")}, {QStringLiteral("not found")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
     const RecordedUi::Question summary = m_ui.questions.front();
     EXPECT_EQ(summary.title, QStringLiteral("Import Book"));
     EXPECT_TRUE(summary.question.startsWith(QLatin1String("Successfully imported 1:\n'")));
     EXPECT_TRUE(summary.question.contains(QLatin1String("' - 'Two.epub'\n")));
-    EXPECT_TRUE(summary.question.contains(QLatin1String("Failed importing 2:\n'Broken.epub'\n'Locked.epub'\n")));
+    EXPECT_TRUE(summary.question.contains(QLatin1String("Failed importing 2:\n'Broken.epub'\n'Gone.epub' - not found\n")));
     EXPECT_TRUE(summary.question.contains(QLatin1String("Previous successful imports 1:\n")));
     EXPECT_TRUE(summary.question.contains(QLatin1String("Previous failed imports 1:\n")));
     EXPECT_EQ(summary.falseChoice, QStringLiteral("Copy details to clipboard"));

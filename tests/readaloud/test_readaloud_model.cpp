@@ -9,7 +9,7 @@
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/readaloud/ReadAloudViewModel.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
 
 #include "tessellor/books/QNBookLocation.h"

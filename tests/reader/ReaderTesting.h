@@ -12,7 +12,7 @@
 #include "app/views/basic/BasicView.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/TessellorCoordinator.h"

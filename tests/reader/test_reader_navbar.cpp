@@ -271,6 +271,46 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     window->grab().save(readertest::artifactPath(QStringLiteral("06-after-go-to-page")));
 }
 
+TEST(ReaderNavBar, GoToPageByALabelThatRepeatsStepsToItsNextPage)
+{
+    // Two parts that each count their pages from 1; every page longer than
+    // the window, so that a page's start can come to the top of the view.
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Two Harbours"));
+    for (int i = 0; i < 2; ++i) {
+        EpubSection section(QStringLiteral("part%1").arg(i + 1), QStringLiteral("Part %1").arg(i + 1));
+        section.paragraphs = 160;
+        section.pageBreaks = QStringList { "1", "2", "3", "4" };
+        writer.addSection(section);
+    }
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("two-harbours"), writer.toByteArray()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    auto *epub = dynamic_cast<tessellor::EpubBookViewController *>(reader.engine);
+    ASSERT_NE(epub, nullptr);
+
+    struct Step
+    {
+        const char *typed;
+        int section; // where it goes: the next page of that label, round to the first
+    };
+    for (const Step &step : { Step { "3", 0 }, Step { "3", 1 }, Step { "3", 0 }, Step { "4", 0 }, Step { "2", 1 },
+                              Step { "2", 0 } }) {
+        const QString typed = QString::fromLatin1(step.typed);
+        bar.bar->pageLabel()->setFocus();
+        bar.bar->pageLabel()->selectAll();
+        QTest::keyClicks(bar.bar->pageLabel(), typed);
+        QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !epub->isLoading() && epub->currentSectionIndex() == step.section && shownLabel(reader) == typed
+                && !bar.bar->pageTurnQueue()->isInFlight;
+        }, engineWait)) << "typed " << step.typed << ": section " << epub->currentSectionIndex() << ", page "
+                        << qPrintable(shownLabel(reader));
+    }
+}
+
 TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
 {
     ReaderSession session;

@@ -5,7 +5,7 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/KeyboardPageTurnQueue.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReadingPosition.h"

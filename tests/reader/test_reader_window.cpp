@@ -119,6 +119,29 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("04-reopened"));
 }
 
+TEST(ReaderWindow, TheBookViewIsMadeAtTheSizeItKeeps)
+{
+    // The first section is laid out for the size the book view is made at:
+    // the navigation bar and the toolbar's buttons, which come once the
+    // panels are set up, take no height from it afterwards (that laid the
+    // page out again and moved it by a pixel after it had appeared).
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("meadow"), readingBook()));
+    BookViewController *controller = session.windows->open(&model, session.user.get());
+    ASSERT_NE(controller, nullptr);
+    QPointer<ReaderCoordinator> coordinator = controller->readerCoordinator();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator && epubOf(coordinator->tessellorBookVC()); }, engineWait));
+    auto *epub = epubOf(coordinator->tessellorBookVC());
+    const QSize made = epub->view()->size();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator && coordinator->areSubCoordinatorsReady(); }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentLocation().has_value() && !epub->isLoading(); }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->bottomNavBar()->findChild<QWidget *>(QStringLiteral("navBar")); },
+                                engineWait));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(epub->view()->height(), made.height());
+    saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("05-made-at-its-size"));
+}
+
 TEST(ReaderWindow, TheBooksZoomFitAndPanelComeBack)
 {
     ReaderSession session;

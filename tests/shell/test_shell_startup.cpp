@@ -7,6 +7,7 @@
 #include "app/config/analytics/LocalAnalyticsService.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/CrashReporter.h"
+#include "app/config/settings/JSONAppConfiguration.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/shell/launch/MemoryPressureMonitor.h"
 #include "app/shell/launch/AppCoordinator.h"
@@ -44,6 +45,15 @@ using namespace pagemoor;
 
 namespace {
 
+// The framework's set-up the application's composition root hands the
+// window controller, as far as these tests need it: the brand configuration.
+int brandLoads = 0;
+void loadBrand()
+{
+    ++brandLoads;
+    tessellor::TessellorSession::configure(std::make_shared<JSONAppConfiguration>(QStringLiteral("brand")), true);
+}
+
 class ShellStartup : public ::testing::Test
 {
 protected:
@@ -62,8 +72,12 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     AppDelegate delegate;
     WindowController controller;
     controller.window()->showFullScreen();
-    // Services, the coordinator and its launch screen.
+    controller.setServiceSetup(loadBrand);
+    // Services (the set-up handed in runs once, at its place), the
+    // coordinator and its launch screen.
+    const int loadsBefore = brandLoads;
     controller.windowDidLoad();
+    EXPECT_EQ(brandLoads, loadsBefore + 1);
     EXPECT_EQ(delegate.windowController(), &controller);
 
     EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"));
@@ -113,6 +127,7 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
 {
     AppDelegate delegate;
     WindowController controller;
+    controller.setServiceSetup(loadBrand);
     controller.windowDidLoad();
     controller.window()->show();
     controller.appCoordinator()->bindViewModel();
@@ -153,6 +168,7 @@ TEST_F(ShellStartup, LaunchSequenceInstallsQuitHandlingAndStartsTheCoordinator)
     ASSERT_FALSE(ShellEnvironment::isTestSession());
     AppDelegate delegate;
     WindowController controller;
+    controller.setServiceSetup(loadBrand);
     controller.windowDidLoad();
 
     delegate.applicationDidFinishLaunching();
@@ -266,6 +282,7 @@ TEST_F(ShellStartup, ATestRunLeavesOutOnlyTheCrashReporterAndAnalytics)
     qputenv(ShellEnvironment::testSessionVariable, "1");
     AppDelegate delegate;
     WindowController controller;
+    controller.setServiceSetup(loadBrand);
     controller.windowDidLoad();
     qunsetenv(ShellEnvironment::testSessionVariable);
     EXPECT_FALSE(services.crashReporter.isStarted());
@@ -286,6 +303,7 @@ TEST_F(ShellStartup, AStartSetsUpReportingReadsTheDirtyFlagAndFollowsTheSignedIn
     QSettings().setValue(QStringLiteral("AppDirtyExit"), false); // the run before ended cleanly
     AppDelegate delegate;
     WindowController controller;
+    controller.setServiceSetup(loadBrand);
     controller.windowDidLoad();
     EXPECT_TRUE(services.crashReporter.isStarted());
     EXPECT_TRUE(services.analytics.isCollecting());

@@ -8,10 +8,30 @@
 #include <QRect>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace testsupport {
+
+// How many pixels of `image`, sampled every second pixel of every second
+// line, are within `tolerance` of `colour` in each channel: a mark of one
+// colour on a page, counted to tell that page is on the screen.
+inline int pixelsOfColour(const QImage &image, const QColor &colour, int tolerance = 8)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < rgb.height(); y += 2) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); x += 2) {
+            const QRgb pixel = line[x];
+            if (std::abs(qRed(pixel) - colour.red()) < tolerance && std::abs(qGreen(pixel) - colour.green()) < tolerance
+                && std::abs(qBlue(pixel) - colour.blue()) < tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
 
 // The regions of `image` within `within` whose pixels pass `match`, found on
 // a grid of sample points `step` pixels apart (neighbouring points belong to

@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <algorithm>
+
 #include <dlfcn.h>
 
 namespace {
@@ -83,6 +85,12 @@ XInput::XInput()
 XInput::~XInput()
 {
     if (m_display) {
+        // The spare keys get back what they had.
+        X(XChangeKeyboardMapping, int (*)(Display *, int, int, KeySym *, int));
+        for (auto &[code, symbols] : m_spareKeys) {
+            if (!symbols.empty())
+                XChangeKeyboardMapping(m_display, code, int(symbols.size()), symbols.data(), 1);
+        }
         X(XCloseDisplay, int (*)(Display *));
         XCloseDisplay(m_display);
     }
@@ -255,6 +263,63 @@ void XInput::type(const QString &text)
         default: name = QString(c); break;
         }
         key(name);
+    }
+}
+
+void XInput::typeUnicode(const QString &text)
+{
+    X(XDisplayKeycodes, int (*)(Display *, int *, int *));
+    X(XGetKeyboardMapping, KeySym *(*)(Display *, KeyCode, int, int *));
+    X(XChangeKeyboardMapping, int (*)(Display *, int, int, KeySym *, int));
+    X(XFree, int (*)(void *));
+    XT(XTestFakeKeyEvent, int (*)(Display *, unsigned int, int, unsigned long));
+    int minCode = 0;
+    int maxCode = 0;
+    XDisplayKeycodes(m_display, &minCode, &maxCode);
+    const auto taken = [this](int code) {
+        return std::any_of(m_spareKeys.cbegin(), m_spareKeys.cend(), [code](const auto &key) { return key.first == code; });
+    };
+    // Every character first gets a key of its own, a key without a symbol,
+    // before any key is pressed. A key is never given another character while
+    // the program may still be reading an earlier press of it: the program
+    // looks up the keyboard's map when it reads the map's change, which can be
+    // after later changes were made.
+    const QList<uint> characters = text.toUcs4();
+    for (const uint cp : characters) {
+        if (m_unicodeKeys.contains(cp))
+            continue;
+        int spare = 0;
+        std::vector<unsigned long> before;
+        for (int code = maxCode; code >= minCode && spare == 0; --code) {
+            if (taken(code))
+                continue;
+            int perCode = 0;
+            KeySym *symbols = XGetKeyboardMapping(m_display, KeyCode(code), 1, &perCode);
+            bool empty = true;
+            for (int i = 0; symbols && i < perCode; ++i)
+                empty = empty && symbols[i] == 0;
+            if (empty) {
+                spare = code;
+                before.assign(symbols, symbols + (symbols ? perCode : 0));
+            }
+            if (symbols)
+                XFree(symbols);
+        }
+        if (spare == 0)
+            return; // no key is left to carry the character
+        KeySym symbol = cp < 0x100 ? KeySym(cp) : KeySym(0x01000000 | cp);
+        KeySym both[2] = { symbol, symbol };
+        XChangeKeyboardMapping(m_display, spare, 2, both, 1);
+        m_spareKeys.emplace_back(spare, std::move(before));
+        m_unicodeKeys.insert(cp, spare);
+    }
+    sync();
+    for (const uint cp : characters) {
+        const unsigned code = unsigned(m_unicodeKeys.value(cp));
+        XTestFakeKeyEvent(m_display, code, 1, 0);
+        XTestFakeKeyEvent(m_display, code, 0, 0);
+        sync();
+        QThread::msleep(20);
     }
 }
 

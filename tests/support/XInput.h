@@ -9,7 +9,11 @@
 #include <QRect>
 #include <QString>
 
+#include <QHash>
+
 #include <optional>
+#include <utility>
+#include <vector>
 
 class XInput
 {
@@ -39,6 +43,11 @@ public:
     void key(const QString &name, const QStringList &modifiers = {});
     // Types text of plain characters (letters, digits, space, "/", ".", "-", "_", "@").
     void type(const QString &text);
+    // Types any text, one character at a time, each through a spare key given
+    // that character's symbol (as a person's input method would send it).
+    // A key keeps its character until this input closes: a program that reads
+    // its keys late still finds the character the key stood for.
+    void typeUnicode(const QString &text);
     // What the person sees: the whole screen.
     QImage grabScreen();
     // Gives a top-level window the keyboard focus, as a window manager does
@@ -52,4 +61,7 @@ private:
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     void *m_display = nullptr;
+    // The spare keys typeUnicode gave characters, and what they had before.
+    QHash<uint, int> m_unicodeKeys;
+    std::vector<std::pair<int, std::vector<unsigned long>>> m_spareKeys;
 };

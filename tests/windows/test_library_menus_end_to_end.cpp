@@ -1,13 +1,15 @@
 // The library window's menus in the built application, driven with real
-// input on the X display the tests run on: Find leads nowhere while the
-// library has no page for search results (the window stays on its shelf),
-// Update Library runs the library's update, My Account and Sign Out are
+// input on the X display the tests run on: Find leads to the Search page and
+// Escape back to the shelf, Update Library runs the library's update, My Account and Sign Out are
 // chosen from the application menu, About waits for its page, and the
 // sign-out asks first and ends on the sign-in page; a side-loaded import of
 // several files ends on the library's summary of it and of the folder's
-// earlier files.
+// earlier files; a link in a book to another book of the library, clicked on
+// the page, is followed by the library, which opens that book.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+
+#include <QCryptographicHash>
 
 #include <gtest/gtest.h>
 
@@ -40,13 +42,15 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     ASSERT_TRUE(library.has_value());
     screenshot(QStringLiteral("01-library"));
 
-    // Ctrl+F: the library has no page for search results yet; it stays on My Library.
+    // Ctrl+F: the Search page; Escape in its empty box walks back to My Library.
     pointInto(*library);
     m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
-    QTest::qWait(1000); // proves that no empty search page takes the window
-    EXPECT_TRUE(waitForLibrary(2000).has_value()) << "the window left My Library";
-    EXPECT_FALSE(app.log().contains("search_perform")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("before-search view shown")) << app.log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_x.windowFrame(QStringLiteral("Search")).has_value(); }, 10000));
     screenshot(QStringLiteral("02-after-find"));
+    m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(app.waitForLog("search page left")) << app.log().toStdString();
+    ASSERT_TRUE(waitForLibrary(15000).has_value());
 
     // File ▸ Update Library (its mnemonic is U): the library updates.
     ASSERT_TRUE(openMenu(*library, 92));
@@ -63,7 +67,7 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     ASSERT_TRUE(app.waitForLog("main_menu_my_account")) << app.log().toStdString();
 
     // Pagemoor ▸ About (its first item) waits for its page: a click on it does nothing.
-    const int withoutMenu = m_x.viewableWindows();
+    const int windowsWithoutMenu = m_x.viewableWindows();
     ASSERT_TRUE(openMenu(*library, 30));
     m_x.click(library->topLeft() + QPoint(80, 35));
     QTest::qWait(1000); // proves that no About window opens
@@ -71,8 +75,9 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     EXPECT_FALSE(m_x.windowFrame(QStringLiteral("About Pagemoor")).has_value());
     screenshot(QStringLiteral("05-about-disabled"));
     m_x.key(QStringLiteral("Escape"));
-    // The next menu is told by a window more than before: this one has gone first.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= withoutMenu; }, 10000)) << "the menu stayed";
+    // The next menu counts as opened only once this one has gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windowsWithoutMenu; }, 10000))
+        << "the application menu stayed open";
 
     // Pagemoor ▸ Sign Out (third from the bottom): asked first, then signed out.
     ASSERT_TRUE(openMenu(*library, 30));
@@ -139,5 +144,49 @@ TEST_F(LibraryMenusEndToEnd, ASideLoadedImportOfSeveralFilesShowsTheLibrarysSumm
     m_x.key(QStringLiteral("Return"));
     screenshot(QStringLiteral("02-after-ok"));
     EXPECT_EQ(app.count("askQuestion: "), 1);
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibraryMenusEndToEnd, ALinkInABookToAnotherBookOfTheLibraryOpensThatBook)
+{
+    apptest::SignedInHome home(QStringLiteral("links.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    const QString targetPath = home.sideLoadedFolder() + "/heron.epub";
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), targetPath, QColor(40, 90, 200)));
+    // The library names a side-loaded book by its content.
+    QFile target(targetPath);
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    const QString targetId = QStringLiteral("sideloaded-")
+        + QString::fromLatin1(QCryptographicHash::hash(target.readAll(), QCryptographicHash::Sha256).toHex().left(24));
+    // A book whose page is one long link to it, in the application's own scheme.
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Kappa Wren"));
+    testsupport::EpubSection section(QStringLiteral("link"), QStringLiteral("To the Heron"));
+    section.body = QStringLiteral("<p><a href=\"pagemoor://%1\">%2</a></p>")
+                       .arg(targetId, QStringLiteral("Read Gamma Heron next. ").repeated(150));
+    writer.addSection(section);
+    const QString linking = home.path("Kappa Wren.epub");
+    ASSERT_TRUE(writer.write(linking));
+
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    // Imported by a second launch, the one new book opens.
+    ASSERT_TRUE(app.handOver(linking));
+    QString opened;
+    ASSERT_TRUE(readerShown(app, 1, &opened));
+    ASSERT_NE(opened, targetId);
+    screenshot(QStringLiteral("01-linking-book"));
+
+    // A click on the link, in the middle of the page (the book's tab fills
+    // the library's window): the other book opens.
+    m_x.click(library->center());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("book link for the library: pagemoor://") + targetId))
+        << app.log().toStdString();
+    QString followed;
+    ASSERT_TRUE(readerShown(app, 2, &followed));
+    EXPECT_EQ(followed, targetId);
+    screenshot(QStringLiteral("02-linked-book"));
     EXPECT_TRUE(app.stop());
 }

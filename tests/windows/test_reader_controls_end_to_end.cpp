@@ -1,6 +1,6 @@
 // The reader's controls in the built application, driven on the X display
 // with real key presses: a book opened from the library in a reader tab
-// offers no panel that does not exist yet, its View menu opens from the menu
+// shows and closes its search panel by its key, its View menu opens from the menu
 // bar, its text made bigger, the window put in full screen and back, and
 // its pages turned with the page keys and sent to the end and home again.
 #include "support/AppProcess.h"
@@ -41,10 +41,15 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     ASSERT_TRUE(app.waitForLog("reader panels: 85 | 85")) << app.log().toStdString();
     screenshot(QStringLiteral("02-reader-open"));
 
-    // The search panel has no subsystem yet: its key chooses nothing (the
-    // next command, handled after it, shows that it went by).
+    // The search panel's key shows it beside the page and leaves the keyboard
+    // with the page; the same key closes it again.
     pointInto(*library);
     m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+    ASSERT_TRUE(app.waitForLog("opening search panel")) << app.log().toStdString();
+    screenshot(QStringLiteral("02b-search-panel"));
+    const int closedBefore = app.count(QStringLiteral("Trailing vc set to none"));
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("Trailing vc set to none"), closedBefore + 1)) << app.log().toStdString();
 
     // The View menu of the menu bar opens with Alt+V and shows the reader's items.
     const QRect menuBar(library->left(), library->top(), library->width(), 18);
@@ -63,8 +68,6 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     // Ctrl+= makes the text bigger; the reader keeps its place in the book.
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("reader command: Increase text size")) << app.log().toStdString();
-    EXPECT_FALSE(app.log().contains("reader command: Show search panel"));
-    EXPECT_FALSE(app.log().contains("opening search panel"));
     screenshot(QStringLiteral("04-bigger-text"));
 
     // F11: full screen and back.

@@ -272,17 +272,28 @@ protected:
     // item: `moves` presses of the down arrow (of the up arrow when negative:
     // they go round to the menu's end), then for a submenu the right arrow
     // and `down` presses; Return chooses. Disabled items are passed over.
-    void chooseFromViewMenu(int moves, int down = -1)
+    // Chooses an item of the View menu (or of its Page Color menu) by its
+    // name: the keys move down the menu until the application logs that
+    // item as the one under them.
+    void chooseFromViewMenu(const RunningApplication &app, const QString &item, bool inPageColor)
     {
         ASSERT_TRUE(focusReader()) << "the reader did not get the keyboard";
         ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
-        for (int i = 0; i < std::abs(moves); ++i)
-            m_x.key(moves > 0 ? QStringLiteral("Down") : QStringLiteral("Up"));
-        if (down >= 0) {
-            ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Right")); }));
-            for (int i = 0; i < down; ++i)
+        const auto moveTo = [&](const QString &name) {
+            const QString line = QStringLiteral("menu item: ") + name;
+            const int before = app.count(line);
+            for (int i = 0; i < 40 && app.count(line) == before; ++i) {
                 m_x.key(QStringLiteral("Down"));
+                if (QTest::qWaitFor([&] { return app.count(line) > before; }, 300))
+                    break;
+            }
+            return app.count(line) > before;
+        };
+        if (inPageColor) {
+            ASSERT_TRUE(moveTo(QStringLiteral("Page Color"))) << app.log().toStdString();
+            ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Right")); }));
         }
+        ASSERT_TRUE(moveTo(item)) << "no menu item " << item.toStdString() << "\n" << app.log().toStdString();
         m_x.key(QStringLiteral("Return"));
     }
 
@@ -477,12 +488,8 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
         place = now;
     };
 
-    // The View menu: each item from the keyboard. The panels have no items
-    // until their subsystems come, so it opens on Increase text size; down
-    // from it: Decrease text size, Actual Size (once the size is not the
-    // book's own); up from it, round the end: Enter Full Screen, Reader
-    // Preferences, Page Color (Light, Sepia, Dark, Cyan, Follow Appearance),
-    // Continuous Scrolling, Double Page.
+    // The View menu: each item from the keyboard, found by its name (the
+    // menu grows as the reader's panels come).
     const struct
     {
         const char *item;
@@ -511,7 +518,7 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
         const QString line = QStringLiteral("reader command: ") + QLatin1String(row.item);
         const int times = app.count(line);
         check(std::string("View menu: ") + row.item, [&] {
-            chooseFromViewMenu(row.moves, row.down);
+            chooseFromViewMenu(app, QLatin1String(row.item), row.down >= 0);
             ASSERT_TRUE(app.waitForLog(line, times + 1)) << row.item << "\n" << app.log().toStdString();
         }, row.same, row.colour, QLatin1String(row.shot));
         if (HasFatalFailure())

@@ -8,6 +8,7 @@
 #include "support/AppProcess.h"
 #include "StoredSignIn.h"
 #include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
 
 #include <QRegularExpression>
 
@@ -53,18 +54,7 @@ private:
 
 int markPixels(const QImage &screen)
 {
-    const QImage image = screen.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < image.height(); y += 2) {
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); x += 2) {
-            const QRgb pixel = line[x];
-            if (std::abs(qRed(pixel) - qRed(kMarkColour)) < 8 && std::abs(qGreen(pixel) - qGreen(kMarkColour)) < 8
-                && std::abs(qBlue(pixel) - qBlue(kMarkColour)) < 8)
-                ++count;
-        }
-    }
-    return count;
+    return testsupport::pixelsOfColour(screen, QColor::fromRgb(kMarkColour));
 }
 
 class ReaderKeys : public apptest::AppScreenTest

@@ -129,11 +129,16 @@ TEST_F(WindowsImport, EpubBooksComeInOtherFilesAreRefusedAndNothingHandedOverCha
         bool imported;
         QString failure;
     };
+    const QString missing = m_sources.filePath("Missing.epub");
+    const QString folder = m_sources.filePath("Folder.epub");
+    ASSERT_TRUE(QDir().mkpath(folder));
     const Case cases[] = {
         { "an EPUB book", first, true, {} },
-        { "a PDF", pdf, false, "“Paper.pdf” is not an EPUB book." },
-        { "a text file named .epub", disguised, false, "“notes.epub” is not an EPUB book." },
-        { "a broken EPUB", broken, false, "“Broken.epub” could not be read as a book." },
+        { "a PDF", pdf, false, "not an EPUB book" },
+        { "a text file named .epub", disguised, false, "not an EPUB book" },
+        { "a broken EPUB", broken, false, "could not be read as a book" },
+        { "a file that is not there", missing, false, "not found" },
+        { "a folder named .epub", folder, false, "not a file" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,17 +184,26 @@ TEST_F(WindowsImport, ANameInTheFolderIsReplacedOnlyWhenThePersonSaysSo)
         ASSERT_TRUE(writer.write(other));
     }
 
-    // No: the book in the folder stays as it was; its window was closed before asking.
-    BookFileImport::Outcome outcome = run({ other }, { false });
+    // The same file again is the book the library has: nothing is asked, closed or copied.
+    BookFileImport::Outcome outcome = run({ walks });
+    EXPECT_TRUE(m_questions.isEmpty());
+    EXPECT_TRUE(m_closed.isEmpty());
+    EXPECT_EQ(outcome.bookIds, QStringList { oldId });
+    EXPECT_EQ(outcome.fileNames, QStringList { "Moor Walks.epub" });
+    EXPECT_EQ(folderFiles(), QStringList { "Moor Walks.epub" });
+
+    // No: the book in the folder stays as it was, its windows open.
+    outcome = run({ other }, { false });
     EXPECT_EQ(m_questions, QStringList { "File Moor Walks.epub already exists, do you want to overwrite it?" });
-    EXPECT_EQ(m_closed, QStringList { oldId });
+    EXPECT_TRUE(m_closed.isEmpty());
     EXPECT_TRUE(outcome.bookIds.isEmpty());
     EXPECT_TRUE(outcome.failedNames.isEmpty());
     EXPECT_EQ(digestOf(QDir(sideLoadedDir()).filePath("Moor Walks.epub")), original);
 
-    // Yes: the new file takes the name.
+    // Yes: the old book's windows close, and the new file takes the name.
     outcome = run({ other }, { true });
     EXPECT_EQ(m_questions.size(), 2);
+    EXPECT_EQ(m_closed, QStringList { oldId });
     ASSERT_EQ(outcome.bookIds.size(), 1);
     EXPECT_EQ(folderFiles(), QStringList { "Moor Walks.epub" });
     EXPECT_EQ(digestOf(QDir(sideLoadedDir()).filePath("Moor Walks.epub")), digestOf(other));

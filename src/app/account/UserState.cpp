@@ -60,4 +60,9 @@ std::optional<QString> UserState::text(const QString &key,
     return fallback;
 }
 
+void UserState::setText(const QString &key, const QString &value)
+{
+    store().setText(key, value);
+}
+
 } // namespace pagemoor

@@ -60,6 +60,8 @@ public:
     void setLastCheckForUpdatedBook(const QString &bookId);
     // The stored text of `key` when the attribute exists, else `fallback`.
     std::optional<QString> text(const QString &key, const std::optional<QString> &fallback) const;
+    // Stores `value` as the text of `key` in the store.
+    void setText(const QString &key, const QString &value);
 
 private:
     void loadPublishedFlags();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "base/Reactive.h"
 
 #include <QPointer>

@@ -4,8 +4,9 @@
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/library/LibrarySearchPages.h"
 #include "app/library/LibraryWebViewController.h"
 #include "app/library/LibraryWebViewModel.h"
 #include "app/library/LibraryWindowHost.h"
@@ -164,8 +165,9 @@ bool LibraryRootViewController::hasPage(Tab::Kind kind) const
         return true;
     case Tab::Kind::explore:
         return bool(showExplore);
-    case Tab::Kind::home:
     case Tab::Kind::search:
+        return m_libraryCoordinator && m_libraryCoordinator->hasSearchPages();
+    case Tab::Kind::home:
         return false;
     }
     return false;
@@ -185,6 +187,17 @@ void LibraryRootViewController::select(const Tab &tab)
     for (const auto &child : childViewControllers()) {
         if (child && child->isViewLoaded() && child->view()->parentWidget() == m_mainView)
             child->view()->hide();
+    }
+    if (tab.kind == Tab::Kind::search && m_libraryCoordinator && m_libraryCoordinator->searchPages()) {
+        ViewController *page = m_libraryCoordinator->searchPages()->searchPage();
+        if (!hasChild(page)) {
+            addChildViewController(page);
+            m_mainView->layout()->addWidget(page->view());
+        }
+        if (m_placeholder)
+            m_placeholder->hide();
+        page->view()->show();
+        return;
     }
     const bool shelfTab = tab.kind == Tab::Kind::myLibrary || tab.kind == Tab::Kind::favorites;
     if (shelfTab && m_libraryCoordinator) {
@@ -217,9 +230,11 @@ UserState *LibraryRootViewController::userState()
     return m_userState;
 }
 
-void LibraryRootViewController::search(const QString &, PreferedSearchResults)
+void LibraryRootViewController::search(const QString &text, PreferedSearchResults scope)
 {
     select(Tab::search());
+    if (LibrarySearchPages *pages = m_libraryCoordinator ? m_libraryCoordinator->searchPages() : nullptr)
+        pages->search(text, scope);
 }
 
 void LibraryRootViewController::setDragAndDropDisabled(bool disabled)

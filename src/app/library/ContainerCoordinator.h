@@ -40,9 +40,10 @@ public:
     QWidget *overlayView();
     void showOverlay(const std::optional<QString> &title, const QString &subtitle = QString());
     bool isOverlayShowing() const;
-    // Whether `kind` has a page to show: the shelves, and the explore page
-    // while `showExplore` is set. The home and search pages come with their
-    // subsystems; until then nothing leads to them.
+    // Whether `kind` has a page to show: the shelves, the explore page
+    // while `showExplore` is set, and the Search page when the library
+    // coordinator has a maker for it. The home page comes with its
+    // subsystem; until then nothing leads to it.
     virtual bool hasPage(Tab::Kind kind) const;
     // Shows the page of `tab`; the explore page comes from `showExplore`.
     virtual void select(const Tab &tab);

@@ -1,4 +1,5 @@
 #include "app/library/LibraryCoordinator.h"
+#include "app/library/LibrarySearchPages.h"
 
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
@@ -124,8 +125,16 @@ void LibraryCoordinator::stop()
     m_panelLaunchButton = nullptr;
     if (m_bookOptionsMenuCoordinator)
         m_bookOptionsMenuCoordinator->close();
+    m_searchPages.reset();
     m_containerCoordinator.reset();
     m_subscriptions.clear();
+}
+
+LibrarySearchPages *LibraryCoordinator::searchPages()
+{
+    if (!m_searchPages && m_searchPagesFactory)
+        m_searchPages = m_searchPagesFactory(*this);
+    return m_searchPages.get();
 }
 
 void LibraryCoordinator::registerWebPage(LibraryWebViewController *page)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryUserState.h"
 #include "app/library/LibraryViewModel_V2.h"
@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +25,7 @@ namespace pagemoor {
 class BookOptionsMenuCoordinator;
 class BookViewController;
 class ContainerCoordinator;
+class LibrarySearchPages;
 class LibraryWebViewController;
 class LibraryWindowHost;
 class SettingsCoordinator;
@@ -83,6 +85,13 @@ public:
     // The practice-question switch of the signed-in user; none keeps it off.
     void setDrillwiseEnabledPublisher(base::Publisher<bool> publisher) { m_drillwisePublisher = std::move(publisher); }
     void setUserState(std::shared_ptr<LibraryUserState> state) { m_userState = std::move(state); }
+    // The maker of the Search page and its searches; without one the
+    // library has no Search page and Find leads nowhere.
+    using SearchPagesFactory = std::function<std::unique_ptr<LibrarySearchPages>(LibraryCoordinator &)>;
+    void setSearchPagesFactory(SearchPagesFactory factory) { m_searchPagesFactory = std::move(factory); }
+    bool hasSearchPages() const { return bool(m_searchPagesFactory); }
+    // The Search page's searches, made on first use (null without a maker).
+    LibrarySearchPages *searchPages();
 
     void start();
     void stop();
@@ -158,7 +167,11 @@ public:
     QCoro::Task<> handleFeatureBlock(FeatureBlocks block);
 
     // Import.
-    void postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete);
+    // After an import: the one new book opens at once (the caller has let the
+    // library take it in), anything else is summed up. A failed file's reason,
+    // when given (one for each, in order), follows its name in the summary.
+    void postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete,
+                         const QStringList &failureReasons = {});
     void showSideLoadingSummary(const QStringList &successfulImports, const QStringList &unsuccessfulImports,
                                 const QStringList &existingSuccessfulImports,
                                 const QStringList &existingUnsuccessfulImports);
@@ -217,6 +230,8 @@ private:
     std::unique_ptr<ContainerCoordinator> m_containerCoordinator;
     std::unique_ptr<BookOptionsMenuCoordinator> m_bookOptionsMenuCoordinator;
     std::unique_ptr<SettingsCoordinator> m_settingsCoordinator;
+    SearchPagesFactory m_searchPagesFactory;
+    std::unique_ptr<LibrarySearchPages> m_searchPages;
     QPointer<ViewController> m_loadingViewController;
     std::shared_ptr<BookViewModel> m_bookInfoBookViewModel;
     std::shared_ptr<BookViewModel> m_selectedBookViewModel;

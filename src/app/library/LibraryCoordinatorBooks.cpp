@@ -1,6 +1,7 @@
 // Opening, downloading and removing books, the information panel, the book
 // commands of the menus and the book update check.
 #include "app/library/LibraryCoordinator.h"
+#include "app/library/LibrarySearchPages.h"
 
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
@@ -306,10 +307,20 @@ void LibraryCoordinator::searchLibrary(const QString &text, PreferedSearchResult
         PM_LOG(QStringLiteral("No page for search results; the search is not made"));
         return;
     }
+    // Find while the person is in the Search page's field walks back to My Library.
+    if (text.isEmpty() && m_libraryViewModel && m_libraryViewModel->selectedTab().value().kind == Tab::Kind::search
+        && searchPages() && searchPages()->searchFieldHasFocus()) {
+        PM_LOG(QStringLiteral("Find leaves the Search page"));
+        m_libraryViewModel->setSelectedTab(Tab::myLibrary());
+        if (m_containerCoordinator && m_containerCoordinator->topViewController())
+            m_containerCoordinator->topViewController()->focusShownShelf();
+        return;
+    }
     hideInfoPanel(true, true);
     if (m_windowHost)
         m_windowHost->showLibraryWindow();
-    dependency<AnalyticsClient>().log(AnalyticsEvent::search_perform, {});
+    if (!text.isEmpty())
+        dependency<AnalyticsClient>().log(AnalyticsEvent::search_perform, {});
     if (m_containerCoordinator)
         m_containerCoordinator->search(text, scope);
 }

@@ -266,7 +266,8 @@ void LibraryCoordinator::removeSideloadedFile(const QString &name, const QString
         PM_LOG(QStringLiteral("failed to remove side loaded book file(s) - %1").arg(name));
 }
 
-void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete)
+void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete,
+                                         const QStringList &failureReasons)
 {
     QPointer<LibraryCoordinator> self(this);
     const auto importError = [self](const QString &text) {
@@ -310,9 +311,11 @@ void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStr
         removeSideloadedFile(name, folder);
         PM_LOG(QStringLiteral("could not get book %1 from libraryViewModel").arg(name));
     }
-    for (const QString &name : failedToDelete) {
-        unsuccessfulImports << quoted(name);
-        PM_LOG(QStringLiteral("could not delete %1").arg(name));
+    for (qsizetype i = 0; i < failedToDelete.size(); ++i) {
+        const QString &name = failedToDelete[i];
+        const QString reason = failureReasons.value(i);
+        unsuccessfulImports << (reason.isEmpty() ? quoted(name) : quoted(name) + QStringLiteral(" - ") + reason);
+        PM_LOG(QStringLiteral("could not import %1%2").arg(name, reason.isEmpty() ? QString() : ": " + reason));
     }
     const QDir dir(folder);
     if (!dir.isReadable()) {
@@ -333,15 +336,9 @@ void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStr
             existingUnsuccessfulImports << quoted(name);
     }
     if (successfulImports.size() == 1 && unsuccessfulImports.isEmpty()) {
-        const QString first = newFiles.value(0);
-        QTimer::singleShot(1000, this, [self, first] {
-            if (!self)
-                return;
-            const auto library = dependency<LibraryServiceKey>();
-            const auto book = library ? library->getBookForPath(first) : nullptr;
-            if (book && self->m_windowHost)
-                self->m_windowHost->openImportedBook(book->id());
-        });
+        const auto book = library ? library->getBookForPath(newFiles.value(0)) : nullptr;
+        if (book && m_windowHost)
+            m_windowHost->openImportedBook(book->id());
         return;
     }
     showSideLoadingSummary(successfulImports, unsuccessfulImports, existingSuccessfulImports,

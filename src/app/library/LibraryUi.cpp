@@ -3,7 +3,7 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/clients/OpenURLClient.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/shell/notifications/Notifications.h"
 #include "app/shell/errors/PresentError.h"
 #include "app/shell/questions/QuestionSheet.h"

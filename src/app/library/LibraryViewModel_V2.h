@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library/BookActivityObserver.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/shell/errors/ErrorMessage.h"
 #include "app/shell/notifications/MyNotificationCategories.h"
 #include "app/views/support/Action.h"

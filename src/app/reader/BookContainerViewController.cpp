@@ -7,7 +7,7 @@
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderPanels.h"
 #include "app/reader/ReaderViewModel.h"

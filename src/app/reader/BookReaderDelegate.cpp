@@ -1,6 +1,6 @@
 #include "app/reader/BookReaderDelegate.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/style/AppearanceService.h"
 

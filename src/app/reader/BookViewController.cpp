@@ -5,7 +5,7 @@
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
@@ -57,6 +57,9 @@ TintedImageButton *BookViewController::toolbarButton(const QString &name, const 
     button->setObjectName(name);
     button->setText(label);
     button->setAccessibleName(label);
+    // The size the toolbar styles its buttons to: the toolbar has its height
+    // from the start, and the page below it keeps its size.
+    button->setMinimumSize(36, 32);
     return button;
 }
 

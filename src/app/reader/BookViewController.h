@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderPanels.h"
 #include "app/reader/commands/BookMenuViewController.h"

@@ -12,7 +12,7 @@
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/TessellorCoordinator.h"
@@ -114,6 +114,8 @@ void ReaderCoordinator::start()
     // Bookmarks of the workbook are not part of this window yet.
     // The book view is made in the area the book container will fill, at
     // its size: the first section is laid out once, for the size it shows at.
+    // The navigation bar below it comes once the panels are set up: its room is kept now.
+    BookNavBarCoordinator::keepRoomForBar(m_outlets.bottomNavBar);
     QWidget *bookArea = m_outlets.viewForSplitview ? m_outlets.viewForSplitview.data() : m_outlets.theView.data();
     m_tessellorCoordinator = std::make_unique<TessellorCoordinator>(m_bookViewModel, m_userViewModel, m_windowController,
                                                                     this, m_bookState, bookArea, 172800);

@@ -130,6 +130,8 @@ public:
     BookNavBarCoordinator *bookNavBarCoordinator() const { return m_bookNavBarCoordinator.get(); }
     // What changes highlighters in this window, and its fast-highlighting switch.
     HighlightersCoordinator *highlightersCoordinator() const { return m_highlightersCoordinator.get(); }
+    // The book's bookmarks, once the reader has started.
+    BookmarksViewModel *bookmarksViewModel() const { return m_bookmarksViewModel.get(); }
 
 signals:
     // The book view exists (or could not be made).

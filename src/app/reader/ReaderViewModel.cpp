@@ -4,7 +4,7 @@
 #include "app/reader/display/ReaderPreferencesViewModel.h"
 #include "app/config/logging/Log.h"
 #include "app/readaloud/ReadAloudViewModel.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -64,6 +64,29 @@ OptionalLocation viewLocation(const std::shared_ptr<tessellor::QNBookLocation> &
     if (!location)
         return std::nullopt;
     return tessellor::BookViewLocation::fromCfi(location->getCFI());
+}
+
+// The item a typed page label goes to: of the items with that label, the
+// first after the page that holds `here`, else (past the last, or nowhere
+// yet) the first. Books whose parts each count from 1 repeat labels.
+std::optional<PageLabelItem> pageLabelToGoTo(const QString &text, const OptionalLocation &here,
+                                             const QList<PageLabelItem> &labels)
+{
+    std::optional<PageLabelItem> first;
+    bool pastHere = !here;
+    for (const PageLabelItem &item : labels) {
+        const auto at = viewLocation(item.collection->getBookLocation(item.token));
+        // Past the page that holds the place: the first label that begins after it.
+        if (!pastHere && at && at->compare(*here) == tessellor::BookViewLocation::Comparison::after)
+            pastHere = true;
+        if (item.collection->getPageLabel(item.token) != text)
+            continue;
+        if (pastHere)
+            return item;
+        if (!first)
+            first = item;
+    }
+    return first;
 }
 
 } // namespace
@@ -792,11 +815,11 @@ void ReaderViewModel::bindGoToPage(const base::Publisher<QString> &requests)
             self->stopReadAloudAutoScroll();
             if (!labels || labels->isEmpty())
                 return;
-            for (const auto &item : *labels) {
-                if (item.collection->getPageLabel(item.token) == text) {
-                    self->_navigationDestination.send(viewLocation(item.collection->getBookLocation(item.token)));
-                    return;
-                }
+            const OptionalLocation here = self->m_navigationProtocol ? self->m_navigationProtocol->currentLocation()
+                                                                     : std::nullopt;
+            if (const auto item = pageLabelToGoTo(text, here, *labels)) {
+                self->_navigationDestination.send(viewLocation(item->collection->getBookLocation(item->token)));
+                return;
             }
             self->_errorMessages.send(tr("Page %1 doesn't exist in this title, please try another page.").arg(text));
         }).store(m_subscriptions);

@@ -3,7 +3,7 @@
 #include "app/contents/TableOfContentsItemViewModel.h"
 #include "app/reader/BackToPageViewModel.h"
 #include "app/reader/BookReaderDelegate.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/PageLabelItem.h"
 #include "app/views/support/CombineViewModel.h"
 #include "base/Reactive.h"

@@ -6,7 +6,7 @@
 #include "app/config/clients/OpenURLClient.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"

@@ -2,10 +2,10 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
-#include "app/reader/display/BookSettingsViewController.h"
+#include "app/settings/BookSettingsViewController.h"
 #include "app/settings/GeneralSettingsViewController.h"
 #include "app/settings/SettingsViewController.h"
 #include "app/settings/SettingsWindowHost.h"

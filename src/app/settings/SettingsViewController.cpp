@@ -3,7 +3,7 @@
 #include "app/controls/buttons/SmallImageAndTextButton.h"
 #include "app/controls/images/ImageTint.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/display/BookSettingsViewController.h"
+#include "app/settings/BookSettingsViewController.h"
 #include "app/settings/SettingsTabViewController.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"

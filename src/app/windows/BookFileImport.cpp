@@ -71,6 +71,21 @@ bool BookFileImport::copyInto(const QString &source, const QString &name)
     return true;
 }
 
+bool BookFileImport::sameContent(const QString &first, const QString &second)
+{
+    QFile a(first);
+    QFile b(second);
+    if (a.size() != b.size() || !a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly))
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!a.atEnd()) {
+        const QByteArray left = a.read(chunk);
+        if (left.isEmpty() || left != b.read(chunk))
+            return false;
+    }
+    return b.atEnd();
+}
+
 QCoro::Task<bool> BookFileImport::askToReplace(QString name)
 {
     QPointer<BookFileImport> self(this);
@@ -110,14 +125,6 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
         outcome.folderFailed = true;
         co_return outcome;
     }
-    // Books that an import may replace are closed first.
-    for (const QString &path : std::as_const(paths)) {
-        const auto name = usableName(path);
-        if (!name)
-            continue;
-        if (const auto book = library->getBookForPath(*name); book && m_closeBook)
-            m_closeBook(book);
-    }
     // The folder is the person's alone, as every folder of their library.
     if (!tessellor::privatefiles::makeFolder(m_folder)) {
         PM_LOG("failed to createDirectory - " + masked(m_folder));
@@ -133,18 +140,46 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
         const auto name = usableName(path);
         if (!name) {
             outcome.failedNames << shownName;
-            outcome.failureTexts << tr("“%1” has a name that cannot be used.").arg(shownName);
+            outcome.failureTexts << tr("has a name that cannot be used");
+            continue;
+        }
+        const QFileInfo info(path);
+        if (!info.exists()) {
+            outcome.failedNames << shownName;
+            outcome.failureTexts << tr("not found");
+            continue;
+        }
+        if (!info.isFile()) {
+            outcome.failedNames << shownName;
+            outcome.failureTexts << tr("not a file");
+            continue;
+        }
+        if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+            outcome.failedNames << shownName;
+            outcome.failureTexts << tr("could not be read");
             continue;
         }
         if (!tessellor::EpubFileCheck::isEpubFile(path)) {
             outcome.failedNames << shownName;
-            outcome.failureTexts << tr("“%1” is not an EPUB book.").arg(shownName);
+            outcome.failureTexts << tr("not an EPUB book");
             continue;
         }
-        if (QFileInfo::exists(QDir(m_folder).filePath(*name)))
-            existing << path;
-        else
+        const QString target = QDir(m_folder).filePath(*name);
+        if (!QFileInfo::exists(target)) {
             toCopy << path;
+            continue;
+        }
+        // The same file handed over again is the book the library has: it
+        // opens as it is, its open windows stay, nothing is asked.
+        if (sameContent(path, target)) {
+            if (const auto book = library->getBookForPath(*name)) {
+                PM_LOG(QStringLiteral("%1 is in the library already as %2").arg(*name, book->id()));
+                outcome.bookIds << book->id();
+                outcome.fileNames << *name;
+                continue;
+            }
+        }
+        existing << path;
     }
     // One question at a time, in the order of the files.
     for (const QString &path : std::as_const(existing)) {
@@ -157,11 +192,14 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
             PM_LOG("choose to not delete " + masked(target));
             continue;
         }
+        // The book being replaced closes first, only once the person said so.
+        if (const auto book = library->getBookForPath(name); book && m_closeBook)
+            m_closeBook(book);
         PM_LOG("path exists, deleting " + masked(target));
         if (!QFile::remove(target)) {
             PM_LOG("failed to delete item - " + masked(target));
             outcome.failedNames << name;
-            outcome.failureTexts << tr("“%1” could not replace the book of that name.").arg(name);
+            outcome.failureTexts << tr("could not replace the book of that name");
             continue;
         }
         toCopy << path;
@@ -171,7 +209,7 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
         if (!copyInto(path, name)) {
             PM_LOG("copy threw - copying " + masked(path) + " to " + masked(m_folder));
             outcome.failedNames << name;
-            outcome.failureTexts << tr("“%1” could not be copied into the library.").arg(name);
+            outcome.failureTexts << tr("could not be copied into the library");
             continue;
         }
         std::shared_ptr<tessellor::Book> book;
@@ -186,7 +224,7 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
             // A file the library cannot read as a book does not stay behind.
             QFile::remove(QDir(m_folder).filePath(name));
             outcome.failedNames << name;
-            outcome.failureTexts << tr("“%1” could not be read as a book.").arg(name);
+            outcome.failureTexts << tr("could not be read as a book");
             continue;
         }
         PM_LOG(QStringLiteral("imported %1 as %2").arg(name, book->id()));

@@ -20,12 +20,14 @@ class LibraryService;
 namespace pagemoor {
 
 // Imports book files handed to the application as side-loaded books: each
-// file is checked to be an EPUB book, copied from its own path, as it is,
-// into the side-loaded folder under its own name (which must be one plain
-// file name, so that the copy cannot land outside the folder), and the
-// library takes it in and answers with its book. A name that is in the
-// folder already is replaced only when the person says so, one question at
-// a time. The handed-over files themselves are only read.
+// file is checked to be there, readable and an EPUB book, copied from its
+// own path, as it is, into the side-loaded folder under its own name (which
+// must be one plain file name, so that the copy cannot land outside the
+// folder), and the library takes it in and answers with its book. A file
+// the folder holds already, byte for byte, is that book again: nothing is
+// copied or asked. Another file of a name in the folder replaces it only
+// when the person says so, one question at a time; the replaced book's
+// windows close then. The handed-over files themselves are only read.
 class BookFileImport : public QObject
 {
     Q_OBJECT
@@ -36,7 +38,8 @@ public:
         // The books taken in, and their file names in the folder.
         QStringList bookIds;
         QStringList fileNames;
-        // The names of the files that could not be imported, with why.
+        // The names of the files that could not be imported, and why, one
+        // short reason for each ("not found").
         QStringList failedNames;
         QStringList failureTexts;
         // The import could not start at all (no folder).
@@ -54,6 +57,8 @@ public:
     static std::optional<QString> usableName(const QString &path);
     // A path for the log with the user's home folder masked.
     static QString masked(const QString &path);
+    // Whether the two files hold the same bytes.
+    static bool sameContent(const QString &first, const QString &second);
 
     QCoro::Task<Outcome> run(QStringList paths);
 

@@ -1,6 +1,6 @@
 #include "app/windows/LibraryWindowLink.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
@@ -14,9 +14,8 @@ QCoro::Task<> LibraryWindowLink::openBook(std::shared_ptr<BookViewModel> book, s
 {
     if (!m_manager || !book)
         co_return;
-    OpenRequest request = OpenRequest::book(book->id(), OpenSource::libraryCard);
-    if (link)
-        request.parameters.link = link->toString();
+    OpenRequest request = OpenRequest::book(book->book(), book->id(), OpenSource::libraryCard);
+    request.parameters.link = std::move(link);
     co_await m_manager->router().open(std::move(request));
 }
 

@@ -6,7 +6,12 @@
 #include <QString>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
+
+namespace tessellor {
+class Book;
+}
 
 namespace pagemoor {
 
@@ -37,8 +42,10 @@ struct OpenRequest
     QStringList filePaths;
     // A book link (link).
     QUrl link;
-    // The book (book).
+    // The book (book): its id, and the book itself when the one asking has
+    // it (a library card); otherwise the router looks it up by the id.
     QString bookId;
+    std::shared_ptr<tessellor::Book> givenBook;
     // A book that is not on the device: offer its download (asking first),
     // or start it without asking.
     enum class Download { never, ask, start } download = Download::never;
@@ -72,6 +79,13 @@ struct OpenRequest
         request.bookId = std::move(fqid);
         request.source = source;
         request.download = download;
+        return request;
+    }
+
+    static OpenRequest book(std::shared_ptr<tessellor::Book> book, QString fqid, OpenSource source)
+    {
+        OpenRequest request = OpenRequest::book(std::move(fqid), source);
+        request.givenBook = std::move(book);
         return request;
     }
 };

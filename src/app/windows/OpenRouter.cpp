@@ -14,6 +14,8 @@
 #include "app/windows/WindowManager.h"
 #include "app/windows/WindowMenus.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/bookview/BookViewEngine.h"
+#include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/LibraryService.h"
 
 #include <QImage>
@@ -22,6 +24,8 @@
 
 #include <qcoro/qcorosignal.h>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 namespace {
@@ -29,11 +33,6 @@ namespace {
 QString describe(const std::optional<QString> &text)
 {
     return text ? *text : QStringLiteral("nil");
-}
-
-QString textOrNil(const QString &text)
-{
-    return text.isEmpty() ? QStringLiteral("nil") : text;
 }
 
 QString sourceName(OpenSource source)
@@ -63,6 +62,18 @@ QString sourceName(OpenSource source)
     return QString();
 }
 
+// An EPUB book handed over is about to be shown: the web engine that shows
+// it starts now, while the library starts and the file is imported, rather
+// than once the book's window asks for its first page.
+void startEngineFor(const QStringList &paths)
+{
+    const bool anyEpub = std::any_of(paths.cbegin(), paths.cend(), [](const QString &path) {
+        return path.endsWith(QLatin1String(".epub"), Qt::CaseInsensitive);
+    });
+    if (anyEpub)
+        tessellor::BookViewEngine::prepare();
+}
+
 } // namespace
 
 OpenRouter::OpenRouter(WindowManager &manager) : QObject(&manager), m_manager(manager) {}
@@ -78,6 +89,7 @@ QCoro::Task<> OpenRouter::open(OpenRequest request)
     case OpenRequest::Kind::files:
         if (request.filePaths.isEmpty())
             co_return;
+        startEngineFor(request.filePaths);
         if (!m_manager.isSignedIn()) {
             // Kept, without duplicates, until the library has started.
             for (const QString &path : std::as_const(request.filePaths)) {
@@ -117,7 +129,9 @@ QCoro::Task<> OpenRouter::openBookRequest(OpenRequest request)
             co_return;
     }
     LibraryBooks *library = m_manager.libraryBooks();
-    std::shared_ptr<tessellor::Book> book = library ? library->book(request.bookId) : nullptr;
+    std::shared_ptr<tessellor::Book> book = request.givenBook;
+    if (!book && library)
+        book = library->book(request.bookId);
     if (!book) {
         if (const auto service = m_manager.libraryService())
             book = service->getBook(request.bookId);
@@ -174,9 +188,10 @@ QCoro::Task<> OpenRouter::internalOpenBook(std::shared_ptr<tessellor::Book> book
     if (!book)
         co_return;
     PM_LOG("WindowManager::internalOpenBook - FQID: " + book->id() + " Title: " + book->title() + " link: "
-           + textOrNil(parameters.link) + " location: " + textOrNil(parameters.location)
+           + (parameters.link ? parameters.link->toString() : QStringLiteral("nil")) + " location: "
+           + (parameters.location ? parameters.location->getCFI() : QStringLiteral("nil"))
            + " searchQuery: " + describe(parameters.searchQuery) + " panelType: "
-           + (parameters.panelType ? QString::number(*parameters.panelType) : QStringLiteral("nil")));
+           + (parameters.panelType ? QString::number(int(*parameters.panelType)) : QStringLiteral("nil")));
     if (!book->isDownloaded())
         co_return;
     const bool existed = m_manager.bookContent(book->id()) != nullptr;
@@ -285,19 +300,23 @@ QCoro::Task<> OpenRouter::importFiles(QStringList paths)
         presentError(m_manager.window(), tr("Import book"), tr("Book could not be imported"));
         co_return;
     }
-    postSideLoading(outcome);
+    co_await postSideLoading(outcome);
 }
 
-void OpenRouter::postSideLoading(const BookFileImport::Outcome &outcome)
+QCoro::Task<> OpenRouter::postSideLoading(BookFileImport::Outcome outcome)
 {
     emit importFinished(outcome.bookIds, outcome.failedNames);
+    // The windows' book list takes the new books in before one of them opens.
+    QPointer<OpenRouter> self(this);
     if (LibraryBooks *library = m_manager.libraryBooks())
-        library->reload();
+        co_await library->reload();
+    if (!self)
+        co_return;
     // The library decides: the one new book opens, anything else is summed
     // up with the folder's earlier files.
     if (LibraryCoordinator *coordinator = m_manager.libraryCoordinator()) {
-        coordinator->postSideLoading(outcome.fileNames, outcome.failedNames);
-        return;
+        coordinator->postSideLoading(outcome.fileNames, outcome.failedNames, outcome.failureTexts);
+        co_return;
     }
     PM_LOG(QStringLiteral("import summary dropped: the library has gone (%1 imported, %2 failed)")
                .arg(outcome.bookIds.size())

@@ -58,7 +58,7 @@ private:
                                 std::optional<bool> separateWindow, bool isRestoreSession);
     QCoro::Task<> importFiles(QStringList paths);
     // After an import: one book opens; otherwise the library shows its summary.
-    void postSideLoading(const BookFileImport::Outcome &outcome);
+    QCoro::Task<> postSideLoading(BookFileImport::Outcome outcome);
 
     WindowManager &m_manager;
     QStringList m_pendingFiles;

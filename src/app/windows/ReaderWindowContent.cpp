@@ -2,11 +2,14 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/margin/Citations.h"
+#include "app/search/InBookSearch.h"
+#include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
@@ -25,19 +28,14 @@ namespace pagemoor {
 
 namespace {
 
-// What the reader is asked to show: the link's or the location's place,
-// the search and the right-hand panel. Texts that are no link or no
-// well-formed location are left out.
-ReaderOpenRequest readerRequest(const BookOpenParameters &parameters, tessellor::Session *session)
+// What the reader is asked to show.
+ReaderOpenRequest readerRequest(const BookOpenParameters &parameters)
 {
     ReaderOpenRequest request;
-    if (!parameters.link.isEmpty() && session)
-        request.link = session->createLink(parameters.link);
-    if (!parameters.location.isEmpty())
-        request.location = tessellor::BookViewLocation::fromCfi(parameters.location);
+    request.link = parameters.link;
+    request.location = parameters.location;
     request.searchQuery = parameters.searchQuery;
-    if (parameters.panelType)
-        request.panelType = trailingPanelType(*parameters.panelType);
+    request.panelType = parameters.panelType;
     return request;
 }
 
@@ -153,7 +151,16 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
     dependencies.appTitleAndVersion
         = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
     dependencies.layout = readerLayoutFactory();
-    auto *controller = new BookViewController(dependencies, readerRequest(parameters, dependencies.session),
+    // The reader's panels come with the subsystems that give them.
+    dependencies.layout.makePanels = [makePanels = dependencies.layout.makePanels](const ReaderPanelsContext &context) {
+        auto panels = makePanels(context);
+        if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get())) {
+            installInBookSearch(*coordinator, context);
+            installCitations(*coordinator, context);
+        }
+        return panels;
+    };
+    auto *controller = new BookViewController(dependencies, readerRequest(parameters),
                                               parameters.delayedOpen, this);
     m_controller = controller;
     // Until the book's page shows, the keys stay with this plain content:
@@ -172,7 +179,10 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
                     focusBookPage();
             }
         });
-        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this] { focusBookPage(); });
+        connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this, reader] {
+            installWorkbook(reader);
+            focusBookPage();
+        });
     }
 }
 
@@ -232,14 +242,12 @@ void ReaderWindowContent::focusBookPage()
 void ReaderWindowContent::openAgain(const BookOpenParameters &parameters)
 {
     // A place asked for again is the reader's to follow; the window is in front already.
-    if (!m_controller || (parameters.link.isEmpty() && parameters.location.isEmpty()))
+    if (!m_controller || !parameters.hasPlace())
         return;
     PM_LOG(QStringLiteral("open again at a place: ") + bookId());
     if (ReaderCoordinator *reader = m_controller->readerCoordinator()) {
         if (auto *panels = qobject_cast<BookPanelsCoordinator *>(reader->bookPanelsCoordinator())) {
-            const ReaderOpenRequest request = readerRequest(parameters, m_manager && m_manager->appCoordinator()
-                                                                            ? &m_manager->appCoordinator()->session()
-                                                                            : nullptr);
+            const ReaderOpenRequest request = readerRequest(parameters);
             if (request.link)
                 panels->openLink(request.link, request.searchQuery);
             else if (request.location)

@@ -113,11 +113,15 @@ QCoro::Task<> SessionRestore::reopenBooks()
         for (auto it = recent.rbegin(); it != recent.rend(); ++it)
             m_manager.menus().addToRecentSubmenu(*it);
     }
+    // With no book to put in front the library comes forward, unless the
+    // person is already at work in it: the keyboard stays where they put it
+    // (in the search field of the Search page, say) while the books reopened.
     if (WindowContent *content = focused.isEmpty() ? nullptr : m_manager.bookContent(focused))
         m_manager.selectContent(content);
-    else
+    else if (!m_manager.libraryWindowHasKeyboard())
         m_manager.showLibraryWindow();
     m_reopenedBooks = true;
+    PM_LOG("last session's books reopened");
     // What was open now counts as open: windows opened from here on are added.
     if (m_openHistory) {
         for (WindowContent *content : m_manager.allBookContents())

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/reader/TrailingPanelType.h"
+#include "tessellor/bookview/BookViewLocation.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -8,20 +11,25 @@
 
 namespace tessellor {
 class Book;
-}
+class QNLink;
+} // namespace tessellor
 
 namespace pagemoor {
 
-// Where an open request asks the reader to go once it is up.
+// Where an open request asks the reader to go once it is up, as the values
+// the reader takes: a book link, or else a location; the search to run; the
+// right-hand panel to show.
 struct BookOpenParameters
 {
-    QString link;
-    QString location;
+    std::shared_ptr<tessellor::QNLink> link;
+    std::optional<tessellor::BookViewLocation> location;
     std::optional<QString> searchQuery;
-    // The right panel to show: search 0, workbook 1, none 2, practice questions 3.
-    std::optional<int> panelType;
+    std::optional<TrailingPanelType> panelType;
     // Start the reader two seconds late (books reopened behind the focused one).
     bool delayedOpen = false;
+
+    // Whether it asks for a place in the book.
+    bool hasPlace() const { return link || location; }
 };
 
 // What a window shows, as the window manager sees it: a book's reader, a

@@ -10,10 +10,12 @@
 #include "app/shell/quitting/QuitBridge.h"
 #include "app/shell/windows/ScreenPlaceholderViewController.h"
 #include "app/account/UserViewModel.h"
+#include "app/account/UserState.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/librarysearch/LibrarySearchCoordinator.h"
 #include "app/library/LibraryViewModel_V2.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/windows/BookHistory.h"
 #include "app/windows/DocumentWindow.h"
 #include "app/windows/LibraryBooks.h"
@@ -268,6 +270,13 @@ void WindowManager::startLibraryModel(UserViewModel *userViewModel, const std::s
     if (!m_libraryHost)
         m_libraryHost = std::make_unique<LibraryWindowLink>(*this);
     m_libraryCoordinator = std::make_unique<LibraryCoordinator>(brand);
+    // The Search page and its results.
+    m_libraryCoordinator->setSearchPagesFactory([](LibraryCoordinator &coordinator) -> std::unique_ptr<LibrarySearchPages> {
+        ContainerCoordinator *container = coordinator.containerCoordinator();
+        UserState *state = container && container->topViewController() ? container->topViewController()->userState()
+                                                                        : nullptr;
+        return std::make_unique<LibrarySearchCoordinator>(coordinator, state);
+    });
     m_libraryCoordinator->setWindowHost(m_libraryHost.get());
     m_libraryCoordinator->setLibraryViewModel(m_libraryViewModel);
     // The library shows its screens in the library window: the loading
@@ -494,6 +503,13 @@ void WindowManager::showLibraryWindow()
     ContainerCoordinator *container = m_libraryCoordinator ? m_libraryCoordinator->containerCoordinator() : nullptr;
     if (LibraryRootViewController *root = container ? container->topViewController() : nullptr)
         root->focusShownShelf();
+}
+
+bool WindowManager::libraryWindowHasKeyboard() const
+{
+    QWidget *library = window();
+    QWidget *focus = QApplication::focusWidget();
+    return library && library->isActiveWindow() && focus && focus->window() == library;
 }
 
 void WindowManager::showFavorites()

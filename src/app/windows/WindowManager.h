@@ -106,6 +106,9 @@ public:
     void showFavorites() override;
     // Brings the library window forward with the focus in its tab in front.
     void showLibraryWindow() override;
+    // Whether the library window is in front with something in it holding the
+    // keyboard (the person is already at work there).
+    bool libraryWindowHasKeyboard() const;
 
     // Windows and tabs.
     TabHost *libraryTabs() const { return m_libraryTabs; }

@@ -1,6 +1,7 @@
 #include "app/windows/WindowMenus.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/commands/ReaderMenus.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/menus/MainMenu.h"
@@ -15,6 +16,7 @@
 #include "tessellor/books/Book.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
 #include <QKeySequence>
 #include <QMainWindow>
@@ -108,6 +110,13 @@ void WindowMenus::build()
     for (QMenu *menu : bar->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &WindowMenus::update);
     update();
+    // The menu's shortcuts act on its last answer: it is asked again whenever
+    // the keyboard moves (another tab, another window, a book that opened), so
+    // that Find, say, searches the book in front once there is one.
+    connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (MainMenu *menu = m_manager.mainMenu())
+            menu->validate();
+    });
 }
 
 void WindowMenus::update()
@@ -145,9 +154,20 @@ QMenu *WindowMenus::favoritesMenu() const
     return item ? item->menu() : nullptr;
 }
 
+BookMenuViewController *WindowMenus::readerInFront() const
+{
+    auto *reader = qobject_cast<ReaderWindowContent *>(m_manager.currentContent());
+    return reader ? reader->bookViewController() : nullptr;
+}
+
 std::optional<bool> WindowMenus::validate(QAction *item) const
 {
     switch (mainMenuAction(item)) {
+    case MainMenuAction::find:
+        // With a book in front, Find searches the book.
+        if (BookMenuViewController *reader = readerInFront())
+            return reader->validate(ReaderMenuAction::find);
+        return std::nullopt;
     case MainMenuAction::about:
         // The About window's page comes with its own subsystem; until then
         // the command would open an empty window.
@@ -169,6 +189,12 @@ std::optional<bool> WindowMenus::validate(QAction *item) const
 bool WindowMenus::perform(QAction *item)
 {
     switch (mainMenuAction(item)) {
+    case MainMenuAction::find:
+        if (BookMenuViewController *reader = readerInFront()) {
+            reader->perform(ReaderMenuAction::find);
+            return true;
+        }
+        return false;
     case MainMenuAction::about:
         m_manager.secondaryWindows().showAbout();
         return true;

@@ -19,6 +19,7 @@ class Book;
 
 namespace pagemoor {
 
+class BookMenuViewController;
 class WindowManager;
 
 // The menu commands of the window management: Open… and the Open panel,
@@ -62,6 +63,9 @@ public:
     QCoro::Task<> openAllFromMenu(QMenu *menu, OpenSource source);
 
 private:
+    // The commands of the reader in front, or null when the library is.
+    BookMenuViewController *readerInFront() const;
+
     void insertBookItem(QMenu *menu, const std::shared_ptr<tessellor::Book> &book, OpenSource source);
 
     WindowManager &m_manager;

@@ -5,6 +5,7 @@
 #include "tessellor/annotations/QNBookmarkEventsDelegate.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlightEventsDelegate.h"
+#include "tessellor/annotations/QNHighlightSnapshot.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/QNObserverConnection.h"
 #include "tessellor/annotations/UserAnnotations.h"
@@ -190,6 +191,18 @@ BookAnnotations::observeHighlights(const QList<QNBookTextRange> &with,
         const auto book = weak.lock();
         return book ? book->highlights(with) : nullptr;
     });
+}
+
+QNHighlightSnapshot BookAnnotations::snapshot(const QList<QNBookTextRange> &with) const
+{
+    QNHighlightSnapshot snapshot;
+    snapshot.m_highlights = m_highlights;
+    snapshot.m_ranges = with;
+    for (const std::shared_ptr<QNHighlighter> &h : m_user->highlighters()) {
+        if (h && !h->isDeleted())
+            snapshot.m_highlighters.insert(h->getGUID(), { h->getColor(), h->isSubscribed(), h->publishedBy() });
+    }
+    return snapshot;
 }
 
 QList<QNHighlightToken> BookAnnotations::highlightTokens(const QList<QNBookTextRange> &with) const

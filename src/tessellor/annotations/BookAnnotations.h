@@ -21,6 +21,7 @@ class QNBookmarkEventsDelegate;
 class QNHighlightCollection;
 class QNHighlightEventsDelegate;
 class QNHighlighter;
+class QNHighlightSnapshot;
 class QNObserverConnection;
 class StorageEntity;
 class UserAnnotations;
@@ -69,6 +70,21 @@ public:
 
     static constexpr int maxTextLength = 1 << 20;
 
+    // The highlights as they are now, to be read on any thread (taking
+    // one copies nothing: the store's map is shared until it changes).
+    QNHighlightSnapshot snapshot(const QList<QNBookTextRange> &with = {}) const;
+
+    // One stored highlight.
+    struct Highlight
+    {
+        QNBookTextRange range;
+        QString note;
+        QString highlighter;
+        QNHighlighterColorEnum color = QNHighlighterColorEnum::yellow;
+        QDateTime created;
+        QDateTime modified;
+    };
+
 signals:
     void highlightsChanged();
     void bookmarksChanged();
@@ -79,16 +95,6 @@ private:
     friend class UserAnnotations;
     struct Passkey
     {
-    };
-
-    struct Highlight
-    {
-        QNBookTextRange range;
-        QString note;
-        QString highlighter;
-        QNHighlighterColorEnum color = QNHighlighterColorEnum::yellow;
-        QDateTime created;
-        QDateTime modified;
     };
     struct Bookmark
     {

@@ -19,7 +19,9 @@ class QNTableOfContentsCollection;
 
 // Filters a book's highlights and groups them under its table of contents,
 // for lists of highlights. Each call reads the highlights as they are when it
-// runs. Called on the GUI thread; the tasks finish there.
+// starts; the work itself runs on a worker thread, so that a book with tens
+// of thousands of highlights does not hold the GUI thread. Called on the GUI
+// thread; the tasks finish there.
 class QNHighlightCollectionSorter
 {
 public:
@@ -48,10 +50,6 @@ public:
              QList<QNTableOfContentsToken> tocTokens);
 
 private:
-    QList<QNTableOfContentsHighlightGroup>
-    grouped(const QList<QNHighlightToken> &list, const QNTableOfContentsCollection *toc,
-            const QList<QNTableOfContentsToken> &tocTokens) const;
-
     std::shared_ptr<BookAnnotations> m_book;
     QList<QNBookTextRange> m_ranges;
 };

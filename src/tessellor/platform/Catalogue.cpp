@@ -2,6 +2,8 @@
 
 #include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/SafePath.h"
+#include "tessellor/search/FtsQuery.h"
+#include "tessellor/search/TitleSearchIndex.h"
 
 #include <QDir>
 
@@ -12,6 +14,11 @@ namespace {
 #define CATALOGUE_COLUMNS                                                                                          \
     "id, title, title_no_edition, author, publisher, publication_date, edition, kind, content_kind, file_name, "   \
     "size, sha256, version, starter, added_at"
+
+#define CATALOGUE_COLUMNS_OF(t)                                                                                    \
+    t ".id, " t ".title, " t ".title_no_edition, " t ".author, " t ".publisher, " t ".publication_date, " t          \
+    ".edition, " t ".kind, " t ".content_kind, " t ".file_name, " t ".size, " t ".sha256, " t ".version, " t         \
+    ".starter, " t ".added_at"
 
 CatalogueEntry entryFromRow(const PlatformDatabase::Row &row)
 {
@@ -32,15 +39,6 @@ CatalogueEntry entryFromRow(const PlatformDatabase::Row &row)
     entry.starter = row[13].toBool();
     entry.addedAt = QDateTime::fromSecsSinceEpoch(row[14].toLongLong(), Qt::UTC);
     return entry;
-}
-
-QString likePattern(const QString &text)
-{
-    QString escaped = text;
-    escaped.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    escaped.replace(QLatin1Char('%'), QLatin1String("\\%"));
-    escaped.replace(QLatin1Char('_'), QLatin1String("\\_"));
-    return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
 } // namespace
@@ -76,14 +74,17 @@ std::optional<CatalogueEntry> Catalogue::find(const QString &id) const
 std::vector<CatalogueEntry> Catalogue::search(const QString &text) const
 {
     std::vector<CatalogueEntry> result;
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const QString phrases = FtsQuery::prefixPhrases(TitleSearchIndex::searchableText(text));
+    if (phrases.isEmpty())
         return result;
-    const auto rows = m_db.query("SELECT " CATALOGUE_COLUMNS " FROM catalogue "
-                                 "WHERE title LIKE ?1 ESCAPE '\\' OR author LIKE ?1 ESCAPE '\\' "
-                                 "OR publisher LIKE ?1 ESCAPE '\\' "
-                                 "ORDER BY (title LIKE ?1 ESCAPE '\\') DESC, title, id",
-                                 {likePattern(trimmed)});
+    // Title matches first, then the rest, each best first. The column filter
+    // is a constant; the words come as quoted phrases in a bound parameter.
+    const auto rows = m_db.query("SELECT " CATALOGUE_COLUMNS_OF("c") " FROM catalogue_titles "
+                                 "JOIN catalogue AS c ON c.rowid = catalogue_titles.rowid "
+                                 "WHERE catalogue_titles MATCH ?1 "
+                                 "ORDER BY (c.rowid IN (SELECT rowid FROM catalogue_titles WHERE catalogue_titles MATCH ?2)) DESC, "
+                                 "catalogue_titles.rank, c.title, c.id",
+                                 {phrases, QStringLiteral("{title} : (") + phrases + QLatin1Char(')')});
     for (const auto &row : rows)
         result.push_back(entryFromRow(row));
     return result;

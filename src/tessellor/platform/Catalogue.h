@@ -21,7 +21,8 @@ public:
     bool isEmpty() const;
     std::vector<CatalogueEntry> entries() const;
     std::optional<CatalogueEntry> find(const QString &id) const;
-    // Entries whose title, author or publisher contain `text` (literal, case-insensitive).
+    // Entries whose title, author or publisher hold words that every word of
+    // `text` begins (case and accents do not count), title matches first.
     std::vector<CatalogueEntry> search(const QString &text) const;
     // Adds or replaces the entry with its id.
     void upsert(const CatalogueEntry &entry);

@@ -279,22 +279,41 @@ QCoro::Task<std::vector<QNBookSearchResults>> LocalLibraryService::search(QStrin
                                                                          std::vector<std::shared_ptr<Book>> books,
                                                                          QNSearchOptionEnum option)
 {
-    std::vector<QNBookSearchResults> results;
     const QString text = query.trimmed();
     if (text.isEmpty() || option != QNSearchOptionEnum::titlesAndAuthors)
-        co_return results;
+        co_return std::vector<QNBookSearchResults>{};
+    co_return searchTitles(text, books);
+}
+
+std::vector<QNBookSearchResults> LocalLibraryService::searchTitles(const QString &text,
+                                                                   const std::vector<std::shared_ptr<Book>> &books)
+{
+    std::vector<TitleSearchEntry> entries;
+    entries.reserve(books.size());
     for (const auto &book : books) {
         if (!book)
             continue;
         const auto metadata = book->metadata();
-        QNBookSearchResults result;
-        result.bookIdentifier = book->id();
-        result.isTitleHit = book->title().contains(text, Qt::CaseInsensitive);
-        result.isAuthorHit = metadata && metadata->getAuthor().contains(text, Qt::CaseInsensitive);
-        if (result.isTitleHit || result.isAuthorHit)
-            results.push_back(result);
+        entries.push_back({book->id(), book->title(), metadata ? metadata->getAuthor() : QString(),
+                           metadata ? metadata->getPublisher() : QString(),
+                           metadata ? metadata->getIdentifier() : QString()});
     }
-    co_return results;
+    std::vector<QNBookSearchResults> results;
+    try {
+        m_titleIndex.sync(entries);
+        for (const TitleSearchHit &hit : m_titleIndex.search(text)) {
+            QNBookSearchResults result;
+            result.bookIdentifier = hit.id;
+            // Words found in the ISBN or publisher, or spread over the
+            // facts, count as a match of the title.
+            result.isTitleHit = hit.inTitle || !hit.inAuthor;
+            result.isAuthorHit = hit.inAuthor;
+            results.push_back(result);
+        }
+    } catch (const std::exception &error) {
+        throw failed(QNTaskErrorDomainEnum::tessellor, PlatformErrorCode::searchFailed, QString::fromUtf8(error.what()));
+    }
+    return results;
 }
 
 QCoro::Task<void> LocalLibraryService::refresh(ProgressHandler progress)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessellor/platform/LibraryService.h"
+#include "tessellor/search/TitleSearchIndex.h"
 
 #include <QHash>
 
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<Book> liveBook(const LibraryBook &record) const;
     QString requireAccount() const;
     void requireOnline() const;
+    std::vector<QNBookSearchResults> searchTitles(const QString &text, const std::vector<std::shared_ptr<Book>> &books);
 
     PlatformBackend &m_backend;
     LocalUserService &m_user;
@@ -89,6 +91,8 @@ private:
     bool m_scanning = false;
     QHash<QString, std::shared_ptr<std::atomic<bool>>> m_downloads;
     qint64 m_downloadRateLimit = 0;
+    // The titles, authors and ISBNs of the books last searched.
+    TitleSearchIndex m_titleIndex;
 };
 
 } // namespace tessellor

@@ -87,6 +87,24 @@ CREATE TABLE IF NOT EXISTS book_activity (
 );
 )sql";
 
+const char *const kCatalogueIndex = R"sql(
+CREATE VIRTUAL TABLE IF NOT EXISTS catalogue_titles USING fts5(
+    title, author, publisher, content = 'catalogue', content_rowid = 'rowid',
+    tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3');
+CREATE TRIGGER IF NOT EXISTS catalogue_titles_insert AFTER INSERT ON catalogue BEGIN
+    INSERT INTO catalogue_titles (rowid, title, author, publisher) VALUES (new.rowid, new.title, new.author, new.publisher);
+END;
+CREATE TRIGGER IF NOT EXISTS catalogue_titles_delete AFTER DELETE ON catalogue BEGIN
+    INSERT INTO catalogue_titles (catalogue_titles, rowid, title, author, publisher)
+        VALUES ('delete', old.rowid, old.title, old.author, old.publisher);
+END;
+CREATE TRIGGER IF NOT EXISTS catalogue_titles_update AFTER UPDATE ON catalogue BEGIN
+    INSERT INTO catalogue_titles (catalogue_titles, rowid, title, author, publisher)
+        VALUES ('delete', old.rowid, old.title, old.author, old.publisher);
+    INSERT INTO catalogue_titles (rowid, title, author, publisher) VALUES (new.rowid, new.title, new.author, new.publisher);
+END;
+)sql";
+
 class Statement
 {
 public:
@@ -200,6 +218,17 @@ void PlatformDatabase::createSchema()
         execute("ALTER TABLE device_books ADD COLUMN size INTEGER");
         execute("ALTER TABLE device_books ADD COLUMN sha256 TEXT");
     }
+    // The full-text index of the catalogue's titles, authors and publishers,
+    // kept by triggers; a store from before it gets it filled once.
+    const bool hadTitleIndex =
+        scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'catalogue_titles'").toLongLong() > 0;
+    if (sqlite3_exec(m_db, kCatalogueIndex, nullptr, nullptr, &error) != SQLITE_OK) {
+        const std::string message = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw PlatformDatabaseError("cannot create the catalogue index: " + message);
+    }
+    if (!hadTitleIndex)
+        execute("INSERT INTO catalogue_titles (catalogue_titles) VALUES ('rebuild')");
 }
 
 std::vector<PlatformDatabase::Row> PlatformDatabase::query(const char *sql, const std::vector<QVariant> &params)

@@ -24,6 +24,7 @@ enum class PlatformErrorCode : std::int32_t {
     downloadFailed = 32,
     downloadAlreadyRunning = 33,
     removalFailed = 34,
+    searchFailed = 40,
     deviceStorageFull = 1000,
     noNetworkConnection = 1001,
 };

@@ -1,6 +1,6 @@
 #include "app/library/qml/QmlCoverImageProvider.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/views/CoverImageCache.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/library/ShelfOnboarding.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "base/Reactive.h"
 
 #include <QAbstractListModel>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/library/BookOptionsMenuCoordinator.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/views/CoverImageCache.h"
 #include "base/Reactive.h"
 

@@ -1,6 +1,6 @@
 #include "app/library/views/BookDetailsViewController.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/AccessibilityClaimsAddress.h"
 #include "app/library/views/BookFacts.h"

@@ -1,6 +1,6 @@
 #include "app/library/views/BookFacts.h"
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "tessellor/books/Book.h"
 
 #include <QCoreApplication>

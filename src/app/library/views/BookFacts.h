@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 
 namespace pagemoor {
 

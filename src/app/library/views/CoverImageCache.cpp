@@ -1,7 +1,7 @@
 #include "app/library/views/CoverImageCache.h"
 
 #include "app/config/clients/MainThread.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -3,7 +3,7 @@
 #include "app/style/AccessibilitySettings.h"
 
 #include "app/config/dependencies/DependencyValues.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/AccessibilityClaimsAddress.h"
 #include "app/library/views/AccessibilityClaimsViewController.h"

@@ -5,7 +5,7 @@
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
@@ -293,10 +293,11 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
                          || panels.hasDetailsPanel(TrailingPanelType::drillwise));
         return trailingShown || (contents && m_tocVisible) || (margin && marginExpanded);
     }
-    case ReaderMenuAction::showCitations:
-        // Citations come with the margin's citation sheet.
-        item->setVisible(false);
-        return false;
+    case ReaderMenuAction::showCitations: {
+        const bool exists = bool(bookPanelsCoordinator->showCitations);
+        item->setVisible(exists);
+        return exists;
+    }
     case ReaderMenuAction::showCopyURL: {
         TOCCoordinator *contents = bookPanelsCoordinator->tocCoordinator();
         item->setVisible(contents != nullptr);
@@ -431,7 +432,11 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         closeBook();
         break;
     case ReaderMenuAction::find:
-        bookPanelsCoordinator->setTrailingVC(TrailingPanelType::search, true, false, false);
+        bookPanelsCoordinator->find();
+        break;
+    case ReaderMenuAction::showCitations:
+        if (bookPanelsCoordinator->showCitations)
+            bookPanelsCoordinator->showCitations();
         break;
     case ReaderMenuAction::showTOC:
         setTOCPanelVisible(!m_tocVisible, true);

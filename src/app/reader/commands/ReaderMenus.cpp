@@ -1,5 +1,6 @@
 #include "app/reader/commands/ReaderMenus.h"
 
+#include "app/config/logging/LogFunction.h"
 #include "app/reader/commands/BookMenuViewController.h"
 
 #include <QCoreApplication>
@@ -49,6 +50,7 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     m_goMenu->addSeparator();
     add(m_goMenu, A::find);
     add(m_goMenu, A::createBookmark);
+    add(m_goMenu, A::showCitations);
     add(m_goMenu, A::printBook);
     add(m_goMenu, A::close);
 
@@ -64,8 +66,13 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     }
     menuBar->insertMenu(before, m_viewMenu);
     menuBar->insertMenu(before, m_goMenu);
-    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors })
+    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors }) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+        // Which item the keys or the pointer are on, for a session driven by keys.
+        connect(menu, &QMenu::hovered, this, [](QAction *action) {
+            PM_LOG(QStringLiteral("menu item: ") + action->text().remove(QLatin1Char('&')));
+        });
+    }
 }
 
 QAction *ReaderMenus::add(QMenu *menu, ReaderMenuAction action)

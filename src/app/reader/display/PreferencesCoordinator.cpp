@@ -6,7 +6,7 @@
 #include "app/highlights/ManageHighlightersViewController.h"
 
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/display/ContentControlsViewController.h"
 #include "app/reader/display/ReaderOptionsViewController.h"
 #include "app/reader/display/ReaderPreferencesViewController.h"

@@ -6,7 +6,7 @@
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/layout/BookToolbarCoordinator.h"
@@ -23,6 +23,7 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/platform/QNLink.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCoroSignal>
 #include <QTimer>
@@ -363,6 +364,15 @@ QCoro::Task<> BookPanelsCoordinator::setTrailingVC(TrailingPanelType to, bool an
     }
     const auto state = m_context.bookState;
     QPointer<BasicSplitView> split = splitviewVC()->splitView();
+    // The keyboard in the panel that goes goes back to the book.
+    ViewController *oldPanel = old != to && detailsPanelFactory ? detailsPanelFactory(old) : nullptr;
+    const QWidget *focus = QApplication::focusWidget();
+    const bool focusInOldPanel = oldPanel && oldPanel->isViewLoaded() && focus && oldPanel->view()->isAncestorOf(focus);
+    QPointer<tessellor::ViewerBookViewController> book = m_context.tessellorBookVC;
+    auto giveBackKeyboard = [focusInOldPanel, book] {
+        if (focusInOldPanel && book && book->view() && book->view()->isVisible())
+            book->view()->setFocus(Qt::OtherFocusReason);
+    };
     if (to == TrailingPanelType::none || (to == TrailingPanelType::drillwise && !m_hasDrillwise.value())) {
         PM_LOG(QStringLiteral("Trailing vc set to none"));
         if (state)
@@ -374,6 +384,7 @@ QCoro::Task<> BookPanelsCoordinator::setTrailingVC(TrailingPanelType to, bool an
             co_await split->showDetailsPanel(nullptr, QString(), animate);
         if (!self)
             co_return;
+        giveBackKeyboard();
         if (showGutterAfter)
             AccessibilityAnnouncer::announce(tr("Opening the %1 Panel").arg(tr("Margin")));
         else if (old != TrailingPanelType::none || to == TrailingPanelType::drillwise)
@@ -398,6 +409,7 @@ QCoro::Task<> BookPanelsCoordinator::setTrailingVC(TrailingPanelType to, bool an
         co_await split->showDetailsPanel(panel, title, animate);
         if (!self)
             co_return;
+        giveBackKeyboard();
         // Showing the panel reports the right side open; a layout that could
         // not fit it closed it again.
         if (split && !split->detailsPanelVisible.value().value_or(false)) {
@@ -415,6 +427,15 @@ QCoro::Task<> BookPanelsCoordinator::toggleSearchPanel()
     co_await setTrailingVC(m_trailingPanelType == TrailingPanelType::search ? TrailingPanelType::none
                                                                             : TrailingPanelType::search,
                            true, false, false);
+}
+
+QCoro::Task<> BookPanelsCoordinator::find()
+{
+    QPointer<BookPanelsCoordinator> self(this);
+    if (m_trailingPanelType != TrailingPanelType::search)
+        co_await setTrailingVC(TrailingPanelType::search, true, false, false);
+    if (self && self->m_trailingPanelType == TrailingPanelType::search && self->focusSearch)
+        self->focusSearch();
 }
 
 QCoro::Task<> BookPanelsCoordinator::toggleWorkbookPanel()
@@ -478,7 +499,10 @@ QCoro::Task<> BookPanelsCoordinator::navigate(OptionalLocation to, std::optional
         co_await setTrailingVC(TrailingPanelType::search, false, false, false);
         if (!self || !self->m_context.tessellorBookVC)
             co_return;
-        self->m_context.tessellorBookVC->search(*searchTerm);
+        if (self->runSearch)
+            self->runSearch(*searchTerm);
+        else
+            self->m_context.tessellorBookVC->search(*searchTerm);
     }
     if (to) {
         std::printf("BookPanelsCoordinator:navigate(to navigate to %s\n", qPrintable(to->getCFI()));
@@ -492,7 +516,9 @@ QCoro::Task<> BookPanelsCoordinator::search(QString text)
     if (!m_context.tessellorBookVC)
         co_return;
     co_await setTrailingVC(TrailingPanelType::search, false, false, false);
-    if (self && self->m_context.tessellorBookVC)
+    if (self && self->runSearch)
+        self->runSearch(text);
+    else if (self && self->m_context.tessellorBookVC)
         self->m_context.tessellorBookVC->search(text);
 }
 

@@ -54,6 +54,13 @@ public:
     std::function<ViewController *(TrailingPanelType)> detailsPanelFactory;
     // Which right-hand panels `detailsPanelFactory` makes; set with it.
     std::function<bool(TrailingPanelType)> offersDetailsPanel;
+    // Runs a search in the search panel and puts the keyboard into its
+    // field; set by the search subsystem with its panel. Without them a
+    // search only marks the text in the book view.
+    std::function<void(const QString &)> runSearch;
+    std::function<void()> focusSearch;
+    // Shows the book's citation sheet; set by the citations subsystem.
+    std::function<void()> showCitations;
 
     // Whether each panel has a subsystem behind it: a panel without one
     // offers no toolbar button and no menu item.
@@ -70,6 +77,8 @@ public:
     QCoro::Task<> setTrailingVC(TrailingPanelType to, bool animate, bool showGutterAfter,
                                 bool shouldFocusDisclosureButton) override;
     QCoro::Task<> toggleSearchPanel();
+    // Opens the search panel with the keyboard in its field (Find).
+    QCoro::Task<> find();
     QCoro::Task<> toggleWorkbookPanel();
     QCoro::Task<> onOpenBook(std::shared_ptr<tessellor::QNLink> link, OptionalLocation location,
                              std::optional<QString> searchQuery, std::optional<TrailingPanelType> panelType) override;

@@ -319,8 +319,13 @@ void BookToolbarCoordinator::pressContents()
 
 void BookToolbarCoordinator::pressSearch()
 {
-    if (bookPanelsCoordinator)
+    if (!bookPanelsCoordinator)
+        return;
+    // A click on the button opens the panel ready to type in; a second closes it.
+    if (bookPanelsCoordinator->trailingPanelType() == TrailingPanelType::search)
         bookPanelsCoordinator->toggleSearchPanel();
+    else
+        bookPanelsCoordinator->find();
 }
 
 void BookToolbarCoordinator::pressWorkbook()

@@ -4,7 +4,7 @@
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/navigation/NavBarSlider.h"
@@ -20,8 +20,11 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pagemoor {
 
@@ -155,6 +158,24 @@ NavBarViewController *BookNavBarCoordinator::navBarVC()
         m_navBarVC->view();
     }
     return m_navBarVC.get();
+}
+
+void BookNavBarCoordinator::keepRoomForBar(QWidget *bottomContainer)
+{
+    if (!bottomContainer)
+        return;
+    // The height a bar's view asks for, measured once on a bar of its own.
+    static const int height = [] {
+        NavBarViewController bar;
+        return std::max(bar.view()->sizeHint().height(), bar.view()->minimumHeight());
+    }();
+    bottomContainer->setMinimumHeight(std::max(bottomContainer->minimumHeight(), height));
+    // The layouts around it give the room at once, not on a later turn: a
+    // book view made right after has the size it keeps.
+    for (QWidget *widget = bottomContainer; widget; widget = widget->parentWidget()) {
+        if (QLayout *layout = widget->layout())
+            layout->activate();
+    }
 }
 
 void BookNavBarCoordinator::start(BookContainerViewController *container, QWidget *workbookButton,

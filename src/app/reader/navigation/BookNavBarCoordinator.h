@@ -92,6 +92,11 @@ public:
     // it; without the engine view or the reader's models it does nothing.
     void start(BookContainerViewController *container, QWidget *workbookButton, ViewController *bookViewController,
                QWidget *bottomContainer);
+    // Keeps the bar's height in `bottomContainer` before the bar is there, so
+    // that what stands above it (the book's page) has its final size from
+    // the start and is not laid out again, a bar's height shorter, when the
+    // bar comes.
+    static void keepRoomForBar(QWidget *bottomContainer);
     void prepareGoToPage();
     void showGoToPage();
     void goToPage(const QString &text);

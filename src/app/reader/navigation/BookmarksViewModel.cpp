@@ -3,7 +3,19 @@
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include <QLocale>
+
 namespace pagemoor {
+
+QString BookmarkViewModel::createdDate() const
+{
+    return QLocale(QLocale::English).toString(marked.toLocalTime(), QStringLiteral("MM/dd/yy"));
+}
+
+QString BookmarkViewModel::createdTime() const
+{
+    return QLocale(QLocale::English).toString(marked.toLocalTime(), QStringLiteral("hh:mmAP"));
+}
 
 BookmarksViewModel::BookmarksViewModel(tessellor::ViewerBookViewController *bookView, QObject *parent)
     : QObject(parent)
@@ -29,10 +41,12 @@ void BookmarksViewModel::reload()
         const auto location = collection->getBookLocation(token);
         if (!location)
             continue;
-        BookmarkViewModel item { *location, token, collection, QString() };
+        BookmarkViewModel item { *location, token, collection, QString(), QString(), collection->getMarkedDate(token) };
         if (m_bookView) {
-            if (const auto at = tessellor::BookViewLocation::fromCfi(location->getCFI()))
+            if (const auto at = tessellor::BookViewLocation::fromCfi(location->getCFI())) {
                 item.pageLabel = m_bookView->pageLabel(*at);
+                item.chapterTitle = m_bookView->chapterTitle(*at);
+            }
         }
         items.append(item);
     }

@@ -6,6 +6,7 @@
 #include "tessellor/annotations/QNBookmarkToken.h"
 #include "tessellor/books/QNBookLocation.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -28,6 +29,13 @@ struct BookmarkViewModel
     std::shared_ptr<tessellor::QNBookmarkCollection> collection;
     // The page label of the bookmark's place ("" in a book without labels).
     QString pageLabel;
+    // The title of the chapter that holds the place ("" when none does).
+    QString chapterTitle;
+    // When the bookmark was made.
+    QDateTime marked;
+    // The date as "MM/dd/yy" and the time as "hh:mmAP" ("03/05/24", "03:07PM").
+    QString createdDate() const;
+    QString createdTime() const;
 };
 
 // The user bookmarks of the book shown in a book view, ordered by place,

@@ -6,7 +6,7 @@
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/shell/popups/CornerMessageViewController.h"
@@ -26,6 +26,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace pagemoor {
 
@@ -212,6 +214,13 @@ void NavBarViewController::viewDidLoad()
     }
     setSurfacesDark(isDarkMode());
     m_lastPageLabel->setVisible(false);
+    // One height whichever controls show (the page field and the back button
+    // come and go): the page above the bar keeps its size.
+    int tallest = 0;
+    for (QWidget *control : m_theView->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        tallest = std::max(tallest, control->sizeHint().height());
+    const QMargins margins = m_theView->layout()->contentsMargins();
+    m_theView->setMinimumHeight(margins.top() + tallest + margins.bottom());
     // The page field's action: Return.
     connect(m_pageLabel, &QLineEdit::returnPressed, this, &NavBarViewController::pageLabelChanged);
 }

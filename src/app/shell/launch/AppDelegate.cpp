@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <iterator>
 
 namespace pagemoor {
 
@@ -207,16 +208,17 @@ void AppDelegate::applicationWillTerminate()
 
 void AppDelegate::receiveHandedOver(const QList<QUrl> &urls)
 {
-    QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
+    WindowController *controller = m_windowController;
+    // Book files go straight to the window controller's one router, which
+    // keeps them until the library is there.
+    QList<QUrl> files;
+    std::copy_if(urls.cbegin(), urls.cend(), std::back_inserter(files), [](const QUrl &url) { return url.isLocalFile(); });
+    if (!files.isEmpty() && controller) {
+        PM_LOG(QStringLiteral("handed over %1 files").arg(files.size()));
+        controller->openFiles(files);
     }
-    if (!paths.isEmpty())
-        handleOpenDocumentsEvent(paths);
     // One link per hand-over, as for any request to open: a launch that
     // brings many gets one answer, not one alert for each.
-    WindowController *controller = m_windowController;
     const auto link = std::find_if(urls.cbegin(), urls.cend(), [](const QUrl &url) { return !url.isLocalFile(); });
     if (link != urls.cend() && controller)
         controller->mainViewController()->handleGetURLEvent(link->toString(QUrl::FullyEncoded));

@@ -171,6 +171,9 @@ void PopupWindows::show(bool hidesCloseButton, bool transparentTitlebar, std::op
         }
     }
 
+    // The window that had the keyboard gets it back when the popup closes with it.
+    if (QWidget *active = QApplication::activeWindow(); active && active != m_window)
+        m_returnWindow = active;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -279,8 +282,18 @@ void PopupWindows::closePopup()
 
 void PopupWindows::closeWindow()
 {
-    if (m_window && m_window->isVisible())
+    if (m_window && m_window->isVisible()) {
+        giveKeysBack();
         m_window->hide(); // the Hide event runs windowWillClose()
+    }
+}
+
+void PopupWindows::giveKeysBack()
+{
+    // While the popup still shows: once it is gone the display has put the
+    // keyboard elsewhere, later than the window could ask for it back.
+    if (m_window && m_window->isActiveWindow() && m_returnWindow && m_returnWindow->isVisible())
+        m_returnWindow->activateWindow();
 }
 
 void PopupWindows::scheduleClose()
@@ -316,6 +329,10 @@ bool PopupWindows::eventFilter(QObject *watched, QEvent *event)
         case QEvent::Hide:
             if (!m_window->isMinimized())
                 windowWillClose();
+            break;
+        case QEvent::Close:
+            // Closing by itself (Escape, its close button): still on the screen.
+            giveKeysBack();
             break;
         case QEvent::WindowDeactivate:
             // Menu-like popups close when another window takes focus; a

@@ -95,6 +95,8 @@ private:
     void scheduleClose();
     void windowWillClose();
     void closeWindow();
+    // The popup that has the keyboard gives it back to the window that had it when it showed.
+    void giveKeysBack();
 
     QPointer<QObject> m_willCloseDelegate;
     QPointer<ViewController> m_viewController;
@@ -103,6 +105,8 @@ private:
     Options m_options;
     QPointer<CanBecomeKeyEscapableWindow> m_window;
     QPointer<QWidget> m_childWin;
+    // The window that had the keyboard when the popup showed.
+    QPointer<QWidget> m_returnWindow;
     bool m_neverResign = false;
     bool m_closing = false;
 };

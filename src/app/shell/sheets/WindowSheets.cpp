@@ -55,8 +55,10 @@ public:
         auto completion = std::move(m_completion);
         m_completion = nullptr;
         detach();
-        if (m_sheet)
+        if (m_sheet && m_sheet->isVisible()) {
+            giveKeysBack();
             m_sheet->hide();
+        }
         completion(code);
         deleteLater();
     }
@@ -72,6 +74,10 @@ protected:
             // Closed or hidden by someone other than endSheet(). A window
             // manager hiding it along with a minimised parent does not count.
             QTimer::singleShot(0, this, [this] { end(ModalResponse::abort); });
+        } else if (watched == m_sheet && event->type() == QEvent::Close && m_completion) {
+            // A sheet closing by itself (Escape, its close button) is still on
+            // the screen: its window takes the keyboard now, before it goes.
+            giveKeysBack();
         }
         return false;
     }
@@ -81,6 +87,16 @@ private:
 
     QPointer<QWidget> m_parent;
     QPointer<QWidget> m_sheet;
+    // A sheet that has the keyboard gives it to its window, where the
+    // control that had it before (a book's page) has it again. Done while the
+    // sheet is still shown: once it is gone the display has put the keyboard
+    // elsewhere, later than the window could ask for it back.
+    void giveKeysBack()
+    {
+        if (m_sheet && m_parent && m_parent->isVisible() && m_sheet->isActiveWindow())
+            m_parent->activateWindow();
+    }
+
     std::function<void(int)> m_completion;
 };
 

@@ -15,7 +15,6 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/LoggerSetup.h"
 #include "app/config/settings/AppConfiguration.h"
-#include "app/config/settings/JSONAppConfiguration.h"
 #include "app/shell/errors/PresentError.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -34,9 +33,8 @@
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
-#include "tessellor/platform/LocalLibraryService.h"
 #include "tessellor/platform/LocalPlatform.h"
-#include "tessellor/platform/TessellorNetworkMonitor.h"
+#include "tessellor/platform/NetworkMonitor.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -81,13 +79,15 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
     m_mainMenu = new MainMenu(
         m_window,
         [this](QAction *item) {
-            // The library commands and the confirm-on-quit switch are the main view controller's.
-            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit
+            // The library commands and the confirm-on-quit switch are the main
+            // view controller's; Find is the document's in front when the
+            // library is not.
+            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit && !findGoesToDocument(item)
                 ? m_mainViewController->validateMenuItem(item)
                 : validateMenuItem(item);
         },
         [this](QAction *item) {
-            if (!m_mainViewController->perform(item))
+            if (findGoesToDocument(item) || !m_mainViewController->perform(item))
                 perform(item);
         },
         this);
@@ -95,6 +95,12 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
     connect(this, &WindowController::screenChanged, m_mainMenu, &MainMenu::validate);
     connect(this, &WindowController::confirmOnApplicationCloseChanged, m_mainMenu,
             &MainMenu::validate);
+}
+
+bool WindowController::findGoesToDocument(QAction *item) const
+{
+    return mainMenuAction(item) == MainMenuAction::find && m_mainViewController
+        && m_mainViewController->isViewLoaded() && !m_mainViewController->view()->isVisible();
 }
 
 WindowController::~WindowController()
@@ -382,32 +388,8 @@ void WindowController::handleMemoryPressure(MemoryPressureMonitor::Level level)
 
 void WindowController::configureServices()
 {
-    QSettings settings;
-    JSONAppConfiguration::setAppearanceApplier(
-        [](JSONAppConfiguration::StartAppearance appearance) {
-            switch (appearance) {
-            case JSONAppConfiguration::StartAppearance::light:
-                AppearanceService::instance().setChosenAppearance(Appearance::light);
-                break;
-            case JSONAppConfiguration::StartAppearance::dark:
-                AppearanceService::instance().setChosenAppearance(Appearance::dark);
-                break;
-            case JSONAppConfiguration::StartAppearance::system:
-                break;
-            }
-        });
-    auto config = std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"));
-    tessellor::TessellorSession::configure(config, true);
-    const auto platform = tessellor::LocalPlatform::install(tessellor::TessellorSession::shared());
-    // A developer setting holds the application offline, to try its offline screens.
-    if (settings.value(QStringLiteral("DeveloperNetworkOffline"), false).toBool())
-        if (const auto monitor = std::dynamic_pointer_cast<tessellor::TessellorNetworkMonitor>(
-                tessellor::TessellorSession::shared().networkMonitor()))
-            monitor->setForcedOnline(false);
-    // Another one slows downloads down to a rate in bytes a second, to watch their progress.
-    if (const qint64 rate = settings.value(QStringLiteral("DeveloperDownloadRate"), 0).toLongLong();
-        rate > 0 && platform && platform->libraryService())
-        platform->libraryService()->setDownloadRateLimit(rate);
+    if (m_serviceSetup)
+        m_serviceSetup();
 }
 
 void WindowController::startCoordinator()

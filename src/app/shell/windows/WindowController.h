@@ -14,6 +14,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -46,6 +47,8 @@ public:
     QMainWindow *window() const { return m_window; }
     MainViewController *mainViewController() const { return m_mainViewController; }
     MainMenu *mainMenu() const { return m_mainMenu; }
+    // Whether Edit ▸ Find goes to the document in front (the library is not).
+    bool findGoesToDocument(QAction *item) const;
 
     // The controller of the application's first window (the library
     // window), or null.
@@ -66,8 +69,12 @@ public:
     // What one memory-pressure level does: the log lines, the analytics
     // event and, for warning and critical, the session's call.
     void handleMemoryPressure(MemoryPressureMonitor::Level level);
-    // Loads the brand configuration, configures the session and installs
-    // the local platform.
+    // How the brand configuration is loaded and the framework's session and
+    // platform are set up: the application's composition root hands it in
+    // before windowDidLoad(); without one they stay as they are.
+    using ServiceSetup = std::function<void()>;
+    void setServiceSetup(ServiceSetup setup) { m_serviceSetup = std::move(setup); }
+    // Runs the service set-up handed in.
     void configureServices();
     // Creates the coordinator, puts up the launch screen and follows the
     // signed-in state.
@@ -165,6 +172,7 @@ private:
     base::CancellableSet m_subscriptions;
     QPointer<MemoryPressureMonitor> m_memoryPressureMonitor;
     QMetaObject::Connection m_userConnection;
+    ServiceSetup m_serviceSetup;
     bool m_appDirtyExit = false;
     bool m_confirmOnApplicationClose = true;
     bool m_closedDown = false;

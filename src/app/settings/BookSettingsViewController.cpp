@@ -1,4 +1,4 @@
-#include "app/reader/display/BookSettingsViewController.h"
+#include "app/settings/BookSettingsViewController.h"
 
 #include "app/config/clients/NotificationCenter.h"
 #include "app/config/dependencies/DependencyValues.h"
@@ -13,7 +13,7 @@
 #include "app/readaloud/VoiceMenuBuilders.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/display/DisplayPane.h"
@@ -157,6 +157,11 @@ bool currentEngineCan(const PreferencesCoordinator *coordinator,
 } // namespace
 
 BookSettingsViewController::BookSettingsViewController(QObject *parent) : ViewController(parent) { }
+
+BookViewController *BookSettingsViewController::bookViewController() const
+{
+    return m_bookViewController;
+}
 
 BookSettingsViewController::~BookSettingsViewController() = default;
 

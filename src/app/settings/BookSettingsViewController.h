@@ -56,7 +56,7 @@ public:
     // A read-aloud menu command while the settings window is in front.
     void readAloudMenuAction(QAction *sender);
 
-    BookViewController *bookViewController() const { return m_bookViewController; }
+    BookViewController *bookViewController() const;
 
     static constexpr double constraintStartValue = 36.0;
     static constexpr double dividerHeight = 6.0;

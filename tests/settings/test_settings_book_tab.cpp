@@ -2,7 +2,7 @@
 // shows and where they stand, every control writing through the book's own
 // collaborators and following changes made elsewhere, the read-aloud rows by
 // cloud-speech status, and the practice-question switches.
-#include "ReaderTesting.h"
+#include "../reader/ReaderTesting.h"
 
 #include "app/config/clients/NotificationCenter.h"
 #include "app/controls/buttons/BasicPopupButton.h"
@@ -13,7 +13,7 @@
 #include "app/readaloud/ReadAloudViewModel.h"
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
-#include "app/reader/display/BookSettingsViewController.h"
+#include "app/settings/BookSettingsViewController.h"
 #include "app/reader/display/ContentControlsViewController.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/display/ReaderOptionsViewController.h"

@@ -1,4 +1,4 @@
-#include "app/reader/BookViewModel.h"
+#include "app/bookmodel/BookViewModel.h"
 
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"

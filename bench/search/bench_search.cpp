@@ -1,0 +1,157 @@
+// In-book search at the size of a long book: indexing a book of 2,000 pages
+// (about 2,000 characters a page) on one core, the framework's search of a
+// term with 10,000 hits, and, in the panel, the time from the search to its
+// grouped results on the screen, for a rare term and for the 10,000 hits,
+// with the GUI thread's longest stall while the search ran.
+#include "support/EpubWriter.h"
+
+#include "app/bookmodel/BookViewModel.h"
+#include "app/search/SearchCoordinator.h"
+#include "app/search/SearchViewController.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/BookContent.h"
+#include "tessellor/search/BookSearchIndex.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+using namespace tessellor;
+
+namespace {
+
+constexpr int pages = 2000;
+constexpr int charactersPerPage = 2000;
+
+QTemporaryDir &folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// 100 chapters; one paragraph in six says "leviathan" ten times: 10,000 hits in all.
+const QString &bookPath()
+{
+    static QString path;
+    if (!path.isEmpty())
+        return path;
+    path = folder().filePath(QStringLiteral("long.epub"));
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("A Long Book")).setCompressed(false);
+    const QString plain = QStringLiteral("The sea was calm and the ship moved slowly over the grey water.");
+    const QString rare = QStringLiteral("A leviathan rose beside the ship and sank again.");
+    const int chapters = 100;
+    const int paragraphs = pages * charactersPerPage / (plain.size() * 10) / chapters;   // of ten sentences
+    int leviathans = 0;
+    for (int c = 0; c < chapters; ++c) {
+        testsupport::EpubSection section(QStringLiteral("c%1").arg(c), QStringLiteral("Chapter %1").arg(c + 1));
+        for (int p = 0; p < paragraphs; ++p) {
+            const bool withTerm = leviathans < 1000 && (c * paragraphs + p) % 6 == 0;
+            leviathans += withTerm ? 1 : 0;
+            section.body += testsupport::EpubWriter::paragraphs(QStringLiteral("p%1-").arg(p), 1, withTerm ? rare : plain);
+        }
+        if (c == chapters / 2)
+            section.body += QStringLiteral("<p>Only here: an albatross.</p>");
+        writer.addSection(section);
+    }
+    writer.write(path);
+    return path;
+}
+
+void BM_IndexBook(benchmark::State &state)
+{
+    const auto content = BookContent::open(bookPath());
+    const QString index = folder().filePath(QStringLiteral("bench.search"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(index);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(BookSearchIndex::ensure(*content, index));
+    }
+    state.SetLabel(QStringLiteral("%1 pages, %2 MB of index").arg(pages)
+                       .arg(double(QFileInfo(index).size()) / 1e6, 0, 'f', 1).toStdString());
+}
+BENCHMARK(BM_IndexBook)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_SearchTenThousandHits(benchmark::State &state)
+{
+    const auto content = BookContent::open(bookPath());
+    const QString index = folder().filePath(QStringLiteral("search.search"));
+    BookSearchIndex::ensure(*content, index);
+    qsizetype hits = 0;
+    for (auto _ : state)
+        hits = BookSearchIndex::search(index, QStringLiteral("leviathan"))->size();
+    state.SetLabel(QStringLiteral("%1 hits").arg(hits).toStdString());
+}
+BENCHMARK(BM_SearchTenThousandHits)->Unit(benchmark::kMillisecond);
+
+// From the search to its results on the screen, in the panel of a reader
+// window; the GUI thread's longest stall while waiting is reported.
+void showResults(benchmark::State &state, const QString &term)
+{
+    auto book = Book::get({ .id = QStringLiteral("long"), .contentKind = QNContentKind::epub, .contentPath = bookPath(),
+                            .isDownloaded = true });
+    pagemoor::BookViewModel model(book);
+    pagemoor::SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+    coordinator.configureSearchPanel();
+    QWidget *panel = coordinator.searchViewController()->view();
+    panel->resize(360, 900);
+    panel->show();
+    // The index is built once, before the timing.
+    coordinator.search(QStringLiteral("warm up"));
+    QTest::qWaitFor([&] { return coordinator.screen() != pagemoor::SearchCoordinator::Screen::searching; }, 600000);
+    qint64 longestStall = 0;
+    for (auto _ : state) {
+        coordinator.clearResults();
+        QElapsedTimer tick;
+        tick.start();
+        QTimer stalls;
+        stalls.setInterval(0);
+        QObject::connect(&stalls, &QTimer::timeout, [&] {
+            longestStall = std::max(longestStall, tick.nsecsElapsed());
+            tick.restart();
+        });
+        stalls.start();
+        coordinator.search(term);
+        QTest::qWaitFor([&] { return coordinator.screen() == pagemoor::SearchCoordinator::Screen::results; }, 60000);
+        panel->repaint();
+        stalls.stop();
+    }
+    int hits = 0;
+    for (const auto &group : coordinator.contentResults()->resultsModel()->groups())
+        hits += int(group.entries.size());
+    state.counters["hits"] = hits;
+    state.counters["longest_gui_stall_ms"] = double(longestStall) / 1e6;
+}
+
+void BM_ShowRareHit(benchmark::State &state) { showResults(state, QStringLiteral("albatross")); }
+BENCHMARK(BM_ShowRareHit)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ShowTenThousandHits(benchmark::State &state) { showResults(state, QStringLiteral("leviathan")); }
+BENCHMARK(BM_ShowTenThousandHits)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // One core for the framework's work, as the goals are set.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

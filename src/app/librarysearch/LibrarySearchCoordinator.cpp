@@ -1,0 +1,256 @@
+#include "app/librarysearch/LibrarySearchCoordinator.h"
+
+#include "app/account/UserState.h"
+#include "app/controls/text/FocusEventSearchField.h"
+#include "app/library/ContainerCoordinator.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/librarysearch/ExploreTitleResultsViewController.h"
+#include "app/librarysearch/NoSearchResultsNullView.h"
+#include "app/librarysearch/PartialSearchResultsNullViewController.h"
+#include "app/librarysearch/ResultsContainerViewController.h"
+#include "app/searchbox/NoSearchNullViewController.h"
+#include "app/searchbox/SearchBoxViewController.h"
+#include "app/shell/windows/MainViewController.h"
+#include "app/config/logging/LogFunction.h"
+
+#include <QCoreApplication>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace pagemoor {
+
+namespace {
+
+// A view controller around a widget made elsewhere (the no-results view).
+class WidgetViewController : public ViewController
+{
+public:
+    WidgetViewController(QWidget *widget, QObject *parent)
+        : ViewController(parent)
+        , m_widget(widget)
+    {
+    }
+
+protected:
+    QWidget *loadView() override { return m_widget; }
+
+private:
+    QWidget *m_widget;
+};
+
+} // namespace
+
+LibrarySearchCoordinator::LibrarySearchCoordinator(LibraryCoordinator &libraryCoordinator, UserState *userState,
+                                                   QObject *parent)
+    : QObject(parent)
+    , m_libraryCoordinator(&libraryCoordinator)
+    , m_userState(userState)
+    , m_preference(PreferedSearchResults::contentIfAny)
+{
+}
+
+LibrarySearchCoordinator::~LibrarySearchCoordinator() = default;
+
+ViewController *LibrarySearchCoordinator::searchPage()
+{
+    if (!m_homeSearchViewController) {
+        m_homeSearchViewController = new HomeSearchViewController(this);
+        m_homeSearchViewController->view();
+        m_homeSearchViewController->configure(m_libraryCoordinator, this, this, m_userState);
+        showNoSearchNullView();
+    }
+    return m_homeSearchViewController;
+}
+
+bool LibrarySearchCoordinator::searchFieldHasFocus() const
+{
+    return m_homeSearchViewController && m_homeSearchViewController->searchBoxViewController()
+        && m_homeSearchViewController->searchBoxViewController()->searchField()->hasFocus();
+}
+
+QCoro::Task<> LibrarySearchCoordinator::showNoSearchNullView()
+{
+    if (!m_homeSearchViewController)
+        co_return;
+    if (!m_noSearchNullViewController) {
+        m_noSearchNullViewController = new NoSearchNullViewController(this);
+        m_noSearchNullViewController->view();
+    }
+    myPresent(m_noSearchNullViewController, m_homeSearchViewController, m_homeSearchViewController->contentView());
+    m_homeSearchViewController->setContentHeight(noSearchHeight);
+    PM_LOG(QStringLiteral("before-search view shown"));
+    co_return;
+}
+
+void LibrarySearchCoordinator::leaveSearch()
+{
+    LibraryCoordinator *coordinator = m_libraryCoordinator;
+    if (!coordinator || !coordinator->libraryViewModel())
+        return;
+    PM_LOG(QStringLiteral("search page left"));
+    coordinator->libraryViewModel()->setSelectedTab(Tab::myLibrary());
+    if (ContainerCoordinator *container = coordinator->containerCoordinator(); container && container->topViewController())
+        container->topViewController()->focusShownShelf();
+}
+
+void LibrarySearchCoordinator::search(const QString &text, PreferedSearchResults preference)
+{
+    searchPage();
+    SearchBoxViewController *box = m_homeSearchViewController->searchBoxViewController();
+    if (!m_libraryCoordinator || !m_libraryCoordinator->libraryViewModel()) {
+        box->clearSearchField();
+        return;
+    }
+    if (text.trimmed().isEmpty()) {
+        // Find: the keyboard goes into the field.
+        m_homeSearchViewController->focusSearchField();
+        return;
+    }
+    m_preference = preference;
+    box->cancelSearch();
+    m_homeSearchViewController->showOverlay(tr("Searching your books,"), tr("this may take a moment!"));
+    m_homeSearchViewController->setSearchText(text);
+    PM_LOG(QStringLiteral("library search started"));
+    runSearch(text, ++m_searchGeneration);
+}
+
+QCoro::Task<> LibrarySearchCoordinator::runSearch(QString text, quint64 generation)
+{
+    QPointer<LibrarySearchCoordinator> self = this;
+    QPointer<LibraryViewModel_V2> model = m_libraryCoordinator ? m_libraryCoordinator->libraryViewModel() : nullptr;
+    if (!model)
+        co_return;
+    const bool explore = m_libraryCoordinator->hasExplore();
+    LibrarySearchResults results;
+    results.titleMatches = co_await model->searchBooks(text);
+    if (!self || !model || generation != self->m_searchGeneration)
+        co_return;
+    results.contentMatches = co_await model->searchBookContents(text);
+    if (!self || !model || generation != self->m_searchGeneration)
+        co_return;
+    if (explore)
+        results.exploreResults = co_await LibraryViewModel_V2::searchExplore(text);
+    if (!self || generation != self->m_searchGeneration)
+        co_return;
+    self->showResults(text, results);
+    if (self->m_homeSearchViewController)
+        self->m_homeSearchViewController->showOverlay(std::nullopt, std::nullopt);
+}
+
+ResultsTabs LibrarySearchCoordinator::preferredTab(PreferedSearchResults preference, const LibrarySearchResults &results)
+{
+    switch (preference) {
+    case PreferedSearchResults::title:
+        return ResultsTabs::Titles;
+    case PreferedSearchResults::content:
+        return ResultsTabs::Content;
+    case PreferedSearchResults::contentIfAny:
+        return results.contentMatches.empty() ? ResultsTabs::Titles : ResultsTabs::Content;
+    }
+    return ResultsTabs::Titles;
+}
+
+void LibrarySearchCoordinator::showNoResults(const QString &query)
+{
+    QPointer<HomeSearchViewController> page = m_homeSearchViewController;
+    QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator;
+    const LibraryBrand brand = coordinator ? coordinator->brand() : LibraryBrand();
+    auto *view = new NoSearchResultsNullView(
+        query, brand.shopNowEnabled, coordinator && coordinator->quenlowStore(),
+        [coordinator] {
+            if (!coordinator)
+                return;
+            coordinator->hideInfoPanel(true, true);
+            coordinator->openStoreInBrowser(true);
+        },
+        [page](qreal height) {
+            if (page)
+                page->setContentHeight(qMax(noResultsMinimumHeight, int(std::ceil(height))));
+        });
+    if (m_noResultsViewController)
+        m_noResultsViewController->deleteLater();
+    m_noResultsViewController = new WidgetViewController(view, this);
+    myPresent(m_noResultsViewController, m_homeSearchViewController, m_homeSearchViewController->contentView());
+    m_homeSearchViewController->setContentHeight(qMax(noResultsMinimumHeight, view->sizeHint().height()));
+}
+
+void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySearchResults &results)
+{
+    searchPage();
+    PM_LOG(QStringLiteral("library search shown: %1 titles, %2 books with content, %3 in the catalogue")
+               .arg(results.titleMatches.size())
+               .arg(results.contentMatches.size())
+               .arg(results.exploreResults.size()));
+    if (results.titleMatches.empty() && results.contentMatches.empty() && results.exploreResults.empty()) {
+        showNoResults(query);
+        return;
+    }
+    if (!m_resultsContainer) {
+        m_resultsContainer = new ResultsContainerViewController(this);
+        m_resultsContainer->view();
+        QPointer<LibrarySearchCoordinator> self = this;
+        // The content area takes the height of the tab shown.
+        m_resultsContainer->didShow = [self](ViewController *shown) {
+            if (!self || !self->m_homeSearchViewController)
+                return;
+            if (auto *titles = qobject_cast<TitleResultsViewController *>(shown))
+                self->m_homeSearchViewController->setContentHeight(titles->pageHeight()
+                                                                   + ResultsContainerViewController::stripHeight);
+        };
+    }
+    if (!m_titleNullViewController) {
+        m_titleNullViewController = new PartialSearchResultsNullViewController(this);
+        m_contentNullViewController = new PartialSearchResultsNullViewController(this);
+        QPointer<LibrarySearchCoordinator> self = this;
+        m_titleNullViewController->buttonPressed.sink([self](ResultsTabs) {
+            if (self && self->m_resultsContainer)
+                self->m_resultsContainer->selectTab(ResultsTabs::Content);
+        }).store(m_subscriptions);
+        m_contentNullViewController->buttonPressed.sink([self](ResultsTabs) {
+            if (self && self->m_resultsContainer)
+                self->m_resultsContainer->selectTab(ResultsTabs::Titles);
+        }).store(m_subscriptions);
+    }
+    m_titleNullViewController->configure(ResultsTabs::Titles, query);
+    m_contentNullViewController->configure(ResultsTabs::Content, query);
+
+    QPointer<HomeSearchViewController> page = m_homeSearchViewController;
+    const auto setHeight = [page](int height) {
+        if (page)
+            page->setContentHeight(height + ResultsContainerViewController::stripHeight);
+    };
+    ViewController *titleSide = m_titleNullViewController;
+    const bool explore = m_libraryCoordinator && m_libraryCoordinator->hasExplore();
+    if ((explore && (!results.titleMatches.empty() || !results.exploreResults.empty()))
+        || (!explore && !results.titleMatches.empty())) {
+        const bool wantExplore = explore;
+        const bool haveExplore = qobject_cast<ExploreTitleResultsViewController *>(m_titleResultsViewController) != nullptr;
+        if (!m_titleResultsViewController || wantExplore != haveExplore) {
+            if (m_titleResultsViewController)
+                m_titleResultsViewController->deleteLater();
+            m_titleResultsViewController = wantExplore ? new ExploreTitleResultsViewController(this)
+                                                       : new TitleResultsViewController(this);
+        }
+        titleSide = m_titleResultsViewController;
+    }
+    ViewController *contentSide = m_contentNullViewController;
+    const ResultsTabs tab = preferredTab(m_preference, results);
+    myPresent(m_resultsContainer, m_homeSearchViewController, m_homeSearchViewController->contentView());
+    m_resultsContainer->populate({tr("Titles"), tr("Book Content")}, {titleSide, contentSide}, tab,
+                                 m_homeSearchViewController);
+    if (titleSide == m_titleResultsViewController) {
+        const bool titlesShown = tab == ResultsTabs::Titles;
+        m_titleResultsViewController->populate(
+            m_libraryCoordinator, results.titleMatches, results.exploreResults, query,
+            [setHeight, titlesShown, self = QPointer<LibrarySearchCoordinator>(this)](int height) {
+                if (self && self->m_resultsContainer && titlesShown)
+                    setHeight(height);
+            });
+    }
+    if (tab == ResultsTabs::Content || titleSide != m_titleResultsViewController)
+        m_homeSearchViewController->setContentHeight(ResultsContainerViewController::partialResultsPageHeight
+                                                     + ResultsContainerViewController::stripHeight);
+}
+
+} // namespace pagemoor

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "app/searchbox/NoSearchNullViewController.h"
+#include "app/librarysearch/PartialSearchResultsNullViewController.h"
+#include "app/librarysearch/ResultsContainerViewController.h"
+#include "app/librarysearch/ExploreTitleResultsViewController.h"
+#include "app/account/UserState.h"
+#include "app/library/LibraryCoordinator.h"
+
+#include "app/library/LibrarySearchPages.h"
+#include "app/library/LibraryViewModel_V2.h"
+#include "app/librarysearch/ResultsTabs.h"
+#include "app/searchbox/HomeSearchViewController.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <QCoroTask>
+
+namespace pagemoor {
+
+
+// The results of one library search, as the coordinator shows them.
+struct LibrarySearchResults
+{
+    LibraryViewModel_V2::BookList titleMatches;
+    std::vector<BookContentSearchResultsViewModel> contentMatches;
+    std::vector<ExploreSearchResultsViewModel> exploreResults;
+};
+
+// Runs the library's searches on the Search page: makes the page on first
+// use, shows the view before a search, runs the title, content and
+// catalogue searches of a query (a newer search always wins), and fills the
+// page's content area with the tabbed results, a partial-results view in a
+// tab that found nothing, or the no-results view.
+class LibrarySearchCoordinator : public QObject, public LibrarySearchPages, public LibrarySearchCoordinatorProtocol
+{
+    Q_OBJECT
+
+public:
+    static constexpr int noSearchHeight = 459;
+    static constexpr int noResultsMinimumHeight = 424;
+
+    LibrarySearchCoordinator(LibraryCoordinator &libraryCoordinator, UserState *userState, QObject *parent = nullptr);
+    ~LibrarySearchCoordinator() override;
+
+    // LibrarySearchPages.
+    ViewController *searchPage() override;
+    void search(const QString &text, PreferedSearchResults preference) override;
+    bool searchFieldHasFocus() const override;
+
+    // LibrarySearchCoordinatorProtocol.
+    QCoro::Task<> showNoSearchNullView() override;
+    void leaveSearch() override;
+
+    HomeSearchViewController *homeSearchViewController() const { return m_homeSearchViewController; }
+    ResultsContainerViewController *resultsContainer() const { return m_resultsContainer; }
+    // The tab a search's results open with.
+    static ResultsTabs preferredTab(PreferedSearchResults preference, const LibrarySearchResults &results);
+    // Shows the results of `query` (also for tests, without running a search).
+    void showResults(const QString &query, const LibrarySearchResults &results);
+
+private:
+    QCoro::Task<> runSearch(QString text, quint64 generation);
+    void showNoResults(const QString &query);
+
+    QPointer<LibraryCoordinator> m_libraryCoordinator;
+    QPointer<UserState> m_userState;
+    QPointer<HomeSearchViewController> m_homeSearchViewController;
+    QPointer<NoSearchNullViewController> m_noSearchNullViewController;
+    QPointer<ResultsContainerViewController> m_resultsContainer;
+    QPointer<PartialSearchResultsNullViewController> m_titleNullViewController;
+    QPointer<PartialSearchResultsNullViewController> m_contentNullViewController;
+    QPointer<TitleResultsViewController> m_titleResultsViewController;
+    QPointer<ViewController> m_noResultsViewController;
+    PreferedSearchResults m_preference;
+    // Each search takes the next number; a finished search whose number is
+    // no longer the latest shows nothing.
+    quint64 m_searchGeneration = 0;
+    base::CancellableSet m_subscriptions;
+};
+
+} // namespace pagemoor

@@ -1,0 +1,34 @@
+#include "app/margin/Citations.h"
+
+#include "app/margin/CitationSheetViewController.h"
+#include "app/reader/BookViewController.h"
+#include "app/bookmodel/BookViewModel.h"
+#include "app/reader/layout/BookPanelsCoordinator.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/QNBookMetadata.h"
+
+#include <QPointer>
+
+namespace pagemoor {
+
+void installCitations(BookPanelsCoordinator &panels, const ReaderPanelsContext &context)
+{
+    QPointer<BookViewModel> book = context.bookViewModel;
+    QPointer<BookViewController> host = context.bookMenuViewController;
+    const bool withABNT = context.showABNTCitation;
+    panels.showCitations = [book, host, withABNT] {
+        if (!book || !book->book())
+            return;
+        const auto metadata = book->book()->metadata();
+        tessellor::CitationSource source;
+        if (metadata)
+            source = tessellor::BookCitation::sourceOf(*metadata);
+        if (source.title.isEmpty())
+            source.title = book->displayTitle();
+        QWidget *window = host && host->isViewLoaded() ? host->view()->window() : nullptr;
+        showCitationSheet(window, source, withABNT);
+    };
+}
+
+} // namespace pagemoor

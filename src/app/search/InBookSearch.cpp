@@ -1,0 +1,37 @@
+#include "app/search/InBookSearch.h"
+
+#include "app/bookmodel/BookViewModel.h"
+#include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/search/SearchCoordinator.h"
+#include "app/search/SearchViewController.h"
+
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QPointer>
+
+namespace pagemoor {
+
+SearchCoordinator *installInBookSearch(BookPanelsCoordinator &panels, const ReaderPanelsContext &context)
+{
+    auto *search = new SearchCoordinator(&panels, context.tessellorBookVC, context.bookViewModel, context.bookState,
+                                         context.bookReaderDelegate, &panels);
+    search->configureSearchPanel();
+    search->start();
+    QPointer<SearchCoordinator> coordinator(search);
+    panels.detailsPanelFactory = [coordinator](TrailingPanelType type) -> ViewController * {
+        return coordinator && type == TrailingPanelType::search ? coordinator->searchViewController() : nullptr;
+    };
+    panels.offersDetailsPanel = [](TrailingPanelType type) { return type == TrailingPanelType::search; };
+    panels.runSearch = [coordinator](const QString &text) {
+        if (coordinator)
+            coordinator->search(text);
+    };
+    panels.focusSearch = [coordinator] {
+        if (coordinator)
+            coordinator->focusSearchField();
+    };
+    panels.panelsChanged();
+    return search;
+}
+
+} // namespace pagemoor

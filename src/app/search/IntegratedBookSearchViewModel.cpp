@@ -1,0 +1,109 @@
+#include "app/search/IntegratedBookSearchViewModel.h"
+
+#include "tessellor/books/Book.h"
+
+#include <QPointer>
+
+#include <climits>
+
+namespace pagemoor {
+
+int SplitSearchResult::hitCount() const
+{
+    int count = 0;
+    for (const SearchResultRow &row : textRows)
+        count += std::holds_alternative<SearchHitRow>(row) ? 1 : 0;
+    return count;
+}
+
+int SplitSearchResult::figureCount() const
+{
+    int count = 0;
+    for (const FiguresInTOCItem &group : figureGroups)
+        count += int(group.figures.size());
+    return count;
+}
+
+IntegratedBookSearchViewModel::IntegratedBookSearchViewModel(std::shared_ptr<tessellor::Book> book, QObject *parent)
+    : QObject(parent)
+    , m_book(std::move(book))
+{
+}
+
+QCoro::Task<> IntegratedBookSearchViewModel::loadTableOfContents()
+{
+    if (!m_book)
+        co_return;
+    QPointer<IntegratedBookSearchViewModel> self(this);
+    std::shared_ptr<tessellor::QNTableOfContentsCollection> toc;
+    try {
+        toc = co_await m_book->loadTableOfContents();
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (self)
+        self->m_loadedTOC = std::move(toc);
+}
+
+QList<SearchChapter> IntegratedBookSearchViewModel::chapters() const
+{
+    QList<SearchChapter> out;
+    if (!m_loadedTOC)
+        return out;
+    for (const auto &token : m_loadedTOC->tokensForLevel(INT_MAX)) {
+        const auto start = m_loadedTOC->getBookLocation(token);
+        out.append({ m_loadedTOC->getTitle(token), start ? std::optional(*start) : std::nullopt });
+    }
+    return out;
+}
+
+QList<FiguresInTOCItem> IntegratedBookSearchViewModel::figuresGroupedByTOC(const QList<tessellor::Figure> &figures) const
+{
+    QList<FiguresInTOCItem> out;
+    if (!m_loadedTOC || figures.isEmpty())
+        return out;
+    auto tokens = m_loadedTOC->tokensForLevel(3);
+    if (tokens.isEmpty())
+        tokens = m_loadedTOC->tokens(1);
+    QList<SearchChapter> entries;
+    for (const auto &token : tokens) {
+        const auto start = m_loadedTOC->getBookLocation(token);
+        entries.append({ m_loadedTOC->getTitle(token), start ? std::optional(*start) : std::nullopt });
+    }
+    if (entries.isEmpty())
+        return out;
+    QList<QList<tessellor::Figure>> grouped(entries.size());
+    for (const tessellor::Figure &figure : figures) {
+        // Under the last entry that starts at or before the figure; the first when none does.
+        qsizetype owner = 0;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            if (entries[i].start && figure.location
+                && entries[i].start->compare(*figure.location) != tessellor::QNBookLocation::after)
+                owner = i;
+        }
+        grouped[owner].append(figure);
+    }
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!grouped[i].isEmpty())
+            out.append({ entries[i].title, grouped[i] });
+    }
+    return out;
+}
+
+SplitSearchResult IntegratedBookSearchViewModel::splitResult(const std::optional<tessellor::BookSearchResults> &result) const
+{
+    SplitSearchResult out;
+    if (!result)
+        return out;
+    QList<SearchHitPointer> hits;
+    hits.reserve(result->textHits.size());
+    qint32 token = 0;
+    for (const tessellor::BookTextHit &hit : result->textHits)
+        hits.append(std::make_shared<SearchHitViewModel>(token++, result->terms, hit.snippet, hit.matchStart,
+                                                         hit.matchLength, hit.location));
+    out.textRows = InterleavesSearchHitsWithChapterHeadings::interleave(hits, chapters());
+    out.figureGroups = figuresGroupedByTOC(result->figures);
+    return out;
+}
+
+} // namespace pagemoor

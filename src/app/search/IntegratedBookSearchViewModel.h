@@ -1,0 +1,68 @@
+// Turns one search of the book into the lists the search panel shows: the
+// text hits under their chapter headings and the figures under the contents
+// entries that hold them. It keeps the book's table of contents for that.
+// GUI thread.
+#pragma once
+
+#include "app/search/SearchHits.h"
+
+#include "tessellor/books/Figure.h"
+#include "tessellor/books/QNTableOfContentsCollection.h"
+#include "tessellor/search/BookSearch.h"
+
+#include <QObject>
+
+#include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace tessellor {
+class Book;
+}
+
+namespace pagemoor {
+
+// One contents entry with the figures found in it, in book order.
+struct FiguresInTOCItem
+{
+    QString title;
+    QList<tessellor::Figure> figures;
+};
+
+struct SplitSearchResult
+{
+    QList<SearchResultRow> textRows;
+    QList<FiguresInTOCItem> figureGroups;
+
+    int hitCount() const;
+    int figureCount() const;
+    bool isEmpty() const { return textRows.isEmpty() && figureGroups.isEmpty(); }
+};
+
+class IntegratedBookSearchViewModel : public QObject
+{
+    Q_OBJECT
+public:
+    explicit IntegratedBookSearchViewModel(std::shared_ptr<tessellor::Book> book, QObject *parent = nullptr);
+
+    const std::shared_ptr<tessellor::Book> &book() const { return m_book; }
+    // Loads the table of contents; a failure leaves the one loaded before.
+    QCoro::Task<> loadTableOfContents();
+    void setTableOfContents(std::shared_ptr<tessellor::QNTableOfContentsCollection> toc) { m_loadedTOC = std::move(toc); }
+    const std::shared_ptr<tessellor::QNTableOfContentsCollection> &loadedTOC() const { return m_loadedTOC; }
+
+    SplitSearchResult splitResult(const std::optional<tessellor::BookSearchResults> &result) const;
+
+    // Every contents entry, all levels, in list order.
+    QList<SearchChapter> chapters() const;
+    // Figures under the contents entries down to the third level (or the top
+    // level when there are none that deep); entries without figures are left out.
+    QList<FiguresInTOCItem> figuresGroupedByTOC(const QList<tessellor::Figure> &figures) const;
+
+private:
+    std::shared_ptr<tessellor::Book> m_book;
+    std::shared_ptr<tessellor::QNTableOfContentsCollection> m_loadedTOC;
+};
+
+} // namespace pagemoor

@@ -1,0 +1,240 @@
+#include "app/search/SearchResultsOutline.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextLayout>
+
+namespace pagemoor {
+
+namespace {
+
+// Internal ids: 0 for a heading, the group's number + 1 for its entries.
+constexpr quintptr headingId = 0;
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("SearchResultsOutline", text);
+}
+
+} // namespace
+
+void SearchResultsModel::setGroups(QList<SearchResultGroup> groups)
+{
+    beginResetModel();
+    m_groups = std::move(groups);
+    m_current.reset();
+    endResetModel();
+}
+
+const SearchResultEntry *SearchResultsModel::entry(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return nullptr;
+    if (!headed())
+        return &m_groups.first().entries[index.row()];
+    if (index.internalId() == headingId)
+        return nullptr;
+    return &m_groups[qsizetype(index.internalId() - 1)].entries[index.row()];
+}
+
+void SearchResultsModel::setCurrent(std::optional<int> resultIndex)
+{
+    if (m_current == resultIndex)
+        return;
+    m_current = resultIndex;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), { isCurrentRole, Qt::AccessibleTextRole });
+    for (int group = 0; headed() && group < rowCount(); ++group) {
+        const QModelIndex parent = index(group, 0);
+        if (rowCount(parent) > 0)
+            emit dataChanged(index(0, 0, parent), index(rowCount(parent) - 1, 0, parent),
+                             { isCurrentRole, Qt::AccessibleTextRole });
+    }
+}
+
+QModelIndex SearchResultsModel::firstEntry() const
+{
+    if (m_groups.isEmpty() || m_groups.first().entries.isEmpty())
+        return {};
+    return headed() ? index(0, 0, index(0, 0)) : index(0, 0);
+}
+
+QModelIndex SearchResultsModel::index(int row, int column, const QModelIndex &parent) const
+{
+    if (column != 0 || row < 0)
+        return {};
+    if (!headed()) {
+        if (parent.isValid() || m_groups.isEmpty() || row >= m_groups.first().entries.size())
+            return {};
+        return createIndex(row, 0, quintptr(1));
+    }
+    if (!parent.isValid())
+        return row < m_groups.size() ? createIndex(row, 0, headingId) : QModelIndex();
+    if (parent.internalId() != headingId || row >= m_groups[parent.row()].entries.size())
+        return {};
+    return createIndex(row, 0, quintptr(parent.row() + 1));
+}
+
+QModelIndex SearchResultsModel::parent(const QModelIndex &child) const
+{
+    if (!child.isValid() || !headed() || child.internalId() == headingId)
+        return {};
+    return createIndex(int(child.internalId() - 1), 0, headingId);
+}
+
+int SearchResultsModel::rowCount(const QModelIndex &parent) const
+{
+    if (!headed())
+        return parent.isValid() || m_groups.isEmpty() ? 0 : int(m_groups.first().entries.size());
+    if (!parent.isValid())
+        return int(m_groups.size());
+    return parent.internalId() == headingId ? int(m_groups[parent.row()].entries.size()) : 0;
+}
+
+QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const SearchResultEntry *item = entry(index);
+    if (!item) {
+        const SearchResultGroup &group = m_groups[index.row()];
+        switch (role) {
+        case Qt::DisplayRole:
+            return QStringLiteral("%1 (%2)").arg(group.title, QString::number(group.entries.size()));
+        case Qt::AccessibleTextRole:
+            return tr("%1, %2 results").arg(group.title, QString::number(group.entries.size()));
+        case isHeadingRole:
+            return true;
+        default:
+            return {};
+        }
+    }
+    const bool current = m_current && *m_current == item->resultIndex;
+    switch (role) {
+    case Qt::DisplayRole:
+        return item->text;
+    case Qt::AccessibleTextRole:
+        return current ? tr("%1 - %2").arg(item->text, tr("Current Page")) : item->text;
+    case matchStartRole:
+        return item->matchStart;
+    case matchLengthRole:
+        return item->matchLength;
+    case isHeadingRole:
+        return false;
+    case isCurrentRole:
+        return current;
+    default:
+        return {};
+    }
+}
+
+void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    painter->save();
+    const QRect rect = option.rect;
+    const QPalette &palette = option.palette;
+    const bool heading = index.data(SearchResultsModel::isHeadingRole).toBool();
+    const bool current = index.data(SearchResultsModel::isCurrentRole).toBool();
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(rect, palette.color(QPalette::Highlight).lighter(option.state & QStyle::State_HasFocus ? 160 : 180));
+    else if (option.state & QStyle::State_MouseOver)
+        painter->fillRect(rect, palette.color(QPalette::AlternateBase));
+    if (current)
+        painter->fillRect(QRect(rect.left(), rect.top() + 4, 3, rect.height() - 8), palette.color(QPalette::Link));
+    QFont font = option.font;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    const QRect textRect = rect.adjusted(8, 4, -8, -4);
+    painter->setPen(palette.color(QPalette::Text));
+    if (heading) {
+        font.setBold(true);
+        painter->setFont(font);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width()));
+        painter->restore();
+        return;
+    }
+    QTextLayout layout(text, font);
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    textOption.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    textOption.setAlignment(Qt::AlignLeading);
+    layout.setTextOption(textOption);
+    QTextLayout::FormatRange match;
+    match.start = index.data(SearchResultsModel::matchStartRole).toInt();
+    match.length = index.data(SearchResultsModel::matchLengthRole).toInt();
+    match.format.setBackground(matchColor);
+    match.format.setForeground(QColor(Qt::black));
+    match.format.setFontWeight(QFont::Bold);
+    layout.setFormats({ match });
+    layout.beginLayout();
+    qreal y = 0;
+    const qreal lineHeight = QFontMetricsF(font).lineSpacing();
+    for (int lines = 0; lines < snippetLines; ++lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, y));
+        y += lineHeight;
+    }
+    layout.endLayout();
+    painter->setClipRect(textRect);
+    layout.draw(painter, textRect.topLeft());
+    painter->restore();
+}
+
+QSize SearchResultDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int line = QFontMetrics(option.font).lineSpacing();
+    const bool heading = index.data(SearchResultsModel::isHeadingRole).toBool();
+    return QSize(100, (heading ? line : line * snippetLines) + 8);
+}
+
+SearchResultsOutline::SearchResultsOutline(QWidget *parent)
+    : QTreeView(parent)
+    , m_model(new SearchResultsModel(this))
+{
+    setModel(m_model);
+    auto *delegate = new SearchResultDelegate(this);
+    delegate->matchColor = QColor(QStringLiteral("#f4ed75"));
+    setItemDelegate(delegate);
+    setHeaderHidden(true);
+    setRootIsDecorated(true);
+    setMouseTracking(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAccessibleName(tr("Search results"));
+    connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) { choose(index); });
+}
+
+void SearchResultsOutline::setGroups(QList<SearchResultGroup> groups)
+{
+    m_model->setGroups(std::move(groups));
+    expandAll();
+    scrollToTop();
+}
+
+void SearchResultsOutline::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid()) {
+        choose(currentIndex());
+        return;
+    }
+    QTreeView::keyPressEvent(event);
+}
+
+void SearchResultsOutline::choose(const QModelIndex &index)
+{
+    const SearchResultEntry *item = m_model->entry(index);
+    if (!item)
+        return;
+    const SearchResultEntry chosen = *item;
+    m_model->setCurrent(chosen.resultIndex);
+    emit entryChosen(chosen);
+}
+
+} // namespace pagemoor

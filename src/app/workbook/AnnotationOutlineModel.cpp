@@ -1,0 +1,152 @@
+#include "app/workbook/AnnotationOutlineModel.h"
+
+namespace pagemoor {
+
+void AnnotationOutlineModel::setSections(QList<HighlightListSection> sections)
+{
+    beginResetModel();
+    m_sections = std::move(sections);
+    QHash<qint32, bool> kept;
+    for (const auto &section : std::as_const(m_sections))
+        kept.insert(section.id, m_expanded.value(section.id, true));
+    m_expanded = kept;
+    m_pageLabels.clear();
+    rebuildRows();
+    endResetModel();
+}
+
+void AnnotationOutlineModel::rebuildRows()
+{
+    m_rows.clear();
+    for (int s = 0; s < m_sections.size(); ++s) {
+        m_rows.append({ s, -1 });
+        if (isExpanded(m_sections[s].id)) {
+            for (int i = 0; i < m_sections[s].items.size(); ++i)
+                m_rows.append({ s, i });
+        }
+    }
+}
+
+int AnnotationOutlineModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+const HighlightListSection *AnnotationOutlineModel::sectionAt(int row) const
+{
+    return row >= 0 && row < m_rows.size() ? &m_sections[m_rows[row].section] : nullptr;
+}
+
+AnnotationEntry AnnotationOutlineModel::entryAt(int row) const
+{
+    if (row < 0 || row >= m_rows.size() || m_rows[row].item < 0)
+        return nullptr;
+    return m_sections[m_rows[row].section].items[m_rows[row].item];
+}
+
+int AnnotationOutlineModel::rowOfSection(qint32 sectionId) const
+{
+    for (int r = 0; r < m_rows.size(); ++r) {
+        if (m_rows[r].item < 0 && m_sections[m_rows[r].section].id == sectionId)
+            return r;
+    }
+    return -1;
+}
+
+int AnnotationOutlineModel::rowOfHighlight(qint32 highlightId) const
+{
+    for (int r = 0; r < m_rows.size(); ++r) {
+        const AnnotationEntry entry = entryAt(r);
+        if (entry && entry->token.id == highlightId)
+            return r;
+    }
+    return -1;
+}
+
+QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
+{
+    const HighlightListSection *section = sectionAt(index.row());
+    if (!section)
+        return {};
+    const AnnotationEntry entry = entryAt(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return entry ? entry->range.text : section->header;
+    case IsSectionRole:
+        return !entry;
+    case ExpandedRole:
+        return isExpanded(section->id);
+    case SectionIdRole:
+        return section->id;
+    case HighlightIdRole:
+        return entry ? QVariant(entry->token.id) : QVariant();
+    case CurrentPageRole:
+        return isCurrentPage(entry);
+    case PageLabelRole: {
+        if (!entry || !pageLabelOf)
+            return QString();
+        auto it = m_pageLabels.constFind(entry->token.id);
+        if (it == m_pageLabels.constEnd())
+            it = m_pageLabels.insert(entry->token.id, pageLabelOf(entry->range.startLocation));
+        return *it;
+    }
+    default:
+        return {};
+    }
+}
+
+void AnnotationOutlineModel::setExpanded(qint32 sectionId, bool expanded)
+{
+    const int row = rowOfSection(sectionId);
+    if (row < 0 || isExpanded(sectionId) == expanded)
+        return;
+    const HighlightListSection &section = *sectionAt(row);
+    const int count = int(section.items.size());
+    if (count == 0) {
+        m_expanded[sectionId] = expanded;
+        emit dataChanged(index(row), index(row));
+        return;
+    }
+    if (expanded)
+        beginInsertRows({}, row + 1, row + count);
+    else
+        beginRemoveRows({}, row + 1, row + count);
+    m_expanded[sectionId] = expanded;
+    rebuildRows();
+    if (expanded)
+        endInsertRows();
+    else
+        endRemoveRows();
+    emit dataChanged(index(row), index(row));
+}
+
+void AnnotationOutlineModel::setAllExpanded(bool expanded)
+{
+    beginResetModel();
+    for (auto it = m_expanded.begin(); it != m_expanded.end(); ++it)
+        it.value() = expanded;
+    rebuildRows();
+    endResetModel();
+}
+
+std::pair<int, int> AnnotationOutlineModel::expandedCount() const
+{
+    int open = 0;
+    for (const bool e : m_expanded)
+        open += e ? 1 : 0;
+    return { open, int(m_expanded.size()) };
+}
+
+void AnnotationOutlineModel::setCurrentPage(std::optional<tessellor::QNBookLocation> location)
+{
+    m_currentPage = std::move(location);
+    if (!m_rows.isEmpty())
+        emit dataChanged(index(0), index(int(m_rows.size()) - 1), { CurrentPageRole });
+}
+
+bool AnnotationOutlineModel::isCurrentPage(const AnnotationEntry &entry) const
+{
+    return entry && m_currentPage && m_currentPage->isEqual(entry->range.startLocation);
+}
+
+} // namespace pagemoor

@@ -1,0 +1,249 @@
+#include "app/workbook/WorkbookCoordinator.h"
+
+#include "app/config/logging/LogFunction.h"
+#include "app/highlights/HighlightersCoordinator.h"
+#include "app/reader/BookReaderDelegate.h"
+#include "app/bookmodel/BookViewModel.h"
+#include "app/reader/ReaderCoordinator.h"
+#include "app/reader/display/PreferencesCoordinator.h"
+#include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/BookmarksViewModel.h"
+#include "app/reader/navigation/NavBarViewController.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/views/containers/TabbedViewController.h"
+#include "app/workbook/WorkbookAnnotationsViewController.h"
+#include "app/workbook/WorkbookAnnotationsViewModel_V2.h"
+#include "app/workbook/WorkbookBookmarksViewController.h"
+#include "app/workbook/WorkbookViewController.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/QNTableOfContentsCollection.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDateTime>
+#include <QLayout>
+#include <QTimer>
+
+namespace pagemoor {
+
+namespace {
+
+constexpr qint64 ownNavigationMs = 2000;
+
+} // namespace
+
+WorkbookCoordinator::WorkbookCoordinator(ReaderCoordinator *reader, QObject *parent)
+    : QObject(parent), m_reader(reader)
+{
+    tessellor::ViewerBookViewController *engine = reader ? reader->tessellorBookVC() : nullptr;
+    BookViewModel *bookViewModel = reader ? reader->bookViewModel() : nullptr;
+    std::shared_ptr<tessellor::Book> book = bookViewModel ? bookViewModel->book() : nullptr;
+    if (engine && engine->annotations()) {
+        m_annotationsViewModel = new WorkbookAnnotationsViewModel_V2(
+            book, engine->annotations(),
+            [book]() -> QCoro::Task<std::shared_ptr<tessellor::QNTableOfContentsCollection>> {
+                std::shared_ptr<tessellor::QNTableOfContentsCollection> toc;
+                if (book)
+                    toc = co_await book->loadTableOfContents();
+                co_return toc;
+            },
+            this);
+    }
+    configureWorkbookView();
+    bindViewModels();
+    setupTabs();
+}
+
+WorkbookCoordinator::~WorkbookCoordinator()
+{
+    // A note being typed is kept when the window closes.
+    if (m_workbookAnnotationsVC)
+        m_workbookAnnotationsVC->commitEditing();
+    m_subscriptions.clear();
+    delete m_workbookViewController;
+}
+
+WorkbookAnnotationsViewController *WorkbookCoordinator::workbookAnnotationsVC() const
+{
+    return m_workbookAnnotationsVC.data();
+}
+
+WorkbookBookmarksViewController *WorkbookCoordinator::workbookBookmarksVC() const
+{
+    return m_workbookBookmarksVC.data();
+}
+
+void WorkbookCoordinator::configureWorkbookView()
+{
+    m_workbookViewController = new WorkbookViewController;
+    m_workbookViewController->view();
+    QPointer<WorkbookCoordinator> self(this);
+    m_workbookViewController->configure(tr("Workbook"), [self] {
+        if (!self || !self->m_reader)
+            return;
+        if (auto *panels = qobject_cast<BookPanelsCoordinator *>(self->m_reader->bookPanelsCoordinator()))
+            panels->setTrailingVC(TrailingPanelType::none, true, false, false);
+    });
+    m_workbookViewController->focusCloseButton();
+    QTimer::singleShot(3000, this, [self] {
+        if (self && self->m_workbookViewController)
+            self->m_workbookViewController->focusCloseButton();
+    });
+}
+
+void WorkbookCoordinator::navigate(const QString &cfi)
+{
+    tessellor::ViewerBookViewController *engine = m_reader ? m_reader->tessellorBookVC() : nullptr;
+    const auto at = tessellor::BookViewLocation::fromCfi(cfi);
+    if (!engine || !at)
+        return;
+    m_ownNavigationUntil = QDateTime::currentMSecsSinceEpoch() + ownNavigationMs;
+    engine->navigate(*at);
+}
+
+void WorkbookCoordinator::bindViewModels()
+{
+    BookReaderDelegate *delegate = m_reader ? m_reader->bookReaderDelegate() : nullptr;
+    if (!delegate)
+        return;
+    QPointer<WorkbookCoordinator> self(this);
+    delegate->didFinishLoadingPage.publisher()
+        .sink([self](base::Unit) {
+            if (self && self->m_workbookAnnotationsVC)
+                self->m_workbookAnnotationsVC->pageDidLoad();
+        })
+        .store(m_subscriptions);
+    delegate->didNavigateSubject.publisher()
+        .dropFirst()
+        .sink([self](const OptionalLocation &location) {
+            if (!self || !location)
+                return;
+            // The move to a chosen highlight or bookmark is not the reader
+            // leaving it.
+            if (QDateTime::currentMSecsSinceEpoch() < self->m_ownNavigationUntil)
+                return;
+            self->clearCurrentPage.send({});
+        })
+        .store(m_subscriptions);
+}
+
+void WorkbookCoordinator::setupTabs()
+{
+    BookViewModel *bookViewModel = m_reader ? m_reader->bookViewModel() : nullptr;
+    const std::shared_ptr<tessellor::Book> book = bookViewModel ? bookViewModel->book() : nullptr;
+    tessellor::ViewerBookViewController *engine = m_reader ? m_reader->tessellorBookVC() : nullptr;
+    const bool unavailable = !book || book->isSideLoaded() || !engine || !engine->annotations();
+    QPointer<WorkbookCoordinator> self(this);
+    QPointer<tessellor::ViewerBookViewController> weakEngine(engine);
+
+    m_workbookAnnotationsVC = new WorkbookAnnotationsViewController;
+    WorkbookAnnotationsViewController::Links annotations;
+    annotations.model = m_annotationsViewModel;
+    annotations.highlightersCoordinator = m_reader ? m_reader->highlightersCoordinator() : nullptr;
+    annotations.navigate = [self](const tessellor::QNBookLocation &at) {
+        if (self)
+            self->navigate(at.getCFI());
+    };
+    annotations.pageLabel = [weakEngine](const tessellor::QNBookLocation &at) {
+        const auto location = tessellor::BookViewLocation::fromCfi(at.getCFI());
+        return weakEngine && location ? weakEngine->pageLabel(*location) : QString();
+    };
+    annotations.showHighlighterPreferences = [self] {
+        if (!self || !self->m_reader || !self->m_reader->preferencesCoordinator())
+            return;
+        QWidget *anchor = self->m_workbookViewController->view();
+        self->m_reader->preferencesCoordinator()->showReaderPreferences(ReaderPreferencesTab::highlighters, nullptr,
+                                                                         anchor->window(), anchor);
+    };
+    annotations.unavailable = unavailable;
+    m_workbookAnnotationsVC->configure(annotations, clearCurrentPage.publisher());
+
+    m_workbookBookmarksVC = new WorkbookBookmarksViewController;
+    WorkbookBookmarksViewController::Links bookmarks;
+    bookmarks.bookmarksViewModel = m_reader ? m_reader->bookmarksViewModel() : nullptr;
+    bookmarks.navigate = annotations.navigate;
+    bookmarks.currentPageBookmark = [self]() -> std::optional<QString> {
+        BookNavBarCoordinator *bar = self && self->m_reader ? self->m_reader->bookNavBarCoordinator() : nullptr;
+        return bar ? bar->navBarVC()->currentPageBookmark() : std::nullopt;
+    };
+    bookmarks.currentPageHasBookmark = [self] {
+        BookNavBarCoordinator *bar = self && self->m_reader ? self->m_reader->bookNavBarCoordinator() : nullptr;
+        return bar && bar->navBarVC()->shownPageBookmark().has_value();
+    };
+    bookmarks.makeUserBookmark = [weakEngine] {
+        if (weakEngine)
+            weakEngine->makeUserBookmark();
+    };
+    bookmarks.bookId = book ? book->id() : QString();
+    bookmarks.unavailable = unavailable;
+    m_workbookBookmarksVC->configure(bookmarks, clearCurrentPage.publisher());
+
+    m_tabbedViewController = new TabbedViewController(this);
+    // The flashcards tab waits for flashcards: its place stays empty and hidden.
+    auto *flashcards = new QWidget;
+    m_tabbedViewController->populate({ tr("Highlights & Notes"), QImage(), std::nullopt, m_workbookAnnotationsVC },
+                                     { tr("My Bookmarks"), QImage(), std::nullopt, m_workbookBookmarksVC },
+                                     { tr("Flashcards"), QImage(), std::nullopt, flashcards });
+    if (auto *third = m_tabbedViewController->tabButton(3))
+        third->hide();
+    connect(m_tabbedViewController, &TabbedViewController::tabChanged, this, [self] {
+        if (self)
+            self->clearCurrentPage.send({});
+    });
+    QWidget *content = m_workbookViewController->contentView();
+    content->layout()->addWidget(m_tabbedViewController->view());
+    // What has the keyboard in the panel, for the log of a session driven
+    // by keys alone.
+    connect(qApp, &QApplication::focusChanged, this, [self](QWidget *, QWidget *now) {
+        if (!self || !now || !self->m_workbookViewController->view()->isAncestorOf(now))
+            return;
+        QString name = now->accessibleName();
+        if (name.isEmpty())
+            if (auto *button = qobject_cast<QAbstractButton *>(now))
+                name = button->text();
+        if (qobject_cast<QAbstractItemView *>(now))
+            name += QStringLiteral(" (list)");
+        PM_LOG(QStringLiteral("workbook focus: ") + name);
+    });
+}
+
+ViewController *WorkbookCoordinator::workbookPanelForShowing()
+{
+    clearCurrentPage.send({});
+    AccessibilityAnnouncer::announce(tr("Opening the %1 Panel").arg(tr("Workbook")));
+    return m_workbookViewController;
+}
+
+void installWorkbook(ReaderCoordinator *reader)
+{
+    auto *panels = reader ? qobject_cast<BookPanelsCoordinator *>(reader->bookPanelsCoordinator()) : nullptr;
+    if (!panels)
+        return;
+    QPointer<ReaderCoordinator> weakReader(reader);
+    QPointer<BookPanelsCoordinator> weakPanels(panels);
+    auto coordinator = std::make_shared<QPointer<WorkbookCoordinator>>();
+    auto previous = panels->detailsPanelFactory;
+    auto previousOffers = panels->offersDetailsPanel;
+    panels->detailsPanelFactory = [weakReader, weakPanels, coordinator, previous](TrailingPanelType type) -> ViewController * {
+        if (type != TrailingPanelType::workbook)
+            return previous ? previous(type) : nullptr;
+        if (!weakReader || !weakPanels)
+            return nullptr;
+        if (!*coordinator) {
+            PM_LOG(QStringLiteral("Creating the workbook"));
+            *coordinator = new WorkbookCoordinator(weakReader, weakPanels);
+        }
+        return (*coordinator)->workbookPanelForShowing();
+    };
+    panels->offersDetailsPanel = [previousOffers](TrailingPanelType type) {
+        return type == TrailingPanelType::workbook || (previousOffers && previousOffers(type));
+    };
+    panels->panelsChanged();
+}
+
+} // namespace pagemoor

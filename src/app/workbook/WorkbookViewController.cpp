@@ -1,0 +1,109 @@
+#include "app/workbook/WorkbookViewController.h"
+
+#include "app/style/PaletteColors.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pagemoor {
+
+QWidget *WorkbookViewController::loadView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("WorkbookViewController"));
+    root->setAutoFillBackground(true);
+    QPalette rootPal = root->palette();
+    rootPal.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground")));
+    root->setPalette(rootPal);
+    auto *rootLayout = new QVBoxLayout(root);
+    rootLayout->setContentsMargins(8, 8, 8, 8);
+    auto *border = new QFrame(root);
+    border->setObjectName(QStringLiteral("workbookBorder"));
+    border->setStyleSheet(QStringLiteral("#workbookBorder { background: %1; border-radius: 8px; border: 1px solid %1; }")
+                              .arg(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")).name()));
+    auto *shadow = new QGraphicsDropShadowEffect(border);
+    shadow->setBlurRadius(12);
+    shadow->setOffset(0, 0);
+    shadow->setColor(QColor(0, 0, 0, 26));
+    border->setGraphicsEffect(shadow);
+    rootLayout->addWidget(border);
+    auto *inner = new QVBoxLayout(border);
+    inner->setContentsMargins(0, 8, 0, 0);
+    inner->setSpacing(4);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 0, 8, 0);
+    m_headerLabel = new QLabel(border);
+    m_headerLabel->setTextFormat(Qt::PlainText);
+    QFont title = m_headerLabel->font();
+    title.setPointSizeF(26 * 0.75);
+    title.setBold(true);
+    m_headerLabel->setFont(title);
+    header->addWidget(m_headerLabel, 1);
+    m_closeButton = new QToolButton(border);
+    m_closeButton->setText(QStringLiteral("✕"));
+    m_closeButton->setAutoRaise(true);
+    m_closeButton->setFocusPolicy(Qt::StrongFocus);
+    connect(m_closeButton, &QToolButton::clicked, this, [this] {
+        if (m_panelCloseMethod)
+            m_panelCloseMethod();
+    });
+    header->addWidget(m_closeButton);
+    inner->addLayout(header);
+    m_contentView = new QWidget(border);
+    auto *content = new QVBoxLayout(m_contentView);
+    content->setContentsMargins(0, 0, 0, 0);
+    inner->addWidget(m_contentView, 1);
+    return root;
+}
+
+QWidget *WorkbookViewController::contentView()
+{
+    view();
+    return m_contentView;
+}
+
+QLabel *WorkbookViewController::headerLabel()
+{
+    view();
+    return m_headerLabel;
+}
+
+QToolButton *WorkbookViewController::closeButton()
+{
+    view();
+    return m_closeButton;
+}
+
+void WorkbookViewController::configure(const QString &title, std::function<void()> closeMethod)
+{
+    view();
+    m_panelCloseMethod = std::move(closeMethod);
+    m_headerLabel->setText(title);
+    m_headerLabel->setAccessibleName(title);
+    m_headerLabel->setAccessibleDescription(tr("heading level 1"));
+    const QString close = tr("Close %1 Panel").arg(title);
+    m_closeButton->setToolTip(close);
+    m_closeButton->setAccessibleName(close);
+}
+
+void WorkbookViewController::focusCloseButton()
+{
+    QPointer<WorkbookViewController> self(this);
+    QTimer::singleShot(1000, this, [self] {
+        if (!self || !self->m_closeButton || !self->view()->isVisible())
+            return;
+        // Not away from a note or a row the person is in already.
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && self->view()->isAncestorOf(focus))
+            return;
+        self->m_closeButton->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+} // namespace pagemoor

@@ -1,0 +1,73 @@
+// The full-text index of one book: an SQLite file with the book's text in
+// blocks (paragraphs, headings, list items; a PDF page each) and an FTS5
+// trigram index over their folded text (see SearchText), so that words are
+// found regardless of case and marks, and text without spaces (Chinese,
+// Japanese, Korean) is found inside its runs.
+//
+// The index is built once, off the GUI thread, and kept beside the book (or
+// in the cache folder where the book's folder cannot be written); it is built
+// anew when the book file changes or the index's layout does. A search gives
+// every occurrence in book order, each with its location (a CFI to the
+// character for EPUB, page and character for PDF) and a snippet around it.
+//
+// The searched text is only ever a bound parameter, quoted as one FTS5
+// phrase: never SQL, never query syntax. Any thread; one index file may be
+// searched by several threads at once while one builds it.
+#pragma once
+
+#include "tessellor/books/QNBookLocation.h"
+
+#include <QList>
+#include <QString>
+
+#include <atomic>
+#include <optional>
+#include <stdexcept>
+
+namespace tessellor {
+
+class BookContent;
+
+// An index that could not be read or written, or a book that could not be read.
+class BookSearchError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct BookTextHit
+{
+    QNBookLocation location { Cfi() };
+    // The hit's end, for marking the words found.
+    QNBookLocation end { Cfi() };
+    int spineIndex = 0;   // the EPUB spine item or the PDF page
+    // Text around the hit on one line; the hit is snippet.mid(matchStart, matchLength).
+    QString snippet;
+    qsizetype matchStart = 0;
+    qsizetype matchLength = 0;
+};
+
+class BookSearchIndex
+{
+public:
+    // The layout of the index file; a file of another version is built anew.
+    static constexpr int version = 1;
+    // Characters of context either side of a hit in its snippet.
+    static constexpr int snippetContext = 60;
+
+    // Where the index of the book file at `bookPath` is kept: beside it, or,
+    // when that folder cannot be written, in `cacheFolder`.
+    static QString indexPathFor(const QString &bookPath, const QString &cacheFolder);
+    // Whether the index at `indexPath` is there and made from the book file as it is now.
+    static bool isCurrent(const QString &indexPath, const QString &bookPath);
+    // Builds the index unless it is current. False when `cancel` was set
+    // before it was done (nothing is left behind then). Throws BookSearchError.
+    static bool ensure(const BookContent &content, const QString &indexPath, const std::atomic_bool *cancel = nullptr);
+    // Every occurrence of `terms` in book order; an empty list for terms that
+    // fold to nothing; nullopt when `cancel` was set. Throws BookSearchError
+    // when the index is missing or unreadable.
+    static std::optional<QList<BookTextHit>> search(const QString &indexPath, const QString &terms,
+                                                    const std::atomic_bool *cancel = nullptr);
+};
+
+} // namespace tessellor

@@ -1,0 +1,254 @@
+// The library search results on real widgets: the tab a search opens with,
+// the no-results and partial-results views (a term shown as typed), the
+// title lane and its count, the fading of cards at a lane's edges, and a
+// later search's tabs winning over an earlier one's.
+#include "app/library/LibraryCoordinator.h"
+#include "app/librarysearch/ExploreCardView.h"
+#include "app/librarysearch/ExploreTitleResultsViewController.h"
+#include "app/librarysearch/LibrarySearchCoordinator.h"
+#include "app/librarysearch/NoSearchResultsNullView.h"
+#include "app/librarysearch/PartialSearchResultsNullViewController.h"
+#include "app/librarysearch/ResultsContainerViewController.h"
+#include "app/librarysearch/SwimLane.h"
+#include "app/searchbox/HomeSearchViewController.h"
+#include "app/searchbox/NoSearchNullViewController.h"
+#include "library/LibraryViewsFixture.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+
+using namespace pagemoor;
+
+namespace {
+
+class LibrarySearchTest : public pagemoor::testing::LibraryViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryViewsFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        LibraryBrand brand;
+        brand.shopNowEnabled = true;
+        m_library = std::make_unique<LibraryCoordinator>(brand);
+        m_search = std::make_unique<LibrarySearchCoordinator>(*m_library, nullptr);
+        QWidget *page = m_search->searchPage()->view();
+        page->resize(1000, 800);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    }
+
+    void TearDown() override
+    {
+        m_search.reset();
+        m_library.reset();
+        QLocale::setDefault(QLocale::c());
+        LibraryViewsFixture::TearDown();
+    }
+
+    HomeSearchViewController *page() const { return m_search->homeSearchViewController(); }
+
+    template<class T>
+    T *shown() const
+    {
+        for (QObject *child : page()->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (auto *controller = qobject_cast<T *>(ViewController::controllerOf(static_cast<QWidget *>(child))))
+                return controller;
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<LibraryCoordinator> m_library;
+    std::unique_ptr<LibrarySearchCoordinator> m_search;
+};
+
+} // namespace
+
+TEST(LibrarySearchTabs, ASearchOpensOnTheTabItPrefers)
+{
+    LibrarySearchResults none;
+    LibrarySearchResults content;
+    content.contentMatches.push_back({});
+    const struct
+    {
+        PreferedSearchResults preference;
+        const LibrarySearchResults &results;
+        ResultsTabs tab;
+    } cases[] = {
+        {PreferedSearchResults::title, content, ResultsTabs::Titles},
+        {PreferedSearchResults::content, none, ResultsTabs::Content},
+        {PreferedSearchResults::contentIfAny, content, ResultsTabs::Content},
+        {PreferedSearchResults::contentIfAny, none, ResultsTabs::Titles},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(LibrarySearchCoordinator::preferredTab(c.preference, c.results), c.tab);
+}
+
+TEST(SwimLaneCounts, OneResultAndGroupedCounts)
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(SwimLane::resultCountText(1), QStringLiteral("1 result"));
+    EXPECT_EQ(SwimLane::resultCountText(0), QStringLiteral("0 results"));
+    EXPECT_EQ(SwimLane::resultCountText(1234), QStringLiteral("1,234 results"));
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST_F(LibrarySearchTest, BeforeASearchThePageExplainsWhatTheBoxFinds)
+{
+    auto *before = shown<NoSearchNullViewController>();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->headerTextField()->text(),
+              QStringLiteral("Search across all titles available to you, or dive deeper inside books in your library"));
+    EXPECT_EQ(page()->contentHeight(), LibrarySearchCoordinator::noSearchHeight);
+    for (QWidget *widget : before->view()->findChildren<QWidget *>())
+        EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus) << widget->metaObject()->className();
+    save(page()->view(), QStringLiteral("before-search"));
+}
+
+TEST_F(LibrarySearchTest, NothingFoundShowsTheTermAsTypedAndTheStore)
+{
+    m_search->showResults(QStringLiteral("100% of %1 <b>"), {});
+    auto *noResults = page()->contentView()->findChild<NoSearchResultsNullView *>();
+    ASSERT_TRUE(noResults);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return noResults->isVisible(); }, 3000));
+    EXPECT_EQ(noResults->headerLabel()->text(),
+              QStringLiteral("We couldn\u2019t find a match for \u201c100% of %1 &lt;b&gt;\u201d"));
+    ASSERT_TRUE(noResults->storeButton());
+    EXPECT_EQ(noResults->storeButton()->text(), QStringLiteral("Visit our online store"));
+    EXPECT_TRUE(noResults->storePrompt()->text().contains(QStringLiteral("<b>100% of %1 &lt;b&gt;</b>")));
+    EXPECT_GE(page()->contentHeight(), LibrarySearchCoordinator::noResultsMinimumHeight);
+    save(page()->view(), QStringLiteral("no-results"));
+}
+
+TEST_F(LibrarySearchTest, TitleMatchesShowInALaneAndTheEmptyContentTabLeadsBack)
+{
+    LibrarySearchResults results;
+    results.titleMatches = books(3, QStringLiteral("lane"));
+    m_search->showResults(QStringLiteral("collected"), results);
+    auto *container = m_search->resultsContainer();
+    ASSERT_TRUE(container);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() != nullptr; }, 3000));
+    ASSERT_EQ(container->tabs().size(), 2u);
+    EXPECT_EQ(container->tabs()[0]->button()->text(), QStringLiteral("Titles"));
+    EXPECT_EQ(container->tabs()[1]->button()->text(), QStringLiteral("Book Content"));
+    auto *titles = qobject_cast<TitleResultsViewController *>(container->shownViewController());
+    ASSERT_TRUE(titles);
+    EXPECT_FALSE(titles->exploreLane());
+    EXPECT_EQ(titles->titleLane()->countText(), QStringLiteral("3 results"));
+    EXPECT_EQ(titles->titleLane()->heading(), QStringLiteral("Title Results in My Library"));
+    EXPECT_EQ(titles->titleLane()->cards().size(), 3u);
+    EXPECT_EQ(page()->contentHeight(), SwimLane::laneHeight + ResultsContainerViewController::stripHeight);
+    save(page()->view(), QStringLiteral("title-results"));
+
+    // The content tab found nothing: its view names the term and leads to the titles.
+    QTest::mouseClick(container->tabs()[1]->button(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
+    auto *partial = qobject_cast<PartialSearchResultsNullViewController *>(container->shownViewController());
+    ASSERT_TRUE(partial);
+    EXPECT_EQ(partial->tab(), ResultsTabs::Content);
+    EXPECT_TRUE(partial->headerLabel()->text().contains(
+        QStringLiteral("We couldn\u2019t find a content match for \u201ccollected\u201d")));
+    EXPECT_TRUE(partial->descriptionLabel()->text().contains(QStringLiteral("Titles tab")));
+    EXPECT_EQ(page()->contentHeight(),
+              ResultsContainerViewController::partialResultsPageHeight + ResultsContainerViewController::stripHeight);
+    save(page()->view(), QStringLiteral("content-partial"));
+    QTest::mouseClick(partial->descriptionLabel(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[0]->isSelected(); }, 3000));
+    EXPECT_EQ(page()->contentHeight(), SwimLane::laneHeight + ResultsContainerViewController::stripHeight);
+}
+
+TEST_F(LibrarySearchTest, ALaterSearchsTabsWinOverAnEarlierOnes)
+{
+    LibrarySearchResults results;
+    results.titleMatches = books(1, QStringLiteral("first"));
+    m_search->showResults(QStringLiteral("one"), results);
+    auto *container = m_search->resultsContainer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() != nullptr; }, 3000));
+    ViewController *titles = container->tabs()[0]->viewController();
+    ViewController *content = container->tabs()[1]->viewController();
+    // Two fillings in a row: the first one's selection has not run when the second comes.
+    container->populate({QStringLiteral("Titles"), QStringLiteral("Book Content")}, {titles, content},
+                        ResultsTabs::Titles, page());
+    container->populate({QStringLiteral("Titles"), QStringLiteral("Book Content")}, {titles, content},
+                        ResultsTabs::Content, page());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() == content; }, 3000));
+    QTest::qWait(200); // proves that the earlier selection does not follow
+    EXPECT_EQ(container->shownViewController(), content);
+    EXPECT_TRUE(container->tabs()[1]->isSelected());
+    EXPECT_FALSE(container->tabs()[0]->isSelected());
+}
+
+TEST_F(LibrarySearchTest, CardsPartlyInSightFadeByTheirHiddenPart)
+{
+    LibrarySearchResults results;
+    results.titleMatches = books(12, QStringLiteral("fade"));
+    page()->view()->resize(620, 800);
+    m_search->showResults(QStringLiteral("collected"), results);
+    auto *container = m_search->resultsContainer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() != nullptr; }, 3000));
+    SwimLane *lane = qobject_cast<TitleResultsViewController *>(container->shownViewController())->titleLane();
+    QCoreApplication::processEvents();
+    const int visible = lane->visibleWidth();
+    const int step = 238 + SwimLane::cardSpacing;
+    // The card cut at the right edge shows the part of it in sight.
+    const int cut = visible / step;
+    ASSERT_LT(cut * step, visible);
+    const qreal inSight = qreal(visible - cut * step) / 238;
+    if (inSight < 1) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(lane->cardOpacity(cut) - inSight) < 0.01; }, 2000))
+            << lane->cardOpacity(cut) << " " << inSight;
+    }
+    EXPECT_DOUBLE_EQ(lane->cardOpacity(0), 1.0);
+    EXPECT_DOUBLE_EQ(lane->cardOpacity(cut + 2), 1.0);
+    EXPECT_FALSE(lane->canGoBack());
+    EXPECT_TRUE(lane->canGoForward());
+    lane->scrollPageForward();
+    EXPECT_EQ(lane->scrollOffset(), visible);
+    EXPECT_TRUE(lane->canGoBack());
+    lane->scrollPageBack();
+    EXPECT_EQ(lane->scrollOffset(), 0);
+    lane->scrollPageBack();
+    EXPECT_EQ(lane->scrollOffset(), 0);
+    save(page()->view(), QStringLiteral("lane-fade"));
+}
+
+TEST_F(LibrarySearchTest, TheCatalogueLaneStandsUnderItsNameAndAnEmptyLaneIsHidden)
+{
+    std::vector<ExploreSearchResultsViewModel> catalogue;
+    for (int i = 0; i < 4; ++i)
+        catalogue.push_back({QStringLiteral("cat-%1").arg(i), QStringLiteral("Catalogue Title %1").arg(i),
+                             QString::number(i + 1), QStringLiteral("Mira Sol"),
+                             i == 3 ? QStringLiteral("Online Resource Bundle") : QStringLiteral("eBook"), QString(),
+                             std::nullopt, nullptr});
+    ExploreTitleResultsViewController lanes;
+    lanes.view()->resize(1000, 1200);
+    lanes.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lanes.view()));
+    const struct
+    {
+        int titles;
+        int catalogueCount;
+        bool titleLane;
+        bool catalogueLane;
+        int height;
+    } cases[] = {{2, 4, true, true, 1172}, {0, 4, false, true, 586}, {2, 0, true, false, 586}};
+    for (const auto &c : cases) {
+        int reported = -1;
+        std::vector<ExploreSearchResultsViewModel> shown(catalogue.begin(), catalogue.begin() + c.catalogueCount);
+        lanes.populate(m_library.get(), books(c.titles, QStringLiteral("t%1").arg(c.titles)), shown,
+                       QStringLiteral("title"), [&](int height) { reported = height; });
+        EXPECT_EQ(lanes.titleLane()->isVisibleTo(lanes.view()), c.titleLane) << c.titles << "/" << c.catalogueCount;
+        EXPECT_EQ(lanes.exploreLane()->isVisibleTo(lanes.view()), c.catalogueLane) << c.titles << "/" << c.catalogueCount;
+        EXPECT_EQ(reported, c.height) << c.titles << "/" << c.catalogueCount;
+    }
+    lanes.populate(m_library.get(), books(2, QStringLiteral("both")), catalogue, QStringLiteral("title"), {});
+    EXPECT_EQ(lanes.exploreLane()->heading(), QStringLiteral("Title Results in Explore"));
+    EXPECT_EQ(lanes.exploreLane()->countText(), QStringLiteral("4 results"));
+    auto *bundle = qobject_cast<ExploreCardView *>(lanes.exploreLane()->cards()[3].data());
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->kinds(), (QStringList{QStringLiteral("eBook"), QStringLiteral("Access Code")}));
+    EXPECT_EQ(bundle->smallLines(), (QStringList{QStringLiteral("4th Edition"), QStringLiteral("Mira Sol")}));
+    save(lanes.view(), QStringLiteral("catalogue-lanes"));
+}

@@ -1,0 +1,192 @@
+#include "support/QtPrinters.h"
+#include "support/EpubWriter.h"
+#include "support/TestArtifacts.h"
+
+#include "app/controls/text/BasicSearchField.h"
+#include "app/bookmodel/BookViewModel.h"
+#include "app/search/SearchCoordinator.h"
+#include "app/search/SearchViewController.h"
+#include "app/views/containers/SingleStringViewController.h"
+#include "app/views/containers/TabbedViewController.h"
+
+#include "tessellor/books/Book.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace pagemoor;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+namespace {
+
+class SearchCoordinatorTest : public ::testing::Test
+{
+protected:
+    std::shared_ptr<tessellor::Book> book(const QString &id, const EpubWriter &writer)
+    {
+        const QString path = m_dir.filePath(id + QStringLiteral(".epub"));
+        EXPECT_TRUE(writer.write(path));
+        return bookAt(id, path);
+    }
+
+    static std::shared_ptr<tessellor::Book> bookAt(const QString &id, const QString &path)
+    {
+        tessellor::BookRecord record;
+        record.id = id;
+        record.contentKind = tessellor::QNContentKind::epub;
+        record.contentPath = path;
+        record.isDownloaded = true;
+        return tessellor::Book::get(record);
+    }
+
+    static EpubWriter whales()
+    {
+        EpubWriter writer;
+        EpubSection one(QStringLiteral("c1"), QStringLiteral("Loomings"));
+        one.body = QStringLiteral("<p>Call me Ishmael. A whale.</p>");
+        EpubSection two(QStringLiteral("c2"), QStringLiteral("The Carpet-Bag"));
+        two.body = QStringLiteral("<p>No whales here, only a petrel.</p>");
+        EpubSection three(QStringLiteral("c3"), QStringLiteral("The Spouter-Inn"));
+        three.body = QStringLiteral("<p>A WHALE painted, a whale carved.</p>");
+        writer.addSection(one).addSection(two).addSection(three);
+        return writer;
+    }
+
+    // The panel in a window of its own, as a reader window shows it.
+    void show(SearchCoordinator &coordinator)
+    {
+        m_window.resize(360, 640);
+        auto *layout = new QVBoxLayout(&m_window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(coordinator.searchViewController()->view());
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    [[nodiscard]] bool waitFor(SearchCoordinator &coordinator, SearchCoordinator::Screen screen)
+    {
+        return QTest::qWaitFor([&] { return coordinator.screen() == screen; }, 30000);
+    }
+
+    QTemporaryDir m_dir;
+    QWidget m_window;
+};
+
+QStringList groupsOf(SearchResultsOutline *outline)
+{
+    QStringList out;
+    for (const SearchResultGroup &group : outline->resultsModel()->groups())
+        out.append(QStringLiteral("%1:%2").arg(group.title).arg(group.entries.size()));
+    return out;
+}
+
+TEST_F(SearchCoordinatorTest, ResultsComeByChapterAndTheChosenHitIsTheCurrentPage)
+{
+    BookViewModel model(book(QStringLiteral("whales"), whales()));
+    SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+    coordinator.configureSearchPanel();
+    coordinator.start();
+    show(coordinator);
+    EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::nullScreen);
+
+    BasicSearchField *field = coordinator.searchViewController()->searchField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Whale"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
+    // "whales" in the second chapter is a hit too: the search finds words inside words, as the page marks them.
+    EXPECT_EQ(groupsOf(coordinator.contentResults()),
+              QStringList({ QStringLiteral("Loomings:1"), QStringLiteral("The Carpet-Bag:1"),
+                            QStringLiteral("The Spouter-Inn:2") }));
+    EXPECT_EQ(coordinator.tabbedViewController()->labelText(1), QStringLiteral("Content (4)"));
+    EXPECT_EQ(coordinator.tabbedViewController()->selectedTab(), 1);
+    EXPECT_EQ(coordinator.recentBookSearches(), QStringList({ QStringLiteral("Whale") }));
+
+    SearchResultsOutline *outline = coordinator.contentResults();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isVisible(); }, 5000));
+    const QModelIndex first = outline->resultsModel()->firstEntry();
+    const QRect row = outline->visualRect(first);
+    ASSERT_TRUE(row.isValid());
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(outline->resultsModel()->current(), 0);
+    EXPECT_TRUE(first.data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral(" - Current Page")));
+    m_window.grab().save(testsupport::artifactPath(QStringLiteral("results.png")));
+
+    // A tab change drops the mark.
+    coordinator.tabbedViewController()->selectTab2();
+    EXPECT_FALSE(outline->resultsModel()->current().has_value());
+
+    // Escape empties the field and the panel goes back to its first screen.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_TRUE(field->text().isEmpty());
+    EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::nullScreen);
+}
+
+TEST_F(SearchCoordinatorTest, ANewerSearchAlwaysWins)
+{
+    BookViewModel model(book(QStringLiteral("newer"), whales()));
+    SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+    coordinator.configureSearchPanel();
+    QSignalSpy shown(&coordinator, &SearchCoordinator::searchShown);
+    coordinator.search(QStringLiteral("whale"));
+    coordinator.search(QStringLiteral("petrel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 30000));
+    EXPECT_EQ(shown.first().first().toString(), QStringLiteral("petrel"));
+    EXPECT_EQ(groupsOf(coordinator.contentResults()), QStringList({ QStringLiteral("The Carpet-Bag:1") }));
+    // The older search's answer never comes to the screen, not even late.
+    QTest::qWait(300);
+    EXPECT_EQ(shown.count(), 1);
+}
+
+TEST_F(SearchCoordinatorTest, NothingFoundAndAFailedSearchAreToldApart)
+{
+    BookViewModel model(book(QStringLiteral("nothing"), whales()));
+    SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+    coordinator.configureSearchPanel();
+    coordinator.search(QStringLiteral("albatross"));
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::noResults));
+    auto *label = coordinator.searchViewController()->presented()->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), QStringLiteral("We couldn't find a match for \u201calbatross\u201d."));
+
+    // A book whose file is no book: the search fails, and says so.
+    const QString broken = m_dir.filePath(QStringLiteral("broken.epub"));
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PK\x03\x04 not really a book");
+    file.close();
+    BookViewModel brokenModel(bookAt(QStringLiteral("broken"), broken));
+    SearchCoordinator failing(nullptr, nullptr, &brokenModel, nullptr, nullptr);
+    failing.configureSearchPanel();
+    failing.search(QStringLiteral("whale"));
+    ASSERT_TRUE(waitFor(failing, SearchCoordinator::Screen::failed));
+    label = failing.searchViewController()->presented()->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->text().contains(QStringLiteral("could not be completed")));
+}
+
+TEST_F(SearchCoordinatorTest, RecentSearchesKeepTheLastFiveWholeTerms)
+{
+    BookViewModel model(book(QStringLiteral("recent"), whales()));
+    SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+    coordinator.configureSearchPanel();
+    for (const char *term : { "one", "two", "three", "four", "five", "six", "three", "a\nb" }) {
+        coordinator.search(QString::fromLatin1(term));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.screen() != SearchCoordinator::Screen::searching; }, 30000));
+    }
+    EXPECT_EQ(coordinator.recentBookSearches(),
+              QStringList({ QStringLiteral("a b"), QStringLiteral("three"), QStringLiteral("six"),
+                            QStringLiteral("five"), QStringLiteral("four") }));
+    // An empty search does nothing.
+    coordinator.search(QStringLiteral("   "));
+    EXPECT_EQ(coordinator.recentBookSearches().size(), 5);
+}
+
+} // namespace

@@ -1,0 +1,326 @@
+// The library's search box on real widgets with real keys and clicks: the
+// heights it asks for, recent searches, type-ahead suggestions and their
+// rows, searching, Escape and the recent searches the Search page keeps.
+#include "app/account/UserState.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/text/FocusEventSearchField.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/searchbox/HomeSearchViewController.h"
+#include "app/searchbox/LibraryMatchViewController.h"
+#include "app/searchbox/SearchBoxViewController.h"
+#include "library/LibraryViewsFixture.h"
+#include "support/EpubWriter.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QLabel>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace pagemoor;
+
+namespace {
+
+struct Calls
+{
+    std::vector<int> heights;
+    std::vector<std::pair<QString, PreferedSearchResults>> searches;
+    QStringList typeAhead;
+    int cancels = 0;
+    std::vector<TypeAheadResults> chosen;
+};
+
+class SearchBoxTest : public pagemoor::testing::LibraryViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        LibraryViewsFixture::SetUp();
+        m_window.resize(700, 520);
+        auto *layout = new QVBoxLayout(&m_window);
+        m_box = new SearchBoxViewController(&m_window);
+        m_box->makeRow = [](QObject *parent) -> TypeAheadResultViewController * {
+            return new LibraryMatchViewController(parent);
+        };
+        layout->addWidget(m_box->view());
+        m_window.show();
+        m_window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    void configure(bool twoKinds = true)
+    {
+        m_box->configure(
+            QStringLiteral("Search by ISBN, title, author or publisher..."), QStringLiteral("%1 - in all titles"),
+            QStringLiteral("View all title search results for \u201c%1\u201d"),
+            twoKinds ? std::optional<QString>(QStringLiteral("%1 - inside my books")) : std::nullopt,
+            twoKinds ? std::optional<QString>(QStringLiteral("View all content search results for \u201c%1\u201d"))
+                     : std::nullopt,
+            [this] { ++m_calls.cancels; },
+            [this](const QString &text, PreferedSearchResults preference) { m_calls.searches.push_back({text, preference}); },
+            [this](int height) { m_calls.heights.push_back(height); },
+            [this](const QString &text) { m_calls.typeAhead << text; },
+            [this](const TypeAheadResults &result) { m_calls.chosen.push_back(result); }, nullptr);
+    }
+
+    FocusEventSearchField *field() const { return m_box->searchField(); }
+
+    [[nodiscard]] bool press(BasicButton *button)
+    {
+        const int before = int(m_calls.searches.size());
+        QTest::mouseClick(button, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return int(m_calls.searches.size()) > before; }, 3000);
+    }
+
+    QWidget m_window;
+    SearchBoxViewController *m_box = nullptr;
+    Calls m_calls;
+};
+
+QByteArray png(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(SearchBoxTest, TheRecentListAsksForItsHeightByTheNumberOfSearches)
+{
+    const struct
+    {
+        int recents;
+        int height;
+    } cases[] = {{0, 21}, {1, 118}, {5, 246}, {7, 246}};
+    configure();
+    EXPECT_EQ(m_calls.heights.front(), 21);
+    for (const auto &c : cases) {
+        QStringList recents;
+        for (int i = 0; i < c.recents; ++i)
+            recents << QStringLiteral("search %1").arg(i);
+        m_box->recentSearches = recents;
+        m_box->hideDropdowns();
+        field()->clearFocus();
+        field()->setFocus(Qt::MouseFocusReason);
+        EXPECT_EQ(m_box->askedHeight(), c.height) << c.recents;
+        EXPECT_EQ(m_box->isRecentListShown(), c.recents > 0) << c.recents;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(m_box->recentButton(i)->isVisible(), i < c.recents) << c.recents << " " << i;
+    }
+}
+
+TEST_F(SearchBoxTest, TypingAsksForSuggestionsFromTwoCharactersOn)
+{
+    configure();
+    field()->setFocus();
+    QTest::keyClicks(field(), QStringLiteral("g"));
+    EXPECT_TRUE(m_calls.typeAhead.isEmpty());
+    EXPECT_EQ(m_box->askedHeight(), 21);
+    QTest::keyClicks(field(), QStringLiteral("a"));
+    EXPECT_EQ(m_calls.typeAhead, QStringList{QStringLiteral("ga")});
+    QTest::keyClicks(field(), QStringLiteral(" "));
+    EXPECT_EQ(m_calls.typeAhead.last(), QStringLiteral("ga "));
+
+    // With no suggestion yet the drop-down holds the two show-all buttons: 79 + 5, asked 124.
+    m_box->showTypeAheadResults();
+    EXPECT_TRUE(m_box->isTypeAheadShown());
+    EXPECT_EQ(m_box->askedHeight(), 124);
+    EXPECT_EQ(m_box->showAllButton(1)->text(), QStringLiteral("ga  - in all titles"));
+    EXPECT_EQ(m_box->showAllButton(1)->toolTip(), QStringLiteral("View all title search results for \u201cga \u201d"));
+    EXPECT_EQ(m_box->showAllButton(2)->text(), QStringLiteral("ga  - inside my books"));
+
+    // The show-all buttons search the field's text, for titles and for content.
+    ASSERT_TRUE(press(m_box->showAllButton(1)));
+    EXPECT_EQ(m_calls.searches.back(), std::make_pair(QStringLiteral("ga "), PreferedSearchResults::title));
+    EXPECT_EQ(m_box->askedHeight(), 21);
+}
+
+TEST_F(SearchBoxTest, ReturnSearchesTheTextAndABlankFieldSearchesNothing)
+{
+    configure();
+    m_box->recentSearches = {QStringLiteral("older")};
+    field()->setFocus();
+    QTest::keyClicks(field(), QStringLiteral("   "));
+    QTest::keyClick(field(), Qt::Key_Return);
+    EXPECT_TRUE(m_calls.searches.empty());
+    EXPECT_FALSE(m_box->isSearching());
+
+    field()->clear();
+    QTest::keyClicks(field(), QStringLiteral("50% of 100%1"));
+    QTest::keyClick(field(), Qt::Key_Return);
+    ASSERT_EQ(m_calls.searches.size(), 1u);
+    EXPECT_EQ(m_calls.searches[0], std::make_pair(QStringLiteral("50% of 100%1"), PreferedSearchResults::contentIfAny));
+    EXPECT_TRUE(m_box->isSearching());
+    // Within the second after a search, emptying the field opens no recent list.
+    field()->clear();
+    field()->clearFocus();
+    field()->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(m_box->isRecentListShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_box->isSearching(); }, 3000));
+    field()->clearFocus();
+    field()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(m_box->isRecentListShown());
+
+    // A term with format markers shows as typed on the show-all buttons.
+    field()->setText(QStringLiteral("%1 and %2"));
+    QTest::keyClicks(field(), QStringLiteral("!"));
+    m_box->showTypeAheadResults();
+    EXPECT_EQ(m_box->showAllButton(1)->text(), QStringLiteral("%1 and %2! - in all titles"));
+}
+
+TEST_F(SearchBoxTest, RecentSearchesRunWithTheContentPreferenceAndTheKeysWalkThem)
+{
+    configure();
+    m_box->recentSearches = {QStringLiteral("cells"), QStringLiteral("heron"), QStringLiteral("meadow")};
+    field()->setFocus();
+    QTest::keyClick(field(), Qt::Key_Down);
+    ASSERT_TRUE(m_box->isRecentListShown());
+    EXPECT_TRUE(m_box->recentButton(0)->hasFocus());
+    QTest::keyClick(m_box->recentButton(0), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_box->recentButton(1)->hasFocus(); }, 2000));
+    QTest::keyClick(m_box->recentButton(1), Qt::Key_Up);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_box->recentButton(0)->hasFocus(); }, 2000));
+
+    ASSERT_TRUE(press(m_box->recentButton(2)));
+    EXPECT_EQ(m_calls.searches.back(), std::make_pair(QStringLiteral("meadow"), PreferedSearchResults::content));
+    EXPECT_EQ(field()->text(), QStringLiteral("meadow"));
+    EXPECT_FALSE(m_box->isRecentListShown());
+}
+
+TEST_F(SearchBoxTest, EscapeClosesTheDropDownAndKeepsTheField)
+{
+    configure();
+    bool left = false;
+    m_box->escapeWithNothingOpen = [&] { left = true; };
+    m_box->recentSearches = {QStringLiteral("cells")};
+    field()->clearFocus();
+    field()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(m_box->isRecentListShown());
+    QTest::keyClick(field(), Qt::Key_Escape);
+    EXPECT_FALSE(m_box->isRecentListShown());
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_EQ(m_box->askedHeight(), 21);
+    EXPECT_FALSE(left);
+    // A typed text is cancelled by Escape; an empty box with nothing open lets the owner leave.
+    QTest::keyClicks(field(), QStringLiteral("x"));
+    QTest::keyClick(field(), Qt::Key_Escape);
+    EXPECT_EQ(field()->text(), QString());
+    EXPECT_EQ(m_calls.cancels, 1);
+    EXPECT_FALSE(left);
+    QTest::keyClick(field(), Qt::Key_Escape);
+    EXPECT_TRUE(left);
+}
+
+TEST_F(SearchBoxTest, SuggestionRowsShowTheBooksAndTheChosenOneIsHandedOn)
+{
+    configure();
+    std::vector<std::shared_ptr<BookViewModel>> shelf;
+    for (int i = 0; i < 8; ++i)
+        shelf.push_back(book(QStringLiteral("b%1").arg(i), QStringLiteral("Gamma Heron Part %1").arg(i), i % 2 == 0));
+    field()->setFocus();
+    QTest::keyClicks(field(), QStringLiteral("he"));
+    std::vector<TypeAheadResults> items;
+    for (const auto &model : shelf) {
+        TypeAheadResults item;
+        item.topLine = boldOccurrences(model->displayTitle(), QStringLiteral("he"));
+        item.resultType = TypeAheadResults::Book{model};
+        items.push_back(item);
+    }
+    m_box->typeAheadItems = items;
+    m_box->showTypeAheadResults();
+    ASSERT_TRUE(m_box->isTypeAheadShown());
+    int shown = 0;
+    for (int i = 0; i < m_box->rowCount(); ++i)
+        shown += m_box->row(i)->view()->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 5);
+    EXPECT_TRUE(m_box->row(4)->isLastFocusableItem);
+    auto *row = static_cast<LibraryMatchViewController *>(m_box->row(1));
+    EXPECT_EQ(row->actionText(), QStringLiteral("Download book \"Gamma Heron Part 1\""));
+    EXPECT_EQ(static_cast<LibraryMatchViewController *>(m_box->row(0))->actionText(),
+              QStringLiteral("Open book \"Gamma Heron Part 0\""));
+    save(&m_window, QStringLiteral("type-ahead-rows"));
+
+    // The keys: down from the field to the show-all buttons and on into the rows.
+    QTest::keyClick(field(), Qt::Key_Down);
+    EXPECT_TRUE(m_box->showAllButton(1)->hasFocus());
+    QTest::mouseClick(row->innerView(), Qt::LeftButton, {}, row->titleLabel()->geometry().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_calls.chosen.empty(); }, 3000));
+    const auto *chosen = std::get_if<TypeAheadResults::Book>(&m_calls.chosen.back().resultType);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->bookViewModel->id(), QStringLiteral("b1"));
+    EXPECT_FALSE(m_box->isTypeAheadShown());
+}
+
+TEST_F(SearchBoxTest, ACoverFitsThirtyFiveByFortyFiveKeepingItsProportions)
+{
+    const struct
+    {
+        QSize cover;
+        QSize shown;
+    } cases[] = {{{70, 90}, {35, 45}}, {{30, 40}, {30, 40}}, {{100, 45}, {35, 16}}, {{20, 200}, {5, 45}}};
+    LibraryMatchViewController row;
+    row.view();
+    for (const auto &c : cases) {
+        row.setCover(png(c.cover.width(), c.cover.height()));
+        EXPECT_EQ(row.coverSize(), c.shown) << c.cover.width() << "x" << c.cover.height();
+    }
+    // Data that is no image keeps the size the row had.
+    row.setCover(QByteArray("not an image"));
+    EXPECT_EQ(row.coverSize(), QSize(5, 45));
+}
+
+TEST(BoldOccurrences, SetsEveryOccurrenceInBoldAndEscapesTheRest)
+{
+    EXPECT_EQ(boldOccurrences(QStringLiteral("Heron and the heron"), QStringLiteral("he")),
+              QStringLiteral("<b>He</b>ron and t<b>he</b> <b>he</b>ron"));
+    EXPECT_EQ(boldOccurrences(QStringLiteral("<i>A & B</i>"), QStringLiteral("a")),
+              QStringLiteral("&lt;i&gt;<b>A</b> &amp; B&lt;/i&gt;"));
+    EXPECT_EQ(boldOccurrences(QStringLiteral("Plain"), QString()), QStringLiteral("Plain"));
+}
+
+TEST_F(SearchBoxTest, TheSearchPageKeepsFiveRecentSearchesWholeAndNewestFirst)
+{
+    QHash<QString, QString> texts;
+    AnonymousUserStorageEntityClient store;
+    store.getBool = [](const QString) { return false; };
+    store.setBool = [](bool, const QString) {};
+    store.getText = [&](const QString key) { return texts.value(key); };
+    store.setText = [&](const QString key, const QString value) { texts.insert(key, value); };
+    store.hasAttribute = [&](const QString key) { return texts.contains(key); };
+    texts.insert(QStringLiteral("RecentSearches"), QStringLiteral("old one\nold two"));
+    DependencyScope scope([&](DependencyValues &values) { values.set<AnonymousUserStorageEntityClient>(store); });
+    UserState state;
+    state.overrideStore = store;
+
+    struct Recorder : LibrarySearchCoordinatorProtocol
+    {
+        QStringList searches;
+        void search(const QString &text, PreferedSearchResults) override { searches << text; }
+        QCoro::Task<> showNoSearchNullView() override { co_return; }
+        void leaveSearch() override {}
+    } coordinator;
+    QObject coordinatorObject;
+    HomeSearchViewController page;
+    page.view()->resize(900, 700);
+    page.view()->show();
+    page.view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.view()));
+    page.configure(nullptr, &coordinator, &coordinatorObject, &state);
+    EXPECT_EQ(page.recentBookSearches(), (QStringList{QStringLiteral("old one"), QStringLiteral("old two")}));
+
+    for (const QString &term : {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("old two"),
+                                QStringLiteral("a3"), QStringLiteral("two\nlines")})
+        page.searchBoxViewController()->search(term, PreferedSearchResults::contentIfAny);
+    const QStringList expected{QStringLiteral("two lines"), QStringLiteral("a3"), QStringLiteral("old two"),
+                               QStringLiteral("a2"), QStringLiteral("a1")};
+    EXPECT_EQ(page.recentBookSearches(), expected);
+    EXPECT_EQ(texts.value(QStringLiteral("RecentSearches")), expected.join(QLatin1Char('\n')));
+    EXPECT_EQ(page.searchBoxViewController()->recentSearches, expected);
+    EXPECT_EQ(coordinator.searches.size(), 5);
+    save(page.view(), QStringLiteral("search-page"));
+}

@@ -1,0 +1,246 @@
+#include "support/QtPrinters.h"
+#include "support/EpubWriter.h"
+#include "support/PdfWriter.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/BookContent.h"
+#include "tessellor/search/BookSearch.h"
+#include "tessellor/search/BookSearchIndex.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace tessellor;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+namespace {
+
+class BookSearchIndexTest : public ::testing::Test
+{
+protected:
+    QString writeBook(const QString &name, const EpubWriter &writer)
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(writer.write(path));
+        return path;
+    }
+
+    QList<BookTextHit> search(const QString &bookPath, const QString &terms)
+    {
+        const auto content = BookContent::open(bookPath);
+        const QString index = BookSearchIndex::indexPathFor(bookPath, m_dir.filePath(QStringLiteral("cache")));
+        EXPECT_TRUE(BookSearchIndex::ensure(*content, index));
+        const auto hits = BookSearchIndex::search(index, terms);
+        EXPECT_TRUE(hits.has_value());
+        return hits.value_or(QList<BookTextHit>());
+    }
+
+    static QStringList snippets(const QList<BookTextHit> &hits)
+    {
+        QStringList out;
+        for (const BookTextHit &hit : hits)
+            out.append(hit.snippet.mid(hit.matchStart, hit.matchLength));
+        return out;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+EpubWriter languagesBook()
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Languages"));
+    EpubSection english(QStringLiteral("en"), QStringLiteral("English"));
+    english.body = QStringLiteral("<p id=\"p1\">Call me <em>Ishmael</em>. Some years ago, the Whale\n   was white.</p>"
+                                  "<p>A café, a CAFE and a Café.</p>"
+                                  "<p>Quotes \"like this\" and O'Brien; DROP TABLE blocks; -- NEAR(a b) *</p>");
+    EpubSection arabic(QStringLiteral("ar"), QStringLiteral("عربي"));
+    arabic.body = QStringLiteral("<p dir=\"rtl\">هذا كِتَابٌ جَمِيلٌ عن مُحَمَّدٍ.</p>");
+    EpubSection japanese(QStringLiteral("ja"), QStringLiteral("日本語"));
+    japanese.body = QStringLiteral("<p>吾輩は猫である。名前はまだ無い。<ruby>東京<rt>とうきょう</rt></ruby>に住む猫。</p>");
+    writer.addSection(english).addSection(arabic).addSection(japanese);
+    return writer;
+}
+
+TEST_F(BookSearchIndexTest, FindsWordsRegardlessOfCaseMarksAndSpaces)
+{
+    const QString book = writeBook(QStringLiteral("languages.epub"), languagesBook());
+    struct Case
+    {
+        QString terms;
+        QStringList found;
+    };
+    const QList<Case> cases = {
+        { QStringLiteral("whale"), { QStringLiteral("Whale") } },
+        { QStringLiteral("WHALE WAS"), { QStringLiteral("Whale was") } },
+        { QStringLiteral("cafe"), { QStringLiteral("café"), QStringLiteral("CAFE"), QStringLiteral("Café") } },
+        { QStringLiteral("Café"), { QStringLiteral("café"), QStringLiteral("CAFE"), QStringLiteral("Café") } },
+        // Across an inline element.
+        { QStringLiteral("me ishmael."), { QStringLiteral("me Ishmael.") } },
+        // Arabic without its vowel marks finds the word with them, marks kept in the snippet.
+        { QStringLiteral("كتاب"), { QStringLiteral("كِتَابٌ") } },
+        { QStringLiteral("محمد"), { QStringLiteral("مُحَمَّدٍ") } },
+        // Japanese inside a run without spaces, also shorter than a trigram.
+        { QStringLiteral("名前"), { QStringLiteral("名前") } },
+        { QStringLiteral("猫"), { QStringLiteral("猫"), QStringLiteral("猫") } },
+        { QStringLiteral("猫である"), { QStringLiteral("猫である") } },
+        // The ruby's reading is not part of the text.
+        { QStringLiteral("東京に"), { QStringLiteral("東京に") } },
+        { QStringLiteral("とうきょう"), {} },
+        // The searched text is only ever a phrase: no SQL, no query syntax.
+        { QStringLiteral("\"like this\""), { QStringLiteral("\"like this\"") } },
+        { QStringLiteral("O'Brien"), { QStringLiteral("O'Brien") } },
+        { QStringLiteral("DROP TABLE blocks; --"), { QStringLiteral("DROP TABLE blocks; --") } },
+        { QStringLiteral("NEAR(a b) *"), { QStringLiteral("NEAR(a b) *") } },
+        { QStringLiteral("a OR b"), {} },
+        { QStringLiteral("whale*"), {} },
+        { QStringLiteral("   "), {} },
+        { QStringLiteral("not in the book"), {} },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(snippets(search(book, c.terms)), c.found) << c.terms.toStdString();
+}
+
+TEST_F(BookSearchIndexTest, HitsCarryCharacterExactPlacesInBookOrder)
+{
+    const QString book = writeBook(QStringLiteral("places.epub"), languagesBook());
+    const auto whale = search(book, QStringLiteral("whale"));
+    ASSERT_EQ(whale.size(), 1);
+    // body(4) > section(2) > p#p1(4) > the text after <em>: node 3, ". Some years ago, the " ends at 22.
+    EXPECT_EQ(whale[0].location.getCFI(), QStringLiteral("epubcfi(/6/2!/4/2[en-body]/4[p1]/3:22)"));
+    EXPECT_EQ(whale[0].end.getCFI(), QStringLiteral("epubcfi(/6/2!/4/2[en-body]/4[p1]/3:27)"));
+    const auto ishmael = search(book, QStringLiteral("Ishmael"));
+    ASSERT_EQ(ishmael.size(), 1);
+    EXPECT_EQ(ishmael[0].location.getCFI(), QStringLiteral("epubcfi(/6/2!/4/2[en-body]/4[p1]/2/1:0)"));
+
+    const auto everywhere = search(book, QStringLiteral("a"));
+    ASSERT_GT(everywhere.size(), 5);
+    for (qsizetype i = 1; i < everywhere.size(); ++i)
+        EXPECT_EQ(everywhere[i - 1].location.compare(everywhere[i].location), QNBookLocation::before) << i;
+
+    const auto arabic = search(book, QStringLiteral("كتاب"));
+    ASSERT_EQ(arabic.size(), 1);
+    EXPECT_EQ(arabic[0].spineIndex, 1);
+    EXPECT_EQ(arabic[0].snippet, QStringLiteral("هذا كِتَابٌ جَمِيلٌ عن مُحَمَّدٍ."));
+}
+
+TEST_F(BookSearchIndexTest, SnippetsAreOneLineAroundTheHit)
+{
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("long"), QStringLiteral("Long"));
+    QString words;
+    for (int i = 0; i < 60; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    section.body = QStringLiteral("<p>%1 target \n\n %1</p>").arg(words);
+    writer.addSection(section);
+    const auto hits = search(writeBook(QStringLiteral("long.epub"), writer), QStringLiteral("target"));
+    ASSERT_EQ(hits.size(), 1);
+    const BookTextHit &hit = hits[0];
+    EXPECT_EQ(hit.snippet.mid(hit.matchStart, hit.matchLength), QStringLiteral("target"));
+    EXPECT_TRUE(hit.snippet.startsWith(QChar(0x2026)));
+    EXPECT_TRUE(hit.snippet.endsWith(QChar(0x2026)));
+    EXPECT_FALSE(hit.snippet.contains(u'\n'));
+    EXPECT_FALSE(hit.snippet.contains(QStringLiteral("  ")));
+    EXPECT_LE(hit.snippet.size(), 2 * BookSearchIndex::snippetContext + 10);
+}
+
+TEST_F(BookSearchIndexTest, IsBuiltAnewWhenTheBookFileChanges)
+{
+    EpubWriter first;
+    EpubSection a(QStringLiteral("a"), QStringLiteral("A"));
+    a.body = QStringLiteral("<p>An albatross.</p>");
+    first.addSection(a);
+    const QString book = writeBook(QStringLiteral("changing.epub"), first);
+    EXPECT_EQ(search(book, QStringLiteral("albatross")).size(), 1);
+    const QString index = BookSearchIndex::indexPathFor(book, m_dir.filePath(QStringLiteral("cache")));
+    EXPECT_TRUE(QFileInfo(index).absolutePath() == QFileInfo(book).absolutePath());
+    EXPECT_TRUE(BookSearchIndex::isCurrent(index, book));
+
+    EpubWriter second;
+    a.body = QStringLiteral("<p>A petrel and a longer text that changes the size of the file.</p>");
+    second.addSection(a);
+    ASSERT_TRUE(second.write(book));
+    EXPECT_FALSE(BookSearchIndex::isCurrent(index, book));
+    EXPECT_EQ(search(book, QStringLiteral("albatross")).size(), 0);
+    EXPECT_EQ(search(book, QStringLiteral("petrel")).size(), 1);
+}
+
+TEST_F(BookSearchIndexTest, AnIndexThatIsMissingOrDamagedIsAnError)
+{
+    const QString book = writeBook(QStringLiteral("plain.epub"), languagesBook());
+    const QString index = m_dir.filePath(QStringLiteral("nothing.search"));
+    EXPECT_THROW((void)BookSearchIndex::search(index, QStringLiteral("whale")), BookSearchError);
+    QFile damaged(index);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    EXPECT_THROW((void)BookSearchIndex::search(index, QStringLiteral("whale")), BookSearchError);
+    // A damaged index is not current: the next search builds it anew.
+    EXPECT_FALSE(BookSearchIndex::isCurrent(index, book));
+    const auto content = BookContent::open(book);
+    EXPECT_TRUE(BookSearchIndex::ensure(*content, index));
+    EXPECT_EQ(BookSearchIndex::search(index, QStringLiteral("whale"))->size(), 1);
+}
+
+TEST_F(BookSearchIndexTest, ACancelledBuildOrSearchLeavesNothingBehind)
+{
+    const QString book = writeBook(QStringLiteral("cancel.epub"), languagesBook());
+    const auto content = BookContent::open(book);
+    const QString index = m_dir.filePath(QStringLiteral("cancel.search"));
+    std::atomic_bool cancel { true };
+    EXPECT_FALSE(BookSearchIndex::ensure(*content, index, &cancel));
+    EXPECT_FALSE(QFileInfo::exists(index));
+    EXPECT_EQ(QDir(m_dir.path()).entryList({ QStringLiteral("*.building") }, QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_TRUE(BookSearchIndex::ensure(*content, index));
+    EXPECT_FALSE(BookSearchIndex::search(index, QStringLiteral("a"), &cancel).has_value());
+}
+
+TEST_F(BookSearchIndexTest, PdfHitsArePagesAndCharacters)
+{
+    testsupport::PdfWriter writer;
+    writer.setPageCount(3).setPageLines(1, { QStringLiteral("The white whale.") });
+    const QString book = m_dir.filePath(QStringLiteral("book.pdf"));
+    ASSERT_TRUE(writer.write(book));
+    const auto hits = search(book, QStringLiteral("whale"));
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].location.pdfPage(), 1);
+    ASSERT_GE(hits[0].location.pdfCharacter(), 0);
+    EXPECT_EQ(hits[0].end.pdfCharacter() - hits[0].location.pdfCharacter(), 5);
+}
+
+TEST_F(BookSearchIndexTest, TheBookSearchFindsTextAndFigures)
+{
+    EpubWriter writer = languagesBook();
+    writer.addFigure({ QStringLiteral("f1"), QStringLiteral("en"), QStringLiteral("A map of the Whale's route"),
+                       QStringLiteral("map") });
+    writer.addFigure({ QStringLiteral("f2"), QStringLiteral("en"), QStringLiteral("A ship"), QStringLiteral("a whale boat") });
+    writer.addFigure({ QStringLiteral("f3"), QStringLiteral("en"), QStringLiteral("A gull"), QStringLiteral("bird") });
+    const QString path = writeBook(QStringLiteral("figures.epub"), writer);
+    BookRecord record;
+    record.id = QStringLiteral("figures");
+    record.contentKind = QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    const auto book = Book::get(record);
+    std::optional<BookSearchResults> results;
+    bool done = false;
+    [](std::shared_ptr<Book> book, std::optional<BookSearchResults> &results, bool &done) -> QCoro::Task<> {
+        results = co_await BookSearch::search(book, QStringLiteral("whale"), std::make_shared<std::atomic_bool>(false));
+        done = true;
+    }(book, results, done);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    ASSERT_TRUE(results.has_value());
+    EXPECT_GE(results->textHits.size(), 1);
+    QStringList figures;
+    for (const Figure &figure : results->figures)
+        figures.append(figure.id);
+    EXPECT_EQ(figures, QStringList({ QStringLiteral("f1"), QStringLiteral("f2") }));
+}
+
+} // namespace

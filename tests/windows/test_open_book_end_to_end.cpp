@@ -1,0 +1,272 @@
+// Every way into a book, in the built application driven with real input on
+// the X display the tests run on: a file named on the command line of an
+// application that is not running, a file handed over by a second launch, a
+// library card, the Open Recent menu, a book link handed over, the Open
+// panel's import and the last session reopened. Each ends on the book's first
+// page on the screen. The same file handed over again brings its open tab
+// forward (nothing is asked or closed); a file that is not there is reported
+// as not found. Once a book has opened, and again once Reader Preferences has
+// closed over it, the right arrow turns its page with no click first.
+#include "StoredSignIn.h"
+#include "support/AppProcess.h"
+#include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
+#include "support/ScreenSettling.h"
+
+#include "tessellor/platform/BookFileInfo.h"
+
+
+#include <algorithm>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::RunningApplication;
+
+// A book whose first page opens with a block of its own colour, found on the
+// screen once that page is drawn; its cover is a plain picture of another.
+struct MarkedBook
+{
+    QString title;
+    QColor mark;
+    QColor cover;
+};
+
+const MarkedBook kCommandLine { QStringLiteral("Command Heron"), QColor(0x1a, 0x9e, 0x3a), QColor(30, 60, 200) };
+const MarkedBook kHandedOver { QStringLiteral("Handed Wren"), QColor(0xc8, 0x32, 0x1e), QColor(30, 60, 200) };
+const MarkedBook kCard { QStringLiteral("Card Lark"), QColor(0x8a, 0x2b, 0xc8), QColor(230, 170, 20) };
+const MarkedBook kLinked { QStringLiteral("Linked Tern"), QColor(0x1e, 0x8c, 0xc8), QColor(30, 60, 200) };
+const MarkedBook kPanel { QStringLiteral("Panel Finch"), QColor(0xd2, 0x78, 0x0a), QColor(30, 60, 200) };
+
+// The books of the first run's session, all open when it ended.
+const MarkedBook *const kSession[] = { &kCommandLine, &kHandedOver, &kCard, &kLinked, &kPanel };
+
+bool writeMarkedBook(const MarkedBook &book, const QString &path)
+{
+    testsupport::EpubSection first(QStringLiteral("start"), book.title);
+    first.style = QStringLiteral(".mark { height: 220px; background: %1; }").arg(book.mark.name());
+    first.body = QStringLiteral("<div class=\"mark\"></div>");
+    for (int i = 0; i < 40; ++i)
+        first.body += testsupport::EpubWriter::paragraph(
+            QStringLiteral("The tide came in over the flats and the birds rose from the reeds, line %1.").arg(i + 1));
+    return testsupport::EpubWriter()
+        .setTitle(book.title)
+        .setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(book.cover),
+                      QStringLiteral("image/png"))
+        .addSection(first)
+        .addSections(3, 20)
+        .write(path);
+}
+
+int markPixels(const QImage &screen, const QColor &mark)
+{
+    return testsupport::pixelsOfColour(screen, mark);
+}
+
+class OpenBookEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    // Waits until the book's first page is on the screen, drawn and settled.
+    ::testing::AssertionResult firstPageShown(const RunningApplication &app, const MarkedBook &book,
+                                              const QString &shot)
+    {
+        QImage screen;
+        if (!QTest::qWaitFor([&] { return markPixels(screen = m_x.grabScreen(), book.mark) > 2000; }, 90000)) {
+            screenshotNow(shot + QStringLiteral("-missing"));
+            return ::testing::AssertionFailure()
+                << "the first page of " << book.title.toStdString() << " is not on the screen\n"
+                << app.log().toStdString();
+        }
+        screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        if (!screen.save(m_artifacts + "/" + shot + ".png"))
+            return ::testing::AssertionFailure() << "the screenshot was not saved";
+        if (markPixels(screen, book.mark) <= 2000)
+            return ::testing::AssertionFailure() << "the first page of " << book.title.toStdString() << " went";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The library window, titled with the book of its tab in front or with
+    // its shelf.
+    QString mainWindowTitle(const QString &bookTitle)
+    {
+        return m_x.windowFrame(bookTitle) ? bookTitle : QStringLiteral("My Library");
+    }
+
+    QRect windowOf(const QString &bookTitle)
+    {
+        std::optional<QRect> frame;
+        const bool found = QTest::qWaitFor(
+            [&] { return (frame = m_x.windowFrame(mainWindowTitle(bookTitle))).has_value(); }, 60000);
+        return found ? *frame : QRect();
+    }
+
+    // Presses `keys` (X names) one after the other.
+    void press(const QStringList &keys)
+    {
+        for (const QString &key : keys)
+            m_x.key(key);
+    }
+
+    // The book id the library gives a side-loaded file: from its content.
+    static QString sideLoadedId(const QString &path)
+    {
+        const auto digest = tessellor::sha256OfFile(path);
+        return digest ? QStringLiteral("sideloaded-") + digest->left(24) : QString();
+    }
+};
+
+TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
+{
+    apptest::SignedInHome home(QStringLiteral("roads@example.org"));
+    ASSERT_TRUE(home.isReady());
+    ASSERT_TRUE(writeMarkedBook(kCard, home.sideLoadedFolder() + "/card-lark.epub"));
+    ASSERT_TRUE(writeMarkedBook(kLinked, home.sideLoadedFolder() + "/linked-tern.epub"));
+    const QString commandLineFile = home.path(QStringLiteral("command-heron.epub"));
+    const QString handedFile = home.path(QStringLiteral("handed-wren.epub"));
+    const QString panelFile = home.path(QStringLiteral("panel-finch.epub"));
+    ASSERT_TRUE(writeMarkedBook(kCommandLine, commandLineFile));
+    ASSERT_TRUE(writeMarkedBook(kHandedOver, handedFile));
+    ASSERT_TRUE(writeMarkedBook(kPanel, panelFile));
+    const QString linkedId = sideLoadedId(home.sideLoadedFolder() + "/linked-tern.epub");
+    ASSERT_FALSE(linkedId.isEmpty());
+
+    {
+        // The command line of an application that is not running yet.
+        RunningApplication app(home, { commandLineFile });
+        ASSERT_TRUE(firstPageShown(app, kCommandLine, QStringLiteral("01-command-line")));
+        const QRect window = windowOf(kCommandLine.title);
+        ASSERT_FALSE(window.isNull());
+
+        // The same file again, from a second launch: its tab comes forward;
+        // nothing is asked, closed or opened anew.
+        const int created = app.count(QStringLiteral("creating book window"));
+        ASSERT_TRUE(app.handOver(commandLineFile));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("already created book window for sideloaded-")))
+            << app.log().toStdString();
+        EXPECT_TRUE(app.log().contains(QStringLiteral("command-heron.epub is in the library already")));
+        EXPECT_EQ(app.count(QStringLiteral("creating book window")), created + 1) << app.log().toStdString();
+        EXPECT_FALSE(app.log().contains(QStringLiteral("askQuestion: Import book"))) << app.log().toStdString();
+        EXPECT_FALSE(app.log().contains(QStringLiteral("WindowManager::close()"))) << app.log().toStdString();
+        ASSERT_TRUE(firstPageShown(app, kCommandLine, QStringLiteral("02-same-file-again")));
+
+        // A file that is not there is reported as not found.
+        const int windows = m_x.viewableWindows();
+        ASSERT_TRUE(app.handOver(home.path(QStringLiteral("missing.epub"))));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("askQuestion: Import Book"))) << app.log().toStdString();
+        EXPECT_TRUE(app.log().contains(QStringLiteral("'missing.epub' - not found"))) << app.log().toStdString();
+        EXPECT_FALSE(app.log().contains(QStringLiteral("not an EPUB book"))) << app.log().toStdString();
+        screenshot(QStringLiteral("03-not-found"));
+        pointInto(window);
+        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 20000)) << "the summary stays";
+
+        // A file handed over by a second launch.
+        ASSERT_TRUE(app.handOver(handedFile));
+        ASSERT_TRUE(firstPageShown(app, kHandedOver, QStringLiteral("04-handed-over")));
+
+        // A library card.
+        const auto card = showCard(window, [](const QColor &pixel) { return apptest::alike(pixel, kCard.cover); });
+        ASSERT_TRUE(card.has_value());
+        m_x.click(card->center());
+        ASSERT_TRUE(firstPageShown(app, kCard, QStringLiteral("05-library-card")));
+
+        // Open Recent: the card's book, closed, is the menu's first book.
+        pointInto(window);
+        m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("WindowManager::close()"))) << app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen(), kCard.mark) == 0; }, 20000));
+        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("f"), { QStringLiteral("Alt_L") }); }));
+        ASSERT_TRUE(menuOpens([&] { press({ QStringLiteral("Down"), QStringLiteral("Right") }); }));
+        screenshot(QStringLiteral("06-open-recent"));
+        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("from recentMenu"))) << app.log().toStdString();
+        ASSERT_TRUE(firstPageShown(app, kCard, QStringLiteral("07-recent-menu")));
+
+        // A book link handed over.
+        ASSERT_TRUE(app.handOver(QStringLiteral("fqk://") + linkedId));
+        ASSERT_TRUE(firstPageShown(app, kLinked, QStringLiteral("08-book-link")));
+
+        // The Open panel (Ctrl+O): the file's name typed, Return.
+        pointInto(window);
+        m_x.key(QStringLiteral("o"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(waitForWindow(QStringLiteral("Open")).has_value()) << app.log().toStdString();
+        ASSERT_TRUE(waitForKeyboard(QStringLiteral("Open")));
+        m_x.type(panelFile);
+        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("from openPanel"))) << app.log().toStdString();
+        ASSERT_TRUE(firstPageShown(app, kPanel, QStringLiteral("09-open-panel")));
+        EXPECT_TRUE(app.stop());
+    }
+
+    // The last session: its five books reopen, the one in front at its first page.
+    RunningApplication again(home);
+    ASSERT_TRUE(again.waitForLog(QStringLiteral("from reopenSession"), 5, 60000)) << again.log().toStdString();
+    QImage screen;
+    const auto anyFirstPage = [&] {
+        screen = m_x.grabScreen();
+        return std::any_of(std::begin(kSession), std::end(kSession),
+                           [&](const MarkedBook *book) { return markPixels(screen, book->mark) > 2000; });
+    };
+    ASSERT_TRUE(QTest::qWaitFor(anyFirstPage, 90000)) << again.log().toStdString();
+    screenshot(QStringLiteral("10-last-session"));
+    EXPECT_TRUE(again.stop());
+}
+
+TEST_F(OpenBookEndToEnd, TheRightArrowTurnsThePageOnceOpenAndOnceReaderPreferencesClosed)
+{
+    apptest::SignedInHome home(QStringLiteral("keys.roads@example.org"));
+    ASSERT_TRUE(home.isReady());
+    const QString file = home.path(QStringLiteral("command-heron.epub"));
+    ASSERT_TRUE(writeMarkedBook(kCommandLine, file));
+    const QString id = sideLoadedId(file);
+    RunningApplication app(home, { file });
+    ASSERT_TRUE(firstPageShown(app, kCommandLine, QStringLiteral("01-opened")));
+    const QRect window = windowOf(kCommandLine.title);
+    ASSERT_FALSE(window.isNull());
+    // The reader has settled on its first page: it stored that place.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 30000)) << app.log().toStdString();
+
+    // Right, with no click on the page first.
+    pointInto(window);
+    int stored = int(storedPlaces(app, id).size());
+    m_x.key(QStringLiteral("Right"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen(), kCommandLine.mark) == 0; }, 20000))
+        << "Right did not turn the page of the book just opened\n" << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, id).size() > stored; }, 20000)) << app.log().toStdString();
+    screenshot(QStringLiteral("02-turned"));
+
+    // Reader Preferences (Ctrl+Shift+P) opens over the book and closes with Escape.
+    const int sheets = app.count(QStringLiteral("reader command: Reader Preferences"));
+    m_x.key(QStringLiteral("p"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Reader Preferences"), sheets + 1))
+        << app.log().toStdString();
+    const auto sheet = waitForWindow(QStringLiteral("Reader Preferences"));
+    ASSERT_TRUE(sheet.has_value());
+    screenshot(QStringLiteral("03-preferences"));
+    // A click on its empty foot gives it the keyboard (no window manager here
+    // does that when it opens); Escape closes it.
+    m_x.click(QPoint(sheet->center().x(), sheet->bottom() - 8));
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Reader Preferences")));
+    m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitWindowGone(QStringLiteral("Reader Preferences")));
+    // The reader's window has the keyboard again, and the screen has settled.
+    ASSERT_TRUE(waitForKeyboard(mainWindowTitle(kCommandLine.title)))
+        << "the reader's window did not get the keyboard back (the keyboard is with " << m_x.focusWindow()
+        << ", the window is " << m_x.windowId(mainWindowTitle(kCommandLine.title)) << ")\n"
+        << app.log().right(6000).toStdString();
+    pointInto(window);
+    screenshot(QStringLiteral("04-preferences-closed"));
+
+    // Right again, with no click: the page turns.
+    stored = int(storedPlaces(app, id).size());
+    const QString before = storedPlaces(app, id).last();
+    m_x.key(QStringLiteral("Right"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, id).size() > stored && storedPlaces(app, id).last() != before; }, 20000))
+        << "Right did not turn the page once Reader Preferences closed\n" << app.log().toStdString();
+    screenshot(QStringLiteral("05-turned-again"));
+    EXPECT_TRUE(app.stop());
+}
+
+} // namespace

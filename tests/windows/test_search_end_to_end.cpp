@@ -1,0 +1,150 @@
+// In-book search in the built application, driven on the X display with real
+// input: Find (Ctrl+F) opens the search panel with the keyboard in its field,
+// the typed word is searched when Return is pressed, the hits come grouped by
+// chapter with the word marked in each snippet, and a click on a hit moves the
+// book to its page with the word marked there. An English, an Arabic (typed
+// without its vowel marks) and a Japanese book are searched. Screenshots of
+// each step go to the test's artifact folder.
+#include "StoredSignIn.h"
+#include "support/AppProcess.h"
+#include "support/EpubWriter.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using apptest::RunningApplication;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+// The colour of a marked word, in the results and on the page.
+bool isMark(const QColor &color)
+{
+    return qAbs(color.red() - 0xf4) < 14 && qAbs(color.green() - 0xed) < 14 && qAbs(color.blue() - 0x75) < 24;
+}
+
+struct SearchedBook
+{
+    QString id;
+    QString typed;      // what the person types
+    bool plainKeys;     // typed on the keyboard's own keys
+    int hits;           // occurrences in the book
+    std::function<void(EpubWriter &)> write;
+};
+
+class SearchEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    void searchBook(const SearchedBook &book)
+    {
+        apptest::AppHome home;
+        ASSERT_TRUE(home.isValid());
+        const QString path = home.path(book.id + QStringLiteral(".epub"));
+        EpubWriter writer;
+        book.write(writer);
+        ASSERT_TRUE(writer.write(path));
+        ASSERT_TRUE(apptest::storeSignedInAccount(home.path(), QStringLiteral("search@example.org"),
+                                                  { { path, book.id, true } }));
+        RunningApplication app(home);
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("library books: 1"), 1, 60000)) << app.log().toStdString();
+        const auto library = waitForLibrary();
+        ASSERT_TRUE(library.has_value());
+        const QRect window = *library;
+        ASSERT_TRUE(openCardByKeys(window, 0));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("reading position of ") + book.id, 1, 90000)) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("reader panels:"), 1, 60000)) << app.log().toStdString();
+        const QString start = waitForNewPlace(app, book.id, QString());
+        ASSERT_FALSE(start.isEmpty());
+        screenshot(book.id + QStringLiteral("-1-open"));
+
+        // Edit ▸ Find, by its key: the panel opens with the keyboard in its field.
+        pointInto(window);
+        m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("opening search panel"))) << "Find did not open the search panel\n"
+                                                                            << app.log().toStdString();
+        screenshot(book.id + QStringLiteral("-2-panel"));
+        if (book.plainKeys)
+            m_x.type(book.typed);
+        else
+            m_x.typeUnicode(book.typed);
+        m_x.key(QStringLiteral("Return"));
+        const QString found = QStringLiteral("search results for '%1': %2 hits").arg(book.typed).arg(book.hits);
+        ASSERT_TRUE(app.waitForLog(found, 1, 60000)) << found.toStdString() << "\n" << app.log().toStdString();
+        const QImage results = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        screenshot(book.id + QStringLiteral("-3-results"));
+
+        // The word is marked in each visible hit's snippet, in the panel at the window's right.
+        const QRect right(window.center().x(), window.top(), window.width() / 2, window.height());
+        const QList<QRect> marked = testsupport::regionsOf(results, right, isMark, QSize(6, 6), 2, 6);
+        ASSERT_GE(marked.size(), std::min(book.hits, 2)) << "no marked hits in the panel";
+        int panelLeft = window.right();
+        for (const QRect &mark : marked)
+            panelLeft = std::min(panelLeft, mark.left());
+
+        // A click on the first hit shows its page, the word marked on it.
+        const QString chosen = QStringLiteral("search result chosen: ");
+        m_x.click(marked.first().center());
+        ASSERT_TRUE(app.waitForLog(chosen)) << app.log().toStdString();
+        const QString moved = waitForNewPlace(app, book.id, start);
+        ASSERT_FALSE(moved.isEmpty()) << "the book did not move to the hit\n" << app.log().toStdString();
+        const QRect page(window.left(), window.top() + 60, panelLeft - 40 - window.left(), window.height() - 120);
+        QList<QRect> onPage;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                onPage = testsupport::regionsOf(m_x.grabScreen(), page, isMark, QSize(6, 6), 2, 6);
+                return !onPage.isEmpty();
+            },
+            20000))
+            << "the hit is not marked on its page";
+        screenshot(book.id + QStringLiteral("-4-hit-shown"));
+
+        app.terminate();
+        EXPECT_TRUE(app.m_process.waitForFinished(20000));
+    }
+};
+
+TEST_F(SearchEndToEnd, AnEnglishBookIsSearchedByChapter)
+{
+    searchBook({ QStringLiteral("whales"), QStringLiteral("leviathan"), true, 3, [](EpubWriter &writer) {
+                    writer.setTitle(QStringLiteral("Of Whales"));
+                    EpubSection first(QStringLiteral("c1"), QStringLiteral("Loomings"));
+                    first.body = EpubWriter::paragraphs(QStringLiteral("a"), 12, QStringLiteral("Call me Ishmael."));
+                    EpubSection second(QStringLiteral("c2"), QStringLiteral("The Carpet-Bag"));
+                    second.body = EpubWriter::paragraphs(QStringLiteral("b"), 6, QStringLiteral("A quiet harbour."))
+                        + QStringLiteral("<p>The Leviathan rose.</p>");
+                    EpubSection third(QStringLiteral("c3"), QStringLiteral("The Spouter-Inn"));
+                    third.body = QStringLiteral("<p>A painting of a leviathan, and another LEVIATHAN.</p>");
+                    writer.addSection(first).addSection(second).addSection(third);
+                } });
+}
+
+TEST_F(SearchEndToEnd, AnArabicBookIsSearchedWithoutVowelMarks)
+{
+    searchBook({ QStringLiteral("arabic"), QStringLiteral("كتاب"), false, 2, [](EpubWriter &writer) {
+                    writer.setTitle(QStringLiteral("حكايات")).setLanguage(QStringLiteral("ar"))
+                        .setPageProgressionDirection(QStringLiteral("rtl")).setContentDirection(QStringLiteral("rtl"));
+                    EpubSection first(QStringLiteral("c1"), QStringLiteral("الفصل الأول"));
+                    first.body = EpubWriter::paragraphs(QStringLiteral("a"), 12, QStringLiteral("في البداية كانت الكلمة."));
+                    EpubSection second(QStringLiteral("c2"), QStringLiteral("الفصل الثاني"));
+                    second.body = QStringLiteral("<p>هذا كِتَابٌ جَمِيلٌ.</p><p>قرأت الكتاب كله.</p>");
+                    writer.addSection(first).addSection(second);
+                } });
+}
+
+TEST_F(SearchEndToEnd, AJapaneseBookIsSearchedInsideItsRuns)
+{
+    searchBook({ QStringLiteral("japanese"), QStringLiteral("名前"), false, 2, [](EpubWriter &writer) {
+                    writer.setTitle(QStringLiteral("吾輩は猫である")).setLanguage(QStringLiteral("ja"));
+                    EpubSection first(QStringLiteral("c1"), QStringLiteral("第一章"));
+                    first.body = EpubWriter::paragraphs(QStringLiteral("a"), 12, QStringLiteral("吾輩は猫である。"));
+                    EpubSection second(QStringLiteral("c2"), QStringLiteral("第二章"));
+                    second.body = QStringLiteral("<p>名前はまだ無い。</p><p>猫の名前を考える。</p>");
+                    writer.addSection(first).addSection(second);
+                } });
+}
+
+} // namespace

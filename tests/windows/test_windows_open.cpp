@@ -1,0 +1,55 @@
+// Book files handed to the application before its library is up: an EPUB
+// book starts the web engine that will show it at once, so that the engine's
+// start overlaps the library's start and the import instead of following
+// them.
+#include "app/windows/OpenRequest.h"
+#include "app/windows/OpenRouter.h"
+#include "app/windows/WindowManager.h"
+#include "tessellor/bookview/BookPage.h"
+#include "tessellor/bookview/BookViewEngine.h"
+
+#include <QWebEngineProfile>
+
+#include <gtest/gtest.h>
+
+using namespace pagemoor;
+
+namespace {
+
+void dropSpare()
+{
+    if (auto spare = tessellor::BookViewEngine::take()) {
+        delete spare->page;
+        delete spare->profile;
+    }
+}
+
+} // namespace
+
+TEST(WindowsOpen, AnEpubHandedOverBeforeTheLibraryStartsTheEngine)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList paths;
+        bool engineStarts;
+    };
+    const Case cases[] = {
+        { "an EPUB book", { "/books/Moor Walks.epub" }, true },
+        { "an EPUB book named in capitals", { "/books/MOOR.EPUB" }, true },
+        { "a PDF and an EPUB book", { "/books/Paper.pdf", "/books/Moor Walks.epub" }, true },
+        { "a PDF only", { "/books/Paper.pdf" }, false },
+        { "a text file", { "/books/notes.txt" }, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dropSpare();
+        WindowManager manager;
+        // Nobody is signed in yet: the files wait for the library.
+        ASSERT_FALSE(manager.isSignedIn());
+        auto opened = manager.router().open(OpenRequest::files(c.paths, OpenSource::secondLaunch));
+        ASSERT_TRUE(opened.isReady()) << "a request before the library waits without blocking";
+        EXPECT_EQ(tessellor::BookViewEngine::isPrepared(), c.engineStarts);
+    }
+    dropSpare();
+}
