@@ -460,9 +460,9 @@ TEST(PageURL, TheAddressIsTheOnlineAddressAndThePlaceEncodedForAQuery)
     EXPECT_EQ(CopyURLViewController::confirmation(std::nullopt, QStringLiteral("12")), QStringLiteral("URL Copied"));
 }
 
-// The panel's "More book options" menu opens the page URL sheet, whose Copy
-// puts the address on the clipboard; without an online address the sheet
-// says so and offers no Copy.
+// The panel's "More book options" menu opens the citation sheet and the page
+// URL sheet, whose Copy puts the address on the clipboard; without an online
+// address the sheet says so and offers no Copy.
 TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
 {
     QTemporaryDir dir;
@@ -470,9 +470,11 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
     const auto book = labelledPdf(dir);
     ASSERT_TRUE(book);
     std::optional<QString> online = QStringLiteral("https://books.example.org/books/labelled");
+    int citations = 0;
     TOCCoordinatorContext context;
     context.book = book;
     context.onlineURL = [&] { return online; };
+    context.showCitation = [&] { ++citations; };
     context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
     TOCCoordinator coordinator(context);
     coordinator.start();
@@ -481,11 +483,14 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
     std::unique_ptr<QMenu> menu(panel->makeMoreOptionsMenu(nullptr));
     QStringList rows;
     for (QAction *row : menu->actions())
-        rows << row->text();
-    EXPECT_EQ(rows, QStringList({ "Copy URL" }));
+        rows << row->text() + QLatin1Char('/') + row->toolTip();
+    EXPECT_EQ(rows, QStringList({ "Citation/Show citations", "Copy URL/Show copy url window" }));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(citations, 1);
+    EXPECT_FALSE(coordinator.copyURLViewController());
 
     coordinator.lastLocation.send(page(2));
-    menu->actions().at(0)->trigger();
+    menu->actions().at(1)->trigger();
     CopyURLViewController *sheet = coordinator.copyURLViewController();
     ASSERT_TRUE(sheet);
     const QString address = QStringLiteral("https://books.example.org/books/labelled/page/2");

@@ -59,11 +59,19 @@ void TOCCoordinator::start()
         if (self)
             self->goToPage(location);
     });
+    std::function<void()> citation;
+    if (canShowCitation())
+        citation = [self] {
+            if (self)
+                self->showCitation();
+        };
+    std::function<void()> copyURL;
     if (canShowCopyURL())
-        tocViewController()->setShowCopyURL([self] {
+        copyURL = [self] {
             if (self)
                 self->showCopyURL();
-        });
+        };
+    tocViewController()->setMenuRows(std::move(citation), std::move(copyURL));
     m_subscriptions.clear();
     subscribeToTableOfContents();
     subscribeToLocationChanges();
@@ -102,6 +110,21 @@ void TOCCoordinator::goToPage(const tessellor::BookViewLocation &location)
 bool TOCCoordinator::canShowCopyURL() const
 {
     return m_context.book && !m_context.book->isSideLoaded() && m_context.onlineURL;
+}
+
+bool TOCCoordinator::canShowCitation() const
+{
+    return m_context.book && !m_context.book->isSideLoaded() && m_context.showCitation;
+}
+
+void TOCCoordinator::showCitation()
+{
+    if (!m_context.showCitation)
+        return;
+    if (m_context.tessellorBookVC)
+        m_context.tessellorBookVC->clearTextSelection();
+    PM_LOG(QStringLiteral("contents: citation sheet"));
+    m_context.showCitation();
 }
 
 void TOCCoordinator::showCopyURL()

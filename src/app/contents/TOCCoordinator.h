@@ -52,6 +52,8 @@ struct TOCCoordinatorContext
     std::function<QCoro::Task<>()> loadOnlineURL;
     // The reader's window, for the sheets.
     std::function<QWidget *()> parentWindow;
+    // Opens the book's citation sheet (none: the window has no citations).
+    std::function<void()> showCitation;
     // Puts the panel into the window's index side, open or closed, under the title.
     std::function<QCoro::Task<>(ViewController *panel, QString title, bool visible)> installIndexPanel;
 };
@@ -104,6 +106,9 @@ public:
     // without a place. A book of the user's own files has no such address.
     bool canShowCopyURL() const;
     void showCopyURL();
+    // The book's citation sheet, opened with the page's selection cleared.
+    bool canShowCitation() const;
+    void showCitation();
     CopyURLViewController *copyURLViewController() const { return m_copyURLVC.get(); }
 
 private:

@@ -185,11 +185,12 @@ QWidget *TOCViewController::loadView()
     return root;
 }
 
-void TOCViewController::setShowCopyURL(std::function<void()> showCopyURL)
+void TOCViewController::setMenuRows(std::function<void()> showCitation, std::function<void()> showCopyURL)
 {
     view();
+    m_showCitation = std::move(showCitation);
     m_showCopyURL = std::move(showCopyURL);
-    m_menuButton->setVisible(bool(m_showCopyURL));
+    m_menuButton->setVisible(m_showCitation || m_showCopyURL);
 }
 
 QMenu *TOCViewController::makeMoreOptionsMenu(QWidget *parent)
@@ -197,13 +198,25 @@ QMenu *TOCViewController::makeMoreOptionsMenu(QWidget *parent)
     auto *menu = new QMenu(parent);
     menu->setTitle(tr("More book options"));
     menu->setAccessibleName(tr("More book options"));
-    // Citations come with the margin's citation sheet.
-    if (m_showCopyURL) {
-        QPointer<TOCViewController> self(this);
-        menu->addAction(tr("Copy URL"), this, [self] {
-            if (self && self->m_showCopyURL)
-                self->m_showCopyURL();
+    menu->setToolTipsVisible(true);
+    QPointer<TOCViewController> self(this);
+    const struct
+    {
+        QString title;
+        QString tooltip;
+        std::function<void()> TOCViewController::*action;
+    } rows[] = {
+        { tr("Citation"), tr("Show citations"), &TOCViewController::m_showCitation },
+        { tr("Copy URL"), tr("Show copy url window"), &TOCViewController::m_showCopyURL },
+    };
+    for (const auto &row : rows) {
+        if (!(this->*row.action))
+            continue;
+        QAction *item = menu->addAction(row.title, this, [self, action = row.action] {
+            if (self && self->*action)
+                (self->*action)();
         });
+        item->setToolTip(row.tooltip);
     }
     return menu;
 }

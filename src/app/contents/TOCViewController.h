@@ -83,9 +83,10 @@ public:
     // The split view opened (true) or closed the panel.
     void panelVisibilityChanged(bool visible);
 
-    // The rows of the "More book options" menu: the page's web address. The
-    // button shows only while a row has something behind it.
-    void setShowCopyURL(std::function<void()> showCopyURL);
+    // The rows of the "More book options" menu: the book's citation and the
+    // page's web address, each left out without an action behind it. The
+    // button shows only while a row is there.
+    void setMenuRows(std::function<void()> showCitation, std::function<void()> showCopyURL);
     QToolButton *menuButton() const { return m_menuButton; }
     // The menu as the button opens it (made on each opening).
     QMenu *makeMoreOptionsMenu(QWidget *parent);
@@ -121,6 +122,7 @@ private:
     QPointer<QWidget> m_headerView;
     QPointer<QPushButton> m_bookTitle;
     QPointer<QToolButton> m_menuButton;
+    std::function<void()> m_showCitation;
     std::function<void()> m_showCopyURL;
     QPointer<QLabel> m_bookAuthor;
     QPointer<QPushButton> m_expandButton;

@@ -210,6 +210,11 @@ void BookPanelsCoordinator::startContents()
     context.parentWindow = [self]() -> QWidget * {
         return self && self->splitviewVC()->view() ? self->splitviewVC()->view()->window() : nullptr;
     };
+    if (showCitations)
+        context.showCitation = [self] {
+            if (self && self->showCitations)
+                self->showCitations();
+        };
     context.tessellorBookVC = m_context.tessellorBookVC;
     context.navigatedLocations = m_context.bookReaderDelegate->navigatedLocations();
     context.scrolledLocations = m_context.bookReaderDelegate->scrolledLocations();
