@@ -23,6 +23,7 @@
 #include "tessellor/books/TableOfContentsItem.h"
 
 #include <QCoroTask>
+#include <QBuffer>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -120,6 +121,12 @@ TEST(ContentsPanel, ListsTheEntriesBelowTheTitlePageAndGoesToTheOneActivated)
     title->click();
     ASSERT_EQ(wentTo.size(), 1);
     EXPECT_EQ(wentTo.last(), page(0));
+    // So does the cover.
+    panel.setCover(TOCViewController::defaultCover());
+    panel.bookCover()->click();
+    ASSERT_EQ(wentTo.size(), 2);
+    EXPECT_EQ(wentTo.last(), page(0));
+    wentTo.clear();
 
     panel.view()->resize(360, 600);
     panel.view()->show();
@@ -130,7 +137,7 @@ TEST(ContentsPanel, ListsTheEntriesBelowTheTitlePageAndGoesToTheOneActivated)
     outline->scrollToTop();
     const QModelIndex partTwo = outline->model()->index(1, 0);
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(partTwo).center());
-    ASSERT_EQ(wentTo.size(), 2);
+    ASSERT_EQ(wentTo.size(), 1);
     EXPECT_EQ(wentTo.last(), page(20));
     EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-panel.png"))));
 }
@@ -430,6 +437,54 @@ TEST(ContentsCoordinator, PublishesTheBooksPageLabels)
     const auto &third = coordinator.pageLabels.value().at(2).second;
     ASSERT_TRUE(third);
     EXPECT_EQ(third->getCFI(), tessellor::QNBookLocation(2).getCFI());
+}
+
+// The header's cover: the book's own in its proportions, the default cover
+// for a book without one, none for data that makes no image.
+TEST(ContentsCoordinator, TheHeaderShowsTheBooksCover)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book);
+    QImage wide(300, 150, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && wide.save(&buffer, "PNG"));
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> data;
+        bool shown;
+        QSize size;
+    } cases[] = {
+        { "the book's cover", png, true, QSize(72, 36) },
+        { "no cover", std::nullopt, true,
+          TOCViewController::defaultCover().size().scaled(TOCViewController::coverBox, Qt::KeepAspectRatio) },
+        { "data that makes no image", QByteArray("not a picture"), false, QSize() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool asked = false;
+        TOCCoordinatorContext context;
+        context.book = book;
+        context.loadCover = [&asked, data = c.data]() -> QCoro::Task<std::optional<QByteArray>> {
+            asked = true;
+            co_return data;
+        };
+        context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+        TOCCoordinator coordinator(context);
+        coordinator.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
+        TOCViewController *panel = coordinator.tocViewController();
+        QPushButton *cover = panel->bookCover();
+        EXPECT_EQ(cover->isVisibleTo(panel->view()), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(cover->size(), c.size);
+        }
+        EXPECT_TRUE(cover->accessibleName().startsWith(QStringLiteral("Book cover for ")));
+    }
 }
 
 TEST(PageURL, TheAddressIsTheOnlineAddressAndThePlaceEncodedForAQuery)

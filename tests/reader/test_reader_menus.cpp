@@ -130,6 +130,10 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->hasContentsPanel(); }, engineWait));
+    // The panels were set up at once, without animation: nothing holds the
+    // page at its first width while the contents open beside it.
+    EXPECT_FALSE(reader.panels->splitviewVC()->isEndOfAnimatedResizePending());
+    EXPECT_FALSE(reader.engine->isAnimatingResize());
     EXPECT_TRUE(toolbar->toggleTOCButton->isVisibleTo(toolbar->toggleTOCButton->window()));
     EXPECT_TRUE(stateOf(menus, A::showTOC).enabled);
     for (TintedImageButton *button : { toolbar->searchButton.data(), toolbar->workbookButton.data() })

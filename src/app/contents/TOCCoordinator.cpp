@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMenu>
 
 Q_DECLARE_METATYPE(std::shared_ptr<pagemoor::TableOfContentsItemViewModel>)
@@ -72,6 +73,7 @@ void TOCCoordinator::start()
                 self->showCopyURL();
         };
     tocViewController()->setMenuRows(std::move(citation), std::move(copyURL));
+    loadCover();
     m_subscriptions.clear();
     subscribeToTableOfContents();
     subscribeToLocationChanges();
@@ -229,6 +231,19 @@ QCoro::Task<> TOCCoordinator::contentsArrived(std::shared_ptr<TableOfContentsIte
     tocReady.send(base::Unit {});
     if (self && self->m_pageLabelsCoordinator)
         self->m_pageLabelsCoordinator->updatePageLabels(self->m_tocItemViewModel);
+}
+
+// The header's cover: the book's own, the default cover for a book without
+// one, none for data that makes no image.
+QCoro::Task<> TOCCoordinator::loadCover()
+{
+    if (!m_context.loadCover)
+        co_return;
+    QPointer<TOCCoordinator> self(this);
+    const std::optional<QByteArray> data = co_await m_context.loadCover();
+    if (!self)
+        co_return;
+    self->tocViewController()->setCover(data ? QImage::fromData(*data) : TOCViewController::defaultCover());
 }
 
 QAction *TOCCoordinator::addEntryItem(QMenu *menu, const std::shared_ptr<TableOfContentsItemViewModel> &entry)

@@ -6,6 +6,7 @@
 
 #include "tessellor/bookview/BookViewLocation.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -52,6 +53,8 @@ struct TOCCoordinatorContext
     std::function<QCoro::Task<>()> loadOnlineURL;
     // The reader's window, for the sheets.
     std::function<QWidget *()> parentWindow;
+    // The book's cover as PNG data (none: the book has no cover).
+    std::function<QCoro::Task<std::optional<QByteArray>>()> loadCover;
     // Opens the book's citation sheet (none: the window has no citations).
     std::function<void()> showCitation;
     // Puts the panel into the window's index side, open or closed, under the title.
@@ -116,6 +119,7 @@ private:
     void subscribeToTableOfContents();
     void syncTOCToLocation();
     QCoro::Task<> contentsArrived(std::shared_ptr<TableOfContentsItemViewModel> root);
+    QCoro::Task<> loadCover();
     QAction *addEntryItem(QMenu *menu, const std::shared_ptr<TableOfContentsItemViewModel> &entry);
 
     TOCCoordinatorContext m_context;

@@ -4,6 +4,7 @@
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/config/settings/ConfigResources.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
 #include "app/style/PaletteColors.h"
 
@@ -16,6 +17,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QMenu>
 #include <QPushButton>
@@ -86,6 +88,20 @@ QWidget *TOCViewController::loadView()
     m_headerView->setObjectName(QStringLiteral("contentsHeader"));
     auto *header = new QVBoxLayout(m_headerView);
     header->setContentsMargins(16, 16, 16, 8);
+    // The cover beside the title and author; both go to the title entry.
+    auto *coverRow = new QHBoxLayout;
+    coverRow->setContentsMargins(0, 0, 0, 0);
+    coverRow->setSpacing(12);
+    m_bookCover = new QPushButton(m_headerView);
+    m_bookCover->setObjectName(QStringLiteral("contentsBookCover"));
+    m_bookCover->setFlat(true);
+    m_bookCover->setCursor(Qt::PointingHandCursor);
+    m_bookCover->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
+    m_bookCover->hide();
+    coverRow->addWidget(m_bookCover, 0, Qt::AlignTop);
+    auto *titleColumn = new QVBoxLayout;
+    titleColumn->setContentsMargins(0, 0, 0, 0);
+    coverRow->addLayout(titleColumn, 1);
     m_bookTitle = new QPushButton(m_headerView);
     m_bookTitle->setObjectName(QStringLiteral("contentsBookTitle"));
     m_bookTitle->setFlat(true);
@@ -102,12 +118,14 @@ QWidget *TOCViewController::loadView()
     m_menuButton->setCursor(Qt::PointingHandCursor);
     m_menuButton->hide();
     titleRow->addWidget(m_menuButton, 0, Qt::AlignTop);
-    header->addLayout(titleRow);
+    titleColumn->addLayout(titleRow);
     m_bookAuthor = new QLabel(m_headerView);
     m_bookAuthor->setObjectName(QStringLiteral("contentsBookAuthor"));
     m_bookAuthor->setTextFormat(Qt::PlainText);
     m_bookAuthor->setWordWrap(true);
-    header->addWidget(m_bookAuthor);
+    titleColumn->addWidget(m_bookAuthor);
+    titleColumn->addStretch(1);
+    header->addLayout(coverRow);
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 8, 0, 0);
     m_expandButton = new QPushButton(tr("Expand"), m_headerView);
@@ -153,10 +171,12 @@ QWidget *TOCViewController::loadView()
     m_outlineView->installEventFilter(this);
     layout->addWidget(m_outlineView, 1);
 
-    connect(m_bookTitle, &QPushButton::clicked, this, [this] {
+    auto goToTitle = [this] {
         if (m_titleLocation && m_goToPageMethod)
             m_goToPageMethod(*m_titleLocation);
-    });
+    };
+    connect(m_bookTitle, &QPushButton::clicked, this, goToTitle);
+    connect(m_bookCover, &QPushButton::clicked, this, goToTitle);
     connect(m_menuButton, &QToolButton::clicked, this, [this] {
         QMenu *menu = makeMoreOptionsMenu(m_menuButton);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -221,6 +241,40 @@ QMenu *TOCViewController::makeMoreOptionsMenu(QWidget *parent)
     return menu;
 }
 
+void TOCViewController::setCover(const QImage &image)
+{
+    view();
+    if (image.isNull()) {
+        m_bookCover->hide();
+        return;
+    }
+    // Drawn at the screen's pixel density inside the cover's box, its
+    // corners rounded.
+    const qreal ratio = m_bookCover->devicePixelRatioF();
+    const QSize box = (QSizeF(coverBox) * ratio).toSize();
+    const QImage scaled = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap rounded(scaled.size());
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(scaled.size())), 8 * ratio, 8 * ratio);
+    painter.setClipPath(clip);
+    painter.drawImage(0, 0, scaled);
+    painter.end();
+    rounded.setDevicePixelRatio(ratio);
+    m_bookCover->setIcon(QIcon(rounded));
+    m_bookCover->setIconSize(rounded.deviceIndependentSize().toSize());
+    m_bookCover->setFixedSize(rounded.deviceIndependentSize().toSize());
+    m_bookCover->show();
+}
+
+QImage TOCViewController::defaultCover()
+{
+    ConfigResources::ensureLoaded();
+    return QImage(QStringLiteral(":/images/default-cover.png"));
+}
+
 void TOCViewController::setSurfacesDark(bool dark)
 {
     m_dark = dark;
@@ -263,6 +317,7 @@ void TOCViewController::populate(std::shared_ptr<tessellor::Book> book,
     m_bookTitle->setText(plainButtonText(title));
     m_bookTitle->setToolTip(title);
     m_bookTitle->setAccessibleName(title);
+    m_bookCover->setAccessibleName(QStringLiteral("Book cover for %1").arg(title));
     const QString author = metadata ? metadata->getAuthor() : QString();
     m_bookAuthor->setText(author);
     m_bookAuthor->setVisible(!author.isEmpty());

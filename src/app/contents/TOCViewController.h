@@ -4,9 +4,11 @@
 
 #include "tessellor/bookview/BookViewLocation.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 #include <QToolButton>
 #include <QTreeView>
@@ -83,6 +85,14 @@ public:
     // The split view opened (true) or closed the panel.
     void panelVisibilityChanged(bool visible);
 
+    // The book's cover in the header (a null image: none shown), and the
+    // cover of a book that has none.
+    void setCover(const QImage &image);
+    static QImage defaultCover();
+    // The box the cover is drawn into, keeping its proportions.
+    static constexpr QSize coverBox { 72, 108 };
+    QPushButton *bookCover() const { return m_bookCover; }
+
     // The rows of the "More book options" menu: the book's citation and the
     // page's web address, each left out without an action behind it. The
     // button shows only while a row is there.
@@ -120,6 +130,7 @@ private:
     bool m_dark = false;
 
     QPointer<QWidget> m_headerView;
+    QPointer<QPushButton> m_bookCover;
     QPointer<QPushButton> m_bookTitle;
     QPointer<QToolButton> m_menuButton;
     std::function<void()> m_showCitation;

@@ -583,10 +583,15 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
     QPointer<BasicSplitView> self(this);
     const QString shownTitle = controller ? title : tr("Margin notes");
     m_divider[detailsSide()]->setAccessibleDescription(shownTitle);
+    // Only a change that animates holds the page at its size until it ends:
+    // one made at once (a window setting up its panels) lets the page take
+    // its new width at once, and a change beside it (the contents opening
+    // with the book) is not left waiting.
     if (controller) {
-        beginAnimatedResize();
+        if (animate)
+            beginAnimatedResize();
         co_await presentInDetailsPanel(controller, title, animate);
-        if (self && basicSplitViewDelegate)
+        if (animate && self && basicSplitViewDelegate)
             basicSplitViewDelegate->endAnimatedResizeLater();
         co_return;
     }
@@ -594,7 +599,8 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
         co_await showDetailsPanel(m_gutter->gutterViewController(), tr("Margin notes"), animate);
         co_return;
     }
-    beginAnimatedResize();
+    if (animate)
+        beginAnimatedResize();
     if (m_gutter)
         m_gutter->gutterExpansionChanged(false);
     co_await setDetailsPanelVisible(false, animate);
@@ -606,7 +612,7 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
     setSideContent(detailsSide(), nullptr);
     if (m_gutter)
         co_await presentInDetailsPanel(m_gutter->gutterViewController(), tr("Margin notes"), animate);
-    if (self && basicSplitViewDelegate)
+    if (animate && self && basicSplitViewDelegate)
         basicSplitViewDelegate->endAnimatedResizeLater();
 }
 

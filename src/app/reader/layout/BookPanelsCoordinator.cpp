@@ -207,6 +207,14 @@ void BookPanelsCoordinator::startContents()
         if (model)
             co_await model->loadOnlineURL();
     };
+    context.loadCover = [model]() -> QCoro::Task<std::optional<QByteArray>> {
+        if (!model)
+            co_return std::nullopt;
+        const auto cover = co_await model->loadCover();
+        if (!cover)
+            co_return std::nullopt;
+        co_return cover->pngData;
+    };
     context.parentWindow = [self]() -> QWidget * {
         return self && self->splitviewVC()->view() ? self->splitviewVC()->view()->window() : nullptr;
     };
