@@ -171,6 +171,8 @@ TEST(ReaderPages, PdfPagesStandOnAGroundThatShowsTheirEdges)
     testsupport::PdfWriter pdf;
     pdf.setPageCount(3);
     ReaderSession session;
+    // The pages have the window's width: no contents panel opens beside them.
+    BookState(QStringLiteral("charts")).setShowTOCOnOpen(false);
     BookViewModel model(session.book(QStringLiteral("charts"), pdf.toByteArray(), tessellor::QNContentKind::pdf));
     OpenReader reader;
     ASSERT_TRUE(openAndWait(session, &model, reader));
