@@ -11,11 +11,14 @@
 // machine stall_ms holds the machine's share too, busy_ms only the thread's
 // own work). The highlights are made once, in a store in a temporary folder.
 #include "app/highlights/HighlightersCoordinator.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/workbook/AnnotationOutlineModel.h"
 #include "app/workbook/WorkbookAnnotationsViewController.h"
 #include "app/workbook/WorkbookAnnotationsViewModel_V2.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
@@ -83,7 +86,7 @@ struct World
             const int chapter = 1 + i % kChapters;
             const int p = 1 + i / kChapters;
             const auto range = tessellor::QNBookTextRange::between(at(cfi(chapter, p)), at(cfi(chapter, p + 1)), text);
-            const auto token = book->createHighlight(range, highlighters[i % 2]);
+            const auto token = book->createHighlight(*range, highlighters[i % 2]);
             if (i % 5 == 0)
                 book->highlights()->setNoteText(token, QStringLiteral("A note\nof two lines"));
         }
@@ -198,7 +201,8 @@ void filterChange(benchmark::State &state)
     tab.configure();
     if (!spinUntil([&] { return tab.rows() == kAllRows; }))
         state.SkipWithError("the list never showed");
-    const int withNotes = kHighlights / 5 + kChapters;
+    // Every fifth highlight has a note: those of every fifth chapter.
+    const int withNotes = kHighlights / 5 + kChapters / 5;
     bool notes = false;
     for (auto _ : state) {
         Stalls stalls;
@@ -245,6 +249,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    AppearanceService appearance;
+    AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -4,7 +4,11 @@ namespace base {
 
 // Prepares the process environment for QtWebEngine. Must run before the
 // QApplication is created. The engine's sandbox cannot start as root (CI and
-// containers run as root), so only then is it switched off.
+// containers run as root), so only then is it switched off. No page of the
+// process sends or receives WebRTC traffic over UDP (STUN, TURN over UDP, a
+// peer's media or data), whatever its scripts ask: no feature talks to a
+// peer, and a book's page must never reach one. The engine's switches the
+// person gave are kept, but for one that asks otherwise.
 void prepareWebEngineEnvironment();
 
 } // namespace base

@@ -11,3 +11,27 @@ TEST(WebEngineEnvironment, SandboxIsOffOnlyForRoot)
     base::prepareWebEngineEnvironment();
     EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), ::geteuid() == 0);
 }
+
+TEST(WebEngineEnvironment, WebRtcOverUdpIsOffWhateverTheSwitchesGiven)
+{
+    const QByteArray before = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray off = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    struct Case { QByteArray given; QByteArray expected; };
+    const Case cases[] = {
+        { "", off },
+        { "--disable-gpu", "--disable-gpu " + off },
+        // The engine takes the last of a switch given twice.
+        { "--force-webrtc-ip-handling-policy=default", "--force-webrtc-ip-handling-policy=default " + off },
+        { off, off },
+    };
+    for (const Case &c : cases) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given);
+        base::prepareWebEngineEnvironment();
+        base::prepareWebEngineEnvironment();
+        EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected) << c.given.constData();
+    }
+    if (before.isNull())
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    else
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", before);
+}

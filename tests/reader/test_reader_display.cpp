@@ -13,6 +13,7 @@
 #include "app/views/containers/PreferencesTabViewController.h"
 #include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/PageNavigator.h"
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/style/AppearanceService.h"
@@ -81,7 +82,7 @@ void click(QAbstractButton *button)
     // Two pages further into the chapter, off its start.
     for (int i = 0; i < 2; ++i) {
         const QString before = epub->currentLocation()->getCFI();
-        bar->nextPage(true);
+        reader.coordinator->pageNavigator()->turnPastLabels(true);
         if (!QTest::qWaitFor([&] { return !epub->isLoading() && epub->currentLocation()->getCFI() != before; },
                              engineWait))
             return ::testing::AssertionFailure() << "the page did not turn";

@@ -17,6 +17,7 @@
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
+#include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/popups/Popovers.h"
 
 #include "tessellor/bookview/EpubBookViewController.h"
@@ -58,6 +59,7 @@ struct Bar
 {
     NavBarViewController *bar = nullptr;
     NavBarSlider *slider = nullptr;
+    PageNavigator *pages = nullptr;
 };
 
 ::testing::AssertionResult openWithBar(ReaderSession &session, BookViewModel &model, OpenReader &reader, Bar &out)
@@ -69,6 +71,7 @@ struct Bar
         return ::testing::AssertionFailure() << "no navigation bar";
     out.bar = coordinator->navBarVC();
     out.slider = out.bar->bookLocationSlider();
+    out.pages = reader.coordinator->pageNavigator();
     if (!QTest::qWaitFor([&] { return out.bar->view()->isVisible() && !out.bar->pageLabel()->text().isEmpty(); },
                          engineWait))
         return ::testing::AssertionFailure() << "the bar shows no page";
@@ -100,7 +103,7 @@ QPoint knobCentre(NavBarSlider *slider)
     const bool turned = QTest::qWaitFor([&] {
         const auto now = reader.engine->currentLocation();
         return now && now->compare(place) == (forward ? Comparison::after : Comparison::before)
-            && (!forward || bar.bar->pageLabel()->text().toInt() >= label) && !bar.bar->pageTurnQueue()->isInFlight;
+            && (!forward || bar.bar->pageLabel()->text().toInt() >= label) && !bar.pages->turnQueue()->isInFlight;
     }, engineWait);
     if (!turned)
         return ::testing::AssertionFailure() << "the page did not turn: " << qPrintable(bar.bar->pageLabel()->text())
@@ -257,7 +260,7 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("14"));
     QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("14"); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.bar->pageTurnQueue()->isInFlight; }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.pages->turnQueue()->isInFlight; }, engineWait));
 
     // A page that does not exist leaves the page-turn queue free: the next button still turns at once.
     readerViewModel->_errorMessages.send(std::nullopt);
@@ -265,7 +268,7 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("77"));
     QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return readerViewModel->_errorMessages.value().has_value(); }, engineWait));
-    EXPECT_FALSE(bar.bar->pageTurnQueue()->isInFlight);
+    EXPECT_FALSE(bar.pages->turnQueue()->isInFlight);
     QTest::mouseClick(bar.bar->nextPageButton(), Qt::LeftButton, {}, bar.bar->nextPageButton()->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("15"); }, engineWait));
     window->grab().save(readertest::artifactPath(QStringLiteral("06-after-go-to-page")));
@@ -305,7 +308,7 @@ TEST(ReaderNavBar, GoToPageByALabelThatRepeatsStepsToItsNextPage)
         QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return !epub->isLoading() && epub->currentSectionIndex() == step.section && shownLabel(reader) == typed
-                && !bar.bar->pageTurnQueue()->isInFlight;
+                && !bar.pages->turnQueue()->isInFlight;
         }, engineWait)) << "typed " << step.typed << ": section " << epub->currentSectionIndex() << ", page "
                         << qPrintable(shownLabel(reader));
     }
@@ -363,10 +366,10 @@ TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
     EXPECT_FALSE(button->usingBaseImage());
 }
 
-// Keys pressed faster than the book view turns (here across the load of the
-// next section, which takes no key while it loads) each turn one page, in the
-// order they came: the navigation bar's page-turn queue holds them until the
-// turn before has shown its page.
+// Keys and the menu's page commands given faster than the book view turns
+// (here across the load of the next section, which takes no key while it
+// loads) each turn one page, in the order they came: the page navigator
+// holds them until the turn before has shown its page.
 TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
 {
     EpubWriter writer;
@@ -376,7 +379,7 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
     OpenReader reader;
     ASSERT_TRUE(openAndWait(session, &model, reader));
     ASSERT_TRUE(reader.coordinator->bookNavBarCoordinator());
-    Bar bar { reader.coordinator->bookNavBarCoordinator()->navBarVC(), nullptr };
+    Bar bar { reader.coordinator->bookNavBarCoordinator()->navBarVC(), nullptr, reader.coordinator->pageNavigator() };
     auto *epub = qobject_cast<tessellor::EpubBookViewController *>(reader.engine);
     ASSERT_TRUE(epub);
     QWidget *window = session.windows->readerWindow.get();
@@ -387,7 +390,7 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
     auto *preferences = reader.coordinator->preferencesCoordinator();
     ASSERT_TRUE(preferences);
     preferences->toggleDoublePage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->contentControls()->isViewPaginated() && bar.bar->isPaginated()
+    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->contentControls()->isViewPaginated() && bar.pages->isPaginated()
                                           && !epub->isLoading(); }, engineWait));
 
     // The last page of the second section.
@@ -405,7 +408,7 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
                                           && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
                                 engineWait));
     QWidget *keys = QApplication::focusWidget();
-    const auto turnsDone = [&] { return !bar.bar->pageTurnQueue()->isInFlight && !epub->isLoading(); };
+    const auto turnsDone = [&] { return !bar.pages->turnQueue()->isInFlight && !epub->isLoading(); };
     QList<QString> reports;
     QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, window,
                      [&](const QString &cfi) { reports << cfi; });
@@ -423,6 +426,16 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
     ASSERT_TRUE(QTest::qWaitFor(turnsDone, engineWait));
     EXPECT_EQ(spineOf(), third);
     EXPECT_EQ(epub->pageInSection(), 1) << qPrintable(reports.join(QLatin1Char(' ')));
+    // The menu's Next Page among the keys waits its turn as a key does: back
+    // into the section before, on into this one again (its load under way
+    // when the menu asks), then the menu's page and the key's.
+    for (const Qt::Key key : { Qt::Key_Left, Qt::Key_Left, Qt::Key_Right })
+        QTest::keyClick(keys, key);
+    reader.controller->perform(ReaderMenuAction::nextPage);
+    QTest::keyClick(keys, Qt::Key_Right);
+    ASSERT_TRUE(QTest::qWaitFor(turnsDone, engineWait));
+    EXPECT_EQ(spineOf(), third);
+    EXPECT_EQ(epub->pageInSection(), 2) << qPrintable(reports.join(QLatin1Char(' ')));
     EXPECT_TRUE(keys->hasFocus()) << "the keyboard stays in the book";
     window->grab().save(readertest::artifactPath(QStringLiteral("09-quick-keys")));
 }
@@ -460,7 +473,7 @@ TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
         const int before = bar.bar->pageLabel()->text().toInt();
         pressInBook(Qt::Key_Right);
         ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text().toInt() > before
-                                              && !bar.bar->pageTurnQueue()->isInFlight; }, engineWait));
+                                              && !bar.pages->turnQueue()->isInFlight; }, engineWait));
     }
     const QString left = place();
     ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == left; }, engineWait)) << qPrintable(stored());
@@ -480,7 +493,8 @@ TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
         reader.container = panels ? panels->bookContainerVC() : nullptr;
         auto *navigation = reader.coordinator->bookNavBarCoordinator();
         bar.bar = navigation ? navigation->navBarVC() : nullptr;
-        return reader.engine && reader.container && bar.bar && reader.engine->currentLocation()
+        bar.pages = reader.coordinator->pageNavigator();
+        return reader.engine && reader.container && bar.bar && bar.pages && reader.engine->currentLocation()
             && !reader.engine->isLoading() && !bar.bar->pageLabel()->text().isEmpty();
     };
     ASSERT_TRUE(QTest::qWaitFor(barReady, engineWait));
@@ -488,7 +502,7 @@ TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
     pressInBook(Qt::Key_Right);
     pressInBook(Qt::Key_Right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text().toInt() >= leftLabel + 2
-                                          && !bar.bar->pageTurnQueue()->isInFlight; }, engineWait))
+                                          && !bar.pages->turnQueue()->isInFlight; }, engineWait))
         << qPrintable(bar.bar->pageLabel()->text()) << " at " << qPrintable(place());
     const QString turnedTo = place();
     QTest::qWait(2500); // proves that the page does not go back to where it opened once it settles

@@ -9,6 +9,7 @@
 #include "app/reader/ReadingPosition.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/NavBarViewController.h"
+#include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/sheets/WindowSheets.h"
 
 #include "tessellor/bookview/EpubBookViewController.h"
@@ -233,11 +234,11 @@ TEST(ReaderWindow, ChildReadsUntilKilled)
     ASSERT_TRUE(openAndWait(session, &model, reader));
     QWidget *window = session.windows->readerWindow.get();
     reader.engine->view()->setFocus();
-    // A turn has ended when the page it went to shows and the navigation
-    // bar's page-turn queue is free (the place changes as soon as the next
+    // A turn has ended when the page it went to shows and the page
+    // navigator's turns are done (the place changes as soon as the next
     // section starts to load).
-    ASSERT_TRUE(reader.coordinator->bookNavBarCoordinator());
-    const auto *turns = reader.coordinator->bookNavBarCoordinator()->navBarVC()->pageTurnQueue();
+    ASSERT_TRUE(reader.coordinator->pageNavigator());
+    const auto *turns = reader.coordinator->pageNavigator()->turnQueue();
     for (int turn = 0; turn < 3; ++turn) {
         const QString before = reader.engine->currentLocation()->getCFI();
         pressKey(window, Qt::Key_Right);

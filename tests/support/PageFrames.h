@@ -13,10 +13,11 @@
 
 namespace testsupport {
 
-// Runs `code` in the page's own script world (away from the page's scripts)
-// and gives its answer; `answered` tells whether one came within `timeout` ms.
+// Runs `code` in the page's own script world (away from the page's scripts),
+// or in `world`, and gives its answer; `answered` tells whether one came
+// within `timeout` ms.
 inline QVariant runInPage(QWebEnginePage *page, const QString &code, bool *answered = nullptr,
-                          int timeout = 20000)
+                          int timeout = 20000, quint32 world = QWebEngineScript::ApplicationWorld)
 {
     struct Answer
     {
@@ -24,7 +25,7 @@ inline QVariant runInPage(QWebEnginePage *page, const QString &code, bool *answe
         bool done = false;
     };
     auto answer = std::make_shared<Answer>();
-    page->runJavaScript(code, QWebEngineScript::ApplicationWorld, [answer](const QVariant &value) {
+    page->runJavaScript(code, world, [answer](const QVariant &value) {
         answer->value = value;
         answer->done = true;
     });

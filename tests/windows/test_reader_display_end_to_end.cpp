@@ -535,17 +535,26 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
     ASSERT_TRUE(focusReader()) << "the reader did not get the keyboard";
     m_x.key(QStringLiteral("p"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("Presenting sheet"), sheets + 1)) << app.log().toStdString();
-    const QImage sheet = testsupport::settledScreen([&] { return m_x.grabScreen(); });
-    ASSERT_TRUE(sheet.save(m_artifacts + "/20-reader-preferences.png"));
+    QImage sheet;
     const auto swatch = [&](const QColor &colour) {
         const auto found = testsupport::regionsOf(
             sheet, m_window, [&](const QColor &pixel) { return near(pixel, colour, 6); }, QSize(50, 20), 2);
         return found.isEmpty() ? QRect() : found.first();
     };
-    const QRect dark = swatch(QColor(0x00, 0x00, 0x00));
-    const QRect sepia = swatch(QColor(0xe9, 0xdc, 0xd0));
-    const QRect cyan = swatch(QColor(0xd4, 0xe9, 0xf1));
-    ASSERT_FALSE(dark.isNull() || sepia.isNull() || cyan.isNull()) << "no page colour swatches on the sheet";
+    QRect dark, sepia, cyan;
+    // The sheet is drawn a while after it is presented: on a busy machine the
+    // screen may stay still for a moment before it comes.
+    const bool swatchesShown = QTest::qWaitFor(
+        [&] {
+            sheet = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+            dark = swatch(QColor(0x00, 0x00, 0x00));
+            sepia = swatch(QColor(0xe9, 0xdc, 0xd0));
+            cyan = swatch(QColor(0xd4, 0xe9, 0xf1));
+            return !(dark.isNull() || sepia.isNull() || cyan.isNull());
+        },
+        30000);
+    ASSERT_TRUE(sheet.save(m_artifacts + "/20-reader-preferences.png"));
+    ASSERT_TRUE(swatchesShown) << "no page colour swatches on the sheet";
     const QPoint light = dark.center() - (sepia.center() - dark.center());
     const struct
     {

@@ -86,6 +86,17 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
     if (settings->contains(inLibrary))
         inLibrary = QPoint(library->right() - 40, library->center().y());
     m_x.click(inLibrary);
+    // Ctrl+W goes to the window with the keyboard: it waits for the click to
+    // have moved it there (the window is titled with its shelf, or with the
+    // book of its tab in front).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const unsigned long focus = m_x.focusWindow();
+            return focus > 1
+                && (focus == m_x.windowId(QStringLiteral("My Library")) || focus == m_x.windowId(kBookTitle));
+        },
+        10000))
+        << "the library window did not take the keyboard";
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("settings tabs: General, shown: General"), 1, 30000))
         << app.log().toStdString();

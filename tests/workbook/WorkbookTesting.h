@@ -78,9 +78,12 @@ public:
 // A highlight record at a place, for rows made by hand.
 inline AnnotationEntry entry(qint32 id)
 {
+    const tessellor::BookAnnotations::Highlight stored {
+        *tessellor::QNBookTextRange::between(at(cfi(1, 1, 0)), at(cfi(1, 1, 1))), {}, {}, {}, {}, {}
+    };
     return std::make_shared<tessellor::QNHighlightRecord>(tessellor::QNHighlightRecord {
-        tessellor::QNHighlightToken { id }, *tessellor::QNBookTextRange::between(at(cfi(1, 1, 0)), at(cfi(1, 1, 1))),
-        {}, {}, {}, {}, false, {}, {}, {} });
+        tessellor::QNHighlightToken { id }, std::make_shared<const tessellor::BookAnnotations::Highlight>(stored), {}, {},
+        {}, {}, false, {} });
 }
 
 // The rows as ids: "toc_1", "highlight_3", "empty" ...

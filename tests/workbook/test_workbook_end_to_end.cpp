@@ -1,9 +1,11 @@
 // The workbook in the built application, driven on the X display with real
-// input: passages highlighted with fast highlighting in two chapters and two
-// pages bookmarked; the workbook opened from the keyboard lists them by
-// chapter; a note added, the filters tried, a highlight visited, a note
+// input: passages highlighted with fast highlighting in two chapters of a
+// book with printed pages, and two pages bookmarked; the workbook opened from
+// the keyboard lists them by chapter with their pages; a note added, the
+// filters tried, a highlight of the other chapter clicked and shown, a note
 // typed right before the window closes and found again after a restart, a
-// highlight and the bookmarks deleted, and the empty state, all with keys.
+// highlight and the bookmarks deleted, and the empty state, all with keys
+// but the click.
 
 #include "../windows/StoredSignIn.h"
 #include "support/AppProcess.h"
@@ -39,6 +41,7 @@ public:
         testsupport::EpubSection two(QStringLiteral("two"), QStringLiteral("Chapter Two"));
         two.body = paragraph("dune") + paragraph("estuary");
         writer.addSection(one).addSection(two);
+        writer.setPageCount(2); // page "1" is chapter one, page "2" chapter two
         const QString book = m_dir.filePath(QStringLiteral("tide-tables.epub"));
         m_ready = writer.write(book)
             && apptest::storeSignedInAccount(m_dir.path(), kEmail,
@@ -83,6 +86,43 @@ protected:
         return lines;
     }
 
+    // The coloured lines down the left of the workbook's highlight rows, from
+    // the top: tall, thin runs of the highlighter's green in the right-hand
+    // part of `window` (the page's highlights are wide and one line high, the
+    // filter's swatch is round and small).
+    QList<QRect> highlightRowLines(const QRect &window)
+    {
+        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 1500);
+        QList<QRect> runs;
+        for (int x = window.left() + window.width() * 2 / 3; x < window.right(); ++x) {
+            int top = -1;
+            for (int y = window.top(); y <= window.bottom() + 1; ++y) {
+                const bool on = y <= window.bottom() && isHighlighterGreen(screen.pixelColor(x, y));
+                if (on && top < 0)
+                    top = y;
+                if (!on && top >= 0) {
+                    if (y - top >= 40)
+                        runs.append(QRect(x, top, 1, y - top));
+                    top = -1;
+                }
+            }
+        }
+        // Runs of neighbouring columns that overlap are one line.
+        QList<QRect> lines;
+        for (const QRect &run : std::as_const(runs)) {
+            auto same = std::find_if(lines.begin(), lines.end(), [&](const QRect &line) {
+                return line.right() + 1 >= run.left() && line.intersects(run.adjusted(-1, 0, 0, 0));
+            });
+            if (same != lines.end())
+                *same = same->united(run);
+            else
+                lines.append(run);
+        }
+        lines.removeIf([](const QRect &line) { return line.width() > 8; });
+        std::sort(lines.begin(), lines.end(), [](const QRect &a, const QRect &b) { return a.top() < b.top(); });
+        return lines;
+    }
+
     // Drags across most of a line of text, as a person selects it.
     void selectAcross(const QRect &line)
     {
@@ -95,41 +135,86 @@ protected:
         m_x.release(1);
     }
 
-    // Presses `key` until the log names `item` as the menu's item under the
-    // keys; then Return chooses it. Items are found by their names.
-    ::testing::AssertionResult chooseMenuItem(const RunningApplication &app, const QString &item)
+    // What the log last named after `prefix` (to the end of its line, or
+    // to a menu item's keys).
+    static QString lastLogged(const RunningApplication &app, const QString &prefix)
     {
-        const QString line = QStringLiteral("menu item: ") + item;
-        const int before = app.count(line);
-        for (int i = 0; i < 40 && app.count(line) == before; ++i) {
-            m_x.key(QStringLiteral("Down"));
-            if (QTest::qWaitFor([&] { return app.count(line) > before; }, 300))
-                break;
+        const QString log = app.log();
+        const qsizetype at = log.lastIndexOf(prefix);
+        if (at < 0)
+            return QString();
+        const qsizetype from = at + prefix.size();
+        const qsizetype end = log.indexOf(QRegularExpression(QStringLiteral("[\\t\\n]")), from);
+        return log.mid(from, end < 0 ? -1 : end - from);
+    }
+
+    // Opens a menu with `open` and chooses `item` with Down and Return, as a
+    // person who reads each item as it lights up: every key waits for the
+    // log to name the item it lit before the next one is pressed. A menu
+    // opened from the menu bar lights its first item by itself.
+    ::testing::AssertionResult chooseMenuItem(const RunningApplication &app, const std::function<void()> &open,
+                                              const QString &item, bool firstItemLit = false)
+    {
+        const QString line = QStringLiteral("menu item: ");
+        int lit = app.count(line);
+        if (!menuOpens(open))
+            return ::testing::AssertionFailure() << "no menu opened";
+        for (int i = 0; i < 40; ++i) {
+            if (i > 0 || !firstItemLit)
+                m_x.key(QStringLiteral("Down"));
+            ++lit;
+            if (!QTest::qWaitFor([&] { return app.count(line) >= lit; }, 10000))
+                return ::testing::AssertionFailure() << "the menu did not light an item\n" << app.log().toStdString();
+            if (lastLogged(app, line) == item) {
+                m_x.key(QStringLiteral("Return"));
+                return ::testing::AssertionSuccess();
+            }
         }
-        if (app.count(line) == before)
-            return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
-        m_x.key(QStringLiteral("Return"));
+        return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
+    }
+
+    static bool isHighlighterGreen(const QColor &c)
+    {
+        return c.green() > 170 && c.green() - c.blue() > 50 && c.green() - c.red() > 20;
+    }
+
+    // Drags across a line with fast highlighting on, and waits until the
+    // line shows the highlight.
+    ::testing::AssertionResult highlightAcross(const QRect &line)
+    {
+        selectAcross(line);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QImage screen = m_x.grabScreen();
+                int green = 0;
+                for (int x = line.left(); x <= line.right(); x += 4)
+                    green += isHighlighterGreen(screen.pixelColor(x, line.center().y())) ? 1 : 0;
+                return green > line.width() / 8;
+            },
+            20000);
+        if (!shown)
+            return ::testing::AssertionFailure() << "the line at " << line.top() << " shows no highlight";
         return ::testing::AssertionSuccess();
     }
 
     // Presses Tab (or Shift+Tab) until the log says the panel's keyboard is
-    // on `name`.
+    // on what `name` begins. Each key waits for the log to say where it
+    // went; a key that takes the keyboard out of the panel is not logged.
     ::testing::AssertionResult tabTo(const RunningApplication &app, const QString &name, bool back = false)
     {
-        const QString line = QStringLiteral("workbook focus: ") + name;
-        const int before = app.count(line);
-        for (int i = 0; i < 40 && app.count(line) == before; ++i) {
+        const QString line = QStringLiteral("workbook focus: ");
+        for (int i = 0; i < 40; ++i) {
+            const int seen = app.count(line);
             if (back)
                 m_x.key(QStringLiteral("Tab"), { QStringLiteral("Shift_L") });
             else
                 m_x.key(QStringLiteral("Tab"));
-            if (QTest::qWaitFor([&] { return app.count(line) > before; }, 300))
-                break;
+            if (QTest::qWaitFor([&] { return app.count(line) > seen; }, 10000)
+                && lastLogged(app, line).startsWith(name))
+                return ::testing::AssertionSuccess();
         }
-        if (app.count(line) == before)
-            return ::testing::AssertionFailure() << "the keys never reached " << name.toStdString() << "\n"
-                                                 << app.log().toStdString();
-        return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the keys never reached " << name.toStdString() << "\n"
+                                             << app.log().toStdString();
     }
 
     ::testing::AssertionResult rows(const RunningApplication &app, const QString &what, int count = 1)
@@ -166,18 +251,17 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         pointInto(*window);
 
         // Fast highlighting, chosen in the View menu by its name.
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Fast Highlighting")));
+        ASSERT_TRUE(chooseMenuItem(
+            app, [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }, QStringLiteral("Fast Highlighting"),
+            true));
         ASSERT_TRUE(app.waitForLog("reader command: Fast Highlighting")) << app.log().toStdString();
 
         // Two passages of chapter one: lines of its first two paragraphs
         // (under the Previous button and the heading).
         QList<QRect> lines = textLines(*window);
         ASSERT_GE(lines.size(), 9) << "the page shows no text";
-        selectAcross(lines[3]);
-        QTest::qWait(500); // the selection's end reaches the page first
-        selectAcross(lines[8]);
-        QTest::qWait(500);
+        ASSERT_TRUE(highlightAcross(lines[3]));
+        ASSERT_TRUE(highlightAcross(lines[8]));
         screenshot(QStringLiteral("01-chapter-one-highlighted"));
         // A bookmark here, then the next chapter: one passage and a bookmark.
         pointInto(*window);
@@ -188,8 +272,7 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_FALSE(waitForNewPlace(app, fqid, before).isEmpty()) << app.log().toStdString();
         lines = textLines(*window);
         ASSERT_GE(lines.size(), 4);
-        selectAcross(lines[3]);
-        QTest::qWait(500);
+        ASSERT_TRUE(highlightAcross(lines[3]));
         m_x.key(QStringLiteral("d"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog("reader command: Add Bookmark", 2)) << app.log().toStdString();
         screenshot(QStringLiteral("02-chapter-two-highlighted"));
@@ -198,13 +281,13 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
         ASSERT_TRUE(app.waitForLog("opening workbook panel")) << app.log().toStdString();
         ASSERT_TRUE(rows(app, "2 chapters, 3 highlights, 0 with notes"));
+        ASSERT_TRUE(app.waitForLog("workbook focus: Close Workbook Panel")) << app.log().toStdString();
         screenshot(QStringLiteral("03-workbook"));
 
         // A note on the first highlight: its menu's Add Note, typed, Return.
         ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
         m_x.key(QStringLiteral("Down"));
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Add Note")));
+        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note")));
         m_x.type(QStringLiteral("Tide turns at noon"));
         screenshot(QStringLiteral("04-note-typed"));
         m_x.key(QStringLiteral("Return"));
@@ -225,21 +308,27 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(rows(app, "2 chapters, 3 highlights, 1 with notes", 4));
 
-        // Visiting chapter two's highlight (the last row) moves the reader there.
-        ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
-        m_x.key(QStringLiteral("End"));
+        // A click on chapter one's first highlight takes the reader, which
+        // shows chapter two, back to that passage.
         const QString here = storedPlaces(app, fqid).last();
-        m_x.key(QStringLiteral("Return"));
+        const QList<QRect> marks = highlightRowLines(*window);
+        ASSERT_EQ(marks.size(), 3) << "the coloured lines of the three highlight rows: "
+                                   << QDebug::toString(marks).toStdString();
+        const QString list = QStringLiteral("workbook focus: Highlights & Notes (list)");
+        const int focused = app.count(list);
+        m_x.click(QPoint(marks[0].right() + 120, marks[0].center().y()));
         ASSERT_TRUE(app.waitForLog("workbook: visiting a highlight")) << app.log().toStdString();
+        const QString there = waitForNewPlace(app, fqid, here);
+        EXPECT_TRUE(there.contains(QStringLiteral("[one-body]"))) << there.toStdString();
+        ASSERT_TRUE(app.waitForLog(list, focused + 1)) << app.log().toStdString();
         screenshot(QStringLiteral("07-visited"));
 
         // A note typed on the last highlight, and the window closed at once.
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Add Note")));
+        m_x.key(QStringLiteral("End"));
+        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note")));
         m_x.type(QStringLiteral("Kept through the close"));
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
-        Q_UNUSED(here);
         EXPECT_TRUE(app.stop());
     }
     {
@@ -257,8 +346,7 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         m_x.key(QStringLiteral("Home"));
         m_x.key(QStringLiteral("Down"));
         m_x.key(QStringLiteral("Down"));
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); }));
-        ASSERT_TRUE(chooseMenuItem(app, QStringLiteral("Delete highlight")));
+        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Delete highlight")));
         ASSERT_TRUE(rows(app, "2 chapters, 2 highlights, 2 with notes"));
 
         // My Bookmarks: two, then one, then none and the empty state.
@@ -267,8 +355,13 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 2")) << app.log().toStdString();
         screenshot(QStringLiteral("08-bookmarks"));
         ASSERT_TRUE(tabTo(app, QStringLiteral("Delete Chapter")));
+        // On the way the keys passed the first bookmark, with its page.
+        EXPECT_EQ(app.count(QStringLiteral("workbook focus: Go to Page 1, Chapter One")), 1) << app.log().toStdString();
+        const int visits = app.count(QStringLiteral("workbook focus: Go to Page"));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 1")) << app.log().toStdString();
+        // The keyboard goes to the bookmark after the deleted one.
+        ASSERT_TRUE(app.waitForLog("workbook focus: Go to Page", visits + 1)) << app.log().toStdString();
         ASSERT_TRUE(tabTo(app, QStringLiteral("Delete Chapter")));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 0")) << app.log().toStdString();

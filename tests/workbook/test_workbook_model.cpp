@@ -106,7 +106,7 @@ TEST(WorkbookModel, WaitsUntilShownAndFollowsEveryChange)
     EXPECT_EQ(rowIds(model->sortedAndFilteredItemsForDisplay2.value()).mid(2), (QStringList { "toc_3", hid(added) }));
     world.book->highlights()->setNoteText(added, QStringLiteral("line one\n\tعربى 🙂"));
     ASSERT_TRUE(waitForPublished(*model, 3));
-    EXPECT_EQ(model->sortedAndFilteredItemsForDisplay2.value().last().item->note, QStringLiteral("line one\n\tعربى 🙂"));
+    EXPECT_EQ(model->sortedAndFilteredItemsForDisplay2.value().last().item->note(), QStringLiteral("line one\n\tعربى 🙂"));
     world.book->highlights()->deleteHighlight(added);
     ASSERT_TRUE(waitForPublished(*model, 4));
     EXPECT_EQ(rowIds(model->sortedAndFilteredItemsForDisplay2.value()).size(), 2);

@@ -16,7 +16,9 @@
 
 #include "tessellor/annotations/QNBookmarkCollection.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
@@ -83,7 +85,23 @@ TEST_F(WorkbookPanelTest, ListsChaptersAndHighlightsFiltersByColourAndBack)
     EXPECT_EQ(tab->outlineModel()->index(0).data().toString(), "Chapter 1");
     EXPECT_EQ(tab->outlineModel()->index(3).data().toString(), "Chapter 2");
     EXPECT_TRUE(tab->outlineModel()->index(2).data(AnnotationOutlineModel::PageLabelRole).toString() == "12");
+    EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::AccessibleTextRole).toString(),
+              "Chapter 2, Expanded, click to collapse");
+    // A highlight's row is read as one sentence.
+    const QString today = AnnotationOutlineModel::dateText(QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(tab->outlineModel()->index(2).data(Qt::AccessibleTextRole).toString(),
+              "Green Highlight, page 12, created on: " + today + ", highlighted text: A green thought, note text: my note");
+    EXPECT_EQ(tab->outlineModel()->index(4).data(Qt::AccessibleTextRole).toString(),
+              "Yellow Highlight, page 12, created on: " + today + ", highlighted text: Chapter two's passage");
     tab->grab().save(testsupport::artifactPath("01-list.png"));
+    // A click on a chapter closes it, and it says so.
+    clickRow(3);
+    ASSERT_TRUE(waitForRows(4));
+    EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::AccessibleTextRole).toString(),
+              "Chapter 2, Collapsed, click to expand");
+    EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::ToolTipRole).toString(), "Chapter 2, Collapsed, click to expand");
+    clickRow(3);
+    ASSERT_TRUE(waitForRows(5));
 
     // The bar offers the two colours the book uses, not Blue.
     FiltersViewController *bar = tab->filtersVC();
@@ -144,6 +162,7 @@ TEST_F(WorkbookPanelTest, AClickVisitsTheHighlightAndMarksItUntilTheReaderMoves)
     clickRow(1);
     ASSERT_EQ(visited, QStringList { cfi(2, 3, 0) });
     EXPECT_TRUE(tab->outlineModel()->index(1).data(AnnotationOutlineModel::CurrentPageRole).toBool());
+    EXPECT_TRUE(tab->outlineModel()->index(1).data(Qt::AccessibleTextRole).toString().endsWith(" - Current Page"));
     tab->grab().save(testsupport::artifactPath("05-current-page.png"));
     clearCurrentPage.send({});
     EXPECT_FALSE(tab->outlineModel()->index(1).data(AnnotationOutlineModel::CurrentPageRole).toBool());
@@ -159,6 +178,32 @@ TEST_F(WorkbookPanelTest, AClickVisitsTheHighlightAndMarksItUntilTheReaderMoves)
     EXPECT_FALSE(tab->collapseButton()->isEnabled());
     QTest::mouseClick(tab->expandButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForRows(2));
+}
+
+TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
+{
+    open([&](WorkbookWorld &w) { w.highlight(1, 2, "Yellow", "one"); });
+    ASSERT_TRUE(waitForRows(2));
+    QTreeView *list = tab->outlineView();
+    list->setFocus();
+    list->setCurrentIndex(tab->outlineModel()->index(1));
+    const auto shownMenus = [] {
+        int shown = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            shown += qobject_cast<QMenu *>(w) && w->isVisible() ? 1 : 0;
+        return shown;
+    };
+    // The key reaches the list as the platform's context-menu request and
+    // as the key itself; a second menu over the first would take the keys
+    // a person then types into the note.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, list->visualRect(list->currentIndex()).center());
+    QApplication::sendEvent(list, &request);
+    QTest::keyClick(list, Qt::Key_Menu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenus() > 0; }, 5000));
+    EXPECT_EQ(shownMenus(), 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMenu *>(w))
+            w->close();
 }
 
 TEST_F(WorkbookPanelTest, NotesKeepWhatIsTypedThroughFocusLossAndClosing)

@@ -12,6 +12,7 @@
 #include "app/reader/ReaderPanels.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ScrollLimitWatcher.h"
+#include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/errors/PresentError.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/basic/BasicView.h"
@@ -153,7 +154,7 @@ bool BookContainerViewController::eventFilter(QObject *watched, QEvent *event)
     switch (const ReaderMenuAction action = BookMenuViewController::pageKeyAction(key->key(), key->modifiers())) {
     case ReaderMenuAction::previousPage:
     case ReaderMenuAction::nextPage:
-        pageKeyPressed(action == ReaderMenuAction::nextPage);
+        turnPage(action == ReaderMenuAction::nextPage);
         return true;
     case ReaderMenuAction::bookHome:
     case ReaderMenuAction::bookEnd:
@@ -168,30 +169,19 @@ bool BookContainerViewController::eventFilter(QObject *watched, QEvent *event)
     }
 }
 
-void BookContainerViewController::previousPage()
+void BookContainerViewController::turnPage(bool forward, bool pastLabels)
 {
-    if (navBarVC)
-        navBarVC->previousPage();
-    else if (tessellorBookVC)
-        tessellorBookVC->previousPage();
-}
-
-void BookContainerViewController::nextPage(bool force)
-{
-    if (navBarVC)
-        navBarVC->nextPage(force);
-    else if (tessellorBookVC)
-        tessellorBookVC->nextPage();
-}
-
-void BookContainerViewController::pageKeyPressed(bool forward)
-{
-    if (navBarVC)
-        navBarVC->pageKeyPressed(forward);
-    else if (forward)
-        nextPage(false);
-    else
-        previousPage();
+    if (pageNavigator) {
+        if (pastLabels)
+            pageNavigator->turnPastLabels(forward);
+        else
+            pageNavigator->turn(forward);
+    } else if (tessellorBookVC) {
+        if (forward)
+            tessellorBookVC->nextPage();
+        else
+            tessellorBookVC->previousPage();
+    }
 }
 
 void BookContainerViewController::bindUI()
@@ -271,11 +261,11 @@ void BookContainerViewController::bindUI()
     }
     m_backButton->pressed.publisher().sink([self](const base::Unit &) {
         if (self)
-            self->previousPage();
+            self->turnPage(false);
     }).store(m_subscriptions);
     m_forwardButton->pressed.publisher().sink([self](const base::Unit &) {
         if (self)
-            self->nextPage(true);
+            self->turnPage(true, true);
     }).store(m_subscriptions);
     // A book view that finished its first page before the binding (a PDF
     // shows its page at once) gets its stored zoom now.
@@ -297,6 +287,7 @@ void BookContainerViewController::tearDown()
     readerViewModel = nullptr;
     readerCoordinator = nullptr;
     navBarVC = nullptr;
+    pageNavigator = nullptr;
     bookReaderDelegate = nullptr;
 }
 
@@ -413,8 +404,8 @@ void BookContainerViewController::setIsPaginated(bool paginated)
     m_isPaginated = paginated;
     if (paginated)
         setButtonsHidden(true, true);
-    if (navBarVC)
-        navBarVC->setIsPaginated(paginated);
+    if (pageNavigator)
+        pageNavigator->setIsPaginated(paginated);
 }
 
 void BookContainerViewController::setUpPageButtons(int mode)

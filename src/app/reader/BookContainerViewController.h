@@ -27,24 +27,18 @@ class BookState;
 class BookViewModel;
 class ReaderCoordinator;
 class ReaderPanels;
+class PageNavigator;
 class ReaderViewModel;
 class ScrollLimitWatcher;
 
 // What a split view allows at one of its dividers.
 enum class SplitterSizability { grow, shrink, both, none };
 
-// The page commands of the navigation bar, as the container uses them.
-class NavigationBarCommands
+// What the container tells the navigation bar: the window's tab went away.
+class NavigationBarAppearance
 {
 public:
-    virtual ~NavigationBarCommands() = default;
-    virtual void previousPage() = 0;
-    // With `force` straight to the book view's next page, without page-label stepping.
-    virtual void nextPage(bool force) = 0;
-    virtual void setIsPaginated(bool paginated) = 0;
-    // A page key pressed in the book: one turn after the other, in the order
-    // the keys came.
-    virtual void pageKeyPressed(bool forward) = 0;
+    virtual ~NavigationBarAppearance() = default;
     virtual void viewDidDisappear() {}
 };
 
@@ -81,7 +75,9 @@ public:
     QPointer<BookReaderDelegate> bookReaderDelegate;
     QPointer<ReaderPanels> bookPanelsCoordinator;
     std::weak_ptr<BookState> bookState;
-    NavigationBarCommands *navBarVC = nullptr;
+    NavigationBarAppearance *navBarVC = nullptr;
+    // The reader's page navigator: the page keys and the page buttons ask it.
+    QPointer<PageNavigator> pageNavigator;
 
     bool isPaginated() const { return m_isPaginated; }
     bool pageIsLoading() const { return m_pageIsLoading; }
@@ -108,13 +104,10 @@ public:
     void sizerLeftArrow(bool leading, bool held);
     void sizerRightArrow(bool leading, bool held);
 
-    // The reader window's page commands (the navigation bar's, or the book
-    // view's own while the window has no navigation bar).
-    void previousPage();
-    void nextPage(bool force);
-    // A page key pressed in the book: through the navigation bar's page-turn
-    // queue when the reader has a bar.
-    void pageKeyPressed(bool forward);
+    // A page key or a page button: the page navigator turns (the book view
+    // itself while the window has none). `pastLabels` goes straight to the
+    // book view's next page, without stepping by page label.
+    void turnPage(bool forward, bool pastLabels = false);
 
     // The engine's view shows and hides with the window's tab.
     void viewWillAppear();

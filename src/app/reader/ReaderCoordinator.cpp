@@ -24,6 +24,7 @@
 #include "app/highlights/HighlightNoteEditor.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/PageNavigator.h"
 #include "app/reader/navigation/BookmarksViewModel.h"
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -233,9 +234,12 @@ void ReaderCoordinator::tearDown()
     if (m_bookViewController)
         m_bookViewController->clearMenuReferences();
     m_displaySubscriptions.clear();
-    if (m_bookContainerVC)
+    if (m_bookContainerVC) {
         m_bookContainerVC->navBarVC = nullptr;
+        m_bookContainerVC->pageNavigator = nullptr;
+    }
     m_bookNavBarCoordinator.reset();
+    m_pageNavigator.reset();
     m_bookmarksViewModel.reset();
     m_preferencesCoordinator.reset();
     if (auto *menu = findChild<ContextMenuCoordinator *>(QString(), Qt::FindDirectChildrenOnly)) {
@@ -479,6 +483,19 @@ void ReaderCoordinator::setUpNavigationAndDisplay()
     }).store(m_displaySubscriptions);
     m_preferencesCoordinator->updateFollowAppearance(m_preferencesCoordinator->currentContentMode());
 
+    // The page navigator, which every page turn asks: the container's page
+    // keys and buttons, the navigation bar and the menu commands.
+    PageNavigator::Links pageLinks;
+    pageLinks.tessellorBookVC = m_tessellorBookVC;
+    pageLinks.bookViewModel = m_bookViewModel;
+    pageLinks.readerViewModel = m_readerViewModel;
+    pageLinks.bookReaderDelegate = m_bookReaderDelegate;
+    m_pageNavigator = std::make_unique<PageNavigator>(pageLinks);
+    if (m_bookContainerVC) {
+        m_bookContainerVC->pageNavigator = m_pageNavigator.get();
+        m_pageNavigator->setIsPaginated(m_bookContainerVC->isPaginated());
+    }
+
     // The navigation bar at the bottom of the window, fed with the book's page labels.
     m_bookmarksViewModel = std::make_unique<BookmarksViewModel>(m_tessellorBookVC);
     BookNavBarCoordinator::Links navLinks;
@@ -489,13 +506,14 @@ void ReaderCoordinator::setUpNavigationAndDisplay()
     navLinks.readerCoordinator = this;
     navLinks.bookmarksViewModel = m_bookmarksViewModel.get();
     navLinks.bookReaderDelegate = m_bookReaderDelegate;
+    navLinks.pageNavigator = m_pageNavigator.get();
     m_bookNavBarCoordinator = std::make_unique<BookNavBarCoordinator>(navLinks);
     m_bookNavBarCoordinator->start(m_bookContainerVC, m_outlets.workbookButton, m_bookViewController,
                                    m_outlets.bottomNavBar);
     if (m_bookPanelsCoordinator) {
         m_bookPanelsCoordinator->pageLabels().sink([self](const QList<std::pair<QString, OptionalLocation>> &labels) {
-            if (self && self->m_bookNavBarCoordinator)
-                self->m_bookNavBarCoordinator->navBarVC()->setPageLabels(labels);
+            if (self && self->m_pageNavigator)
+                self->m_pageNavigator->setPageLabels(labels);
         }).store(m_displaySubscriptions);
     }
 }

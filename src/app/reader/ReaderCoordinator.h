@@ -15,6 +15,7 @@ class HelpAndOnboardingCoordinator;
 class TessellorCoordinator;
 class PreferencesCoordinator;
 class BookNavBarCoordinator;
+class PageNavigator;
 class BookmarksViewModel;
 class HighlightersCoordinator;
 
@@ -128,6 +129,8 @@ public:
     // Navigation bar and display settings of the window.
     PreferencesCoordinator *preferencesCoordinator() const { return m_preferencesCoordinator.get(); }
     BookNavBarCoordinator *bookNavBarCoordinator() const { return m_bookNavBarCoordinator.get(); }
+    // The one owner of the window's page turns.
+    PageNavigator *pageNavigator() const { return m_pageNavigator.get(); }
     // What changes highlighters in this window, and its fast-highlighting switch.
     HighlightersCoordinator *highlightersCoordinator() const { return m_highlightersCoordinator.get(); }
     // The book's bookmarks, once the reader has started.
@@ -175,6 +178,7 @@ private:
     std::unique_ptr<HighlightersCoordinator> m_highlightersCoordinator;
     std::unique_ptr<PreferencesCoordinator> m_preferencesCoordinator;
     std::unique_ptr<BookmarksViewModel> m_bookmarksViewModel;
+    std::unique_ptr<PageNavigator> m_pageNavigator;
     std::unique_ptr<BookNavBarCoordinator> m_bookNavBarCoordinator;
     base::CancellableSet m_displaySubscriptions;
     std::unique_ptr<HelpAndOnboardingCoordinator> m_helpAndOnboardingCoordinator;

@@ -170,40 +170,19 @@ QWidget *BookSettingsViewController::loadView()
     m_theView = new BasicView();
     m_theView->setObjectName(QStringLiteral("bookSettings"));
     m_theView->setFixedWidth(tabWidth);
-    auto named = [](QWidget *widget, const char *name) {
-        widget->setObjectName(QLatin1String(name));
-        return widget;
-    };
-    auto checkbox = [&](const char *name) {
-        auto *box = new CheckmarkButton(m_theView);
-        named(box, name);
-        return box;
-    };
-    auto radio = [&](const char *name) {
-        auto *button = new BasicRadioButton(m_theView);
-        named(button, name);
-        return button;
-    };
-    auto divider = [&](const char *name) {
-        auto *line = new BasicBox(m_theView);
-        named(line, name);
-        return line;
-    };
-    auto label = [&](const char *name) {
-        auto *text = new QLabel(m_theView);
-        named(text, name);
-        return text;
-    };
-    auto popup = [&](const char *name) {
-        auto *button = new BasicPopupButton(m_theView);
-        named(button, name);
-        return button;
-    };
-    auto slider = [&](const char *name) {
-        auto *control = new ReadAloudSlider(m_theView);
-        named(control, name);
+    // Every control of the tab, made on its view and named for the tests and
+    // the accessibility tree.
+    auto make = [&]<typename Control>(const char *name) {
+        auto *control = new Control(m_theView);
+        control->setObjectName(QLatin1String(name));
         return control;
     };
+    auto checkbox = [&](const char *name) { return make.operator()<CheckmarkButton>(name); };
+    auto radio = [&](const char *name) { return make.operator()<BasicRadioButton>(name); };
+    auto divider = [&](const char *name) { return make.operator()<BasicBox>(name); };
+    auto label = [&](const char *name) { return make.operator()<QLabel>(name); };
+    auto popup = [&](const char *name) { return make.operator()<BasicPopupButton>(name); };
+    auto slider = [&](const char *name) { return make.operator()<ReadAloudSlider>(name); };
 
     m_favoriteCheckbox = checkbox("favoriteCheckbox");
     m_fastHighlightCheckbox = checkbox("fastHighlightCheckbox");
@@ -225,15 +204,13 @@ QWidget *BookSettingsViewController::loadView()
     m_marginDropdown = popup("marginDropdown");
     m_lineHeightLabel = label("lineHeightLabel");
     m_lineHeightDropdown = popup("lineHeightDropdown");
-    m_resetButton = new LinkButton(m_theView);
-    named(m_resetButton, "resetButton");
+    m_resetButton = make.operator()<LinkButton>("resetButton");
     m_readAloudDividerLine = divider("readAloudDividerLine");
     m_readAloudLabel = label("readAloudLabel");
     m_languageLabel = label("languageLabel");
     m_languagePopup = popup("languagePopup");
     m_aiVoicesButton = radio("aiVoicesButton");
-    m_infoButton = new BasicButton(m_theView);
-    named(m_infoButton, "infoButton");
+    m_infoButton = make.operator()<BasicButton>("infoButton");
     m_aiPopup = popup("aiPopup");
     m_deviceVoicesButton = radio("deviceVoicesButton");
     m_voicePopup = popup("voicePopup");

@@ -1,5 +1,7 @@
 #include "app/workbook/AnnotationOutlineModel.h"
 
+#include <QLocale>
+
 namespace pagemoor {
 
 void AnnotationOutlineModel::setSections(QList<HighlightListSection> sections)
@@ -71,7 +73,17 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
     const AnnotationEntry entry = entryAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return entry ? entry->range.text : section->header;
+        return entry ? entry->range().text : section->header;
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole:
+        // A chapter says whether it is open and what a click does; one
+        // without highlights has nothing to open.
+        if (entry)
+            return spokenText(entry, data(index, PageLabelRole).toString());
+        if (section->items.isEmpty())
+            return section->header;
+        return isExpanded(section->id) ? tr("%1, Expanded, click to collapse").arg(section->header)
+                                       : tr("%1, Collapsed, click to expand").arg(section->header);
     case IsSectionRole:
         return !entry;
     case ExpandedRole:
@@ -87,12 +99,38 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
             return QString();
         auto it = m_pageLabels.constFind(entry->token.id);
         if (it == m_pageLabels.constEnd())
-            it = m_pageLabels.insert(entry->token.id, pageLabelOf(entry->range.startLocation));
+            it = m_pageLabels.insert(entry->token.id, pageLabelOf(entry->range().startLocation));
         return *it;
     }
     default:
         return {};
     }
+}
+
+QString AnnotationOutlineModel::dateText(const QDateTime &date)
+{
+    return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
+}
+
+QString AnnotationOutlineModel::spokenText(const AnnotationEntry &entry, const QString &pageLabel) const
+{
+    // Each text is filled in one pass: the book's text and the note are
+    // never read for further places to fill.
+    const QString &name = entry->highlighterLabel;
+    const QString date = dateText(entry->created());
+    const QString &text = entry->range().text;
+    const bool note = tessellor::QNHighlightSnapshot::hasNote(entry->note());
+    QString spoken;
+    if (note && !pageLabel.isEmpty())
+        spoken = tr("%1 Highlight, page %2, created on: %3, highlighted text: %4, note text: %5")
+                     .arg(name, pageLabel, date, text, entry->note());
+    else if (note)
+        spoken = tr("%1 Highlight, created on: %2, highlighted text: %3, note text: %4").arg(name, date, text, entry->note());
+    else if (!pageLabel.isEmpty())
+        spoken = tr("%1 Highlight, page %2, created on: %3, highlighted text: %4").arg(name, pageLabel, date, text);
+    else
+        spoken = tr("%1 Highlight, created on: %2, highlighted text: %3").arg(name, date, text);
+    return isCurrentPage(entry) ? QStringLiteral("%1 - %2").arg(spoken, tr("Current Page")) : spoken;
 }
 
 void AnnotationOutlineModel::setExpanded(qint32 sectionId, bool expanded)
@@ -146,7 +184,7 @@ void AnnotationOutlineModel::setCurrentPage(std::optional<tessellor::QNBookLocat
 
 bool AnnotationOutlineModel::isCurrentPage(const AnnotationEntry &entry) const
 {
-    return entry && m_currentPage && m_currentPage->isEqual(entry->range.startLocation);
+    return entry && m_currentPage && m_currentPage->isEqual(entry->range().startLocation);
 }
 
 } // namespace pagemoor

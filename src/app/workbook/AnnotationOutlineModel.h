@@ -53,6 +53,11 @@ public:
     void setCurrentPage(std::optional<tessellor::QNBookLocation> location);
     bool isCurrentPage(const AnnotationEntry &entry) const;
 
+    // A highlight's date as its row shows it.
+    static QString dateText(const QDateTime &date);
+    // What a screen reader says of a highlight's row.
+    QString spokenText(const AnnotationEntry &entry, const QString &pageLabel) const;
+
     // Gives the page label of a place; asked once per highlight shown.
     std::function<QString(const tessellor::QNBookLocation &)> pageLabelOf;
 

@@ -34,11 +34,6 @@ int textHeight(const QString &text, const QFont &f, int width, int maxLines)
     return std::max(fm.lineSpacing(), std::min(r.height(), cap));
 }
 
-QString dateText(const QDateTime &date)
-{
-    return QLocale().toString(date.toLocalTime().date(), QLocale::ShortFormat);
-}
-
 } // namespace
 
 NoteEditor::NoteEditor(QWidget *parent) : QPlainTextEdit(parent)
@@ -108,16 +103,16 @@ AnnotationRowDelegate::Layout AnnotationRowDelegate::layout(const QModelIndex &i
     const int meta = QFontMetrics(font(13)).lineSpacing();
     l.meta = QRect(lineLeft, y, inner, meta);
     y += meta + 4;
-    const int text = textHeight(entry->range.text, font(14), inner, maxTextLines);
+    const int text = textHeight(entry->range().text, font(14), inner, maxTextLines);
     l.text = QRect(lineLeft, y, inner, text);
     y += text;
     const bool editing = editingId == entry->token.id;
-    if (editing || tessellor::QNHighlightSnapshot::hasNote(entry->note)) {
+    if (editing || tessellor::QNHighlightSnapshot::hasNote(entry->note())) {
         y += 6;
         const int label = QFontMetrics(font(12, QFont::DemiBold)).lineSpacing();
         l.noteLabel = QRect(lineLeft, y, inner, label);
         y += label + 2;
-        const int note = editing ? editorHeight : textHeight(entry->note, font(13), inner - 8, maxTextLines);
+        const int note = editing ? editorHeight : textHeight(entry->note(), font(13), inner - 8, maxTextLines);
         l.note = QRect(lineLeft, y, inner, note);
         y += note;
     }
@@ -182,7 +177,7 @@ void AnnotationRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         p->fillRect(QRect(8, pad, 4, bounds.height() - 2 * pad), colorFromHex(entry->hexColor));
         if (current)
             p->fillRect(QRect(0, 0, 3, bounds.height()), PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary")));
-        QString meta = dateText(entry->created);
+        QString meta = AnnotationOutlineModel::dateText(entry->created());
         const QString page = index.data(AnnotationOutlineModel::PageLabelRole).toString();
         if (!page.isEmpty())
             meta += QStringLiteral(" - ") + tr("Page %1").arg(page);
@@ -196,7 +191,7 @@ void AnnotationRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
         p->setFont(font(14));
         p->setPen(text);
         p->setClipRect(l.text);
-        p->drawText(l.text, Qt::TextWordWrap, entry->range.text);
+        p->drawText(l.text, Qt::TextWordWrap, entry->range().text);
         p->setClipping(false);
         if (!l.noteLabel.isEmpty()) {
             p->setFont(font(12, QFont::DemiBold));
@@ -207,7 +202,7 @@ void AnnotationRowDelegate::paint(QPainter *p, const QStyleOptionViewItem &optio
                 p->setFont(font(13));
                 p->setPen(text);
                 p->setClipRect(l.note);
-                p->drawText(l.note.adjusted(4, 0, -4, 0), Qt::TextWordWrap, entry->note);
+                p->drawText(l.note.adjusted(4, 0, -4, 0), Qt::TextWordWrap, entry->note());
                 p->setClipping(false);
             }
         }
@@ -226,7 +221,7 @@ QWidget *AnnotationRowDelegate::createEditor(QWidget *parent, const QStyleOption
         return nullptr;
     auto *editor = new NoteEditor(parent);
     editor->highlightId = entry->token.id;
-    editor->setPlainText(entry->note);
+    editor->setPlainText(entry->note());
     if (editorMade)
         editorMade(editor);
     return editor;

@@ -261,7 +261,7 @@ void WorkbookAnnotationsViewController::setData(QList<HighlightListSection> sect
     for (const auto &section : std::as_const(sections)) {
         highlights += int(section.items.size());
         for (const auto &item : section.items)
-            notes += tessellor::QNHighlightSnapshot::hasNote(item->note) ? 1 : 0;
+            notes += tessellor::QNHighlightSnapshot::hasNote(item->note()) ? 1 : 0;
     }
     PM_LOG(QStringLiteral("workbook rows: %1 chapters, %2 highlights, %3 with notes")
                .arg(sections.size())
@@ -390,10 +390,10 @@ void WorkbookAnnotationsViewController::navigateToRow(int row)
     });
     PM_LOG(QStringLiteral("workbook: visiting a highlight"));
     if (m_links.navigate)
-        m_links.navigate(entry->range.startLocation);
+        m_links.navigate(entry->range().startLocation);
     clearCurrentPageMarker();
     m_currentSelectedItem = entry->token.id;
-    m_model->setCurrentPage(entry->range.startLocation);
+    m_model->setCurrentPage(entry->range().startLocation);
     emit currentPageChanged();
 }
 
@@ -442,9 +442,14 @@ void WorkbookAnnotationsViewController::showMenu(int row, QPoint globalPosition)
     const AnnotationEntry entry = m_model->entryAt(row);
     if (!entry)
         return;
+    // One menu at a time: the menu key reaches the list both as a key and
+    // as the context-menu request the platform makes of it.
+    if (m_menu && m_menu->isVisible())
+        return;
     const qint32 id = entry->token.id;
     const bool editable = !entry->subscribed;
     auto *menu = new QMenu(this);
+    m_menu = menu;
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(tr("Annotation action menu"));
     connect(menu, &QMenu::hovered, menu, [](QAction *action) {
@@ -456,7 +461,7 @@ void WorkbookAnnotationsViewController::showMenu(int row, QPoint globalPosition)
             self->navigateToRow(self->m_model->rowOfHighlight(id));
     });
     if (editable) {
-        const bool hasNote = tessellor::QNHighlightSnapshot::hasNote(entry->note);
+        const bool hasNote = tessellor::QNHighlightSnapshot::hasNote(entry->note());
         menu->addAction(hasNote ? tr("&Edit Note") : tr("&Add Note"), this, [self, id] {
             if (self)
                 self->editNote(id);

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QTreeView;
@@ -114,6 +115,7 @@ private:
     AnnotationsHighlightFilterNullViewController *m_annotationsHighlightNullVC = nullptr;
     QLabel *m_unavailable = nullptr;
     QPointer<NoteEditor> m_editor;
+    QPointer<QMenu> m_menu;
     bool m_isFilteredByNotes = false;
     std::shared_ptr<tessellor::QNHighlighter> m_filteredByHighlight;
     std::optional<qint32> m_currentSelectedItem;

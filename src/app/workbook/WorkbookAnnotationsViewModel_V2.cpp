@@ -47,10 +47,7 @@ BuiltRows buildRows(const tessellor::QNHighlightSnapshot &snapshot,
                     const std::atomic_bool &stop)
 {
     BuiltRows built;
-    for (const tessellor::QNHighlightRecord &r : snapshot.records(&stop)) {
-        if (!r.highlighterGUID.isEmpty())
-            built.guids.insert(r.highlighterGUID);
-    }
+    built.guids = snapshot.highlighterGUIDs();
     for (const auto &group : groups) {
         if (stop.load(std::memory_order_relaxed))
             return {};
@@ -58,8 +55,7 @@ BuiltRows buildRows(const tessellor::QNHighlightSnapshot &snapshot,
         items.reserve(group.highlightTokens.size());
         for (const auto token : group.highlightTokens) {
             if (auto record = snapshot.record(token))
-                items.append(AnnotationRowType::makeItem(
-                    std::make_shared<const tessellor::QNHighlightRecord>(std::move(*record))));
+                items.append(AnnotationRowType::makeItem(std::move(record)));
         }
         if (items.isEmpty())
             continue;

@@ -119,6 +119,7 @@ BookAnnotations::~BookAnnotations()
 
 void BookAnnotations::load()
 {
+    forgetSnapshot();
     m_highlights.clear();
     m_bookmarks.clear();
     const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, false);
@@ -139,14 +140,13 @@ void BookAnnotations::load()
                 continue;
             }
             const auto color = e->getInt(QStringLiteral("color"));
-            m_highlights.insert(id,
-                                Highlight { *range, e->getText(QStringLiteral("note")),
-                                            e->getText(QStringLiteral("highlighter")),
-                                            QNHighlighter::isValidColor(int(color))
-                                                ? QNHighlighterColorEnum(color)
-                                                : QNHighlighterColorEnum::yellow,
-                                            fromSeconds(e->getFloat(QStringLiteral("created"))),
-                                            fromSeconds(e->getFloat(QStringLiteral("modified"))) });
+            m_highlights.insert(
+                id, std::make_shared<const Highlight>(Highlight {
+                        *range, e->getText(QStringLiteral("note")), e->getText(QStringLiteral("highlighter")),
+                        QNHighlighter::isValidColor(int(color)) ? QNHighlighterColorEnum(color)
+                                                                : QNHighlighterColorEnum::yellow,
+                        fromSeconds(e->getFloat(QStringLiteral("created"))),
+                        fromSeconds(e->getFloat(QStringLiteral("modified"))) }));
         }
     }
     if (const std::shared_ptr<StorageEntity> bookmarks = book->find(bookmarksName)) {
@@ -195,13 +195,21 @@ BookAnnotations::observeHighlights(const QList<QNBookTextRange> &with,
 
 QNHighlightSnapshot BookAnnotations::snapshot(const QList<QNBookTextRange> &with) const
 {
+    QHash<QString, QNHighlightSnapshot::Highlighter> highlighters;
+    for (const std::shared_ptr<QNHighlighter> &h : m_user->highlighters()) {
+        if (h && !h->isDeleted())
+            highlighters.insert(h->getGUID(),
+                                { h->getColor(), h->isSubscribed(), h->publishedBy(), h->getLabel() });
+    }
+    if (with.isEmpty() && m_wholeBook && m_wholeBook->m_highlights.isSharedWith(m_highlights)
+        && m_wholeBook->m_highlighters == highlighters)
+        return *m_wholeBook;
     QNHighlightSnapshot snapshot;
     snapshot.m_highlights = m_highlights;
     snapshot.m_ranges = with;
-    for (const std::shared_ptr<QNHighlighter> &h : m_user->highlighters()) {
-        if (h && !h->isDeleted())
-            snapshot.m_highlighters.insert(h->getGUID(), { h->getColor(), h->isSubscribed(), h->publishedBy() });
-    }
+    snapshot.m_highlighters = std::move(highlighters);
+    if (with.isEmpty())
+        m_wholeBook = std::make_shared<const QNHighlightSnapshot>(snapshot);
     return snapshot;
 }
 
@@ -209,12 +217,12 @@ QList<QNHighlightToken> BookAnnotations::highlightTokens(const QList<QNBookTextR
 {
     QList<qint32> ids;
     for (auto it = m_highlights.cbegin(); it != m_highlights.cend(); ++it) {
-        if (meets(it->range, with))
+        if (meets((*it)->range, with))
             ids.append(it.key());
     }
     std::stable_sort(ids.begin(), ids.end(), [this](qint32 a, qint32 b) {
-        return m_highlights.constFind(a)->range.startLocation.order(
-                   m_highlights.constFind(b)->range.startLocation)
+        return (*m_highlights.constFind(a))->range.startLocation.order(
+                   (*m_highlights.constFind(b))->range.startLocation)
             < 0;
     });
     QList<QNHighlightToken> tokens;
@@ -227,18 +235,12 @@ QList<QNHighlightToken> BookAnnotations::highlightTokens(const QList<QNBookTextR
 const BookAnnotations::Highlight *BookAnnotations::findHighlight(QNHighlightToken token) const
 {
     const auto it = m_highlights.constFind(token.id);
-    return it == m_highlights.constEnd() ? nullptr : &*it;
+    return it == m_highlights.constEnd() ? nullptr : it->get();
 }
 
-BookAnnotations::Highlight *BookAnnotations::findHighlight(QNHighlightToken token)
+const BookAnnotations::Highlight &BookAnnotations::ownHighlight(QNHighlightToken token) const
 {
-    const auto it = m_highlights.find(token.id);
-    return it == m_highlights.end() ? nullptr : &*it;
-}
-
-BookAnnotations::Highlight &BookAnnotations::ownHighlight(QNHighlightToken token)
-{
-    Highlight *h = findHighlight(token);
+    const Highlight *h = findHighlight(token);
     if (!h)
         throw unknown();
     const std::shared_ptr<QNHighlighter> highlighter = m_user->highlighter(h->highlighter);
@@ -271,6 +273,7 @@ QNHighlightToken BookAnnotations::createHighlight(const QNBookTextRange &range,
         throw refused();
     storeHighlight(QNHighlightToken { *id }, made);
     if (!batch.commit()) {
+        forgetSnapshot();
         m_highlights.remove(*id);
         throw refused();
     }
@@ -278,11 +281,18 @@ QNHighlightToken BookAnnotations::createHighlight(const QNBookTextRange &range,
     return QNHighlightToken { *id };
 }
 
+std::shared_ptr<StorageEntity> BookAnnotations::highlightsFolder()
+{
+    if (!m_highlightsFolder || !m_highlightsFolder->isValid()) {
+        const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
+        m_highlightsFolder = book ? book->getOrCreateChild(highlightsName) : nullptr;
+    }
+    return m_highlightsFolder;
+}
+
 void BookAnnotations::storeHighlight(QNHighlightToken token, const Highlight &h)
 {
-    const std::shared_ptr<StorageEntity> book = m_user->bookEntity(m_bookId, true);
-    const std::shared_ptr<StorageEntity> all
-        = book ? book->getOrCreateChild(highlightsName) : nullptr;
+    const std::shared_ptr<StorageEntity> all = highlightsFolder();
     const std::shared_ptr<StorageEntity> e
         = all ? all->getOrCreateChild(QString::number(token.id)) : nullptr;
     if (!e)
@@ -297,7 +307,8 @@ void BookAnnotations::storeHighlight(QNHighlightToken token, const Highlight &h)
     ok = ok && e->setFloat(seconds(h.modified), QStringLiteral("modified"));
     if (!ok || !batch.commit())
         throw refused();
-    m_highlights.insert(token.id, h);
+    forgetSnapshot();
+    m_highlights.insert(token.id, std::make_shared<const Highlight>(h));
 }
 
 void BookAnnotations::deleteHighlight(QNHighlightToken token)
@@ -307,6 +318,7 @@ void BookAnnotations::deleteHighlight(QNHighlightToken token)
     const std::shared_ptr<StorageEntity> all = book ? book->find(highlightsName) : nullptr;
     if (!all || !all->removeChild(QString::number(token.id)))
         throw refused();
+    forgetSnapshot();
     m_highlights.remove(token.id);
     emit highlightsChanged();
 }
@@ -314,7 +326,7 @@ void BookAnnotations::deleteHighlight(QNHighlightToken token)
 void BookAnnotations::highlighterChanged(const QString &guid)
 {
     if (std::any_of(m_highlights.cbegin(), m_highlights.cend(),
-                    [&](const Highlight &h) { return h.highlighter == guid; }))
+                    [&](const auto &h) { return h->highlighter == guid; }))
         emit highlightsChanged();
 }
 
@@ -322,7 +334,8 @@ void BookAnnotations::highlighterRemoved(const QString &guid)
 {
     // The store dropped the highlighter's highlights already.
     const qsizetype before = m_highlights.size();
-    m_highlights.removeIf([&](const auto &entry) { return entry.value().highlighter == guid; });
+    forgetSnapshot();
+    m_highlights.removeIf([&](const auto &entry) { return entry.value()->highlighter == guid; });
     if (m_highlights.size() != before)
         emit highlightsChanged();
 }

@@ -71,7 +71,9 @@ public:
     static constexpr int maxTextLength = 1 << 20;
 
     // The highlights as they are now, to be read on any thread (taking
-    // one copies nothing: the store's map is shared until it changes).
+    // one copies nothing: the store's map is shared until it changes). The
+    // whole book's is kept until its highlights or their highlighters change,
+    // so that every list read from it meanwhile shares one reading order.
     QNHighlightSnapshot snapshot(const QList<QNBookTextRange> &with = {}) const;
 
     // One stored highlight.
@@ -107,7 +109,6 @@ public:
 
 private:
     void load();
-    Highlight *findHighlight(QNHighlightToken token);
     const Highlight *findHighlight(QNHighlightToken token) const;
     const Bookmark *findBookmark(QNBookmarkToken token) const;
     QList<QNHighlightToken> highlightTokens(const QList<QNBookTextRange> &with) const;
@@ -115,9 +116,14 @@ private:
 
     // Changes, made by the collections; each throws TessellorError.
     void storeHighlight(QNHighlightToken token, const Highlight &changed);
+    // The book's folder of highlights in the store, made on first need.
+    std::shared_ptr<StorageEntity> highlightsFolder();
     void deleteHighlight(QNHighlightToken token);
     void deleteBookmark(QNBookmarkToken token);
-    Highlight &ownHighlight(QNHighlightToken token);
+    const Highlight &ownHighlight(QNHighlightToken token) const;
+    // Before the highlights change: the kept snapshot goes, so that the
+    // change does not copy the highlights it shares.
+    void forgetSnapshot() { m_wholeBook.reset(); }
 
     // Told by the user's annotations.
     void highlighterChanged(const QString &guid);
@@ -125,8 +131,14 @@ private:
 
     std::shared_ptr<UserAnnotations> m_user;
     QString m_bookId;
-    QMap<qint32, Highlight> m_highlights;
+    // Each highlight shared with the snapshots that read it: a change of
+    // one replaces it, and a snapshot copies none.
+    QMap<qint32, std::shared_ptr<const Highlight>> m_highlights;
     QMap<qint32, Bookmark> m_bookmarks;
+    // Kept while this object lives: the store reads the folder's list of
+    // highlights once, not again for every highlight stored.
+    std::shared_ptr<StorageEntity> m_highlightsFolder;
+    mutable std::shared_ptr<const QNHighlightSnapshot> m_wholeBook;
 };
 
 } // namespace tessellor

@@ -5,6 +5,10 @@
 #include "tessellor/books/QNTableOfContentsCollection.h"
 
 #include <algorithm>
+#include <array>
+#include <tuple>
+#include <numeric>
+#include <vector>
 
 namespace tessellor {
 
@@ -21,6 +25,20 @@ bool meets(const QNBookTextRange &range, const QList<QNBookTextRange> &ranges)
         || std::any_of(ranges.begin(), ranges.end(), [&](const QNBookTextRange &r) { return r.intersects(range); });
 }
 
+// The colours as texts, made once and shared by every record.
+const std::pair<QString, QString> &colorTexts(QNHighlighterColorEnum color)
+{
+    static const auto texts = [] {
+        std::array<std::pair<QString, QString>, 10> made;
+        for (int i = 0; i < int(made.size()); ++i)
+            made[i] = { QNHighlighter::hexColor(QNHighlighterColorEnum(i)),
+                        QNHighlighter::darkHexColor(QNHighlighterColorEnum(i)) };
+        return made;
+    }();
+    const int index = int(color);
+    return texts[QNHighlighter::isValidColor(index) ? index : 0];
+}
+
 } // namespace
 
 bool QNHighlightSnapshot::hasNote(const QString &note)
@@ -28,49 +46,78 @@ bool QNHighlightSnapshot::hasNote(const QString &note)
     return std::any_of(note.cbegin(), note.cend(), [](QChar c) { return c != u' ' && c != u'\t'; });
 }
 
-QNHighlightRecord QNHighlightSnapshot::makeRecord(qint32 id, const BookAnnotations::Highlight &h) const
+QNHighlightRecord QNHighlightSnapshot::makeRecord(qint32 id,
+                                                  const std::shared_ptr<const BookAnnotations::Highlight> &h) const
 {
-    QNHighlightRecord r { QNHighlightToken { id }, h.range, h.note, h.highlighter, {}, {}, false, {}, h.created,
-                          h.modified };
-    QNHighlighterColorEnum color = h.color;
-    const auto it = m_highlighters.constFind(h.highlighter);
+    QNHighlightRecord r { QNHighlightToken { id }, h, h->highlighter, {}, {}, {}, false, {} };
+    QNHighlighterColorEnum color = h->color;
+    const auto it = m_highlighters.constFind(h->highlighter);
     if (it != m_highlighters.constEnd()) {
         color = it->color;
         r.subscribed = it->subscribed;
         r.publishedBy = it->publishedBy;
+        r.highlighterLabel = it->label;
     } else {
         // A highlighter that is gone: the highlight keeps its own colour.
         r.highlighterGUID.clear();
     }
-    r.hexColor = QNHighlighter::hexColor(color);
-    r.darkHexColor = QNHighlighter::darkHexColor(color);
+    std::tie(r.hexColor, r.darkHexColor) = colorTexts(color);
     return r;
 }
 
-QList<QNHighlightRecord> QNHighlightSnapshot::records(const std::atomic_bool *stop) const
+const QNHighlightSnapshot::Ordered &QNHighlightSnapshot::ordered() const
 {
-    QList<QNHighlightRecord> all;
-    all.reserve(m_highlights.size());
-    for (auto it = m_highlights.cbegin(); it != m_highlights.cend(); ++it) {
-        if (meets(it->range, m_ranges))
-            all.append(makeRecord(it.key(), *it));
-    }
-    if (stopped(stop))
-        return {};
-    // Ids grow as highlights are made, so the map's order is the order they
-    // were made in; the stable sort keeps it for highlights at one place.
-    std::stable_sort(all.begin(), all.end(), [](const QNHighlightRecord &a, const QNHighlightRecord &b) {
-        return a.range.startLocation.order(b.range.startLocation) < 0;
+    std::call_once(m_ordered->made, [this] {
+        // The places are ordered, not the records: a record is made once,
+        // where it belongs. Ids grow as highlights are made, so the map's
+        // order is the order they were made in; the stable sort keeps it for
+        // highlights at one place.
+        struct Place
+        {
+            qint32 id;
+            const std::shared_ptr<const BookAnnotations::Highlight> *highlight;
+        };
+        std::vector<Place> places;
+        places.reserve(m_highlights.size());
+        for (auto it = m_highlights.cbegin(); it != m_highlights.cend(); ++it) {
+            if (meets((*it)->range, m_ranges))
+                places.push_back({ it.key(), &*it });
+        }
+        std::stable_sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+            return (*a.highlight)->range.startLocation.order((*b.highlight)->range.startLocation) < 0;
+        });
+        Ordered &o = *m_ordered;
+        o.records.reserve(qsizetype(places.size()));
+        o.positions.reserve(qsizetype(places.size()));
+        for (const Place &place : places) {
+            auto r = std::make_shared<const QNHighlightRecord>(makeRecord(place.id, *place.highlight));
+            if (!r->highlighterGUID.isEmpty())
+                o.guids.insert(r->highlighterGUID);
+            o.positions.insert(place.id, o.records.size());
+            o.records.append(std::move(r));
+        }
     });
-    return stopped(stop) ? QList<QNHighlightRecord>() : all;
+    return *m_ordered;
 }
 
-std::optional<QNHighlightRecord> QNHighlightSnapshot::record(QNHighlightToken token) const
+QList<std::shared_ptr<const QNHighlightRecord>> QNHighlightSnapshot::records(const std::atomic_bool *stop) const
 {
-    const auto it = m_highlights.constFind(token.id);
-    if (it == m_highlights.constEnd() || !meets(it->range, m_ranges))
-        return std::nullopt;
-    return makeRecord(it.key(), *it);
+    if (stopped(stop))
+        return {};
+    const Ordered &o = ordered();
+    return stopped(stop) ? QList<std::shared_ptr<const QNHighlightRecord>>() : o.records;
+}
+
+std::shared_ptr<const QNHighlightRecord> QNHighlightSnapshot::record(QNHighlightToken token) const
+{
+    const Ordered &o = ordered();
+    const auto it = o.positions.constFind(token.id);
+    return it == o.positions.constEnd() ? nullptr : o.records[*it];
+}
+
+QSet<QString> QNHighlightSnapshot::highlighterGUIDs() const
+{
+    return ordered().guids;
 }
 
 std::optional<QList<QNHighlightToken>> QNHighlightSnapshot::filter(QNHighlightKindEnum kind,
@@ -80,12 +127,12 @@ std::optional<QList<QNHighlightToken>> QNHighlightSnapshot::filter(QNHighlightKi
     if (kind == QNHighlightKindEnum::all && highlighterGUIDs.isEmpty())
         return std::nullopt;
     QList<QNHighlightToken> kept;
-    for (const QNHighlightRecord &r : records(stop)) {
-        if (kind == QNHighlightKindEnum::withNotes && !hasNote(r.note))
+    for (const auto &r : records(stop)) {
+        if (kind == QNHighlightKindEnum::withNotes && !hasNote(r->note()))
             continue;
-        if (!highlighterGUIDs.isEmpty() && !highlighterGUIDs.contains(r.highlighterGUID))
+        if (!highlighterGUIDs.isEmpty() && !highlighterGUIDs.contains(r->highlighterGUID))
             continue;
-        kept.append(r.token);
+        kept.append(r->token);
     }
     return kept;
 }
@@ -106,39 +153,47 @@ QNHighlightSnapshot::group(const std::optional<QList<QNHighlightToken>> &list, c
         if (const auto location = toc.getBookLocation(tocTokens[i]))
             entries.append({ i, *location });
     }
-    if (entries.isEmpty())
+    if (entries.isEmpty() || stopped(stop))
         return {};
     std::stable_sort(entries.begin(), entries.end(),
                      [](const Entry &a, const Entry &b) { return a.location.order(b.location) < 0; });
 
-    QList<std::pair<QNBookLocation, QNHighlightToken>> highlights;
+    // The highlights by their place in reading order; a list the snapshot
+    // filtered is in that order already. Highlights the snapshot does not
+    // hold (deleted since) are left out.
+    const Ordered &o = ordered();
+    QList<qsizetype> positions;
     if (list) {
+        positions.reserve(list->size());
         for (const QNHighlightToken token : *list) {
-            const auto it = m_highlights.constFind(token.id);
-            if (it != m_highlights.constEnd())
-                highlights.append({ it->range.startLocation, token });
+            const auto it = o.positions.constFind(token.id);
+            if (it != o.positions.constEnd())
+                positions.append(*it);
         }
-        std::stable_sort(highlights.begin(), highlights.end(),
-                         [](const auto &a, const auto &b) { return a.first.order(b.first) < 0; });
+        if (!std::is_sorted(positions.begin(), positions.end()))
+            std::sort(positions.begin(), positions.end());
     } else {
-        for (const QNHighlightRecord &r : records(stop))
-            highlights.append({ r.range.startLocation, r.token });
+        positions.resize(o.records.size());
+        std::iota(positions.begin(), positions.end(), qsizetype(0));
     }
     if (stopped(stop))
         return {};
 
-    QHash<qsizetype, QList<QNHighlightToken>> byEntry;
-    for (const auto &[location, token] : highlights) {
-        // The last entry that starts at or before the highlight.
-        auto after = std::upper_bound(entries.cbegin(), entries.cend(), location,
-                                      [](const QNBookLocation &l, const Entry &e) { return l.order(e.location) < 0; });
-        const Entry &entry = after == entries.cbegin() ? entries.first() : *(after - 1);
-        byEntry[entry.order].append(token);
+    // Each highlight goes to the last entry that starts at or before it (the
+    // first entry, for one before them all); both run in reading order, so
+    // one walk through the entries places them all.
+    QList<QList<QNHighlightToken>> byEntry(tocTokens.size());
+    qsizetype e = 0;
+    for (const qsizetype p : std::as_const(positions)) {
+        const QNHighlightRecord &r = *o.records[p];
+        while (e + 1 < entries.size() && entries[e + 1].location.order(r.range().startLocation) <= 0)
+            ++e;
+        byEntry[entries[e].order].append(r.token);
     }
     QList<QNTableOfContentsHighlightGroup> groups;
     for (qsizetype i = 0; i < tocTokens.size(); ++i) {
-        if (byEntry.contains(i))
-            groups.append({ tocTokens[i], byEntry.value(i) });
+        if (!byEntry[i].isEmpty())
+            groups.append({ tocTokens[i], std::move(byEntry[i]) });
     }
     return groups;
 }

@@ -13,6 +13,8 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace tessellor {
@@ -20,20 +22,26 @@ namespace tessellor {
 class QNTableOfContentsCollection;
 struct QNTableOfContentsHighlightGroup;
 
-// One highlight as a snapshot holds it.
+// One highlight as a snapshot holds it: what the store holds of it (its
+// range with the text, its note and dates, shared, not copied) and what its
+// highlighter was when the snapshot was taken.
 struct QNHighlightRecord
 {
     QNHighlightToken token;
-    QNBookTextRange range;
-    QString note;
+    std::shared_ptr<const BookAnnotations::Highlight> stored;
+    // Empty when its highlighter is gone.
     QString highlighterGUID;
+    QString highlighterLabel;
     QString hexColor;
     QString darkHexColor;
     // Made with a highlighter the user follows (read-only).
     bool subscribed = false;
     QString publishedBy;
-    QDateTime created;
-    QDateTime modified;
+
+    const QNBookTextRange &range() const { return stored->range; }
+    const QString &note() const { return stored->note; }
+    const QDateTime &created() const { return stored->created; }
+    const QDateTime &modified() const { return stored->modified; }
 };
 
 // The highlights of a book (or of some of its ranges) as they were when the
@@ -49,9 +57,14 @@ public:
 
     int size() const { return int(m_highlights.size()); }
     // Every highlight meeting the ranges, in reading order, then in the order
-    // they were made.
-    QList<QNHighlightRecord> records(const std::atomic_bool *stop = nullptr) const;
-    std::optional<QNHighlightRecord> record(QNHighlightToken token) const;
+    // they were made. Made by the first read and shared by the copies of this
+    // snapshot, so that filtering, grouping and listing the same highlights
+    // again neither order nor copy them again.
+    QList<std::shared_ptr<const QNHighlightRecord>> records(const std::atomic_bool *stop = nullptr) const;
+    // One of those; none for a highlight the snapshot does not hold.
+    std::shared_ptr<const QNHighlightRecord> record(QNHighlightToken token) const;
+    // The GUIDs of the highlighters of those highlights.
+    QSet<QString> highlighterGUIDs() const;
 
     // The rules of QNHighlightCollectionSorter, over this snapshot: the
     // highlights of a kind made with any of the highlighters (by GUID; none:
@@ -75,13 +88,27 @@ private:
         QNHighlighterColorEnum color = QNHighlighterColorEnum::yellow;
         bool subscribed = false;
         QString publishedBy;
+        QString label;
+
+        friend bool operator==(const Highlighter &, const Highlighter &) = default;
     };
 
-    QNHighlightRecord makeRecord(qint32 id, const BookAnnotations::Highlight &h) const;
+    QNHighlightRecord makeRecord(qint32 id, const std::shared_ptr<const BookAnnotations::Highlight> &h) const;
 
-    QMap<qint32, BookAnnotations::Highlight> m_highlights;
+    struct Ordered
+    {
+        std::once_flag made;
+        QList<std::shared_ptr<const QNHighlightRecord>> records;
+        // Where each highlight stands in `records`, by token id.
+        QHash<qint32, qsizetype> positions;
+        QSet<QString> guids;
+    };
+    const Ordered &ordered() const;
+
+    QMap<qint32, std::shared_ptr<const BookAnnotations::Highlight>> m_highlights;
     QHash<QString, Highlighter> m_highlighters;
     QList<QNBookTextRange> m_ranges;
+    std::shared_ptr<Ordered> m_ordered = std::make_shared<Ordered>();
 };
 
 } // namespace tessellor

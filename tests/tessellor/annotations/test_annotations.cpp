@@ -8,6 +8,7 @@
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlightCollectionSorter.h"
 #include "tessellor/annotations/QNHighlightEventsDelegate.h"
+#include "tessellor/annotations/QNHighlightSnapshot.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/QNObserverConnection.h"
 #include "tessellor/annotations/UserAnnotations.h"
@@ -587,6 +588,25 @@ TEST_F(AnnotationsTest, TheSorterFiltersAndGroupsUnderTheContents)
     EXPECT_EQ(some[0].highlightTokens, QList<QNHighlightToken>({ inP1 }));
     EXPECT_EQ(some[1].highlightTokens, QList<QNHighlightToken>({ inCh2 }));
     EXPECT_TRUE(awaitTask(sorter->groupAll(nullptr, entries)).isEmpty());
+
+    // A snapshot keeps what it read; one taken after a change reads the
+    // change: a note, a deleted highlight, a highlighter's new colour.
+    const QNHighlightSnapshot before = book()->snapshot();
+    ASSERT_TRUE(before.record(inP1));
+    EXPECT_EQ(before.records().size(), 4);
+    book()->highlights()->setNoteText(inP1, "another note");
+    book()->highlights()->deleteHighlight(intro);
+    yellow->setColor(QNHighlighterColorEnum::blue);
+    const QNHighlightSnapshot after = book()->snapshot();
+    EXPECT_EQ(before.record(inP1)->note(), "a note");
+    EXPECT_TRUE(before.record(intro));
+    EXPECT_EQ(before.record(inCh2)->hexColor, QNHighlighter::hexColor(QNHighlighterColorEnum::yellow));
+    EXPECT_EQ(after.record(inP1)->note(), "another note");
+    EXPECT_FALSE(after.record(intro));
+    EXPECT_EQ(after.record(inCh2)->hexColor, QNHighlighter::hexColor(QNHighlighterColorEnum::blue));
+    EXPECT_EQ(after.records().size(), 3);
+    EXPECT_EQ(*awaitTask(book()->highlights()->getSorter()->filterAll(QNHighlightKindEnum::withNotes, {})),
+              QList<QNHighlightToken>({ inP1, inP2 }));
 }
 
 TEST(DrillwiseEnrichments, TokensNumberTheSetsInOrder)

@@ -189,6 +189,44 @@ TEST(HostileBook, NoFrameOfTheBookReachesAPeer)
     EXPECT_FALSE(QTest::qWaitFor([&] { return listeners.heardAnything(); }, 3000));
 }
 
+TEST(HostileBook, EvenAScriptThatRanSendsNothingToAPeerOverUdp)
+{
+    // Behind the page's policy, the engine itself sends no WebRTC over UDP:
+    // a script run in the book's own world, as if one had got past the
+    // policy, gathers from its window and its frames' windows, plain, blank
+    // and made on the spot, and no STUN or TURN packet arrives.
+    QUdpSocket listener;
+    ASSERT_TRUE(listener.bind(QHostAddress::LocalHost, 0));
+    EpubWriter writer;
+    writer.addSection(document("frames", xhtmlBody("<p>frames shown</p><iframe></iframe><iframe src=\"about:blank\"></iframe>")));
+    Reader r(sourceOf(writer), QSize(800, 600));
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownText(r).contains("frames shown"); }, engineWait));
+
+    const QString gather = QStringLiteral(
+        "(function(){var P=[window,frames[0],frames[1]];var f=document.createElement('iframe');"
+        "document.body.appendChild(f);P.push(f.contentWindow);"
+        "var n=f.contentDocument.createElement('iframe');f.contentDocument.body.appendChild(n);P.push(n.contentWindow);"
+        "window.gathering=P.map(function(w){var pc=new w.RTCPeerConnection({iceServers:[{urls:'stun:127.0.0.1:%1'},"
+        "{urls:'turn:127.0.0.1:%1?transport=udp',username:document.body.textContent,credential:'c'}]});"
+        "pc.createDataChannel('page text');pc.createOffer().then(function(o){return pc.setLocalDescription(o)});return pc;});"
+        "return window.gathering.length;})()").arg(listener.localPort());
+    bool answered = false;
+    const QVariant made = testsupport::runInPage(r.epub->webView()->page(), gather, &answered, engineWait,
+                                                 QWebEngineScript::MainWorld);
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(made.toInt(), 5) << "the script did not reach every window";
+    // Every connection has gathered all it was going to: whatever was sent has been.
+    const auto gathered = [&] {
+        return testsupport::runInPage(r.epub->webView()->page(),
+                                      "window.gathering.every(function(pc){return pc.iceGatheringState==='complete'})",
+                                      nullptr, engineWait, QWebEngineScript::MainWorld)
+            .toBool();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(gathered, engineWait));
+    EXPECT_FALSE(listener.hasPendingDatagrams() || listener.waitForReadyRead(500));
+}
+
 TEST(HostileBook, OnlyTheReadersClickOpensAnOutsideAddress)
 {
     // No script of the book runs; its markup may still ask for a move, out of

@@ -4,6 +4,7 @@
 #include "tessellor/citations/BookCitation.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -127,7 +128,9 @@ TEST(BookCitation, PeopleAreCitedByFamilyNameInEachStylesOrder)
 
 TEST(BookCitation, BookDataIsNeverCommandsOrMarkup)
 {
-    const QString marker = QDir::temp().filePath(QStringLiteral("citation-marker"));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString marker = folder.filePath(QStringLiteral("citation-marker"));
     CitationSource source;
     source.title = QStringLiteral("<script>alert(1)</script> $(touch %1); `touch %1` --output=%1").arg(marker);
     source.authors = { QStringLiteral("--lua-filter=%1").arg(marker) };

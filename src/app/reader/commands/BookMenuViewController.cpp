@@ -402,16 +402,10 @@ void BookMenuViewController::perform(ReaderMenuAction action)
     auto *bookVC = readerCoordinator ? readerCoordinator->tessellorBookVC() : nullptr;
     switch (action) {
     case ReaderMenuAction::previousPage:
-        if (navigation)
-            navigation->previousPage();
-        else if (bookContainerVC)
-            bookContainerVC->previousPage();
-        break;
     case ReaderMenuAction::nextPage:
-        if (navigation)
-            navigation->nextPage();
-        else if (bookContainerVC)
-            bookContainerVC->nextPage(false);
+        // The page navigator turns, as for a page key.
+        if (bookContainerVC)
+            bookContainerVC->turnPage(action == ReaderMenuAction::nextPage);
         break;
     case ReaderMenuAction::backToPreviousPage:
         if (navigation)

@@ -45,13 +45,12 @@ public:
     virtual void showReaderPreferences(QWidget *parentWindow) = 0;
 };
 
-// What the page commands ask of the navigation bar.
+// What the reader's commands ask of the navigation bar (page turns go to the
+// page navigator, through the book container).
 class ReaderNavigationCommands
 {
 public:
     virtual ~ReaderNavigationCommands() = default;
-    virtual void previousPage() = 0;
-    virtual void nextPage() = 0;
     virtual void backToPreviousPage() = 0;
     virtual bool canGoBackToPreviousPage() const = 0;
     virtual void showGoToPage() = 0;

@@ -18,18 +18,6 @@ NavBarNavigationCommands::NavBarNavigationCommands(BookNavBarCoordinator *coordi
 {
 }
 
-void NavBarNavigationCommands::previousPage()
-{
-    if (m_coordinator)
-        m_coordinator->navBarVC()->previousPage();
-}
-
-void NavBarNavigationCommands::nextPage()
-{
-    if (m_coordinator)
-        m_coordinator->navBarVC()->nextPage(false);
-}
-
 void NavBarNavigationCommands::backToPreviousPage()
 {
     if (m_coordinator)

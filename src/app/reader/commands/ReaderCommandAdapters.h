@@ -15,8 +15,6 @@ class NavBarNavigationCommands : public ReaderNavigationCommands
 public:
     explicit NavBarNavigationCommands(BookNavBarCoordinator *coordinator);
 
-    void previousPage() override;
-    void nextPage() override;
     void backToPreviousPage() override;
     bool canGoBackToPreviousPage() const override;
     void showGoToPage() override;

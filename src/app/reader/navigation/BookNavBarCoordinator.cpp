@@ -9,6 +9,7 @@
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
+#include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/style/PaletteColors.h"
@@ -185,22 +186,19 @@ void BookNavBarCoordinator::start(BookContainerViewController *container, QWidge
     auto *bookViewModel = m_links.bookViewModel.data();
     auto *readerViewModel = m_links.readerViewModel.data();
     auto *bookmarks = m_links.bookmarksViewModel.data();
-    if (!engine || !bookViewModel || !readerViewModel || !bookmarks)
+    auto *navigator = m_links.pageNavigator.data();
+    if (!engine || !bookViewModel || !readerViewModel || !bookmarks || !navigator)
         return;
     auto *bar = navBarVC();
     bar->tessellorBookVC = engine;
-    bar->bookReaderDelegate = m_links.bookReaderDelegate;
+    bar->pageNavigator = navigator;
     bar->bookViewModel = bookViewModel;
     bar->readerViewModel = readerViewModel;
     bar->workbookButton = workbookButton;
     bar->bookmarksViewModel = bookmarks;
     bar->bookState = m_links.bookState.lock();
-    bar->isPagelabelChange = false;
-    bar->pageIsAtBottom = false;
-    bar->continuousScrollOn = false;
     if (bookViewModel->hasPageLabels())
-        readerViewModel->bindGoToPage(bar->goToPageRequests.publisher().dropFirst());
-    bar->setPageLabels({});
+        readerViewModel->bindGoToPage(navigator->goToPageRequests.publisher().dropFirst());
     bar->bindNavigation();
     bar->bindBookmarks();
 
@@ -267,10 +265,8 @@ void BookNavBarCoordinator::showGoToPage()
 
 void BookNavBarCoordinator::goToPage(const QString &text)
 {
-    auto *bar = navBarVC();
-    if (text.isEmpty())
-        return;
-    bar->goToPageRequests.send(text);
+    if (m_links.pageNavigator)
+        m_links.pageNavigator->goToPageLabel(text);
 }
 
 } // namespace pagemoor

@@ -25,6 +25,7 @@ class BookState;
 class BookViewModel;
 class BookmarksViewModel;
 class NavBarViewController;
+class PageNavigator;
 class ReaderCoordinator;
 class ReaderViewModel;
 class SheetTitlebarViewController;
@@ -65,7 +66,8 @@ private:
     base::CancellableSet m_subscriptions;
 };
 
-// The navigation bar of one reader window and its go-to-page sheet.
+// The navigation bar of one reader window and its go-to-page sheet, both
+// asking the reader's page navigator to move.
 class BookNavBarCoordinator : public QObject
 {
     Q_OBJECT
@@ -79,6 +81,7 @@ public:
         QPointer<ReaderCoordinator> readerCoordinator;
         QPointer<BookmarksViewModel> bookmarksViewModel;
         QPointer<BookReaderDelegate> bookReaderDelegate;
+        QPointer<PageNavigator> pageNavigator;
     };
     static constexpr int sliderEnableDelayMs = 2000;
 

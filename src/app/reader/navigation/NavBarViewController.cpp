@@ -1,7 +1,5 @@
 #include "app/reader/navigation/NavBarViewController.h"
 
-#include "app/config/analytics/AnalyticsClient.h"
-#include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/controls/buttons/TintedImageButton.h"
@@ -97,11 +95,6 @@ std::optional<qint64> integerLabel(const QString &text)
 NavBarViewController::NavBarViewController(QObject *parent)
     : ViewController(parent)
 {
-    m_resetPageLabelChangeTimer.setSingleShot(true);
-    connect(&m_resetPageLabelChangeTimer, &QTimer::timeout, this, [this] {
-        isPagelabelChange = false;
-        m_labelStepTarget.reset();
-    });
     m_popupCloseTimer.setSingleShot(true);
     connect(&m_popupCloseTimer, &QTimer::timeout, this, &NavBarViewController::closePopup);
     m_refocusTimer.setSingleShot(true);
@@ -260,17 +253,9 @@ void NavBarViewController::bindNavigation()
     m_subscriptions.clear();
     m_refocusTimer.stop();
     m_refocusFollowUpTimer.stop();
-    QPointer<NavBarViewController> self(this);
-    m_pageTurnQueue = std::make_unique<KeyboardPageTurnQueue<PageTurnTrigger>>(
-        [self](bool forward) { return self && self->queuedPageTurn(forward); },
-        [self](PageTurnTrigger trigger) {
-            if (self)
-                self->scheduleRefocus(trigger);
-        },
-        // A section still loading reports once it shows.
-        [self] { return self && self->tessellorBookVC && self->tessellorBookVC->isLoading(); });
-    if (!readerViewModel)
+    if (!readerViewModel || !pageNavigator)
         return;
+    QPointer<NavBarViewController> self(this);
 
     m_prevPageButton->pressed.publisher().sink([self](const base::Unit &) {
         if (self)
@@ -289,68 +274,56 @@ void NavBarViewController::bindNavigation()
             self->toggleBookmark();
     }).store(m_subscriptions);
 
-    readerViewModel->continuousScrollingIsOn().sink([self](bool on) {
+    auto *navigator = pageNavigator.data();
+    navigator->placeShown.publisher().sink([self](const std::tuple<BookLocation, QString, bool> &place) {
         if (!self)
             return;
-        self->continuousScrollOn = on;
-        self->updatePageButtons();
+        const auto &[location, label, navigated] = place;
+        self->showPlace(location, label);
+        if (!navigated)
+            return;
+        if (self->pageNavigator && self->pageNavigator->turnQueue()->refocusTarget == PageTurnTrigger::slider)
+            self->m_slider->showTooltip();
+        self->updateBackButton();
     }).store(m_subscriptions);
-
-    if (auto *delegate = bookReaderDelegate.data()) {
-        delegate->didNavigateSubject.publisher().sink([self](const OptionalLocation &location) {
-            if (!self)
-                return;
-            if (location) {
-                self->updateForLocation(*location);
-                if (self->m_pageTurnQueue && self->m_pageTurnQueue->refocusTarget == PageTurnTrigger::slider)
-                    self->m_slider->showTooltip();
-                self->updateBackButton();
-            }
-            // A report without a place still ends the turn that asked for it.
-            if (self->m_pageTurnQueue)
-                self->m_pageTurnQueue->pageTurnDidFinish();
-        }).store(m_subscriptions);
-        delegate->didScrollSubject.publisher().sink([self](const OptionalLocation &location) {
-            if (self && location && !self->isPagelabelChange)
-                self->updateForLocation(*location);
-        }).store(m_subscriptions);
-        delegate->didStartLoadingPage.publisher().sink([self](const base::Unit &) {
-            if (self)
-                self->pageIsAtBottom = false;
-        }).store(m_subscriptions);
-        delegate->didScrollToEndSubject.publisher().sink([self](const std::tuple<bool, bool> &end) {
-            if (self)
-                self->pageIsAtBottom = std::get<0>(end);
-        }).store(m_subscriptions);
-    }
+    navigator->pageLabelsChanged.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->showPageLabels();
+    }).store(m_subscriptions);
+    navigator->scrollingChanged.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->updatePageButtons();
+    }).store(m_subscriptions);
+    navigator->willTurn.publisher().sink([self](const base::Unit &) {
+        if (self)
+            self->suppressBackButton();
+    }).store(m_subscriptions);
+    navigator->runFinished.publisher().sink([self](PageTurnTrigger trigger) {
+        if (self)
+            self->scheduleRefocus(trigger);
+    }).store(m_subscriptions);
+    // The place and the labels the navigator has already.
+    showPageLabels();
+    if (const auto &location = navigator->currentLocation())
+        showPlace(*location, navigator->currentLabel());
 }
 
 void NavBarViewController::requestPageTurn(bool forward, PageTurnTrigger trigger)
 {
-    if (m_pageTurnQueue)
-        m_pageTurnQueue->requestPageTurn(forward, trigger);
+    if (pageNavigator)
+        pageNavigator->turn(forward, trigger);
 }
 
-void NavBarViewController::pageKeyPressed(bool forward)
+const OptionalLocation &NavBarViewController::currentLocation() const
 {
-    // The keys of the book keep the keyboard where it is.
-    if (m_pageTurnQueue)
-        m_pageTurnQueue->requestPageTurn(forward, std::nullopt);
-    else if (forward)
-        nextPage(false);
-    else
-        previousPage();
+    static const OptionalLocation none;
+    return pageNavigator ? pageNavigator->currentLocation() : none;
 }
 
-bool NavBarViewController::queuedPageTurn(bool forward)
+const QList<NavBarPageLabel> &NavBarViewController::pageLabels() const
 {
-    if (!bookViewModel || !tessellorBookVC)
-        return false;
-    if (forward)
-        nextPage(false);
-    else
-        previousPage();
-    return true;
+    static const QList<NavBarPageLabel> none;
+    return pageNavigator ? pageNavigator->pageLabels() : none;
 }
 
 void NavBarViewController::bindSliderPageKeys()
@@ -401,59 +374,31 @@ void NavBarViewController::refocus(PageTurnTrigger trigger)
         target->setFocus(Qt::OtherFocusReason);
 }
 
-void NavBarViewController::updateForLocation(const BookLocation &location)
+void NavBarViewController::showPlace(const BookLocation &location, const QString &label)
 {
-    m_currentLocation = location;
     if (!bookViewModel || !tessellorBookVC)
         return;
     const QString chapter = tessellorBookVC->chapterTitle(location);
-    m_pageLabelIndex.reset();
-    std::optional<QString> label;
-    for (int i = 0; i < m_cachedPageLabels.size(); ++i) {
-        const auto &entry = m_cachedPageLabels.at(i);
-        if (!entry.second)
-            continue;
-        const auto result = entry.second->compare(location);
-        if (result == BookLocation::Comparison::same) {
-            m_pageLabelIndex = i;
-            label = entry.first;
-            break;
-        }
-        if (result == BookLocation::Comparison::after) {
-            const int index = std::max(0, i - 1);
-            m_pageLabelIndex = index;
-            label = m_cachedPageLabels.at(index).first;
-            break;
-        }
-    }
-    if (!label) {
-        label = tessellorBookVC->pageLabel(location);
-        for (int i = 0; i < m_cachedPageLabels.size(); ++i) {
-            if (m_cachedPageLabels.at(i).first == *label) {
-                m_pageLabelIndex = i;
-                break;
-            }
-        }
-    }
     updatePageButtons();
-    m_slider->setLocation(*label, chapter);
-    if (m_pageLabel->text() != *label)
-        m_pageLabel->setText(*label);
-    m_pageLabel->setAccessibleName(tr("Page %1").arg(*label));
+    m_slider->setLocation(label, chapter);
+    if (m_pageLabel->text() != label)
+        m_pageLabel->setText(label);
+    m_pageLabel->setAccessibleName(tr("Page %1").arg(label));
     updateBookmarkButton();
 }
 
 void NavBarViewController::updatePageButtons()
 {
-    if (continuousScrollOn) {
+    if (pageNavigator && pageNavigator->continuousScrollOn()) {
         if (!bookViewModel)
             return;
         const auto book = bookViewModel->book();
-        if (book && book->contentKind() == tessellor::QNContentKind::pdf && !m_cachedPageLabels.isEmpty()) {
-            for (int i = 0; i < m_cachedPageLabels.size(); ++i) {
-                if (m_cachedPageLabels.at(i).first == m_pageLabel->text()) {
+        const auto &labels = pageLabels();
+        if (book && book->contentKind() == tessellor::QNContentKind::pdf && !labels.isEmpty()) {
+            for (int i = 0; i < labels.size(); ++i) {
+                if (labels.at(i).first == m_pageLabel->text()) {
                     m_prevPageButton->setEnabled(i > 0);
-                    m_nextPageButton->setEnabled(i + 1 < m_cachedPageLabels.size());
+                    m_nextPageButton->setEnabled(i + 1 < labels.size());
                     return;
                 }
             }
@@ -466,7 +411,8 @@ void NavBarViewController::updatePageButtons()
 std::optional<qint64> NavBarViewController::largestIntegerLabel() const
 {
     qint64 largest = 0;
-    for (auto it = m_cachedPageLabels.crbegin(); it != m_cachedPageLabels.crend(); ++it) {
+    const auto &labels = pageLabels();
+    for (auto it = labels.crbegin(); it != labels.crend(); ++it) {
         if (it->first.isEmpty())
             continue;
         if (const auto value = integerLabel(it->first); value && *value > largest)
@@ -475,26 +421,18 @@ std::optional<qint64> NavBarViewController::largestIntegerLabel() const
     return largest > 0 ? std::optional<qint64>(largest) : std::nullopt;
 }
 
-void NavBarViewController::setPageLabels(const QList<NavBarPageLabel> &labels)
+void NavBarViewController::showPageLabels()
 {
     view();
-    if (labels.isEmpty()) {
-        m_cachedPageLabels.clear();
-        m_pageLabelIndex.reset();
+    if (pageLabels().isEmpty()) {
         m_lastPageLabel->setVisible(false);
         m_pageLabel->setVisible(false);
         m_slashLabel->setVisible(false);
         updatePageButtons();
-        if (m_currentLocation)
-            updateForLocation(*m_currentLocation);
         return;
     }
     m_pageLabel->setVisible(true);
-    m_slashLabel->setVisible(true);
-    m_cachedPageLabels = labels;
     updatePageButtons();
-    if (m_currentLocation)
-        updateForLocation(*m_currentLocation);
     m_pageLabel->setFixedWidth(100);
     m_slashLabel->setText(QStringLiteral("/"));
     m_lastPageLabel->setVisible(false);
@@ -504,87 +442,7 @@ void NavBarViewController::setPageLabels(const QList<NavBarPageLabel> &labels)
         m_lastPageLabel->setVisible(true);
         m_slashLabel->setVisible(true);
         m_pageLabel->setFixedWidth(40);
-    } else if (m_currentLocation) {
-        updateForLocation(*m_currentLocation);
     }
-}
-
-bool NavBarViewController::pageLabelStep(bool forward, bool force)
-{
-    if (force || m_isPaginated || m_cachedPageLabels.isEmpty())
-        return false;
-    // Fixed-layout pages turn as they are: a step to the other page of the
-    // spread shown would not move.
-    if (tessellorBookVC && tessellorBookVC->isShowingFixedLayoutPages())
-        return false;
-    const auto book = bookViewModel ? bookViewModel->book() : nullptr;
-    const bool isPdf = book && book->contentKind() == tessellor::QNContentKind::pdf;
-    if (isPdf && !continuousScrollOn)
-        return false;
-    if (forward && pageIsAtBottom)
-        return false;
-    if (readerViewModel && readerViewModel->navigationProtocol()) {
-        auto *engine = readerViewModel->navigationProtocol();
-        if (engine->canSetFacingPages() && engine->preferFacingPages())
-            return false;
-    }
-    // Steps that follow each other within the second go on from the page
-    // the last step went to, not from a report of the page on the way there.
-    const std::optional<int> base = isPagelabelChange && m_labelStepTarget ? m_labelStepTarget : m_pageLabelIndex;
-    if (!base)
-        return false;
-    const int index = *base;
-    const int count = int(m_cachedPageLabels.size());
-    const int target = forward ? index + 1 : index - 1;
-    if (forward ? !(index >= 0 && index < count - 1) : !(index > 0 && index < count))
-        return false;
-    const auto &location = m_cachedPageLabels.at(target).second;
-    if (!location)
-        return false;
-    // A page that begins at the place shown is there already: the book view turns.
-    if (m_currentLocation && location->compare(*m_currentLocation) == BookLocation::Comparison::same)
-        return false;
-    // A page that begins low on the last screen of a section never becomes
-    // the page shown: going there again would not move, so the book view turns.
-    if (forward && !isPagelabelChange && m_lastLabelStep == target && index < target) {
-        m_lastLabelStep.reset();
-        return false;
-    }
-    m_lastLabelStep = target;
-    isPagelabelChange = true;
-    m_labelStepTarget = target;
-    m_resetPageLabelChangeTimer.start(pageLabelChangeMs);
-    tessellorBookVC->navigate(*location);
-    return true;
-}
-
-void NavBarViewController::logJump(bool forward)
-{
-    const QString id = bookViewModel ? bookViewModel->id() : QStringLiteral("nil");
-    dependency<AnalyticsClient>().log(forward ? AnalyticsEvent::jump_next : AnalyticsEvent::jump_previous,
-                                      { { QStringLiteral("fqid"), id } });
-}
-
-void NavBarViewController::previousPage()
-{
-    suppressBackButton();
-    if (!bookViewModel || !tessellorBookVC)
-        return;
-    if (pageLabelStep(false, false))
-        return;
-    logJump(false);
-    tessellorBookVC->previousPage();
-}
-
-void NavBarViewController::nextPage(bool force)
-{
-    suppressBackButton();
-    if (!bookViewModel || !tessellorBookVC)
-        return;
-    if (pageLabelStep(true, force))
-        return;
-    logJump(true);
-    tessellorBookVC->nextPage();
 }
 
 void NavBarViewController::pageLabelChanged()
@@ -593,13 +451,8 @@ void NavBarViewController::pageLabelChanged()
     if (text.isEmpty())
         return;
     PM_LOG(QStringLiteral("pageLabelChanged to: ") + text);
-    // A page that does not exist leads to no navigation, so the typed jump
-    // does not hold the page-turn queue: only a page the book has does.
-    const bool exists = std::any_of(m_cachedPageLabels.cbegin(), m_cachedPageLabels.cend(),
-                                    [&](const NavBarPageLabel &entry) { return entry.first == text && entry.second; });
-    if (m_pageTurnQueue && exists)
-        m_pageTurnQueue->navigationWillStart(PageTurnTrigger::selectPage);
-    goToPageRequests.send(text);
+    if (pageNavigator)
+        pageNavigator->goToPageLabel(text, PageTurnTrigger::selectPage);
 }
 
 void NavBarViewController::suppressBackButton()
@@ -646,9 +499,9 @@ std::optional<BookmarkViewModel> NavBarViewController::shownPageBookmark() const
                 return bookmark;
         return std::nullopt;
     }
-    if (!m_currentLocation)
+    if (!currentLocation())
         return std::nullopt;
-    const QString cfi = m_currentLocation->getCFI();
+    const QString cfi = currentLocation()->getCFI();
     for (const auto &bookmark : m_bookmarks)
         if (bookmark.location.getCFI() == cfi)
             return bookmark;
@@ -684,12 +537,12 @@ void NavBarViewController::toggleBookmark()
 std::optional<QString> NavBarViewController::currentPageBookmark() const
 {
     // The place the bar shows stands for the contents panel's last place.
-    if (!bookViewModel || !tessellorBookVC || !m_currentLocation)
+    if (!bookViewModel || !tessellorBookVC || !currentLocation())
         return std::nullopt;
-    const QString label = tessellorBookVC->pageLabel(*m_currentLocation);
+    const QString label = tessellorBookVC->pageLabel(*currentLocation());
     if (label.isEmpty()) {
         // A book without page labels: one bookmark per place.
-        const QString cfi = m_currentLocation->getCFI();
+        const QString cfi = currentLocation()->getCFI();
         for (const auto &bookmark : m_bookmarks)
             if (bookmark.location.getCFI() == cfi)
                 return std::nullopt;
@@ -704,7 +557,7 @@ std::optional<QString> NavBarViewController::currentPageBookmark() const
 void NavBarViewController::addBookmark()
 {
     if (!currentPageBookmark()) {
-        if (!tessellorBookVC || !m_currentLocation)
+        if (!tessellorBookVC || !currentLocation())
             return;
         cornerMessageVC()->show(tr("Bookmark already exists."), tr("Try bookmarking a different page."));
         return;

@@ -2,8 +2,8 @@
 
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookReaderDelegate.h"
-#include "app/reader/KeyboardPageTurnQueue.h"
 #include "app/reader/navigation/BookmarksViewModel.h"
+#include "app/reader/navigation/PageNavigator.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
 
@@ -32,21 +32,15 @@ class InfoViewController;
 class ReaderViewModel;
 class TintedImageButton;
 
-// One printed-page label of the book and the place where its page begins.
-using NavBarPageLabel = std::pair<QString, OptionalLocation>;
-
-// The control that started a run of page turns; keyboard focus goes back to it.
-enum class PageTurnTrigger { slider, previousButton, nextButton, selectPage };
-
 // The bar at the bottom of a reader window: the bookmark toggle, the
 // location slider, previous page, the page field with the book's last page,
-// next page, and "Back to mark". GUI thread only; every link to the reader's
-// objects is weak but the book state.
-class NavBarViewController : public ViewController, public NavigationBarCommands
+// next page, and "Back to mark". It shows the place the page navigator keeps
+// and asks the navigator for every page turn. GUI thread only; every link to
+// the reader's objects is weak but the book state.
+class NavBarViewController : public ViewController, public NavigationBarAppearance
 {
     Q_OBJECT
 public:
-    static constexpr int pageLabelChangeMs = 1000;
     static constexpr int backButtonSuppressMs = 1000;
     static constexpr int refocusFollowUpMs = 250;
     static constexpr int bookmarkTipMs = 5000;
@@ -67,7 +61,7 @@ public:
 
     // Links set by the coordinator.
     QPointer<tessellor::ViewerBookViewController> tessellorBookVC;
-    QPointer<BookReaderDelegate> bookReaderDelegate;
+    QPointer<PageNavigator> pageNavigator;
     QPointer<BookViewModel> bookViewModel;
     QPointer<ReaderViewModel> readerViewModel;
     QPointer<BookmarksViewModel> bookmarksViewModel;
@@ -78,25 +72,20 @@ public:
     // reader's dark or light look.
     void setSurfacesDark(bool dark);
 
-    base::CurrentValueSubject<QString> goToPageRequests { QString() };
-    bool isPagelabelChange = false;
-    bool pageIsAtBottom = false;
-    bool continuousScrollOn = false;
     bool haveShownBookmarkHelp() const { return m_haveShownBookmarkHelp; }
-    const OptionalLocation &currentLocation() const { return m_currentLocation; }
-    std::optional<int> pageLabelIndex() const { return m_pageLabelIndex; }
     const QList<BookmarkViewModel> &bookmarks() const { return m_bookmarks; }
-    const KeyboardPageTurnQueue<PageTurnTrigger> *pageTurnQueue() const { return m_pageTurnQueue.get(); }
     Popovers *instructionPopup() const { return m_instructionPopup.get(); }
     CornerMessageViewController *cornerMessageVC();
 
     void bindNavigation();
     void bindBookmarks();
     void bindSliderPageKeys();
-    void updateForLocation(const BookLocation &location);
+    // Shows the place and its page label on the slider and in the page field.
+    void showPlace(const BookLocation &location, const QString &label);
     void updatePageButtons();
     void updateBookmarkButton();
-    void setPageLabels(const QList<NavBarPageLabel> &labels);
+    // Lays out the page field and the last page for the navigator's page labels.
+    void showPageLabels();
 
     // Bookmarks.
     void toggleBookmark();
@@ -111,13 +100,7 @@ public:
     // Page commands.
     void suppressBackButton();
     void updateBackButton();
-    void previousPage() override;
-    void nextPage(bool force) override;
     void backToPreviousPage();
-    void setIsPaginated(bool paginated) override { m_isPaginated = paginated; }
-    bool isPaginated() const { return m_isPaginated; }
-    void requestPageTurn(bool forward, PageTurnTrigger trigger);
-    void pageKeyPressed(bool forward) override;
     void viewDidDisappear() override;
 
 protected:
@@ -128,10 +111,9 @@ private:
     void pageLabelChanged();
     void scheduleRefocus(PageTurnTrigger trigger);
     void refocus(PageTurnTrigger trigger);
-    bool pageLabelStep(bool forward, bool force);
-    // One turn of the page-turn queue; false when it led to no navigation.
-    bool queuedPageTurn(bool forward);
-    void logJump(bool forward);
+    void requestPageTurn(bool forward, PageTurnTrigger trigger);
+    const OptionalLocation &currentLocation() const;
+    const QList<NavBarPageLabel> &pageLabels() const;
     std::optional<qint64> largestIntegerLabel() const;
 
     BasicView *m_theView = nullptr;
@@ -144,23 +126,13 @@ private:
     TintedImageButton *m_nextPageButton = nullptr;
     ButtonWithImageSpace *m_backButton = nullptr;
 
-    std::unique_ptr<KeyboardPageTurnQueue<PageTurnTrigger>> m_pageTurnQueue;
     std::unique_ptr<Popovers> m_instructionPopup;
     std::unique_ptr<InfoViewController> m_infoPopupVC;
     std::unique_ptr<CornerMessageViewController> m_cornerMessageVC;
     QList<BookmarkViewModel> m_bookmarks;
-    QList<NavBarPageLabel> m_cachedPageLabels;
-    OptionalLocation m_currentLocation;
-    std::optional<int> m_pageLabelIndex;
-    // The page a label step went to, while its reports may still be coming.
-    std::optional<int> m_labelStepTarget;
-    // The last page a step by label went to, until another step.
-    std::optional<int> m_lastLabelStep;
     bool m_haveShownBookmarkHelp = false;
-    bool m_isPaginated = false;
     bool m_ignoreForwardBack = false;
     bool m_isRtoL = false;
-    QTimer m_resetPageLabelChangeTimer;
     QTimer m_popupCloseTimer;
     QTimer m_refocusTimer;
     QTimer m_refocusFollowUpTimer;
