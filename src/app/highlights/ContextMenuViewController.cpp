@@ -384,8 +384,9 @@ void ContextMenuViewController::showPopup(QPointF origin)
 void ContextMenuViewController::closeMenu()
 {
     m_highlightPopupShowing = false;
-    if (m_highlightPopup && m_highlightPopup->window())
-        m_highlightPopup->window()->hide();
+    // Through the popup, which gives the keyboard back to the page's window.
+    if (m_highlightPopup)
+        m_highlightPopup->closePopup();
 }
 
 void ContextMenuViewController::closeThroughPopup()
