@@ -7,6 +7,7 @@
 // highlight and the bookmarks deleted, and the empty state, all with keys
 // but the click.
 
+#include "../windows/StoredBookState.h"
 #include "../windows/StoredSignIn.h"
 #include "support/AppProcess.h"
 
@@ -45,7 +46,9 @@ public:
         const QString book = m_dir.filePath(QStringLiteral("tide-tables.epub"));
         m_ready = writer.write(book)
             && apptest::storeSignedInAccount(m_dir.path(), kEmail,
-                                             { { book, QStringLiteral("9780000000351"), true } });
+                                             { { book, QStringLiteral("9780000000351"), true } })
+            // The page and the workbook share the window: no contents panel opens beside them.
+            && apptest::storeContentsClosed(m_dir.path(), { QStringLiteral("9780000000351") });
     }
     bool isReady() const { return isValid() && m_ready; }
 
@@ -235,6 +238,7 @@ protected:
         *fqid = opening.match(app.log()).captured(1);
         EXPECT_FALSE(waitForNewPlace(app, *fqid, QString()).isEmpty()) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("reader panels: ")) << app.log().toStdString();
+        EXPECT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
         return library;
     }
 };
