@@ -4,14 +4,14 @@
 #include "app/library/LibraryViewModel_V2.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/Catalogue.h"
-#include "tessellor/platform/LocalPlatform.h"
-#include "tessellor/platform/LocalUserService.h"
-#include "tessellor/platform/PasswordHasher.h"
-#include "tessellor/platform/PlatformBackend.h"
-#include "tessellor/platform/PlatformDatabase.h"
-#include "tessellor/platform/TessellorNetworkMonitor.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/LocalPlatform.h"
+#include "tessellor/platform/local/LocalUserService.h"
+#include "tessellor/platform/local/PasswordHasher.h"
+#include "tessellor/platform/local/PlatformBackend.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/platform/local/TessellorNetworkMonitor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

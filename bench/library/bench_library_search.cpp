@@ -3,8 +3,8 @@
 // the typed words looked up), a full title search, and a search of a
 // catalogue of 10,000 titles in the platform's database. Goals: under 50 ms
 // a keystroke, under 100 ms a title search.
-#include "tessellor/platform/Catalogue.h"
-#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
 #include "tessellor/search/TitleSearchIndex.h"
 
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "app/account/WebAuthenticationSession.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/settings/MockAppConfiguration.h"
-#include "tessellor/platform/SignInPage.h"
+#include "tessellor/platform/local/SignInPage.h"
 
 #include "support/TestArtifacts.h"
 

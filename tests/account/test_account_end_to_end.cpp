@@ -6,11 +6,11 @@
 // forged, expired and unsolicited sign-in links are refused or asked about,
 // and a start without network shows the offline screen. At the end no
 // password or token is found in the clear in anything the runs wrote.
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/PasswordHasher.h"
-#include "tessellor/platform/PlatformDatabase.h"
-#include "tessellor/platform/SecretStore.h"
-#include "tessellor/platform/TokenSigner.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/PasswordHasher.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/platform/local/SecretStore.h"
+#include "tessellor/platform/local/TokenSigner.h"
 
 #include "support/AppProcess.h"
 #include "support/ScreenSettling.h"

@@ -8,7 +8,7 @@
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/shell/windows/MainViewController.h"
-#include "tessellor/platform/AccountStore.h"
+#include "tessellor/platform/local/AccountStore.h"
 
 #include <QFile>
 #include <QLabel>

@@ -5,14 +5,14 @@
 
 #include "app/account/UserViewModel.h"
 #include "app/config/clients/UserStorageEntityClient.h"
+#include "app/config/dependencies/LibraryServiceKey.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/library/LibraryUserState.h"
 #include "app/library/ShelfViewModel.h"
 #include "app/reader/BookState.h"
 #include "app/reader/TessellorCoordinator.h"
-#include "app/config/dependencies/LibraryServiceKey.h"
-#include "tessellor/platform/AccountStore.h"
 #include "tessellor/platform/LinkFactory.h"
+#include "tessellor/platform/local/AccountStore.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -5,12 +5,12 @@
 #include "LibraryFixture.h"
 #include "PageServer.h"
 
-#include "app/config/settings/LanguageCode.h"
 #include "app/config/clients/LocationsClient.h"
+#include "app/config/settings/LanguageCode.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryWebViewController.h"
 #include "app/shell/windows/MainViewController.h"
-#include "tessellor/platform/AccountStore.h"
+#include "tessellor/platform/local/AccountStore.h"
 
 #include "support/PageFrames.h"
 #include "support/TestArtifacts.h"

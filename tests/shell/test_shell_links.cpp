@@ -17,7 +17,7 @@
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/shell/windows/WindowController.h"
 #include "tessellor/platform/QNLink.h"
-#include "tessellor/platform/SignInPage.h"
+#include "tessellor/platform/local/SignInPage.h"
 
 #include "support/TestArtifacts.h"
 

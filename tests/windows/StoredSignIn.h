@@ -7,11 +7,11 @@
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
 
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/CatalogueSeeder.h"
-#include "tessellor/platform/LocalUserService.h"
-#include "tessellor/platform/PasswordHasher.h"
-#include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/CatalogueSeeder.h"
+#include "tessellor/platform/local/LocalUserService.h"
+#include "tessellor/platform/local/PasswordHasher.h"
+#include "tessellor/platform/local/PlatformBackend.h"
 
 #include <QCoroTask>
 #include <QString>

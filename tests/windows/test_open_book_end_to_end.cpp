@@ -13,7 +13,7 @@
 #include "support/ScreenRegions.h"
 #include "support/ScreenSettling.h"
 
-#include "tessellor/platform/BookFileInfo.h"
+#include "tessellor/platform/local/BookFileInfo.h"
 
 
 #include <algorithm>

@@ -34,7 +34,7 @@
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/bookview/EpubBookViewController.h"
-#include "tessellor/platform/BookFileInfo.h"
+#include "tessellor/platform/local/BookFileInfo.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -2,7 +2,7 @@
 
 #include "app/account/PlatformPageScheme.h"
 #include "app/config/logging/LogFunction.h"
-#include "tessellor/platform/SignInPage.h"
+#include "tessellor/platform/local/SignInPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

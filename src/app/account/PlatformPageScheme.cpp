@@ -3,9 +3,9 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/SessionKey.h"
 #include "tessellor/core/Session.h"
-#include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/PlatformPage.h"
-#include "tessellor/platform/SignInPage.h"
+#include "tessellor/platform/local/LocalPlatform.h"
+#include "tessellor/platform/local/SignInPage.h"
 
 #include <QBuffer>
 #include <QPointer>

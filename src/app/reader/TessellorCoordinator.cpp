@@ -22,8 +22,8 @@
 #include "tessellor/books/BookOpenError.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/core/Session.h"
-#include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/QNLink.h"
+#include "tessellor/platform/local/LocalPlatform.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -2,24 +2,24 @@
 // secrets in files and a small catalogue built in code.
 #pragma once
 
+#include "tessellor/core/QNAssetEventsMonitor.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/core/TessellorSession.h"
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/BookGenerator.h"
-#include "tessellor/platform/Catalogue.h"
-#include "tessellor/platform/CatalogueSeeder.h"
-#include "tessellor/platform/LocalLibraryService.h"
-#include "tessellor/platform/LocalPlatform.h"
-#include "tessellor/platform/LocalUserService.h"
-#include "tessellor/platform/PasswordHasher.h"
-#include "tessellor/platform/PlatformBackend.h"
-#include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/PlatformErrorCode.h"
-#include "tessellor/core/QNAssetEventsMonitor.h"
-#include "tessellor/core/QNUserEventsMonitor.h"
-#include "tessellor/platform/TessellorNetworkMonitor.h"
-#include "tessellor/platform/TokenSigner.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/BookGenerator.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/CatalogueSeeder.h"
+#include "tessellor/platform/local/LocalLibraryService.h"
+#include "tessellor/platform/local/LocalPlatform.h"
+#include "tessellor/platform/local/LocalUserService.h"
+#include "tessellor/platform/local/PasswordHasher.h"
+#include "tessellor/platform/local/PlatformBackend.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/platform/local/TessellorNetworkMonitor.h"
+#include "tessellor/platform/local/TokenSigner.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "tessellor/core/QNNetworkLocations.h"
 #include "tessellor/core/User.h"
-#include "tessellor/platform/SignInPage.h"
-#include "tessellor/platform/SignInThrottle.h"
+#include "tessellor/platform/local/SignInPage.h"
+#include "tessellor/platform/local/SignInThrottle.h"
 
 #include <QUrlQuery>
 

@@ -2,7 +2,7 @@
 // side-loaded folder, with the events each of them sends.
 #include "PlatformFixture.h"
 
-#include "tessellor/platform/BookFileInfo.h"
+#include "tessellor/platform/local/BookFileInfo.h"
 
 #include <QFile>
 #include <QPdfDocument>

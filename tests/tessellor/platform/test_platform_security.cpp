@@ -3,9 +3,9 @@
 #include "PlatformFixture.h"
 
 #include "tessellor/platform/LinkFactory.h"
-#include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/SafePath.h"
-#include "tessellor/platform/SecretStore.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/platform/local/SecretStore.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // The full-text title index of the library and the catalogue: words as
 // prefixes, case and accents, ISBNs, where a hit was found, and typed text
 // that looks like query syntax, which must only ever be searched for.
-#include "tessellor/platform/Catalogue.h"
-#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
 #include "tessellor/search/FtsQuery.h"
 #include "tessellor/search/TitleSearchIndex.h"
 

@@ -16,9 +16,9 @@
 #include "app/shell/windows/WindowController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
-#include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/UserService.h"
+#include "tessellor/platform/local/LocalPlatform.h"
 
 #include <QAction>
 #include <QCoreApplication>

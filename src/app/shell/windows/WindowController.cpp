@@ -3,13 +3,13 @@
 
 #include "app/account/AuthCoordinator.h"
 #include "app/account/UserViewModel.h"
-#include "app/config/dependencies/DependencyValues.h"
-#include "app/config/dependencies/NetworkMonitorKey.h"
-#include "app/config/dependencies/SessionKey.h"
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/analytics/LocalAnalyticsService.h"
 #include "app/config/clients/MainThread.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/NetworkMonitorKey.h"
+#include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/CrashReporter.h"
 #include "app/config/logging/Log.h"
 #include "app/config/logging/LogFunction.h"
@@ -33,8 +33,8 @@
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
-#include "tessellor/platform/LocalPlatform.h"
 #include "tessellor/platform/NetworkMonitor.h"
+#include "tessellor/platform/local/LocalPlatform.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,10 +1,10 @@
 // pagemoor-seed: fills the local platform's catalogue with the sample books and
 // the EPUB manuals installed on the system, plus any book files named on the
 // command line.
-#include "tessellor/platform/CatalogueSeeder.h"
-#include "tessellor/platform/Catalogue.h"
 #include "tessellor/platform/LinkFactory.h"
-#include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/CatalogueSeeder.h"
+#include "tessellor/platform/local/PlatformBackend.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

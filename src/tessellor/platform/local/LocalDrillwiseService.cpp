@@ -1,4 +1,4 @@
-#include "tessellor/platform/LocalDrillwiseService.h"
+#include "tessellor/platform/local/LocalDrillwiseService.h"
 
 #include <QSettings>
 

@@ -1,7 +1,7 @@
-#include "tessellor/platform/LocalExploreService.h"
+#include "tessellor/platform/local/LocalExploreService.h"
 
-#include "tessellor/platform/Catalogue.h"
-#include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/PlatformBackend.h"
 
 namespace tessellor {
 

@@ -1,11 +1,11 @@
-#include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/local/PlatformBackend.h"
 
 #include "tessellor/core/PrivateFiles.h"
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/Catalogue.h"
-#include "tessellor/platform/PlatformAccount.h"
-#include "tessellor/platform/PlatformDatabase.h"
-#include "tessellor/platform/TokenSigner.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/PlatformAccount.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/platform/local/TokenSigner.h"
 
 #include <QDir>
 #include <QPromise>

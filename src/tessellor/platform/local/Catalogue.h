@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellor/platform/CatalogueEntry.h"
+#include "tessellor/platform/local/CatalogueEntry.h"
 
 #include <QString>
 

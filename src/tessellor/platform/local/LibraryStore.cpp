@@ -1,6 +1,6 @@
-#include "tessellor/platform/LibraryStore.h"
+#include "tessellor/platform/local/LibraryStore.h"
 
-#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tessellor/platform/PlatformBackend.h"
 #include "tessellor/platform/QNLink.h"
+#include "tessellor/platform/local/PlatformBackend.h"
 
 #include <QHash>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "tessellor/platform/BookGenerator.h"
+#include "tessellor/platform/local/BookGenerator.h"
 
 #include <QFile>
 #include <QList>

@@ -1,4 +1,4 @@
-#include "tessellor/platform/SecretStore.h"
+#include "tessellor/platform/local/SecretStore.h"
 
 #include <QDir>
 #include <QFile>

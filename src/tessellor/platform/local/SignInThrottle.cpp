@@ -1,7 +1,7 @@
-#include "tessellor/platform/SignInThrottle.h"
+#include "tessellor/platform/local/SignInThrottle.h"
 
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "tessellor/platform/Catalogue.h"
+#include "tessellor/platform/local/Catalogue.h"
 
-#include "tessellor/platform/PlatformDatabase.h"
 #include "tessellor/platform/SafePath.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
 #include "tessellor/search/FtsQuery.h"
 #include "tessellor/search/TitleSearchIndex.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellor/platform/SecretStore.h"
+#include "tessellor/platform/local/SecretStore.h"
 
 #include <QFuture>
 #include <QString>

@@ -1,18 +1,18 @@
-#include "tessellor/platform/LocalPlatform.h"
+#include "tessellor/platform/local/LocalPlatform.h"
 
 #include "tessellor/core/AppConfig.h"
 #include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/QNNetworkLocations.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
-#include "tessellor/platform/Catalogue.h"
-#include "tessellor/platform/CatalogueSeeder.h"
 #include "tessellor/platform/LinkFactory.h"
-#include "tessellor/platform/LocalLibraryService.h"
-#include "tessellor/platform/LocalUserService.h"
-#include "tessellor/platform/SignInPage.h"
-#include "tessellor/platform/TessellorNetworkMonitor.h"
-#include "tessellor/platform/TokenSigner.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/CatalogueSeeder.h"
+#include "tessellor/platform/local/LocalLibraryService.h"
+#include "tessellor/platform/local/LocalUserService.h"
+#include "tessellor/platform/local/SignInPage.h"
+#include "tessellor/platform/local/TessellorNetworkMonitor.h"
+#include "tessellor/platform/local/TokenSigner.h"
 
 #include <QDir>
 #include <QFileInfo>

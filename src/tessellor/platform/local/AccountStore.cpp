@@ -1,6 +1,6 @@
-#include "tessellor/platform/AccountStore.h"
+#include "tessellor/platform/local/AccountStore.h"
 
-#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
 
 #include <QRegularExpression>
 #include <QUuid>

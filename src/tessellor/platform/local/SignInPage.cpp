@@ -1,9 +1,9 @@
-#include "tessellor/platform/SignInPage.h"
+#include "tessellor/platform/local/SignInPage.h"
 
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/PasswordHasher.h"
-#include "tessellor/platform/PlatformBackend.h"
-#include "tessellor/platform/SignInThrottle.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/PasswordHasher.h"
+#include "tessellor/platform/local/PlatformBackend.h"
+#include "tessellor/platform/local/SignInThrottle.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,18 +1,18 @@
-#include "tessellor/platform/LocalUserService.h"
+#include "tessellor/platform/local/LocalUserService.h"
 
 #include "tessellor/annotations/UserAnnotations.h"
+#include "tessellor/core/QNUserEventsMonitor.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/core/User.h"
-#include "tessellor/platform/AccountStore.h"
-#include "tessellor/platform/LibraryStore.h"
-#include "tessellor/platform/LocalDrillwiseService.h"
-#include "tessellor/platform/LocalExploreService.h"
-#include "tessellor/platform/PlatformBackend.h"
 #include "tessellor/platform/PlatformErrorCode.h"
 #include "tessellor/platform/QNLink.h"
-#include "tessellor/core/QNUserEventsMonitor.h"
-#include "tessellor/platform/TokenSigner.h"
+#include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/LibraryStore.h"
+#include "tessellor/platform/local/LocalDrillwiseService.h"
+#include "tessellor/platform/local/LocalExploreService.h"
+#include "tessellor/platform/local/PlatformBackend.h"
+#include "tessellor/platform/local/TokenSigner.h"
 
 #include <QLoggingCategory>
 

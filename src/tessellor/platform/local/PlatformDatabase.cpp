@@ -1,4 +1,4 @@
-#include "tessellor/platform/PlatformDatabase.h"
+#include "tessellor/platform/local/PlatformDatabase.h"
 
 #include "tessellor/core/PrivateFiles.h"
 

@@ -1,4 +1,4 @@
-#include "tessellor/platform/PasswordHasher.h"
+#include "tessellor/platform/local/PasswordHasher.h"
 
 #include <sodium.h>
 

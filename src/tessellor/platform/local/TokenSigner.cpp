@@ -1,6 +1,6 @@
-#include "tessellor/platform/TokenSigner.h"
+#include "tessellor/platform/local/TokenSigner.h"
 
-#include "tessellor/platform/PasswordHasher.h"
+#include "tessellor/platform/local/PasswordHasher.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

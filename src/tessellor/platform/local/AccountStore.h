@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellor/platform/PlatformAccount.h"
+#include "tessellor/platform/local/PlatformAccount.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "tessellor/platform/CatalogueSeeder.h"
+#include "tessellor/platform/local/CatalogueSeeder.h"
 
-#include "tessellor/platform/BookFileInfo.h"
-#include "tessellor/platform/BookGenerator.h"
-#include "tessellor/platform/Catalogue.h"
 #include "tessellor/platform/LinkFactory.h"
-#include "tessellor/platform/PlatformBackend.h"
+#include "tessellor/platform/local/BookFileInfo.h"
+#include "tessellor/platform/local/BookGenerator.h"
+#include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/PlatformBackend.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "tessellor/platform/TessellorNetworkMonitor.h"
+#include "tessellor/platform/local/TessellorNetworkMonitor.h"
 
 #include <QLoggingCategory>
 #include <QNetworkInformation>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tessellor/platform/PlatformAccount.h"
 #include "tessellor/platform/UserService.h"
+#include "tessellor/platform/local/PlatformAccount.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "tessellor/platform/BookFileInfo.h"
+#include "tessellor/platform/local/BookFileInfo.h"
 
 #include <QCryptographicHash>
 #include <QFile>

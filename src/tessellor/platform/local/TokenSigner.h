@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tessellor/platform/TokenClaims.h"
+#include "tessellor/platform/local/TokenClaims.h"
 
 #include <QByteArray>
 #include <QString>
