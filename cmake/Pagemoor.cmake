@@ -116,7 +116,12 @@ function(pagemoor_add_test name)
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     pagemoor_test_area(area)
-    add_test(NAME ${name} COMMAND ${name})
+    if(ARG_ON_DISPLAY)
+        # On an X display of its own, so that display tests run side by side.
+        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -128,10 +133,9 @@ function(pagemoor_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${area}" TIMEOUT ${ARG_TIMEOUT})
     pagemoor_test_environment(${name} ${platform})
     if(ARG_ON_DISPLAY)
-        # Engine tests wait on a multi-process browser and on input timing, and
-        # the display's pointer and focus are shared: they run alone, not
-        # beside other tests.
-        set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+        # A web engine is several busy processes: such a test counts for more
+        # than one of ctest's jobs.
+        set_tests_properties(${name} PROPERTIES PROCESSORS 2)
     endif()
 endfunction()
 

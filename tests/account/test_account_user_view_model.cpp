@@ -4,6 +4,7 @@
 #include "AccountFixture.h"
 
 #include "tessellor/platform/ExploreService.h"
+#include "tessellor/platform/Platform.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -279,6 +280,62 @@ TEST_F(UserViewModelTest, AnExploreAnswerForAnAccountNoLongerSignedInIsDropped)
     await(held->signOut());
     m_model.reset();
     installPlatform();
+}
+
+// The local platform, but its start-up ends only when the test says so.
+class HeldPlatform : public tessellor::Platform
+{
+public:
+    explicit HeldPlatform(std::shared_ptr<tessellor::Platform> platform) : m_platform(std::move(platform)) { }
+    QCoro::Task<void> whenReady() override
+    {
+        if (!m_ready)
+            co_await qCoro(&m_gate, &QObject::objectNameChanged);
+    }
+    QCoro::Task<tessellor::PlatformPageResponse> handlePage(tessellor::PlatformPageRequest request) override
+    {
+        return m_platform->handlePage(std::move(request));
+    }
+    QString sideLoadedFolder() const override { return m_platform->sideLoadedFolder(); }
+    void finishStartUp()
+    {
+        m_ready = true;
+        m_gate.setObjectName(QStringLiteral("ready"));
+    }
+
+private:
+    std::shared_ptr<tessellor::Platform> m_platform;
+    QObject m_gate;
+    bool m_ready = false;
+};
+
+TEST_F(UserViewModelTest, TheSignInWindowWaitsUntilThePlatformHasRestoredTheLastSession)
+{
+    tessellor::Session &session = tessellor::TessellorSession::shared();
+    // The last session comes back while the platform starts: no window over it.
+    auto restoring = std::make_shared<HeldPlatform>(m_platform);
+    session.setPlatform(restoring);
+    auto signInDuringRestore = model().signInWithBrowser();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*m_browsers, 0) << "no window while the platform starts";
+    signIn(createAccount(QStringLiteral("ada@example.org")));
+    restoring->finishStartUp();
+    await(std::move(signInDuringRestore));
+    EXPECT_EQ(*m_browsers, 0) << "no window over the restored session";
+
+    // Nothing to restore: the window opens once the start-up is over.
+    await(users().signOut());
+    ASSERT_TRUE(waitUntilSignedIn(false));
+    auto starting = std::make_shared<HeldPlatform>(m_platform);
+    session.setPlatform(starting);
+    auto signInDuringStart = model().signInWithBrowser();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*m_browsers, 0);
+    starting->finishStartUp();
+    await(std::move(signInDuringStart));
+    EXPECT_EQ(*m_browsers, 1);
+    EXPECT_TRUE(model().isBrowserSignInRunning());
+    session.setPlatform(m_platform);
 }
 
 } // namespace

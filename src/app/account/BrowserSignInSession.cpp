@@ -2,7 +2,7 @@
 
 #include "app/account/PlatformPageScheme.h"
 #include "app/config/logging/LogFunction.h"
-#include "tessellor/platform/local/SignInPage.h"
+#include "tessellor/platform/PlatformPage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -34,7 +34,7 @@ protected:
     {
         if (m_takeCallback(url))
             return false;
-        return url.scheme() == QLatin1String(tessellor::SignInPage::kScheme);
+        return url.scheme() == QLatin1String(tessellor::kPlatformPageScheme);
     }
 
     QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
@@ -138,7 +138,7 @@ bool BrowserSignInSession::start()
     m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
     m_profile->setSpellCheckEnabled(false);
     m_profile->installUrlSchemeHandler(
-        tessellor::SignInPage::kScheme,
+        tessellor::kPlatformPageScheme,
         new PlatformPageSchemeHandler([self](const QUrl &url) { return self && self->takeCallback(url); },
                                       m_profile));
     auto *page = new SignInWebPage(

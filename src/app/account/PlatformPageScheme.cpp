@@ -3,9 +3,8 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/SessionKey.h"
 #include "tessellor/core/Session.h"
+#include "tessellor/platform/Platform.h"
 #include "tessellor/platform/PlatformPage.h"
-#include "tessellor/platform/local/LocalPlatform.h"
-#include "tessellor/platform/local/SignInPage.h"
 
 #include <QBuffer>
 #include <QPointer>
@@ -22,7 +21,7 @@ void registerPlatformPageScheme()
     if (registered)
         return;
     registered = true;
-    QWebEngineUrlScheme scheme(tessellor::SignInPage::kScheme);
+    QWebEngineUrlScheme scheme(tessellor::kPlatformPageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure, so the pages behave as served over https; not local, so they
     // reach no file.
@@ -47,11 +46,11 @@ void PlatformPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
     request.method = job->requestMethod();
     // The job ends with its page or its browser; its answer is given only
     // while it lives.
-    [](QPointer<QWebEngineUrlRequestJob> job, std::shared_ptr<tessellor::LocalPlatform> platform,
+    [](QPointer<QWebEngineUrlRequestJob> job, std::shared_ptr<tessellor::Platform> platform,
        tessellor::PlatformPageRequest request, QPointer<PlatformPageSchemeHandler> self)
         -> QCoro::Task<> {
         const tessellor::PlatformPageResponse response
-            = co_await platform->signInPage().handle(request);
+            = co_await platform->handlePage(request);
         if (!job)
             co_return;
         if (response.redirect.isValid()) {
@@ -59,7 +58,7 @@ void PlatformPageSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
                 job->fail(QWebEngineUrlRequestJob::RequestAborted);
                 co_return;
             }
-            if (response.redirect.scheme() != QLatin1String(tessellor::SignInPage::kScheme)) {
+            if (response.redirect.scheme() != QLatin1String(tessellor::kPlatformPageScheme)) {
                 // Only the platform's own pages are followed.
                 job->fail(QWebEngineUrlRequestJob::RequestDenied);
                 co_return;

@@ -13,10 +13,9 @@
 #include "tessellor/platform/DrillwiseService.h"
 #include "tessellor/platform/ExploreService.h"
 #include "tessellor/platform/NetworkMonitor.h"
+#include "tessellor/platform/Platform.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/UserService.h"
-#include "tessellor/platform/local/LocalPlatform.h"
-#include "tessellor/platform/local/LocalUserService.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -49,19 +48,6 @@ QString signingInAs(const QString &email)
 {
     return email.isEmpty() ? tr("This link signs in another account.")
                            : tr("This link signs in as %1.").arg(email);
-}
-
-// The account a sign-in link would sign in, as the platform sees it.
-QCoro::Task<QString> accountOfLink(std::shared_ptr<tessellor::UserService> service,
-                                   std::shared_ptr<tessellor::QNLink> link)
-{
-    if (auto local = std::dynamic_pointer_cast<tessellor::LocalUserService>(service)) {
-        const QString token = link->token();
-        const tessellor::PlatformAccount account = co_await local->checkAccessToken(token);
-        co_return account.email;
-    }
-    co_await service->validateSSO(link);
-    co_return QString();
 }
 
 const char *statusText(UserViewModel::Status status)
@@ -370,7 +356,7 @@ QCoro::Task<> UserViewModel::signInWithLink(std::shared_ptr<tessellor::QNLink> l
     QString email;
     bool authorized = true;
     try {
-        email = co_await accountOfLink(service, link);
+        email = co_await service->accountOfLink(link);
     } catch (const std::exception &) {
         authorized = false;
     }
@@ -571,7 +557,7 @@ QString UserViewModel::redirectUri() const
 {
     const auto config
         = std::dynamic_pointer_cast<AppConfiguration>(tessellor::TessellorSession::appConfig());
-    return config ? tessellor::LocalPlatform::returnAddressFor(config->urlScheme()) : QString();
+    return config ? tessellor::Platform::returnAddressFor(config->urlScheme()) : QString();
 }
 
 QCoro::Task<std::optional<QUrl>> UserViewModel::makeSignInURL()

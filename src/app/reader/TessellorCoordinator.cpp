@@ -23,7 +23,6 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/platform/QNLink.h"
-#include "tessellor/platform/local/LocalPlatform.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

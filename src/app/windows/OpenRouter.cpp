@@ -10,6 +10,7 @@
 #include "app/windows/BookHistory.h"
 #include "app/windows/LibraryBooks.h"
 #include "app/windows/SessionRestore.h"
+#include "app/windows/SignedInLibrary.h"
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowManager.h"
 #include "app/windows/WindowMenus.h"
@@ -314,7 +315,7 @@ QCoro::Task<> OpenRouter::postSideLoading(BookFileImport::Outcome outcome)
         co_return;
     // The library decides: the one new book opens, anything else is summed
     // up with the folder's earlier files.
-    if (LibraryCoordinator *coordinator = m_manager.libraryCoordinator()) {
+    if (LibraryCoordinator *coordinator = m_manager.library().coordinator()) {
         coordinator->postSideLoading(outcome.fileNames, outcome.failedNames, outcome.failureTexts);
         co_return;
     }

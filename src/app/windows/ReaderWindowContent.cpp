@@ -12,6 +12,7 @@
 #include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/windows/OpenRouter.h"
+#include "app/windows/SignedInLibrary.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -105,7 +106,7 @@ public:
     }
 
 private:
-    LibraryCoordinator *library() const { return m_manager ? m_manager->libraryCoordinator() : nullptr; }
+    LibraryCoordinator *library() const { return m_manager ? m_manager->library().coordinator() : nullptr; }
 
     QPointer<ReaderWindowContent> m_content;
     QPointer<WindowManager> m_manager;
@@ -278,7 +279,7 @@ WindowContent *ReaderContentFactory::createBookContent(std::shared_ptr<tessellor
 {
     if (!m_manager || !book)
         return nullptr;
-    return new ReaderWindowContent(book, m_manager->bookViewModel(book), *m_manager);
+    return new ReaderWindowContent(book, m_manager->library().bookViewModel(book), *m_manager);
 }
 
 WindowContent *ReaderContentFactory::createFigureViewer(std::shared_ptr<tessellor::Book> book)

@@ -9,6 +9,7 @@
 #include "app/views/windows/MyWindow.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/SettingsWindowContent.h"
+#include "app/windows/SignedInLibrary.h"
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
@@ -194,7 +195,7 @@ void SecondaryWindows::closeUtilityWindowOf(WindowContent *content)
 
 void SecondaryWindows::showSettings()
 {
-    if (LibraryCoordinator *library = m_manager.libraryCoordinator()) {
+    if (LibraryCoordinator *library = m_manager.library().coordinator()) {
         library->showSettings(m_manager.allBookViewControllers(), &m_manager);
         return;
     }

@@ -1,15 +1,12 @@
 #include "app/windows/WindowManager.h"
 
-#include "app/account/UserState.h"
 #include "app/account/UserViewModel.h"
-#include "app/bookmodel/BookViewModel.h"
 #include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/settings/AppConfiguration.h"
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryViewModel_V2.h"
-#include "app/librarysearch/LibrarySearchCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/menus/MainMenu.h"
@@ -19,19 +16,18 @@
 #include "app/windows/BookHistory.h"
 #include "app/windows/DocumentWindow.h"
 #include "app/windows/LibraryBooks.h"
-#include "app/windows/LibraryWindowLink.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/ReaderWindowContent.h"
 #include "app/windows/SecondaryWindows.h"
 #include "app/windows/SessionRestore.h"
+#include "app/windows/SignedInLibrary.h"
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowMenus.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/LibraryService.h"
-#include "tessellor/platform/local/LocalLibraryService.h"
-#include "tessellor/platform/local/LocalPlatform.h"
+#include "tessellor/platform/Platform.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -54,6 +50,7 @@ WindowManager::WindowManager(QObject *parent) : WindowController(parent)
     library->setCentralWidget(m_libraryTabs);
     attach(m_libraryTabs);
     library->installEventFilter(this);
+    m_library = std::make_unique<SignedInLibrary>(*this);
     m_restore = std::make_unique<SessionRestore>(*this);
     m_router = std::make_unique<OpenRouter>(*this);
     m_secondaryWindows = std::make_unique<SecondaryWindows>(*this);
@@ -84,7 +81,7 @@ WindowManager::WindowManager(QObject *parent) : WindowController(parent)
 
 WindowManager::~WindowManager()
 {
-    stopLibraryModel();
+    m_library->stop();
     for (const auto &window : std::as_const(m_documentWindows))
         delete window;
     // The rooms go before the windows they look at.
@@ -158,17 +155,14 @@ void WindowManager::toggleConfirmOnQuit()
 
 std::shared_ptr<tessellor::LibraryService> WindowManager::libraryService() const
 {
-    if (const auto platform = dependency<SessionKey>()->platform())
-        return platform->libraryService();
-    return tessellor::TessellorSession::shared().libraryService();
+    const tessellor::Session *session = dependency<SessionKey>();
+    return session->platform() ? session->libraryService() : tessellor::TessellorSession::shared().libraryService();
 }
 
 QString WindowManager::sideLoadedFolder() const
 {
-    if (const auto platform = dependency<SessionKey>()->platform()) {
-        if (const auto library = platform->libraryService())
-            return library->sideLoadedFolder();
-    }
+    if (const auto platform = dependency<SessionKey>()->platform())
+        return platform->sideLoadedFolder();
     const auto config = appConfig();
     return config ? config->getSideLoadedBooksFolder() : QString();
 }
@@ -202,7 +196,7 @@ void WindowManager::startLibrary(UserViewModel *userViewModel, const std::shared
         m_books->deleteLater();
     m_books = new LibraryBooks(libraryService(), this);
     observeLibrary();
-    startLibraryModel(userViewModel, config);
+    m_library->start(userViewModel, config);
     WindowController::startLibrary(userViewModel, config);
     setLibraryWindowTitle(tr("Home"));
     PM_LOG("...started Session");
@@ -244,55 +238,6 @@ void WindowManager::observeLibrary()
     }(self, m_books);
 }
 
-void WindowManager::startLibraryModel(UserViewModel *userViewModel, const std::shared_ptr<AppConfiguration> &config)
-{
-    stopLibraryModel();
-    LibraryBrand brand;
-    if (config) {
-        brand.brand = config->brand();
-        brand.urlScheme = config->urlScheme();
-        brand.shopNowEnabled = config->shopNowEnabled();
-        brand.showAccountEnabled = config->showAccountEnabled();
-        brand.exploreName = config->exploreName();
-    }
-    brand.sideLoadedBooksFolder = sideLoadedFolder();
-    // The signed-in user's library model, which the account keeps until the
-    // sign-out; without an account (tests of the windows alone) one of our own.
-    m_libraryViewModel = LibraryViewModel_V2::forUser(userViewModel);
-    if (!m_libraryViewModel) {
-        base::CurrentValueSubject<bool> noExplore(false);
-        base::PassthroughSubject<std::shared_ptr<tessellor::QNLink>> noLinks;
-        m_ownLibraryViewModel = std::make_unique<LibraryViewModel_V2>(noExplore.publisher(), noLinks.publisher());
-        m_libraryViewModel = m_ownLibraryViewModel.get();
-    }
-    // No home screen yet: the library opens on My Library.
-    m_libraryViewModel->setSelectedTab(Tab::myLibrary());
-    if (!m_libraryHost)
-        m_libraryHost = std::make_unique<LibraryWindowLink>(*this);
-    m_libraryCoordinator = std::make_unique<LibraryCoordinator>(brand);
-    // The Search page and its results.
-    m_libraryCoordinator->setSearchPagesFactory([](LibraryCoordinator &coordinator) -> std::unique_ptr<LibrarySearchPages> {
-        ContainerCoordinator *container = coordinator.containerCoordinator();
-        UserState *state = container && container->topViewController() ? container->topViewController()->userState()
-                                                                        : nullptr;
-        return std::make_unique<LibrarySearchCoordinator>(coordinator, state);
-    });
-    m_libraryCoordinator->setWindowHost(m_libraryHost.get());
-    m_libraryCoordinator->setLibraryViewModel(m_libraryViewModel);
-    // The library shows its screens in the library window: the loading
-    // screen at once, its root with the shelves on the next turn. The menu
-    // commands about books reach it through the same main view controller.
-    m_libraryCoordinator->setMainViewController(mainViewController());
-    if (userViewModel)
-        m_libraryCoordinator->setDrillwiseEnabledPublisher(userViewModel->drillwiseIsEnabled().publisher());
-    m_libraryCoordinator->start();
-}
-
-LibraryViewModel_V2 *WindowManager::libraryViewModel() const
-{
-    return m_libraryViewModel;
-}
-
 void WindowManager::setLibraryWindowTitle(const QString &title)
 {
     const auto config = appConfig();
@@ -300,69 +245,18 @@ void WindowManager::setLibraryWindowTitle(const QString &title)
     window()->setWindowTitle(development ? title + QStringLiteral(" - Development Server") : title);
 }
 
-void WindowManager::stopLibraryModel()
-{
-    QPointer<ViewController> root;
-    if (m_libraryCoordinator) {
-        if (ContainerCoordinator *container = m_libraryCoordinator->containerCoordinator())
-            root = container->topViewController();
-        m_libraryCoordinator->stop();
-        if (mainViewController())
-            mainViewController()->setLibraryCoordinator(nullptr);
-    }
-    // The library's root and its shelves go with the library they show.
-    if (root) {
-        root->removeFromParentViewController();
-        root->deleteLater();
-    }
-    // The library may be the one asking (sign-out from its own command): its
-    // objects go once that call has returned.
-    if (auto *coordinator = m_libraryCoordinator.release())
-        coordinator->deleteLater();
-    // The account's model stays with the account; our own goes.
-    m_libraryViewModel = nullptr;
-    if (auto *model = m_ownLibraryViewModel.release())
-        model->deleteLater();
-}
-
-std::shared_ptr<BookViewModel> WindowManager::bookViewModel(const std::shared_ptr<tessellor::Book> &book)
-{
-    if (!book)
-        return nullptr;
-    if (m_libraryCoordinator) {
-        if (auto model = m_libraryCoordinator->bookViewModel(book->id()))
-            return model;
-    }
-    // Not listed yet (a book just imported, or opened before the first list):
-    // the library makes its model now and keeps it for the next list.
-    if (m_libraryViewModel) {
-        const auto models = m_libraryViewModel->bookViewModels({book});
-        if (!models.empty() && models.front())
-            return models.front();
-    }
-    return std::make_shared<BookViewModel>(book);
-}
-
-// The one place where the library window's screen is made: the library's
-// root, which the library coordinator places in the window's main view
-// controller itself (null until it has).
-ViewController *WindowManager::makeLibraryScreen()
-{
-    ContainerCoordinator *container = m_libraryCoordinator ? m_libraryCoordinator->containerCoordinator() : nullptr;
-    return container ? container->topViewController() : nullptr;
-}
-
 void WindowManager::showLibraryScreen()
 {
-    ViewController *screen = makeLibraryScreen();
+    ViewController *screen = m_library->rootScreen();
     if (!screen) {
         // The library places its root on the turn after it started: the
         // screen is taken once it is there.
-        if (m_libraryCoordinator && !m_libraryCoordinator->containerCoordinator()) {
+        LibraryCoordinator *library = m_library->coordinator();
+        if (library && !library->containerCoordinator()) {
             QPointer<WindowManager> self(this);
-            QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator.get();
+            QPointer<LibraryCoordinator> coordinator = library;
             QTimer::singleShot(0, this, [self, coordinator] {
-                if (self && coordinator && self->m_libraryCoordinator.get() == coordinator)
+                if (self && coordinator && self->m_library->coordinator() == coordinator)
                     self->showLibraryScreen();
             });
         }
@@ -383,7 +277,7 @@ void WindowManager::onSignOut(bool signOut)
     closeAllButLibrary();
     m_isSignedIn = false;
     m_menus->rebuildFavoritesSubmenu();
-    stopLibraryModel();
+    m_library->stop();
     mainViewController()->setLibraryCoordinator(nullptr);
     if (m_books) {
         m_books->deleteLater();
@@ -500,8 +394,7 @@ void WindowManager::showLibraryWindow()
         content->setFocus();
         return;
     }
-    ContainerCoordinator *container = m_libraryCoordinator ? m_libraryCoordinator->containerCoordinator() : nullptr;
-    if (LibraryRootViewController *root = container ? container->topViewController() : nullptr)
+    if (LibraryRootViewController *root = m_library->rootScreen())
         root->focusShownShelf();
 }
 
@@ -515,8 +408,8 @@ bool WindowManager::libraryWindowHasKeyboard() const
 void WindowManager::showFavorites()
 {
     m_libraryTabs->setCurrentPage(m_libraryTabs->page(0));
-    if (m_libraryViewModel)
-        m_libraryViewModel->setSelectedTab(Tab::favorites());
+    if (LibraryViewModel_V2 *model = m_library->viewModel())
+        model->setSelectedTab(Tab::favorites());
     showLibraryWindow();
 }
 

@@ -14,21 +14,17 @@
 #include <optional>
 
 namespace tessellor {
-class Book;
 class LibraryService;
 } // namespace tessellor
 
 namespace pagemoor {
 
-class BookViewModel;
 class DocumentWindow;
 class LibraryBooks;
-class LibraryCoordinator;
-class LibraryViewModel_V2;
-class LibraryWindowLink;
 class OpenRouter;
 class SecondaryWindows;
 class SessionRestore;
+class SignedInLibrary;
 class TabHost;
 class WindowMenus;
 
@@ -39,6 +35,7 @@ class WindowMenus;
 // tabs. It switches the library window between the sign-in screen and the
 // library and keeps the user's window settings. Its other jobs have rooms
 // of their own, which it owns and makes reachable:
+// - library(): the library while signed in, started and stopped with the account;
 // - router(): every request to open something (one OpenRequest each);
 // - menus(): the Window menu, the file commands, Recent and Favorites;
 // - restore(): the last session's books and windows, and window frames;
@@ -60,6 +57,7 @@ public:
     // The window controller of the application's first window, when it is one of these.
     static WindowManager *main();
 
+    SignedInLibrary &library() const { return *m_library; }
     OpenRouter &router() const { return *m_router; }
     WindowMenus &menus() const { return *m_menus; }
     SessionRestore &restore() const { return *m_restore; }
@@ -149,13 +147,6 @@ public:
     void openedBooksDidChange();
 
     LibraryBooks *libraryBooks() const { return m_books; }
-    // The library while signed in: the account's books as one BookViewModel
-    // each, their downloads, and the actions on them. Null while signed out.
-    LibraryCoordinator *libraryCoordinator() const { return m_libraryCoordinator.get(); }
-    LibraryViewModel_V2 *libraryViewModel() const;
-    // The book's one view model, shared by the library and the book's reader
-    // windows; made (and kept by the library) when the library has none yet.
-    std::shared_ptr<BookViewModel> bookViewModel(const std::shared_ptr<tessellor::Book> &book);
     std::shared_ptr<tessellor::LibraryService> libraryService() const;
     QString sideLoadedFolder() const;
     // Titles the library window, the development server named after the title.
@@ -179,9 +170,6 @@ private:
     DocumentWindow *newDocumentWindow();
     void pruneEmptyWindows();
     void observeLibrary();
-    void startLibraryModel(UserViewModel *userViewModel, const std::shared_ptr<AppConfiguration> &config);
-    void stopLibraryModel();
-    ViewController *makeLibraryScreen();
 
     Dependency<AnonymousUserStorageEntityClient> m_store;
     Dependency<AnalyticsClient> m_analytics;
@@ -192,10 +180,7 @@ private:
     TabHost *m_libraryTabs = nullptr;
     QList<QPointer<DocumentWindow>> m_documentWindows;
     LibraryBooks *m_books = nullptr;
-    std::unique_ptr<LibraryWindowLink> m_libraryHost;
-    QPointer<LibraryViewModel_V2> m_libraryViewModel;
-    std::unique_ptr<LibraryViewModel_V2> m_ownLibraryViewModel;
-    std::unique_ptr<LibraryCoordinator> m_libraryCoordinator;
+    std::unique_ptr<SignedInLibrary> m_library;
     std::unique_ptr<SessionRestore> m_restore;
     std::unique_ptr<OpenRouter> m_router;
     std::unique_ptr<SecondaryWindows> m_secondaryWindows;

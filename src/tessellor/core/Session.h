@@ -17,8 +17,8 @@ namespace tessellor {
 
 class AppConfig;
 class LibraryService;
-class LocalPlatform;
 class NetworkMonitor;
+class Platform;
 class QNAppAnalytics;
 class QNAssetEventsMonitor;
 class QNLink;
@@ -74,10 +74,10 @@ public:
     using LinkParser = std::function<std::shared_ptr<QNLink>(const QString &)>;
     void setLinkParser(LinkParser parser) { m_linkParser = std::move(parser); }
 
-    // The platform installed into this session (LocalPlatform::install), or
+    // The platform installed into this session (by the composition root), or
     // null. It is kept until the next install: the services below use it.
-    std::shared_ptr<LocalPlatform> platform() const { return m_platform; }
-    void setPlatform(std::shared_ptr<LocalPlatform> platform) { m_platform = std::move(platform); }
+    std::shared_ptr<Platform> platform() const { return m_platform; }
+    void setPlatform(std::shared_ptr<Platform> platform) { m_platform = std::move(platform); }
 
     // The platform's services, installed by the platform.
     std::shared_ptr<UserService> userService() const { return m_userService; }
@@ -122,7 +122,7 @@ private:
     std::optional<TessellorError> m_storageError;
     std::shared_ptr<User> m_user;
     // Before the services: they go first.
-    std::shared_ptr<LocalPlatform> m_platform;
+    std::shared_ptr<Platform> m_platform;
     std::shared_ptr<UserService> m_userService;
     std::shared_ptr<LibraryService> m_libraryService;
     std::shared_ptr<NetworkMonitor> m_networkMonitor;

@@ -5,6 +5,10 @@
 
 namespace tessellor {
 
+// The scheme of the platform's own pages (account, sign-in, registration);
+// the application's web engine serves it from Platform::handlePage().
+inline constexpr const char *kPlatformPageScheme = "pagemoor-platform";
+
 // A request for one of the platform's own pages, as the application's URL
 // scheme handler receives it.
 struct PlatformPageRequest

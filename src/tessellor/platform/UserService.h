@@ -47,6 +47,13 @@ public:
     virtual QCoro::Task<void> signOut() = 0;
     // Checks a sign-in link's token with the platform; throws TessellorError::auth when refused.
     virtual QCoro::Task<void> validateSSO(std::shared_ptr<QNLink> link) = 0;
+    // The address of the account a sign-in link would sign in, checked as
+    // validateSSO() checks it; empty when the platform cannot tell.
+    virtual QCoro::Task<QString> accountOfLink(std::shared_ptr<QNLink> link)
+    {
+        co_await validateSSO(std::move(link));
+        co_return QString();
+    }
     // Whether the link belongs to the account signed in now (a book link, or a
     // sign-in link of the same account).
     virtual bool isSSOLink(const QNLink &link) const = 0;

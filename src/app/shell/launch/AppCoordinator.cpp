@@ -18,7 +18,6 @@
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/UserService.h"
-#include "tessellor/platform/local/LocalPlatform.h"
 
 #include <QAction>
 #include <QCoreApplication>

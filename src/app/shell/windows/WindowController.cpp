@@ -34,7 +34,7 @@
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
 #include "tessellor/platform/NetworkMonitor.h"
-#include "tessellor/platform/local/LocalPlatform.h"
+#include "tessellor/platform/Platform.h"
 
 #include <QApplication>
 #include <QCloseEvent>

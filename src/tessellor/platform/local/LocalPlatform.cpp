@@ -50,11 +50,6 @@ QString configuredUrlScheme()
 
 } // namespace
 
-QString LocalPlatform::returnAddressFor(const QString &urlScheme)
-{
-    return urlScheme.toLower() + QStringLiteral("://pagemoor");
-}
-
 QHash<QString, QString> LocalPlatform::defaultLocations()
 {
     const QString placeholder = QString::fromLatin1(QNNetworkLocations::redirectPlaceholder);
@@ -167,6 +162,16 @@ QCoro::Task<void> LocalPlatform::whenReady()
 {
     if (m_ready)
         co_await *m_ready;
+}
+
+QCoro::Task<PlatformPageResponse> LocalPlatform::handlePage(PlatformPageRequest request)
+{
+    return m_signInPage->handle(std::move(request));
+}
+
+QString LocalPlatform::sideLoadedFolder() const
+{
+    return m_libraryService->sideLoadedFolder();
 }
 
 std::shared_ptr<QNLink> LocalPlatform::createLink(const QString &text) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tessellor/platform/Platform.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/local/PlatformBackend.h"
 
@@ -21,9 +22,9 @@ class TessellorNetworkMonitor;
 
 // The embedded platform: accounts, sign-in pages, library, catalogue and
 // downloads on this machine. install() makes its services and hands them and
-// itself to the session (Session::platform()); the application calls it once
-// at start-up (tests call it with their own options).
-class LocalPlatform
+// itself to the session (Session::platform()); the application's composition
+// root calls it once at start-up (tests call it with their own options).
+class LocalPlatform : public Platform
 {
 public:
     struct Options
@@ -41,15 +42,15 @@ public:
     static std::shared_ptr<LocalPlatform> install(Session &session);
     static std::shared_ptr<LocalPlatform> install(Session &session, Options options);
 
-    // The application's return address for sign-in: its link scheme in lower case and "://pagemoor".
-    static QString returnAddressFor(const QString &urlScheme);
     // The defaults of the session's web locations that point at the platform's own pages.
     static QHash<QString, QString> defaultLocations();
 
-    ~LocalPlatform();
+    ~LocalPlatform() override;
 
-    // Completes when start-up work (seeding, restoring the session) has finished.
-    QCoro::Task<void> whenReady();
+    QCoro::Task<void> whenReady() override;
+    // Served by its sign-in page.
+    QCoro::Task<PlatformPageResponse> handlePage(PlatformPageRequest request) override;
+    QString sideLoadedFolder() const override;
 
     PlatformBackend &backend() { return *m_backend; }
     SignInPage &signInPage() { return *m_signInPage; }

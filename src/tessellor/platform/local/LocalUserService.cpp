@@ -155,6 +155,12 @@ QCoro::Task<void> LocalUserService::validateSSO(std::shared_ptr<QNLink> link)
     co_await checkAccessToken(token);
 }
 
+QCoro::Task<QString> LocalUserService::accountOfLink(std::shared_ptr<QNLink> link)
+{
+    const PlatformAccount account = co_await checkAccessToken(link->token());
+    co_return account.email;
+}
+
 bool LocalUserService::isSSOLink(const QNLink &link) const
 {
     if (!m_account)

@@ -31,6 +31,7 @@ public:
     QCoro::Task<void> signInWithLink(std::shared_ptr<QNLink> link) override;
     QCoro::Task<void> signOut() override;
     QCoro::Task<void> validateSSO(std::shared_ptr<QNLink> link) override;
+    QCoro::Task<QString> accountOfLink(std::shared_ptr<QNLink> link) override;
     bool isSSOLink(const QNLink &link) const override;
     QCoro::Task<QString> ssoRedirect(QString to) override;
 

@@ -24,7 +24,7 @@ class PlatformBackend;
 class SignInPage
 {
 public:
-    static constexpr const char *kScheme = "pagemoor-platform";
+    static constexpr const char *kScheme = kPlatformPageScheme;
     static constexpr const char *kHost = "account";
 
     explicit SignInPage(PlatformBackend &backend);
