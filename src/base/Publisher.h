@@ -83,6 +83,11 @@ public:
     // signal), like a Qt connection with a context object. `context` must live
     // in the calling thread.
     void sink(QObject *context, std::function<void(const T &)> receive) const;
+    // Calls `member` of `object` with each value (or with nothing, for a
+    // member that takes no argument) while the subscription lasts; once
+    // `object` is destroyed nothing is called.
+    template<class O, class M>
+    [[nodiscard]] Cancellable sinkTo(O *object, M member) const;
 
     // Operators without timing.
     template<class F>

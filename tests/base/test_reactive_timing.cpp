@@ -216,6 +216,35 @@ TEST(ContextSink, EndsWhenTheContextObjectIsDestroyed)
     EXPECT_EQ(got, (std::vector<int> {1, 2}));
 }
 
+namespace {
+struct Listener : QObject {
+    std::vector<int> values;
+    int pings = 0;
+    void take(int v) { values.push_back(v); }
+    void ping() { ++pings; }
+};
+} // namespace
+
+TEST(SinkTo, CallsTheMemberWithOrWithoutTheValueUntilTheObjectIsDestroyed)
+{
+    PassthroughSubject<int> numbers;
+    PassthroughSubject<Unit> events;
+    auto *listener = new Listener;
+    auto taking = numbers.publisher().sinkTo(listener, &Listener::take);
+    auto pinging = events.publisher().sinkTo(listener, &Listener::ping);
+    numbers.send(4);
+    events.send({});
+    EXPECT_EQ(listener->values, (std::vector<int> {4}));
+    EXPECT_EQ(listener->pings, 1);
+    // The subscriptions outlive the object: nothing reaches the freed memory.
+    delete listener;
+    numbers.send(5);
+    events.send({});
+    pinging.cancel();
+    events.send({});
+    EXPECT_EQ(events.subscriberCount(), 0u);
+}
+
 TEST(TimedOperators, HandlerMayEndItsSubscriptionAndTheSubjectFromTheTimer)
 {
     for (const bool throttled : {false, true}) {

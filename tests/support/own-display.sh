@@ -7,6 +7,8 @@
 #   own-display.sh <test program> [arguments]
 set -uo pipefail
 
+# The test's own temporary folder does not exist before its first run.
+mkdir -p "${TMPDIR:-/tmp}"
 folder="$(mktemp -d "${TMPDIR:-/tmp}/display.XXXXXX")"
 Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -noreset \
     3>"$folder/number" 2>"$folder/xvfb.log" &

@@ -198,18 +198,9 @@ void BookContainerViewController::bindUI()
         }).store(m_subscriptions);
     }
     if (auto *bridge = bookReaderDelegate.data()) {
-        bridge->navigatedLocations().sink([self](const BookLocation &) {
-            if (self)
-                self->updatePageButtons();
-        }).store(m_subscriptions);
-        bridge->didStartLoadingPage.publisher().sink([self](const base::Unit &) {
-            if (self)
-                self->pageLoadStarted();
-        }).store(m_subscriptions);
-        bridge->didFinishLoadingPage.publisher().sink([self](const base::Unit &) {
-            if (self)
-                self->pageLoadFinished();
-        }).store(m_subscriptions);
+        bridge->navigatedLocations().sinkTo(this, &BookContainerViewController::updatePageButtons).store(m_subscriptions);
+        bridge->didStartLoadingPage.publisher().sinkTo(this, &BookContainerViewController::pageLoadStarted).store(m_subscriptions);
+        bridge->didFinishLoadingPage.publisher().sinkTo(this, &BookContainerViewController::pageLoadFinished).store(m_subscriptions);
         if (tessellorBookVC && tessellorBookVC->appearance())
             tessellorBookVC->appearance()->setColor(8, QColor(QStringLiteral("#f4ed75")));
         bridge->customizeAppearanceSubject.publisher().sink([](tessellor::QNAppearance *appearance) {
@@ -243,10 +234,7 @@ void BookContainerViewController::bindUI()
                     self->m_watcher->subject.publisher()
                         .filter([](const OverscrollEdge &edge) { return edge.kind == OverscrollEdge::Kind::noScrollRange; })
                         .throttle(std::chrono::milliseconds(300), base::ThrottleKeep::latest)
-                        .sink([self](const OverscrollEdge &) {
-                            if (self)
-                                self->updatePageButtons();
-                        })
+                        .sinkTo(self.data(), &BookContainerViewController::updatePageButtons)
                         .store(self->m_watcherSubscriptions);
                 }
             } else {

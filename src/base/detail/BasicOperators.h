@@ -27,6 +27,21 @@ void Publisher<T>::sink(QObject *context, std::function<void(const T &)> receive
 }
 
 template<class T>
+template<class O, class M>
+Cancellable Publisher<T>::sinkTo(O *object, M member) const
+{
+    static_assert(std::is_base_of_v<QObject, O>, "sinkTo watches a QObject");
+    return sink([guard = QPointer<O>(object), member](const T &value) {
+        if (!guard)
+            return;
+        if constexpr (std::is_invocable_v<M, O *, const T &>)
+            std::invoke(member, guard.data(), value);
+        else
+            std::invoke(member, guard.data());
+    });
+}
+
+template<class T>
 template<class F>
 auto Publisher<T>::map(F transform) const -> Publisher<std::decay_t<std::invoke_result_t<F &, const T &>>>
 {

@@ -116,15 +116,8 @@ void GoToPageViewController::viewDidLoad()
 void GoToPageViewController::setUpSubscriptions()
 {
     m_subscriptions.clear();
-    QPointer<GoToPageViewController> self(this);
-    m_okButton->pressed.publisher().sink([self](const base::Unit &) {
-        if (self)
-            self->onOK();
-    }).store(m_subscriptions);
-    m_cancelButton->pressed.publisher().sink([self](const base::Unit &) {
-        if (self)
-            self->dismissSheet();
-    }).store(m_subscriptions);
+    m_okButton->pressed.publisher().sinkTo(this, &GoToPageViewController::onOK).store(m_subscriptions);
+    m_cancelButton->pressed.publisher().sinkTo(this, &GoToPageViewController::dismissSheet).store(m_subscriptions);
 }
 
 void GoToPageViewController::onOK()

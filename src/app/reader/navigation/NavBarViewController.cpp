@@ -265,14 +265,8 @@ void NavBarViewController::bindNavigation()
         if (self)
             self->requestPageTurn(true, PageTurnTrigger::nextButton);
     }).store(m_subscriptions);
-    m_backButton->pressed.publisher().sink([self](const base::Unit &) {
-        if (self)
-            self->backToPreviousPage();
-    }).store(m_subscriptions);
-    m_bookmarkButton->pressed.publisher().sink([self](const base::Unit &) {
-        if (self)
-            self->toggleBookmark();
-    }).store(m_subscriptions);
+    m_backButton->pressed.publisher().sinkTo(this, &NavBarViewController::backToPreviousPage).store(m_subscriptions);
+    m_bookmarkButton->pressed.publisher().sinkTo(this, &NavBarViewController::toggleBookmark).store(m_subscriptions);
 
     auto *navigator = pageNavigator.data();
     navigator->placeShown.publisher().sink([self](const std::tuple<BookLocation, QString, bool> &place) {
@@ -286,18 +280,9 @@ void NavBarViewController::bindNavigation()
             self->m_slider->showTooltip();
         self->updateBackButton();
     }).store(m_subscriptions);
-    navigator->pageLabelsChanged.publisher().sink([self](const base::Unit &) {
-        if (self)
-            self->showPageLabels();
-    }).store(m_subscriptions);
-    navigator->scrollingChanged.publisher().sink([self](const base::Unit &) {
-        if (self)
-            self->updatePageButtons();
-    }).store(m_subscriptions);
-    navigator->willTurn.publisher().sink([self](const base::Unit &) {
-        if (self)
-            self->suppressBackButton();
-    }).store(m_subscriptions);
+    navigator->pageLabelsChanged.publisher().sinkTo(this, &NavBarViewController::showPageLabels).store(m_subscriptions);
+    navigator->scrollingChanged.publisher().sinkTo(this, &NavBarViewController::updatePageButtons).store(m_subscriptions);
+    navigator->willTurn.publisher().sinkTo(this, &NavBarViewController::suppressBackButton).store(m_subscriptions);
     navigator->runFinished.publisher().sink([self](PageTurnTrigger trigger) {
         if (self)
             self->scheduleRefocus(trigger);

@@ -94,34 +94,36 @@ QCoro::Task<std::shared_ptr<const TokenSigner>> PlatformBackend::signer()
     co_return signer;
 }
 
-QCoro::Task<QString> PlatformBackend::issueAccessToken(PlatformAccount account)
+namespace {
+
+// A token of `use` for `account`, valid for `lifetimeSecs` from now.
+QString signedToken(const TokenSigner &signer, const PlatformAccount &account, const QString &audience,
+                    TokenClaims::Use use, qint64 lifetimeSecs)
 {
-    const auto signer = co_await this->signer();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     TokenClaims claims;
     claims.subject = account.id;
     claims.email = account.email;
-    claims.audience = m_options.audience;
-    claims.use = TokenClaims::Use::access;
+    claims.audience = audience;
+    claims.use = use;
     claims.issuedAt = now;
-    claims.expiresAt = now.addSecs(kAccessTokenLifetimeSecs);
+    claims.expiresAt = now.addSecs(lifetimeSecs);
     claims.tokenId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    co_return signer->issue(claims);
+    return signer.issue(claims);
+}
+
+} // namespace
+
+QCoro::Task<QString> PlatformBackend::issueAccessToken(PlatformAccount account)
+{
+    const auto signer = co_await this->signer();
+    co_return signedToken(*signer, account, m_options.audience, TokenClaims::Use::access, kAccessTokenLifetimeSecs);
 }
 
 QCoro::Task<QString> PlatformBackend::issueSessionToken(PlatformAccount account)
 {
     const auto signer = co_await this->signer();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    TokenClaims claims;
-    claims.subject = account.id;
-    claims.email = account.email;
-    claims.audience = m_options.audience;
-    claims.use = TokenClaims::Use::session;
-    claims.issuedAt = now;
-    claims.expiresAt = now.addSecs(kSessionTokenLifetimeSecs);
-    claims.tokenId = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    co_return signer->issue(claims);
+    co_return signedToken(*signer, account, m_options.audience, TokenClaims::Use::session, kSessionTokenLifetimeSecs);
 }
 
 } // namespace tessellor
