@@ -8,6 +8,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/ScreenSettling.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -209,6 +210,25 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The paragraph's place on a screen that has settled, where pointer
+    // actions may go: a page that opened with its contents panel is laid
+    // out again for the width the panel leaves it, its text moved.
+    ::testing::AssertionResult settledParagraph(bool highlighted, QRect *where)
+    {
+        for (int look = 0; look < 10; ++look) {
+            QRect seen;
+            if (auto shown = paragraphHighlighted(highlighted, &seen); !shown)
+                return shown;
+            const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+            const auto settled = paragraph(screen);
+            if (settled && *settled == seen) {
+                *where = seen;
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure() << "the paragraph kept moving";
+    }
+
     ::testing::AssertionResult openBook(RunningApplication &app, int times)
     {
         if (times == 1) {
@@ -287,7 +307,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     {
         RunningApplication app(home);
         ASSERT_TRUE(openBook(app, 1));
-        const bool plain = paragraphHighlighted(false, &box);
+        const bool plain = settledParagraph(false, &box);
         screenshot(QStringLiteral("1-opened"));
         ASSERT_TRUE(plain) << app.log().toStdString();
         const int windows = m_x.viewableWindows();
@@ -317,6 +337,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         ASSERT_TRUE(readerHasKeys());
 
         // A drag across the sentence selects it; the menu appears beside it.
+        ASSERT_TRUE(settledParagraph(false, &box));
         const int y = box.center().y();
         m_x.moveTo(QPoint(box.left() + 2, y));
         m_x.sync();
@@ -379,7 +400,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     // The application started again: still there; with bigger text, still on its words.
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, 1));
-    ASSERT_TRUE(paragraphHighlighted(true, &box)) << "after a restart";
+    ASSERT_TRUE(settledParagraph(true, &box)) << "after a restart";
     screenshot(QStringLiteral("7-restarted"));
     const QRect before = box;
     ASSERT_TRUE(readerHasKeys());
