@@ -287,11 +287,8 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
         panels->embedSplitView(m_bookViewController, m_outlets.viewForSplitview);
         // The trailing panel of the last visit, in a task of its own.
         QTimer::singleShot(0, this, [self] {
-            if (!self || !self->m_bookPanelsCoordinator)
-                return;
-            const auto state = self->m_bookPanelsCoordinator->bookState();
-            self->m_bookPanelsCoordinator->setTrailingVC(state ? state->getOpenPanel() : TrailingPanelType::none, false,
-                                                         false, false);
+            if (self)
+                self->restoreTrailingPanel();
         });
     }
     // Help: the help sheet, with the reader's overview and the support page.
@@ -360,6 +357,20 @@ void ReaderCoordinator::setUpHighlighters()
     if (m_readerViewModel)
         m_readerViewModel->bindFastHighlighting(m_highlightersCoordinator->fastHighlightingIsOn.publisher());
     setUpSelectionMenu();
+}
+
+QCoro::Task<> ReaderCoordinator::restoreTrailingPanel()
+{
+    QPointer<ReaderCoordinator> self(this);
+    if (!m_bookPanelsCoordinator)
+        co_return;
+    const auto state = m_bookPanelsCoordinator->bookState();
+    co_await m_bookPanelsCoordinator->setTrailingVC(state ? state->getOpenPanel() : TrailingPanelType::none, false,
+                                                    false, false);
+    // Put back without animation as the window sets up its panels: the page
+    // takes its width at once instead of holding its first size.
+    if (self && m_bookPanelsCoordinator)
+        m_bookPanelsCoordinator->endPanelResizeNow();
 }
 
 void ReaderCoordinator::setUpSelectionMenu()

@@ -145,6 +145,8 @@ signals:
 
 private:
     QWidget *readerWindow() const;
+    // The trailing panel of the last visit, put back as the window sets up.
+    QCoro::Task<> restoreTrailingPanel();
 
     QPointer<UserViewModel> m_userViewModel;
     QPointer<BookViewController> m_bookViewController;

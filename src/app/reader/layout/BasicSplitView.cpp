@@ -583,15 +583,10 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
     QPointer<BasicSplitView> self(this);
     const QString shownTitle = controller ? title : tr("Margin notes");
     m_divider[detailsSide()]->setAccessibleDescription(shownTitle);
-    // Only a change that animates holds the page at its size until it ends:
-    // one made at once (a window setting up its panels) lets the page take
-    // its new width at once, and a change beside it (the contents opening
-    // with the book) is not left waiting.
     if (controller) {
-        if (animate)
-            beginAnimatedResize();
+        beginAnimatedResize();
         co_await presentInDetailsPanel(controller, title, animate);
-        if (animate && self && basicSplitViewDelegate)
+        if (self && basicSplitViewDelegate)
             basicSplitViewDelegate->endAnimatedResizeLater();
         co_return;
     }
@@ -599,8 +594,7 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
         co_await showDetailsPanel(m_gutter->gutterViewController(), tr("Margin notes"), animate);
         co_return;
     }
-    if (animate)
-        beginAnimatedResize();
+    beginAnimatedResize();
     if (m_gutter)
         m_gutter->gutterExpansionChanged(false);
     co_await setDetailsPanelVisible(false, animate);
@@ -612,7 +606,7 @@ QCoro::Task<> BasicSplitView::showDetailsPanel(ViewController *controller, const
     setSideContent(detailsSide(), nullptr);
     if (m_gutter)
         co_await presentInDetailsPanel(m_gutter->gutterViewController(), tr("Margin notes"), animate);
-    if (animate && self && basicSplitViewDelegate)
+    if (self && basicSplitViewDelegate)
         basicSplitViewDelegate->endAnimatedResizeLater();
 }
 

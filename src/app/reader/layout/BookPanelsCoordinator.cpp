@@ -352,6 +352,11 @@ void BookPanelsCoordinator::bindPageLabels()
     }).store(m_subscriptions);
 }
 
+void BookPanelsCoordinator::endPanelResizeNow()
+{
+    splitviewVC()->endAnimatedResizeNow();
+}
+
 void BookPanelsCoordinator::tearDown()
 {
     if (m_tocCoordinator)

@@ -87,6 +87,7 @@ public:
     QCoro::Task<> search(QString text);
     QCoro::Task<> gotoLocation(QString locationText);
     QCoro::Task<> toggleDrillwiseQuestions() override;
+    void endPanelResizeNow() override;
     void containerDidDisappear() { }
 
     // The contents of the window's book, made while the panels start.
