@@ -17,6 +17,7 @@
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/Session.h"
+#include "tessellor/core/StageTrace.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/local/LocalLibraryService.h"
 #include "tessellor/platform/local/LocalPlatform.h"
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
 {
     // What the application, its framework and its web engine keep for the
     // person (reading places, accounts, books, logs, caches) is theirs alone.
+    TESSELLOR_STAGE << "main";
     tessellor::privatefiles::restrictNewFiles();
     base::prepareWebEngineEnvironment();
     // Book pages load from their own scheme; the engine must know it before

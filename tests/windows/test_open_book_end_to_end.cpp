@@ -39,6 +39,7 @@ const MarkedBook kHandedOver { QStringLiteral("Handed Wren"), QColor(0xc8, 0x32,
 const MarkedBook kCard { QStringLiteral("Card Lark"), QColor(0x8a, 0x2b, 0xc8), QColor(230, 170, 20) };
 const MarkedBook kLinked { QStringLiteral("Linked Tern"), QColor(0x1e, 0x8c, 0xc8), QColor(30, 60, 200) };
 const MarkedBook kPanel { QStringLiteral("Panel Finch"), QColor(0xd2, 0x78, 0x0a), QColor(30, 60, 200) };
+const MarkedBook kLate { QStringLiteral("Late Plover"), QColor(0x0a, 0x6e, 0x64), QColor(30, 60, 200) };
 
 // The books of the first run's session, all open when it ended.
 const MarkedBook *const kSession[] = { &kCommandLine, &kHandedOver, &kCard, &kLinked, &kPanel };
@@ -200,8 +201,11 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
         EXPECT_TRUE(app.stop());
     }
 
-    // The last session: its five books reopen, the one in front at its first page.
-    RunningApplication again(home);
+    // The last session: its five books reopen, the one in front at its first
+    // page; a book named on the command line of that start opens after them.
+    const QString lateFile = home.path(QStringLiteral("late-plover.epub"));
+    ASSERT_TRUE(writeMarkedBook(kLate, lateFile));
+    RunningApplication again(home, { lateFile });
     ASSERT_TRUE(again.waitForLog(QStringLiteral("from reopenSession"), 5, 60000)) << again.log().toStdString();
     QImage screen;
     const auto anyFirstPage = [&] {
@@ -209,8 +213,15 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
         return std::any_of(std::begin(kSession), std::end(kSession),
                            [&](const MarkedBook *book) { return markPixels(screen, book->mark) > 2000; });
     };
+    ASSERT_TRUE(firstPageShown(again, kLate, QStringLiteral("10-command-line-after-the-last-session")));
+    const QString log = again.log();
+    EXPECT_LT(log.lastIndexOf(QStringLiteral("from reopenSession")), log.indexOf(QStringLiteral("openPendingUrls")))
+        << log.toStdString();
+    // Its tab closed, a book of the last session is in front.
+    pointInto(windowOf(kLate.title));
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(QTest::qWaitFor(anyFirstPage, 90000)) << again.log().toStdString();
-    screenshot(QStringLiteral("10-last-session"));
+    screenshot(QStringLiteral("11-last-session"));
     EXPECT_TRUE(again.stop());
 }
 

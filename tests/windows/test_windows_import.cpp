@@ -15,7 +15,9 @@
 #include <QCryptographicHash>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace pagemoor;
 
@@ -166,6 +168,35 @@ TEST_F(WindowsImport, EpubBooksComeInOtherFilesAreRefusedAndNothingHandedOverCha
     EXPECT_EQ(folderFiles(), QStringList({ "Moor Walks.epub", "Third.epub" }));
     for (auto it = before.cbegin(); it != before.cend(); ++it)
         EXPECT_EQ(digestOf(it.key()), it.value()) << it.key().toStdString();
+}
+
+TEST_F(WindowsImport, TwentyBooksHandedOverAtOnceAllComeInAndOpen)
+{
+    // Each book's page labels are spread over its sections, so that its
+    // parse reads every section; twenty of them at once keep a small pool's
+    // workers all busy, and none of them may wait for work queued behind it.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int workers = pool->maxThreadCount();
+    pool->setMaxThreadCount(2);
+    const auto restore = qScopeGuard([&] { pool->setMaxThreadCount(workers); });
+    QStringList paths;
+    for (int i = 1; i <= 20; ++i) {
+        const QString title = QStringLiteral("Moor Book %1").arg(i);
+        const QString path = m_sources.filePath(QStringLiteral("moor-%1.epub").arg(i));
+        ASSERT_TRUE(EpubWriter().setTitle(title).setIdentifier("urn:uuid:" + title).addSections(4, 6).setPageCount(12).write(path));
+        paths << path;
+    }
+    const BookFileImport::Outcome outcome = run(paths);
+    EXPECT_TRUE(outcome.failedNames.isEmpty()) << outcome.failedNames.join(u' ').toStdString();
+    ASSERT_EQ(outcome.bookIds.size(), 20);
+    EXPECT_EQ(folderFiles().size(), 20);
+    for (const QString &id : outcome.bookIds) {
+        const auto imported = library().getBook(id);
+        ASSERT_NE(imported, nullptr) << id.toStdString();
+        const auto content = await(imported->loadContent());
+        ASSERT_NE(content, nullptr) << imported->title().toStdString() << " did not open";
+        EXPECT_EQ(content->pageLabels().size(), 12) << imported->title().toStdString();
+    }
 }
 
 TEST_F(WindowsImport, ANameInTheFolderIsReplacedOnlyWhenThePersonSaysSo)

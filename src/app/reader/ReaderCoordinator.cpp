@@ -1,4 +1,5 @@
 #include "app/reader/ReaderCoordinator.h"
+#include "tessellor/core/StageTrace.h"
 
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/clients/LocationsClient.h"
@@ -177,6 +178,7 @@ void ReaderCoordinator::initSuccess()
                     co_return;
             }
             self->m_subCoordinatorsReady = true;
+            TESSELLOR_STAGE << "reader's panels and bars set up";
             emit self->subCoordinatorsReady();
         }(self);
     });

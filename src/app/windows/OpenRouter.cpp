@@ -16,12 +16,15 @@
 #include "app/windows/WindowMenus.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookViewEngine.h"
+#include "tessellor/core/StageTrace.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/LibraryService.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <qcoro/qcorosignal.h>
 
@@ -64,15 +67,18 @@ QString sourceName(OpenSource source)
 }
 
 // An EPUB book handed over is about to be shown: the web engine that shows
-// it starts now, while the library starts and the file is imported, rather
-// than once the book's window asks for its first page.
+// it starts while the library starts and the file is imported, rather than
+// once the book's window asks for its first page. Its start holds the GUI
+// thread for a while: it comes after what the event loop has queued already
+// (at the application's start, the start of the wait before the library
+// shows), so that it fills that wait instead of lengthening it.
 void startEngineFor(const QStringList &paths)
 {
     const bool anyEpub = std::any_of(paths.cbegin(), paths.cend(), [](const QString &path) {
         return path.endsWith(QLatin1String(".epub"), Qt::CaseInsensitive);
     });
     if (anyEpub)
-        tessellor::BookViewEngine::prepare();
+        QTimer::singleShot(0, qApp, [] { tessellor::BookViewEngine::prepare(); });
 }
 
 } // namespace
@@ -90,6 +96,7 @@ QCoro::Task<> OpenRouter::open(OpenRequest request)
     case OpenRequest::Kind::files:
         if (request.filePaths.isEmpty())
             co_return;
+        TESSELLOR_STAGE << request.filePaths.size() << " files handed over";
         startEngineFor(request.filePaths);
         if (!m_manager.isSignedIn()) {
             // Kept, without duplicates, until the library has started.
@@ -240,6 +247,7 @@ void OpenRouter::findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &
                                    m_manager.restore().windowState().savedBookWindowFrame(fqid), m_manager.window());
     else
         m_manager.libraryTabs()->addTab(content, content->title());
+    TESSELLOR_STAGE << "book window made";
     content->start(parameters);
     m_manager.selectContent(content);
     emit m_manager.windowsChanged();
@@ -283,6 +291,7 @@ QCoro::Task<> OpenRouter::openPendingFiles()
 
 QCoro::Task<> OpenRouter::importFiles(QStringList paths)
 {
+    TESSELLOR_STAGE << "import of " << paths.size() << " files begins";
     m_manager.showLibraryWindow();
     QPointer<OpenRouter> self(this);
     QPointer<WindowManager> manager(&m_manager);
@@ -306,6 +315,7 @@ QCoro::Task<> OpenRouter::importFiles(QStringList paths)
 
 QCoro::Task<> OpenRouter::postSideLoading(BookFileImport::Outcome outcome)
 {
+    TESSELLOR_STAGE << "import ends";
     emit importFinished(outcome.bookIds, outcome.failedNames);
     // The windows' book list takes the new books in before one of them opens.
     QPointer<OpenRouter> self(this);

@@ -11,10 +11,13 @@
 #include "app/windows/WindowManager.h"
 #include "app/windows/WindowMenus.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/core/StageTrace.h"
 
 #include <QApplication>
 #include <QMainWindow>
 #include <QPointer>
+
+#include <algorithm>
 
 namespace pagemoor {
 
@@ -64,11 +67,29 @@ void SessionRestore::scheduleReopen()
     if (m_reopenScheduled || !m_manager.isSignedIn())
         return;
     m_reopenScheduled = true;
+    TESSELLOR_STAGE << "library's first book list read";
     QPointer<SessionRestore> self(this);
+    // The wait is the last session's books' own. Files handed over at the
+    // start with none of those books to reopen before them wait for nothing:
+    // the pass runs now, and they open.
+    if (!m_manager.router().pendingFiles().isEmpty() && !hasBooksToReopen()) {
+        reopenBooks();
+        return;
+    }
     QTimer::singleShot(reopenDelayMs, this, [self] {
         if (self)
             self->reopenBooks();
     });
+}
+
+bool SessionRestore::hasBooksToReopen() const
+{
+    LibraryBooks *library = m_manager.libraryBooks();
+    if (!m_openHistory || !library)
+        return false;
+    m_openHistory->setBooks(library->books());
+    const auto books = m_openHistory->historyBooks();
+    return std::any_of(books.cbegin(), books.cend(), [](const auto &book) { return book->isDownloaded(); });
 }
 
 QCoro::Task<> SessionRestore::reopenBooks()
@@ -76,6 +97,7 @@ QCoro::Task<> SessionRestore::reopenBooks()
     LibraryBooks *library = m_manager.libraryBooks();
     if (m_reopenedBooks || !m_manager.isSignedIn() || !library)
         co_return;
+    TESSELLOR_STAGE << "last session's books reopen";
     QPointer<SessionRestore> self(this);
     const auto books = library->books();
     if (books.empty()) {

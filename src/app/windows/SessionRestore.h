@@ -52,6 +52,8 @@ public:
 
     QCoro::Task<> reopenBooks();
     QCoro::Task<> restoreSecondaryWindows();
+    // Whether the last session left a book on this device to reopen.
+    bool hasBooksToReopen() const;
 
     // Window frames: saved as the person moves and resizes the windows,
     // once the library window has its saved frame.

@@ -195,10 +195,14 @@ void WindowManager::startLibrary(UserViewModel *userViewModel, const std::shared
     if (m_books)
         m_books->deleteLater();
     m_books = new LibraryBooks(libraryService(), this);
-    observeLibrary();
     m_library->start(userViewModel, config);
     WindowController::startLibrary(userViewModel, config);
     setLibraryWindowTitle(tr("Home"));
+    // The library's books are read once the library is there: with the side-
+    // loaded folder read fast enough, the first list, and with it the files
+    // handed over at the start (their import, and the library's decision to
+    // open the new book), come before this call returns.
+    observeLibrary();
     PM_LOG("...started Session");
 }
 

@@ -1,5 +1,7 @@
 #include "tessellor/books/Book.h"
 
+#include "tessellor/core/StageTrace.h"
+
 #include <QCoroFuture>
 #include <QCryptographicHash>
 #include <QFile>
@@ -229,7 +231,10 @@ std::shared_ptr<const BookContent> Book::parseChecked(const QString &path,
         if (stampOf(path) != stamp)
             throw changed();
     }
-    return BookContent::open(path);
+    TESSELLOR_STAGE << "book parse begins: " << QFileInfo(path).fileName();
+    auto content = BookContent::open(path);
+    TESSELLOR_STAGE << "book parse ends: " << QFileInfo(path).fileName();
+    return content;
 }
 
 void Book::dropContent()

@@ -1,6 +1,7 @@
 #include "tessellor/bookview/BookSchemeHandler.h"
 
 #include "tessellor/bookview/BookScheme.h"
+#include "tessellor/core/StageTrace.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -304,6 +305,7 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
 
 void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &path)
 {
+    TESSELLOR_STAGE << "book file asked for: " << path << (m_prepared && m_prepared->path == path ? " (prepared)" : "");
     const auto missing = [&] {
         qCInfo(lcBookScheme) << "no such file in the book:" << path;
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

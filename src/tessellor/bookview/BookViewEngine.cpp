@@ -1,6 +1,7 @@
 #include "tessellor/bookview/BookViewEngine.h"
 
 #include "tessellor/bookview/BookPage.h"
+#include "tessellor/core/StageTrace.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -46,6 +47,7 @@ void BookViewEngine::prepare()
 {
     if (isPrepared() || !QCoreApplication::instance())
         return;
+    TESSELLOR_STAGE << "web engine: a spare page starts";
     auto *spare = new SpareHolder;
     spare->profile = makeProfile();
     // Registered once the profile has started the web engine, after the
@@ -57,6 +59,8 @@ void BookViewEngine::prepare()
     // An empty document starts the page's renderer; the book's first section
     // then loads in that same process.
     const QUrl blank(QStringLiteral("about:blank"));
+    QObject::connect(spare->page, &QWebEnginePage::loadFinished, spare->page,
+                     [] { TESSELLOR_STAGE << "web engine: the spare page's renderer runs"; });
     spare->page->expectLoad(blank);
     spare->page->setUrl(blank);
     holder() = spare;

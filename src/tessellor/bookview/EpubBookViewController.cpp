@@ -7,6 +7,7 @@
 #include "tessellor/bookview/BookSchemeHandler.h"
 #include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/core/StageTrace.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,9 +75,11 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     // An off-the-record profile per view: nothing the book does is kept. A
     // spare page made while the book was read has its renderer running.
     if (const auto spare = BookViewEngine::take()) {
+        TESSELLOR_STAGE << "book view made on the spare page";
         m_profile = spare->profile;
         m_page = spare->page;
     } else {
+        TESSELLOR_STAGE << "book view made, its page new";
         m_profile = BookViewEngine::makeProfile();
         m_page = new BookPage(m_profile);
     }
@@ -368,6 +371,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_end.reset();
     beginLoading();
     const QUrl url = BookScheme::bookUrl(m_spine[index].path);
+    TESSELLOR_STAGE << "section " << index << " asked for";
     carryOpening(url);
     m_page->expectLoad(url);
     m_page->setUrl(url);
@@ -441,8 +445,10 @@ void EpubBookViewController::show(const BookViewLocation &location)
     if (cfi->spineIndex() == m_section && m_pageReady && !m_loading) {
         // A place asked for while the page still settles is the one it
         // settles to: the page does not go back to where it opened.
-        if (m_targetToConfirm)
+        if (m_targetToConfirm) {
             m_targetToConfirm = location;
+            m_targetLanding.reset();
+        }
         sendMove({ { "type", "goto" }, { "target", target } });
     } else {
         loadSection(cfi->spineIndex(), target);
@@ -451,6 +457,7 @@ void EpubBookViewController::show(const BookViewLocation &location)
         // say) starts from it.
         m_start = location;
         m_targetToConfirm = location;
+        m_targetLanding.reset();
         m_targetSettling.invalidate();
         m_targetCorrections = 0;
     }
@@ -458,6 +465,7 @@ void EpubBookViewController::show(const BookViewLocation &location)
 
 void EpubBookViewController::navigate(const BookViewLocation &to)
 {
+    TESSELLOR_STAGE << "jump asked";
     recordJump();
     show(to);
 }
@@ -733,6 +741,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
         return;
     }
     m_pageReady = true;
+    TESSELLOR_STAGE << "page script of section " << m_section << " reached the bridge";
     if (!event.value("opened").toBool()) {
         sendMove(openCommand());
     } else {
@@ -817,27 +826,40 @@ void EpubBookViewController::onState(const QVariantMap &event)
     m_end = locationOf(event.value("end"));
     if (m_targetToConfirm) {
         // Content that settles late (fonts, images, a new layout) may move
-        // the page away from the place it opened at, before or after its
-        // first report: while it settles, the page goes back there, and that
-        // report is the one that counts. The reader's own turn ends it.
+        // the page away from the place it opened at: while it settles, the
+        // page goes back there. The page's first report tells where the
+        // place lands (a page may start before or after a place that is no
+        // text: an empty mark, a picture), and is reported at once; only a
+        // later report from somewhere else is a move to take back. The
+        // reader's own turn or scroll ends it.
         const BookViewLocation target = *m_targetToConfirm;
         // The page settles from its first report on, however long its load took.
         if (!m_targetSettling.isValid())
             m_targetSettling.start();
-        const bool settling = event.value("reason").toString() != QLatin1String("turn")
+        const QString reason = event.value("reason").toString();
+        const bool settling = reason != QLatin1String("turn") && reason != QLatin1String("scroll")
             && m_targetSettling.elapsed() < targetSettleMs && m_targetCorrections < maxTargetCorrections;
+        const bool landed = m_targetLanding && m_start->compare(*m_targetLanding) == BookViewLocation::Comparison::same;
         if (!settling) {
             m_targetToConfirm.reset();
-        } else {
+            m_targetLanding.reset();
+        } else if (!m_targetLanding) {
+            m_targetLanding = m_start;
+        } else if (!landed) {
             const bool pastIt = target.compare(*m_start) == BookViewLocation::Comparison::before;
             const bool shortOfIt = m_end && target.compare(*m_end) == BookViewLocation::Comparison::after;
             if (pastIt || shortOfIt) {
+                TESSELLOR_STAGE << "the page settling moved off its place: taken back";
                 ++m_targetCorrections;
+                // The page's report of going back tells where the place lands now.
+                m_targetLanding.reset();
                 m_start = target;
                 m_end.reset();
                 sendMove({ { "type", "goto" }, { "target", targetOf(target) } });
                 return;
             }
+            // Moved, yet still showing the place: where it shows now counts.
+            m_targetLanding = m_start;
         }
     }
     m_atStart = event.value("atStart").toBool();
@@ -857,8 +879,10 @@ void EpubBookViewController::announceState(const QVariantMap &event)
     m_overscrolled = 0;
     const QString reason = event.value("reason").toString();
     const bool wasLoading = m_loading;
-    if (wasLoading)
+    if (wasLoading) {
+        TESSELLOR_STAGE << "section " << m_section << " shown: " << reason;
         finishLoading();
+    }
 
     const auto here = m_start;
     if (reason == QLatin1String("scroll") || reason == QLatin1String("resize")) {

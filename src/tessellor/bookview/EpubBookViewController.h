@@ -241,6 +241,8 @@ private:
     bool m_shownOnce = false;
     static constexpr int maxTargetCorrections = 3;
     std::optional<BookViewLocation> m_targetToConfirm;
+    // Where the page first showed that place.
+    std::optional<BookViewLocation> m_targetLanding;
     QElapsedTimer m_targetSettling;
     int m_targetCorrections = 0;
     QVariantMap m_opening; // the opening the section's load carries

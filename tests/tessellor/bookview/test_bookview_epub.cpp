@@ -119,6 +119,49 @@ TEST(EpubBookView, OpensAtALocationAndAtAPageLabel)
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);
 }
 
+TEST(EpubBookView, AJumpShowsItsPlaceAndKeepsItWhileContentAboveItGrowsButNotAgainstTheReader)
+{
+    const QString growAbove = QStringLiteral(
+        "(function(){var d=document.createElement('div');d.style.height='2400px';"
+        "document.body.insertBefore(d,document.body.firstChild);return true;})()");
+    const auto reports = [](const Reader &r) { return r.delegate.count("didScroll") + r.delegate.count("didNavigate"); };
+    {
+        // Paginated: a picture that comes in late above the place pushes it
+        // pages on; the page follows it.
+        Reader r;
+        r.epub->contentControls()->setPaginatedView(true);
+        ASSERT_TRUE(r.open());
+        const auto label = r.epub->locationOfPageLabel("22");
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*label); }));
+        EXPECT_TRUE(r.probe(label).value("visible").toBool());
+        const int before = reports(r);
+        ASSERT_TRUE(r.runInPage(growAbove).toBool());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reports(r) > before && !r.epub->isLoading(); }, engineWait));
+        ASSERT_TRUE(r.framesDrawn());
+        EXPECT_TRUE(r.probe(label).value("visible").toBool()) << r.delegate.events.join(",").toStdString();
+    }
+    {
+        // Scrolled: the reader scrolls on from the place right after the
+        // jump, while the page still settles: the page stays where the
+        // reader took it.
+        Reader r;
+        ASSERT_TRUE(r.open());
+        const auto label = r.epub->locationOfPageLabel("22");
+        ASSERT_TRUE(label);
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*label); }));
+        const int before = r.delegate.count("didScroll");
+        const double top = r.runInPage(QStringLiteral("window.scrollY")).toDouble();
+        r.runInPage(QStringLiteral("window.scrollBy(0, 400)"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("didScroll") > before; }, engineWait));
+        ASSERT_TRUE(r.framesDrawn());
+        ASSERT_TRUE(r.framesDrawn());
+        EXPECT_EQ(r.epub->currentLocation()->compare(*label), Comparison::after)
+            << r.delegate.events.join(",").toStdString();
+        EXPECT_GT(r.runInPage(QStringLiteral("window.scrollY")).toDouble(), top + 300);
+    }
+}
+
 TEST(EpubBookView, LayoutChangesKeepTheReadersPlace)
 {
     Reader r;

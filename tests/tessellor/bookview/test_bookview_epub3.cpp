@@ -710,12 +710,17 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
             ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->currentSectionIndex() == i + 1 && !r.epub->isLoading(); },
                                         engineWait));
             // The picture is decoded and drawn after the page reported: on
-            // a loaded machine a settled frame may still be without it.
+            // a loaded machine a settled frame may still be without it, or
+            // still show the section before. Its own colour tells it is there.
+            const QColor colour(QLatin1String(pictures[i].colour));
             QImage shot;
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 shot = shoot(r, QStringLiteral("spine-image-%1-%2").arg(paged ? "paginated" : "scrolled",
                                                                        QLatin1String(pictures[i].id)));
-                return !colouredArea(shot).isEmpty();
+                const QRect shown = colouredArea(shot);
+                const QColor middle(shown.isEmpty() ? QRgb(0) : shot.pixel(shown.center()));
+                return !shown.isEmpty() && std::abs(middle.red() - colour.red()) <= 8
+                    && std::abs(middle.green() - colour.green()) <= 8 && std::abs(middle.blue() - colour.blue()) <= 8;
             }, engineWait)) << "the picture was never drawn";
             // The picture's colour: whole, as large as the page allows
             // along one side, its shape kept, in the middle.

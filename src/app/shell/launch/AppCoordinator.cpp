@@ -1,4 +1,5 @@
 #include "app/shell/launch/AppCoordinator.h"
+#include "tessellor/core/StageTrace.h"
 
 #include "app/config/clients/MainThread.h"
 #include "app/config/dependencies/DependencyValues.h"
@@ -186,6 +187,7 @@ void AppCoordinator::showLaunchScreen()
 
 void AppCoordinator::start()
 {
+    TESSELLOR_STAGE << "application coordinator starts";
     QPointer<AppCoordinator> self(this);
     QTimer::singleShot(bindDelayMs, this, [self] {
         if (self) {
@@ -197,6 +199,7 @@ void AppCoordinator::start()
 
 void AppCoordinator::bindViewModel()
 {
+    TESSELLOR_STAGE << "application coordinator binds to the user";
     QPointer<AppCoordinator> self(this);
     m_subscriptions.store(
         m_userViewModel->signedIn().publisher().removeDuplicates().sink([self](const bool &value) {

@@ -1,0 +1,3 @@
+#include "tessellor/core/StageTrace.h"
+
+Q_LOGGING_CATEGORY(lcStages, "tessellor.stages", QtInfoMsg)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// The stages a book takes on its way to the screen (the start, the book's
+// parse, its window, the web engine, the section's request and reply, the
+// page script's reports), each marked as it happens, for the tools that
+// find where a first page's or a jump's time goes. Off unless asked for:
+//   QT_LOGGING_RULES="tessellor.stages.debug=true"
+//   QT_MESSAGE_PATTERN="%{time boot} %{category} %{message}"
+Q_DECLARE_LOGGING_CATEGORY(lcStages)
+
+#define TESSELLOR_STAGE qCDebug(lcStages).noquote().nospace()
