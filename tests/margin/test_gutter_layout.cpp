@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 using namespace pagemoor;
@@ -218,4 +219,43 @@ TEST(GutterLayout, UnmeasuredValuesAreSkipped)
     // The card of no height takes only its button's room.
     EXPECT_EQ(buttonOf(layout, 3).top(), 20 + 60 + 10);
     EXPECT_EQ(layout.gutterHeight(), 300);
+}
+
+// A reader scroll position maps to the margin through the page bands and
+// back: a page the margin stretched maps proportionally, a bottom page, a
+// spread and a place past the last page as they are; a page without height
+// or a position that is not a number never yields one that is not.
+TEST(GutterLayout, ScrollPositionsMapThroughThePages)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    // Page 0 (0…100) holds three buttons at its top that need 23 more
+    // points in the margin than the page has.
+    GutterLayout stretched = layoutOf({ { 1, 0, 0, 0 }, { 2, 0, 0, 0 }, { 3, 0, 0, 0 } });
+    stretched.setNativeContentHeight(300);
+    stretched.layoutButtons(QList<GutterPageBoundary> { { 0, 0, 100, false }, { 1, 100, 200, true } });
+    ASSERT_EQ(stretched.separators().at(0).gutterHeight, 123);
+    GutterLayout spread = layoutOf({});
+    spread.setNativeContentHeight(300);
+    spread.layoutButtons(QList<GutterPageBoundary> { { 0, 0, 300, true }, { 1, 0, 300, true } });
+    GutterLayout flat = layoutOf({});
+    flat.setNativeContentHeight(300);
+    flat.layoutButtons(QList<GutterPageBoundary> { { 0, 0, 0, false }, { 1, 0, 300, false } });
+    struct Case
+    {
+        const char *name;
+        const GutterLayout *layout;
+        double content;
+        double margin;
+    };
+    for (const Case &c : { Case { "half way down a stretched page", &stretched, 50, 61.5 },
+                           Case { "on a bottom page", &stretched, 150, 150 },
+                           Case { "past the last page", &stretched, 500, 500 },
+                           Case { "on a spread", &spread, 120, 120 },
+                           Case { "beside a page without height", &flat, 150, 150 } }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DOUBLE_EQ(c.layout->gutterY(c.content), c.margin);
+        EXPECT_DOUBLE_EQ(c.layout->contentScroll(c.margin), c.content);
+    }
+    EXPECT_TRUE(std::isnan(stretched.gutterY(nan)));
+    EXPECT_TRUE(std::isnan(stretched.contentScroll(nan)));
 }

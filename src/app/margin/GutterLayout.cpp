@@ -120,6 +120,35 @@ void GutterLayout::layoutButtons(const std::optional<QList<GutterPageBoundary>> 
     m_gutterHeight = rounded(m_adjustedContentHeight);
 }
 
+double GutterLayout::gutterY(double contentScroll) const
+{
+    if (!std::isfinite(contentScroll) || hasTwoBottomPages())
+        return contentScroll;
+    for (const auto &[page, separator] : m_separators) {
+        const GutterPageBoundary &band = separator.poi;
+        if (!(band.height > 0) || band.yLocation + band.height <= contentScroll)
+            continue;
+        if (band.bottomPage)
+            return contentScroll;
+        return separator.gutterTop + separator.gutterHeight * (contentScroll - band.yLocation) / band.height;
+    }
+    return contentScroll;
+}
+
+double GutterLayout::contentScroll(double gutterY) const
+{
+    if (!std::isfinite(gutterY) || hasTwoBottomPages())
+        return gutterY;
+    for (const auto &[page, separator] : m_separators) {
+        if (!(separator.gutterHeight > 0) || separator.gutterTop + separator.gutterHeight <= gutterY)
+            continue;
+        if (separator.poi.bottomPage)
+            return gutterY;
+        return (gutterY - separator.gutterTop) / separator.gutterHeight * separator.poi.height + separator.poi.yLocation;
+    }
+    return gutterY;
+}
+
 QRectF GutterLayout::occupied(const Entry &entry) const
 {
     QRectF area(entry.buttonFrame.x(), entry.buttonFrame.y(), buttonSize, buttonSize + padding);

@@ -103,6 +103,13 @@ public:
     // the lowest gaps first; returns the overflow left.
     double compactButtons(const std::vector<ButtonMapKey> &keys, double overflow, double pageTop);
 
+    // The margin's position of a reader scroll position and back, through
+    // the page bands: a page stretched in the margin maps proportionally, a
+    // bottom page (or a spread) and a position past the last page as is. A
+    // page without height, or a position that is not a number, maps as is.
+    double gutterY(double contentScroll) const;
+    double contentScroll(double gutterY) const;
+
     double gutterHeight() const { return m_gutterHeight; }
     double adjustedContentHeight() const { return m_adjustedContentHeight; }
 

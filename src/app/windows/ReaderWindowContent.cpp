@@ -8,6 +8,7 @@
 #include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/margin/Citations.h"
+#include "app/margin/Margin.h"
 #include "app/search/InBookSearch.h"
 #include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
@@ -158,6 +159,7 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
         if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get())) {
             installInBookSearch(*coordinator, context);
             installCitations(*coordinator, context);
+            installMargin(*coordinator, context);
         }
         return panels;
     };

@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <QWebEngineView>
 
+#include <algorithm>
+
 namespace tessellor {
 
 Q_LOGGING_CATEGORY(lcEpubAnnotations, "tessellor.bookview.annotations.epub")
@@ -47,6 +49,14 @@ EpubAnnotationLayer::EpubAnnotationLayer(EpubBookViewController &view)
     : QObject(&view), m_view(view)
 {
     connect(&m_points, &QNContentPointOfInterestSet::changed, this, &EpubAnnotationLayer::redraw);
+    connect(&m_points, &QNContentPointOfInterestSet::observedChanged, this, [this](bool observed) {
+        if (observed)
+            measureNotesSoon();
+    });
+    connect(&m_points, &QNContentPointOfInterestSet::scrollPosRequested, this, [this](double y) {
+        if (pageUsable() && !m_view.showingFixed() && m_view.layout() != EpubBookViewController::Layout::paginated)
+            m_view.send({ { "type", "poiScrollTo" }, { "y", y / zoom() } });
+    });
 }
 
 EpubAnnotationLayer::~EpubAnnotationLayer()
@@ -101,11 +111,106 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
             m_view.notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
     } else if (type == QLatin1String("drawn")) {
         m_drawn = event.value("highlights").toInt();
+        measureNotesSoon();
         emit drawn();
+    } else if (type == QLatin1String("notePoints")) {
+        onNotePoints(event);
+    } else if (type == QLatin1String("poiScroll")) {
+        m_points.setScrollPosition(event.value("y").toDouble() * zoom());
     } else {
+        // The page moved or was laid out anew: the notes stand elsewhere.
+        if (type == QLatin1String("state"))
+            measureNotesSoon();
         return false;
     }
     return true;
+}
+
+// ---- the notes' places ----
+
+void EpubAnnotationLayer::measureNotesSoon()
+{
+    if (m_measureQueued || !m_points.isObserved())
+        return;
+    m_measureQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_measureQueued = false;
+        measureNotes();
+    });
+}
+
+void EpubAnnotationLayer::measureNotes()
+{
+    const auto annotations = m_view.m_annotations;
+    const auto collection = annotations ? annotations->highlights() : nullptr;
+    if (m_view.showingFixed()) {
+        // Pages laid out by their publisher have no margin notes beside them.
+        m_points.setPoints({}, collection, {});
+        return;
+    }
+    if (!pageUsable())
+        return; // the section's opening measures them
+    QVariantList ids;
+    if (collection) {
+        for (const QNHighlightToken token : collection->tokens()) {
+            // Spaces and tabs alone are no note; a line break is content.
+            const QString note = collection->getNoteText(token);
+            if (std::any_of(note.cbegin(), note.cend(), [](QChar c) {
+                    return c != QLatin1Char(' ') && c != QLatin1Char('\t') && c.category() != QChar::Separator_Space;
+                }))
+                ids.append(token.id);
+        }
+    }
+    const bool paginated = m_view.layout() == EpubBookViewController::Layout::paginated;
+    m_view.send({ { "type", "notePoints" },
+                  { "ids", ids },
+                  { "paginated", paginated },
+                  { "columns", m_view.m_columns } });
+}
+
+void EpubAnnotationLayer::onNotePoints(const QVariantMap &event)
+{
+    // The page measures in its own pixels; the points are in the view's.
+    const double zoom = this->zoom();
+    const auto annotations = m_view.m_annotations;
+    const auto collection = annotations ? annotations->highlights() : nullptr;
+    QList<QNContentPoiNote> notes;
+    if (collection) {
+        for (const QVariant &item : event.value("notes").toList()) {
+            const QVariantMap point = item.toMap();
+            const QNHighlightToken token { qint32(point.value("id").toInt()) };
+            if (!collection->contains(token))
+                continue;
+            QNContentPoiNote note;
+            note.yLocation = point.value("y").toDouble() * zoom;
+            note.highlight = token;
+            note.lightColor = collection->getHexColor(token);
+            note.darkColor = collection->getDarkHexColor(token);
+            note.isSubscribed = collection->isSubscribed(token);
+            note.startingPage = qint32(point.value("page").toInt());
+            notes.append(note);
+        }
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const QNContentPoiNote &a, const QNContentPoiNote &b) {
+        return a.yLocation < b.yLocation;
+    });
+    // One page, or two side by side that both reach the bottom (a spread);
+    // a scrolled section is one page as long as the section.
+    const double height = event.value("height").toDouble() * zoom;
+    const int pages = std::clamp(event.value("pages").toInt(), 1, 2);
+    QList<QNContentPoiPageBoundary> boundaries;
+    for (int page = 0; page < pages; ++page)
+        boundaries.append({ qint32(page), 0, height, true });
+    m_points.setContentHeight(height);
+    m_points.setPoints(std::move(notes), collection, std::move(boundaries));
+    m_points.setScrollPosition(event.value("scroll").toDouble() * zoom);
+}
+
+double EpubAnnotationLayer::zoom() const
+{
+    const QWebEngineView *web = m_view.webView();
+    const double factor = web ? web->zoomFactor() : 1.0;
+    return factor > 0 ? factor : 1.0;
 }
 
 std::optional<QNBookTextRange> EpubAnnotationLayer::rangeOf(const QVariantMap &event) const

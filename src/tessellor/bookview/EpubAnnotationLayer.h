@@ -50,6 +50,9 @@ public:
 
     // The highlights drawn in the page as last sent (tests and tools).
     int drawnHighlightCount() const { return m_drawn; }
+    // Asks the page where the notes' highlights stand, once the GUI thread
+    // is back in its loop; only while a margin observes them.
+    void measureNotesSoon();
 
 signals:
     // The page drew the highlights and icons it was last sent.
@@ -71,6 +74,9 @@ private:
     void onMenuRect(const QVariantMap &event);
     void createHighlight(const QVariantMap &answer, const QString &context);
     void redraw();
+    void measureNotes();
+    void onNotePoints(const QVariantMap &event);
+    double zoom() const;
     void failPending();
     void dismissMenu();
     void showMenu(const QNPopupMenuLocation &location, MenuTarget target, qint32 highlight = 0);
@@ -90,6 +96,7 @@ private:
     QHash<int, Request> m_requests;
     int m_nextRequest = 1;
     int m_drawn = 0;
+    bool m_measureQueued = false;
     std::optional<QNPopupMenuLocation> m_menu;
     MenuTarget m_menuTarget = MenuTarget::none;
     qint32 m_menuHighlight = 0;

@@ -374,6 +374,111 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     EXPECT_EQ(r.drawnHighlight(elsewhere.id).value("text").toString(), "Section 1");
 }
 
+// For a margin beside the page: where each noted highlight starts, in the
+// view's pixels and the content's coordinates, with the content's height,
+// scroll position and pages; scrolled, paginated and on facing pages. A
+// highlight without a note (or with spaces only) has no place.
+TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
+{
+    AnnotatedReader r({ .sections = 2, .paragraphsPerSection = 20 }, QSize(1100, 650));
+    const auto first = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)",
+                                                              "epubcfi(/6/2[ch0]!/4/10[s0p1]/1:30)", "a"),
+                                                      r.user->activeHighlighter());
+    const auto second = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/14[s0p3]/1:0)",
+                                                               "epubcfi(/6/2[ch0]!/4/14[s0p3]/1:9)", "b"),
+                                                       r.user->activeHighlighter());
+    const auto blank = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:0)",
+                                                              "epubcfi(/6/2[ch0]!/4/12[s0p2]/1:9)", "c"),
+                                                      r.user->activeHighlighter());
+    r.highlights()->setNoteText(first, QStringLiteral("first"));
+    r.highlights()->setNoteText(second, QStringLiteral("\n"));
+    r.highlights()->setNoteText(blank, QStringLiteral(" \t "));
+
+    QList<QNContentPoiNote> notes;
+    QList<QNContentPoiPageBoundary> pages;
+    double scroll = 0;
+    double height = 0;
+    QNCallbackForContentPointsOfInterest callback;
+    callback.reloaded = [&](const QList<QNContentPoiNote> &n, std::shared_ptr<QNHighlightCollection>,
+                            const QList<QNContentPoiPageBoundary> &p) {
+        notes = n;
+        pages = p;
+    };
+    callback.scrolled = [&](double y) { scroll = y; };
+    callback.heightChanged = [&](double h) { height = h; };
+    const auto connection = r.epub->contentPointOfInterestSet()->observeChanges(callback);
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(r.drawn(3));
+
+    // Each note where its highlight's first piece is in the view.
+    const auto placedAtTheirText = [&](bool paged) -> ::testing::AssertionResult {
+        const bool placed = QTest::qWaitFor(
+            [&] {
+                // Scrolled, both; paginated, those on the pages in view.
+                QList<QNHighlightToken> expected;
+                for (const QNHighlightToken token : { first, second }) {
+                    if (!paged || r.highlightRect(token.id).intersects(r.controller->view()->rect()))
+                        expected.append(token);
+                }
+                if (expected.isEmpty() || notes.size() != expected.size())
+                    return false;
+                for (qsizetype i = 0; i < notes.size(); ++i) {
+                    if (!expected.contains(notes[i].highlight) || (i > 0 && notes[i - 1].yLocation > notes[i].yLocation))
+                        return false;
+                }
+                for (const QNContentPoiNote &note : std::as_const(notes)) {
+                    const QRect shown = r.highlightRect(note.highlight.id);
+                    if (shown.isNull() || std::abs(note.yLocation - scroll - shown.top()) > 1.5)
+                        return false;
+                }
+                return paged ? scroll == 0 && std::abs(height - r.controller->view()->height()) <= 1.5
+                             : height > r.controller->view()->height();
+            },
+            engineWait);
+        if (placed)
+            return ::testing::AssertionSuccess();
+        auto failure = ::testing::AssertionFailure();
+        failure << "scroll " << scroll << ", height " << height << " in a view " << r.controller->view()->height()
+                << " high;";
+        for (const QNContentPoiNote &note : std::as_const(notes))
+            failure << " note " << note.highlight.id << " at " << note.yLocation << " (its text at "
+                    << r.highlightRect(note.highlight.id).top() << ")";
+        return failure;
+    };
+    ASSERT_TRUE(placedAtTheirText(false));
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].bottomPage);
+    EXPECT_EQ(pages[0].height, height);
+
+    // Scrolled down, the notes stay where they are in the content.
+    const double firstY = notes[0].yLocation;
+    r.runInPage(QStringLiteral("(document.scrollingElement||document.documentElement).scrollTop=120"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll > 100; }, engineWait));
+    EXPECT_NEAR(notes[0].yLocation, firstY, 0.5);
+    // A margin scrolls the content.
+    r.epub->contentPointOfInterestSet()->setScrollPos(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll == 0; }, engineWait));
+
+    // Paginated: the page in view, one page or two facing ones, each as high as the view.
+    r.epub->contentControls()->setPaginatedView(true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->layout() == EpubBookViewController::Layout::paginated; },
+                                engineWait));
+    ASSERT_TRUE(placedAtTheirText(true));
+    EXPECT_EQ(pages.size(), 1);
+    ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(true); }));
+    ASSERT_EQ(r.epub->columnsShown(), 2);
+    ASSERT_TRUE(placedAtTheirText(true));
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].bottomPage && pages[1].bottomPage);
+    // Each note on the page it is on (the second passage begins the right-hand page).
+    for (const QNContentPoiNote &note : std::as_const(notes))
+        EXPECT_EQ(note.startingPage, r.highlightRect(note.highlight.id).center().x() >= r.controller->view()->width() / 2 ? 1 : 0);
+
+    // The note taken away, its place goes.
+    r.highlights()->setNoteText(first, QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notes.size() == 1 && notes[0].highlight == second; }, engineWait));
+}
+
 TEST(EpubAnnotations, FastHighlightingHighlightsAFinishedSelection)
 {
     AnnotatedReader r;

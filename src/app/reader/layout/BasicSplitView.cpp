@@ -697,6 +697,15 @@ void BasicSplitView::collapseDetailsToGutter()
         embedDetailsPanel(margin);
 }
 
+void BasicSplitView::forgetGutter(MarginGutter *gutter)
+{
+    if (m_gutter != gutter)
+        return;
+    m_gutter = nullptr;
+    m_gutterVisible = false;
+    m_gutterDisclosureSubscriptions.clear();
+}
+
 QCoro::Task<> BasicSplitView::setGutter(MarginGutter *gutter, DisclosureButton *disclosureButton)
 {
     m_gutter = gutter;

@@ -172,6 +172,8 @@ public:
     QCoro::Task<> setDetailsPanelVisible(bool visible, bool animate);
     void collapseDetailsToGutter();
     QCoro::Task<> setGutter(MarginGutter *gutter, DisclosureButton *disclosureButton);
+    // The margin goes before the split view: it is no longer driven.
+    void forgetGutter(MarginGutter *gutter);
     void configureGutterDisclosureButton();
     void updateGutterDisclosureTooltip();
     QCoro::Task<> toggleGutterExpanded(QWidget *moveFocusFrom = nullptr);

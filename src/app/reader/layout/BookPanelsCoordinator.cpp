@@ -191,6 +191,8 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
     bindSplitView();
     startContents();
     bindPageLabels();
+    if (startMargin)
+        co_await startMargin();
 }
 
 void BookPanelsCoordinator::startContents()
@@ -361,6 +363,8 @@ void BookPanelsCoordinator::tearDown()
 {
     if (m_tocCoordinator)
         m_tocCoordinator->clearTocItemViewModel();
+    if (releaseMargin)
+        releaseMargin();
     if (m_splitviewVC && m_splitviewVC->splitView())
         m_splitviewVC->splitView()->removeAllPanels();
     if (m_bookContainerVC)

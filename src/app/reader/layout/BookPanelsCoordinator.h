@@ -61,6 +61,11 @@ public:
     std::function<void()> focusSearch;
     // Shows the book's citation sheet; set by the citations subsystem.
     std::function<void()> showCitations;
+    // Gives the window its margin once the split view is set up, and lets
+    // it keep what is being typed as the window goes; set by the margin
+    // subsystem.
+    std::function<QCoro::Task<>()> startMargin;
+    std::function<void()> releaseMargin;
 
     // Whether each panel has a subsystem behind it: a panel without one
     // offers no toolbar button and no menu item.

@@ -346,6 +346,57 @@
         selectionEnd(event, document);
     }
 
+    // ---- the notes' places, for the margin beside the page ----
+    // Where each noted highlight's text starts in the content shown: the
+    // first of its lines on the page (paginated: in the columns in view), in
+    // the content's coordinates; with the content's height, its scroll
+    // position and how many pages stand side by side.
+    let watchScroll = false;
+    let scrollFrame = 0;
+    function notePoints(command) {
+        const vp = parts.viewport();
+        const root = document.scrollingElement || document.documentElement;
+        const paged = !!command.paginated;
+        const scroll = paged ? 0 : root.scrollTop;
+        const pages = paged ? Math.max(1, Math.min(2, Number(command.columns) || 1)) : 1;
+        const notes = [];
+        for (const id of command.ids || []) {
+            const spans = Array.from(document.querySelectorAll(`[${HIGHLIGHT}="${Number(id)}"]`))
+                .filter(span => ownMarks.has(span));
+            let first = null;
+            for (const span of spans) {
+                for (const r of span.getClientRects()) {
+                    if (r.width <= 0 || r.height <= 0)
+                        continue;
+                    if (paged && (r.right <= 0 || r.left >= vp.w || r.bottom <= 0 || r.top >= vp.h))
+                        continue;
+                    first = r;
+                    break;
+                }
+                if (first)
+                    break;
+            }
+            if (!first)
+                continue;
+            const page = pages === 2 && (first.left + first.right) / 2 >= vp.w / 2 ? 1 : 0;
+            notes.push({ id: Number(id), y: first.top + scroll, page: page });
+        }
+        watchScroll = !paged;
+        parts.report({
+            type: 'notePoints', notes: notes, pages: pages, scroll: scroll,
+            height: paged ? vp.h : Math.max(root.scrollHeight, vp.h),
+        });
+    }
+    function onScrollForNotes() {
+        if (!watchScroll || scrollFrame)
+            return;
+        scrollFrame = requestAnimationFrame(() => {
+            scrollFrame = 0;
+            const root = document.scrollingElement || document.documentElement;
+            parts.report({ type: 'poiScroll', y: root.scrollTop });
+        });
+    }
+
     function visible(rect) {
         const vp = parts.viewport();
         return rect && rect.x + rect.w > 0 && rect.x < vp.w && rect.y + rect.h > 0 && rect.y < vp.h;
@@ -356,6 +407,7 @@
             document.addEventListener('selectionchange', onSelectionChange);
             document.addEventListener('mousedown', onMouseDown, true);
             document.addEventListener('mouseup', onMouseUp, true);
+            window.addEventListener('scroll', onScrollForNotes, { passive: true });
         },
         command(command) {
             switch (command.type) {
@@ -367,6 +419,15 @@
                 answer.type = 'selectionAnswer';
                 answer.request = command.request;
                 parts.report(answer);
+                return true;
+            }
+            case 'notePoints':
+                notePoints(command);
+                return true;
+            case 'poiScrollTo': {
+                const y = Number(command.y);
+                if (isFinite(y) && watchScroll)
+                    (document.scrollingElement || document.documentElement).scrollTop = y;
                 return true;
             }
             case 'menuRect': {

@@ -1,0 +1,119 @@
+#include "app/margin/GutterButtonImages.h"
+
+#include "app/style/ColorHex.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+#include <cmath>
+
+namespace pagemoor {
+
+int noteImagePixelSize(double devicePixelRatio)
+{
+    if (!std::isfinite(devicePixelRatio) || devicePixelRatio <= 0)
+        return 36;
+    return int(std::lround(36 * devicePixelRatio));
+}
+
+int noteImagePixelSize()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? noteImagePixelSize(screen->devicePixelRatio()) : 36;
+}
+
+QString noteInitials(const QString &name)
+{
+    const QStringList words = name.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty())
+        return QString();
+    if (words.size() == 1)
+        return words.first().left(2).toUpper();
+    return (words.first().left(1) + words.last().left(1)).toUpper();
+}
+
+namespace {
+
+// A centred circle of diameter `d` in a square of side `side`, on whole pixels.
+QRectF centred(int side, int d)
+{
+    const int origin = (side - d) / 2;
+    return QRectF(origin, origin, d, d);
+}
+
+// The note mark: a page with a folded corner and three lines of writing.
+void drawNoteMark(QPainter &painter, const QRectF &box, const QColor &colour)
+{
+    const qreal w = box.width();
+    QPainterPath page;
+    page.moveTo(box.left() + 0.15 * w, box.top() + 0.05 * w);
+    page.lineTo(box.left() + 0.65 * w, box.top() + 0.05 * w);
+    page.lineTo(box.left() + 0.85 * w, box.top() + 0.25 * w);
+    page.lineTo(box.left() + 0.85 * w, box.top() + 0.95 * w);
+    page.lineTo(box.left() + 0.15 * w, box.top() + 0.95 * w);
+    page.closeSubpath();
+    QPen pen(colour, std::max(1.0, w / 12));
+    pen.setJoinStyle(Qt::RoundJoin);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(page);
+    for (int line = 0; line < 3; ++line) {
+        const qreal y = box.top() + (0.42 + 0.18 * line) * w;
+        painter.drawLine(QPointF(box.left() + 0.3 * w, y), QPointF(box.left() + 0.7 * w, y));
+    }
+}
+
+} // namespace
+
+QImage noteButtonImage(const QString &darkColor, const std::optional<QString> &sharedBy, int pixelSize)
+{
+    const int p = pixelSize;
+    if (p <= 0)
+        return QImage();
+    QImage image(p, p, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return image;
+    image.fill(Qt::transparent);
+    const double s = p / 36.0;
+    const int d1 = int(std::lround(32 * s));
+    const int d2 = int(std::lround(22 * s));
+    const int d3 = int(std::lround(16 * s));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // The ring's shadow: a soft dark disc one point lower, faded outwards.
+    const QRectF ring = centred(p, d1);
+    const int blur = std::max(1, int(std::lround(2 * s)));
+    for (int step = blur; step >= 1; --step) {
+        painter.setBrush(QColor(0, 0, 0, 40 / step));
+        painter.drawEllipse(ring.translated(0, s).adjusted(-step, -step, step, step));
+    }
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(ring);
+    QColor disc = colorFromHex(darkColor);
+    if (!disc.isValid() || disc.alpha() == 0)
+        disc = QColor(0xf4, 0xed, 0x75);
+    painter.setBrush(disc);
+    painter.drawEllipse(centred(p, d2));
+    const QString initials = sharedBy ? noteInitials(*sharedBy) : QString();
+    if (!initials.isEmpty()) {
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(std::max(1, int(std::lround(0.38 * d2))));
+        font.setWeight(QFont::DemiBold);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(centred(p, d2), Qt::AlignCenter, initials);
+    } else {
+        drawNoteMark(painter, centred(p, d3), Qt::white);
+    }
+    painter.end();
+    image.setDevicePixelRatio(s);
+    return image;
+}
+
+} // namespace pagemoor

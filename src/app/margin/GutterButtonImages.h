@@ -1,0 +1,28 @@
+// The drawn images of the margin's note buttons.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+namespace pagemoor {
+
+// The pixel side of a 36-point button image on the primary screen: 36 times
+// its device pixel ratio, rounded; 36 without a screen.
+int noteImagePixelSize();
+int noteImagePixelSize(double devicePixelRatio);
+
+// Initials of a person's name for the centre of a shared note's button: the
+// first letters of its first and last words; a name of one word gives its
+// first two characters, upper-cased. Empty for an empty name.
+QString noteInitials(const QString &name);
+
+// The image of a note's button: a white ring with a shadow around a disc in
+// the highlight's dark colour, with a note mark in the centre, or the
+// initials of the person who shared the note (`sharedBy`, for a note of a
+// subscribed highlighter). A colour that is not a hex colour draws the disc
+// in the default highlight yellow. Null when the image cannot be made.
+QImage noteButtonImage(const QString &darkColor, const std::optional<QString> &sharedBy, int pixelSize);
+
+} // namespace pagemoor

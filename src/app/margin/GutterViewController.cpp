@@ -1,0 +1,862 @@
+#include "app/margin/GutterViewController.h"
+
+#include "app/bookmodel/BookViewModel.h"
+#include "app/config/logging/LogFunction.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/DisclosureButton.h"
+#include "app/highlights/HighlightItem.h"
+#include "app/highlights/HighlightersCoordinator.h"
+#include "app/margin/GutterButtonImages.h"
+#include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/reader/layout/SplitviewViewController.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/accessibility/AccessibilityAnnouncer.h"
+
+#include "tessellor/annotations/QNHighlightCollection.h"
+#include "tessellor/annotations/QNHighlighter.h"
+#include "tessellor/books/Book.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pagemoor {
+
+namespace {
+
+// A margin button: the note's drawn image, a ring while it has the keyboard.
+class GutterNoteButton : public BasicButton
+{
+public:
+    using BasicButton::BasicButton;
+    QImage image;
+    base::CancellableSet subscriptions;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (!image.isNull())
+            painter.drawImage(QRectF(rect()), image);
+        if (hasFocus()) {
+            painter.setPen(QPen(PaletteColors::brandPrimary(), 2));
+            painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
+        }
+    }
+};
+
+// The part of `view` inside every widget that holds it, in its own coordinates.
+QRect clippedRect(QWidget *view)
+{
+    // Clipped by each parent in its coordinates, then taken back to the view's.
+    QRect visible = view->rect();
+    QPoint offset(0, 0);
+    for (QWidget *w = view; w && !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        offset += w->pos();
+        visible = visible.translated(w->pos()) & w->parentWidget()->rect();
+        if (visible.isEmpty())
+            return QRect();
+    }
+    return visible.translated(-offset);
+}
+
+} // namespace
+
+GutterViewController::GutterViewController(QObject *parent) : ViewController(parent)
+{
+    m_noteWidth = m_expandedGutterWidth - buttonSize - buttonLeading - noteLeading - noteTrailing;
+}
+
+GutterViewController::~GutterViewController()
+{
+    // A note being typed is kept when the window closes.
+    commitEditing();
+    m_poiObserver.reset();
+    if (m_panels) {
+        if (BasicSplitView *split = m_panels->splitviewVC()->splitView())
+            split->forgetGutter(this);
+    }
+}
+
+QWidget *GutterViewController::loadView()
+{
+    auto *root = new QWidget;
+    root->setObjectName(QStringLiteral("gutterView"));
+    root->setAutoFillBackground(true);
+    m_theView = root;
+    m_scrollArea = new QScrollArea(root);
+    m_scrollArea->setObjectName(QStringLiteral("gutterScrollArea"));
+    m_scrollArea->setFrameShape(QFrame::NoFrame);
+    m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scrollArea->setWidgetResizable(false);
+    m_scrollArea->setFocusPolicy(Qt::NoFocus);
+    m_gutter = new QWidget;
+    m_gutter->setObjectName(QStringLiteral("gutter"));
+    m_gutter->setAutoFillBackground(true);
+    m_gutter->installEventFilter(this);
+    m_scrollArea->setWidget(m_gutter);
+    m_nullLabel = new QLabel(root);
+    m_nullLabel->setWordWrap(true);
+    m_nullLabel->setAlignment(Qt::AlignCenter);
+    m_nullLabel->hide();
+    m_disclosureButton = new DisclosureButton(root);
+    m_disclosureButton->setObjectName(QStringLiteral("gutterDisclosureButton"));
+    root->installEventFilter(this);
+    return root;
+}
+
+void GutterViewController::viewDidLoad()
+{
+    m_disclosureButton->setupAnimations();
+    m_scrollArea->setAccessibleName(tr("Margin notes Scroll Area"));
+    QPalette palette = m_theView->palette();
+    const QColor background = PaletteColors::tocBackground();
+    palette.setColor(QPalette::Window, background.isValid() ? background : QColor(0xf6, 0xf8, 0xfc));
+    m_theView->setPalette(palette);
+    m_gutter->setPalette(palette);
+    m_scrollArea->viewport()->setPalette(palette);
+    QFont font = m_nullLabel->font();
+    font.setPointSizeF(13);
+    m_nullLabel->setFont(font);
+    QPalette text = m_nullLabel->palette();
+    text.setColor(QPalette::WindowText, PaletteColors::normalText());
+    m_nullLabel->setPalette(text);
+    m_nullLabel->setText(tr("See your comments inline with the text! Start by selecting text on the page and adding a note."));
+    QObject::connect(m_scrollArea->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        gutterDidScroll();
+        visibleButtonsChanged();
+    });
+}
+
+bool GutterViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_theView) {
+        if (event->type() == QEvent::Resize) {
+            m_scrollArea->setGeometry(m_theView->rect());
+            m_nullLabel->setGeometry(m_theView->rect().adjusted(85, 0, -85, 0));
+            layoutButtons(std::nullopt);
+        } else if (event->type() == QEvent::Hide) {
+            // Another panel takes the margin's place, or the window goes.
+            commitEditing();
+        } else if (event->type() == QEvent::Show || event->type() == QEvent::Move) {
+            layoutButtons(std::nullopt);
+        } else if (event->type() == QEvent::ParentChange) {
+            // The split view slides the view that holds the margin in and
+            // out: the buttons follow the strip that shows.
+            if (m_watchedParent)
+                m_watchedParent->removeEventFilter(this);
+            m_watchedParent = m_theView->parentWidget();
+            if (m_watchedParent)
+                m_watchedParent->installEventFilter(this);
+        }
+    } else if (watched == m_watchedParent && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
+        QTimer::singleShot(0, this, [self = QPointer<GutterViewController>(this)] {
+            if (self)
+                self->layoutButtons(std::nullopt);
+        });
+    } else if (watched == m_gutter && event->type() == QEvent::MouseButtonPress) {
+        // A click on the margin's ground ends every edit, keeping it.
+        commitEditing();
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+DisclosureButton *GutterViewController::disclosureButton()
+{
+    view();
+    return m_disclosureButton;
+}
+
+// ---- binding ----
+
+void GutterViewController::configure(tessellor::ViewerBookViewController *bookViewController,
+                                     BookViewModel *bookViewModel, BookPanelsCoordinator *bookPanelsCoordinator,
+                                     std::function<HighlightersCoordinator *()> highlighters)
+{
+    view();
+    m_bookVC = bookViewController;
+    m_bookViewModel = bookViewModel;
+    m_panels = bookPanelsCoordinator;
+    m_highlighters = std::move(highlighters);
+    m_noteWidth = m_expandedGutterWidth - buttonSize - buttonLeading - noteLeading - noteTrailing;
+    m_highlightToEdit.reset();
+    m_nullLabel->hide();
+    m_rightGutterExpanded = false;
+    m_sideLoaded = !bookViewModel || !bookViewModel->book() || bookViewModel->book()->isSideLoaded();
+    m_nullLabel->setText(m_sideLoaded
+                             ? tr("Highlights and Notes are not available for sideloaded books")
+                             : tr("See your comments inline with the text! Start by selecting text on the page and adding a note."));
+}
+
+void GutterViewController::connect(tessellor::QNContentPointOfInterestSet *points)
+{
+    m_gutterConnection = points;
+    m_poiObserver.reset();
+    if (!points)
+        return;
+    QPointer<GutterViewController> self(this);
+    tessellor::QNCallbackForContentPointsOfInterest callback;
+    callback.reloaded = [self](const QList<tessellor::QNContentPoiNote> &notes,
+                               std::shared_ptr<tessellor::QNHighlightCollection> collection,
+                               const QList<tessellor::QNContentPoiPageBoundary> &boundaries) {
+        if (!self)
+            return;
+        self->m_cachedNotePoi = notes;
+        self->m_cachedPageBoundaries = boundaries;
+        self->m_cachedNoteCollection = std::move(collection);
+        self->rebuild();
+        self->visibleButtonsChanged();
+    };
+    callback.scrolled = [self](double y) {
+        if (!self || !std::isfinite(y))
+            return;
+        self->m_savedContentScroll = y;
+        self->scrollGutter(self->gutterY(y));
+        self->visibleButtonsChanged();
+    };
+    callback.heightChanged = [self](double height) {
+        if (!self)
+            return;
+        // A height the reader could not measure changes nothing.
+        if (std::isfinite(height) && height > 0 && height != self->m_nativeContentHeight) {
+            self->m_nativeContentHeight = height;
+            self->layoutButtons(std::nullopt);
+        }
+        self->visibleButtonsChanged();
+    };
+    m_poiObserver = points->observeChanges(std::move(callback));
+}
+
+void GutterViewController::rebuild()
+{
+    if (!m_highlightToEdit || !m_highlightToEdit->highlightItem) {
+        reloadButtons(m_cachedNotePoi, m_cachedNoteCollection, m_cachedPageBoundaries);
+        return;
+    }
+    // The note being written has its button and card whether or not the
+    // reader reports a note for it yet.
+    const HighlightItem &item = *m_highlightToEdit->highlightItem;
+    tessellor::QNContentPoiNote provisional;
+    provisional.yLocation = m_highlightToEdit->yPosition + m_scrollArea->verticalScrollBar()->value() - contentOffset();
+    provisional.highlight = item.token;
+    provisional.startingPage = m_cachedPageBoundaries.isEmpty() ? 0 : m_cachedPageBoundaries.first().pageIndex;
+    if (item.collection) {
+        provisional.lightColor = item.collection->getHexColor(item.token);
+        provisional.darkColor = item.collection->getDarkHexColor(item.token);
+    }
+    QList<tessellor::QNContentPoiNote> notes = m_cachedNotePoi;
+    notes.removeIf([&](const tessellor::QNContentPoiNote &note) { return note.highlight == item.token; });
+    notes.append(provisional);
+    reloadButtons(notes, m_cachedNoteCollection, m_cachedPageBoundaries);
+    refreshButtons();
+}
+
+void GutterViewController::editNote(std::optional<HighlightToEdit> toEdit)
+{
+    m_highlightToEdit = std::move(toEdit);
+    rebuild();
+}
+
+void GutterViewController::endOutsideEdit()
+{
+    editNote(std::nullopt);
+}
+
+bool GutterViewController::namesEdited(const HighlightItem &item) const
+{
+    return m_highlightToEdit && m_highlightToEdit->highlightItem && m_highlightToEdit->highlightItem->id == item.id;
+}
+
+// ---- buttons ----
+
+double GutterViewController::contentOffset() const
+{
+    // The page and the margin stand side by side: the margin's content
+    // starts where the book view's does.
+    QWidget *page = m_bookVC ? m_bookVC->view() : nullptr;
+    if (!page || !m_scrollArea || page->window() != m_scrollArea->window())
+        return 0;
+    const QWidget *window = page->window();
+    return page->mapTo(window, QPoint(0, 0)).y() - m_scrollArea->viewport()->mapTo(window, QPoint(0, 0)).y();
+}
+
+void GutterViewController::reloadButtons(QList<tessellor::QNContentPoiNote> notePois,
+                                         std::shared_ptr<tessellor::QNHighlightCollection> noteCollection,
+                                         const QList<tessellor::QNContentPoiPageBoundary> &pageBoundaries)
+{
+    view();
+    std::stable_sort(notePois.begin(), notePois.end(),
+                     [](const auto &a, const auto &b) { return a.yLocation < b.yLocation; });
+    m_cachedNoteCollection = std::move(noteCollection);
+    m_cachedPageBoundaries = pageBoundaries;
+    m_layout.clearPageGroups();
+    QSet<ButtonMapKey> stale;
+    for (auto it = m_buttonMap.cbegin(); it != m_buttonMap.cend(); ++it)
+        stale.insert(it.key());
+    // Notes are not available for books of the person's own files.
+    if (m_sideLoaded)
+        notePois.clear();
+    for (const tessellor::QNContentPoiNote &poi : std::as_const(notePois)) {
+        const ButtonMapKey key { poi.highlight.id, PoiType::note };
+        if (auto found = m_buttonMap.find(key); found != m_buttonMap.end()) {
+            found->poi = poi;
+            updateButton(*found);
+            stale.remove(key);
+        } else if (BasicButton *button = createButton(poi)) {
+            Entry entry { button, noteCard(poi, button), poi };
+            if (m_cachedNoteCollection)
+                PM_LOG(QStringLiteral("margin: note button for a note of %1 characters")
+                           .arg(m_cachedNoteCollection->getNoteText(poi.highlight).size()));
+            m_buttonMap.insert(key, entry);
+            GutterLayout::Entry placed;
+            placed.type = PoiType::note;
+            placed.anchorY = poi.yLocation;
+            placed.pageRelativeY = poi.yLocation;
+            placed.page = poi.startingPage;
+            m_layout.insert(key, placed);
+            updateButton(m_buttonMap[key]);
+        }
+        m_layout.addToPage(poi.startingPage, key);
+    }
+    for (const ButtonMapKey &key : std::as_const(stale)) {
+        Entry entry = m_buttonMap.take(key);
+        m_layout.remove(key);
+        if (entry.button)
+            entry.button->deleteLater();
+        if (entry.card) {
+            entry.card->inUse = false;
+            entry.card->view()->hide();
+        }
+    }
+    const bool countChanged = m_buttonMap.size() != m_lastLoggedButtons;
+    if (countChanged) {
+        m_lastLoggedButtons = int(m_buttonMap.size());
+        PM_LOG(QStringLiteral("margin: %1 note buttons").arg(m_lastLoggedButtons));
+    }
+    layoutButtons(std::nullopt);
+    if (m_savedContentScroll)
+        scrollGutter(gutterY(*m_savedContentScroll));
+    updateNullLabel();
+    if (countChanged)
+        logNotePlaces();
+}
+
+void GutterViewController::refreshButtons()
+{
+    for (auto it = m_buttonMap.begin(); it != m_buttonMap.end(); ++it)
+        updateButton(*it);
+    layoutButtons(std::nullopt);
+    updateNullLabel();
+}
+
+void GutterViewController::updateNullLabel()
+{
+    const bool hidden = !m_rightGutterExpanded || !m_buttonMap.isEmpty();
+    m_nullLabel->setVisible(!hidden);
+    if (!hidden)
+        m_nullLabel->raise();
+}
+
+BasicButton *GutterViewController::createButton(const tessellor::QNContentPoiNote &poi)
+{
+    auto *button = new GutterNoteButton(m_gutter);
+    button->setObjectName(QStringLiteral("gutterNoteButton"));
+    button->setFixedSize(int(buttonSize), int(buttonSize));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setCheckable(true);
+    QPointer<GutterViewController> self(this);
+    QPointer<BasicButton> weakButton(button);
+    button->pressed.sink([self, weakButton](base::Unit) {
+        if (self)
+            self->toggleFromButton(weakButton);
+    }).store(button->subscriptions);
+    button->focusChange.sink([self, weakButton](bool gained) {
+        if (!self || !gained || !weakButton)
+            return;
+        const auto key = ButtonMapKey { qint32(weakButton->property("noteId").toInt()), PoiType::note };
+        if (const auto found = self->m_buttonMap.constFind(key); found != self->m_buttonMap.cend() && found->card)
+            self->revealSoon(found->card->view());
+        self->visibleButtonsChanged();
+    }).store(button->subscriptions);
+    button->setProperty("noteId", poi.highlight.id);
+    button->show();
+    return button;
+}
+
+std::shared_ptr<HighlightItem> GutterViewController::itemFor(const tessellor::QNContentPoiNote &poi, bool *isEdited) const
+{
+    if (isEdited)
+        *isEdited = false;
+    if (m_highlightToEdit && m_highlightToEdit->highlightItem && m_highlightToEdit->highlightItem->token == poi.highlight) {
+        if (isEdited)
+            *isEdited = true;
+        return m_highlightToEdit->highlightItem;
+    }
+    if (!m_cachedNoteCollection || !m_bookViewModel || !m_bookViewModel->book()
+        || !m_cachedNoteCollection->getHighlighter(poi.highlight))
+        return nullptr;
+    return std::make_shared<HighlightItem>(poi.highlight, m_bookViewModel->book(), m_cachedNoteCollection);
+}
+
+void GutterViewController::updateButton(Entry &entry)
+{
+    auto *button = static_cast<GutterNoteButton *>(entry.button.data());
+    if (!button)
+        return;
+    const tessellor::QNContentPoiNote &poi = entry.poi;
+    std::optional<QString> sharedBy;
+    if (m_cachedNoteCollection) {
+        const auto highlighter = m_cachedNoteCollection->getHighlighter(poi.highlight);
+        if (highlighter && highlighter->isSubscribed())
+            sharedBy = m_cachedNoteCollection->publishedBy(poi.highlight);
+    }
+    button->image = noteButtonImage(poi.darkColor, sharedBy, noteImagePixelSize());
+    button->update();
+    bool edited = false;
+    const std::shared_ptr<HighlightItem> item = itemFor(poi, &edited);
+    if (!item)
+        return;
+    const QString text = item->collection ? item->collection->getNoteText(item->token) : QString();
+    if (entry.card) {
+        entry.card->update(text, edited, m_highlightToEdit && m_highlightToEdit->deleteIfNoNote, item);
+        if (GutterLayout::Entry *placed = m_layout.entry({ poi.highlight.id, PoiType::note }))
+            placed->cardHeight = entry.card->heightForWidth(m_noteWidth);
+    }
+    updateNoteButtonAccessibility(button, text);
+    if (GutterLayout::Entry *placed = m_layout.entry({ poi.highlight.id, PoiType::note })) {
+        placed->anchorY = poi.yLocation;
+        placed->page = poi.startingPage;
+    }
+}
+
+void GutterViewController::updateNoteButtonAccessibility(BasicButton *button, const QString &label)
+{
+    button->setAccessibleName(label);
+    const QString tip = m_rightGutterExpanded ? tr("%1, Expanded, click to collapse") : tr("%1, Collapsed, click to expand");
+    button->setToolTip(tip.arg(tr("Margin notes")));
+    button->setChecked(m_rightGutterExpanded);
+}
+
+// ---- cards ----
+
+GutterTextViewController *GutterViewController::noteCard(const tessellor::QNContentPoiNote &poi, BasicButton *button)
+{
+    GutterTextViewController *card = nullptr;
+    for (const QPointer<GutterTextViewController> &pooled : std::as_const(m_noteVCCache)) {
+        if (pooled && !pooled->inUse) {
+            card = pooled;
+            break;
+        }
+    }
+    if (!card) {
+        card = new GutterTextViewController(this);
+        addChildViewController(card);
+        card->view()->setParent(m_gutter);
+        m_noteVCCache.append(card);
+    }
+    card->inUse = true;
+    configureNoteCard(card, poi, button);
+    card->view()->setVisible(m_rightGutterExpanded);
+    return card;
+}
+
+bool GutterViewController::configureNoteCard(GutterTextViewController *card, const tessellor::QNContentPoiNote &poi,
+                                             BasicButton *button)
+{
+    bool edited = false;
+    const std::shared_ptr<HighlightItem> item = itemFor(poi, &edited);
+    if (!item || !item->collection)
+        return false;
+    const bool shared = item->collection->isSubscribed(item->token);
+    const QDateTime modified = item->collection->getModifiedDate(item->token);
+    const QString date = modified.isValid() ? QLocale().toString(modified.date(), QStringLiteral("MMM d, yyyy")) : QString();
+    const QString text = item->hasNote() ? item->collection->getNoteText(item->token) : QString();
+    const bool deleteIfNoNote = m_highlightToEdit && m_highlightToEdit->deleteIfNoNote;
+    card->view()->move(73, 0);
+
+    QPointer<GutterViewController> self(this);
+    QPointer<GutterTextViewController> weakCard(card);
+    GutterTextViewController::Callbacks callbacks;
+    callbacks.resized = [self, weakCard](bool noReveal) {
+        if (!self)
+            return;
+        self->refreshButtons();
+        if (!noReveal && weakCard)
+            self->revealSoon(weakCard->view());
+    };
+    callbacks.focus = [self, weakCard] {
+        if (self && weakCard)
+            self->revealSoon(weakCard->view());
+    };
+    callbacks.save = [self, item](QWidget *button, const QString &text) -> bool {
+        if (!self)
+            return false;
+        item->modifiedNoteText = text;
+        if (item->collection)
+            item->collection->setNoteText(item->token, text);
+        PM_LOG(QStringLiteral("margin: note saved (%1 characters)").arg(text.size()));
+        if (button) {
+            button->setToolTip(text);
+            if (QWidget *focus = QApplication::focusWidget(); focus && button->parentWidget()
+                && button->parentWidget()->isAncestorOf(focus))
+                button->setFocus(Qt::OtherFocusReason);
+            self->m_highlightToEdit.reset();
+            self->restoreCardArea();
+            return true;
+        }
+        if (self->namesEdited(*item))
+            self->endOutsideEdit();
+        self->restoreCardArea();
+        return false;
+    };
+    callbacks.cancel = [self, item](QWidget *button) {
+        if (!self)
+            return;
+        if (!self->m_collapsing && button) {
+            if (QWidget *focus = QApplication::focusWidget(); focus && button->parentWidget()
+                && button->parentWidget()->isAncestorOf(focus))
+                button->setFocus(Qt::OtherFocusReason);
+        }
+        if (self->namesEdited(*item))
+            self->endOutsideEdit();
+        self->restoreCardArea();
+    };
+    callbacks.enterEdit = [self](GutterTextViewController *editing) {
+        if (!self)
+            return;
+        // One card edits at a time; what another card holds is kept.
+        for (GutterTextViewController *other : self->cardsInEditMode()) {
+            if (other != editing)
+                other->save(true);
+        }
+    };
+    callbacks.deleteHighlight = [self, item] {
+        if (!self)
+            return;
+        if (self->namesEdited(*item))
+            self->endOutsideEdit();
+        if (HighlightersCoordinator *highlighters = self->m_highlighters ? self->m_highlighters() : nullptr)
+            highlighters->deleteHighlight(item, false);
+    };
+    card->configure(date, !shared, text, edited, deleteIfNoNote, item, button, std::move(callbacks));
+    return true;
+}
+
+void GutterViewController::restoreCardArea()
+{
+    // The margin has no card area of its own yet (it holds the practice-question help).
+}
+
+QList<GutterTextViewController *> GutterViewController::cardsInEditMode() const
+{
+    QList<GutterTextViewController *> editing;
+    for (const QPointer<GutterTextViewController> &card : m_noteVCCache) {
+        if (card && card->inEditMode())
+            editing.append(card);
+    }
+    return editing;
+}
+
+void GutterViewController::commitEditing()
+{
+    for (GutterTextViewController *card : cardsInEditMode()) {
+        if (card->editor())
+            card->save(true);
+    }
+}
+
+void GutterViewController::layoutNoteCards()
+{
+    for (const QPointer<GutterTextViewController> &card : std::as_const(m_noteVCCache)) {
+        if (card && !card->inUse)
+            card->updateLayout(false, false);
+    }
+}
+
+// ---- placement ----
+
+void GutterViewController::layoutButtons(const std::optional<QList<tessellor::QNContentPoiPageBoundary>> &pageBoundaries)
+{
+    if (!m_theView)
+        return;
+    Q_UNUSED(pageBoundaries);
+    const double offset = contentOffset();
+    m_appliedOffset = offset;
+    const QRect visible = clippedRect(m_theView);
+    const QRect bounds = visible.isEmpty() ? m_theView->rect() : visible;
+    m_layout.setGutterBounds(bounds.left(), bounds.right() + 1);
+    m_layout.setRightToLeft(QGuiApplication::layoutDirection() == Qt::RightToLeft);
+    m_layout.setExpanded(m_rightGutterExpanded);
+    m_layout.setNoteWidth(m_noteWidth);
+    m_layout.setNativeContentHeight(m_nativeContentHeight + offset);
+    for (auto it = m_buttonMap.begin(); it != m_buttonMap.end(); ++it) {
+        if (GutterLayout::Entry *placed = m_layout.entry(it.key())) {
+            if (m_expanding && it->card)
+                placed->cardHeight = it->card->heightForWidth(m_noteWidth);
+            placed->anchorY = it->poi.yLocation + offset;
+        }
+    }
+    // The pages' bands, where the book view shows them.
+    QList<GutterPageBoundary> bands;
+    for (const tessellor::QNContentPoiPageBoundary &page : std::as_const(m_cachedPageBoundaries))
+        bands.append({ page.pageIndex, page.yLocation + offset, page.height, page.bottomPage });
+    m_layout.layoutButtons(bands);
+    applyFrames();
+    setGutterHeight(m_layout.gutterHeight());
+    if (m_gutterConnection)
+        m_gutterConnection->setScrollHeight(std::max(0.0, m_layout.adjustedContentHeight() - offset));
+}
+
+void GutterViewController::logNotePlaces()
+{
+    // Where each note's button (and, expanded, its text) is on the screen.
+    for (const Entry &entry : std::as_const(m_buttonMap)) {
+        if (!entry.button || !entry.button->isVisible())
+            continue;
+        const QRect button(entry.button->mapToGlobal(QPoint(0, 0)), entry.button->size());
+        QString line = QStringLiteral("margin: note %1 button at %2 %3 %4 %5")
+                           .arg(entry.poi.highlight.id)
+                           .arg(button.x()).arg(button.y()).arg(button.width()).arg(button.height());
+        if (m_rightGutterExpanded && entry.card && entry.card->noteTextLabel()->isVisible()) {
+            const QLabel *text = entry.card->noteTextLabel();
+            const QRect shown(text->mapToGlobal(QPoint(0, 0)), text->size());
+            line += QStringLiteral(", text at %1 %2 %3 %4").arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+        }
+        PM_LOG(line);
+    }
+}
+
+void GutterViewController::applyFrames()
+{
+    for (auto it = m_buttonMap.begin(); it != m_buttonMap.end(); ++it) {
+        const GutterLayout::Entry *placed = m_layout.entry(it.key());
+        if (!placed || !it->button)
+            continue;
+        it->button->setGeometry(placed->buttonFrame.toRect());
+        if (it->card) {
+            QWidget *card = it->card->view();
+            card->setGeometry(placed->cardFrame.toRect());
+            card->setVisible(m_rightGutterExpanded);
+        }
+    }
+    if (m_gutter)
+        m_gutter->update();
+}
+
+void GutterViewController::setGutterHeight(double height)
+{
+    if (!m_scrollArea || !m_gutter)
+        return;
+    const QSize viewport = m_scrollArea->viewport()->size();
+    const int h = std::max(viewport.height(), int(std::lround(std::isfinite(height) ? height : 0)));
+    m_ignoreScroll = true;
+    m_gutter->resize(viewport.width(), h);
+    m_ignoreScroll = false;
+    if (m_savedContentScroll)
+        scrollGutter(gutterY(*m_savedContentScroll));
+}
+
+double GutterViewController::gutterY(double contentScroll) const
+{
+    return m_layout.gutterY(contentScroll + m_appliedOffset) - m_appliedOffset;
+}
+
+double GutterViewController::contentScroll(double gutterY) const
+{
+    return m_layout.contentScroll(gutterY + m_appliedOffset) - m_appliedOffset;
+}
+
+void GutterViewController::scrollGutter(double y)
+{
+    if (!m_scrollArea || !std::isfinite(y))
+        return;
+    m_ignoreScroll = true;
+    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    bar->setValue(std::clamp(int(std::lround(y)), bar->minimum(), bar->maximum()));
+    m_ignoreScroll = false;
+}
+
+void GutterViewController::gutterDidScroll()
+{
+    if (m_ignoreScroll || !m_gutterConnection)
+        return;
+    const double y = contentScroll(m_scrollArea->verticalScrollBar()->value());
+    m_savedContentScroll = y;
+    m_gutterConnection->setScrollPos(y);
+}
+
+void GutterViewController::visibleButtonsChanged()
+{
+    if (!m_scrollArea)
+        return;
+    const int top = m_scrollArea->verticalScrollBar()->value();
+    const int bottom = top + m_scrollArea->viewport()->height();
+    int visible = 0;
+    for (const Entry &entry : std::as_const(m_buttonMap)) {
+        if (entry.button && bottom > entry.button->geometry().top() && top < entry.button->geometry().bottom())
+            ++visible;
+    }
+    if (m_panels && m_panels->trailingPanelType() == TrailingPanelType::none && visible != m_lastAnnouncedNoteCount) {
+        m_lastAnnouncedNoteCount = visible;
+        AccessibilityAnnouncer::announce(visible == 0 ? tr("no note buttons in margin")
+                                                      : tr("%n note button(s) in margin", nullptr, visible));
+    }
+}
+
+void GutterViewController::scrollToReveal(const QRectF &rect)
+{
+    if (!m_scrollArea)
+        return;
+    QScrollBar *bar = m_scrollArea->verticalScrollBar();
+    const double top = bar->value();
+    const double height = m_scrollArea->viewport()->height();
+    if (rect.top() >= top && rect.bottom() <= top + height)
+        return;
+    double y = 0;
+    if (rect.top() < top || rect.height() > height)
+        y = rect.top() - 10;
+    else
+        y = rect.bottom() - height + 10;
+    bar->setValue(std::clamp(int(std::lround(y)), bar->minimum(), bar->maximum()));
+}
+
+void GutterViewController::revealSoon(QPointer<QWidget> cardView)
+{
+    if (!cardView)
+        return;
+    scrollToReveal(cardView->geometry());
+    QPointer<GutterViewController> self(this);
+    QTimer::singleShot(2000, this, [self, cardView] {
+        if (self && cardView)
+            self->scrollToReveal(cardView->geometry());
+    });
+}
+
+void GutterViewController::revealButton(const HighlightItem &item)
+{
+    for (auto it = m_buttonMap.cbegin(); it != m_buttonMap.cend(); ++it) {
+        if (!it->card || !it->card->highlightItem() || it->card->highlightItem()->id != item.id)
+            continue;
+        if (it->button)
+            it->button->setFocus(Qt::OtherFocusReason);
+        revealSoon(it->card->view());
+        return;
+    }
+}
+
+// ---- expansion ----
+
+void GutterViewController::toggleFromButton(QWidget *button)
+{
+    if (!m_panels)
+        return;
+    QPointer<QWidget> from(button);
+    QPointer<BookPanelsCoordinator> panels(m_panels);
+    [](QPointer<BookPanelsCoordinator> panels, QPointer<QWidget> from) -> QCoro::Task<> {
+        if (!panels)
+            co_return;
+        if (BasicSplitView *split = panels->splitviewVC()->splitView())
+            co_await split->toggleGutterExpanded(from);
+    }(panels, from);
+}
+
+void GutterViewController::setRightGutterExpanded(bool expanded, double width)
+{
+    view();
+    if (!expanded) {
+        // What a card holds is kept before the cards go out of view.
+        commitEditing();
+        m_collapsing = true;
+        if (m_highlightToEdit)
+            endOutsideEdit();
+        return;
+    }
+    m_rightGutterExpanded = true;
+    m_expanding = true;
+    if (std::isfinite(width) && width > 0)
+        m_expandedGutterWidth = width;
+    m_noteWidth = std::max(60.0, m_expandedGutterWidth - buttonSize - buttonLeading - noteLeading - noteTrailing);
+    layoutNoteCards();
+    layoutButtons(std::nullopt);
+    m_collapsing = false;
+}
+
+void GutterViewController::finishExpansionChange(bool expanded)
+{
+    view();
+    m_expanding = false;
+    bool collapsedNow = false;
+    if (!expanded) {
+        collapsedNow = m_rightGutterExpanded;
+        m_rightGutterExpanded = false;
+        m_collapsing = false;
+    }
+    refreshButtons();
+    if (m_rightGutterExpanded)
+        AccessibilityAnnouncer::announce(tr("%1 Expanded").arg(tr("Margin notes")));
+    else if (collapsedNow)
+        AccessibilityAnnouncer::announce(tr("%1 Collapsed").arg(tr("Margin notes")));
+    PM_LOG(QStringLiteral("margin: %1").arg(m_rightGutterExpanded ? QStringLiteral("expanded") : QStringLiteral("collapsed")));
+    logNotePlaces();
+}
+
+void GutterViewController::gutterExpansionChanged(bool expanded)
+{
+    if (expanded)
+        return;
+    commitEditing();
+    if (m_highlightToEdit)
+        endOutsideEdit();
+}
+
+void GutterViewController::setExpandedGutterWidth(double width)
+{
+    if (!std::isfinite(width) || width <= 0)
+        return;
+    m_expandedGutterWidth = width;
+    if (m_rightGutterExpanded) {
+        m_noteWidth = std::max(60.0, width - buttonSize - buttonLeading - noteLeading - noteTrailing);
+        layoutNoteCards();
+        refreshButtons();
+        return;
+    }
+    layoutButtons(std::nullopt);
+}
+
+void GutterViewController::moveKeyFocus(QWidget *from)
+{
+    if (!m_theView || !m_theView->window())
+        return;
+    QList<BasicButton *> buttons;
+    for (const Entry &entry : std::as_const(m_buttonMap)) {
+        if (entry.button)
+            buttons.append(entry.button);
+    }
+    std::stable_sort(buttons.begin(), buttons.end(),
+                     [](BasicButton *a, BasicButton *b) { return a->geometry().top() < b->geometry().top(); });
+    const auto found = std::find(buttons.cbegin(), buttons.cend(), from);
+    if (found != buttons.cend()) {
+        (*found)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!buttons.isEmpty() && from) {
+        buttons.last()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (m_disclosureButton)
+        m_disclosureButton->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace pagemoor
