@@ -1,10 +1,15 @@
 // Searching a library of 10,000 books by title: one keystroke of the
 // type-ahead (the index brought up to date with the unchanged books, then
 // the typed words looked up), a full title search, and a search of a
-// catalogue of 10,000 titles in the platform's database. Goals: under 50 ms
-// a keystroke, under 100 ms a title search.
+// catalogue of 10,000 titles in the platform's database; and a content
+// search over the text indexes of 500 downloaded books. Goals: under 50 ms a
+// keystroke, under 100 ms a title search, under 500 ms a content search.
+#include "support/EpubWriter.h"
+#include "tessellor/books/BookContent.h"
 #include "tessellor/platform/local/Catalogue.h"
 #include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/search/BookSearchIndex.h"
+#include "tessellor/search/LibraryContentSearch.h"
 #include "tessellor/search/TitleSearchIndex.h"
 
 #include <QCoreApplication>
@@ -103,6 +108,40 @@ void BM_CatalogueSearch(benchmark::State &state)
         benchmark::DoNotOptimize(catalogue.search(QStringLiteral("organic chem")));
 }
 BENCHMARK(BM_CatalogueSearch)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// 500 books of ten chapters each, indexed once; every tenth book mentions a
+// kestrel in one of its chapters.
+void BM_ContentSearch(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    QList<LibraryContentSearch::Entry> books;
+    const int count = int(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        testsupport::EpubWriter writer;
+        writer.setTitle(QStringLiteral("Book %1").arg(i));
+        for (int c = 0; c < 10; ++c) {
+            testsupport::EpubSection section(QStringLiteral("c%1").arg(c), QStringLiteral("Chapter %1").arg(c + 1));
+            const QString words = (i % 10 == 0 && c == 5) ? QStringLiteral("A kestrel hovered over the field.")
+                                                          : QStringLiteral("The river ran past the mill and the town.");
+            section.body = testsupport::EpubWriter::paragraphs(QStringLiteral("p"), 20, words);
+            writer.addSection(section);
+        }
+        const QString path = dir.filePath(QStringLiteral("book-%1.epub").arg(i));
+        if (!writer.write(path)) {
+            state.SkipWithError("cannot write the books");
+            return;
+        }
+        BookSearchIndex::ensure(*BookContent::open(path), BookSearchIndex::indexPathFor(path, dir.path()));
+        books.append({QStringLiteral("book-%1").arg(i), path});
+    }
+    size_t found = 0;
+    for (auto _ : state) {
+        const auto results = LibraryContentSearch::search(books, QStringLiteral("kestrel"), dir.path());
+        found += results ? size_t(results->books.size()) : 0;
+    }
+    state.counters["books"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ContentSearch)->Arg(500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,14 +1,22 @@
 // The library search results on real widgets: the tab a search opens with,
 // the no-results and partial-results views (a term shown as typed), the
-// title lane and its count, the fading of cards at a lane's edges, and a
-// later search's tabs winning over an earlier one's.
+// title lane and its count, the fading of cards at a lane's edges, a later
+// search's tabs winning over an earlier one's, and the content results with
+// the panel of one book's hits, which open the book at a hit.
 #include "app/library/LibraryCoordinator.h"
 #include "app/librarysearch/ExploreCardView.h"
+#include "app/librarysearch/ContentSearchHits.h"
 #include "app/librarysearch/ExploreTitleResultsViewController.h"
+#include "app/librarysearch/LibraryContentResultsViewController.h"
 #include "app/librarysearch/LibrarySearchCoordinator.h"
 #include "app/librarysearch/NoSearchResultsNullView.h"
 #include "app/librarysearch/PartialSearchResultsNullViewController.h"
 #include "app/librarysearch/ResultsContainerViewController.h"
+#include "app/librarysearch/SearchPanelViewController.h"
+#include "app/library/LibraryWindowHost.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/CloseButton.h"
+#include "tessellor/platform/LibraryTypes.h"
 #include "app/librarysearch/SwimLane.h"
 #include "app/searchbox/HomeSearchViewController.h"
 #include "app/searchbox/NoSearchNullViewController.h"
@@ -22,6 +30,57 @@
 using namespace pagemoor;
 
 namespace {
+
+// The window manager as the library search meets it: it notes the books
+// opened at a place.
+class RecordingWindowHost : public LibraryWindowHost
+{
+public:
+    struct Opened
+    {
+        QString bookId;
+        QString location;
+        QString query;
+    };
+    std::vector<Opened> opened;
+
+    QCoro::Task<> openBook(std::shared_ptr<BookViewModel>, std::shared_ptr<tessellor::QNLink>) override { co_return; }
+    QCoro::Task<> openBookAt(std::shared_ptr<BookViewModel> book, tessellor::QNBookLocation location,
+                             QString searchQuery) override
+    {
+        opened.push_back({book->id(), location.getCFI(), searchQuery});
+        co_return;
+    }
+    QCoro::Task<> openBook(QString) override { co_return; }
+    void close(const std::shared_ptr<tessellor::Book> &) override {}
+    QCoro::Task<> reopenBooks(std::vector<std::shared_ptr<BookViewModel>>) override { co_return; }
+    void showLibraryWindow() override {}
+    QCoro::Task<> openFiles(QList<QUrl>) override { co_return; }
+    void onSignOut(bool) override {}
+};
+
+tessellor::BookTextHit textHit(const QString &snippet, const QString &word, const QString &cfi)
+{
+    tessellor::BookTextHit hit;
+    hit.snippet = snippet;
+    hit.matchStart = snippet.indexOf(word);
+    hit.matchLength = word.size();
+    hit.location = *tessellor::QNBookLocation::fromText(cfi);
+    hit.end = hit.location;
+    return hit;
+}
+
+BookContentSearchResultsViewModel contentMatch(const std::shared_ptr<BookViewModel> &book, const QString &terms,
+                                               const QList<tessellor::BookTextHit> &hits)
+{
+    auto results = std::make_shared<tessellor::QNBookSearchResults>();
+    results->bookIdentifier = book->id();
+    results->hasTextHits = !hits.isEmpty();
+    results->searchTerms = terms;
+    results->textHits = std::make_shared<const QList<tessellor::BookTextHit>>(hits);
+    const auto metadata = book->book()->metadata();
+    return {metadata ? metadata->getTitle() : QString(), metadata ? metadata->getAuthor() : QString(), results, book};
+}
 
 class LibrarySearchTest : public pagemoor::testing::LibraryViewsFixture
 {
@@ -251,4 +310,103 @@ TEST_F(LibrarySearchTest, TheCatalogueLaneStandsUnderItsNameAndAnEmptyLaneIsHidd
     EXPECT_EQ(bundle->kinds(), (QStringList{QStringLiteral("eBook"), QStringLiteral("Access Code")}));
     EXPECT_EQ(bundle->smallLines(), (QStringList{QStringLiteral("4th Edition"), QStringLiteral("Mira Sol")}));
     save(lanes.view(), QStringLiteral("catalogue-lanes"));
+}
+
+TEST(ContentSearchHits, HitsFollowTheBooksResultsInOrder)
+{
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("hits-book");
+    record.contentKind = tessellor::QNContentKind::epub;
+    auto book = std::make_shared<BookViewModel>(tessellor::Book::get(record));
+    BookContentSearchResultsViewModel none{QString(), QString(), std::make_shared<tessellor::QNBookSearchResults>(), book};
+    EXPECT_TRUE(searchHits(none).isEmpty());
+    EXPECT_EQ(searchHitCount(none), 0);
+
+    const auto results = contentMatch(book, QStringLiteral("heron"),
+                                      {textHit(QStringLiteral("a heron"), QStringLiteral("heron"), QStringLiteral("epubcfi(/6/2!/4/2/1:2)")),
+                                       textHit(QStringLiteral("Heron lake"), QStringLiteral("Heron"), QStringLiteral("epubcfi(/6/4!/4/2/1:0)")),
+                                       textHit(QStringLiteral("the heron."), QStringLiteral("heron"), QStringLiteral("epubcfi(/6/4!/4/8/1:4)"))});
+    const auto hits = searchHits(results);
+    ASSERT_EQ(hits.size(), 3);
+    EXPECT_EQ(searchHitCount(results), 3);
+    for (qsizetype i = 0; i < hits.size(); ++i) {
+        EXPECT_EQ(hits[i]->tokenID(), i);
+        EXPECT_EQ(hits[i]->searchTerms(), QStringLiteral("heron"));
+        EXPECT_EQ(hits[i]->bookId(), QStringLiteral("hits-book"));
+        EXPECT_EQ(hits[i]->book(), book->book());
+    }
+    EXPECT_EQ(hits[1]->textWithLocatedTerms(),
+              (QList<std::pair<QString, QString>>{{QString(), QStringLiteral("Heron")}, {QStringLiteral(" lake"), QString()}}));
+    EXPECT_EQ(hits[2]->location()->getCFI(), QStringLiteral("epubcfi(/6/4!/4/8/1:4)"));
+    // Two readings make separate hits.
+    EXPECT_NE(searchHits(results).first(), hits.first());
+}
+
+TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHit)
+{
+    RecordingWindowHost host;
+    m_library->setWindowHost(&host);
+    const auto list = books(2, QStringLiteral("content"));
+    const QList<tessellor::BookTextHit> firstHits = {
+        textHit(QStringLiteral("\u2026the grey heron stood\u2026"), QStringLiteral("heron"), QStringLiteral("epubcfi(/6/2!/4/2/1:9)")),
+        textHit(QStringLiteral("\u2026a heron again\u2026"), QStringLiteral("heron"), QStringLiteral("epubcfi(/6/2!/4/4/1:3)"))};
+    LibrarySearchResults results;
+    results.contentMatches.push_back(contentMatch(list[0], QStringLiteral("heron"), firstHits));
+    results.contentMatches.push_back(contentMatch(
+        list[1], QStringLiteral("heron"),
+        {textHit(QStringLiteral("one heron"), QStringLiteral("heron"), QStringLiteral("epubcfi(/6/2!/4/2/1:4)"))}));
+    m_search->showResults(QStringLiteral("heron"), results);
+    auto *container = m_search->resultsContainer();
+    ASSERT_TRUE(container);
+    auto *content = m_search->contentResultsViewController();
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() == content; }, 3000));
+    EXPECT_TRUE(container->tabs()[1]->isSelected());
+    EXPECT_EQ(content->resultsCountLabel()->text(), QStringLiteral("2 results"));
+    ASSERT_EQ(content->rows().size(), 2u);
+    EXPECT_EQ(content->rows()[0]->titleLabel()->text(), QStringLiteral("The Collected Book Number 1 of a Long Shelf"));
+    EXPECT_EQ(content->rows()[0]->authorLabel()->text(), QStringLiteral("A. Writer"));
+    EXPECT_TRUE(content->rows()[0]->showResultsButton()->text().contains(QStringLiteral("2 Content Results")));
+    EXPECT_TRUE(content->rows()[1]->showResultsButton()->text().contains(QStringLiteral("1 Content Result")));
+    // The page, not the list, scrolls: its content is as high as the rows.
+    EXPECT_EQ(page()->contentHeight(), content->contentHeight() + ResultsContainerViewController::stripHeight);
+    EXPECT_GE(content->contentHeight(), 2 * LibraryContentMatchItem::rowHeight);
+    save(page()->view(), QStringLiteral("content-results"));
+
+    // The cover opens the book at its first hit, with the query.
+    QTest::mouseClick(content->rows()[0]->coverButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.opened.size() == 1; }, 3000));
+    EXPECT_EQ(host.opened[0].bookId, list[0]->id());
+    EXPECT_EQ(host.opened[0].location, QStringLiteral("epubcfi(/6/2!/4/2/1:9)"));
+    EXPECT_EQ(host.opened[0].query, QStringLiteral("heron"));
+
+    // The count button shows all hits of the book, under its title (it has
+    // one chapter only); choosing the second opens the book there and marks it.
+    QTest::mouseClick(content->rows()[0]->showResultsButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search->searchPanel() && m_search->searchPanel()->bookViewModel() == list[0]
+                                             && m_search->searchPanel()->overlayView()->isHidden(); }, 5000));
+    SearchPanelViewController *panel = m_search->searchPanel();
+    QWidget *panelView = panel->view();
+    panelView->resize(600, 700);
+    panelView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panelView));
+    SearchResultsModel *model = panel->outlineView()->resultsModel();
+    ASSERT_EQ(model->groups().size(), 1);
+    EXPECT_EQ(model->groups()[0].title, QStringLiteral("The Collected Book Number 1 of a Long Shelf"));
+    ASSERT_EQ(model->groups()[0].entries.size(), 2);
+    EXPECT_EQ(model->groups()[0].entries[1].text.mid(model->groups()[0].entries[1].matchStart,
+                                                     model->groups()[0].entries[1].matchLength),
+              QStringLiteral("heron"));
+    EXPECT_EQ(panel->bookTitle()->text(), QStringLiteral("The Collected Book Number 1 of a Long Shelf"));
+    save(panelView, QStringLiteral("content-hits-panel"));
+    const QModelIndex second = model->index(1, 0, model->index(0, 0));
+    ASSERT_TRUE(second.isValid());
+    panel->outlineView()->setFocus();
+    panel->outlineView()->setCurrentIndex(second);
+    QTest::keyClick(panel->outlineView(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.opened.size() == 2; }, 3000));
+    EXPECT_EQ(host.opened[1].location, QStringLiteral("epubcfi(/6/2!/4/4/1:3)"));
+    EXPECT_EQ(host.opened[1].query, QStringLiteral("heron"));
+    EXPECT_EQ(model->current(), std::optional<int>(1));
+    m_library->setWindowHost(nullptr);
 }

@@ -579,7 +579,7 @@ TEST_F(ShellMainMenu, OpenDocumentsRequestsOpenTheirFilesInOneGoInOrder)
     EXPECT_EQ(received.count(), 0) << "an empty list opens nothing";
 
     m_delegate.handleOpenDocumentsEvent({ "/books/b.epub", "/books/a.epub", "/books/c d.epub" });
-    ASSERT_TRUE(received.wait(3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 3000));
     const QList<QUrl> expected { QUrl::fromLocalFile("/books/b.epub"),
                                  QUrl::fromLocalFile("/books/a.epub"),
                                  QUrl::fromLocalFile("/books/c d.epub") };
@@ -597,6 +597,23 @@ TEST_F(ShellMainMenu, OpenDocumentsRequestsOpenTheirFilesInOneGoInOrder)
     EXPECT_TRUE(QTest::qWaitFor([&] { return received.count() == 3; }, 3000));
     EXPECT_EQ(log.lines().filter("application openFile ").size(), 3);
     EXPECT_TRUE(m_delegate.openFile("/no/such/file.epub")) << "answered yes before opening";
+}
+
+TEST_F(ShellMainMenu, OpenRequestsReachTheWindowControllerInTheOrderTheyWereMadeWhateverTheirRoad)
+{
+    // Requests of one turn, each on a road of its own: none overtakes one
+    // made before it, so the files of a launch and of the requests after it
+    // are imported, and their books open, in the order they were asked for.
+    QSignalSpy received(m_controller.get(), &WindowController::filesReceived);
+    m_delegate.handleOpenDocumentsEvent({ "/books/first.epub" });
+    m_delegate.openFile("/books/second.epub");
+    m_delegate.openUrls({ QUrl::fromLocalFile("/books/third.epub") });
+    m_delegate.receiveHandedOver({ QUrl::fromLocalFile("/books/fourth.epub") });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 4; }, 3000));
+    QStringList order;
+    for (const QList<QVariant> &arguments : std::as_const(received))
+        order << arguments.first().value<QList<QUrl>>().value(0).fileName();
+    EXPECT_EQ(order, QStringList({ "first.epub", "second.epub", "third.epub", "fourth.epub" }));
 }
 
 } // namespace

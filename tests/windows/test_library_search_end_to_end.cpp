@@ -2,15 +2,32 @@
 // the X display: Find leads to the Search page, typing offers the library's
 // titles while the person types, Return shows the results with their tabs,
 // a search without matches says so, and Escape and Find walk back to My
-// Library.
+// Library. The text of the downloaded books is searched too, once it is
+// indexed in the background: a click on a book of the content results opens
+// it at its first hit with the word marked on the page.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+#include "support/EpubWriter.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using apptest::RunningApplication;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+// The colour of a word marked on the page.
+bool isMark(const QColor &color)
+{
+    return qAbs(color.red() - 0xf4) < 14 && qAbs(color.green() - 0xed) < 14 && qAbs(color.blue() - 0x75) < 24;
+}
+
+// The cover of the book searched for: a plain crimson.
+bool isCrimson(const QColor &color)
+{
+    return qAbs(color.red() - 190) < 30 && color.green() < 50 && color.blue() < 50;
+}
 
 class LibrarySearchEndToEnd : public apptest::AppScreenTest
 {
@@ -90,5 +107,68 @@ TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
     ASSERT_TRUE(app.waitForLog("Find leaves the Search page")) << app.log().toStdString();
     ASSERT_TRUE(waitForLibrary(15000).has_value()) << app.log().toStdString();
     screenshot(QStringLiteral("07-find-back"));
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibrarySearchEndToEnd, AContentHitOpensTheBookThereWithTheWordMarked)
+{
+    apptest::SignedInHome home(QStringLiteral("content.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    const auto write = [&](const QString &title, const QString &file, const QColor &cover, const QString &text) {
+        EpubWriter writer;
+        writer.setTitle(title);
+        writer.setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(cover), QStringLiteral("image/png"));
+        EpubSection first(QStringLiteral("c1"), QStringLiteral("First Light"));
+        first.body = EpubWriter::paragraphs(QStringLiteral("a"), 10, QStringLiteral("Morning over the marsh."));
+        EpubSection second(QStringLiteral("c2"), QStringLiteral("The Reeds"));
+        second.body = text;
+        writer.addSection(first).addSection(second);
+        return writer.write(home.sideLoadedFolder() + u'/' + file);
+    };
+    ASSERT_TRUE(write(QStringLiteral("Marsh Diary"), QStringLiteral("marsh.epub"), QColor(190, 20, 30),
+                      QStringLiteral("<p>A kestrel hovered over the reeds.</p><p>Then the Kestrel dived.</p>")));
+    ASSERT_TRUE(write(QStringLiteral("Field Notes"), QStringLiteral("field.epub"), QColor(40, 150, 70),
+                      QStringLiteral("<p>One kestrel only.</p>")));
+    ASSERT_TRUE(write(QStringLiteral("Harbour Tales"), QStringLiteral("harbour.epub"), QColor(40, 90, 200),
+                      QStringLiteral("<p>No birds here.</p>")));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    // The books' text is made searchable in the background.
+    ASSERT_TRUE(app.waitForLog("content index: 3 of 3 books", 1, 90000)) << app.log().toStdString();
+
+    pointInto(*library);
+    m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    m_x.type(QStringLiteral("kestrel"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 2 books with content, 0 in the catalogue"))
+        << app.log().toStdString();
+    // The content tab opens: the Marsh Diary's row shows its crimson cover.
+    QList<QRect> covers;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            covers = testsupport::regionsOf(m_x.grabScreen(), *library, isCrimson, QSize(40, 56));
+            return !covers.isEmpty();
+        },
+        20000))
+        << "no content result with the book's cover";
+    screenshot(QStringLiteral("11-content-results"));
+
+    // Its cover opens the book at the first hit; the reader searches the word and marks it.
+    m_x.click(covers.first().center());
+    ASSERT_TRUE(app.waitForLog("search results for 'kestrel': 2 hits", 1, 90000)) << app.log().toStdString();
+    const QRect page(library->left(), library->top() + 60, library->width() / 2, library->height() - 120);
+    QList<QRect> marked;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            marked = testsupport::regionsOf(m_x.grabScreen(), page, isMark, QSize(6, 6), 2, 6);
+            return !marked.isEmpty();
+        },
+        30000))
+        << "the hit is not marked on its page";
+    screenshot(QStringLiteral("12-book-at-the-hit"));
     EXPECT_TRUE(app.stop());
 }

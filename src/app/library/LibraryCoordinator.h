@@ -137,6 +137,10 @@ public:
     QCoro::Task<> showBookInfo(std::shared_ptr<BookViewModel> book, QWidget *launchButton, quint8 tab);
     QCoro::Task<> showBookDetails(std::shared_ptr<BookViewModel> book, QWidget *launchButton);
     void hideInfoPanel(bool clearBook, bool restoreFocus) override;
+    // Shows a panel of the library's search (one book's content hits) where
+    // the book information panel opens; Escape or its close button hide it
+    // through hideInfoPanel, and the focus goes back to `launchButton`.
+    QCoro::Task<> showSearchPanel(ViewController *panel, QWidget *launchButton);
     void searchLibrary(const QString &text, PreferedSearchResults scope);
     void toggleFavorite(const std::shared_ptr<BookViewModel> &book);
     void removeFromFavorites(const std::shared_ptr<BookViewModel> &book);

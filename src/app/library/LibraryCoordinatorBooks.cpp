@@ -272,6 +272,22 @@ QCoro::Task<> LibraryCoordinator::showBookDetails(std::shared_ptr<BookViewModel>
     co_await showBookInfo(book, launchButton, 0);
 }
 
+QCoro::Task<> LibraryCoordinator::showSearchPanel(ViewController *panel, QWidget *launchButton)
+{
+    if (!panel)
+        co_return;
+    QPointer<LibraryCoordinator> self(this);
+    QPointer<ViewController> guard(panel);
+    hideInfoPanel(true, false);
+    if (auto *main = qobject_cast<MainViewController *>(m_mainViewController.data()); main && main->rotorHandler())
+        main->rotorHandler()->pushRotorItemGroup();
+    m_panelLaunchButton = launchButton;
+    if (m_containerCoordinator)
+        co_await m_containerCoordinator->presentInfoPanel(guard);
+    if (self)
+        self->infoPanelShowing = true;
+}
+
 void LibraryCoordinator::hideInfoPanel(bool clearBook, bool restoreFocus)
 {
     if (infoPanelShowing.value() && m_containerCoordinator)

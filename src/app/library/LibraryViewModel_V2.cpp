@@ -156,6 +156,15 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
         .sink([this](const base::Unit &) { checkValidity(); })
         .store(m_subscriptions2);
 
+    // The text indexes of the downloaded books, built in the background.
+    if (const auto library = dependency<LibraryServiceKey>()) {
+        m_connections << connect(library.get(), &tessellor::LibraryService::contentIndexProgress, this,
+                                 [this](int indexed, int total) {
+                                     contentIndexProgress = std::pair<int, int>(indexed, total);
+                                     PM_LOG(QStringLiteral("content index: %1 of %2 books").arg(indexed).arg(total));
+                                 });
+    }
+
     // Event-driven reloads.
     m_connections << connect(&userEvents, &tessellor::QNUserEventsMonitor::userBookListUpdated,
                              this, reload);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tessellor {
@@ -114,6 +115,9 @@ public:
     base::Published<bool> isUpdating{false};
     base::Published<bool> hasExplore{false};
     base::Published<std::optional<BookList>> libraryTitlesSearchResults;
+    // How far the downloaded books are made searchable by their text:
+    // (books done, downloaded books); (0, 0) before the platform says.
+    base::Published<std::pair<int, int>> contentIndexProgress{std::pair<int, int>(0, 0)};
     const base::Published<Tab> &selectedTab() const { return m_selectedTab; }
     // Makes the shelf model of My Library or Favorites before its page shows.
     void setSelectedTab(const Tab &tab);

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "tessellor/books/QNBookLocation.h"
+
 namespace tessellor {
 class Book;
 class QNLink;
@@ -30,6 +32,15 @@ public:
     // Opens the book in a reader window (or brings its window forward), at
     // the link's place when a link is given.
     virtual QCoro::Task<> openBook(std::shared_ptr<BookViewModel> book, std::shared_ptr<tessellor::QNLink> link) = 0;
+    // Opens the book at a place, running the search of `searchQuery` in it
+    // so that its words are marked on the page.
+    virtual QCoro::Task<> openBookAt(std::shared_ptr<BookViewModel> book, tessellor::QNBookLocation location,
+                                     QString searchQuery)
+    {
+        Q_UNUSED(location);
+        Q_UNUSED(searchQuery);
+        return openBook(std::move(book), std::shared_ptr<tessellor::QNLink>());
+    }
     // Opens the book of the library with this id.
     virtual QCoro::Task<> openBook(QString fqid) = 0;
     // Opens the one book an import of book files brought in.

@@ -197,6 +197,9 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
             if (auto *titles = qobject_cast<TitleResultsViewController *>(shown))
                 self->m_homeSearchViewController->setContentHeight(titles->pageHeight()
                                                                    + ResultsContainerViewController::stripHeight);
+            if (auto *contents = qobject_cast<LibraryContentResultsViewController *>(shown))
+                self->m_homeSearchViewController->setContentHeight(contents->contentHeight()
+                                                                   + ResultsContainerViewController::stripHeight);
         };
     }
     if (!m_titleNullViewController) {
@@ -234,8 +237,28 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
         }
         titleSide = m_titleResultsViewController;
     }
+    m_query = query;
+    followContentIndexing();
     ViewController *contentSide = m_contentNullViewController;
     const ResultsTabs tab = preferredTab(m_preference, results);
+    if (!results.contentMatches.empty()) {
+        if (!m_contentResultsViewController)
+            m_contentResultsViewController = new LibraryContentResultsViewController(this);
+        QPointer<LibrarySearchCoordinator> self = this;
+        m_contentResultsViewController->populate(
+            m_libraryCoordinator, results.contentMatches, query, m_homeSearchViewController,
+            [self](const BookContentSearchResultsViewModel &match, QWidget *launchButton) {
+                if (self)
+                    self->showSearchPanel(match, launchButton);
+            },
+            [setHeight, self](int height) {
+                // Only the shown tab sets the page's height.
+                if (self && self->m_resultsContainer
+                    && self->m_resultsContainer->shownViewController() == self->m_contentResultsViewController)
+                    setHeight(height);
+            });
+        contentSide = m_contentResultsViewController;
+    }
     myPresent(m_resultsContainer, m_homeSearchViewController, m_homeSearchViewController->contentView());
     m_resultsContainer->populate({tr("Titles"), tr("Book Content")}, {titleSide, contentSide}, tab,
                                  m_homeSearchViewController);
@@ -248,9 +271,54 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
                     setHeight(height);
             });
     }
-    if (tab == ResultsTabs::Content || titleSide != m_titleResultsViewController)
+    m_contentNullViewController->setIndexingProgress(m_contentIndexProgress.first, m_contentIndexProgress.second);
+    if (m_contentResultsViewController)
+        m_contentResultsViewController->setIndexingProgress(m_contentIndexProgress.first, m_contentIndexProgress.second);
+    if (tab == ResultsTabs::Content && contentSide == m_contentResultsViewController)
+        setHeight(m_contentResultsViewController->contentHeight());
+    else if (tab == ResultsTabs::Content || titleSide != m_titleResultsViewController)
         m_homeSearchViewController->setContentHeight(ResultsContainerViewController::partialResultsPageHeight
                                                      + ResultsContainerViewController::stripHeight);
+}
+
+void LibrarySearchCoordinator::followContentIndexing()
+{
+    LibraryViewModel_V2 *model = m_libraryCoordinator ? m_libraryCoordinator->libraryViewModel() : nullptr;
+    if (m_followingContentIndexing || !model)
+        return;
+    m_followingContentIndexing = true;
+    QPointer<LibrarySearchCoordinator> self = this;
+    model->contentIndexProgress.publisher()
+        .sink([self](const std::pair<int, int> &progress) {
+            if (!self)
+                return;
+            self->m_contentIndexProgress = progress;
+            if (self->m_contentNullViewController)
+                self->m_contentNullViewController->setIndexingProgress(progress.first, progress.second);
+            if (self->m_contentResultsViewController)
+                self->m_contentResultsViewController->setIndexingProgress(progress.first, progress.second);
+        })
+        .store(m_subscriptions);
+}
+
+QCoro::Task<> LibrarySearchCoordinator::showSearchPanel(BookContentSearchResultsViewModel results,
+                                                        QPointer<QWidget> launchButton)
+{
+    QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator;
+    if (!coordinator || !results.bookViewModel)
+        co_return;
+    if (!m_searchPanel) {
+        m_searchPanel = new SearchPanelViewController(this);
+        m_searchPanel->view();
+    }
+    m_searchPanel->setLibraryCoordinator(coordinator);
+    QPointer<SearchPanelViewController> panel = m_searchPanel;
+    co_await panel->showResults(results, m_query);
+    if (!panel || !coordinator)
+        co_return;
+    co_await coordinator->showSearchPanel(panel, launchButton);
+    if (panel)
+        panel->focusOutline();
 }
 
 } // namespace pagemoor

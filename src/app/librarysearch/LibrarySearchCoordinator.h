@@ -4,6 +4,8 @@
 #include "app/librarysearch/PartialSearchResultsNullViewController.h"
 #include "app/librarysearch/ResultsContainerViewController.h"
 #include "app/librarysearch/ExploreTitleResultsViewController.h"
+#include "app/librarysearch/LibraryContentResultsViewController.h"
+#include "app/librarysearch/SearchPanelViewController.h"
 #include "app/account/UserState.h"
 #include "app/library/LibraryCoordinator.h"
 
@@ -59,9 +61,16 @@ public:
     static ResultsTabs preferredTab(PreferedSearchResults preference, const LibrarySearchResults &results);
     // Shows the results of `query` (also for tests, without running a search).
     void showResults(const QString &query, const LibrarySearchResults &results);
+    LibraryContentResultsViewController *contentResultsViewController() const { return m_contentResultsViewController; }
+    SearchPanelViewController *searchPanel() const { return m_searchPanel; }
+    // All hits of one book of the content results, in the panel beside the
+    // library; the focus returns to `launchButton` when it closes.
+    QCoro::Task<> showSearchPanel(BookContentSearchResultsViewModel results, QPointer<QWidget> launchButton);
 
 private:
     QCoro::Task<> runSearch(QString text, quint64 generation);
+    // The content tab's views say while downloaded books are not searchable yet.
+    void followContentIndexing();
     void showNoResults(const QString &query);
 
     QPointer<LibraryCoordinator> m_libraryCoordinator;
@@ -72,6 +81,13 @@ private:
     QPointer<PartialSearchResultsNullViewController> m_titleNullViewController;
     QPointer<PartialSearchResultsNullViewController> m_contentNullViewController;
     QPointer<TitleResultsViewController> m_titleResultsViewController;
+    QPointer<LibraryContentResultsViewController> m_contentResultsViewController;
+    QPointer<SearchPanelViewController> m_searchPanel;
+    // The query of the results shown.
+    QString m_query;
+    // Downloaded books searchable by their text, of all downloaded books.
+    std::pair<int, int> m_contentIndexProgress{0, 0};
+    bool m_followingContentIndexing = false;
     QPointer<ViewController> m_noResultsViewController;
     PreferedSearchResults m_preference;
     // Each search takes the next number; a finished search whose number is

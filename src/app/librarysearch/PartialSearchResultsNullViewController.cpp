@@ -1,6 +1,7 @@
 #include "app/librarysearch/PartialSearchResultsNullViewController.h"
 
 #include "app/library/views/LibraryColors.h"
+#include "app/librarysearch/LibraryContentResultsViewController.h"
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/views/basic/BasicView.h"
 
@@ -56,6 +57,13 @@ QWidget *PartialSearchResultsNullViewController::loadView()
     m_headerLabel->setObjectName(QStringLiteral("partialResultsHeader"));
     m_descriptionLabel = description;
     m_descriptionLabel->setObjectName(QStringLiteral("partialResultsDescription"));
+    m_indexingLabel = new QLabel(theView);
+    m_indexingLabel->setObjectName(QStringLiteral("partialResultsIndexing"));
+    m_indexingLabel->setAlignment(Qt::AlignCenter);
+    m_indexingLabel->setWordWrap(true);
+    m_indexingLabel->setStyleSheet(QStringLiteral("color: %1").arg(librarycolors::named("PaletteBrightText", "#1C1C1C").name()));
+    m_indexingLabel->hide();
+    layout->addWidget(m_indexingLabel);
     layout->addStretch();
     connect(theView, &BasicView::pressed, this, [this] { buttonPressed.send(m_tab); });
     return theView;
@@ -86,6 +94,16 @@ void PartialSearchResultsNullViewController::configure(ResultsTabs tab, const QS
     const QString spoken = fillFormat(header, query) + tr(". Check results in the ") + otherTab
         + tr(", or try using a different search term");
     view()->setAccessibleName(spoken);
+}
+
+void PartialSearchResultsNullViewController::setIndexingProgress(int indexed, int total)
+{
+    view();
+    const std::optional<QString> text = m_tab == ResultsTabs::Content
+        ? LibraryContentResultsViewController::indexingText(indexed, total)
+        : std::nullopt;
+    m_indexingLabel->setVisible(text.has_value());
+    m_indexingLabel->setText(text.value_or(QString()));
 }
 
 } // namespace pagemoor

@@ -22,6 +22,9 @@ public:
     using ViewController::ViewController;
 
     void configure(ResultsTabs tab, const QString &query);
+    // The content tab says how many downloaded books are not searchable yet.
+    void setIndexingProgress(int indexed, int total);
+    QLabel *indexingLabel() const { return m_indexingLabel; }
     ResultsTabs tab() const { return m_tab; }
     QLabel *headerLabel() const { return m_headerLabel; }
     QLabel *descriptionLabel() const { return m_descriptionLabel; }
@@ -35,6 +38,7 @@ private:
     ResultsTabs m_tab = ResultsTabs::Content;
     QPointer<QLabel> m_headerLabel;
     QPointer<QLabel> m_descriptionLabel;
+    QPointer<QLabel> m_indexingLabel;
 };
 
 } // namespace pagemoor

@@ -4,8 +4,6 @@
 
 #include <QPointer>
 
-#include <climits>
-
 namespace pagemoor {
 
 int SplitSearchResult::hitCount() const
@@ -47,14 +45,7 @@ QCoro::Task<> IntegratedBookSearchViewModel::loadTableOfContents()
 
 QList<SearchChapter> IntegratedBookSearchViewModel::chapters() const
 {
-    QList<SearchChapter> out;
-    if (!m_loadedTOC)
-        return out;
-    for (const auto &token : m_loadedTOC->tokensForLevel(INT_MAX)) {
-        const auto start = m_loadedTOC->getBookLocation(token);
-        out.append({ m_loadedTOC->getTitle(token), start ? std::optional(*start) : std::nullopt });
-    }
-    return out;
+    return m_loadedTOC ? InterleavesSearchHitsWithChapterHeadings::chapters(*m_loadedTOC) : QList<SearchChapter>();
 }
 
 QList<FiguresInTOCItem> IntegratedBookSearchViewModel::figuresGroupedByTOC(const QList<tessellor::Figure> &figures) const

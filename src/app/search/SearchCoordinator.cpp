@@ -37,26 +37,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("SearchCoordinator", text);
 }
 
-QList<SearchResultGroup> groupsOfRows(const QList<SearchResultRow> &rows)
-{
-    QList<SearchResultGroup> groups;
-    for (const SearchResultRow &row : rows) {
-        if (const auto *heading = std::get_if<ChapterHeadingRow>(&row)) {
-            groups.append({ heading->title, {} });
-            groups.last().entries.reserve(heading->count);
-            continue;
-        }
-        const auto &hit = std::get<SearchHitRow>(row);
-        if (groups.isEmpty())
-            groups.append({ QString(), {} });
-        const auto runs = hit.vm->textWithLocatedTerms();
-        const qsizetype start = runs.isEmpty() ? 0 : runs.first().first.size();
-        const qsizetype length = runs.isEmpty() ? 0 : runs.first().second.size();
-        groups.last().entries.append({ hit.vm->text(), start, length, hit.vm->location(), hit.resultIndex });
-    }
-    return groups;
-}
-
 QList<SearchResultGroup> groupsOfFigures(const QList<FiguresInTOCItem> &figureGroups, const QString &terms)
 {
     QList<SearchResultGroup> groups;
@@ -353,7 +333,7 @@ void SearchCoordinator::showResults(const QString &text, const SplitSearchResult
     const int hits = split.hitCount();
     const int figures = split.figureCount();
     const int workbookCount = int(workbook.size());
-    contentResults()->setGroups(groupsOfRows(split.textRows));
+    contentResults()->setGroups(SearchResultGroup::ofRows(split.textRows));
     figureResults()->setGroups(groupsOfFigures(split.figureGroups, text));
     workbookResults()->setGroups(workbook.isEmpty() ? QList<SearchResultGroup>()
                                                     : QList<SearchResultGroup> { { QString(), workbook } });

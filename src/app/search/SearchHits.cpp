@@ -1,6 +1,9 @@
 #include "app/search/SearchHits.h"
 
+#include "tessellor/books/QNTableOfContentsCollection.h"
+
 #include <algorithm>
+#include <climits>
 
 namespace pagemoor {
 
@@ -61,6 +64,16 @@ QList<SearchResultRow> InterleavesSearchHitsWithChapterHeadings::interleave(cons
     }
     take(chapters[n - 1].title, k, m);
     return rows;
+}
+
+QList<SearchChapter> InterleavesSearchHitsWithChapterHeadings::chapters(const tessellor::QNTableOfContentsCollection &contents)
+{
+    QList<SearchChapter> out;
+    for (const auto &token : contents.tokensForLevel(INT_MAX)) {
+        const auto start = contents.getBookLocation(token);
+        out.append({ contents.getTitle(token), start ? std::optional(*start) : std::nullopt });
+    }
+    return out;
 }
 
 } // namespace pagemoor

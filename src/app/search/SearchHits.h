@@ -13,6 +13,10 @@
 #include <utility>
 #include <variant>
 
+namespace tessellor {
+class QNTableOfContentsCollection;
+}
+
 namespace pagemoor {
 
 // One search hit; hits are shared by identity between models and rows.
@@ -89,6 +93,8 @@ public:
     // before the first chapter goes under it, a hit at a chapter's start into
     // that chapter, and hits still unplaced before the last chapter under it.
     static QList<SearchResultRow> interleave(const QList<SearchHitPointer> &hits, const QList<SearchChapter> &chapters);
+    // The chapters of a book's contents, every level in list order.
+    static QList<SearchChapter> chapters(const tessellor::QNTableOfContentsCollection &contents);
 };
 
 } // namespace pagemoor

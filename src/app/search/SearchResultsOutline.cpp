@@ -237,4 +237,24 @@ void SearchResultsOutline::choose(const QModelIndex &index)
     emit entryChosen(chosen);
 }
 
+QList<SearchResultGroup> SearchResultGroup::ofRows(const QList<SearchResultRow> &rows)
+{
+    QList<SearchResultGroup> groups;
+    for (const SearchResultRow &row : rows) {
+        if (const auto *heading = std::get_if<ChapterHeadingRow>(&row)) {
+            groups.append({ heading->title, {} });
+            groups.last().entries.reserve(heading->count);
+            continue;
+        }
+        const auto &hit = std::get<SearchHitRow>(row);
+        if (groups.isEmpty())
+            groups.append({ QString(), {} });
+        const auto runs = hit.vm->textWithLocatedTerms();
+        const qsizetype start = runs.isEmpty() ? 0 : runs.first().first.size();
+        const qsizetype length = runs.isEmpty() ? 0 : runs.first().second.size();
+        groups.last().entries.append({ hit.vm->text(), start, length, hit.vm->location(), hit.resultIndex });
+    }
+    return groups;
+}
+
 } // namespace pagemoor

@@ -5,6 +5,7 @@
 // framework: a list of ten thousand hits is as quick to show as a short one.
 #pragma once
 
+#include "app/search/SearchHits.h"
 #include "tessellor/books/QNBookLocation.h"
 
 #include <QAbstractItemModel>
@@ -28,6 +29,10 @@ struct SearchResultGroup
 {
     QString title;   // empty: entries without a heading
     QList<SearchResultEntry> entries;
+
+    // The groups of an outline's rows: one per heading with the hits under
+    // it; hits before any heading go into a group without a title.
+    static QList<SearchResultGroup> ofRows(const QList<SearchResultRow> &rows);
 };
 
 class SearchResultsModel : public QAbstractItemModel

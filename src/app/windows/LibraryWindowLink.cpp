@@ -4,6 +4,7 @@
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/platform/QNLink.h"
 
 namespace pagemoor {
@@ -16,6 +17,19 @@ QCoro::Task<> LibraryWindowLink::openBook(std::shared_ptr<BookViewModel> book, s
         co_return;
     OpenRequest request = OpenRequest::book(book->book(), book->id(), OpenSource::libraryCard);
     request.parameters.link = std::move(link);
+    co_await m_manager->router().open(std::move(request));
+}
+
+QCoro::Task<> LibraryWindowLink::openBookAt(std::shared_ptr<BookViewModel> book, tessellor::QNBookLocation location,
+                                            QString searchQuery)
+{
+    if (!m_manager || !book)
+        co_return;
+    OpenRequest request = OpenRequest::book(book->book(), book->id(), OpenSource::libraryCard);
+    // Only a well-formed location is followed.
+    request.parameters.location = tessellor::BookViewLocation::fromCfi(location.getCFI());
+    if (!searchQuery.trimmed().isEmpty())
+        request.parameters.searchQuery = searchQuery;
     co_await m_manager->router().open(std::move(request));
 }
 

@@ -17,6 +17,8 @@ public:
     explicit LibraryWindowLink(WindowManager &manager);
 
     QCoro::Task<> openBook(std::shared_ptr<BookViewModel> book, std::shared_ptr<tessellor::QNLink> link) override;
+    QCoro::Task<> openBookAt(std::shared_ptr<BookViewModel> book, tessellor::QNBookLocation location,
+                             QString searchQuery) override;
     QCoro::Task<> openBook(QString fqid) override;
     QCoro::Task<> openImportedBook(QString fqid) override;
     void close(const std::shared_ptr<tessellor::Book> &book) override;

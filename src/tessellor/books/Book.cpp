@@ -323,17 +323,25 @@ QCoro::Task<std::shared_ptr<const BookContent>> Book::loadContent()
     if (path.isEmpty())
         throw BookOpenError(BookOpenError::Kind::fileMissing);
     auto self = shared_from_this();
-    // GCC 12 mishandles temporaries inside co_await full-expressions: await named values.
-    QFuture<LoadResult> future = startLoad();
-    LoadResult result = co_await future;
-    {
-        QMutexLocker lock(&m_mutex);
-        m_pending.reset();
+    for (;;) {
+        // GCC 12 mishandles temporaries inside co_await full-expressions: await named values.
+        QFuture<LoadResult> future = startLoad();
+        LoadResult result = co_await future;
+        bool checked = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_pending.reset();
+            checked = m_record.expectedFile.has_value();
+        }
+        if (result.error)
+            std::rethrow_exception(result.error);
+        // A load this call joined may have read a checked file that has
+        // changed since: the file as it is now is read (and checked) again.
+        if (checked && stampOf(path) != result.stamp)
+            continue;
+        adopt(result.content, path, result.stamp);
+        co_return result.content;
     }
-    if (result.error)
-        std::rethrow_exception(result.error);
-    adopt(result.content, path, result.stamp);
-    co_return result.content;
 }
 
 QCoro::Task<std::shared_ptr<QNImage>> Book::loadCover()

@@ -34,6 +34,8 @@ public:
     virtual QCoro::Task<void> addBook(QString fqid, QNCategory to) = 0;
     virtual QCoro::Task<void> removeBook(QString fqid, QNCategory from) = 0;
     virtual QCoro::Task<bool> isBookInCategory(QString fqid, QNCategory category) = 0;
+    // Titles and authors, or (contents) the text of the downloaded books whose
+    // text index is built; a newer content search makes an older one answer none.
     virtual QCoro::Task<std::vector<QNBookSearchResults>> search(QString query,
                                                                  std::vector<std::shared_ptr<Book>> books,
                                                                  QNSearchOptionEnum option) = 0;
@@ -75,6 +77,9 @@ Q_SIGNALS:
     void bookActivity(const QString &fqid);
     void bookListCategoryChanged(const tessellor::QNCategory &category);
     void downloadProgress(const QString &fqid, double fraction);
+    // The text indexes that content searches go through are built in the
+    // background: `indexed` of the `total` downloaded books are done.
+    void contentIndexProgress(int indexed, int total);
 };
 
 } // namespace tessellor

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "tessellor/books/BookRecord.h"
+#include "tessellor/search/BookSearchIndex.h"
 
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace tessellor {
@@ -66,14 +68,21 @@ struct LibraryBook
     QDateTime lastActivityAt;
 };
 
-// One book that a library search found.
+// One book that a library search found: by its title or author, or (a
+// content search) by the words of its text, each hit with its place and the
+// text around it, in book order.
 struct QNBookSearchResults
 {
     QString bookIdentifier;
     bool isTitleHit = false;
     bool isAuthorHit = false;
     bool hasTextHits = false;
+    QString searchTerms;
+    std::shared_ptr<const QList<BookTextHit>> textHits;
     QString getBookIdentifier() const { return bookIdentifier; }
+    QString getSearchTerms() const { return searchTerms; }
+    // None for a title search.
+    std::shared_ptr<const QList<BookTextHit>> getTextHits() const { return textHits; }
 };
 
 // Whether the platform holds a newer version of a downloaded book.

@@ -440,9 +440,6 @@ QNBookLocation locationIn(const QList<Segment> &segments, int spine, qsizetype o
 QString BookSearchIndex::indexPathFor(const QString &bookPath, const QString &cacheFolder)
 {
     const QFileInfo book(bookPath);
-    const QFileInfo folder(book.absolutePath());
-    if (folder.isDir() && folder.isWritable())
-        return book.absolutePath() + QStringLiteral("/.") + book.fileName() + QStringLiteral(".search");
     const QByteArray key = QCryptographicHash::hash(book.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex();
     return cacheFolder + u'/' + QString::fromLatin1(key) + QStringLiteral(".search");
 }

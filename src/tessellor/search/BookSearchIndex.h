@@ -4,9 +4,8 @@
 // found regardless of case and marks, and text without spaces (Chinese,
 // Japanese, Korean) is found inside its runs.
 //
-// The index is built once, off the GUI thread, and kept beside the book (or
-// in the cache folder where the book's folder cannot be written); it is built
-// anew when the book file changes or the index's layout does. A search gives
+// The index is built once, off the GUI thread, and kept in the cache folder;
+// it is built anew when the book file changes or the index's layout does. A search gives
 // every occurrence in book order, each with its location (a CFI to the
 // character for EPUB, page and character for PDF) and a snippet around it.
 //
@@ -55,8 +54,9 @@ public:
     // Characters of context either side of a hit in its snippet.
     static constexpr int snippetContext = 60;
 
-    // Where the index of the book file at `bookPath` is kept: beside it, or,
-    // when that folder cannot be written, in `cacheFolder`.
+    // Where the index of the book file at `bookPath` is kept: in `cacheFolder`,
+    // named after the book's path, never in the book's own folder (the
+    // person's folder of imported books holds their books only).
     static QString indexPathFor(const QString &bookPath, const QString &cacheFolder);
     // Whether the index at `indexPath` is there and made from the book file as it is now.
     static bool isCurrent(const QString &indexPath, const QString &bookPath);

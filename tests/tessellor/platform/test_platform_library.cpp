@@ -2,10 +2,13 @@
 // side-loaded folder, with the events each of them sends.
 #include "PlatformFixture.h"
 
+#include "support/EpubWriter.h"
 #include "tessellor/platform/local/BookFileInfo.h"
+#include "tessellor/search/BookSearch.h"
 
 #include <QFile>
 #include <QPdfDocument>
+#include <QTest>
 
 using namespace tessellor;
 using namespace tessellor::testing;
@@ -375,4 +378,77 @@ TEST_F(LibraryTest, GeneratedSamplesAreReadableBooks)
     EXPECT_TRUE(backend().catalogue().find(QStringLiteral("sample-numbered-pages")));
     for (const auto &source : CatalogueSeeder::systemBooks())
         EXPECT_TRUE(backend().catalogue().find(source.id)) << source.path.toStdString();
+}
+
+TEST_F(LibraryTest, ContentSearchFindsTheTextOfDownloadedBooksIndexedInTheBackground)
+{
+    ASSERT_TRUE(QDir().mkpath(sideLoadedDir()));
+    const auto writeBook = [&](const QString &name, const QString &title, const QString &text) {
+        testsupport::EpubWriter writer;
+        writer.setTitle(title);
+        testsupport::EpubSection section(QStringLiteral("one"), QStringLiteral("One"));
+        section.body = QStringLiteral("<p>%1</p>").arg(text);
+        writer.addSection(section);
+        return writer.write(QDir(sideLoadedDir()).filePath(name));
+    };
+    ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Alpha"), QStringLiteral("The grey heron stood.")));
+    ASSERT_TRUE(writeBook(QStringLiteral("b.epub"), QStringLiteral("Beta"), QStringLiteral("No birds at all.")));
+    ASSERT_TRUE(writeBook(QStringLiteral("c.epub"), QStringLiteral("Gamma"),
+                          QStringLiteral("A Héron, and \"another\" HERON.")));
+    QSignalSpy progress(&library(), &LibraryService::contentIndexProgress);
+    await(library().scanForSideLoadedBooks());
+    const auto indexed = [&](int count) {
+        return QTest::qWaitFor([&] {
+            return !library().contentIndexer().isRunning() && library().contentIndexer().indexed() == count
+                && library().contentIndexer().total() == count;
+        }, 20000);
+    };
+    ASSERT_TRUE(indexed(3));
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_EQ(progress.last(), QVariantList({3, 3}));
+
+    // The books with hits, in the order given, each with its hits in book
+    // order; case and marks do not count, and the words are never syntax.
+    const auto all = books();
+    const auto search = [&](const QString &terms) {
+        return await(library().search(terms, all, QNSearchOptionEnum::contents));
+    };
+    const auto results = search(QStringLiteral(" heron "));
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].getBookIdentifier(), library().getBookForPath(QStringLiteral("a.epub"))->id());
+    EXPECT_EQ(results[1].getBookIdentifier(), library().getBookForPath(QStringLiteral("c.epub"))->id());
+    for (const auto &result : results) {
+        EXPECT_TRUE(result.hasTextHits);
+        EXPECT_FALSE(result.isTitleHit);
+        EXPECT_EQ(result.getSearchTerms(), QStringLiteral("heron"));
+        ASSERT_TRUE(result.getTextHits());
+    }
+    ASSERT_EQ(results[1].getTextHits()->size(), 2);
+    const BookTextHit &second = results[1].getTextHits()->at(1);
+    EXPECT_EQ(second.snippet.mid(second.matchStart, second.matchLength), QStringLiteral("HERON"));
+    EXPECT_TRUE(second.location.cfi().isValid());
+    EXPECT_EQ(search(QStringLiteral("\"another\"")).size(), 1u);
+    EXPECT_TRUE(search(QStringLiteral("heron OR birds")).empty());
+    EXPECT_TRUE(search(QStringLiteral("   ")).empty());
+    // A title search gives no text hits.
+    for (const auto &result : await(library().search(QStringLiteral("gamma"), all, QNSearchOptionEnum::titlesAndAuthors)))
+        EXPECT_FALSE(result.getTextHits());
+
+    // After a restart the indexes built are kept: only the book whose index
+    // went missing is built again.
+    // The indexes stay out of the folder of imported books.
+    EXPECT_EQ(QDir(sideLoadedDir()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("a.epub"), QStringLiteral("b.epub"), QStringLiteral("c.epub")}));
+    const QString indexOfB = BookSearchIndex::indexPathFor(QDir(sideLoadedDir()).filePath(QStringLiteral("b.epub")),
+                                                           BookSearch::cacheFolder());
+    ASSERT_TRUE(QFile::exists(indexOfB));
+    ASSERT_TRUE(QFile::remove(indexOfB));
+    installPlatform();
+    QSignalSpy again(&library(), &LibraryService::contentIndexProgress);
+    books();
+    ASSERT_TRUE(indexed(3));
+    ASSERT_FALSE(again.isEmpty());
+    EXPECT_EQ(again.first(), QVariantList({2, 3}));
+    EXPECT_TRUE(QFile::exists(indexOfB));
+    EXPECT_EQ(await(library().search(QStringLiteral("birds"), books(), QNSearchOptionEnum::contents)).size(), 1u);
 }

@@ -8,6 +8,7 @@
 #include "tessellor/search/BookSearchIndex.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -159,7 +160,9 @@ TEST_F(BookSearchIndexTest, IsBuiltAnewWhenTheBookFileChanges)
     const QString book = writeBook(QStringLiteral("changing.epub"), first);
     EXPECT_EQ(search(book, QStringLiteral("albatross")).size(), 1);
     const QString index = BookSearchIndex::indexPathFor(book, m_dir.filePath(QStringLiteral("cache")));
-    EXPECT_TRUE(QFileInfo(index).absolutePath() == QFileInfo(book).absolutePath());
+    // Kept in the cache folder, never beside the book.
+    EXPECT_EQ(QFileInfo(index).absolutePath(), QFileInfo(m_dir.filePath(QStringLiteral("cache"))).absoluteFilePath());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("changing.epub")});
     EXPECT_TRUE(BookSearchIndex::isCurrent(index, book));
 
     EpubWriter second;

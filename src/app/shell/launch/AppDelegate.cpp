@@ -237,35 +237,30 @@ void AppDelegate::handleOpenDocumentsEvent(const QStringList &paths)
     }
     if (paths.isEmpty())
         return;
-    QTimer::singleShot(0, this, [this, urls] {
-        QStringList described;
-        for (const QUrl &url : urls)
-            described << url.toString();
-        PM_LOG(QStringLiteral("handleGetURLEvent - calling open for [")
-               + described.join(QStringLiteral(", ")) + QStringLiteral("]"));
-        openUrls(urls);
-    });
+    QStringList described;
+    for (const QUrl &url : std::as_const(urls))
+        described << url.toString();
+    PM_LOG(QStringLiteral("handleGetURLEvent - calling open for [") + described.join(QStringLiteral(", "))
+           + QStringLiteral("]"));
+    openUrls(urls);
 }
 
+// Each request is handed to the window controller as it comes, so requests
+// reach it in the order they were made, whatever road each took; the
+// controller keeps files that come before the library until it is there.
 void AppDelegate::openUrls(const QList<QUrl> &urls)
 {
     PM_LOG("application open urls");
-    QTimer::singleShot(0, this, [this, urls] {
-        if (WindowController *controller = m_windowController) {
-            controller->openFiles(urls);
-        }
-    });
+    if (WindowController *controller = m_windowController)
+        controller->openFiles(urls);
 }
 
 bool AppDelegate::openFile(const QString &path)
 {
     PM_LOG("application openFile " + path);
-    const QUrl url = QUrl::fromLocalFile(path);
-    QTimer::singleShot(0, this, [this, url] {
-        if (WindowController *controller = m_windowController) {
-            controller->openFiles({ url });
-        }
-    });
+    if (WindowController *controller = m_windowController)
+        controller->openFiles({ QUrl::fromLocalFile(path) });
+    // Yes whatever the outcome: the controller reports its failures itself.
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "tessellor/platform/local/LocalUserService.h"
 #include "tessellor/platform/local/PlatformBackend.h"
 #include "tessellor/platform/local/PlatformDatabase.h"
+#include "tessellor/search/BookSearch.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -71,6 +72,8 @@ LocalLibraryService::LocalLibraryService(PlatformBackend &backend, LocalUserServ
     , m_assetEvents(assetEvents)
     , m_sideLoadedFolder(std::move(sideLoadedFolder))
 {
+    connect(&m_contentIndexer, &LibraryContentIndexer::progressChanged, this,
+            &LibraryService::contentIndexProgress);
     connect(&m_userEvents, &QNUserEventsMonitor::userDidSignIn, this, &LocalLibraryService::onSignedIn);
     connect(&m_userEvents, &QNUserEventsMonitor::userDidSignOut, this, &LocalLibraryService::onSignedOut);
     if (m_user.isSignedIn())
@@ -95,6 +98,7 @@ void LocalLibraryService::onSignedOut()
     m_knownLicences.clear();
     for (const auto &flag : std::as_const(m_downloads))
         flag->store(true);
+    m_contentIndexer.clear();
 }
 
 QString LocalLibraryService::sideLoadedFolder() const
@@ -227,6 +231,10 @@ QCoro::Task<std::vector<std::shared_ptr<Book>>> LocalLibraryService::getBooks(st
         if (auto object = liveBook(book))
             live.push_back(std::move(object));
     }
+    // Whenever the whole library is read, its downloaded books not indexed
+    // yet are indexed for content searches (after a restart too).
+    if (!category)
+        m_contentIndexer.index(live);
     co_return live;
 }
 
@@ -280,9 +288,43 @@ QCoro::Task<std::vector<QNBookSearchResults>> LocalLibraryService::search(QStrin
                                                                          QNSearchOptionEnum option)
 {
     const QString text = query.trimmed();
-    if (text.isEmpty() || option != QNSearchOptionEnum::titlesAndAuthors)
+    if (text.isEmpty())
         co_return std::vector<QNBookSearchResults>{};
+    if (option == QNSearchOptionEnum::contents)
+        co_return co_await searchContents(text, std::move(books));
     co_return searchTitles(text, books);
+}
+
+QCoro::Task<std::vector<QNBookSearchResults>> LocalLibraryService::searchContents(QString text,
+                                                                                 std::vector<std::shared_ptr<Book>> books)
+{
+    if (m_contentSearchCancel)
+        m_contentSearchCancel->store(true);
+    const auto cancel = std::make_shared<std::atomic_bool>(false);
+    m_contentSearchCancel = cancel;
+    QList<LibraryContentSearch::Entry> entries;
+    for (const auto &book : books) {
+        if (book && book->isDownloaded() && !book->contentPath().isEmpty())
+            entries.append({book->id(), book->contentPath()});
+    }
+    // Books not indexed yet are indexed now, for the searches to come.
+    m_contentIndexer.index(books);
+    auto searching = QtConcurrent::run([entries, text, cancel, folder = BookSearch::cacheFolder()] {
+        return LibraryContentSearch::search(entries, text, folder, cancel.get());
+    });
+    const auto found = co_await searching;
+    std::vector<QNBookSearchResults> results;
+    if (!found)
+        co_return results;
+    for (const LibraryBookTextHits &book : found->books) {
+        QNBookSearchResults result;
+        result.bookIdentifier = book.bookId;
+        result.hasTextHits = true;
+        result.searchTerms = text;
+        result.textHits = std::make_shared<const QList<BookTextHit>>(book.hits);
+        results.push_back(std::move(result));
+    }
+    co_return results;
 }
 
 std::vector<QNBookSearchResults> LocalLibraryService::searchTitles(const QString &text,
@@ -460,11 +502,14 @@ QCoro::Task<void> LocalLibraryService::scanForSideLoadedBooks()
         if (const auto book = Book::find(id); book && !getRecord(id))
             book->setDownloaded(false);
     }
+    std::vector<std::shared_ptr<Book>> installedBooks;
     for (const QString &id : std::as_const(installed)) {
         if (const auto record = getRecord(id))
-            liveBook(*record);
+            installedBooks.push_back(liveBook(*record));
         Q_EMIT m_assetEvents.assetWasInstalled(id);
     }
+    if (!installedBooks.empty())
+        m_contentIndexer.index(installedBooks);
     if (changed)
         Q_EMIT m_userEvents.userBookListUpdated();
 }
@@ -618,7 +663,7 @@ QCoro::Task<void> LocalLibraryService::download(QString fqid, ProgressHandler pr
         "installed_at = excluded.installed_at, size = excluded.size, sha256 = excluded.sha256",
         {fqid, fileName, entry->version, QDateTime::currentSecsSinceEpoch(), expectedSize, expectedSha});
     if (const auto record = getRecord(fqid))
-        liveBook(*record);
+        m_contentIndexer.index({liveBook(*record)});
     if (progress)
         progress(ProgressEvent{1.0});
     Q_EMIT downloadProgress(fqid, 1.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tessellor/platform/LibraryService.h"
+#include "tessellor/search/LibraryContentSearch.h"
 #include "tessellor/search/TitleSearchIndex.h"
 
 #include <QHash>
@@ -62,6 +63,11 @@ public:
     void noteBookActivity(const QString &fqid) override;
 
     QString sideLoadedFolder() const;
+    // Builds the text indexes of the downloaded books that content searches
+    // go through, in the background; given the books by every read of the
+    // whole library, a content search, a finished download and a scan of
+    // the side-loaded folder.
+    LibraryContentIndexer &contentIndexer() { return m_contentIndexer; }
     // Holds downloads to at most this many bytes a second (0: as fast as the
     // copy goes), as a slow network would: a developer setting.
     void setDownloadRateLimit(qint64 bytesPerSecond) { m_downloadRateLimit = qMax<qint64>(0, bytesPerSecond); }
@@ -79,6 +85,8 @@ private:
     QString requireAccount() const;
     void requireOnline() const;
     std::vector<QNBookSearchResults> searchTitles(const QString &text, const std::vector<std::shared_ptr<Book>> &books);
+    QCoro::Task<std::vector<QNBookSearchResults>> searchContents(QString text,
+                                                                 std::vector<std::shared_ptr<Book>> books);
 
     PlatformBackend &m_backend;
     LocalUserService &m_user;
@@ -93,6 +101,9 @@ private:
     qint64 m_downloadRateLimit = 0;
     // The titles, authors and ISBNs of the books last searched.
     TitleSearchIndex m_titleIndex;
+    LibraryContentIndexer m_contentIndexer;
+    // Set when a newer content search starts: the older one gives up.
+    std::shared_ptr<std::atomic_bool> m_contentSearchCancel;
 };
 
 } // namespace tessellor

@@ -1,0 +1,140 @@
+#include "tessellor/search/LibraryContentSearch.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/search/BookSearch.h"
+
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
+
+namespace tessellor {
+
+std::optional<LibraryContentSearchResults> LibraryContentSearch::search(const QList<Entry> &books,
+                                                                        const QString &terms,
+                                                                        const QString &cacheFolder,
+                                                                        const std::atomic_bool *cancel)
+{
+    LibraryContentSearchResults results;
+    for (const Entry &entry : books) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return std::nullopt;
+        const QString indexPath = BookSearchIndex::indexPathFor(entry.bookPath, cacheFolder);
+        if (!BookSearchIndex::isCurrent(indexPath, entry.bookPath)) {
+            ++results.unindexed;
+            continue;
+        }
+        std::optional<QList<BookTextHit>> hits;
+        try {
+            hits = BookSearchIndex::search(indexPath, terms, cancel);
+        } catch (const BookSearchError &) {
+            ++results.unindexed;
+            continue;
+        }
+        if (!hits)
+            return std::nullopt;
+        if (!hits->isEmpty())
+            results.books.append({entry.bookId, std::move(*hits)});
+    }
+    return results;
+}
+
+LibraryContentIndexer::LibraryContentIndexer(QObject *parent)
+    : QObject(parent)
+{
+}
+
+LibraryContentIndexer::~LibraryContentIndexer()
+{
+    // A build under way stops and leaves nothing behind; the next start
+    // builds that book again.
+    m_stop->store(true);
+}
+
+void LibraryContentIndexer::index(const std::vector<std::shared_ptr<Book>> &books)
+{
+    for (const auto &book : books) {
+        if (book)
+            m_books.insert(book->id(), book);
+    }
+    m_changed = true;
+    if (!m_running)
+        run();
+}
+
+void LibraryContentIndexer::clear()
+{
+    m_books.clear();
+    m_stop->store(true);
+    m_stop = std::make_shared<std::atomic_bool>(false);
+    m_running = false;
+    m_changed = false;
+    m_indexed = 0;
+    m_total = 0;
+    Q_EMIT progressChanged(0, 0);
+}
+
+QCoro::Task<> LibraryContentIndexer::run()
+{
+    QPointer<LibraryContentIndexer> self = this;
+    const auto stop = m_stop;
+    m_running = true;
+    while (m_changed) {
+        m_changed = false;
+        struct Item
+        {
+            std::shared_ptr<Book> book;
+            QString bookPath;
+            QString indexPath;
+        };
+        std::vector<Item> items;
+        const QString cacheFolder = BookSearch::cacheFolder();
+        for (const auto &book : std::as_const(m_books)) {
+            const QString path = book->contentPath();
+            if (book->isDownloaded() && !path.isEmpty())
+                items.push_back({book, path, BookSearchIndex::indexPathFor(path, cacheFolder)});
+        }
+        QList<QPair<QString, QString>> paths;
+        for (const Item &item : items)
+            paths.append({item.indexPath, item.bookPath});
+        auto checking = QtConcurrent::run([paths] {
+            QList<bool> current;
+            for (const auto &[indexPath, bookPath] : paths)
+                current.append(BookSearchIndex::isCurrent(indexPath, bookPath));
+            return current;
+        });
+        const QList<bool> current = co_await checking;
+        if (!self || stop->load())
+            co_return;
+        m_total = int(items.size());
+        m_indexed = int(current.count(true));
+        Q_EMIT progressChanged(m_indexed, m_total);
+        for (size_t i = 0; i < items.size() && !m_changed; ++i) {
+            if (current[qsizetype(i)])
+                continue;
+            const Item item = items[i];
+            try {
+                const auto content = co_await item.book->loadContent();
+                if (!self || stop->load())
+                    co_return;
+                auto building = QtConcurrent::run([content, indexPath = item.indexPath, stop] {
+                    try {
+                        BookSearchIndex::ensure(*content, indexPath, stop.get());
+                    } catch (const std::exception &) {
+                        // A book whose text cannot be read has none to find.
+                    }
+                });
+                co_await building;
+            } catch (const std::exception &) {
+                // The book cannot be opened: it is left out of searches.
+            }
+            if (!self || stop->load())
+                co_return;
+            ++m_indexed;
+            Q_EMIT progressChanged(m_indexed, m_total);
+        }
+    }
+    m_running = false;
+}
+
+} // namespace tessellor
