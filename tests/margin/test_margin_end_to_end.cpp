@@ -6,6 +6,7 @@
 // Return keeps it, more typed right before the window closes is kept too,
 // and after a restart the margin shows the whole note.
 
+#include "../windows/StoredBookState.h"
 #include "../windows/StoredSignIn.h"
 #include "support/AppProcess.h"
 
@@ -41,7 +42,9 @@ public:
         const QString book = m_dir.filePath(QStringLiteral("salt-marsh.epub"));
         m_ready = writer.write(book)
             && apptest::storeSignedInAccount(m_dir.path(), kEmail,
-                                             { { book, QStringLiteral("9780000000368"), true } });
+                                             { { book, QStringLiteral("9780000000368"), true } })
+            // The page has the window's width beside the margin: no contents panel opens with it.
+            && apptest::storeContentsClosed(m_dir.path(), { QStringLiteral("9780000000368") });
     }
     bool isReady() const { return isValid() && m_ready; }
 
@@ -222,6 +225,7 @@ protected:
         *fqid = opening.match(app.log()).captured(1);
         EXPECT_FALSE(waitForNewPlace(app, *fqid, QString()).isEmpty()) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("reader panels: ")) << app.log().toStdString();
+        EXPECT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
         return library;
     }
 };

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using apptest::RunningApplication;
@@ -279,6 +281,40 @@ protected:
             10000);
     }
 
+    // The names of what had the keyboard in the selection menu, in order.
+    static QStringList menuFocus(const RunningApplication &app)
+    {
+        static const QRegularExpression line(QStringLiteral("selection menu focus: ([^\\t\\n]*)"));
+        QStringList names;
+        auto matches = line.globalMatch(app.log());
+        while (matches.hasNext())
+            names.append(matches.next().captured(1));
+        return names;
+    }
+
+    // Presses Space on the control that `wanted` picks (from its name and
+    // that of the control that had the keyboard first) in the menu opened
+    // after the menu's `from`th keyboard move, moving there with Tab, each
+    // Tab once the menu logged where the one before went.
+    ::testing::AssertionResult pressInMenu(const RunningApplication &app, qsizetype from,
+                                           const std::function<bool(const QString &, const QString &)> &wanted)
+    {
+        if (!QTest::qWaitFor([&] { return menuFocus(app).size() > from; }, 10000))
+            return ::testing::AssertionFailure() << "nothing in the menu has the keyboard\n" << app.log().toStdString();
+        const QString first = menuFocus(app).at(from);
+        for (int i = 0; i < 30; ++i) {
+            const QStringList names = menuFocus(app);
+            if (wanted(names.last(), first)) {
+                m_x.key(QStringLiteral("space"));
+                return ::testing::AssertionSuccess();
+            }
+            m_x.key(QStringLiteral("Tab"));
+            if (!QTest::qWaitFor([&] { return menuFocus(app).size() > names.size(); }, 10000))
+                continue; // the Tab went nowhere: another
+        }
+        return ::testing::AssertionFailure() << "the menu's keys never reached the control\n" << app.log().toStdString();
+    }
+
     // The reader's window has the keyboard again once the menu went.
     ::testing::AssertionResult readerHasKeys()
     {
@@ -318,15 +354,14 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
                                                   [](const QColor &c) { return near(c, kWordParagraph); }, QSize(120, 20));
         ASSERT_FALSE(words.isEmpty()) << "no word paragraph on the screen";
         const QPoint word(words.first().left() + 25, words.first().center().y());
+        qsizetype focusFrom = menuFocus(app).size();
         m_x.click(word);
         m_x.click(word);
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
         const int swatchCount = shown.match(app.log()).captured(1).toInt();
         screenshot(QStringLiteral("1-word-menu"));
         ASSERT_TRUE(menuHasKeys()) << "the word's menu did not get the keyboard";
-        for (int i = 0; i < swatchCount + 3; ++i)
-            m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Define"); }));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("definition shown: defined"), 1, 20000)) << app.log().toStdString();
         screenshot(QStringLiteral("1-definition"));
         m_x.key(QStringLiteral("Escape"));
@@ -339,6 +374,7 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         // A drag across the sentence selects it; the menu appears beside it.
         ASSERT_TRUE(settledParagraph(false, &box));
         const int y = box.center().y();
+        focusFrom = menuFocus(app).size();
         m_x.moveTo(QPoint(box.left() + 2, y));
         m_x.sync();
         m_x.press(1);
@@ -351,24 +387,23 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         m_x.moveTo(QPoint(box.right() - 3, y));
         m_x.release(1);
         ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu shown for a selection"), 2, 20000)) << app.log().toStdString();
-        const int swatches = swatchCount;
-        ASSERT_GE(swatches, 2) << "the account's highlighters";
+        ASSERT_GE(swatchCount, 2) << "the account's highlighters";
         screenshot(QStringLiteral("2-selection-menu"));
         ASSERT_TRUE(menuHasKeys()) << "the selection menu did not get the keyboard";
 
         // The second colour: Tab from the first swatch, Space.
-        m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &first) {
+            return name != first && name.startsWith(QStringLiteral("Create "));
+        }));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: selection highlighted"), 1, 20000)) << app.log().toStdString();
         ASSERT_TRUE(paragraphHighlighted(true, &box)) << app.log().toStdString();
         screenshot(QStringLiteral("3-highlighted"));
 
         // Its menu: past the swatches and the highlighter button to Add Note.
+        focusFrom = menuFocus(app).size();
         ASSERT_TRUE(openHighlightMenu(app, box));
         screenshot(QStringLiteral("4-highlight-menu"));
-        for (int i = 0; i < swatches + 1; ++i)
-            m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Add Note"); }));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note editor opened"), 1, 20000)) << app.log().toStdString();
         ASSERT_TRUE(waitForKeyboard(QStringLiteral("Note"))) << "the note window did not get the keyboard";
         m_x.type(QStringLiteral("Check the spring tides"));
@@ -378,10 +413,9 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
 
         // Copy, one row further: the clipboard holds the sentence as plain text.
         QGuiApplication::clipboard()->clear();
+        focusFrom = menuFocus(app).size();
         ASSERT_TRUE(openHighlightMenu(app, box));
-        for (int i = 0; i < swatches + 2; ++i)
-            m_x.key(QStringLiteral("Tab"));
-        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Copy"); }));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: text copied"), 1, 20000)) << app.log().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == kSentence; }, 10000))
             << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();

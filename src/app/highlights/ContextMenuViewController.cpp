@@ -15,6 +15,8 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
@@ -192,6 +194,16 @@ QWidget *ContextMenuViewController::loadView()
         if (showHighlighterSettings)
             showHighlighterSettings();
         closeThroughPopup();
+    });
+    // What has the keyboard in the menu, for the log of a session driven by
+    // keys alone.
+    connect(qApp, &QApplication::focusChanged, root, [root](QWidget *, QWidget *now) {
+        if (!now || !root->isAncestorOf(now))
+            return;
+        QString name = now->accessibleName();
+        if (auto *button = qobject_cast<QAbstractButton *>(now); name.isEmpty() && button)
+            name = button->text();
+        PM_LOG(QStringLiteral("selection menu focus: ") + name);
     });
     return root;
 }
