@@ -141,7 +141,8 @@ void BM_ContentSearch(benchmark::State &state)
     }
     state.counters["books"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ContentSearch)->Arg(500)->Unit(benchmark::kMillisecond);
+// The books are searched on several threads: the CPU time is the process's.
+BENCHMARK(BM_ContentSearch)->Arg(500)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
