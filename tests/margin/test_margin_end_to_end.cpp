@@ -6,88 +6,30 @@
 // Return keeps it, more typed right before the window closes is kept too,
 // and after a restart the margin shows the whole note.
 
-#include "../windows/StoredSignIn.h"
-#include "support/AppProcess.h"
-
-#include <QRegularExpression>
+#include "../windows/ReaderScreenTest.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using apptest::AppHome;
 using apptest::RunningApplication;
+using apptest::wordsParagraph;
 
 const QString kEmail = QStringLiteral("margin.reader@example.org");
 
-QString paragraph(const QString &word)
+testsupport::EpubWriter saltMarsh()
 {
-    QStringList words;
-    for (int i = 0; i < 40; ++i)
-        words << word + QString::number(i);
-    return QStringLiteral("<p>") + words.join(QLatin1Char(' ')) + QStringLiteral("</p>");
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Salt Marsh"));
+    testsupport::EpubSection one(QStringLiteral("one"), QStringLiteral("Chapter One"));
+    one.body = wordsParagraph("heron") + wordsParagraph("egret") + wordsParagraph("rail");
+    writer.addSection(one);
+    return writer;
 }
 
-class MarginHome : public AppHome
-{
-public:
-    MarginHome()
-    {
-        testsupport::EpubWriter writer;
-        writer.setTitle(QStringLiteral("Salt Marsh"));
-        testsupport::EpubSection one(QStringLiteral("one"), QStringLiteral("Chapter One"));
-        one.body = paragraph("heron") + paragraph("egret") + paragraph("rail");
-        writer.addSection(one);
-        const QString book = m_dir.filePath(QStringLiteral("salt-marsh.epub"));
-        m_ready = writer.write(book)
-            && apptest::storeSignedInAccount(m_dir.path(), kEmail,
-                                             { { book, QStringLiteral("9780000000368"), true } });
-    }
-    bool isReady() const { return isValid() && m_ready; }
-
-private:
-    bool m_ready = false;
-};
-
-class MarginEndToEnd : public apptest::AppScreenTest
+class MarginEndToEnd : public apptest::ReaderScreenTest
 {
 protected:
-    // The lines of text of the book's page within `window`: runs of rows
-    // with dark pixels, each as wide as its ink (the margin's strip at the
-    // right is left out).
-    QList<QRect> textLines(const QRect &window)
-    {
-        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 1500);
-        const QRect page(window.left() + 30, window.top() + 130, window.width() - 150, window.height() - 230);
-        QList<QRect> lines;
-        QRect current;
-        for (int y = page.top(); y <= page.bottom(); ++y) {
-            int left = -1, right = -1;
-            for (int x = page.left(); x <= page.right(); x += 2) {
-                const QColor c = screen.pixelColor(x, y);
-                if (c.red() < 90 && c.green() < 90 && c.blue() < 90) {
-                    if (left < 0)
-                        left = x;
-                    right = x;
-                }
-            }
-            if (left >= 0) {
-                current = current.isNull() ? QRect(left, y, right - left + 1, 1)
-                                           : current.united(QRect(left, y, right - left + 1, 1));
-            } else if (!current.isNull()) {
-                if (current.height() >= 6)
-                    lines.append(current);
-                current = QRect();
-            }
-        }
-        return lines;
-    }
-
-    static bool isHighlighterGreen(const QColor &c)
-    {
-        return c.green() > 170 && c.green() - c.blue() > 50 && c.green() - c.red() > 20;
-    }
-
     // The disc of a note button in the margin (from `left` to the window's
     // right edge): the box of its pixels in the green highlighter's dark colour.
     QRect marginDisc(const QRect &window, int left)
@@ -106,34 +48,6 @@ protected:
         return disc;
     }
 
-    void selectAcross(const QRect &line)
-    {
-        const int y = line.center().y();
-        m_x.moveTo(QPoint(line.left() + 3, y));
-        m_x.press(1);
-        for (int x = line.left() + 20; x < line.right() - 20; x += 40)
-            m_x.moveTo(QPoint(x, y));
-        m_x.moveTo(QPoint(line.right() - 20, y));
-        m_x.release(1);
-    }
-
-    ::testing::AssertionResult highlightAcross(const QRect &line)
-    {
-        selectAcross(line);
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                const QImage screen = m_x.grabScreen();
-                int green = 0;
-                for (int x = line.left(); x <= line.right(); x += 4)
-                    green += isHighlighterGreen(screen.pixelColor(x, line.center().y())) ? 1 : 0;
-                return green > line.width() / 8;
-            },
-            20000);
-        if (!shown)
-            return ::testing::AssertionFailure() << "the line at " << line.top() << " shows no highlight";
-        return ::testing::AssertionSuccess();
-    }
-
     // The top of the highlighted passage on the page (left of `right`).
     int highlightTop(const QRect &window, int right)
     {
@@ -146,51 +60,6 @@ protected:
                 return y;
         }
         return -1;
-    }
-
-    static QString lastLogged(const RunningApplication &app, const QString &prefix)
-    {
-        const QString log = app.log();
-        const qsizetype at = log.lastIndexOf(prefix);
-        if (at < 0)
-            return QString();
-        const qsizetype from = at + prefix.size();
-        const qsizetype end = log.indexOf(QRegularExpression(QStringLiteral("[\\t\\n]")), from);
-        return log.mid(from, end < 0 ? -1 : end - from);
-    }
-
-    ::testing::AssertionResult chooseMenuItem(const RunningApplication &app, const std::function<void()> &open,
-                                              const QString &item, bool firstItemLit = false)
-    {
-        const QString line = QStringLiteral("menu item: ");
-        int lit = app.count(line);
-        if (!menuOpens(open))
-            return ::testing::AssertionFailure() << "no menu opened";
-        for (int i = 0; i < 40; ++i) {
-            if (i > 0 || !firstItemLit)
-                m_x.key(QStringLiteral("Down"));
-            ++lit;
-            if (!QTest::qWaitFor([&] { return app.count(line) >= lit; }, 10000))
-                return ::testing::AssertionFailure() << "the menu did not light an item\n" << app.log().toStdString();
-            if (lastLogged(app, line) == item) {
-                m_x.key(QStringLiteral("Return"));
-                return ::testing::AssertionSuccess();
-            }
-        }
-        return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
-    }
-
-    ::testing::AssertionResult tabTo(const RunningApplication &app, const QString &name)
-    {
-        const QString line = QStringLiteral("workbook focus: ");
-        for (int i = 0; i < 40; ++i) {
-            const int seen = app.count(line);
-            m_x.key(QStringLiteral("Tab"));
-            if (QTest::qWaitFor([&] { return app.count(line) > seen; }, 10000) && lastLogged(app, line).startsWith(name))
-                return ::testing::AssertionSuccess();
-        }
-        return ::testing::AssertionFailure() << "the keys never reached " << name.toStdString() << "\n"
-                                             << app.log().toStdString();
     }
 
     // Where the log last placed note `id`'s button and, expanded, its text.
@@ -210,25 +79,11 @@ protected:
         }
         return last;
     }
-
-    std::optional<QRect> openBook(RunningApplication &app, QString *fqid)
-    {
-        const auto library = waitForLibrary();
-        if (!library)
-            return std::nullopt;
-        EXPECT_TRUE(openCardByKeys(*library, 0));
-        const QRegularExpression opening(QStringLiteral("opening (\\S+) at"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000)) << app.log().toStdString();
-        *fqid = opening.match(app.log()).captured(1);
-        EXPECT_FALSE(waitForNewPlace(app, *fqid, QString()).isEmpty()) << app.log().toStdString();
-        EXPECT_TRUE(app.waitForLog("reader panels: ")) << app.log().toStdString();
-        return library;
-    }
 };
 
 TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
 {
-    MarginHome home;
+    apptest::CatalogueBookHome home(kEmail, QStringLiteral("9780000000368"), saltMarsh());
     ASSERT_TRUE(home.isReady());
     QString fqid;
     qsizetype savedLength = 0;
@@ -242,11 +97,8 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         pointInto(*window);
         ASSERT_TRUE(app.waitForLog("margin: 0 note buttons")) << app.log().toStdString();
 
-        ASSERT_TRUE(chooseMenuItem(
-            app, [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }, QStringLiteral("Fast Highlighting"),
-            true));
-        ASSERT_TRUE(app.waitForLog("reader command: Fast Highlighting")) << app.log().toStdString();
-        const QList<QRect> lines = textLines(*window);
+        ASSERT_TRUE(turnOnFastHighlighting(app));
+        const QList<QRect> lines = textLines(*window, 120); // not the margin's strip at the right
         ASSERT_GE(lines.size(), 6) << "the page shows no text";
         const QRect line = lines[5];
         ASSERT_TRUE(highlightAcross(line));
@@ -258,10 +110,7 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         ASSERT_TRUE(app.waitForLog("workbook focus: Close Workbook Panel")) << app.log().toStdString();
         ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
         m_x.key(QStringLiteral("Down"));
-        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Add Note")));
-        // Typed once the note's editor has the keyboard: keys sent while the
-        // menu still holds it would go to the menu.
-        ASSERT_TRUE(app.waitForLog("workbook focus: Highlight note")) << app.log().toStdString();
+        ASSERT_TRUE(addNoteByKeys(app));
         m_x.type(note);
         m_x.key(QStringLiteral("Return"));
         ASSERT_TRUE(app.waitForLog("workbook rows: 1 chapters, 1 highlights, 1 with notes")) << app.log().toStdString();

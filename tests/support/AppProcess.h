@@ -298,11 +298,15 @@ protected:
     }
 
     // The covers on the screen within `frame` whose pixels pass `match`, in
-    // reading order, once the screen has settled.
+    // reading order, once the screen has settled. A cover is no larger than
+    // its card: a reader's page of the same colour (a PDF's first page is its
+    // cover), still on the screen while its tab closes, is not a cover.
     QList<QRect> covers(const QRect &frame, const std::function<bool(const QColor &)> &match)
     {
         const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
-        return testsupport::regionsOf(screen, frame, match, QSize(120, 160));
+        QList<QRect> found = testsupport::regionsOf(screen, frame, match, QSize(120, 160));
+        found.removeIf([](const QRect &region) { return region.width() > 300 || region.height() > 460; });
+        return found;
     }
 
     // Waits for at least `count` covers passing `match` within `frame`; gives
