@@ -109,9 +109,9 @@ protected:
         QList<FiguresInTOCItem> groups;
         for (const tessellor::QNTableOfContentsToken token : toc->tokens(1)) {
             FiguresInTOCItem group;
-            group.tocItem = {toc->getTitle(token), token, token.id};
+            group.tocItem = std::make_shared<TableOfContentsItemViewModel>(toc, token);
             for (const tessellor::QNFigureToken figure : figures->tokens())
-                if (figures->getChapterTitle(figure) == group.tocItem.title)
+                if (figures->getChapterTitle(figure) == group.tocItem->title)
                     group.figures.append(std::make_shared<FigureViewModel>(collection, figure));
             if (!group.figures.isEmpty())
                 groups.append(group);
@@ -247,7 +247,10 @@ TEST_F(FigurePickerTest, NewFiguresClearTheSelectionAndNoneLeaveAnEmptyGrid)
     ASSERT_FALSE(grid->selectionIndexPaths().empty());
 
     // A chapter without figures still has its header; the selection is gone.
-    groups.append(FiguresInTOCItem{{QStringLiteral("Afterword"), {3}, 3}, {}});
+    tessellor::TableOfContentsItem afterwordEntry;
+    afterwordEntry.title = QStringLiteral("Afterword");
+    const auto extra = std::make_shared<tessellor::QNTableOfContentsCollection>(QList { afterwordEntry });
+    groups.append(FiguresInTOCItem { std::make_shared<TableOfContentsItemViewModel>(extra, extra->tokens(1).first()), {} });
     source.update(groups);
     EXPECT_TRUE(grid->selectionIndexPaths().empty());
     ASSERT_EQ(grid->numberOfSections(), 3);

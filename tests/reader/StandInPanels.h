@@ -1,7 +1,8 @@
 #pragma once
-// Stand-ins for the contents, search and workbook panels, which their own
-// subsystems give the reader window: plain labelled pages installed the way
-// those subsystems install theirs, so the toolbar and the menus offer them.
+// Stand-ins for the search and workbook panels, which their own subsystems
+// give the reader window: plain labelled pages installed the way those
+// subsystems install theirs, so the toolbar and the menus offer them; with
+// the book's own contents panel once its contents arrived.
 
 #include "ReaderTesting.h"
 
@@ -34,7 +35,6 @@ private:
 
 struct Panels
 {
-    PanelPage contents { QStringLiteral("Contents") };
     PanelPage search { QStringLiteral("Search Book") };
     PanelPage workbook { QStringLiteral("Workbook") };
 
@@ -48,12 +48,7 @@ struct Panels
         reader.panels->offersDetailsPanel = [](TrailingPanelType type) {
             return type == TrailingPanelType::search || type == TrailingPanelType::workbook;
         };
-        bool done = false;
-        [](BasicSplitView *split, ViewController *contents, bool &done) -> QCoro::Task<> {
-            co_await split->setIndexPanel(contents, QStringLiteral("Contents"), false);
-            done = true;
-        }(reader.panels->splitviewVC()->splitView(), &contents, done);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return reader.panels->hasContentsPanel(); }, engineWait));
         reader.panels->panelsChanged();
     }
 };

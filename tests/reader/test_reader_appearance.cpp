@@ -2,7 +2,7 @@
 // the navigation bar and the ground beside the book follow the book's page
 // colour and the application's appearance, also when either changes while the
 // book is open; the toolbar's icons and the Go to Page sheet's label stay
-// readable on them, the contents button too once a contents panel is there
+// readable on them, the contents button too once the book's contents are there
 // to open. Screenshots of each look go to the artifact folder.
 #include "ReaderTesting.h"
 #include "StandInPanels.h"
@@ -169,8 +169,8 @@ TEST(ReaderAppearance, TheWindowsSurfacesFollowThePageColourAndTheAppearance)
     };
     auto *toolbar = w.toolbar();
     ASSERT_NE(toolbar, nullptr);
-    // No contents panel yet: its button stays hidden, the others show.
-    EXPECT_FALSE(toolbar->toggleTOCButton->isVisibleTo(w.window));
+    // The book's contents arrive: the contents button shows with the others.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return toolbar->toggleTOCButton->isVisibleTo(w.window); }, engineWait));
     EXPECT_TRUE(w.toolbarButtons().contains(toolbar->readerPreferencesButton.data()));
     EXPECT_TRUE(w.toolbarButtons().contains(toolbar->menuButton.data()));
     auto check = [&](const auto &step) {

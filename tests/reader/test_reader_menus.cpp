@@ -124,16 +124,22 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     OpenReader reader;
     ASSERT_TRUE(openAndWait(session, &model, reader));
     front = reader.controller;
-    // Until their subsystems give the window its panels, nothing leads to
+    // The book's contents arrive: their button and item lead to them. Until
+    // their subsystems give the window its other panels, nothing leads to
     // one: neither a toolbar button nor a menu item (nor the in-book search).
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
-    for (TintedImageButton *button : { toolbar->toggleTOCButton.data(), toolbar->searchButton.data(),
-                                       toolbar->workbookButton.data() })
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->hasContentsPanel(); }, engineWait));
+    // The panels were set up at once, without animation: nothing holds the
+    // page at its first width while the contents open beside it.
+    EXPECT_FALSE(reader.panels->splitviewVC()->isEndOfAnimatedResizePending());
+    EXPECT_FALSE(reader.engine->isAnimatingResize());
+    EXPECT_TRUE(toolbar->toggleTOCButton->isVisibleTo(toolbar->toggleTOCButton->window()));
+    EXPECT_TRUE(stateOf(menus, A::showTOC).enabled);
+    for (TintedImageButton *button : { toolbar->searchButton.data(), toolbar->workbookButton.data() })
         EXPECT_FALSE(button->isVisibleTo(button->window())) << qPrintable(button->accessibleName());
     EXPECT_TRUE(toolbar->readerPreferencesButton->isVisibleTo(toolbar->readerPreferencesButton->window()));
-    for (A action : { A::showTOC, A::showSearchPanel, A::showWorkbookPanel, A::showMarginNotes, A::closePanels,
-                      A::find, A::printBook }) {
+    for (A action : { A::showSearchPanel, A::showWorkbookPanel, A::showMarginNotes, A::find, A::printBook }) {
         const ItemState state = stateOf(menus, action);
         EXPECT_FALSE(state.enabled) << int(action);
         EXPECT_FALSE(state.visible) << int(action);
@@ -184,6 +190,9 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
             EXPECT_EQ(stateOf(menus, row.action), row.*column) << stateName << " action " << int(row.action);
     };
 
+    // The contents opened with the book; closed, nothing is open.
+    reader.controller->perform(A::closePanels);
+    settle([&] { return !reader.controller->tocVisible() && split->leftWidth() == BasicSplitView::closedWidth; });
     check("nothing open", &Row::nothingOpen);
     settledShot(reader, window, QStringLiteral("01-nothing-open"));
 
@@ -257,6 +266,9 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
     auto wait = [&](auto condition) { return QTest::qWaitFor(condition, 5000); };
+    // The contents opened with the book: closed first, nothing is open.
+    reader.controller->perform(ReaderMenuAction::closePanels);
+    ASSERT_TRUE(wait([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); }));
 
     // The search button opens the search panel and takes the active look.
     QTest::mouseClick(toolbar->searchButton, Qt::LeftButton);

@@ -2,9 +2,10 @@
 // dragged with the mouse and its tooltip, its arrow keys turning pages, Home
 // and End in either direction, the go-to-page sheet and the page field, and
 // the bookmark toggle with its one-time tip; page keys pressed quickly in the
-// book.
+// book; the slider of a book without page labels, which goes by its contents.
 #include "ReaderTesting.h"
 
+#include "app/contents/TableOfContentsViewModel.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
@@ -118,6 +119,9 @@ TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
 {
     ReaderSession session;
     BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    // No contents panel opens while the slider is dragged (the slider would
+    // grow narrower under the pointer).
+    BookState(QStringLiteral("harbour")).setShowTOCOnOpen(false);
     OpenReader reader;
     Bar bar;
     ASSERT_TRUE(openWithBar(session, model, reader, bar));
@@ -556,4 +560,72 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
             << qPrintable(shownLabel(reader));
     }
+}
+
+namespace {
+
+// The spine item a place lies in ("/6/8" of "epubcfi(/6/8!/4/2/1:0)").
+QString spineStepOf(const QString &cfi)
+{
+    return cfi.section(QLatin1Char('!'), 0, 0);
+}
+
+} // namespace
+
+// A book without page labels: the slider stands for its contents entries.
+// Dragged, it names the chapter under it and goes there on release; Home and
+// End on it go to the first and the last chapter.
+TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Unnumbered Book"));
+    for (int i = 1; i <= 4; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
+        section.paragraphs = 30;
+        writer.addSection(section);
+    }
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("unnumbered"), writer.toByteArray()));
+    ASSERT_FALSE(model.hasPageLabels());
+    BookState(QStringLiteral("unnumbered")).setShowTOCOnOpen(false);
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    auto *slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled() && model.tableOfContentsViewModel()->rootItem(); },
+                                engineWait));
+    const auto chapters = model.tableOfContentsViewModel()->rootItem()->children();
+    ASSERT_EQ(chapters.size(), 4);
+    const auto chapterShown = [&](int index) {
+        const auto at = reader.engine->currentLocation();
+        const auto start = chapters.at(index)->bookLocation();
+        return at && start && spineStepOf(at->getCFI()) == spineStepOf(start->getCFI());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(0); }, engineWait));
+
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_End);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(3); }, engineWait))
+        << qPrintable(reader.engine->currentLocation()->getCFI());
+    QTest::keyClick(slider, Qt::Key_Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(0); }, engineWait))
+        << qPrintable(reader.engine->currentLocation()->getCFI());
+
+    // Dragged to the middle of the third quarter: the third chapter.
+    QTest::mousePress(slider, Qt::LeftButton, {}, knobCentre(slider));
+    const int y = slider->height() / 2;
+    const int target = slider->width() * 5 / 8;
+    for (int x = knobCentre(slider).x(); x < target; x += 20)
+        QTest::mouseMove(slider, QPoint(x, y));
+    QTest::mouseMove(slider, QPoint(target, y));
+    auto *readerModel = reader.coordinator->readerViewModel();
+    ASSERT_TRUE(readerModel);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readerModel->_scrubbingToastText.value().has_value(); }, engineWait));
+    EXPECT_EQ(readerModel->_scrubbingToastText.value()->first, QStringLiteral("Chapter 3"));
+    EXPECT_TRUE(readerModel->_scrubberAccessibilityValue.value().startsWith(QStringLiteral("Chapter 3, ")))
+        << qPrintable(readerModel->_scrubberAccessibilityValue.value());
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(target, y));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(2); }, engineWait))
+        << qPrintable(reader.engine->currentLocation()->getCFI());
+    EXPECT_FALSE(readerModel->_scrubbingToastText.value());
+    session.windows->readerWindow->grab().save(readertest::artifactPath(QStringLiteral("06-unnumbered-chapter-3")));
 }

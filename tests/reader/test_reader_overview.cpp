@@ -60,6 +60,9 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
 
+    // The book's contents arrive: the contents panel is among the window's controls.
+    ASSERT_TRUE(wait([&] { return reader.panels && reader.panels->hasContentsPanel(); }));
+
     // More Options: its rows are those with something behind them, Help among them.
     QTest::mouseClick(toolbar->menuButton, Qt::LeftButton);
     auto *more = qobject_cast<MoreOptionsMenuCoordinator *>(reader.coordinator->moreOptionsMenuCoordinator());
@@ -92,9 +95,9 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     ASSERT_NE(overlay, nullptr);
     // Callouts for the controls the window shows, none for panels without a subsystem.
     const QStringList callouts = overlay->calloutNames();
-    for (const char *name : { "addBookmark", "backToPage", "readerPreferences", "moreOptions", "goToPage" })
+    for (const char *name : { "contents", "addBookmark", "backToPage", "readerPreferences", "moreOptions", "goToPage" })
         EXPECT_TRUE(callouts.contains(QLatin1String(name))) << name;
-    for (const char *name : { "contents", "search", "workbook", "margin", "drillwiseTop" })
+    for (const char *name : { "search", "workbook", "margin", "drillwiseTop" })
         EXPECT_FALSE(callouts.contains(QLatin1String(name))) << name;
     EXPECT_EQ(overlay->calloutText(QStringLiteral("moreOptions")), QStringLiteral("More Options\nHelp and Feedback"));
     // Each callout lies inside the window.

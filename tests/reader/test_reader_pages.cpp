@@ -4,6 +4,7 @@
 // the window is wide enough, and lines keep a readable length.
 #include "ReaderTesting.h"
 
+#include "app/reader/BookState.h"
 #include "app/reader/commands/ReaderMenuAction.h"
 
 #include "support/PageFrames.h"
@@ -66,6 +67,8 @@ struct OpenBook
 {
     OpenBook(const QString &id, const QByteArray &bytes) : model(session.book(id, bytes))
     {
+        // The pages have the window's width: no contents panel opens beside them.
+        BookState(id).setShowTOCOnOpen(false);
         opened = openAndWait(session, &model, reader);
         epub = opened ? qobject_cast<tessellor::EpubBookViewController *>(reader.engine) : nullptr;
         if (opened && !epub)
@@ -168,6 +171,8 @@ TEST(ReaderPages, PdfPagesStandOnAGroundThatShowsTheirEdges)
     testsupport::PdfWriter pdf;
     pdf.setPageCount(3);
     ReaderSession session;
+    // The pages have the window's width: no contents panel opens beside them.
+    BookState(QStringLiteral("charts")).setShowTOCOnOpen(false);
     BookViewModel model(session.book(QStringLiteral("charts"), pdf.toByteArray(), tessellor::QNContentKind::pdf));
     OpenReader reader;
     ASSERT_TRUE(openAndWait(session, &model, reader));

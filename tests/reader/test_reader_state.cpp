@@ -295,57 +295,6 @@ TEST(ReaderViewModel, SliderPositionsAndLargestPageNumber)
                   ReaderViewModel::pageLabel(1.0f, collection({ "1", "2" }))->token), QStringLiteral("2"));
 }
 
-#include "app/reader/PageLabelsCoordinator.h"
-#include "support/PdfWriter.h"
-
-#include <QCoroTask>
-#include <QFile>
-
-TEST_F(StoreTest, PageLabelsOfTheBookAndOfTheContentsMergeWhicheverArrivesFirst)
-{
-    testsupport::PdfWriter pdf;
-    pdf.setPageCount(4).addPageLabelRange(0, 'r').addPageLabelRange(2, 'D');
-    const QString path = m_dir.filePath(QStringLiteral("labels.pdf"));
-    ASSERT_TRUE(pdf.write(path));
-    tessellor::BookRecord record;
-    record.id = QStringLiteral("labelled");
-    record.contentKind = tessellor::QNContentKind::pdf;
-    record.contentPath = path;
-    record.isDownloaded = true;
-    BookViewModel model(tessellor::Book::get(record));
-    ASSERT_TRUE(model.hasPageLabels());
-
-    // Contents entries carry "1" and "2" where the book's pages 1 and 2 begin;
-    // an entry without a label adds nothing, its labelled child does.
-    tessellor::TableOfContentsItem part { QStringLiteral("Part"), {}, 1, tessellor::TableOfContentsItem::Kind::part,
-                                          tessellor::QNBookLocation(2), QString(), {} };
-    part.children.append({ QStringLiteral("One"), {}, 2, tessellor::TableOfContentsItem::Kind::chapter,
-                           tessellor::QNBookLocation(2), QStringLiteral("1"), {} });
-    tessellor::TableOfContentsItem two { QStringLiteral("Two"), {}, 1, tessellor::TableOfContentsItem::Kind::chapter,
-                                         tessellor::QNBookLocation(3), QStringLiteral("2"), {} };
-    auto contents = std::make_shared<tessellor::QNTableOfContentsCollection>(
-        QList<tessellor::TableOfContentsItem> { part, two });
-
-    auto labels = [](const QList<PageLabelPair> &pairs) {
-        QStringList texts;
-        for (const auto &pair : pairs)
-            texts << pair.first;
-        return texts;
-    };
-    for (bool contentsFirst : { true, false }) {
-        SCOPED_TRACE(contentsFirst ? "contents first" : "labels first");
-        PageLabelsCoordinator coordinator(&model);
-        if (contentsFirst) {
-            coordinator.updatePageLabels(contents);
-            EXPECT_EQ(labels(coordinator.pageLabels.value()), QStringList({ "1", "2" }));
-        }
-        QCoro::waitFor(coordinator.loadPageLabels());
-        if (!contentsFirst)
-            coordinator.updatePageLabels(contents);
-        EXPECT_EQ(labels(coordinator.pageLabels.value()), QStringList({ "i", "ii", "1", "2" }));
-    }
-}
-
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/library/LibraryUserState.h"

@@ -5,6 +5,7 @@
 // workbook's keys followed through the log).
 #pragma once
 
+#include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 
@@ -28,14 +29,16 @@ inline QString wordsParagraph(const QString &word)
 }
 
 // A home whose account `email` is signed in and has the book `writer` makes
-// in its library, from the catalogue, as `isbn`.
+// in its library, from the catalogue, as `isbn`, last read with its contents
+// panel closed: the page has the window's width beside the trailing panels.
 class CatalogueBookHome : public AppHome
 {
 public:
     CatalogueBookHome(const QString &email, const QString &isbn, const testsupport::EpubWriter &writer)
     {
         const QString book = m_dir.filePath(isbn + QStringLiteral(".epub"));
-        m_ready = writer.write(book) && storeSignedInAccount(m_dir.path(), email, { { book, isbn, true } });
+        m_ready = writer.write(book) && storeSignedInAccount(m_dir.path(), email, { { book, isbn, true } })
+            && storeContentsClosed(m_dir.path(), { isbn });
     }
     bool isReady() const { return isValid() && m_ready; }
 
@@ -59,6 +62,7 @@ protected:
         *fqid = opening.match(app.log()).captured(1);
         EXPECT_FALSE(waitForNewPlace(app, *fqid, QString()).isEmpty()) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("reader panels: ")) << app.log().toStdString();
+        EXPECT_TRUE(openedWithContentsClosed(app)) << app.log().toStdString();
         return library;
     }
 

@@ -4,6 +4,7 @@
 // fixed-layout spreads with printed page numbers, and right-to-left pages,
 // each scrolled and as Double Page. Screenshots of each go to the test's
 // artifact folder.
+#include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -106,14 +107,19 @@ bool writeShortText(const QString &path)
 class OneBookHome : public apptest::AppHome
 {
 public:
-    // `settings`: lines of the application's settings ("Appearance=2").
+    enum class Contents { closed, open };
+
+    // `settings`: lines of the application's settings ("Appearance=2");
+    // `contents`: whether the book opens with its contents panel beside the
+    // page (by default the page has the window's width).
     OneBookHome(const QString &id, const std::function<bool(const QString &)> &write,
-                const QStringList &settings = {})
+                const QStringList &settings = {}, Contents contents = Contents::closed)
         : apptest::AppHome(settings)
     {
         const QString path = m_dir.filePath(id + QStringLiteral(".epub"));
         m_ready = write(path)
-            && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("reader@example.org"), { { path, id, true } });
+            && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("reader@example.org"), { { path, id, true } })
+            && (contents == Contents::open || apptest::storeContentsClosed(m_dir.path(), { id }));
     }
     bool isReady() const { return isValid() && m_ready; }
 
@@ -185,6 +191,7 @@ protected:
         ASSERT_TRUE(home.isReady());
         RunningApplication app(home);
         ASSERT_TRUE(openBook(app, id));
+        ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
         screenshot(QStringLiteral("%1-scrolled-0").arg(id));
         for (int i = 1; i <= turns; ++i) {
             ASSERT_TRUE(turn(app)) << "turn " << i;
@@ -225,6 +232,7 @@ TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpread)
     ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, QStringLiteral("picture-spreads")));
+    ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
     screenshot(QStringLiteral("spreads-0"));
     // Pages 1 and 2, 3 and 4, 5 and 6, 7 and 8: one spread a press.
     for (int press = 1; press <= 3; ++press) {
@@ -237,14 +245,17 @@ TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpread)
 }
 
 // Started in the dark appearance, the reader window has no light surface
-// left (a page of a few short lines shows little light text), and the
-// toolbar's icons at its right end stand out light on it.
+// left (a page of a few short lines shows little light text, the contents
+// panel beside it a few light titles), and the toolbar's icons at its right
+// end stand out light on it.
 TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceNoSurfaceStaysLightAndTheToolbarIconsShow)
 {
-    OneBookHome home(QStringLiteral("quiet-book"), writeShortText, { QStringLiteral("Appearance=2") });
+    OneBookHome home(QStringLiteral("quiet-book"), writeShortText, { QStringLiteral("Appearance=2") },
+                     OneBookHome::Contents::open);
     ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, QStringLiteral("quiet-book")));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("top-level entries, open"), 1, 60000)) << app.log().toStdString();
     const auto lightPixels = [](const QImage &image, const QRect &area) {
         int count = 0;
         const QRect inside = area.intersected(image.rect());

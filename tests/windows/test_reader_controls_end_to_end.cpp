@@ -3,6 +3,7 @@
 // shows and closes its search panel by its key, its View menu opens from the menu
 // bar, its text made bigger, the window put in full screen and back, and
 // its pages turned with the page keys and sent to the end and home again.
+#include "StoredBookState.h"
 #include "support/AppProcess.h"
 
 #include <QRegularExpression>
@@ -16,6 +17,8 @@ using apptest::RunningApplication;
 
 const QString kEmail = QStringLiteral("panel.reader@example.org");
 const QString kPassword = QStringLiteral("Fen-path 4 beacon");
+// The catalogue's first book.
+const QString kBookId = QStringLiteral("sample-many-parts");
 
 class ReaderControlsEndToEnd : public apptest::AppScreenTest
 {
@@ -25,6 +28,9 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
 {
     AppHome home;
     ASSERT_TRUE(home.isValid());
+    // The book was last read with its contents panel closed: the page has the
+    // window's width, with only the search panel to come beside it.
+    ASSERT_TRUE(apptest::storeContentsClosed(home.path(), { kBookId }));
     RunningApplication app(home);
     ASSERT_TRUE(registerAndSignIn(app, kEmail, kPassword));
     const auto library = waitForLibrary();
@@ -35,9 +41,11 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     const QRegularExpression opening(QStringLiteral("opening (\\S+) at its start"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000)) << app.log().toStdString();
     const QString fqid = opening.match(app.log()).captured(1);
+    ASSERT_EQ(fqid, kBookId);
     const QString start = waitForNewPlace(app, fqid, QString());
     ASSERT_FALSE(start.isEmpty()) << app.log().toStdString();
     // The reader's frame is laid out: both side panels closed.
+    ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("reader panels: 85 | 85")) << app.log().toStdString();
     screenshot(QStringLiteral("02-reader-open"));
 

@@ -8,6 +8,7 @@
 // reader's place: the place the reader stores after the change shows the
 // page that held the place before it. The page colours are saved as
 // screenshots.
+#include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -156,7 +157,9 @@ public:
         const QString charts = m_dir.filePath(QStringLiteral("charts.pdf"));
         m_ready = writeAlmanac(almanac) && writeCharts(charts)
             && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("keeper@example.org"),
-                                             { { almanac, kEpubId, true }, { charts, kPdfId, true } });
+                                             { { almanac, kEpubId, true }, { charts, kPdfId, true } })
+            // Nothing beside the almanac's pages: the page, the slider and the spreads have the window's width.
+            && apptest::storeContentsClosed(m_dir.path(), { kEpubId });
     }
 
     bool isReady() const { return isValid() && m_ready; }
@@ -183,6 +186,7 @@ protected:
             return ::testing::AssertionFailure() << "no library window";
         m_window = *frame;
         const int opened = app.count(QStringLiteral("opening ") + id);
+        const int installed = app.count(QStringLiteral("contents panel installed with "));
         if (auto result = openCardByKeys(m_window, card); !result)
             return result;
         if (!app.waitForLog(QStringLiteral("opening ") + id, opened + 1, 90000))
@@ -190,6 +194,8 @@ protected:
         m_id = id;
         if (!app.waitForLog(QStringLiteral("reading position of ") + id, 1, 60000))
             return ::testing::AssertionFailure() << "no place stored\n" << app.log().toStdString();
+        if (!apptest::openedWithContentsClosed(app, installed + 1))
+            return ::testing::AssertionFailure() << "the contents opened beside the page\n" << app.log().toStdString();
         screenshot(QStringLiteral("00-%1-open").arg(id));
         return ::testing::AssertionSuccess();
     }

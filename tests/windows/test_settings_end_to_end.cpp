@@ -3,6 +3,7 @@
 // tab beside General and shown; the reader's text-size key pressed in it acts
 // on that book; closing the book's tab rebuilds the open settings window a
 // second later with General alone.
+#include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -33,7 +34,9 @@ public:
         }
         m_ready = writer.write(path)
             && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("keeper@example.org"),
-                                             { { path, kBookId, true } });
+                                             { { path, kBookId, true } })
+            // The page fills the window beside the settings: no contents panel opens with it.
+            && apptest::storeContentsClosed(m_dir.path(), { kBookId });
     }
 
     bool isReady() const { return isValid() && m_ready; }
@@ -58,6 +61,7 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
     ASSERT_TRUE(openCardByKeys(*library, 0));
     ASSERT_TRUE(app.waitForLog(QStringLiteral("opening ") + kBookId, 1, 90000)) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog(QStringLiteral("reading position of ") + kBookId, 1, 60000)) << app.log().toStdString();
+    ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
 
     // The book is the tab in front of the library window: its tab is the one shown.
     pointInto(*library);

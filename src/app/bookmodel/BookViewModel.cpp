@@ -13,6 +13,7 @@
 #include "app/config/logging/Unimplemented.h"
 #include "app/config/settings/AppConfigKey.h"
 #include "app/config/settings/AppConfiguration.h"
+#include "app/contents/TableOfContentsViewModel.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/core/TessellorError.h"
@@ -175,6 +176,13 @@ QList<ResourceKind> BookViewModel::resourceKind() const
     if (kind == QLatin1String("Online Resource Bundle"))
         return { ResourceKind::eBook, ResourceKind::AccessCode };
     return { ResourceKind::eBook };
+}
+
+TableOfContentsViewModel *BookViewModel::tableOfContentsViewModel()
+{
+    if (!m_tableOfContentsViewModel)
+        m_tableOfContentsViewModel = std::make_unique<TableOfContentsViewModel>(m_book);
+    return m_tableOfContentsViewModel.get();
 }
 
 bool BookViewModel::hasPageLabels()

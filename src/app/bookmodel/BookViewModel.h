@@ -39,6 +39,8 @@ struct BookCoverItem
 // belong to the book, not to a window: closing windows does not end them.
 // The library holds it in a shared pointer; windows hold it weakly. GUI
 // thread only, except the cover load, which reads the file off it.
+class TableOfContentsViewModel;
+
 class BookViewModel : public CombineViewModel, public std::enable_shared_from_this<BookViewModel>
 {
     Q_OBJECT
@@ -59,6 +61,8 @@ public:
     bool isEBook() const { return resourceKind().contains(ResourceKind::eBook); }
     // The book's own page labels: read once and kept.
     bool hasPageLabels();
+    // The book's table of contents, made (and loaded) on first use and kept.
+    TableOfContentsViewModel *tableOfContentsViewModel();
 
     base::Published<std::optional<QString>> onlineURL;
     base::Published<std::optional<BookCoverItem>> coverItem;
@@ -106,6 +110,7 @@ private:
 
     std::shared_ptr<tessellor::Book> m_book;
     std::optional<bool> m_hasPageLabels;
+    std::unique_ptr<TableOfContentsViewModel> m_tableOfContentsViewModel;
     bool m_downloading = false;
     bool m_downloadCancelled = false;
     bool m_coverLoading = false;

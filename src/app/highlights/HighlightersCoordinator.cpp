@@ -2,6 +2,7 @@
 
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/logging/LogFunction.h"
 #include "app/config/logging/NonFatalError.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/highlights/AddHighlighterViewController.h"
@@ -139,6 +140,7 @@ void HighlightersCoordinator::deleteHighlight(const std::shared_ptr<HighlightIte
         if (!self)
             return;
         if (!note.isEmpty() && askIfNote) {
+            PM_LOG(QStringLiteral("asking before deleting a highlight with a note"));
             askQuestion(self->parentWindow, tr("Delete note & highlight?"),
                         tr("Deleting the highlight will also delete the note. Are you sure you want to continue?"),
                         tr("Delete"), tr("Yes, delete the highlight and the note"), tr("Cancel"),
@@ -163,6 +165,7 @@ void HighlightersCoordinator::runDeletion(const std::shared_ptr<HighlightItem> &
                                         { QStringLiteral("length"), QString::number(characterCount(text)) } });
     try {
         item->collection->deleteHighlight(item->token);
+        PM_LOG(QStringLiteral("highlight deleted"));
     } catch (const tessellor::TessellorError &) {
         // A highlight already gone, or one of a followed highlighter, stays as it is.
     }

@@ -5,6 +5,9 @@
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/clients/OpenURLClient.h"
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/dependencies/Dependencies.h"
 #include "app/style/AppearanceService.h"
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
@@ -16,6 +19,10 @@
 #include "app/reader/TessellorCoordinator.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/highlights/HighlighterListViewModel.h"
+#include "app/highlights/ContextMenuCoordinator.h"
+#include "app/highlights/DefinitionViewController.h"
+#include "app/highlights/HighlightItem.h"
+#include "app/highlights/HighlightNoteEditor.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/PageNavigator.h"
@@ -25,6 +32,7 @@
 #include "app/views/basic/BasicView.h"
 #include "app/account/UserViewModel.h"
 
+#include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/QNBookContentControls.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -236,6 +244,10 @@ void ReaderCoordinator::tearDown()
     m_pageNavigator.reset();
     m_bookmarksViewModel.reset();
     m_preferencesCoordinator.reset();
+    if (auto *menu = findChild<ContextMenuCoordinator *>(QString(), Qt::FindDirectChildrenOnly)) {
+        menu->dismissMenu();
+        delete menu;
+    }
     m_highlightersCoordinator.reset();
     // The read-aloud coordinator joins this order as its subsystem arrives.
 }
@@ -277,11 +289,8 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
         panels->embedSplitView(m_bookViewController, m_outlets.viewForSplitview);
         // The trailing panel of the last visit, in a task of its own.
         QTimer::singleShot(0, this, [self] {
-            if (!self || !self->m_bookPanelsCoordinator)
-                return;
-            const auto state = self->m_bookPanelsCoordinator->bookState();
-            self->m_bookPanelsCoordinator->setTrailingVC(state ? state->getOpenPanel() : TrailingPanelType::none, false,
-                                                         false, false);
+            if (self)
+                self->restoreTrailingPanel();
         });
     }
     // Help: the help sheet, with the reader's overview and the support page.
@@ -349,6 +358,114 @@ void ReaderCoordinator::setUpHighlighters()
     };
     if (m_readerViewModel)
         m_readerViewModel->bindFastHighlighting(m_highlightersCoordinator->fastHighlightingIsOn.publisher());
+    setUpSelectionMenu();
+}
+
+QCoro::Task<> ReaderCoordinator::restoreTrailingPanel()
+{
+    QPointer<ReaderCoordinator> self(this);
+    if (!m_bookPanelsCoordinator)
+        co_return;
+    const auto state = m_bookPanelsCoordinator->bookState();
+    co_await m_bookPanelsCoordinator->setTrailingVC(state ? state->getOpenPanel() : TrailingPanelType::none, false,
+                                                    false, false);
+    // Put back without animation as the window sets up its panels: the page
+    // takes its width at once instead of holding its first size.
+    if (self && m_bookPanelsCoordinator)
+        m_bookPanelsCoordinator->endPanelResizeNow();
+}
+
+void ReaderCoordinator::setUpSelectionMenu()
+{
+    if (!m_tessellorBookVC || !m_bookReaderDelegate)
+        return;
+    // Owned as a child: it lives as long as the window's reader.
+    auto *menu = new ContextMenuCoordinator(m_tessellorBookVC, m_highlightersCoordinator.get(),
+                                            m_highlightersCoordinator->highlighterListViewModel, this);
+    menu->setObjectName(QStringLiteral("selectionMenuCoordinator"));
+    menu->bindActiveHighlighter();
+    QPointer<ReaderCoordinator> self(this);
+    auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
+    auto openNote = [self, book](const std::shared_ptr<HighlightItem> &item) {
+        if (self)
+            HighlightNoteEditor::open(item, self->readerWindow());
+    };
+    // Define: the dictionary's answer in a popup beside the word.
+    auto *definitions = new DefinitionViewController;
+    definitions->setParent(menu);
+    definitions->searchWeb = [](const QString &word) {
+        dependency<OpenURLClient>().open(ContextMenuViewController::webSearchUrl(word));
+    };
+    const QString bookId = m_bookViewModel ? m_bookViewModel->id() : QStringLiteral("nil");
+    menu->configureMenuView = [self, openNote, definitions, bookId](ContextMenuViewController *view) {
+        view->openNoteEditor = openNote;
+        QPointer<DefinitionViewController> popup(definitions);
+        view->lookUp = [popup, bookId](const QString &word, QPoint at) {
+            dependency<AnalyticsClient>().log(AnalyticsEvent::dictionary_lookup, { { QStringLiteral("fqid"), bookId } });
+            if (popup)
+                popup->lookUp(word, at);
+        };
+        view->showHighlighterSettings = [self] {
+            if (self && self->m_preferencesCoordinator)
+                self->m_preferencesCoordinator->showReaderPreferences(ReaderPreferencesTab::highlighters, nullptr,
+                                                                      self->readerWindow(), nullptr);
+        };
+    };
+    QPointer<ContextMenuCoordinator> guard(menu);
+    const bool reflowable = book && book->contentKind() == tessellor::QNContentKind::epub;
+    m_bookReaderDelegate->selectionChangedSubject.publisher()
+        .sink([self, guard, reflowable](const auto &event) {
+            if (!self || !guard)
+                return;
+            const auto &[hasText, canBeHighlighted, location, range] = event;
+            if (!hasText || !canBeHighlighted || !location) {
+                // The click that opened a highlight's menu left no selection:
+                // that menu stays.
+                if (!(!hasText && guard->showsHighlightMenu()))
+                    guard->dismissMenu();
+                return;
+            }
+            guard->parentWindow = self->readerWindow();
+            // A reflowable page reports a selection once it is made; other
+            // pages wait until a double click could have finished.
+            guard->pendingShowContextMenu.append({ *location, nullptr, range, !reflowable });
+            if (reflowable)
+                guard->takeAction();
+            else
+                guard->startDoubleClickTimer();
+        })
+        .store(m_subscriptions);
+    auto itemFor = [self, book](tessellor::QNHighlightToken token) -> std::shared_ptr<HighlightItem> {
+        const auto annotations = self && self->m_tessellorBookVC ? self->m_tessellorBookVC->annotations() : nullptr;
+        if (!annotations)
+            return nullptr;
+        return std::make_shared<HighlightItem>(token, book, annotations->highlights());
+    };
+    m_bookReaderDelegate->highlightSelectedSubject.publisher()
+        .sink([self, guard, itemFor](const auto &event) {
+            if (!self || !guard)
+                return;
+            const auto &[token, location, noteIcon] = event;
+            Q_UNUSED(noteIcon);
+            const auto item = itemFor(token);
+            if (!item || !location)
+                return;
+            guard->parentWindow = self->readerWindow();
+            guard->pendingShowContextMenu.append({ *location, item, std::nullopt, false });
+            guard->takeAction();
+        })
+        .store(m_subscriptions);
+    // A highlight made by the menu's note button opens its note.
+    m_bookReaderDelegate->highlightCreatedSubject.publisher()
+        .sink([self, itemFor, openNote](const auto &event) {
+            const auto &[token, context, location] = event;
+            Q_UNUSED(location);
+            if (!self || context != QLatin1String("Note2Edit"))
+                return;
+            if (const auto item = itemFor(token))
+                openNote(item);
+        })
+        .store(m_subscriptions);
 }
 
 void ReaderCoordinator::setUpNavigationAndDisplay()

@@ -145,6 +145,8 @@ signals:
 
 private:
     QWidget *readerWindow() const;
+    // The trailing panel of the last visit, put back as the window sets up.
+    QCoro::Task<> restoreTrailingPanel();
 
     QPointer<UserViewModel> m_userViewModel;
     QPointer<BookViewController> m_bookViewController;
@@ -174,6 +176,7 @@ private:
     // Navigation bar and display settings of the window.
     void setUpNavigationAndDisplay();
     void setUpHighlighters();
+    void setUpSelectionMenu();
     std::unique_ptr<HighlightersCoordinator> m_highlightersCoordinator;
     std::unique_ptr<PreferencesCoordinator> m_preferencesCoordinator;
     std::unique_ptr<BookmarksViewModel> m_bookmarksViewModel;

@@ -79,6 +79,9 @@ public:
     virtual QCoro::Task<> onOpenBook(std::shared_ptr<tessellor::QNLink> link, OptionalLocation location,
                                      std::optional<QString> searchQuery, std::optional<TrailingPanelType> panelType) = 0;
     virtual QCoro::Task<> toggleDrillwiseQuestions() = 0;
+    // Ends at once the hold a panel change put on the page's size (a change
+    // made as the window sets up its panels, without animation).
+    virtual void endPanelResizeNow() {}
     // Resizes a side panel by a step from the book container's sizers:
     // `leftDivider` names the divider at the left edge of the book, `moveLeft`
     // moves it towards the window's left edge. True when a width changed.

@@ -1,5 +1,6 @@
 #include "app/reader/ReaderViewModel.h"
 
+#include "app/contents/TableOfContentsViewModel.h"
 #include "app/reader/display/ReaderPreferencesViewModel.h"
 #include "app/config/logging/Log.h"
 #include "app/readaloud/ReadAloudViewModel.h"
@@ -141,6 +142,8 @@ ReaderViewModel::ReaderViewModel(BookViewModel *bookViewModel, tessellor::Viewer
     }
     if (m_bookViewModel && m_bookViewModel->hasPageLabels())
         loadPageLabels();
+    else if (m_bookViewModel)
+        flattenedTOCItemsPublisher = m_bookViewModel->tableOfContentsViewModel()->flattenedItemsSubject();
 
     QPointer<ReaderViewModel> self(this);
     _navigationDestination.publisher().dropFirst().sink([self](const OptionalLocation &location) {
@@ -587,20 +590,22 @@ std::optional<qint64> ReaderViewModel::largestIntegerLabelOf(const QList<PageLab
     return std::nullopt;
 }
 
-std::optional<int> ReaderViewModel::indexOfPageLabel(const OptionalLocation &location,
-                                                     const std::optional<QList<PageLabelItem>> &labels)
+namespace {
+
+// The entry that holds a place among entries in book order: the last one
+// that begins at or before it (the first one for a place before every
+// entry). Taking the first entry at or after it put the knob a page ahead of
+// the page shown, and at the end of the book on the last page. Entries
+// without a place are passed over.
+template<typename List, typename PlaceOf>
+std::optional<int> indexHolding(const OptionalLocation &location, const List &list, PlaceOf placeOf)
 {
-    if (!location || !labels || labels->isEmpty())
+    if (!location)
         return std::nullopt;
-    // The page that holds the location: the last label that begins at or
-    // before it (the first label for a place before every label). Taking the
-    // first label at or after it put the knob a page ahead of the page shown,
-    // and at the end of the book on the last page.
     std::optional<int> first;
     std::optional<int> holding;
-    for (int i = 0; i < labels->size(); ++i) {
-        const auto &item = labels->at(i);
-        const auto at = viewLocation(item.collection->getBookLocation(item.token));
+    for (int i = 0; i < list.size(); ++i) {
+        const auto at = placeOf(list.at(i));
         if (!at)
             continue;
         if (!first)
@@ -612,13 +617,45 @@ std::optional<int> ReaderViewModel::indexOfPageLabel(const OptionalLocation &loc
     return holding ? holding : first;
 }
 
+// The entry under a slider value: the list cut into equal parts.
+std::optional<int> indexAtValue(float value, int count)
+{
+    if (count <= 0 || std::isnan(value))
+        return std::nullopt;
+    return std::clamp(int(std::floor(double(value) * count)), 0, count - 1);
+}
+
+} // namespace
+
+std::optional<int> ReaderViewModel::indexOfPageLabel(const OptionalLocation &location,
+                                                     const std::optional<QList<PageLabelItem>> &labels)
+{
+    if (!labels)
+        return std::nullopt;
+    return indexHolding(location, *labels, [](const PageLabelItem &item) {
+        return viewLocation(item.collection->getBookLocation(item.token));
+    });
+}
+
+std::optional<int> ReaderViewModel::indexOfContentsEntry(const OptionalLocation &location, const ContentsEntries &entries)
+{
+    return indexHolding(location, entries, [](const std::shared_ptr<TableOfContentsItemViewModel> &entry) {
+        return entry ? viewLocation(entry->bookLocation()) : std::nullopt;
+    });
+}
+
+std::shared_ptr<TableOfContentsItemViewModel> ReaderViewModel::contentsEntry(float value, const ContentsEntries &entries)
+{
+    const auto index = indexAtValue(value, int(entries.size()));
+    return index ? entries.at(*index) : nullptr;
+}
+
 std::optional<PageLabelItem> ReaderViewModel::pageLabel(float value, const std::optional<QList<PageLabelItem>> &labels)
 {
-    if (!labels || labels->isEmpty() || std::isnan(value))
+    const auto index = labels ? indexAtValue(value, int(labels->size())) : std::nullopt;
+    if (!index)
         return std::nullopt;
-    const int count = int(labels->size());
-    const int index = std::clamp(int(std::floor(double(value) * count)), 0, count - 1);
-    return labels->at(index);
+    return labels->at(*index);
 }
 
 float ReaderViewModel::sliderPosition(std::optional<int> index, int count)
@@ -663,8 +700,10 @@ void ReaderViewModel::bindNavigationEvents(const base::Publisher<BookLocation> &
     historyCleared.sink([updateBackToPage](const base::Unit &) { updateBackToPage(); }).store(m_navigationEventsSubscriptions);
 
     const bool hasLabels = m_bookViewModel && m_bookViewModel->book() && m_bookViewModel->book()->containsPageLabels();
-    if (!hasLabels)
+    if (!hasLabels) {
+        bindContentsNavigation(navigation.mergeWith(scrolling));
         return;
+    }
     const auto locations = navigation.mergeWith(scrolling);
     locations.withLatestFrom(_pageLabelsSubject.publisher())
         .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
@@ -744,6 +783,8 @@ void ReaderViewModel::bindScrubber(const base::Publisher<float> &value, const ba
                 self->m_analytics->log(AnalyticsEvent::scrubber_change, {});
                 self->_navigationDestination.send(location);
             }).store(m_navigationInputSubscriptions);
+    } else if (flattenedTOCItemsPublisher) {
+        bindContentsScrubber(value, scrubbing, released);
     }
     released.sink([self](bool) {
         if (self)
@@ -782,6 +823,63 @@ void ReaderViewModel::bindGoToPage(const base::Publisher<QString> &requests)
             }
             self->_errorMessages.send(tr("Page %1 doesn't exist in this title, please try another page.").arg(text));
         }).store(m_subscriptions);
+}
+
+// A book without page labels: the slider stands for its contents entries.
+void ReaderViewModel::bindContentsNavigation(const base::Publisher<BookLocation> &locations)
+{
+    if (!flattenedTOCItemsPublisher)
+        return;
+    QPointer<ReaderViewModel> self(this);
+    locations.withLatestFrom(*flattenedTOCItemsPublisher)
+        .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
+        .sink([self](const std::tuple<BookLocation, ContentsEntries> &pair) {
+            if (!self)
+                return;
+            const auto &[location, entries] = pair;
+            self->_scrubberValue.send(sliderPosition(indexOfContentsEntry(location, entries), int(entries.size())));
+        }).store(m_navigationEventsSubscriptions);
+    _scrubberValue.publisher().withLatestFrom(*flattenedTOCItemsPublisher)
+        .sink([self](const std::tuple<float, ContentsEntries> &pair) {
+            if (!self)
+                return;
+            const auto entry = contentsEntry(std::get<0>(pair), std::get<1>(pair));
+            self->_scrubberAccessibilityValue.send(
+                entry ? entry->title + QStringLiteral(", ") + entry->collection->getPageLabel(entry->token) : QString());
+        }).store(m_navigationEventsSubscriptions);
+}
+
+void ReaderViewModel::bindContentsScrubber(const base::Publisher<float> &value, const base::Publisher<bool> &scrubbing,
+                                           const base::Publisher<bool> &released)
+{
+    QPointer<ReaderViewModel> self(this);
+    value.withLatestFrom(scrubbing)
+        .filter([](const std::tuple<float, bool> &pair) { return std::get<1>(pair); })
+        .map([](const std::tuple<float, bool> &pair) { return std::get<0>(pair); })
+        .withLatestFrom(*flattenedTOCItemsPublisher)
+        .sink([self](const std::tuple<float, ContentsEntries> &pair) {
+            if (!self)
+                return;
+            const auto entry = contentsEntry(std::get<0>(pair), std::get<1>(pair));
+            if (!entry)
+                return;
+            const QString label = entry->collection->getPageLabel(entry->token);
+            self->_scrubberAccessibilityValue.send(entry->title + QStringLiteral(", ") + label);
+            self->_scrubbingToastText.send(std::make_pair(entry->title, label));
+        }).store(m_navigationInputSubscriptions);
+    released.dropFirst()
+        .filter([](bool on) { return on; })
+        .withLatestFrom(value)
+        .withLatestFrom(*flattenedTOCItemsPublisher)
+        .sink([self](const std::tuple<std::tuple<bool, float>, ContentsEntries> &pair) {
+            if (!self)
+                return;
+            const auto entry = contentsEntry(std::get<1>(std::get<0>(pair)), std::get<1>(pair));
+            if (!entry)
+                return;
+            if (const auto location = viewLocation(entry->bookLocation()))
+                self->_navigationDestination.send(location);
+        }).store(m_navigationInputSubscriptions);
 }
 
 } // namespace pagemoor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/contents/TableOfContentsItemViewModel.h"
 #include "app/reader/BackToPageViewModel.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/bookmodel/BookViewModel.h"
@@ -66,6 +67,10 @@ public:
     base::CurrentValueSubject<bool> _hasNextPage { false };
     base::CurrentValueSubject<std::optional<QList<PageLabelItem>>> _pageLabelsSubject { std::nullopt };
     std::optional<qint64> largestIntegerLabel;
+    using ContentsEntries = QList<std::shared_ptr<TableOfContentsItemViewModel>>;
+    // The contents entries in reading order; set for a book without page
+    // labels only, whose slider goes by its contents instead.
+    std::optional<base::Publisher<ContentsEntries>> flattenedTOCItemsPublisher;
     base::CurrentValueSubject<float> _scrubberValue { 0 };
     base::CurrentValueSubject<QString> _scrubberAccessibilityValue { QString() };
     base::CurrentValueSubject<std::optional<std::pair<QString, QString>>> _scrubbingToastText { std::nullopt };
@@ -146,6 +151,8 @@ public:
     static std::optional<int> indexOfPageLabel(const OptionalLocation &location,
                                                const std::optional<QList<PageLabelItem>> &labels);
     static std::optional<PageLabelItem> pageLabel(float scrubberValue, const std::optional<QList<PageLabelItem>> &labels);
+    static std::optional<int> indexOfContentsEntry(const OptionalLocation &location, const ContentsEntries &entries);
+    static std::shared_ptr<TableOfContentsItemViewModel> contentsEntry(float scrubberValue, const ContentsEntries &entries);
     static float sliderPosition(std::optional<int> index, int count);
     static std::optional<qint64> largestIntegerLabelOf(const QList<PageLabelItem> &items);
 
@@ -176,6 +183,9 @@ private:
     std::optional<float> storedChoice(const QString &child, const QString &prefix, std::initializer_list<float> valid,
                                       float (tessellor::QNBookContentControls::*publisher)() const) const;
     void loadPageLabels();
+    void bindContentsNavigation(const base::Publisher<BookLocation> &locations);
+    void bindContentsScrubber(const base::Publisher<float> &value, const base::Publisher<bool> &scrubbing,
+                              const base::Publisher<bool> &released);
     QString bookIdText() const;
 
     Dependency<AnalyticsClient> m_analytics;

@@ -82,7 +82,9 @@ QWidget *FigurePickerViewControllerDataSource::makeHeader(int)
 void FigurePickerViewControllerDataSource::configureHeader(QWidget *header, int section)
 {
     if (auto *view = qobject_cast<FigureChooserHeaderView *>(header))
-        view->configure(section >= 0 && section < m_figures.size() ? m_figures.at(section).tocItem.title : QString());
+        view->configure(section >= 0 && section < m_figures.size() && m_figures.at(section).tocItem
+                            ? m_figures.at(section).tocItem->title
+                            : QString());
 }
 
 void FigurePickerViewControllerDataSource::didSelectItems(const std::set<IndexPath> &paths)

@@ -1,6 +1,7 @@
 #include "app/reader/commands/BookMenuViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/TOCCoordinator.h"
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
@@ -187,6 +188,12 @@ bool BookMenuViewController::validate(ReaderMenuAction action)
     return validateMenuItem(&item);
 }
 
+bool BookMenuViewController::populateTOCMenu(QMenu *menu)
+{
+    TOCCoordinator *contents = bookPanelsCoordinator ? bookPanelsCoordinator->tocCoordinator() : nullptr;
+    return contents && contents->populateTOCMenu(menu);
+}
+
 bool BookMenuViewController::validateMenuItem(QAction *item)
 {
     const ReaderMenuAction action = readerMenuAction(item);
@@ -291,10 +298,11 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
         item->setVisible(exists);
         return exists;
     }
-    case ReaderMenuAction::showCopyURL:
-        // The link sheet comes with the contents panel.
-        item->setVisible(false);
-        return false;
+    case ReaderMenuAction::showCopyURL: {
+        TOCCoordinator *contents = bookPanelsCoordinator->tocCoordinator();
+        item->setVisible(contents != nullptr);
+        return contents && !sideLoaded && contents->canShowCopyURL();
+    }
     case ReaderMenuAction::createBookmark:
         return !sideLoaded && navigation;
     case ReaderMenuAction::toggleFullScreen: {
@@ -426,6 +434,10 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         break;
     case ReaderMenuAction::showTOC:
         setTOCPanelVisible(!m_tocVisible, true);
+        break;
+    case ReaderMenuAction::showCopyURL:
+        if (TOCCoordinator *contents = bookPanelsCoordinator ? bookPanelsCoordinator->tocCoordinator() : nullptr)
+            contents->showCopyURL();
         break;
     case ReaderMenuAction::showSearchPanel:
         bookPanelsCoordinator->toggleSearchPanel();

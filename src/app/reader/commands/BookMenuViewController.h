@@ -12,6 +12,8 @@
 #include <functional>
 #include <memory>
 
+class QMenu;
+
 namespace pagemoor {
 
 class BookContainerViewController;
@@ -95,6 +97,9 @@ public:
     // Sets the item's title, visibility and check mark for the reader's
     // state; true when it is enabled.
     virtual bool validateMenuItem(QAction *item);
+    // Fills the Go menu's contents submenu with the book's top-level entries;
+    // false while the book has none (or its contents did not arrive yet).
+    bool populateTOCMenu(QMenu *menu);
     bool validate(ReaderMenuAction action);
     // Carries out the command (nothing when it is not enabled now).
     void perform(ReaderMenuAction action);

@@ -44,6 +44,9 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     add(m_viewMenu, A::toggleFullScreen);
     for (A action : { A::previousPage, A::nextPage, A::backToPreviousPage, A::bookHome, A::bookEnd, A::gotoPage })
         add(m_goMenu, action);
+    m_contentsMenu = m_goMenu->addMenu(tr("Table of Contents"));
+    m_contentsMenu->setObjectName(QStringLiteral("readerContentsMenu"));
+    m_contentsMenu->menuAction()->setEnabled(false);
     m_goMenu->addSeparator();
     add(m_goMenu, A::find);
     add(m_goMenu, A::createBookmark);
@@ -101,6 +104,8 @@ QAction *ReaderMenus::item(ReaderMenuAction action) const
 void ReaderMenus::validateMenu(QMenu *menu)
 {
     BookMenuViewController *reader = m_resolver ? m_resolver() : nullptr;
+    if (menu == m_goMenu && m_contentsMenu)
+        m_contentsMenu->menuAction()->setEnabled(reader && reader->populateTOCMenu(m_contentsMenu));
     for (QAction *item : menu->actions()) {
         if (readerMenuAction(item) == ReaderMenuAction::none)
             continue;

@@ -29,6 +29,8 @@ public:
 
     QMenu *viewMenu() const { return m_viewMenu; }
     QMenu *goMenu() const { return m_goMenu; }
+    // The Go menu's submenu of the book's contents entries.
+    QMenu *contentsMenu() const { return m_contentsMenu; }
     QAction *item(ReaderMenuAction action) const;
     // Validates every item against the reader in front.
     void validate();
@@ -40,6 +42,7 @@ private:
     Resolver m_resolver;
     QPointer<QMenu> m_viewMenu;
     QPointer<QMenu> m_goMenu;
+    QPointer<QMenu> m_contentsMenu;
     QList<QPointer<QAction>> m_items;
 };
 

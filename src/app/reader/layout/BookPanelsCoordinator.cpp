@@ -1,6 +1,8 @@
 #include "app/reader/layout/BookPanelsCoordinator.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/TOCCoordinator.h"
+#include "app/contents/TOCViewController.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
@@ -23,6 +25,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCoroSignal>
+#include <QTimer>
 #include <QLayout>
 
 #include <cstdio>
@@ -102,7 +106,9 @@ void BookPanelsCoordinator::bindSplitView()
             self->m_tocVisible.send(visible);
             if (!visible)
                 return;
-            if (self->m_context.bookState)
+            // Only a contents panel that is there opens or closes: the
+            // split view's report before one arrived is no person's choice.
+            if (self->m_context.bookState && self->hasContentsPanel())
                 self->m_context.bookState->setShowTOCOnOpen(*visible);
             if (auto *toolbar = self->toolbar())
                 toolbar->updateTOCButton(*visible);
@@ -149,7 +155,10 @@ void BookPanelsCoordinator::setAccessibilityRolesHidden(bool hidden)
 
 void BookPanelsCoordinator::setSurfacesDark(bool dark)
 {
+    m_surfacesDark = dark;
     splitviewVC()->setSurfacesDark(dark);
+    if (m_tocCoordinator)
+        m_tocCoordinator->tocViewController()->setSurfacesDark(dark);
 }
 
 BookContainerViewController *BookPanelsCoordinator::bookContainerVC()
@@ -176,13 +185,91 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
                                       PaletteColors::assetColor(QStringLiteral("PaletteHoverBackgroundColor")), windowSize);
     if (!self)
         co_return;
-    // The contents, flashcards and practice-question coordinators are made
-    // here as their subsystems arrive.
-    bindPageLabels();
+    // The flashcards and practice-question coordinators are made here as
+    // their subsystems arrive.
     embedReaderViewController(m_context.tessellorBookVC);
     bindSplitView();
+    startContents();
+    bindPageLabels();
     if (startMargin)
         co_await startMargin();
+}
+
+void BookPanelsCoordinator::startContents()
+{
+    if (!m_context.bookViewModel || !m_context.tessellorBookVC || !m_context.bookReaderDelegate)
+        return;
+    QPointer<BookPanelsCoordinator> self(this);
+    TOCCoordinatorContext context;
+    context.book = m_context.bookViewModel->book();
+    context.tableOfContentsViewModel = m_context.bookViewModel->tableOfContentsViewModel();
+    QPointer<BookViewModel> model(m_context.bookViewModel);
+    context.onlineURL = [model]() -> std::optional<QString> { return model ? model->onlineURL.value() : std::nullopt; };
+    context.loadOnlineURL = [model]() -> QCoro::Task<> {
+        if (model)
+            co_await model->loadOnlineURL();
+    };
+    context.loadCover = [model]() -> QCoro::Task<std::optional<QByteArray>> {
+        if (!model)
+            co_return std::nullopt;
+        const auto cover = co_await model->loadCover();
+        if (!cover)
+            co_return std::nullopt;
+        co_return cover->pngData;
+    };
+    context.parentWindow = [self]() -> QWidget * {
+        return self && self->splitviewVC()->view() ? self->splitviewVC()->view()->window() : nullptr;
+    };
+    if (showCitations)
+        context.showCitation = [self] {
+            if (self && self->showCitations)
+                self->showCitations();
+        };
+    context.tessellorBookVC = m_context.tessellorBookVC;
+    context.navigatedLocations = m_context.bookReaderDelegate->navigatedLocations();
+    context.scrolledLocations = m_context.bookReaderDelegate->scrolledLocations();
+    context.panelVisible = splitviewVC()->splitView()->indexPanelVisible.publisher();
+    std::weak_ptr<BookState> state = m_context.bookState;
+    context.showTOCOnOpen = [state]() -> std::optional<bool> {
+        if (const auto bookState = state.lock())
+            return bookState->getBool(BookState::showTOCOnOpenEntity, true);
+        return std::nullopt;
+    };
+    context.installIndexPanel = [self](ViewController *panel, QString title, bool visible) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
+        // The contents may arrive before the window has laid the split view
+        // out: the panel goes in once it has its width.
+        if (!split->isVisible() || split->width() <= 2 * BasicSplitView::closedWidth) {
+            // Its first layout, taken once (the split view reports several in
+            // a row), and gone on with on the next turn of the event loop.
+            QPointer<QTimer> laidOut = new QTimer(split);
+            laidOut->setSingleShot(true);
+            auto connection = std::make_shared<QMetaObject::Connection>();
+            *connection = QObject::connect(split, &BasicSplitView::layoutChanged, laidOut, [laidOut, connection] {
+                QObject::disconnect(*connection);
+                if (laidOut)
+                    laidOut->start(0);
+            });
+            co_await qCoro(laidOut.data(), &QTimer::timeout);
+            if (laidOut)
+                laidOut->deleteLater();
+            if (!self || !split)
+                co_return;
+        }
+        // A window too narrow for the contents beside an open right-hand panel
+        // opens without the contents.
+        const bool crowded = split->detailsPanelVisible.value().value_or(false)
+                          && split->lastDetailsPanelVisibleSize() > BasicSplitView::closedWidth
+                          && split->width() - 600 < 300;
+        co_await split->setIndexPanel(panel, title, visible && !crowded);
+        if (self)
+            self->panelsChanged();
+    };
+    m_tocCoordinator = std::make_unique<TOCCoordinator>(std::move(context));
+    m_tocCoordinator->tocViewController()->setSurfacesDark(m_surfacesDark);
+    m_tocCoordinator->start();
 }
 
 void BookPanelsCoordinator::embedReaderViewController(tessellor::ViewerBookViewController *controller)
@@ -249,27 +336,33 @@ void BookPanelsCoordinator::embedSplitView(BookViewController *host, QWidget *co
         split->setCenterBottomView(host->bottomBox());
 }
 
+// The page labels of the contents coordinator: the book's own, merged with
+// those of its contents entries.
 void BookPanelsCoordinator::bindPageLabels()
 {
-    if (!m_context.readerViewModel)
+    if (!m_tocCoordinator)
         return;
     QPointer<BookPanelsCoordinator> self(this);
-    m_context.readerViewModel->_pageLabelsSubject.publisher().sink(
-        [self](const std::optional<QList<PageLabelItem>> &items) {
-            if (!self || !items)
-                return;
-            QList<std::pair<QString, OptionalLocation>> labels;
-            for (const auto &item : *items) {
-                const auto location = item.collection->getBookLocation(item.token);
-                labels.append({ item.collection->getPageLabel(item.token),
-                                location ? tessellor::BookViewLocation::fromCfi(location->getCFI()) : std::nullopt });
-            }
-            self->m_pageLabels.send(labels);
-        }).store(m_subscriptions);
+    m_tocCoordinator->pageLabels.publisher().sink([self](const QList<PageLabelPair> &pairs) {
+        if (!self)
+            return;
+        QList<std::pair<QString, OptionalLocation>> labels;
+        labels.reserve(pairs.size());
+        for (const auto &[text, location] : pairs)
+            labels.append({ text, location ? tessellor::BookViewLocation::fromCfi(location->getCFI()) : std::nullopt });
+        self->m_pageLabels.send(labels);
+    }).store(m_subscriptions);
+}
+
+void BookPanelsCoordinator::endPanelResizeNow()
+{
+    splitviewVC()->endAnimatedResizeNow();
 }
 
 void BookPanelsCoordinator::tearDown()
 {
+    if (m_tocCoordinator)
+        m_tocCoordinator->clearTocItemViewModel();
     if (releaseMargin)
         releaseMargin();
     if (m_splitviewVC && m_splitviewVC->splitView())

@@ -11,6 +11,7 @@
 namespace pagemoor {
 
 class SplitviewViewController;
+class TOCCoordinator;
 class ViewController;
 
 // The frame of one reader window around the book view: the book container
@@ -91,13 +92,18 @@ public:
     QCoro::Task<> search(QString text);
     QCoro::Task<> gotoLocation(QString locationText);
     QCoro::Task<> toggleDrillwiseQuestions() override;
+    void endPanelResizeNow() override;
     void containerDidDisappear() { }
+
+    // The contents of the window's book, made while the panels start.
+    TOCCoordinator *tocCoordinator() const { return m_tocCoordinator.get(); }
 
     // Places the book view in the container (below anything already there).
     void embedReaderViewController(tessellor::ViewerBookViewController *controller);
 
 private:
     void bindPageLabels();
+    void startContents();
     void bindSplitView();
     ReaderToolbar *toolbar() const;
 
@@ -109,6 +115,8 @@ private:
     TrailingPanelType m_trailingPanelType = TrailingPanelType::none;
     QPointer<tessellor::ViewerBookViewController> m_readerViewController;
     QPointer<BookContainerViewController> m_bookContainerVC;
+    std::unique_ptr<TOCCoordinator> m_tocCoordinator;
+    bool m_surfacesDark = false;
     base::CancellableSet m_subscriptions;
 };
 

@@ -25,7 +25,12 @@ QString tr(const char *text)
 }
 
 QColor brightText(bool dark) { return PaletteColors::assetColor(QStringLiteral("PaletteBrightText"), dark); }
-QColor accent() { return PaletteColors::assetColor(QStringLiteral("ThemeColor6A")); }
+// The accent of an open panel's button; the dark look's is lighter, so
+// that the icon stands out from the dark toolbar.
+QColor accent(bool dark)
+{
+    return dark ? QColor(0x6f, 0xd0, 0xf5) : PaletteColors::assetColor(QStringLiteral("ThemeColor6A"));
+}
 
 } // namespace
 
@@ -92,7 +97,7 @@ void BookToolbarCoordinator::tintButton(TintedImageButton *button, const QString
     const QImage image = readerToolbarIcon(icon);
     TintedImageButton::BaseImage base;
     base.image = image;
-    base.tint = disc ? brightText(m_dark) : accent();
+    base.tint = disc ? brightText(m_dark) : accent(m_dark);
     base.circle = disc ? TintedImageButton::Circle::disc : TintedImageButton::Circle::none;
     button->setBaseImage(base);
     button->setAltImage(ImageAndTint { image, brightText(m_dark) });

@@ -159,4 +159,11 @@ void SplitviewViewController::endAnimatedResizeLater()
     m_endAnimatedResizeTimer.start();
 }
 
+void SplitviewViewController::endAnimatedResizeNow()
+{
+    m_endAnimatedResizeTimer.stop();
+    if (m_tessellorBookVC)
+        m_tessellorBookVC->endAnimatedResize();
+}
+
 } // namespace pagemoor

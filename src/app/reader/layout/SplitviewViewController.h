@@ -48,6 +48,8 @@ public:
     void addChildIfNeeded(ViewController *controller) override;
     void remove(ViewController *controller) override;
     void endAnimatedResizeLater() override;
+    // The page takes the view's size now; no later end is pending.
+    void endAnimatedResizeNow();
 
     bool isEndOfAnimatedResizePending() const { return m_endAnimatedResizeTimer.isActive(); }
 

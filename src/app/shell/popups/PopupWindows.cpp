@@ -291,8 +291,15 @@ void PopupWindows::closeWindow()
 void PopupWindows::giveKeysBack()
 {
     // While the popup still shows: once it is gone the display has put the
-    // keyboard elsewhere, later than the window could ask for it back.
-    if (m_window && m_window->isActiveWindow() && m_returnWindow && m_returnWindow->isVisible())
+    // keyboard elsewhere, later than the window could ask for it back. A
+    // popup closed right after it showed may not have heard yet that it has
+    // the keyboard (the application still names the window before it, or
+    // none): it gets the keyboard after all, and gives it back all the same.
+    // A window the user went to meanwhile keeps it.
+    if (!m_window || !m_returnWindow || !m_returnWindow->isVisible())
+        return;
+    QWidget *active = QApplication::activeWindow();
+    if (!active || active == m_window || active == m_returnWindow)
         m_returnWindow->activateWindow();
 }
 

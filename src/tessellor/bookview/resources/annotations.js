@@ -306,9 +306,21 @@
         parts.report(current);
     }
     parts.reportSelection = reportSelection;
+    // While the mouse drags a selection out, its report waits for the
+    // button to be let go: the menu of a selection shows once it is made.
+    let buttonDown = false;
+    let selectionWaits = false;
     function onSelectionChange() {
         clearTimeout(selectionTimer);
+        if (buttonDown) {
+            selectionWaits = true;
+            return;
+        }
         selectionTimer = setTimeout(() => reportSelection(main.currentSelection()), 120);
+    }
+    function onMouseDown(event) {
+        if (event.button === 0)
+            buttonDown = true;
     }
     // A button let go in a document: once the selection has settled, a drag
     // that selected text is over.
@@ -323,6 +335,14 @@
     }
     parts.selectionEnd = selectionEnd;
     function onMouseUp(event) {
+        if (event.button === 0) {
+            buttonDown = false;
+            if (selectionWaits) {
+                selectionWaits = false;
+                clearTimeout(selectionTimer);
+                selectionTimer = setTimeout(() => reportSelection(main.currentSelection()), 0);
+            }
+        }
         selectionEnd(event, document);
     }
 
@@ -385,6 +405,7 @@
     parts.add({
         start() {
             document.addEventListener('selectionchange', onSelectionChange);
+            document.addEventListener('mousedown', onMouseDown, true);
             document.addEventListener('mouseup', onMouseUp, true);
             window.addEventListener('scroll', onScrollForNotes, { passive: true });
         },

@@ -7,7 +7,6 @@
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <QCoroTask>
@@ -16,30 +15,35 @@
 #include <optional>
 #include <utility>
 
+namespace tessellor {
+class Book;
+}
+
 namespace pagemoor {
 
-class BookViewModel;
+class TableOfContentsItemViewModel;
 
 // One printed-page label and the place where that page begins.
 using PageLabelPair = std::pair<QString, std::shared_ptr<tessellor::QNBookLocation>>;
 
 // The printed-page labels that the contents panel shows and navigates by:
 // the book's own labels merged with those of the contents entries, one per
-// place, sorted by place. The contents panel starts the load and hands each
-// newly loaded contents tree to updatePageLabels. GUI thread only.
+// place, sorted by place. The contents coordinator starts the load and hands
+// the contents tree to updatePageLabels once it arrived. It holds the book
+// weakly and does nothing once the book is gone. GUI thread only.
 class PageLabelsCoordinator : public QObject
 {
     Q_OBJECT
 public:
-    explicit PageLabelsCoordinator(BookViewModel *bookViewModel, QObject *parent = nullptr);
+    explicit PageLabelsCoordinator(const std::shared_ptr<tessellor::Book> &book, QObject *parent = nullptr);
 
     base::CurrentValueSubject<QList<PageLabelPair>> pageLabels { {} };
 
     QCoro::Task<> loadPageLabels();
-    // The contents tree's root (token 0 of `root`), or none; the last tree
-    // given is kept, so the book's labels and the contents' labels merge in
-    // whichever order they arrive.
-    void updatePageLabels(std::shared_ptr<tessellor::QNTableOfContentsCollection> root);
+    // The contents tree's root entry, or none; the last tree given is kept,
+    // so the book's labels and the contents' labels merge in whichever order
+    // they arrive.
+    void updatePageLabels(const std::shared_ptr<TableOfContentsItemViewModel> &root);
 
     const QList<PageLabelPair> &pageLabelsFromLoad() const { return m_pageLabelsFromLoad; }
 
@@ -53,10 +57,12 @@ private:
     void collect(const tessellor::QNTableOfContentsCollection &contents, tessellor::QNTableOfContentsToken token,
                  QList<Entry> &into) const;
     QList<Entry> mergeLabels(const QList<Entry> &collected) const;
+    bool hasPageLabels();
 
-    QPointer<BookViewModel> m_bookViewModel;
+    std::weak_ptr<tessellor::Book> m_book;
+    std::optional<bool> m_hasPageLabels;
     QList<PageLabelPair> m_pageLabelsFromLoad;
-    std::shared_ptr<tessellor::QNTableOfContentsCollection> m_root;
+    std::shared_ptr<TableOfContentsItemViewModel> m_root;
 };
 
 } // namespace pagemoor

@@ -1,23 +1,36 @@
-#include "app/reader/PageLabelsCoordinator.h"
+#include "app/contents/PageLabelsCoordinator.h"
 
-#include "app/bookmodel/BookViewModel.h"
+#include "app/contents/TableOfContentsItemViewModel.h"
 
 #include "tessellor/books/Book.h"
+
+#include <QPointer>
 
 #include <algorithm>
 
 namespace pagemoor {
 
-PageLabelsCoordinator::PageLabelsCoordinator(BookViewModel *bookViewModel, QObject *parent)
+PageLabelsCoordinator::PageLabelsCoordinator(const std::shared_ptr<tessellor::Book> &book, QObject *parent)
     : QObject(parent)
-    , m_bookViewModel(bookViewModel)
+    , m_book(book)
 {
+}
+
+bool PageLabelsCoordinator::hasPageLabels()
+{
+    if (!m_hasPageLabels) {
+        const auto book = m_book.lock();
+        if (!book)
+            return false;
+        m_hasPageLabels = book->containsPageLabels();
+    }
+    return *m_hasPageLabels;
 }
 
 QCoro::Task<> PageLabelsCoordinator::loadPageLabels()
 {
     QPointer<PageLabelsCoordinator> self(this);
-    auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
+    const auto book = m_book.lock();
     if (!book)
         co_return;
     std::shared_ptr<tessellor::QNPageLabelCollection> collection;
@@ -71,16 +84,15 @@ QList<PageLabelsCoordinator::Entry> PageLabelsCoordinator::mergeLabels(const QLi
     return result;
 }
 
-void PageLabelsCoordinator::updatePageLabels(std::shared_ptr<tessellor::QNTableOfContentsCollection> root)
+void PageLabelsCoordinator::updatePageLabels(const std::shared_ptr<TableOfContentsItemViewModel> &root)
 {
-    if (!m_bookViewModel)
+    if (m_book.expired())
         return;
-    if (root)
+    if (root && root->collection)
         m_root = root;
-    const tessellor::QNTableOfContentsToken rootToken {};
     QList<Entry> collected;
-    if (m_root && m_bookViewModel->hasPageLabels())
-        collect(*m_root, rootToken, collected);
+    if (m_root && hasPageLabels())
+        collect(*m_root->collection, m_root->token, collected);
     QList<PageLabelPair> published;
     if (!m_pageLabelsFromLoad.isEmpty()) {
         if (collected.isEmpty()) {

@@ -1,0 +1,567 @@
+// The contents entries, the contents panel (its outline, the title entry,
+// the mark of the current place, going to an entry), the contents
+// coordinator (scroll places ignored right after a go-to, the Go menu's
+// entries, the page labels it publishes) and the page labels of the book
+// merged with those of its contents; the page URL sheet and the panel's
+// menu that opens it, over contents made here.
+#include "app/contents/CopyURLViewController.h"
+#include "app/contents/PageLabelsCoordinator.h"
+#include "app/contents/TOCCoordinator.h"
+#include "app/contents/TOCViewController.h"
+#include "app/contents/TableOfContentsItemViewModel.h"
+
+#include "app/controls/buttons/BasicButton.h"
+
+#include "support/EpubWriter.h"
+#include "support/PdfWriter.h"
+#include "support/TestArtifacts.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/BookRecord.h"
+
+#include "tessellor/books/QNTableOfContentsCollection.h"
+#include "tessellor/books/TableOfContentsItem.h"
+
+#include <QCoroTask>
+#include <QBuffer>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QLabel>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QPushButton>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace pagemoor;
+using tessellor::TableOfContentsItem;
+using Location = tessellor::BookViewLocation;
+
+namespace {
+
+// An entry that starts on PDF page `page`.
+TableOfContentsItem entry(const QString &title, int page, QList<TableOfContentsItem> children = {},
+                          TableOfContentsItem::Kind kind = TableOfContentsItem::Kind::chapter)
+{
+    TableOfContentsItem item;
+    item.title = title;
+    item.kind = kind;
+    if (page >= 0)
+        item.location = tessellor::QNBookLocation::fromText(QStringLiteral("pdf:page=%1").arg(page));
+    item.pageLabel = page >= 0 ? QString::number(page + 1) : QString();
+    item.children = std::move(children);
+    return item;
+}
+
+Location page(int index)
+{
+    return Location::pdfPage(index);
+}
+
+std::shared_ptr<TableOfContentsItemViewModel> rootOf(const QList<TableOfContentsItem> &items)
+{
+    auto collection = std::make_shared<tessellor::QNTableOfContentsCollection>(items);
+    return std::make_shared<TableOfContentsItemViewModel>(collection, tessellor::QNTableOfContentsToken::initWithId(0));
+}
+
+// Title page, then two parts with chapters; the second chapter of part one
+// has sections.
+QList<TableOfContentsItem> book()
+{
+    return { entry("Title Page", 0),
+             entry("Part One", 2,
+                   { entry("Chapter 1", 2), entry("Chapter 2", 10, { entry("Section 2.1", 10), entry("Section 2.2", 14) }) }),
+             entry("Part Two", 20, { entry("Chapter 3", 20) }) };
+}
+
+QString rowTitle(const TOCViewController::Entry *entry)
+{
+    return entry ? entry->title : QStringLiteral("(none)");
+}
+
+} // namespace
+
+TEST(ContentsEntries, ChildrenAreMadeOnceAndEntriesAreTheSameByTokenId)
+{
+    const auto root = rootOf(book());
+    const auto &first = root->children();
+    ASSERT_EQ(first.size(), 3);
+    // The same entry objects on every read.
+    EXPECT_EQ(&root->children(), &first);
+    EXPECT_EQ(root->children().at(1).get(), first.at(1).get());
+    EXPECT_TRUE(first.at(0)->children().isEmpty());
+    // Equal by token id, whatever the collection or title.
+    const auto other = rootOf({ entry("Another title", 3) });
+    EXPECT_TRUE(*other->children().at(0) == *first.at(0));
+    EXPECT_FALSE(*first.at(0) == *first.at(1));
+    EXPECT_EQ(root->description(),
+              QStringLiteral(":\n\tTitle Page:\n\tPart One:\n\t\tChapter 1:\n\t\tChapter 2:\n\t\t\tSection 2.1:\n"
+                             "\t\t\tSection 2.2:\n\tPart Two:\n\t\tChapter 3:\n"));
+    EXPECT_EQ(rootOf({})->description(), QStringLiteral(":\n"));
+}
+
+TEST(ContentsPanel, ListsTheEntriesBelowTheTitlePageAndGoesToTheOneActivated)
+{
+    TOCViewController panel;
+    QList<Location> wentTo;
+    panel.populate(nullptr, [&](const Location &at) { wentTo.append(at); });
+    panel.loadContents(rootOf(book()));
+    // The childless first entry is the title page: the header's title goes there.
+    ASSERT_EQ(panel.topTOCData().size(), 2U);
+    EXPECT_EQ(panel.topTOCData().at(0)->title, QStringLiteral("Part One"));
+    ASSERT_TRUE(panel.titleLocation());
+    EXPECT_EQ(*panel.titleLocation(), page(0));
+    auto *title = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsBookTitle"));
+    ASSERT_TRUE(title);
+    title->click();
+    ASSERT_EQ(wentTo.size(), 1);
+    EXPECT_EQ(wentTo.last(), page(0));
+    // So does the cover.
+    panel.setCover(TOCViewController::defaultCover());
+    panel.bookCover()->click();
+    ASSERT_EQ(wentTo.size(), 2);
+    EXPECT_EQ(wentTo.last(), page(0));
+    wentTo.clear();
+
+    panel.view()->resize(360, 600);
+    panel.view()->show();
+    QTreeView *outline = panel.outlineView();
+    ASSERT_TRUE(outline->isVisible());
+    EXPECT_FALSE(panel.view()->findChild<QLabel *>(QStringLiteral("contentsUnavailable"))->isVisible());
+    // A click on Part Two's row goes to its place.
+    outline->scrollToTop();
+    const QModelIndex partTwo = outline->model()->index(1, 0);
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(partTwo).center());
+    ASSERT_EQ(wentTo.size(), 1);
+    EXPECT_EQ(wentTo.last(), page(20));
+    EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-panel.png"))));
+}
+
+TEST(ContentsPanel, ShowsTheUnavailableMessageWithoutUsableContents)
+{
+    struct Case
+    {
+        const char *name;
+        QList<TableOfContentsItem> items;
+        bool titleLocation;
+    };
+    const Case cases[] = {
+        { "no entries", {}, false },
+        // The only entry is the title page: nothing is left to list, but the title still goes there.
+        { "only a title page", { entry("Title Page", 0) }, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOCViewController panel;
+        panel.populate(nullptr, [](const Location &) {});
+        panel.loadContents(rootOf(c.items));
+        panel.view()->show();
+        EXPECT_TRUE(panel.topTOCData().empty());
+        EXPECT_TRUE(panel.view()->findChild<QLabel *>(QStringLiteral("contentsUnavailable"))->isVisible());
+        EXPECT_FALSE(panel.outlineView()->isVisible());
+        EXPECT_EQ(bool(panel.titleLocation()), c.titleLocation);
+    }
+}
+
+TEST(ContentsPanel, AFirstEntryThatIsACoverOrHasChildrenIsListed)
+{
+    for (const auto &first : { entry("Cover", 0, {}, TableOfContentsItem::Kind::cover),
+                               entry("Front", 0, { entry("Preface", 1) }) }) {
+        TOCViewController panel;
+        panel.populate(nullptr, [](const Location &) {});
+        panel.loadContents(rootOf({ first, entry("Chapter", 4) }));
+        ASSERT_EQ(panel.topTOCData().size(), 2U);
+        EXPECT_EQ(panel.topTOCData().at(0)->title, first.title);
+        EXPECT_FALSE(panel.titleLocation());
+    }
+}
+
+TEST(ContentsPanel, EntriesDeeperThanTheFourthLevelAreListedFlatAtLevelFive)
+{
+    const auto deep = entry("L1", 1, { entry("L2", 2, { entry("L3", 3, { entry("L4", 4, { entry("L5", 5, { entry("L6", 6) }), entry("L5b", 7) }) }) }) });
+    TOCViewController panel;
+    panel.populate(nullptr, [](const Location &) {});
+    panel.loadContents(rootOf({ entry("Cover", 0, {}, TableOfContentsItem::Kind::cover), deep }));
+    const auto &l1 = panel.topTOCData().at(1);
+    const auto &l4 = l1->children.at(0)->children.at(0)->children.at(0);
+    EXPECT_EQ(l4->level, 4);
+    ASSERT_EQ(l4->children.size(), 3U);
+    QStringList flat;
+    for (const auto &child : l4->children) {
+        flat << child->title;
+        EXPECT_EQ(child->level, 5);
+        EXPECT_TRUE(child->children.empty());
+    }
+    EXPECT_EQ(flat, (QStringList { "L5", "L6", "L5b" }));
+}
+
+TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
+{
+    struct Case
+    {
+        const char *name;
+        int at;
+        bool expand;
+        const char *marked;
+    };
+    const Case cases[] = {
+        // Between two entries the earlier one holds the place.
+        { "between chapters, collapsed", 12, false, "Part One" },
+        { "inside a collapsed part, expanding", 12, true, "Section 2.1" },
+        // A part and its first chapter start at the same place: the part holds it.
+        { "on an entry's own place", 20, true, "Part Two" },
+        { "inside an open part", 21, true, "Chapter 3" },
+        { "before every entry", 0, true, "(none)" },
+        { "after the last entry", 99, false, "Part Two" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TOCViewController panel;
+        panel.populate(nullptr, [](const Location &) {});
+        panel.loadContents(rootOf(book()));
+        panel.maybeLocation = page(c.at);
+        panel.markCurrentPage(c.expand);
+        EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QString::fromUtf8(c.marked));
+        if (const auto *marked = panel.markedCurrentPage())
+            EXPECT_TRUE(marked->item->font().bold());
+    }
+
+    // The mark moves, and clearing the place removes the bold row.
+    TOCViewController panel;
+    panel.populate(nullptr, [](const Location &) {});
+    panel.loadContents(rootOf(book()));
+    panel.maybeLocation = page(14);
+    panel.markCurrentPage(true);
+    const auto *before = panel.markedCurrentPage();
+    ASSERT_EQ(rowTitle(before), QStringLiteral("Section 2.2"));
+    panel.maybeLocation = page(3);
+    panel.markCurrentPage(false);
+    EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QStringLiteral("Chapter 1"));
+    EXPECT_FALSE(before->item->font().bold());
+    panel.maybeLocation.reset();
+    panel.markCurrentPage(false);
+    EXPECT_EQ(panel.markedCurrentPage(), nullptr);
+}
+
+TEST(ContentsPanel, ExpandAndCollapseOpenAndCloseEveryEntry)
+{
+    TOCViewController panel;
+    panel.populate(nullptr, [](const Location &) {});
+    panel.loadContents(rootOf(book()));
+    panel.view()->resize(360, 600);
+    panel.view()->show();
+    auto *expand = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsExpandAll"));
+    auto *collapse = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsCollapseAll"));
+    ASSERT_TRUE(expand && collapse);
+    EXPECT_TRUE(expand->isEnabled());
+    EXPECT_FALSE(collapse->isEnabled());
+    expand->click();
+    const auto *chapter2 = panel.topTOCData().at(0)->children.at(1).get();
+    EXPECT_TRUE(panel.outlineView()->isExpanded(chapter2->item->index()));
+    EXPECT_FALSE(expand->isEnabled());
+    EXPECT_TRUE(collapse->isEnabled());
+    EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-expanded.png"))));
+    collapse->click();
+    EXPECT_FALSE(panel.outlineView()->isExpanded(panel.topTOCData().at(0)->item->index()));
+    EXPECT_TRUE(expand->isEnabled());
+}
+
+TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMenu)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Salt Roads"));
+    writer.addSection({ QStringLiteral("one"), QStringLiteral("The Coast") });
+    writer.addSection({ QStringLiteral("two"), QStringLiteral("Inland") });
+    writer.addSection({ QStringLiteral("three"), QStringLiteral("The River & the Ford"), 2 });
+    writer.addSection({ QStringLiteral("four"), QStringLiteral("The Hills"), 2 });
+    const QString path = dir.filePath(QStringLiteral("salt.epub"));
+    ASSERT_TRUE(writer.write(path));
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("salt");
+    record.contentKind = tessellor::QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    auto book = tessellor::Book::get(record);
+    ASSERT_TRUE(book);
+
+    base::PassthroughSubject<Location> navigated;
+    base::PassthroughSubject<Location> scrolled;
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.navigatedLocations = navigated.publisher();
+    context.scrolledLocations = scrolled.publisher();
+    bool installedOpen = false;
+    context.showTOCOnOpen = [] { return std::optional<bool>(true); };
+    context.installIndexPanel = [&](ViewController *, QString, bool visible) -> QCoro::Task<> {
+        installedOpen = visible;
+        co_return;
+    };
+    TOCCoordinator coordinator(context);
+    QMenu menu;
+    // Until the contents arrive the Go menu has none.
+    EXPECT_FALSE(coordinator.populateTOCMenu(&menu));
+    coordinator.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
+    EXPECT_TRUE(installedOpen);
+
+    ASSERT_TRUE(coordinator.populateTOCMenu(&menu));
+    ASSERT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu.actions().at(0)->text(), QStringLiteral("The Coast"));
+    EXPECT_EQ(menu.actions().at(0)->menu(), nullptr);
+    QAction *inland = menu.actions().at(1);
+    ASSERT_TRUE(inland->menu());
+    // Its submenu first holds only the entry itself, then its children once validated.
+    ASSERT_EQ(inland->menu()->actions().size(), 1);
+    EXPECT_EQ(inland->menu()->actions().at(0)->text(), QStringLiteral("Go to: Inland"));
+    EXPECT_TRUE(coordinator.populateTOCSubLevel(inland));
+    QStringList children;
+    for (QAction *item : inland->menu()->actions())
+        children << item->text();
+    // An ampersand of a title stays an ampersand.
+    EXPECT_EQ(children, (QStringList { "Go to: Inland", "The River && the Ford", "The Hills" }));
+    EXPECT_EQ(TOCCoordinator::entryOf(inland->menu()->actions().at(1))->title, QStringLiteral("The River & the Ford"));
+    coordinator.clearTocItemViewModel();
+    EXPECT_FALSE(coordinator.populateTOCMenu(&menu));
+
+    // A navigation moves the current place at once.
+    const auto inlandAt = Location::fromCfi(coordinator.tocViewController()->topTOCData().at(0)->location->getCFI());
+    ASSERT_TRUE(inlandAt);
+    navigated.send(*inlandAt);
+    EXPECT_EQ(coordinator.lastLocation.value(), inlandAt);
+    EXPECT_EQ(rowTitle(coordinator.tocViewController()->markedCurrentPage()), QStringLiteral("Inland"));
+    // After a go-to from the panel, scroll places are ignored for a second.
+    // The first chapter, childless, is the panel's title entry.
+    ASSERT_TRUE(coordinator.tocViewController()->titleLocation());
+    const auto coastAt = *coordinator.tocViewController()->titleLocation();
+    coordinator.goToPage(coastAt);
+    EXPECT_TRUE(coordinator.isPagelabelChange());
+    scrolled.send(coastAt);
+    EXPECT_EQ(coordinator.lastLocation.value(), inlandAt);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !coordinator.isPagelabelChange(); }, 5000));
+    scrolled.send(coastAt);
+    EXPECT_EQ(coordinator.lastLocation.value(), coastAt);
+}
+
+namespace {
+
+QStringList labelTexts(const QList<PageLabelPair> &pairs)
+{
+    QStringList texts;
+    for (const auto &pair : pairs)
+        texts << pair.first;
+    return texts;
+}
+
+// Four pages labelled i, ii, 1, 2; an outline of a part on page 2 with a
+// chapter there, and a chapter on page 3.
+std::shared_ptr<tessellor::Book> labelledPdf(const QTemporaryDir &dir)
+{
+    testsupport::PdfWriter pdf;
+    pdf.setPageCount(4).addPageLabelRange(0, 'r').addPageLabelRange(2, 'D');
+    pdf.addOutline({ QStringLiteral("Part"), 2, 0.0, { { QStringLiteral("One"), 2, 0.0, {} } } });
+    pdf.addOutline({ QStringLiteral("Two"), 3, 0.0, {} });
+    const QString path = dir.filePath(QStringLiteral("labels.pdf"));
+    if (!pdf.write(path))
+        return nullptr;
+    tessellor::BookRecord record;
+    record.id = QStringLiteral("labelled");
+    record.contentKind = tessellor::QNContentKind::pdf;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    return tessellor::Book::get(record);
+}
+
+} // namespace
+
+TEST(PageLabels, TheBooksLabelsAndThoseOfTheContentsMergeWhicheverArrivesFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book && book->containsPageLabels());
+
+    // Contents entries carry "1" and "2" where the book's pages 1 and 2 begin;
+    // an entry without a label adds nothing, its labelled child does.
+    TableOfContentsItem part { QStringLiteral("Part"), {}, 1, TableOfContentsItem::Kind::part,
+                               tessellor::QNBookLocation(2), QString(), {} };
+    part.children.append({ QStringLiteral("One"), {}, 2, TableOfContentsItem::Kind::chapter,
+                           tessellor::QNBookLocation(2), QStringLiteral("1"), {} });
+    TableOfContentsItem two { QStringLiteral("Two"), {}, 1, TableOfContentsItem::Kind::chapter,
+                              tessellor::QNBookLocation(3), QStringLiteral("2"), {} };
+    const auto contents = rootOf({ part, two });
+
+    for (bool contentsFirst : { true, false }) {
+        SCOPED_TRACE(contentsFirst ? "contents first" : "labels first");
+        PageLabelsCoordinator coordinator(book);
+        if (contentsFirst) {
+            coordinator.updatePageLabels(contents);
+            EXPECT_EQ(labelTexts(coordinator.pageLabels.value()), QStringList({ "1", "2" }));
+        }
+        QCoro::waitFor(coordinator.loadPageLabels());
+        if (!contentsFirst)
+            coordinator.updatePageLabels(contents);
+        EXPECT_EQ(labelTexts(coordinator.pageLabels.value()), QStringList({ "i", "ii", "1", "2" }));
+    }
+    // Without its book it publishes nothing.
+    PageLabelsCoordinator orphan { std::shared_ptr<tessellor::Book>() };
+    orphan.updatePageLabels(contents);
+    EXPECT_TRUE(orphan.pageLabels.value().isEmpty());
+}
+
+// The contents coordinator runs the book's page labels and publishes them,
+// merged with those of the contents once the contents arrived.
+TEST(ContentsCoordinator, PublishesTheBooksPageLabels)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book);
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+    TOCCoordinator coordinator(context);
+    EXPECT_TRUE(coordinator.pageLabels.value().isEmpty());
+    coordinator.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.pageLabels.value().size() == 4; }, 20000))
+        << qPrintable(labelTexts(coordinator.pageLabels.value()).join(QLatin1Char(' ')));
+    EXPECT_EQ(labelTexts(coordinator.pageLabels.value()), QStringList({ "i", "ii", "1", "2" }));
+    // Each label keeps the place where its page begins.
+    const auto &third = coordinator.pageLabels.value().at(2).second;
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->getCFI(), tessellor::QNBookLocation(2).getCFI());
+}
+
+// The header's cover: the book's own in its proportions, the default cover
+// for a book without one, none for data that makes no image.
+TEST(ContentsCoordinator, TheHeaderShowsTheBooksCover)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book);
+    QImage wide(300, 150, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && wide.save(&buffer, "PNG"));
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> data;
+        bool shown;
+        QSize size;
+    } cases[] = {
+        { "the book's cover", png, true, QSize(72, 36) },
+        { "no cover", std::nullopt, true,
+          TOCViewController::defaultCover().size().scaled(TOCViewController::coverBox, Qt::KeepAspectRatio) },
+        { "data that makes no image", QByteArray("not a picture"), false, QSize() },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool asked = false;
+        TOCCoordinatorContext context;
+        context.book = book;
+        context.loadCover = [&asked, data = c.data]() -> QCoro::Task<std::optional<QByteArray>> {
+            asked = true;
+            co_return data;
+        };
+        context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+        TOCCoordinator coordinator(context);
+        coordinator.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
+        TOCViewController *panel = coordinator.tocViewController();
+        QPushButton *cover = panel->bookCover();
+        EXPECT_EQ(cover->isVisibleTo(panel->view()), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(cover->size(), c.size);
+        }
+        EXPECT_TRUE(cover->accessibleName().startsWith(QStringLiteral("Book cover for ")));
+    }
+}
+
+TEST(PageURL, TheAddressIsTheOnlineAddressAndThePlaceEncodedForAQuery)
+{
+    const QString online = QStringLiteral("https://books.example.org/books/anatomy");
+    const auto epubPlace = Location::fromCfi(QStringLiteral("epubcfi(/6/4[ch01]!/4/2/1:0)"));
+    ASSERT_TRUE(epubPlace);
+    const struct
+    {
+        const char *name;
+        QString online;
+        Location place;
+        bool epub;
+        std::optional<QString> address;
+    } cases[] = {
+        { "an EPUB place", online, *epubPlace, true, online + "/epubcfi/6/4%5Bch01%5D!/4/2/1:0" },
+        { "a PDF page", online, page(11), false, online + "/page/11" },
+        { "no online address", QString(), *epubPlace, true, std::nullopt },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CopyURLViewController::address(c.online, c.place, c.epub), c.address);
+    }
+    EXPECT_EQ(CopyURLViewController::confirmation(QStringLiteral("Anatomy"), QStringLiteral("12")),
+              QStringLiteral("URL Copied (for \u2018Anatomy\u2019, page 12)"));
+    EXPECT_EQ(CopyURLViewController::confirmation(QStringLiteral("Anatomy"), std::nullopt),
+              QStringLiteral("URL Copied (for \u2018Anatomy\u2019)"));
+    EXPECT_EQ(CopyURLViewController::confirmation(std::nullopt, QStringLiteral("12")), QStringLiteral("URL Copied"));
+}
+
+// The panel's "More book options" menu opens the citation sheet and the page
+// URL sheet, whose Copy puts the address on the clipboard; without an online
+// address the sheet says so and offers no Copy.
+TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto book = labelledPdf(dir);
+    ASSERT_TRUE(book);
+    std::optional<QString> online = QStringLiteral("https://books.example.org/books/labelled");
+    int citations = 0;
+    TOCCoordinatorContext context;
+    context.book = book;
+    context.onlineURL = [&] { return online; };
+    context.showCitation = [&] { ++citations; };
+    context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+    TOCCoordinator coordinator(context);
+    coordinator.start();
+    TOCViewController *panel = coordinator.tocViewController();
+    ASSERT_TRUE(panel->menuButton()->isVisibleTo(panel->view()));
+    std::unique_ptr<QMenu> menu(panel->makeMoreOptionsMenu(nullptr));
+    QStringList rows;
+    for (QAction *row : menu->actions())
+        rows << row->text() + QLatin1Char('/') + row->toolTip();
+    EXPECT_EQ(rows, QStringList({ "Citation/Show citations", "Copy URL/Show copy url window" }));
+    menu->actions().at(0)->trigger();
+    EXPECT_EQ(citations, 1);
+    EXPECT_FALSE(coordinator.copyURLViewController());
+
+    coordinator.lastLocation.send(page(2));
+    menu->actions().at(1)->trigger();
+    CopyURLViewController *sheet = coordinator.copyURLViewController();
+    ASSERT_TRUE(sheet);
+    const QString address = QStringLiteral("https://books.example.org/books/labelled/page/2");
+    EXPECT_EQ(sheet->urlTextArea()->toPlainText(), address);
+    EXPECT_TRUE(sheet->copyButton()->isVisibleTo(sheet->view()));
+    panel->view()->resize(434, 300);
+    panel->view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-header-with-menu-button.png")));
+    sheet->view()->window()->grab().save(testsupport::artifactPath(QStringLiteral("page-url-sheet.png")));
+    QGuiApplication::clipboard()->clear();
+    sheet->copyButton()->pressed.send(base::Unit {});
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
+
+    online.reset();
+    coordinator.showCopyURL();
+    sheet = coordinator.copyURLViewController();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->urlTextArea()->toPlainText(), QStringLiteral("Can't get book URL!"));
+    EXPECT_FALSE(sheet->copyButton()->isVisibleTo(sheet->view()));
+}

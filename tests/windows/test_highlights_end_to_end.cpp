@@ -1,0 +1,475 @@
+// Highlights in the built application's reader, driven with real mouse drags,
+// clicks and keys on the X display the tests run on: a sentence selected by
+// dragging gets the selection menu beside it, is highlighted in a chosen
+// colour, gets a note and is copied; the highlight stays on the same words
+// when the book is closed and opened again, when the application starts
+// again and when the text grows; it is deleted from its own menu, after the
+// question its note brings.
+#include "StoredSignIn.h"
+#include "support/AppProcess.h"
+#include "support/EpubWriter.h"
+#include "support/ScreenSettling.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using apptest::RunningApplication;
+
+const QString kBookId = QStringLiteral("tide-tables");
+const QString kSentence = QStringLiteral("Salt wind crossed the harbour at dawn.");
+// The sentence's paragraph is drawn on this colour, found on the screen.
+const QColor kParagraph(0xcf, 0xe8, 0xff);
+// A paragraph of one word, to look up, on this colour.
+const QColor kWordParagraph(0xff, 0xe0, 0xc0);
+
+bool writeBook(const QString &path)
+{
+    testsupport::EpubSection first(QStringLiteral("tides"), QStringLiteral("Tides"));
+    first.style = QStringLiteral(".target { background: #cfe8ff; font-size: 1.6em; line-height: 1.6; }"
+                                 ".word { background: #ffe0c0; font-size: 1.6em; line-height: 1.6; }");
+    first.body = QStringLiteral("<p class=\"target\">%1</p><p class=\"word\">harbour</p>").arg(kSentence);
+    for (int i = 0; i < 8; ++i)
+        first.body += testsupport::EpubWriter::paragraph(
+            QStringLiteral("The tables give the hours of high and low water for every day of the year, line %1.").arg(i + 1));
+    return testsupport::EpubWriter()
+        .setTitle(QStringLiteral("Tide Tables"))
+        .addSection(first)
+        .addSections(2, 6)
+        .write(path);
+}
+
+// A dictionary server of the test's own, with the English dictionary the
+// machine's setup installs, on a free port of this machine.
+class DictServer
+{
+public:
+    DictServer()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return;
+        port = probe.serverPort();
+        probe.close();
+        QFile config(m_dir.filePath(QStringLiteral("dictd.conf")));
+        if (!m_dir.isValid() || !config.open(QIODevice::WriteOnly))
+            return;
+        config.write(QStringLiteral("global {\nlisten_to 127.0.0.1\nport %1\npid_file %2\n}\n"
+                                    "database gcide {\n data /usr/share/dictd/gcide.dict.dz\n"
+                                    " index /usr/share/dictd/gcide.index\n}\n")
+                         .arg(port)
+                         .arg(m_dir.filePath(QStringLiteral("dictd.pid")))
+                         .toUtf8());
+        config.close();
+        // The server reads its configuration as its own user: the test's
+        // folders let it through, and the file may be read.
+        config.setPermissions(config.permissions() | QFileDevice::ReadOther);
+        for (QDir folder(m_dir.path()); !folder.isRoot(); folder.cdUp()) {
+            QFile entry(folder.absolutePath());
+            if (entry.permissions() & QFileDevice::ExeOther)
+                break;
+            entry.setPermissions(entry.permissions() | QFileDevice::ExeOther);
+        }
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start(QStringLiteral("/usr/sbin/dictd"),
+                        { QStringLiteral("-d"), QStringLiteral("nodetach"), QStringLiteral("--config"), config.fileName(),
+                          QStringLiteral("--locale"), QStringLiteral("C.UTF-8") });
+        m_running = m_process.waitForStarted(10000) && QTest::qWaitFor([this] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return socket.waitForConnected(200);
+        }, 20000);
+    }
+    ~DictServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+    }
+    bool isRunning() const { return m_running; }
+    QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
+    quint16 port = 0;
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    bool m_running = false;
+};
+
+// A home whose account is signed in, its library holding the book; its
+// dictionary is the server on `dictPort`.
+class TideHome : public apptest::AppHome
+{
+public:
+    explicit TideHome(quint16 dictPort)
+        : apptest::AppHome({ QStringLiteral("DictionaryServer=127.0.0.1:%1").arg(dictPort) })
+    {
+        const QString path = m_dir.filePath(kBookId + QStringLiteral(".epub"));
+        m_ready = writeBook(path)
+               && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("tides@example.org"), { { path, kBookId, true } });
+    }
+    bool isReady() const { return isValid() && m_ready; }
+
+private:
+    bool m_ready = false;
+};
+
+bool near(const QColor &c, const QColor &to)
+{
+    return std::abs(c.red() - to.red()) < 6 && std::abs(c.green() - to.green()) < 6 && std::abs(c.blue() - to.blue()) < 6;
+}
+
+bool isParagraph(const QColor &c)
+{
+    return near(c, kParagraph);
+}
+
+// A highlight's colour over the paragraph: neither the paragraph's colour
+// nor its letters (the paragraph's colour darkened, each channel in the
+// same proportion), nor the page, nor the word paragraph.
+bool isHighlight(const QColor &c)
+{
+    const int off = std::abs(c.red() * kParagraph.green() - c.green() * kParagraph.red())
+                  + std::abs(c.blue() * kParagraph.green() - c.green() * kParagraph.blue());
+    const int spread = std::max({ c.red(), c.green(), c.blue() }) - std::min({ c.red(), c.green(), c.blue() });
+    return off > 20 * 255 && c.lightness() > 60 && spread > 30 && !near(c, kWordParagraph);
+}
+
+class HighlightsEndToEnd : public apptest::AppScreenTest
+{
+protected:
+    // The sentence's paragraph on the screen: the largest region of its
+    // colour, or of a highlight over it, that starts where the word's
+    // paragraph below it starts. Without that paragraph in sight no page
+    // shows (a cover of the library, say, has highlight-like colours too).
+    std::optional<QRect> paragraph(const QImage &screen)
+    {
+        const auto words = testsupport::regionsOf(
+            screen, screen.rect(), [](const QColor &c) { return near(c, kWordParagraph); }, QSize(200, 20));
+        const auto regions = testsupport::regionsOf(
+            screen, screen.rect(), [](const QColor &c) { return isParagraph(c) || isHighlight(c); }, QSize(200, 20));
+        std::optional<QRect> found;
+        for (const QRect &region : regions) {
+            const bool aboveWord = std::any_of(words.begin(), words.end(), [&](const QRect &word) {
+                return std::abs(word.left() - region.left()) <= 8 && word.top() > region.top()
+                    && word.top() - region.bottom() < 120;
+            });
+            if (aboveWord && (!found || region.width() * region.height() > found->width() * found->height()))
+                found = region;
+        }
+        return found;
+    }
+
+    // The share of the paragraph's box that a highlight covers.
+    static double highlightedShare(const QImage &screen, const QRect &box)
+    {
+        int highlighted = 0;
+        int all = 0;
+        for (int y = box.top() + 2; y < box.bottom() - 2; y += 2) {
+            for (int x = box.left() + 2; x < box.right() - 2; x += 2) {
+                ++all;
+                if (isHighlight(screen.pixelColor(x, y)))
+                    ++highlighted;
+            }
+        }
+        return all ? double(highlighted) / all : 0.0;
+    }
+
+    // Waits until the paragraph shows, and is highlighted (or not).
+    ::testing::AssertionResult paragraphHighlighted(bool highlighted, QRect *where = nullptr)
+    {
+        std::optional<QRect> box;
+        double share = 0;
+        const bool seen = QTest::qWaitFor(
+            [&] {
+                const QImage screen = m_x.grabScreen();
+                // The highlight covers the paragraph's own colour: look for
+                // it a little wider than what shows of it.
+                box = paragraph(screen);
+                if (!box)
+                    return false;
+                share = highlightedShare(screen, *box);
+                return highlighted ? share > 0.25 : share < 0.05;
+            },
+            30000);
+        if (where && box)
+            *where = *box;
+        if (!seen)
+            return ::testing::AssertionFailure()
+                << (box ? "the paragraph's highlighted share stayed " + std::to_string(share) : "no paragraph shown");
+        return ::testing::AssertionSuccess();
+    }
+
+    // The paragraph's place on a screen that has settled, where pointer
+    // actions may go: a page that opened with its contents panel is laid
+    // out again for the width the panel leaves it, its text moved.
+    ::testing::AssertionResult settledParagraph(bool highlighted, QRect *where)
+    {
+        for (int look = 0; look < 10; ++look) {
+            QRect seen;
+            if (auto shown = paragraphHighlighted(highlighted, &seen); !shown)
+                return shown;
+            const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+            const auto settled = paragraph(screen);
+            if (settled && *settled == seen) {
+                *where = seen;
+                return ::testing::AssertionSuccess();
+            }
+        }
+        return ::testing::AssertionFailure() << "the paragraph kept moving";
+    }
+
+    ::testing::AssertionResult openBook(RunningApplication &app, int times)
+    {
+        if (times == 1) {
+            for (const char *line : { "library books: 1", "have bookOpenHistory" })
+                if (!app.waitForLog(QString::fromLatin1(line), 1, 60000))
+                    return ::testing::AssertionFailure() << "no \"" << line << "\"\n" << app.log().toStdString();
+        }
+        const auto frame = waitForLibrary();
+        if (!frame)
+            return ::testing::AssertionFailure() << "no library window";
+        m_window = *frame;
+        if (auto result = openCardByKeys(m_window, 0); !result)
+            return result;
+        if (!app.waitForLog(QStringLiteral("contents panel installed"), times, 90000))
+            return ::testing::AssertionFailure() << "the book did not open\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Opens the menu of the highlight with a click on its words.
+    ::testing::AssertionResult openHighlightMenu(RunningApplication &app, const QRect &box)
+    {
+        const int before = app.count(QStringLiteral("selection menu shown for a highlight"));
+        m_x.click(QPoint(box.left() + 30, box.center().y()));
+        if (!app.waitForLog(QStringLiteral("selection menu shown for a highlight"), before + 1, 20000))
+            return ::testing::AssertionFailure() << "no menu for the highlight\n" << app.log().toStdString();
+        if (!menuHasKeys())
+            return ::testing::AssertionFailure() << "the highlight's menu did not get the keyboard";
+        return ::testing::AssertionSuccess();
+    }
+
+    // The window the book shows in: its own, or the library's as a tab.
+    unsigned long readerWindow()
+    {
+        const unsigned long own = m_x.windowId(QStringLiteral("Tide Tables"));
+        return own ? own : m_x.windowId(QStringLiteral("My Library"));
+    }
+
+    // Keys typed before the menu (a window without a title) has the keyboard
+    // would go to the page: waits until a window other than the reader's has it.
+    [[nodiscard]] bool menuHasKeys()
+    {
+        const unsigned long reader = readerWindow();
+        return reader && QTest::qWaitFor(
+            [&] {
+                const unsigned long focused = m_x.focusWindow();
+                return focused > 1 && focused != reader;
+            },
+            10000);
+    }
+
+    // The names of what had the keyboard in the selection menu, in order.
+    static QStringList menuFocus(const RunningApplication &app)
+    {
+        static const QRegularExpression line(QStringLiteral("selection menu focus: ([^\\t\\n]*)"));
+        QStringList names;
+        auto matches = line.globalMatch(app.log());
+        while (matches.hasNext())
+            names.append(matches.next().captured(1));
+        return names;
+    }
+
+    // Presses Space on the control that `wanted` picks (from its name and
+    // that of the control that had the keyboard first) in the menu opened
+    // after the menu's `from`th keyboard move, moving there with Tab, each
+    // Tab once the menu logged where the one before went.
+    ::testing::AssertionResult pressInMenu(const RunningApplication &app, qsizetype from,
+                                           const std::function<bool(const QString &, const QString &)> &wanted)
+    {
+        if (!QTest::qWaitFor([&] { return menuFocus(app).size() > from; }, 10000))
+            return ::testing::AssertionFailure() << "nothing in the menu has the keyboard\n" << app.log().toStdString();
+        const QString first = menuFocus(app).at(from);
+        for (int i = 0; i < 30; ++i) {
+            const QStringList names = menuFocus(app);
+            if (wanted(names.last(), first)) {
+                m_x.key(QStringLiteral("space"));
+                return ::testing::AssertionSuccess();
+            }
+            m_x.key(QStringLiteral("Tab"));
+            if (!QTest::qWaitFor([&] { return menuFocus(app).size() > names.size(); }, 10000))
+                continue; // the Tab went nowhere: another
+        }
+        return ::testing::AssertionFailure() << "the menu's keys never reached the control\n" << app.log().toStdString();
+    }
+
+    // The reader's window has the keyboard again once the menu went.
+    ::testing::AssertionResult readerHasKeys()
+    {
+        const unsigned long window = readerWindow();
+        if (!window)
+            return ::testing::AssertionFailure() << "no reader window";
+        pointInto(m_window);
+        if (m_x.focusWindow() != window)
+            m_x.focusWindow(window);
+        if (!QTest::qWaitFor([&] { return m_x.focusWindow() == window; }, 10000))
+            return ::testing::AssertionFailure() << "the reader window did not get the keyboard";
+        return ::testing::AssertionSuccess();
+    }
+
+    QRect m_window;
+};
+
+TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
+{
+    DictServer dictionary;
+    ASSERT_TRUE(dictionary.isRunning()) << "dictd (scripts/setup.sh installs it): " << dictionary.output().toStdString();
+    TideHome home(dictionary.port);
+    ASSERT_TRUE(home.isReady());
+    QRect box;
+    static const QRegularExpression shown(QStringLiteral("selection menu shown for a selection with (\\d+) swatches"));
+    {
+        RunningApplication app(home);
+        ASSERT_TRUE(openBook(app, 1));
+        const bool plain = settledParagraph(false, &box);
+        screenshot(QStringLiteral("1-opened"));
+        ASSERT_TRUE(plain) << app.log().toStdString();
+        const int windows = m_x.viewableWindows();
+
+        // A double click selects the one word; Define, below the swatches,
+        // the highlighter button, Add Note and Copy, shows its definition.
+        const auto words = testsupport::regionsOf(m_x.grabScreen(), QRect(QPoint(0, 0), QSize(4000, 4000)),
+                                                  [](const QColor &c) { return near(c, kWordParagraph); }, QSize(120, 20));
+        ASSERT_FALSE(words.isEmpty()) << "no word paragraph on the screen";
+        const QPoint word(words.first().left() + 25, words.first().center().y());
+        qsizetype focusFrom = menuFocus(app).size();
+        m_x.click(word);
+        m_x.click(word);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
+        const int swatchCount = shown.match(app.log()).captured(1).toInt();
+        screenshot(QStringLiteral("1-word-menu"));
+        ASSERT_TRUE(menuHasKeys()) << "the word's menu did not get the keyboard";
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Define"); }));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("definition shown: defined"), 1, 20000)) << app.log().toStdString();
+        screenshot(QStringLiteral("1-definition"));
+        m_x.key(QStringLiteral("Escape"));
+        // The drag goes to the page once the definition has gone (a press on
+        // its window, over the sentence, would not start a selection).
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
+            << "the definition stayed";
+        ASSERT_TRUE(readerHasKeys());
+
+        // A drag across the sentence selects it; the menu appears beside it.
+        ASSERT_TRUE(settledParagraph(false, &box));
+        const int y = box.center().y();
+        focusFrom = menuFocus(app).size();
+        m_x.moveTo(QPoint(box.left() + 2, y));
+        m_x.sync();
+        m_x.press(1);
+        m_x.sync();
+        // Small steps first: the drag starts where the button went down.
+        for (int x = box.left() + 6; x < box.left() + 40; x += 6)
+            m_x.moveTo(QPoint(x, y));
+        for (int x = box.left() + 40; x < box.right() - 3; x += 40)
+            m_x.moveTo(QPoint(x, y));
+        m_x.moveTo(QPoint(box.right() - 3, y));
+        m_x.release(1);
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu shown for a selection"), 2, 20000)) << app.log().toStdString();
+        ASSERT_GE(swatchCount, 2) << "the account's highlighters";
+        screenshot(QStringLiteral("2-selection-menu"));
+        ASSERT_TRUE(menuHasKeys()) << "the selection menu did not get the keyboard";
+
+        // The second colour: Tab from the first swatch, Space.
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &first) {
+            return name != first && name.startsWith(QStringLiteral("Create "));
+        }));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: selection highlighted"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(paragraphHighlighted(true, &box)) << app.log().toStdString();
+        screenshot(QStringLiteral("3-highlighted"));
+
+        // Its menu: past the swatches and the highlighter button to Add Note.
+        focusFrom = menuFocus(app).size();
+        ASSERT_TRUE(openHighlightMenu(app, box));
+        screenshot(QStringLiteral("4-highlight-menu"));
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Add Note"); }));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note editor opened"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(waitForKeyboard(QStringLiteral("Note"))) << "the note window did not get the keyboard";
+        m_x.type(QStringLiteral("Check the spring tides"));
+        screenshot(QStringLiteral("5-note"));
+        m_x.key(QStringLiteral("Return"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note saved (22 characters)"), 1, 20000)) << app.log().toStdString();
+
+        // Copy, one row further: the clipboard holds the sentence as plain text.
+        QGuiApplication::clipboard()->clear();
+        focusFrom = menuFocus(app).size();
+        ASSERT_TRUE(openHighlightMenu(app, box));
+        ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Copy"); }));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: text copied"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == kSentence; }, 10000))
+            << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();
+
+        // Closed and opened again: the highlight is on the same words.
+        ASSERT_TRUE(readerHasKeys());
+        m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("WindowManager::close()"), 1, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(openBook(app, 2));
+        ASSERT_TRUE(paragraphHighlighted(true, &box)) << "after reopening";
+        screenshot(QStringLiteral("6-reopened"));
+        app.terminate();
+        ASSERT_TRUE(app.m_process.waitForFinished(20000));
+    }
+
+    // The application started again: still there; with bigger text, still on its words.
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, 1));
+    ASSERT_TRUE(settledParagraph(true, &box)) << "after a restart";
+    screenshot(QStringLiteral("7-restarted"));
+    const QRect before = box;
+    ASSERT_TRUE(readerHasKeys());
+    m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Increase text size"), 1, 20000)) << app.log().toStdString();
+    std::optional<QRect> now;
+    const bool grew = QTest::qWaitFor(
+        [&] {
+            now = paragraph(m_x.grabScreen());
+            return now && now->height() > before.height();
+        },
+        30000);
+    screenshot(QStringLiteral("8-bigger-text"));
+    ASSERT_TRUE(grew) << "the text did not grow: " << before.height() << " high before, "
+                      << (now ? now->height() : -1) << " after\n" << app.log().toStdString();
+    ASSERT_TRUE(paragraphHighlighted(true, &box)) << "with bigger text";
+
+    // Its own swatch, first in its menu, deletes it: the note asks first.
+    ASSERT_TRUE(openHighlightMenu(app, box));
+    m_x.key(QStringLiteral("space"));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("asking before deleting a highlight with a note"), 1, 20000))
+        << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains(QStringLiteral("highlight deleted")));
+    screenshot(QStringLiteral("9-question"));
+    // Return answers Delete once the question has the keys.
+    bool deleted = false;
+    for (int i = 0; i < 10 && !deleted; ++i) {
+        m_x.key(QStringLiteral("Return"));
+        deleted = app.waitForLog(QStringLiteral("highlight deleted"), 1, 2000);
+    }
+    ASSERT_TRUE(deleted) << app.log().toStdString();
+    ASSERT_TRUE(paragraphHighlighted(false, &box)) << "after deleting";
+    screenshot(QStringLiteral("10-deleted"));
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+} // namespace
