@@ -131,7 +131,10 @@ void BM_ContentSearch(benchmark::State &state)
             state.SkipWithError("cannot write the books");
             return;
         }
-        BookSearchIndex::ensure(*BookContent::open(path), BookSearchIndex::indexPathFor(path, dir.path()));
+        const QString index = BookSearchIndex::indexPathFor(path, dir.path());
+        BookSearchIndex::ensure(*BookContent::open(path), index);
+        // As the library's indexer does after building: found current once.
+        BookSearchIndex::isCurrent(index, path);
         books.append({QStringLiteral("book-%1").arg(i), path});
     }
     size_t found = 0;
@@ -141,7 +144,8 @@ void BM_ContentSearch(benchmark::State &state)
     }
     state.counters["books"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ContentSearch)->Arg(500)->Unit(benchmark::kMillisecond);
+// The books are searched on several threads: the CPU time is the process's.
+BENCHMARK(BM_ContentSearch)->Arg(500)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

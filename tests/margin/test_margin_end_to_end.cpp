@@ -135,8 +135,11 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         const int expansions = app.count(QStringLiteral("margin: expanded"));
         m_x.click(disc.center());
         ASSERT_TRUE(app.waitForLog("margin: expanded", expansions + 1)) << app.log().toStdString();
+        // The expanded margin places the card after it says it expanded.
         auto place = notePlace(app);
-        ASSERT_TRUE(place.has_value() && !place->second.isEmpty()) << app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (place = notePlace(app)).has_value() && !place->second.isEmpty(); }, 20000))
+            << app.log().toStdString();
         // The button still stands beside its line; its card beside it.
         EXPECT_LE(std::abs(place->first.center().y() - (line.top() + 18)), 10) << QDebug::toString(place->first).toStdString();
         EXPECT_GT(place->second.left(), place->first.right());

@@ -248,8 +248,12 @@ void Book::dropContent()
 std::shared_ptr<const BookContent> Book::parsedContent() const
 {
     QMutexLocker lock(&m_mutex);
-    // Content parsed from a checked file stands only while the file does.
-    if (m_content && m_record.expectedFile && stampOf(m_record.contentPath) != m_contentStamp)
+    if (!m_content)
+        return nullptr;
+    // Content parsed from a checked file stands only while the file does;
+    // from another file, until the file is changed (a file gone keeps it).
+    const FileStamp now = stampOf(m_record.contentPath);
+    if (now != m_contentStamp && (m_record.expectedFile || now.size >= 0))
         return nullptr;
     return m_content;
 }

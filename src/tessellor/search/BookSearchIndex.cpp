@@ -21,6 +21,7 @@
 #include <QXmlStreamReader>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -435,6 +436,66 @@ QNBookLocation locationIn(const QList<Segment> &segments, int spine, qsizetype o
     return QNBookLocation(element->withCharacterOffset(found->textIndex, int(found->nodeStart + offset - found->offset)));
 }
 
+// ---- indexes found current ----
+
+// The book file and its index file as they are on disk, told without
+// opening either.
+struct FileStamps
+{
+    struct File
+    {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        bool operator==(const File &) const = default;
+    };
+    File book;
+    File index;
+    bool operator==(const FileStamps &) const = default;
+};
+
+std::optional<FileStamps::File> fileStampOf(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamps::File{qint64(info.st_size),
+                            qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec),
+                            quint64(info.st_ino)};
+}
+
+// Nullopt when either file is missing.
+std::optional<FileStamps> fileStampsOf(const QString &indexPath, const QString &bookPath)
+{
+    const auto book = fileStampOf(bookPath);
+    const auto index = book ? fileStampOf(indexPath) : std::nullopt;
+    if (!index)
+        return std::nullopt;
+    return FileStamps{*book, *index};
+}
+
+// Indexes once found current, with their files' stamps then: such an index
+// stays current, and is not opened to tell, while neither file changes (the
+// library's indexer asks about every downloaded book each time the library
+// is read). A rebuilt index is another file, with another inode.
+QMutex currentMutex;
+QHash<QString, FileStamps> currentIndexes;
+
+bool foundCurrent(const QString &indexPath, const FileStamps &stamps)
+{
+    QMutexLocker lock(&currentMutex);
+    const auto found = currentIndexes.constFind(indexPath);
+    return found != currentIndexes.cend() && *found == stamps;
+}
+
+// `stamps` are taken before the index is read: a change while it is read
+// shows as other stamps next time.
+void rememberCurrent(const QString &indexPath, const FileStamps &stamps)
+{
+    QMutexLocker lock(&currentMutex);
+    currentIndexes.insert(indexPath, stamps);
+}
+
 } // namespace
 
 QString BookSearchIndex::indexPathFor(const QString &bookPath, const QString &cacheFolder)
@@ -446,8 +507,11 @@ QString BookSearchIndex::indexPathFor(const QString &bookPath, const QString &ca
 
 bool BookSearchIndex::isCurrent(const QString &indexPath, const QString &bookPath)
 {
-    if (!QFileInfo::exists(indexPath))
+    const auto stamps = fileStampsOf(indexPath, bookPath);
+    if (!stamps)
         return false;
+    if (foundCurrent(indexPath, *stamps))
+        return true;
     try {
         Database db(indexPath, SQLITE_OPEN_READONLY);
         auto read = db.prepare("SELECT key, value FROM meta");
@@ -455,9 +519,12 @@ bool BookSearchIndex::isCurrent(const QString &indexPath, const QString &bookPat
         while (db.step(*read) == SQLITE_ROW)
             values.insert(columnText(*read, 0), sqlite3_column_int64(read->statement, 1));
         const BookFileStamp stamp = stampOf(bookPath);
-        return values.value(QStringLiteral("version"), -1) == version && stamp.size >= 0
+        const bool current = values.value(QStringLiteral("version"), -1) == version && stamp.size >= 0
             && values.value(QStringLiteral("bookSize"), -1) == stamp.size
             && values.value(QStringLiteral("bookModified"), -1) == stamp.modified;
+        if (current)
+            rememberCurrent(indexPath, *stamps);
+        return current;
     } catch (const BookSearchError &) {
         return false;
     }

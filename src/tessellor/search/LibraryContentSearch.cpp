@@ -4,37 +4,76 @@
 #include "tessellor/search/BookSearch.h"
 
 #include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
 
+#include <algorithm>
+#include <numeric>
+
 namespace tessellor {
+
+namespace {
+
+// Books searched at once, at most: the workers of library searches, apart
+// from the application's other work.
+constexpr int maxSearchThreads = 4;
+
+struct SearchPool : QThreadPool
+{
+    SearchPool() { setMaxThreadCount(std::clamp(QThread::idealThreadCount() / 2, 1, maxSearchThreads)); }
+};
+Q_GLOBAL_STATIC(SearchPool, searchPool)
+
+// What the search of one book found.
+struct BookOutcome
+{
+    bool indexed = false;
+    QList<BookTextHit> hits;
+};
+
+} // namespace
 
 std::optional<LibraryContentSearchResults> LibraryContentSearch::search(const QList<Entry> &books,
                                                                         const QString &terms,
                                                                         const QString &cacheFolder,
                                                                         const std::atomic_bool *cancel)
 {
-    LibraryContentSearchResults results;
-    for (const Entry &entry : books) {
-        if (cancel && cancel->load(std::memory_order_relaxed))
-            return std::nullopt;
+    // Several books at once; the results keep the books' order whatever
+    // order they were searched in. An index found current before is not
+    // opened again to tell (see BookSearchIndex::isCurrent): one opening a book.
+    const auto cancelled = [cancel] { return cancel && cancel->load(std::memory_order_relaxed); };
+    std::vector<BookOutcome> outcomes(size_t(books.size()));
+    std::vector<size_t> order(outcomes.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    QtConcurrent::blockingMap(searchPool(), order, [&](size_t i) {
+        if (cancelled())
+            return;
+        const Entry &entry = books[qsizetype(i)];
         const QString indexPath = BookSearchIndex::indexPathFor(entry.bookPath, cacheFolder);
-        if (!BookSearchIndex::isCurrent(indexPath, entry.bookPath)) {
-            ++results.unindexed;
-            continue;
-        }
-        std::optional<QList<BookTextHit>> hits;
+        if (!BookSearchIndex::isCurrent(indexPath, entry.bookPath))
+            return;
         try {
-            hits = BookSearchIndex::search(indexPath, terms, cancel);
+            auto hits = BookSearchIndex::search(indexPath, terms, cancel);
+            if (!hits)
+                return;
+            outcomes[i] = {true, std::move(*hits)};
         } catch (const BookSearchError &) {
-            ++results.unindexed;
-            continue;
+            // Unreadable: counts as not indexed.
         }
-        if (!hits)
-            return std::nullopt;
-        if (!hits->isEmpty())
-            results.books.append({entry.bookId, std::move(*hits)});
+    });
+    if (cancelled())
+        return std::nullopt;
+    LibraryContentSearchResults results;
+    for (qsizetype i = 0; i < books.size(); ++i) {
+        BookOutcome &outcome = outcomes[size_t(i)];
+        if (!outcome.indexed)
+            ++results.unindexed;
+        else if (!outcome.hits.isEmpty())
+            results.books.append({books[i].bookId, std::move(outcome.hits)});
     }
     return results;
 }
@@ -97,6 +136,7 @@ QCoro::Task<> LibraryContentIndexer::run()
         QList<QPair<QString, QString>> paths;
         for (const Item &item : items)
             paths.append({item.indexPath, item.bookPath});
+        // Opens only the indexes not found current before with their files as they are.
         auto checking = QtConcurrent::run([paths] {
             QList<bool> current;
             for (const auto &[indexPath, bookPath] : paths)

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -218,4 +219,21 @@ TEST_F(BookTest, ConcurrentLoadsParseOnce)
     const auto second = await(std::move(b));
     EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(book->parsedContent().get(), first.get());
+}
+
+TEST_F(BookTest, AFileChangedInPlaceIsReadAgainAndAFileGoneKeepsWhatWasRead)
+{
+    EpubWriter first;
+    first.setTitle(QStringLiteral("First")).addSections(1);
+    auto book = downloadedEpub(QStringLiteral("changing"), first);
+    EXPECT_EQ(await(book->loadContent())->metadata().getTitle(), QStringLiteral("First"));
+
+    EpubWriter second;
+    second.setTitle(QStringLiteral("Second, longer")).addSections(2);
+    ASSERT_TRUE(second.write(book->contentPath()));
+    EXPECT_EQ(await(book->loadContent())->metadata().getTitle(), QStringLiteral("Second, longer"));
+
+    ASSERT_TRUE(QFile::remove(book->contentPath()));
+    ASSERT_TRUE(book->parsedContent());
+    EXPECT_EQ(book->parsedContent()->metadata().getTitle(), QStringLiteral("Second, longer"));
 }

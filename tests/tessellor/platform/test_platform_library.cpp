@@ -10,6 +10,10 @@
 #include <QPdfDocument>
 #include <QTest>
 
+#include <sqlite3.h>
+
+#include <atomic>
+
 using namespace tessellor;
 using namespace tessellor::testing;
 
@@ -54,6 +58,65 @@ protected:
     {
         return *backend().catalogue().filePath(*backend().catalogue().find(id));
     }
+
+    // A book of one paragraph in the folder of side-loaded books.
+    bool writeBook(const QString &name, const QString &title, const QString &text)
+    {
+        if (!QDir().mkpath(sideLoadedDir()))
+            return false;
+        testsupport::EpubWriter writer;
+        writer.setTitle(title);
+        testsupport::EpubSection section(QStringLiteral("one"), QStringLiteral("One"));
+        section.body = QStringLiteral("<p>%1</p>").arg(text);
+        writer.addSection(section);
+        return writer.write(QDir(sideLoadedDir()).filePath(name));
+    }
+
+    // Whether the content indexer finishes its round with `count` books indexed.
+    [[nodiscard]] bool indexed(int count)
+    {
+        return QTest::qWaitFor([&] {
+            return !library().contentIndexer().isRunning() && library().contentIndexer().indexed() == count
+                && library().contentIndexer().total() == count;
+        }, 20000);
+    }
+};
+
+// Counts the openings of the books' text indexes through SQLite's file
+// layer, which every database of the process is opened through.
+class IndexOpenings
+{
+public:
+    IndexOpenings()
+        : m_base(sqlite3_vfs_find(nullptr))
+        , m_counting(*m_base)
+    {
+        s_self = this;
+        m_counting.zName = "counting-index-openings";
+        m_counting.xOpen = &IndexOpenings::open;
+        sqlite3_vfs_register(&m_counting, 1);
+    }
+    ~IndexOpenings()
+    {
+        sqlite3_vfs_register(m_base, 1);
+        sqlite3_vfs_unregister(&m_counting);
+        s_self = nullptr;
+    }
+    // The openings since the last call.
+    int take() { return m_count.exchange(0); }
+
+private:
+    static int open(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        if ((flags & SQLITE_OPEN_MAIN_DB) && name && QByteArray(name).endsWith(".search"))
+            ++s_self->m_count;
+        return s_self->m_base->xOpen(s_self->m_base, name, file, flags, outFlags);
+    }
+
+    static inline IndexOpenings *s_self = nullptr;
+    sqlite3_vfs *m_base;
+    sqlite3_vfs m_counting;
+    std::atomic_int m_count = 0;
 };
 
 } // namespace
@@ -382,27 +445,12 @@ TEST_F(LibraryTest, GeneratedSamplesAreReadableBooks)
 
 TEST_F(LibraryTest, ContentSearchFindsTheTextOfDownloadedBooksIndexedInTheBackground)
 {
-    ASSERT_TRUE(QDir().mkpath(sideLoadedDir()));
-    const auto writeBook = [&](const QString &name, const QString &title, const QString &text) {
-        testsupport::EpubWriter writer;
-        writer.setTitle(title);
-        testsupport::EpubSection section(QStringLiteral("one"), QStringLiteral("One"));
-        section.body = QStringLiteral("<p>%1</p>").arg(text);
-        writer.addSection(section);
-        return writer.write(QDir(sideLoadedDir()).filePath(name));
-    };
     ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Alpha"), QStringLiteral("The grey heron stood.")));
     ASSERT_TRUE(writeBook(QStringLiteral("b.epub"), QStringLiteral("Beta"), QStringLiteral("No birds at all.")));
     ASSERT_TRUE(writeBook(QStringLiteral("c.epub"), QStringLiteral("Gamma"),
                           QStringLiteral("A Héron, and \"another\" HERON.")));
     QSignalSpy progress(&library(), &LibraryService::contentIndexProgress);
     await(library().scanForSideLoadedBooks());
-    const auto indexed = [&](int count) {
-        return QTest::qWaitFor([&] {
-            return !library().contentIndexer().isRunning() && library().contentIndexer().indexed() == count
-                && library().contentIndexer().total() == count;
-        }, 20000);
-    };
     ASSERT_TRUE(indexed(3));
     ASSERT_FALSE(progress.isEmpty());
     EXPECT_EQ(progress.last(), QVariantList({3, 3}));
@@ -451,4 +499,47 @@ TEST_F(LibraryTest, ContentSearchFindsTheTextOfDownloadedBooksIndexedInTheBackgr
     EXPECT_EQ(again.first(), QVariantList({2, 3}));
     EXPECT_TRUE(QFile::exists(indexOfB));
     EXPECT_EQ(await(library().search(QStringLiteral("birds"), books(), QNSearchOptionEnum::contents)).size(), 1u);
+}
+
+TEST_F(LibraryTest, ContentIndexesFoundCurrentAreNotOpenedAgainUntilTheirBookChanges)
+{
+    ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Alpha"), QStringLiteral("The grey heron stood.")));
+    ASSERT_TRUE(writeBook(QStringLiteral("b.epub"), QStringLiteral("Beta"), QStringLiteral("A heron and birds.")));
+    IndexOpenings openings;
+    await(library().scanForSideLoadedBooks());
+    ASSERT_TRUE(indexed(2));
+    // The indexes built are found current.
+    books();
+    ASSERT_TRUE(indexed(2));
+    (void)openings.take();
+
+    // Every reading of the whole library gives the indexer all books again:
+    // the indexes it found current are not opened for that.
+    QSignalSpy progress(&library(), &LibraryService::contentIndexProgress);
+    for (int i = 0; i < 3; ++i) {
+        books();
+        ASSERT_TRUE(indexed(2));
+    }
+    EXPECT_EQ(progress.count(), 3);
+    EXPECT_EQ(openings.take(), 0);
+
+    // A content search opens each book's index once.
+    const auto search = [&](const QString &terms) {
+        return await(library().search(terms, books(), QNSearchOptionEnum::contents));
+    };
+    EXPECT_EQ(search(QStringLiteral("heron")).size(), 2u);
+    ASSERT_TRUE(indexed(2));
+    EXPECT_EQ(openings.take(), 2);
+
+    // A changed book is indexed anew, the other one is not.
+    progress.clear();
+    ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Alpha"), QStringLiteral("A kestrel hovered.")));
+    books();
+    ASSERT_TRUE(indexed(2));
+    ASSERT_EQ(progress.count(), 2);
+    EXPECT_EQ(progress.first(), QVariantList({1, 2}));
+    const auto kestrel = search(QStringLiteral("kestrel"));
+    ASSERT_EQ(kestrel.size(), 1u);
+    EXPECT_EQ(kestrel[0].getBookIdentifier(), library().getBookForPath(QStringLiteral("a.epub"))->id());
+    EXPECT_EQ(search(QStringLiteral("heron")).size(), 1u);
 }
