@@ -105,6 +105,9 @@ QCoro::Task<> OpenRouter::open(OpenRequest request)
                     m_pendingFiles << path;
             }
             PM_LOG(QStringLiteral("files wait for the library: %1").arg(m_pendingFiles.size()));
+            // They wait for the library, not for the coordinator's start-up wait.
+            if (AppCoordinator *coordinator = m_manager.madeAppCoordinator())
+                coordinator->startLibraryForHandedOverBooks();
             co_return;
         }
         co_await importFiles(request.filePaths);
