@@ -163,6 +163,57 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
     EXPECT_EQ(screens.size(), 3);
 }
 
+TEST_F(ShellStartup, ABookHandedOverAtTheStartDoesNotWaitForTheBinding)
+{
+    struct Case
+    {
+        const char *name;
+        bool signedIn;
+    };
+    const Case cases[] = { { "a signed-in user", true }, { "nobody signed in", false } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        AppDelegate delegate;
+        WindowController controller;
+        controller.setServiceSetup(loadBrand);
+        controller.windowDidLoad();
+        controller.window()->show();
+        auto &session = tessellor::TessellorSession::shared();
+        if (c.signedIn) {
+            session.setUser(std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("someone")));
+            Q_EMIT session.userEvents().userDidSignIn();
+        }
+        QStringList screens;
+        QObject::connect(&controller, &WindowController::screenChanged,
+                         [&](const QString &name) { screens << name; });
+        AppCoordinator *coordinator = controller.appCoordinator();
+        // The coordinator is not started: what shows comes from the book alone.
+        coordinator->startLibraryForHandedOverBooks();
+        if (c.signedIn) {
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return controller.currentScreenName() == QStringLiteral("LibraryView"); }, 10000));
+            EXPECT_EQ(coordinator->screenShowing(), ScreenShowing::Library);
+            EXPECT_EQ(screens, QStringList({ "LoadingView", "LibraryView" }));
+        } else {
+            EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"));
+            EXPECT_FALSE(coordinator->screenShowing().has_value());
+        }
+        EXPECT_FALSE(coordinator->signedIn().value()) << "the coordinator follows the user only once bound";
+
+        // The binding comes at its time and finds the library up: no second start.
+        const QStringList before = screens;
+        coordinator->bindViewModel();
+        EXPECT_EQ(coordinator->signedIn().value(), c.signedIn);
+        if (c.signedIn) {
+            EXPECT_EQ(screens, before) << "the library started once";
+            EXPECT_EQ(coordinator->screenShowing(), ScreenShowing::Library);
+        } else {
+            EXPECT_EQ(controller.currentScreenName(), QStringLiteral("SignInView"));
+        }
+        session.setUser(nullptr);
+    }
+}
+
 TEST_F(ShellStartup, LaunchSequenceInstallsQuitHandlingAndStartsTheCoordinator)
 {
     ASSERT_FALSE(ShellEnvironment::isTestSession());

@@ -1,8 +1,8 @@
 // Book files handed to the application before its library is up: an EPUB
-// book starts the web engine that will show it, so that the engine's start
-// overlaps the library's start and the import instead of following them.
-// The start waits for what the event loop had queued before it (at the
-// application's start, the start of its wait before the library shows).
+// book starts the web engine that will show it once the library has
+// started, so that the engine's start overlaps the import instead of
+// following it, and does not hold the library's own start behind it. The
+// start waits for what the event loop had queued before it.
 #include "app/windows/OpenRequest.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
@@ -31,7 +31,7 @@ void dropSpare()
 
 } // namespace
 
-TEST(WindowsOpen, AnEpubHandedOverBeforeTheLibraryStartsTheEngine)
+TEST(WindowsOpen, AnEpubHandedOverBeforeTheLibraryStartsTheEngineWithTheLibrary)
 {
     struct Case
     {
@@ -52,13 +52,20 @@ TEST(WindowsOpen, AnEpubHandedOverBeforeTheLibraryStartsTheEngine)
         WindowManager manager;
         // Nobody is signed in yet: the files wait for the library.
         ASSERT_FALSE(manager.isSignedIn());
-        std::optional<bool> startedBeforeQueuedWork;
-        QTimer::singleShot(0, &manager, [&] { startedBeforeQueuedWork = tessellor::BookViewEngine::isPrepared(); });
         auto opened = manager.router().open(OpenRequest::files(c.paths, OpenSource::secondLaunch));
         ASSERT_TRUE(opened.isReady()) << "a request before the library waits without blocking";
-        bool queuedAfter = false;
-        QTimer::singleShot(0, &manager, [&] { queuedAfter = true; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return queuedAfter; }, 10000));
+        const auto nextTurns = [&] {
+            bool queuedAfter = false;
+            QTimer::singleShot(0, &manager, [&] { queuedAfter = true; });
+            return QTest::qWaitFor([&] { return queuedAfter; }, 10000);
+        };
+        ASSERT_TRUE(nextTurns());
+        EXPECT_FALSE(tessellor::BookViewEngine::isPrepared()) << "the engine started before the library";
+
+        std::optional<bool> startedBeforeQueuedWork;
+        QTimer::singleShot(0, &manager, [&] { startedBeforeQueuedWork = tessellor::BookViewEngine::isPrepared(); });
+        manager.router().libraryStarted();
+        ASSERT_TRUE(nextTurns());
         ASSERT_TRUE(startedBeforeQueuedWork.has_value());
         EXPECT_FALSE(*startedBeforeQueuedWork) << "the engine started before the work queued already";
         EXPECT_EQ(tessellor::BookViewEngine::isPrepared(), c.engineStarts);

@@ -67,11 +67,9 @@ QString sourceName(OpenSource source)
 }
 
 // An EPUB book handed over is about to be shown: the web engine that shows
-// it starts while the library starts and the file is imported, rather than
-// once the book's window asks for its first page. Its start holds the GUI
-// thread for a while: it comes after what the event loop has queued already
-// (at the application's start, the start of the wait before the library
-// shows), so that it fills that wait instead of lengthening it.
+// it starts while the file is imported, rather than once the book's window
+// asks for its first page. Its start holds the GUI thread for a while: it
+// comes after what the event loop has queued already.
 void startEngineFor(const QStringList &paths)
 {
     const bool anyEpub = std::any_of(paths.cbegin(), paths.cend(), [](const QString &path) {
@@ -97,7 +95,6 @@ QCoro::Task<> OpenRouter::open(OpenRequest request)
         if (request.filePaths.isEmpty())
             co_return;
         TESSELLOR_STAGE << request.filePaths.size() << " files handed over";
-        startEngineFor(request.filePaths);
         if (!m_manager.isSignedIn()) {
             // Kept, without duplicates, until the library has started.
             for (const QString &path : std::as_const(request.filePaths)) {
@@ -105,8 +102,12 @@ QCoro::Task<> OpenRouter::open(OpenRequest request)
                     m_pendingFiles << path;
             }
             PM_LOG(QStringLiteral("files wait for the library: %1").arg(m_pendingFiles.size()));
+            // They wait for the library, not for the coordinator's start-up wait.
+            if (AppCoordinator *coordinator = m_manager.madeAppCoordinator())
+                coordinator->startLibraryForHandedOverBooks();
             co_return;
         }
+        startEngineFor(request.filePaths);
         co_await importFiles(request.filePaths);
         co_return;
     case OpenRequest::Kind::link: {
@@ -276,6 +277,11 @@ QCoro::Task<> OpenRouter::openFiles(QList<QUrl> urls)
             co_return;
         }
     }
+}
+
+void OpenRouter::libraryStarted()
+{
+    startEngineFor(m_pendingFiles);
 }
 
 QCoro::Task<> OpenRouter::openPendingFiles()

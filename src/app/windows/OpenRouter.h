@@ -41,6 +41,10 @@ public:
     QStringList pendingFiles() const { return m_pendingFiles; }
     // Opens the files that came before the library was there, once.
     QCoro::Task<> openPendingFiles();
+    // The library has started: the web engine starts for the EPUB books
+    // that wait for it. Not before: its start holds the GUI thread, which
+    // would hold the user's restored session and the library behind it.
+    void libraryStarted();
 
 signals:
     // A book's window was made (not when an open one was brought forward).

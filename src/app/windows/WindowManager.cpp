@@ -203,6 +203,7 @@ void WindowManager::startLibrary(UserViewModel *userViewModel, const std::shared
     // handed over at the start (their import, and the library's decision to
     // open the new book), come before this call returns.
     observeLibrary();
+    m_router->libraryStarted();
     PM_LOG("...started Session");
 }
 

@@ -104,8 +104,9 @@ protected:
             await(m_platform->userService()->signOut());
     }
 
-    // Installs (again) over the same folders, as a new start of the application.
-    void installPlatform()
+    // Installs (again) over the same folders, as a new start of the application;
+    // `seed` fills an empty catalogue as a first start does.
+    void installPlatform(bool seed = false)
     {
         LocalPlatform::Options options;
         options.backend.dataDir = m_dir.filePath(QStringLiteral("platform"));
@@ -113,7 +114,7 @@ protected:
         options.backend.secretBackend = SecretStore::Backend::file;
         options.backend.audience = QString::fromLatin1(kAudience);
         options.sideLoadedFolder = sideLoadedDir();
-        options.seedWhenEmpty = false;
+        options.seedWhenEmpty = seed;
         m_platform = LocalPlatform::install(TessellorSession::shared(), options);
         await(m_platform->whenReady());
     }

@@ -274,6 +274,26 @@ TEST_F(AccountsTest, SessionSurvivesARestartButNotASignOut)
     EXPECT_FALSE(users().isSignedIn());
 }
 
+TEST_F(AccountsTest, ARestoredSessionDoesNotWaitForTheCatalogueToFill)
+{
+    signIn(createAccount(QStringLiteral("ann@example.org")));
+    ASSERT_TRUE(backend().catalogue().isEmpty());
+    // What the catalogue held when the restored session signed the person in.
+    std::optional<bool> emptyAtSignIn;
+    const auto connection = QObject::connect(&TessellorSession::shared().userEvents(),
+                                             &QNUserEventsMonitor::userDidSignIn, [&] {
+        const auto platform = std::dynamic_pointer_cast<LocalPlatform>(TessellorSession::shared().platform());
+        if (platform && !emptyAtSignIn)
+            emptyAtSignIn = platform->backend().catalogue().isEmpty();
+    });
+    installPlatform(true);
+    QObject::disconnect(connection);
+    EXPECT_TRUE(users().isSignedIn());
+    ASSERT_TRUE(emptyAtSignIn.has_value()) << "the session was restored";
+    EXPECT_TRUE(*emptyAtSignIn) << "the session came back before the catalogue was filled";
+    EXPECT_FALSE(backend().catalogue().isEmpty()) << "the platform is ready once the catalogue is filled";
+}
+
 TEST_F(AccountsTest, SignInLinksAreCheckedAndTiedToTheirAccount)
 {
     const auto ann = createAccount(QStringLiteral("ann@example.org"));

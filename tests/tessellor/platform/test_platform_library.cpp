@@ -435,12 +435,26 @@ TEST_F(LibraryTest, GeneratedSamplesAreReadableBooks)
     EXPECT_EQ(info->identifier, BookGenerator::identifier(BookGenerator::Sample::nestedContents));
 
     // The seeding step fills the catalogue with the samples and the system's manuals.
+    // Each entry carries the size and sum of its copy in the store, which
+    // every download is checked against.
     CatalogueSeeder seeder(backend());
     const int added = await(seeder.seed());
-    EXPECT_GE(added, 3);
-    EXPECT_TRUE(backend().catalogue().find(QStringLiteral("sample-numbered-pages")));
-    for (const auto &source : CatalogueSeeder::systemBooks())
-        EXPECT_TRUE(backend().catalogue().find(source.id)) << source.path.toStdString();
+    QList<CatalogueSeeder::Source> sources = CatalogueSeeder::systemBooks();
+    for (const char *sample : {"sample-many-parts", "sample-figures-and-formulas", "sample-numbered-pages"})
+        sources.append({QString(), QString::fromLatin1(sample), true});
+    EXPECT_EQ(added, sources.size());
+    for (const auto &source : std::as_const(sources)) {
+        SCOPED_TRACE(source.id.toStdString());
+        const auto entry = backend().catalogue().find(source.id);
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->starter, source.starter);
+        const auto file = backend().catalogue().filePath(*entry);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(QFileInfo(*file).size(), entry->size);
+        EXPECT_EQ(sha256OfFile(*file), entry->sha256);
+        if (!source.path.isEmpty())
+            EXPECT_EQ(sha256OfFile(source.path), entry->sha256) << "the system's file, as it is";
+    }
 }
 
 TEST_F(LibraryTest, ContentSearchFindsTheTextOfDownloadedBooksIndexedInTheBackground)

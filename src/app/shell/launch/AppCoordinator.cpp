@@ -197,9 +197,29 @@ void AppCoordinator::start()
     });
 }
 
+void AppCoordinator::startLibraryForHandedOverBooks()
+{
+    if (m_bound || !m_handedOverBooks.isEmpty())
+        return;
+    QPointer<AppCoordinator> self(this);
+    // The user is signed in once the platform has restored the session.
+    m_handedOverBooks.store(m_userViewModel->signedIn()
+                                .publisher()
+                                .filter([](const bool &signedIn) { return signedIn; })
+                                .first()
+                                .sink([self](const bool &) {
+                                    if (!self || self->m_bound || self->m_screenShowing)
+                                        return;
+                                    TESSELLOR_STAGE << "the library starts for a book handed over";
+                                    self->putUpLibrary();
+                                }));
+}
+
 void AppCoordinator::bindViewModel()
 {
     TESSELLOR_STAGE << "application coordinator binds to the user";
+    m_bound = true;
+    m_handedOverBooks.clear();
     QPointer<AppCoordinator> self(this);
     m_subscriptions.store(
         m_userViewModel->signedIn().publisher().removeDuplicates().sink([self](const bool &value) {
@@ -369,6 +389,11 @@ void AppCoordinator::showLibrary()
     });
     if (m_screenShowing == ScreenShowing::Library)
         return;
+    putUpLibrary();
+}
+
+void AppCoordinator::putUpLibrary()
+{
     m_screenShowing = ScreenShowing::Library;
     if (m_ssoLoginVC) {
         // Replaced by the library before it goes.

@@ -69,6 +69,13 @@ public:
     void showLaunchScreen();
     void start();
     void bindViewModel();
+    // A book file handed over before the coordinator follows the signed-in
+    // state: it does not wait for that. As soon as the user is signed in
+    // (the platform has restored the session), the library starts, so that
+    // the book is imported and opens; the binding still comes at its time
+    // and finds the library up. Nothing happens while nobody is signed in
+    // (the file waits for the sign-in) or once the coordinator is bound.
+    void startLibraryForHandedOverBooks();
     void showSignIn();
     void showLibrary();
     void handleNotSignedIn();
@@ -139,6 +146,8 @@ private:
     void writeMenuTexts();
     void setMenuTitle(QAction *item, const QString &title);
     void presentAlert(const std::optional<UserViewModelAlert> &alert);
+    // The library put up in place of what the window shows.
+    void putUpLibrary();
 
     base::CurrentValueSubject<bool> m_signedIn { false };
     std::shared_ptr<AppConfiguration> m_appConfig;
@@ -157,6 +166,9 @@ private:
     Dependency<OpenURLClient> m_openURL;
     Dependency<UserDefaultsClient> m_userDefaults;
     QString m_signOutTitle;
+    bool m_bound = false;
+    // Until the binding: the library's start for books handed over.
+    base::CancellableSet m_handedOverBooks;
 };
 
 } // namespace pagemoor

@@ -81,6 +81,8 @@ public:
     void startCoordinator();
 
     AppCoordinator *appCoordinator();
+    // The coordinator once it is made, or null: asking does not make it.
+    AppCoordinator *madeAppCoordinator() const { return m_appCoordinator; }
     std::shared_ptr<AppConfiguration> appConfig() const;
 
     bool confirmOnApplicationClose() const { return m_confirmOnApplicationClose; }

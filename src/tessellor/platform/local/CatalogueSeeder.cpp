@@ -19,19 +19,6 @@ namespace tessellor {
 
 Q_LOGGING_CATEGORY(lcSeeder, "tessellor.platform.seeder")
 
-namespace {
-
-struct Prepared
-{
-    bool ok = false;
-    BookFileInfo info;
-    qint64 size = 0;
-    QString sha256;
-    QString fileName;
-};
-
-} // namespace
-
 CatalogueSeeder::CatalogueSeeder(PlatformBackend &backend)
     : m_backend(backend)
 {
@@ -57,9 +44,15 @@ QList<CatalogueSeeder::Source> CatalogueSeeder::systemBooks()
 
 QCoro::Task<int> CatalogueSeeder::seed()
 {
-    int added = 0;
+    const QString storeDir = m_backend.catalogue().storeDir();
+    // The system's books are read, copied and summed side by side, while
+    // the samples are written; the catalogue then takes them in order.
+    const QList<Source> system = systemBooks();
+    QList<QFuture<Prepared>> systemWork;
+    for (const Source &source : system)
+        systemWork << QtConcurrent::run(prepare, source, storeDir);
     QTemporaryDir scratch;
-    QList<Source> sources;
+    QList<Source> samples;
     if (scratch.isValid()) {
         const QString nested = scratch.filePath(QStringLiteral("many-parts.epub"));
         const QString figures = scratch.filePath(QStringLiteral("figures-and-formulas.epub"));
@@ -70,23 +63,50 @@ QCoro::Task<int> CatalogueSeeder::seed()
                 && BookGenerator::writeLabelledPdf(pdf);
         });
         co_await writing;
-        const bool written = writing.result();
-        if (written) {
-            sources << Source{nested, QStringLiteral("sample-many-parts"), true}
+        if (writing.result()) {
+            samples << Source{nested, QStringLiteral("sample-many-parts"), true}
                     << Source{figures, QStringLiteral("sample-figures-and-formulas"), true}
                     << Source{pdf, QStringLiteral("sample-numbered-pages"), true};
         } else {
             qCWarning(lcSeeder) << "The sample books could not be written";
         }
     }
-    sources << systemBooks();
-    for (const Source &source : std::as_const(sources)) {
-        const QString path = source.path;
-        const QString id = source.id;
-        if (co_await addFile(path, id, source.starter))
+    QList<QFuture<Prepared>> sampleWork;
+    for (const Source &source : std::as_const(samples))
+        sampleWork << QtConcurrent::run(prepare, source, storeDir);
+    const QList<Source> sources = samples + system;
+    QList<QFuture<Prepared>> work = sampleWork + systemWork;
+    int added = 0;
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        co_await work[i];
+        if (enter(sources[i], work[i].result()))
             ++added;
     }
     co_return added;
+}
+
+CatalogueSeeder::Prepared CatalogueSeeder::prepare(const Source &source, const QString &storeDir)
+{
+    Prepared result;
+    if (!LinkFactory::isValidBookId(source.id))
+        return result;
+    const auto info = BookFileInfo::read(source.path);
+    if (!info)
+        return result;
+    result.info = *info;
+    result.fileName = source.id + (info->contentKind == 0 ? QStringLiteral(".pdf") : QStringLiteral(".epub"));
+    const QString target = QDir(storeDir).filePath(result.fileName);
+    QFile::remove(target);
+    if (!QFile::copy(source.path, target))
+        return result;
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const auto digest = sha256OfFile(target);
+    if (!digest)
+        return result;
+    result.sha256 = *digest;
+    result.size = QFileInfo(target).size();
+    result.ok = true;
+    return result;
 }
 
 QCoro::Task<bool> CatalogueSeeder::addFile(QString path, QString id, bool starter)
@@ -94,32 +114,16 @@ QCoro::Task<bool> CatalogueSeeder::addFile(QString path, QString id, bool starte
     const Source source{path, id, starter};
     if (!LinkFactory::isValidBookId(source.id))
         co_return false;
-    const QString storeDir = m_backend.catalogue().storeDir();
-    QFuture<Prepared> work = QtConcurrent::run([source, storeDir] {
-        Prepared result;
-        const auto info = BookFileInfo::read(source.path);
-        if (!info)
-            return result;
-        result.info = *info;
-        result.fileName = source.id + (info->contentKind == 0 ? QStringLiteral(".pdf") : QStringLiteral(".epub"));
-        const QString target = QDir(storeDir).filePath(result.fileName);
-        QFile::remove(target);
-        if (!QFile::copy(source.path, target))
-            return result;
-        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const auto digest = sha256OfFile(target);
-        if (!digest)
-            return result;
-        result.sha256 = *digest;
-        result.size = QFileInfo(target).size();
-        result.ok = true;
-        return result;
-    });
+    QFuture<Prepared> work = QtConcurrent::run(prepare, source, m_backend.catalogue().storeDir());
     co_await work;
-    const Prepared prepared = work.result();
+    co_return enter(source, work.result());
+}
+
+bool CatalogueSeeder::enter(const Source &source, const Prepared &prepared)
+{
     if (!prepared.ok) {
         qCWarning(lcSeeder) << "Not a readable book:" << source.path;
-        co_return false;
+        return false;
     }
     CatalogueEntry entry;
     if (const auto existing = m_backend.catalogue().find(source.id)) {
@@ -138,7 +142,7 @@ QCoro::Task<bool> CatalogueSeeder::addFile(QString path, QString id, bool starte
     entry.sha256 = prepared.sha256;
     entry.starter = source.starter;
     m_backend.catalogue().upsert(entry);
-    co_return true;
+    return true;
 }
 
 } // namespace tessellor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tessellor/platform/local/BookFileInfo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,6 +36,20 @@ public:
     QCoro::Task<bool> addFile(QString path, QString id, bool starter);
 
 private:
+    // A book file read, copied into the store folder and summed.
+    struct Prepared
+    {
+        bool ok = false;
+        BookFileInfo info;
+        qint64 size = 0;
+        QString sha256;
+        QString fileName;
+    };
+    // Off the GUI thread.
+    static Prepared prepare(const Source &source, const QString &storeDir);
+    // Into the catalogue; whether it was a readable book.
+    bool enter(const Source &source, const Prepared &prepared);
+
     PlatformBackend &m_backend;
 };
 

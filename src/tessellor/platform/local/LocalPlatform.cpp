@@ -149,13 +149,15 @@ QCoro::Task<void> LocalPlatform::start(bool seed, bool restore)
     if (!sideLoaded.isEmpty())
         privatefiles::tighten(QFileInfo(sideLoaded).absolutePath());
     co_await m_backend->signer();
+    // The person's session does not wait for the catalogue: a signed-in
+    // user is known as such at once, not after a first start's filling.
+    if (restore)
+        co_await m_userService->restoreSession();
     if (seed && m_backend->catalogue().isEmpty()) {
         CatalogueSeeder seeder(*m_backend);
         const int added = co_await seeder.seed();
         qCInfo(lcPlatform) << "The catalogue was filled with" << added << "books";
     }
-    if (restore)
-        co_await m_userService->restoreSession();
 }
 
 QCoro::Task<void> LocalPlatform::whenReady()
