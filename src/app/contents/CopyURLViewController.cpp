@@ -7,6 +7,7 @@
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/containers/SheetLooks.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/QNBookMetadata.h"
@@ -53,16 +54,11 @@ QWidget *CopyURLViewController::loadView()
     text->setContentsMargins(20, 12, 20, 0);
     text->addWidget(m_urlTextArea);
     layout->addLayout(text);
-    auto *buttons = new QHBoxLayout();
-    buttons->setContentsMargins(20, 12, 20, 0);
-    buttons->addStretch(1);
-    m_cancelButton = new BasicButton(view);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_copyButton = new BasicButton(view);
-    m_copyButton->setObjectName(QStringLiteral("copyButton"));
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_copyButton);
-    layout->addLayout(buttons);
+    BasicButton *cancel = nullptr;
+    BasicButton *copy = nullptr;
+    SheetLooks::addButtonRow(layout, cancel, copy, QStringLiteral("copyButton"), QMargins(20, 12, 20, 0));
+    m_cancelButton = cancel;
+    m_copyButton = copy;
     view->setMinimumWidth(460);
     return view;
 }

@@ -10,7 +10,7 @@
 #include "app/highlights/HighlighterColors.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/highlights/ManageHighlightersViewController.h"
-#include "app/highlights/SheetLooks.h"
+#include "app/views/containers/SheetLooks.h"
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"

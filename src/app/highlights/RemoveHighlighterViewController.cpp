@@ -7,7 +7,7 @@
 #include "app/controls/images/BasicImageView.h"
 #include "app/highlights/HighlighterColors.h"
 #include "app/highlights/HighlightersCoordinator.h"
-#include "app/highlights/SheetLooks.h"
+#include "app/views/containers/SheetLooks.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 

@@ -14,6 +14,7 @@
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/containers/SheetLooks.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -71,16 +72,7 @@ QWidget *GoToPageViewController::loadView()
     row->addWidget(m_gotoLabel);
     row->addWidget(m_pageNumber, 1);
     layout->addLayout(row);
-    auto *buttons = new QHBoxLayout();
-    buttons->setContentsMargins(20, 12, 20, 0);
-    buttons->addStretch(1);
-    m_cancelButton = new BasicButton(view);
-    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    m_okButton = new BasicButton(view);
-    m_okButton->setObjectName(QStringLiteral("okButton"));
-    buttons->addWidget(m_cancelButton);
-    buttons->addWidget(m_okButton);
-    layout->addLayout(buttons);
+    SheetLooks::addButtonRow(layout, m_cancelButton, m_okButton, QStringLiteral("okButton"), QMargins(20, 12, 20, 0));
     view->setMinimumWidth(320);
     return view;
 }

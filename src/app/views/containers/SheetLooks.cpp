@@ -1,4 +1,4 @@
-#include "app/highlights/SheetLooks.h"
+#include "app/views/containers/SheetLooks.h"
 
 #include "app/controls/buttons/BasicButton.h"
 #include "app/style/PaletteColors.h"
@@ -20,9 +20,10 @@ void styleSheetView(BasicView *view)
 }
 
 void addButtonRow(QVBoxLayout *layout, BasicButton *&cancelButton, BasicButton *&confirmButton,
-                  const QString &confirmName)
+                  const QString &confirmName, const QMargins &margins)
 {
     auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(margins);
     buttons->addStretch(1);
     cancelButton = new BasicButton;
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
