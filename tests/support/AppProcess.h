@@ -135,7 +135,9 @@ public:
     void killHard()
     {
         ::kill(static_cast<pid_t>(m_process.processId()), SIGKILL);
-        if (!m_process.waitForFinished(10000))
+        // The kernel tears a large process down (its threads, its mapped engine) only as the
+        // scheduler lets it: on a loaded machine that has taken more than ten seconds.
+        if (!m_process.waitForFinished(60000))
             ADD_FAILURE() << "the application outlived kill -9";
     }
 
