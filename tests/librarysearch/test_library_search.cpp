@@ -410,3 +410,55 @@ TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHi
     EXPECT_EQ(model->current(), std::optional<int>(1));
     m_library->setWindowHost(nullptr);
 }
+
+TEST_F(LibrarySearchTest, AContentRowLightsUpUnderThePointerButNotWhileAPanelIsOpen)
+{
+    const auto list = books(1, QStringLiteral("hover"));
+    LibrarySearchResults results;
+    results.contentMatches.push_back(contentMatch(
+        list[0], QStringLiteral("heron"),
+        {textHit(QStringLiteral("one heron"), QStringLiteral("heron"), QStringLiteral("epubcfi(/6/2!/4/2/1:4)"))}));
+    m_search->showResults(QStringLiteral("heron"), results);
+    auto *content = m_search->contentResultsViewController();
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search->resultsContainer()->shownViewController() == content; }, 3000));
+    ASSERT_EQ(content->rows().size(), 1u);
+    LibraryContentMatchItem *row = content->rows()[0];
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->isVisible(); }, 3000));
+    const QString title = QStringLiteral("The Collected Book Number 1 of a Long Shelf");
+    const QString titleTip = QStringLiteral("Book Title: ") + title;
+    const QString authorTip = QStringLiteral("Author: A. Writer");
+    EXPECT_EQ(row->titleLabel()->toolTip(), titleTip);
+    EXPECT_EQ(row->authorLabel()->toolTip(), authorTip);
+    const QString rowTip = row->toolTip();
+    EXPECT_FALSE(rowTip.isEmpty());
+    const QPoint inRow = row->mapTo(page()->view(), QPoint(row->width() - 40, row->height() / 2));
+    const QPoint outside = row->mapTo(page()->view(), QPoint(row->width() - 40, -30));
+
+    // The pointer on the row: it lights up; off it: it does not.
+    QTest::mouseMove(page()->view(), inRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->isHovered(); }, 3000));
+    EXPECT_NE(row->backgroundColor(), QColor(Qt::transparent));
+    save(page()->view(), QStringLiteral("content-row-hover"));
+    QTest::mouseMove(page()->view(), outside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isHovered(); }, 3000));
+
+    // With a panel open: no light and no tooltips, which come back when it closes.
+    m_library->infoPanelShowing = true;
+    for (QWidget *element : std::initializer_list<QWidget *>{row->coverButton(), row->titleLabel(), row->authorLabel(),
+                                                             row, row->showResultsButton()})
+        EXPECT_TRUE(element->toolTip().isEmpty());
+    QTest::mouseMove(page()->view(), inRow);
+    QTest::qWait(200); // proves that the row stays as it is
+    EXPECT_FALSE(row->isHovered());
+    EXPECT_EQ(row->backgroundColor(), QColor(Qt::transparent));
+    QTest::mouseMove(page()->view(), outside);
+    m_library->infoPanelShowing = false;
+    EXPECT_EQ(row->titleLabel()->toolTip(), titleTip);
+    EXPECT_EQ(row->authorLabel()->toolTip(), authorTip);
+    EXPECT_EQ(row->toolTip(), rowTip);
+    EXPECT_FALSE(row->coverButton()->toolTip().isEmpty());
+    EXPECT_FALSE(row->showResultsButton()->toolTip().isEmpty());
+    QTest::mouseMove(page()->view(), inRow);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->isHovered(); }, 3000));
+}

@@ -4,7 +4,9 @@
 // a search without matches says so, and Escape and Find walk back to My
 // Library. The text of the downloaded books is searched too, once it is
 // indexed in the background: a click on a book of the content results opens
-// it at its first hit with the word marked on the page.
+// it at its first hit with the word marked on the page. Both builds of the
+// Search page and its results, the widget one and the QML one, go the same
+// roads.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -39,14 +41,21 @@ protected:
             return std::nullopt;
         return frame;
     }
+
+    // The same roads in either build of the Search page and its results.
+    void findTypeAheadResultsAndTheWayBack(bool qml);
+    void aContentHitOpensTheBookThereWithTheWordMarked(bool qml);
 };
 
 } // namespace
 
-TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
+void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
 {
+    const QString build = qml ? QStringLiteral("qml-") : QString();
     apptest::SignedInHome home(QStringLiteral("search.reader@example.org"));
     ASSERT_TRUE(home.isReady());
+    if (qml)
+        home.m_environment.insert(QStringLiteral("PAGEMOOR_LIBRARY_SEARCH_QML"), QStringLiteral("1"));
     ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
                                                  QColor(40, 90, 200)));
     ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Heron Lake Notes"),
@@ -69,29 +78,39 @@ TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
     // The books of the last session reopen a moment after the library shows:
     // that must leave the keyboard in the field it was given.
     ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
-    screenshot(QStringLiteral("01-search-page"));
+    screenshot(build + QStringLiteral("01-search-page"));
 
     // Typing: the library's titles come while the person types.
     m_x.type(QStringLiteral("her"));
     ASSERT_TRUE(app.waitForLog("type-ahead books: 2")) << app.log().toStdString();
-    screenshot(QStringLiteral("02-type-ahead"));
+    screenshot(build + QStringLiteral("02-type-ahead"));
 
     // Return: the results with their two tabs; no book's text holds the word.
     m_x.type(QStringLiteral("on"));
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 2 titles, 0 books with content, 0 in the catalogue"))
         << app.log().toStdString();
-    screenshot(QStringLiteral("03-results"));
+    screenshot(build + QStringLiteral("03-results"));
 
     // Escape empties the box and shows the view before a search again; a
-    // second Escape walks back to My Library.
+    // second Escape walks back to My Library (in the QML build the emptied
+    // box offers its recent searches first, which Escape closes).
+    const int shown = app.count("search drop-down shown");
     m_x.key(QStringLiteral("Escape"));
     ASSERT_TRUE(app.waitForLog("before-search view shown", 2)) << app.log().toStdString();
-    screenshot(QStringLiteral("04-after-escape"));
+    if (qml) {
+        ASSERT_TRUE(app.waitForLog("search drop-down shown", shown + 1)) << app.log().toStdString();
+        screenshot(build + QStringLiteral("04-after-escape"));
+        const int closed = app.count("search drop-down closed");
+        m_x.key(QStringLiteral("Escape"));
+        ASSERT_TRUE(app.waitForLog("search drop-down closed", closed + 1)) << app.log().toStdString();
+    } else {
+        screenshot(QStringLiteral("04-after-escape"));
+    }
     m_x.key(QStringLiteral("Escape"));
     ASSERT_TRUE(app.waitForLog("search page left")) << app.log().toStdString();
     ASSERT_TRUE(waitForLibrary(15000).has_value());
-    screenshot(QStringLiteral("05-back-to-my-library"));
+    screenshot(build + QStringLiteral("05-back-to-my-library"));
 
     // Find again, a search without matches, then Find walks back from the field.
     const int focused = app.count("search field has the keyboard");
@@ -102,18 +121,31 @@ TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 0 books with content, 0 in the catalogue"))
         << app.log().toStdString();
-    screenshot(QStringLiteral("06-no-results"));
+    screenshot(build + QStringLiteral("06-no-results"));
     m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(app.waitForLog("Find leaves the Search page")) << app.log().toStdString();
     ASSERT_TRUE(waitForLibrary(15000).has_value()) << app.log().toStdString();
-    screenshot(QStringLiteral("07-find-back"));
+    screenshot(build + QStringLiteral("07-find-back"));
     EXPECT_TRUE(app.stop());
 }
 
-TEST_F(LibrarySearchEndToEnd, AContentHitOpensTheBookThereWithTheWordMarked)
+TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBack)
 {
+    findTypeAheadResultsAndTheWayBack(false);
+}
+
+TEST_F(LibrarySearchEndToEnd, FindTypeAheadResultsAndTheWayBackInTheQmlBuild)
+{
+    findTypeAheadResultsAndTheWayBack(true);
+}
+
+void LibrarySearchEndToEnd::aContentHitOpensTheBookThereWithTheWordMarked(bool qml)
+{
+    const QString build = qml ? QStringLiteral("qml-") : QString();
     apptest::SignedInHome home(QStringLiteral("content.reader@example.org"));
     ASSERT_TRUE(home.isReady());
+    if (qml)
+        home.m_environment.insert(QStringLiteral("PAGEMOOR_LIBRARY_SEARCH_QML"), QStringLiteral("1"));
     const auto write = [&](const QString &title, const QString &file, const QColor &cover, const QString &text) {
         EpubWriter writer;
         writer.setTitle(title);
@@ -155,7 +187,7 @@ TEST_F(LibrarySearchEndToEnd, AContentHitOpensTheBookThereWithTheWordMarked)
         },
         20000))
         << "no content result with the book's cover";
-    screenshot(QStringLiteral("11-content-results"));
+    screenshot(build + QStringLiteral("11-content-results"));
 
     // Its cover opens the book at the first hit; the reader searches the word and marks it.
     m_x.click(covers.first().center());
@@ -169,6 +201,16 @@ TEST_F(LibrarySearchEndToEnd, AContentHitOpensTheBookThereWithTheWordMarked)
         },
         30000))
         << "the hit is not marked on its page";
-    screenshot(QStringLiteral("12-book-at-the-hit"));
+    screenshot(build + QStringLiteral("12-book-at-the-hit"));
     EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibrarySearchEndToEnd, AContentHitOpensTheBookThereWithTheWordMarked)
+{
+    aContentHitOpensTheBookThereWithTheWordMarked(false);
+}
+
+TEST_F(LibrarySearchEndToEnd, AContentHitOpensTheBookThereWithTheWordMarkedInTheQmlBuild)
+{
+    aContentHitOpensTheBookThereWithTheWordMarked(true);
 }

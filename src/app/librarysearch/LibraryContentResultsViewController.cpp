@@ -166,7 +166,23 @@ void LibraryContentMatchItem::configure(std::shared_ptr<BookViewModel> book, con
     m_coverButton->setIcon(defaultCover());
     m_isEBook = book && book->isEBook();
 
+    m_toolTips = {m_coverButton->toolTip(), m_titleLabel->toolTip(), m_authorLabel->toolTip(), toolTip(),
+                  m_showResultsButton->toolTip()};
+    setHovered(false);
+
     QPointer<LibraryContentMatchItem> self = this;
+    if (libraryCoordinator) {
+        // The current value arrives at once.
+        libraryCoordinator->infoPanelShowing.publisher()
+            .sink([self](const bool &showing) {
+                if (!self)
+                    return;
+                self->showToolTips(!showing);
+                if (showing)
+                    self->setHovered(false);
+            })
+            .store(m_subscriptions);
+    }
     if (book) {
         [](QPointer<LibraryContentMatchItem> self, std::shared_ptr<BookViewModel> book) -> QCoro::Task<> {
             const auto cover = co_await book->loadCover();
@@ -194,6 +210,36 @@ void LibraryContentMatchItem::configure(std::shared_ptr<BookViewModel> book, con
                 self->showFocus(focused);
         }).store(m_subscriptions);
     }
+}
+
+void LibraryContentMatchItem::showToolTips(bool show)
+{
+    QWidget *const elements[] = {m_coverButton, m_titleLabel, m_authorLabel, this, m_showResultsButton};
+    for (int i = 0; i < 5 && i < int(m_toolTips.size()); ++i)
+        elements[i]->setToolTip(show ? m_toolTips[i] : QString());
+}
+
+void LibraryContentMatchItem::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    // Without the named colour: the system's accent colour.
+    const QByteArray accent = palette().color(QPalette::Highlight).name().toLatin1();
+    setBackgroundColor(hovered ? librarycolors::named("PaletteHoverBackgroundColor", accent.constData())
+                               : QColor(Qt::transparent));
+}
+
+void LibraryContentMatchItem::enterEvent(QEnterEvent *event)
+{
+    BasicView::enterEvent(event);
+    if (m_libraryCoordinator && m_libraryCoordinator->infoPanelShowing.value())
+        return;
+    setHovered(true);
+}
+
+void LibraryContentMatchItem::leaveEvent(QEvent *event)
+{
+    BasicView::leaveEvent(event);
+    setHovered(false);
 }
 
 void LibraryContentMatchItem::setCover(const std::optional<QByteArray> &data)

@@ -25,7 +25,9 @@ class LibraryCoordinator;
 // One book of the content results: its cover, title and author, and a
 // button with the number of hits. The button, or a click on the row, shows
 // all of the book's hits; the cover, title or author open the book at its
-// first hit with the search's words marked.
+// first hit with the search's words marked. The row lights up under the
+// pointer; while the library's information panel (or the panel of a book's
+// hits in its place) is open, it neither lights up nor shows its tooltips.
 class LibraryContentMatchItem : public BasicView
 {
     Q_OBJECT
@@ -48,13 +50,19 @@ public:
     QLabel *titleLabel() const { return m_titleLabel; }
     QLabel *authorLabel() const { return m_authorLabel; }
     std::shared_ptr<BookViewModel> book() const { return m_bookViewModel.lock(); }
+    bool isHovered() const { return m_hovered; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
 
 private:
     void openAtFirstHit();
     void showFocus(bool focused);
+    // Takes the tooltips away (the panel open) or puts them back.
+    void showToolTips(bool show);
+    void setHovered(bool hovered);
 
     QPointer<BasicButton> m_coverButton;
     QPointer<QLabel> m_titleLabel;
@@ -68,6 +76,9 @@ private:
     std::function<void()> m_backtabMethod;
     std::function<void(LibraryContentMatchItem *)> m_focusMethod;
     bool m_isEBook = false;
+    bool m_hovered = false;
+    // The tooltips of the cover, title, author, row and count button, in that order.
+    QStringList m_toolTips;
     base::CancellableSet m_subscriptions;
 };
 

@@ -65,14 +65,18 @@ ViewController *LibrarySearchCoordinator::searchPage()
 
 bool LibrarySearchCoordinator::searchFieldHasFocus() const
 {
-    return m_homeSearchViewController && m_homeSearchViewController->searchBoxViewController()
-        && m_homeSearchViewController->searchBoxViewController()->searchField()->hasFocus();
+    return m_homeSearchViewController && m_homeSearchViewController->searchFieldHasFocus();
 }
 
 QCoro::Task<> LibrarySearchCoordinator::showNoSearchNullView()
 {
     if (!m_homeSearchViewController)
         co_return;
+    if (m_homeSearchViewController->preferQml()) {
+        showQmlNoSearchNullView();
+        PM_LOG(QStringLiteral("before-search view shown"));
+        co_return;
+    }
     if (!m_noSearchNullViewController) {
         m_noSearchNullViewController = new NoSearchNullViewController(this);
         m_noSearchNullViewController->view();
@@ -97,9 +101,8 @@ void LibrarySearchCoordinator::leaveSearch()
 void LibrarySearchCoordinator::search(const QString &text, PreferedSearchResults preference)
 {
     searchPage();
-    SearchBoxViewController *box = m_homeSearchViewController->searchBoxViewController();
     if (!m_libraryCoordinator || !m_libraryCoordinator->libraryViewModel()) {
-        box->clearSearchField();
+        m_homeSearchViewController->emptySearchBox();
         return;
     }
     if (text.trimmed().isEmpty()) {
@@ -108,7 +111,7 @@ void LibrarySearchCoordinator::search(const QString &text, PreferedSearchResults
         return;
     }
     m_preference = preference;
-    box->cancelSearch();
+    m_homeSearchViewController->cancelSearchBox();
     m_homeSearchViewController->showOverlay(tr("Searching your books,"), tr("this may take a moment!"));
     m_homeSearchViewController->setSearchText(text);
     PM_LOG(QStringLiteral("library search started"));
@@ -153,6 +156,10 @@ ResultsTabs LibrarySearchCoordinator::preferredTab(PreferedSearchResults prefere
 
 void LibrarySearchCoordinator::showNoResults(const QString &query)
 {
+    if (m_homeSearchViewController->preferQml()) {
+        showQmlNoResults(query);
+        return;
+    }
     QPointer<HomeSearchViewController> page = m_homeSearchViewController;
     QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator;
     const LibraryBrand brand = coordinator ? coordinator->brand() : LibraryBrand();
@@ -184,6 +191,11 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
                .arg(results.exploreResults.size()));
     if (results.titleMatches.empty() && results.contentMatches.empty() && results.exploreResults.empty()) {
         showNoResults(query);
+        return;
+    }
+    if (m_homeSearchViewController->preferQml()) {
+        m_query = query;
+        showQmlResults(query, results, preferredTab(m_preference, results));
         return;
     }
     if (!m_resultsContainer) {

@@ -21,6 +21,8 @@
 
 namespace pagemoor {
 
+class QmlSearchResults;
+class SearchQmlPage;
 
 // The results of one library search, as the coordinator shows them.
 struct LibrarySearchResults
@@ -34,7 +36,8 @@ struct LibrarySearchResults
 // use, shows the view before a search, runs the title, content and
 // catalogue searches of a query (a newer search always wins), and fills the
 // page's content area with the tabbed results, a partial-results view in a
-// tab that found nothing, or the no-results view.
+// tab that found nothing, or the no-results view: as widgets, or as QML
+// pages when the Search page is in its QML build.
 class LibrarySearchCoordinator : public QObject, public LibrarySearchPages, public LibrarySearchCoordinatorProtocol
 {
     Q_OBJECT
@@ -63,6 +66,9 @@ public:
     void showResults(const QString &query, const LibrarySearchResults &results);
     LibraryContentResultsViewController *contentResultsViewController() const { return m_contentResultsViewController; }
     SearchPanelViewController *searchPanel() const { return m_searchPanel; }
+    // The QML build's results page and what it reads; none before its first results.
+    SearchQmlPage *qmlResultsPage() const;
+    QmlSearchResults *qmlResults() const;
     // All hits of one book of the content results, in the panel beside the
     // library; the focus returns to `launchButton` when it closes.
     QCoro::Task<> showSearchPanel(BookContentSearchResultsViewModel results, QPointer<QWidget> launchButton);
@@ -72,6 +78,11 @@ private:
     // The content tab's views say while downloaded books are not searchable yet.
     void followContentIndexing();
     void showNoResults(const QString &query);
+    // The QML build.
+    void showQmlNoSearchNullView();
+    void showQmlNoResults(const QString &query);
+    void showQmlResults(const QString &query, const LibrarySearchResults &results, ResultsTabs tab);
+    void applyQmlResultsHeight();
 
     QPointer<LibraryCoordinator> m_libraryCoordinator;
     QPointer<UserState> m_userState;
@@ -83,6 +94,9 @@ private:
     QPointer<TitleResultsViewController> m_titleResultsViewController;
     QPointer<LibraryContentResultsViewController> m_contentResultsViewController;
     QPointer<SearchPanelViewController> m_searchPanel;
+    QPointer<SearchQmlPage> m_qmlNoSearchPage;
+    QPointer<SearchQmlPage> m_qmlResultsPage;
+    QPointer<QmlSearchResults> m_qmlResults;
     // The query of the results shown.
     QString m_query;
     // Downloaded books searchable by their text, of all downloaded books.

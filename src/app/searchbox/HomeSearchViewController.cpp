@@ -7,7 +7,9 @@
 #include "app/library/views/LibraryColors.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/searchbox/LibraryMatchViewController.h"
+#include "app/searchbox/SearchBoxViewModel.h"
 #include "app/searchbox/SearchBoxViewController.h"
+#include "app/controls/focus/KeyboardFocusHost.h"
 #include "app/controls/text/FocusEventSearchField.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/basic/BasicView.h"
@@ -155,8 +157,10 @@ void HomeSearchViewController::viewDidLoad()
 
 bool HomeSearchViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_innerView && event->type() == QEvent::Resize)
+    if (watched == m_innerView && event->type() == QEvent::Resize) {
         placeSearchBox();
+        relayoutVisibleDropdownPanel();
+    }
     // Each time the page comes into sight the keyboard goes into its field.
     if (watched == m_theView && event->type() == QEvent::Show) {
         QTimer::singleShot(0, this, [this] {
@@ -186,6 +190,22 @@ void HomeSearchViewController::configure(LibraryCoordinator *libraryCoordinator,
     m_librarySearchCoordinator = librarySearchCoordinator;
     m_librarySearchCoordinatorObject = librarySearchCoordinatorObject;
     m_userState = userState;
+    const QString placeholder = tr("Search by ISBN, title, author or publisher...");
+    const QString type1SearchString = tr("%1 - in all titles");
+    const QString type1HelpString = tr("View all title search results for \u201c%1\u201d");
+    const QString type2SearchString = tr("%1 - inside my books");
+    const QString type2HelpString = tr("View all content search results for \u201c%1\u201d");
+    m_recentItems.load(m_userState ? m_userState->text(m_userState->recentSearchesEntity, QString()).value_or(QString())
+                                   : QString());
+    if (m_preferQml) {
+        configureQmlBox(placeholder, type1SearchString, type1HelpString, type2SearchString, type2HelpString);
+        placeSearchBox();
+        m_searchBoxViewModel->updateRecentSearches(m_recentItems.items());
+        observeTitleSearchResults();
+        observeEscape();
+        focusSearchField();
+        return;
+    }
 
     m_searchBoxViewController = new SearchBoxViewController(this);
     m_searchBoxViewController->view();
@@ -199,9 +219,7 @@ void HomeSearchViewController::configure(LibraryCoordinator *libraryCoordinator,
     std::weak_ptr<bool> alive = m_alive;
     QPointer<HomeSearchViewController> self = this;
     m_searchBoxViewController->configure(
-        tr("Search by ISBN, title, author or publisher..."), tr("%1 - in all titles"),
-        tr("View all title search results for \u201c%1\u201d"), tr("%1 - inside my books"),
-        tr("View all content search results for \u201c%1\u201d"),
+        placeholder, type1SearchString, type1HelpString, type2SearchString, type2HelpString,
         [self] {
             if (self && self->m_librarySearchCoordinatorObject)
                 self->m_librarySearchCoordinator->showNoSearchNullView();
@@ -231,8 +249,6 @@ void HomeSearchViewController::configure(LibraryCoordinator *libraryCoordinator,
     };
     placeSearchBox();
 
-    m_recentItems.load(m_userState ? m_userState->text(m_userState->recentSearchesEntity, QString()).value_or(QString())
-                                   : QString());
     m_searchBoxViewController->recentSearches = m_recentItems.items();
     observeTitleSearchResults();
     observeEscape();
@@ -262,6 +278,11 @@ void HomeSearchViewController::observeEscape()
 {
     m_theView->setOverrideEscapeHandling(true);
     connect(m_theView, &BasicView::escapePressed, this, [this] {
+        if (m_searchBoxViewModel) {
+            m_searchBoxViewModel->clearSearch();
+            focusSearchField();
+            return;
+        }
         if (!m_searchBoxViewController)
             return;
         m_searchBoxViewController->cancelSearch();
@@ -271,6 +292,10 @@ void HomeSearchViewController::observeEscape()
 
 void HomeSearchViewController::showTypeAheadBooks(const std::vector<std::shared_ptr<BookViewModel>> &books)
 {
+    if (m_searchBoxViewModel) {
+        showQmlTypeAheadBooks(books);
+        return;
+    }
     if (!m_searchBoxViewController)
         return;
     std::vector<TypeAheadResults> rows;
@@ -300,6 +325,8 @@ void HomeSearchViewController::performSearch(const QString &text, PreferedSearch
         m_userState->setText(m_userState->recentSearchesEntity, m_recentItems.stored());
     if (m_searchBoxViewController)
         m_searchBoxViewController->recentSearches = m_recentItems.items();
+    if (m_searchBoxViewModel)
+        m_searchBoxViewModel->updateRecentSearches(m_recentItems.items());
     if (m_librarySearchCoordinatorObject)
         m_librarySearchCoordinator->search(text, preference);
 }
@@ -350,6 +377,9 @@ void HomeSearchViewController::setSearchBoxHeight(int height)
 
 void HomeSearchViewController::focusSearchField()
 {
+    // Find puts the keyboard in the field in either build.
+    if (m_searchBoxViewModel)
+        focusQmlSearchField();
     if (m_searchBoxViewController && m_theView->window())
         m_searchBoxViewController->searchField()->setFocus(Qt::OtherFocusReason);
     clearLibrarySelection();
@@ -357,6 +387,8 @@ void HomeSearchViewController::focusSearchField()
 
 void HomeSearchViewController::setSearchText(const QString &text)
 {
+    if (m_searchBoxViewModel)
+        m_searchBoxViewModel->setSearchText(text);
     if (m_searchBoxViewController)
         m_searchBoxViewController->searchField()->setText(text);
 }
@@ -391,12 +423,37 @@ void HomeSearchViewController::showOverlay(const std::optional<QString> &topText
 QCoro::Task<> HomeSearchViewController::cancelSearchAndShowNoSearchView()
 {
     QPointer<HomeSearchViewController> self = this;
+    if (m_searchBoxViewModel)
+        m_searchBoxViewModel->clearSearch();
     if (m_searchBoxViewController)
         m_searchBoxViewController->cancelSearch();
     if (m_librarySearchCoordinatorObject)
         co_await m_librarySearchCoordinator->showNoSearchNullView();
     if (self)
         self->clearLibrarySelection();
+}
+
+void HomeSearchViewController::emptySearchBox()
+{
+    if (m_searchBoxViewModel)
+        m_searchBoxViewModel->setSearchText(QString());
+    if (m_searchBoxViewController)
+        m_searchBoxViewController->clearSearchField();
+}
+
+void HomeSearchViewController::cancelSearchBox()
+{
+    if (m_searchBoxViewModel)
+        m_searchBoxViewModel->clearSearch();
+    if (m_searchBoxViewController)
+        m_searchBoxViewController->cancelSearch();
+}
+
+bool HomeSearchViewController::searchFieldHasFocus() const
+{
+    if (m_searchBoxViewModel)
+        return m_searchBoxHost && m_searchBoxHost->hasFocus() && m_searchBoxViewModel->fieldHasFocus();
+    return m_searchBoxViewController && m_searchBoxViewController->searchField()->hasFocus();
 }
 
 void HomeSearchViewController::clearLibrarySelection()

@@ -27,6 +27,8 @@
 namespace pagemoor {
 
 class BookViewModel;
+class KeyboardFocusHost;
+class SearchBoxViewModel;
 enum class PreferedSearchResults : quint8;
 
 // What the Search page asks of the coordinator of the library's search.
@@ -50,13 +52,23 @@ QString boldOccurrences(const QString &text, const QString &term);
 // content area below it that the library search coordinator fills (the view
 // before a search, the results, the no-results view), and a dimming overlay
 // while a search runs. Keeps the person's five most recent searches and
-// offers the library's matching titles while they type.
+// offers the library's matching titles while they type. It has two builds:
+// the widget box, or (its switch on) a QML field with its view model whose
+// drop-down lies in a layer of its own over the page.
 class HomeSearchViewController : public ViewController
 {
     Q_OBJECT
 
 public:
     static constexpr int headerHeight = 112;
+    // The QML build: the field's height, and the most the drop-down takes.
+    static constexpr int qmlSearchBoxHeight = 28;
+    static constexpr int maximumDropdownHeight = 380;
+
+    // The switch of the QML build: the setting "LibrarySearch/PreferQml"
+    // (false unless set), or the environment variable
+    // PAGEMOOR_LIBRARY_SEARCH_QML=1; read when the page is made.
+    static bool preferQmlSetting();
 
     explicit HomeSearchViewController(QObject *parent = nullptr);
     ~HomeSearchViewController() override;
@@ -82,7 +94,18 @@ public:
     // The key view after the page's content (the focus leaves the results).
     void tabOut();
 
+    bool preferQml() const { return m_preferQml; }
+    // Empties the box without telling anyone.
+    void emptySearchBox();
+    // Empties the box and tells the coordinator, which shows the view before a search.
+    void cancelSearchBox();
+    bool searchFieldHasFocus() const;
+    // The widget build's box; none in the QML build.
     SearchBoxViewController *searchBoxViewController() const { return m_searchBoxViewController; }
+    // The QML build's view model, field and drop-down; none in the widget build.
+    SearchBoxViewModel *searchBoxViewModel() const;
+    KeyboardFocusHost *searchBoxHost() const;
+    KeyboardFocusHost *dropdownPanel() const;
     QWidget *overlayView() const;
     QStringList recentBookSearches() const { return m_recentItems.items(); }
     QString typeAheadSearchTerm() const { return m_typeAheadSearchTerm; }
@@ -92,7 +115,20 @@ protected:
     void viewDidLoad() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private slots:
+    void escapeInQmlField();
+
 private:
+    void configureQmlBox(const QString &placeholder, const QString &type1SearchString, const QString &type1HelpString,
+                         const QString &type2SearchString, const QString &type2HelpString);
+    void setupDropdownPanel(SearchBoxViewModel *viewModel);
+    int dropdownPanelHeight() const;
+    void layoutDropdownPanel();
+    void showDropdownPanel();
+    void closeDropdownPanel();
+    void relayoutVisibleDropdownPanel();
+    void showQmlTypeAheadBooks(const std::vector<std::shared_ptr<BookViewModel>> &books);
+    void focusQmlSearchField();
     void performSearch(const QString &text, PreferedSearchResults preference);
     void performTypeAheadSearch(const QString &text);
     QCoro::Task<> openTypeAheadBook(std::shared_ptr<BookViewModel> book);
@@ -114,6 +150,11 @@ private:
     QPointer<BasicView> m_contentView;
     QPointer<ProgressIndicatorViewController> m_progressIndicatorVC;
     QPointer<SearchBoxViewController> m_searchBoxViewController;
+    bool m_preferQml = preferQmlSetting();
+    QPointer<SearchBoxViewModel> m_searchBoxViewModel;
+    QPointer<KeyboardFocusHost> m_searchBoxHost;
+    QPointer<KeyboardFocusHost> m_dropdownPanel;
+    QMetaObject::Connection m_dropdownSubscription;
     QPointer<QVariantAnimation> m_heightAnimation;
     QPointer<LibraryCoordinator> m_libraryCoordinator;
     LibrarySearchCoordinatorProtocol *m_librarySearchCoordinator = nullptr;

@@ -13,8 +13,23 @@ FocusScope {
     property string downloadState
     property real progress
     property string cardLabel
+    // Offered Tab from the options button (forward true); true: handled
+    // there, false: the keyboard moves on.
+    property var menuTabPress: null
+    // Set to put the keyboard on the cover; it reads false again once done.
+    property bool requestFocusToCover: false
     signal primaryAction()
     signal menuRequested(Item anchor)
+    // The keyboard came into the card or left it.
+    signal focusChange(bool focused)
+
+    onActiveFocusChanged: focusChange(activeFocus)
+    onRequestFocusToCoverChanged: {
+        if (!requestFocusToCover)
+            return
+        coverView.forceActiveFocus(Qt.TabFocusReason)
+        requestFocusToCover = false
+    }
 
     width: 220
     height: column.implicitHeight + 8
@@ -47,6 +62,9 @@ FocusScope {
                 anchors.verticalCenter: parent.verticalCenter
                 onPressed: card.menuRequested(menuButton)
                 KeyNavigation.backtab: coverView
+                Keys.onTabPressed: (event) => {
+                    event.accepted = card.menuTabPress ? card.menuTabPress(true) === true : false
+                }
             }
         }
         Column {

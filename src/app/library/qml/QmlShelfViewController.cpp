@@ -32,15 +32,25 @@ namespace pagemoor {
 
 QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextName, QObject *context, QWidget *parent)
 {
+    auto *quick = new QQuickWidget(parent);
+    quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    quick->setFocusPolicy(Qt::StrongFocus);
+    installLibraryQml(quick);
+    quick->engine()->rootContext()->setContextProperty(contextName, context);
+    quick->setSource(source);
+    for (const QQmlError &error : quick->errors())
+        qWarning("%s", qPrintable(error.toString()));
+    return quick;
+}
+
+void installLibraryQml(QQuickWidget *quick)
+{
     static const bool registered = [] {
         registerLibraryQml();
         ConfigResources::ensureLoaded();
         return true;
     }();
     Q_UNUSED(registered);
-    auto *quick = new QQuickWidget(parent);
-    quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
-    quick->setFocusPolicy(Qt::StrongFocus);
     QQmlEngine *engine = quick->engine();
     installHelpQml(engine);
     if (!engine->imageProvider(QLatin1String(QmlCoverImageProvider::providerId)))
@@ -50,11 +60,6 @@ QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextN
     engine->rootContext()->setContextProperty(QStringLiteral("libraryColors"), colors);
     // Reduce Motion and full keyboard access, as the widget build reads them.
     engine->rootContext()->setContextProperty(QStringLiteral("accessibility"), &AccessibilitySettings::instance());
-    engine->rootContext()->setContextProperty(contextName, context);
-    quick->setSource(source);
-    for (const QQmlError &error : quick->errors())
-        qWarning("%s", qPrintable(error.toString()));
-    return quick;
 }
 
 QmlShelfViewController::QmlShelfViewController(const std::optional<QString> &groupName,

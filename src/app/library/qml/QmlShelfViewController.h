@@ -24,6 +24,10 @@ class UserState;
 // context objects ("libraryColors" and the given one) and cover images.
 QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextName, QObject *context,
                                      QWidget *parent);
+// Gives `quick` what the QML build's views read: their resources, the help
+// views, the cover images, "libraryColors" and "accessibility". Before its
+// source is set.
+void installLibraryQml(QQuickWidget *quick);
 
 // One shelf of the QML build.
 class QmlShelfViewController : public ViewController

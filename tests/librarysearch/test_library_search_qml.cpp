@@ -1,0 +1,345 @@
+// The QML build of the library search results on real QQuickWidgets with
+// real clicks and keys: the view before a search and the no-results view
+// with their heights, the two tabs and the partial-results views that lead
+// to the other tab, the content results that open a book at its first hit
+// or show all its hits, the title grid, and the two lanes of the catalogue
+// page with its badges and the Tab order through its cards.
+#include "app/controls/focus/KeyboardFocusHost.h"
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/LibraryWindowHost.h"
+#include "app/librarysearch/LibrarySearchCoordinator.h"
+#include "app/librarysearch/QmlSearchResults.h"
+#include "app/librarysearch/SearchPanelViewController.h"
+#include "app/searchbox/HomeSearchViewController.h"
+#include "app/searchbox/SearchQml.h"
+#include "app/style/AccessibilitySettings.h"
+#include "library/LibraryViewsFixture.h"
+#include "tessellor/platform/LibraryTypes.h"
+
+#include <QLocale>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTest>
+
+using namespace pagemoor;
+
+namespace {
+
+class RecordingWindowHost : public LibraryWindowHost
+{
+public:
+    struct Opened
+    {
+        QString bookId;
+        QString location;
+        QString query;
+    };
+    std::vector<Opened> opened;
+
+    QCoro::Task<> openBook(std::shared_ptr<BookViewModel>, std::shared_ptr<tessellor::QNLink>) override { co_return; }
+    QCoro::Task<> openBookAt(std::shared_ptr<BookViewModel> book, tessellor::QNBookLocation location,
+                             QString searchQuery) override
+    {
+        opened.push_back({book->id(), location.getCFI(), searchQuery});
+        co_return;
+    }
+    QCoro::Task<> openBook(QString) override { co_return; }
+    void close(const std::shared_ptr<tessellor::Book> &) override {}
+    QCoro::Task<> reopenBooks(std::vector<std::shared_ptr<BookViewModel>>) override { co_return; }
+    void showLibraryWindow() override {}
+    QCoro::Task<> openFiles(QList<QUrl>) override { co_return; }
+    void onSignOut(bool) override {}
+};
+
+tessellor::BookTextHit textHit(const QString &snippet, const QString &word, const QString &cfi)
+{
+    tessellor::BookTextHit hit;
+    hit.snippet = snippet;
+    hit.matchStart = snippet.indexOf(word);
+    hit.matchLength = word.size();
+    hit.location = *tessellor::QNBookLocation::fromText(cfi);
+    hit.end = hit.location;
+    return hit;
+}
+
+BookContentSearchResultsViewModel contentMatch(const std::shared_ptr<BookViewModel> &book, const QString &terms,
+                                               int hitCount)
+{
+    QList<tessellor::BookTextHit> hits;
+    for (int i = 0; i < hitCount; ++i)
+        hits << textHit(QStringLiteral("a heron here"), QStringLiteral("heron"),
+                        QStringLiteral("epubcfi(/6/2!/4/%1/1:2)").arg(2 * (i + 1)));
+    auto results = std::make_shared<tessellor::QNBookSearchResults>();
+    results->bookIdentifier = book->id();
+    results->hasTextHits = !hits.isEmpty();
+    results->searchTerms = terms;
+    results->textHits = std::make_shared<const QList<tessellor::BookTextHit>>(hits);
+    const auto metadata = book->book()->metadata();
+    return {metadata ? metadata->getTitle() : QString(), metadata ? metadata->getAuthor() : QString(), results, book};
+}
+
+ExploreSearchResultsViewModel catalogueHit(const QString &fqid, const QString &title, const QString &kind)
+{
+    ExploreSearchResultsViewModel hit;
+    hit.fqid = fqid;
+    hit.title = title;
+    hit.author = QStringLiteral("C. Atalogue");
+    hit.edition = QStringLiteral("2nd Edition");
+    hit.kind = kind;
+    return hit;
+}
+
+// The visible items of that name under `root`, in the view's order (the
+// view's items, not its QObject children).
+void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item || !item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        collect(child, name, found);
+}
+
+QList<QQuickItem *> findAll(QQuickItem *root, const QString &name)
+{
+    QList<QQuickItem *> found;
+    collect(root, name, found);
+    return found;
+}
+
+QQuickItem *find(QQuickItem *root, const QString &name)
+{
+    const QList<QQuickItem *> found = findAll(root, name);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QPoint centreOf(QQuickItem *item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+class LibrarySearchQmlTest : public pagemoor::testing::LibraryViewsFixture
+{
+protected:
+    void SetUp() override
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        LibraryViewsFixture::SetUp();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QSettings().setValue(QStringLiteral("LibrarySearch/PreferQml"), true);
+        LibraryBrand brand;
+        brand.shopNowEnabled = true;
+        m_library = std::make_unique<LibraryCoordinator>(brand);
+        m_library->setWindowHost(&m_host);
+        m_search = std::make_unique<LibrarySearchCoordinator>(*m_library, nullptr);
+        QWidget *page = m_search->searchPage()->view();
+        page->resize(1100, 800);
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page));
+    }
+
+    void TearDown() override
+    {
+        m_search.reset();
+        m_library->setWindowHost(nullptr);
+        m_library.reset();
+        QSettings().remove(QStringLiteral("LibrarySearch/PreferQml"));
+        AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
+        QLocale::setDefault(QLocale::c());
+        LibraryViewsFixture::TearDown();
+    }
+
+    HomeSearchViewController *page() const { return m_search->homeSearchViewController(); }
+
+    // The QML page shown in the content area.
+    SearchQmlPage *shownPage() const
+    {
+        for (QWidget *child : page()->contentView()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (auto *shown = qobject_cast<SearchQmlPage *>(ViewController::controllerOf(child)))
+                return shown;
+        }
+        return nullptr;
+    }
+
+    QQuickItem *root() const
+    {
+        SearchQmlPage *shown = shownPage();
+        return shown ? shown->rootItem() : nullptr;
+    }
+
+    void click(QQuickItem *item)
+    {
+        ASSERT_TRUE(item);
+        QTest::mouseClick(shownPage()->quickWidget(), Qt::LeftButton, {}, centreOf(item));
+    }
+
+    void saveShown(const QString &name)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page()->view()->grab().save(testsupport::artifactPath(name + QStringLiteral(".png"))));
+    }
+
+    RecordingWindowHost m_host;
+    std::unique_ptr<LibraryCoordinator> m_library;
+    std::unique_ptr<LibrarySearchCoordinator> m_search;
+};
+
+} // namespace
+
+TEST(LibrarySearchQmlBadges, ACataloguesKindTextGivesItsBadges)
+{
+    const struct
+    {
+        QString kind;
+        QStringList labels;
+    } cases[] = {
+        {QStringLiteral("EBOOK"), {QStringLiteral("eBook")}},
+        {QStringLiteral("eBook with Access code"), {QStringLiteral("eBook"), QStringLiteral("Access Code")}},
+        {QStringLiteral("  Access  "), {QStringLiteral("Access Code")}},
+        {QStringLiteral("Print Book"), {QStringLiteral("eBook")}},
+        {QStringLiteral("Video"), {QStringLiteral("Video")}},
+        {QString(), {}},
+        {QStringLiteral("   "), {QStringLiteral("   ")}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(QmlSearchResults::kindLabels(c.kind), c.labels) << c.kind.toStdString();
+}
+
+TEST_F(LibrarySearchQmlTest, BeforeASearchAndWithoutMatchesThePageSaysWhatToDo)
+{
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && find(root(), QStringLiteral("noSearchContent")); }, 5000));
+    EXPECT_EQ(find(root(), QStringLiteral("noSearchText1"))->property("text").toString(),
+              QStringLiteral("Search title, author, or ISBN to jump directly to a book."));
+    EXPECT_GE(page()->contentHeight(), LibrarySearchCoordinator::noSearchHeight);
+    saveShown(QStringLiteral("qml-before-search"));
+
+    // A term with a percent sign and a placeholder shows as typed.
+    m_search->showResults(QStringLiteral("100% of %1 <b>"), {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && find(root(), QStringLiteral("noResultsHeader")); }, 5000));
+    EXPECT_EQ(find(root(), QStringLiteral("noResultsHeader"))->property("text").toString(),
+              QStringLiteral("We couldn\u2019t find a match for \u201c100% of %1 <b>\u201d"));
+    QQuickItem *store = find(root(), QStringLiteral("storeButton"));
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->isVisible());
+    EXPECT_EQ(store->property("title").toString(), QStringLiteral("Visit our online store"));
+    EXPECT_TRUE(find(root(), QStringLiteral("storePrompt"))->property("text").toString().contains(
+        QStringLiteral("<b>100% of %1 &lt;b&gt;</b>")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->contentHeight() >= LibrarySearchCoordinator::noResultsMinimumHeight; }, 3000));
+    saveShown(QStringLiteral("qml-no-results"));
+}
+
+TEST_F(LibrarySearchQmlTest, TheTabsSwitchByClickAndAnEmptyTabLeadsToTheOther)
+{
+    LibrarySearchResults results;
+    results.titleMatches = books(2, QStringLiteral("titles"));
+    m_search->showResults(QStringLiteral("collected"), results);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && find(root(), QStringLiteral("titleGrid")); }, 5000));
+    EXPECT_EQ(find(root(), QStringLiteral("titleCount"))->property("text").toString(), QStringLiteral("2 results"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findAll(root(), QStringLiteral("titleCard")).size() == 2; }, 5000));
+    const int titlesHeight = page()->contentHeight();
+    EXPECT_GT(titlesHeight, 400);
+    saveShown(QStringLiteral("qml-title-results"));
+
+    click(find(root(), QStringLiteral("tab1")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(root(), QStringLiteral("contentNullView")) != nullptr; }, 3000));
+    QQuickItem *nullView = find(root(), QStringLiteral("contentNullView"));
+    EXPECT_EQ(find(nullView, QStringLiteral("partialHeader"))->property("text").toString(),
+              QStringLiteral("We couldn\u2019t find a content match for \u201ccollected\u201d"));
+    EXPECT_EQ(find(nullView, QStringLiteral("partialLink"))->property("text").toString(), QStringLiteral("Titles tab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->contentHeight() < titlesHeight; }, 3000));
+    saveShown(QStringLiteral("qml-content-null"));
+    // A click anywhere on it leads back to the titles.
+    click(nullView);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return find(root(), QStringLiteral("titleGrid")) != nullptr; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->contentHeight() == titlesHeight; }, 3000));
+}
+
+TEST_F(LibrarySearchQmlTest, ContentRowsOpenTheBookAtItsFirstHitOrShowAllItsHits)
+{
+    const auto list = books(2, QStringLiteral("content"));
+    LibrarySearchResults results;
+    results.contentMatches.push_back(contentMatch(list[0], QStringLiteral("heron"), 12));
+    results.contentMatches.push_back(contentMatch(list[1], QStringLiteral("heron"), 1));
+    m_search->search(QStringLiteral("heron"), PreferedSearchResults::contentIfAny);
+    m_search->showResults(QStringLiteral("heron"), results);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && findAll(root(), QStringLiteral("contentRow")).size() == 2; }, 5000));
+    EXPECT_EQ(find(root(), QStringLiteral("contentCount"))->property("text").toString(), QStringLiteral("2 results"));
+    const QList<QQuickItem *> rows = findAll(root(), QStringLiteral("contentRow"));
+    QStringList counts;
+    for (QQuickItem *row : rows)
+        counts << find(row, QStringLiteral("countButton"))->property("Accessible.description").toString();
+    saveShown(QStringLiteral("qml-content-results"));
+
+    // The book button opens the book at its first hit with the query.
+    click(find(rows[0], QStringLiteral("bookButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.size() == 1; }, 3000));
+    EXPECT_EQ(m_host.opened[0].bookId, list[0]->id());
+    EXPECT_EQ(m_host.opened[0].location, QStringLiteral("epubcfi(/6/2!/4/2/1:2)"));
+    EXPECT_EQ(m_host.opened[0].query, QStringLiteral("heron"));
+    // The count button shows the panel of all its hits.
+    click(find(rows[1], QStringLiteral("countButton")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search->searchPanel() && m_search->searchPanel()->bookViewModel() == list[1]; },
+                                5000));
+
+    // Tab from the last row's count button leaves the results.
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
+    QQuickItem *lastCount = find(rows[1], QStringLiteral("countButton"));
+    lastCount->setProperty("requestFocus", true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lastCount->property("isFocused").toBool(); }, 3000));
+    QTest::keyClick(shownPage()->quickWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownPage()->quickWidget()->hasFocus(); }, 3000));
+}
+
+TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
+{
+    const auto titles = books(2, QStringLiteral("lane"));
+    m_library->unfilteredBooklist.send(titles);
+    QmlSearchResults results(m_library.get());
+    results.setResults(QStringLiteral("collected"), titles,
+                       {catalogueHit(QStringLiteral("cat-1"), QStringLiteral("Catalogue One"), QStringLiteral("eBook")),
+                        catalogueHit(titles[1]->id(), QStringLiteral("Held Already"), QStringLiteral("ebook")),
+                        catalogueHit(QStringLiteral("cat-3"), QStringLiteral("Catalogue Three"),
+                                     QStringLiteral("Access Code"))},
+                       {}, ResultsTabs::Titles);
+    SearchQmlPage explore(QUrl(QStringLiteral("qrc:/pagemoor/librarysearch/ExploreResultsView.qml")),
+                          {{QStringLiteral("results"), &results}});
+    // The resources of the search's QML come with the coordinator's pages.
+    m_search->showResults(QStringLiteral("collected"), {});
+    QWidget *view = explore.view();
+    view->resize(1100, 900);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return explore.rootItem() != nullptr; }, 5000));
+    QQuickItem *page = explore.rootItem();
+    EXPECT_EQ(find(page, QStringLiteral("titleCount"))->property("text").toString(), QStringLiteral("2 results"));
+    EXPECT_EQ(find(page, QStringLiteral("exploreHeading"))->property("text").toString(), QStringLiteral("Results in Explore"));
+    EXPECT_EQ(find(page, QStringLiteral("exploreCount"))->property("text").toString(), QStringLiteral("3 results"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return findAll(page, QStringLiteral("exploreCard")).size() == 3; }, 5000));
+    // The title the library holds shows as the library's card.
+    const QList<QQuickItem *> cards = findAll(page, QStringLiteral("exploreCard"));
+    EXPECT_TRUE(find(cards[0], QStringLiteral("exploreCover")));
+    EXPECT_FALSE(find(cards[1], QStringLiteral("exploreCover")));
+    EXPECT_TRUE(find(cards[1], QStringLiteral("cover")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(explore.quickWidget()->grabFramebuffer().save(testsupport::artifactPath(QStringLiteral("qml-catalogue.png"))));
+
+    // Tab order: title covers and their options, on into the catalogue lane.
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
+    QQuickItem *firstCover = find(findAll(page, QStringLiteral("titleCard"))[0], QStringLiteral("cover"));
+    firstCover->forceActiveFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(firstCover->hasActiveFocus());
+    QStringList walked;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(explore.quickWidget(), Qt::Key_Tab);
+        QQuickItem *focused = explore.quickWidget()->quickWindow()->activeFocusItem();
+        QString name;
+        for (QQuickItem *item = focused; item && name.isEmpty(); item = item->parentItem())
+            if (!item->objectName().isEmpty())
+                name = item->objectName();
+        walked << name;
+    }
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("menuButton"), QStringLiteral("cover"), QStringLiteral("menuButton"),
+                                   QStringLiteral("exploreCover"), QStringLiteral("cover"), QStringLiteral("menuButton")}));
+}
