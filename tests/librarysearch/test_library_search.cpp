@@ -21,6 +21,7 @@
 #include "app/searchbox/HomeSearchViewController.h"
 #include "app/searchbox/NoSearchNullViewController.h"
 #include "library/LibraryViewsFixture.h"
+#include "librarysearch/LibrarySearchFixtures.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -28,59 +29,9 @@
 #include <QTest>
 
 using namespace pagemoor;
+using namespace pagemoor::testing;
 
 namespace {
-
-// The window manager as the library search meets it: it notes the books
-// opened at a place.
-class RecordingWindowHost : public LibraryWindowHost
-{
-public:
-    struct Opened
-    {
-        QString bookId;
-        QString location;
-        QString query;
-    };
-    std::vector<Opened> opened;
-
-    QCoro::Task<> openBook(std::shared_ptr<BookViewModel>, std::shared_ptr<tessellor::QNLink>) override { co_return; }
-    QCoro::Task<> openBookAt(std::shared_ptr<BookViewModel> book, tessellor::QNBookLocation location,
-                             QString searchQuery) override
-    {
-        opened.push_back({book->id(), location.getCFI(), searchQuery});
-        co_return;
-    }
-    QCoro::Task<> openBook(QString) override { co_return; }
-    void close(const std::shared_ptr<tessellor::Book> &) override {}
-    QCoro::Task<> reopenBooks(std::vector<std::shared_ptr<BookViewModel>>) override { co_return; }
-    void showLibraryWindow() override {}
-    QCoro::Task<> openFiles(QList<QUrl>) override { co_return; }
-    void onSignOut(bool) override {}
-};
-
-tessellor::BookTextHit textHit(const QString &snippet, const QString &word, const QString &cfi)
-{
-    tessellor::BookTextHit hit;
-    hit.snippet = snippet;
-    hit.matchStart = snippet.indexOf(word);
-    hit.matchLength = word.size();
-    hit.location = *tessellor::QNBookLocation::fromText(cfi);
-    hit.end = hit.location;
-    return hit;
-}
-
-BookContentSearchResultsViewModel contentMatch(const std::shared_ptr<BookViewModel> &book, const QString &terms,
-                                               const QList<tessellor::BookTextHit> &hits)
-{
-    auto results = std::make_shared<tessellor::QNBookSearchResults>();
-    results->bookIdentifier = book->id();
-    results->hasTextHits = !hits.isEmpty();
-    results->searchTerms = terms;
-    results->textHits = std::make_shared<const QList<tessellor::BookTextHit>>(hits);
-    const auto metadata = book->book()->metadata();
-    return {metadata ? metadata->getTitle() : QString(), metadata ? metadata->getAuthor() : QString(), results, book};
-}
 
 class LibrarySearchTest : public pagemoor::testing::LibraryViewsFixture
 {

@@ -14,6 +14,7 @@
 #include "app/searchbox/SearchQml.h"
 #include "app/style/AccessibilitySettings.h"
 #include "library/LibraryViewsFixture.h"
+#include "librarysearch/LibrarySearchFixtures.h"
 #include "tessellor/platform/LibraryTypes.h"
 
 #include <QLocale>
@@ -23,46 +24,11 @@
 #include <QTest>
 
 using namespace pagemoor;
+using namespace pagemoor::testing;
 
 namespace {
 
-class RecordingWindowHost : public LibraryWindowHost
-{
-public:
-    struct Opened
-    {
-        QString bookId;
-        QString location;
-        QString query;
-    };
-    std::vector<Opened> opened;
-
-    QCoro::Task<> openBook(std::shared_ptr<BookViewModel>, std::shared_ptr<tessellor::QNLink>) override { co_return; }
-    QCoro::Task<> openBookAt(std::shared_ptr<BookViewModel> book, tessellor::QNBookLocation location,
-                             QString searchQuery) override
-    {
-        opened.push_back({book->id(), location.getCFI(), searchQuery});
-        co_return;
-    }
-    QCoro::Task<> openBook(QString) override { co_return; }
-    void close(const std::shared_ptr<tessellor::Book> &) override {}
-    QCoro::Task<> reopenBooks(std::vector<std::shared_ptr<BookViewModel>>) override { co_return; }
-    void showLibraryWindow() override {}
-    QCoro::Task<> openFiles(QList<QUrl>) override { co_return; }
-    void onSignOut(bool) override {}
-};
-
-tessellor::BookTextHit textHit(const QString &snippet, const QString &word, const QString &cfi)
-{
-    tessellor::BookTextHit hit;
-    hit.snippet = snippet;
-    hit.matchStart = snippet.indexOf(word);
-    hit.matchLength = word.size();
-    hit.location = *tessellor::QNBookLocation::fromText(cfi);
-    hit.end = hit.location;
-    return hit;
-}
-
+// A book's content results with `hitCount` hits, one paragraph apart.
 BookContentSearchResultsViewModel contentMatch(const std::shared_ptr<BookViewModel> &book, const QString &terms,
                                                int hitCount)
 {
@@ -70,13 +36,7 @@ BookContentSearchResultsViewModel contentMatch(const std::shared_ptr<BookViewMod
     for (int i = 0; i < hitCount; ++i)
         hits << textHit(QStringLiteral("a heron here"), QStringLiteral("heron"),
                         QStringLiteral("epubcfi(/6/2!/4/%1/1:2)").arg(2 * (i + 1)));
-    auto results = std::make_shared<tessellor::QNBookSearchResults>();
-    results->bookIdentifier = book->id();
-    results->hasTextHits = !hits.isEmpty();
-    results->searchTerms = terms;
-    results->textHits = std::make_shared<const QList<tessellor::BookTextHit>>(hits);
-    const auto metadata = book->book()->metadata();
-    return {metadata ? metadata->getTitle() : QString(), metadata ? metadata->getAuthor() : QString(), results, book};
+    return pagemoor::testing::contentMatch(book, terms, hits);
 }
 
 ExploreSearchResultsViewModel catalogueHit(const QString &fqid, const QString &title, const QString &kind)

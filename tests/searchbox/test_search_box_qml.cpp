@@ -414,3 +414,19 @@ TEST_F(SearchPageQmlTest, TheClearButtonRecentSearchesAndEscape)
     EXPECT_EQ(m_recorder.nullViews, nullViews + 1);
     EXPECT_TRUE(model()->searchText().isEmpty());
 }
+
+TEST(SearchBoxViewModelRules, TheSearchedTermWrittenBackAsksForNoTypeAhead)
+{
+    SearchBoxViewModel model;
+    Calls calls;
+    wire(model, calls);
+    // The coordinator empties the box, then shows the term it searches.
+    model.clearSearch();
+    model.setSearchedText(QStringLiteral("heron"));
+    model.searchTextChanged(QStringLiteral("heron"));
+    EXPECT_TRUE(calls.typeAhead.isEmpty());
+    EXPECT_EQ(model.searchText(), QStringLiteral("heron"));
+    // Typing on asks again.
+    model.searchTextChanged(QStringLiteral("herons"));
+    EXPECT_EQ(calls.typeAhead, QStringList{QStringLiteral("herons")});
+}

@@ -25,6 +25,17 @@ bool isMark(const QColor &color)
     return qAbs(color.red() - 0xf4) < 14 && qAbs(color.green() - 0xed) < 14 && qAbs(color.blue() - 0x75) < 24;
 }
 
+// The covers of the two books whose titles hold "heron".
+bool isHeronBlue(const QColor &color)
+{
+    return qAbs(color.red() - 40) < 30 && qAbs(color.green() - 90) < 30 && qAbs(color.blue() - 200) < 30;
+}
+
+bool isLakeOrange(const QColor &color)
+{
+    return qAbs(color.red() - 200) < 30 && qAbs(color.green() - 120) < 30 && color.blue() < 70;
+}
+
 // The cover of the book searched for: a plain crimson.
 bool isCrimson(const QColor &color)
 {
@@ -90,6 +101,15 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 2 titles, 0 books with content, 0 in the catalogue"))
         << app.log().toStdString();
+    // The title results show both books by their covers.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage screen = m_x.grabScreen();
+            return !testsupport::regionsOf(screen, *library, isHeronBlue, QSize(40, 56)).isEmpty()
+                && !testsupport::regionsOf(screen, *library, isLakeOrange, QSize(40, 56)).isEmpty();
+        },
+        20000))
+        << "the title results do not show the books' covers";
     screenshot(build + QStringLiteral("03-results"));
 
     // Escape empties the box and shows the view before a search again; a

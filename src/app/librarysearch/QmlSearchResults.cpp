@@ -24,21 +24,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("LibrarySearch", text);
 }
 
-QString stateName(const std::optional<DownloadState> &state)
-{
-    if (!state)
-        return QString();
-    switch (state->kind) {
-    case DownloadState::Kind::downloading:
-        return QStringLiteral("downloading");
-    case DownloadState::Kind::bookInCloud:
-        return QStringLiteral("cloud");
-    case DownloadState::Kind::bookOnDevice:
-        return QStringLiteral("device");
-    }
-    return QString();
-}
-
 // A row changes a turn after its book's state was published (the book's own
 // value changes after the publication).
 template<class Model>
@@ -105,7 +90,7 @@ QVariant QmlContentMatchModel::data(const QModelIndex &index, int role) const
     case hitCountTextRole:
         return hits == 1 ? tr("1 Content Result") : fillFormat(tr("%1 Content Results"), QLocale().toString(hits));
     case downloadStateRole:
-        return book ? stateName(book->downloadState.value()) : QString();
+        return book ? downloadStateName(book->downloadState.value()) : QString();
     case coverRole:
         return book ? QmlCoverImageProvider::coverSource(book->id()) : QString();
     case metadataTitleRole:
@@ -207,7 +192,7 @@ QVariant QmlExploreResultModel::data(const QModelIndex &index, int role) const
     case libraryCoverRole:
         return book ? QmlCoverImageProvider::coverSource(book->id()) : QString();
     case libraryStateRole:
-        return stateName(state);
+        return downloadStateName(state);
     case libraryProgressRole:
         return state && state->isDownloading() ? double(state->progress) : 0.0;
     case libraryCardLabelRole:

@@ -171,6 +171,9 @@ void HomeSearchViewController::relayoutVisibleDropdownPanel()
 
 void HomeSearchViewController::showQmlTypeAheadBooks(const std::vector<std::shared_ptr<BookViewModel>> &books)
 {
+    // An answer for no question (a search came since) is dropped.
+    if (m_typeAheadSearchTerm.isEmpty())
+        return;
     std::vector<SearchBoxTypeAheadItem> items;
     for (const auto &book : books) {
         if (items.size() == 5)

@@ -68,7 +68,12 @@ HomeSearchViewController::HomeSearchViewController(QObject *parent)
 {
 }
 
-HomeSearchViewController::~HomeSearchViewController() = default;
+HomeSearchViewController::~HomeSearchViewController()
+{
+    // The QML goes before the view model it reads.
+    delete m_dropdownPanel.data();
+    delete m_searchBoxHost.data();
+}
 
 QWidget *HomeSearchViewController::loadView()
 {
@@ -320,6 +325,13 @@ void HomeSearchViewController::showTypeAheadBooks(const std::vector<std::shared_
 
 void HomeSearchViewController::performSearch(const QString &text, PreferedSearchResults preference)
 {
+    // A search ends the type-ahead of the QML box: an answer still on its
+    // way would open the drop-down over the results.
+    if (m_searchBoxViewModel) {
+        m_typeAheadSearchTerm.clear();
+        if (LibraryViewModel_V2 *model = m_libraryCoordinator ? m_libraryCoordinator->libraryViewModel() : nullptr)
+            model->searchLibraryTitles(QString(), 5);
+    }
     m_recentItems.add(text);
     if (m_userState)
         m_userState->setText(m_userState->recentSearchesEntity, m_recentItems.stored());
@@ -388,7 +400,7 @@ void HomeSearchViewController::focusSearchField()
 void HomeSearchViewController::setSearchText(const QString &text)
 {
     if (m_searchBoxViewModel)
-        m_searchBoxViewModel->setSearchText(text);
+        m_searchBoxViewModel->setSearchedText(text);
     if (m_searchBoxViewController)
         m_searchBoxViewController->searchField()->setText(text);
 }

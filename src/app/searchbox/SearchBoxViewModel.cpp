@@ -3,6 +3,7 @@
 #include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/qml/QmlCoverImageProvider.h"
+#include "app/library/qml/QmlLibraryShelf.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 
 #include <QCoreApplication>
@@ -41,21 +42,6 @@ bool isBlank(const QString &text)
             return false;
     }
     return true;
-}
-
-QString stateName(const std::optional<DownloadState> &state)
-{
-    if (!state)
-        return QString();
-    switch (state->kind) {
-    case DownloadState::Kind::downloading:
-        return QStringLiteral("downloading");
-    case DownloadState::Kind::bookInCloud:
-        return QStringLiteral("cloud");
-    case DownloadState::Kind::bookOnDevice:
-        return QStringLiteral("device");
-    }
-    return QString();
 }
 
 } // namespace
@@ -126,7 +112,7 @@ QVariant SearchBoxTypeAheadModel::data(const QModelIndex &index, int role) const
     case coverRole:
         return item.bookViewModel ? QmlCoverImageProvider::coverSource(item.bookViewModel->id()) : QString();
     case downloadStateRole:
-        return stateName(state);
+        return downloadStateName(state);
     case progressRole:
         return state && state->isDownloading() ? double(state->progress) : 0.0;
     case labelRole:
@@ -176,6 +162,12 @@ void SearchBoxViewModel::setSearchText(const QString &text)
         return;
     m_searchText = text;
     emit searchTextPublished();
+}
+
+void SearchBoxViewModel::setSearchedText(const QString &text)
+{
+    m_lastSearchTerm = text;
+    setSearchText(text);
 }
 
 int SearchBoxViewModel::searchTextLength() const

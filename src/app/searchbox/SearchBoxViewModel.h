@@ -101,6 +101,9 @@ public:
 
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
+    // The host shows the term it searched: the field holds it and asks for
+    // no type-ahead for it.
+    void setSearchedText(const QString &text);
     // The text's length in characters as a reader counts them.
     int searchTextLength() const;
     QStringList recentSearches() const { return m_recentSearches; }

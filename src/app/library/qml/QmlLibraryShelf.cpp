@@ -25,7 +25,9 @@ QString tr(const char *text)
     return QCoreApplication::translate("Library", text);
 }
 
-QString stateName(const std::optional<DownloadState> &state)
+} // namespace
+
+QString downloadStateName(const std::optional<DownloadState> &state)
 {
     if (!state)
         return QString();
@@ -39,8 +41,6 @@ QString stateName(const std::optional<DownloadState> &state)
     }
     return QString();
 }
-
-} // namespace
 
 // The list.
 
@@ -102,7 +102,7 @@ QVariant QmlBookListModel::data(const QModelIndex &index, int role) const
     case kindsRole:
         return bookfacts::kindTexts(book);
     case stateRole:
-        return stateName(state);
+        return downloadStateName(state);
     case progressRole:
         return state && state->isDownloading() ? double(state->progress) : 0.0;
     case coverRole:

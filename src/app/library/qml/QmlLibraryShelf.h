@@ -22,6 +22,10 @@ class LibraryCoordinator;
 class QmlBookOptions;
 class UserState;
 
+// What the QML views call a download state: "downloading", "cloud",
+// "device", or empty for none.
+QString downloadStateName(const std::optional<DownloadState> &state);
+
 // The books of one shelf for the QML build: one row per book with its
 // title, edition, kinds, download state and cover address. A row changes
 // when its book's download state does.
