@@ -19,6 +19,7 @@
 #include <QSettings>
 #include <QTest>
 #include <QPainter>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 using namespace pagemoor;
@@ -429,4 +430,18 @@ TEST(SearchBoxViewModelRules, TheSearchedTermWrittenBackAsksForNoTypeAhead)
     // Typing on asks again.
     model.searchTextChanged(QStringLiteral("herons"));
     EXPECT_EQ(calls.typeAhead, QStringList{QStringLiteral("herons")});
+}
+
+TEST_F(SearchPageQmlTest, TabLeavesTheFieldAsFromAPlainTextField)
+{
+    // A control after the page takes the keyboard from the field, and gives it back.
+    auto *after = new QPushButton(QStringLiteral("After"), m_page->view());
+    after->setFocusPolicy(Qt::StrongFocus);
+    after->move(10, 600);
+    after->show();
+    ASSERT_TRUE(typeIntoField(QStringLiteral("he")));
+    QTest::keyClick(box(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box()->hasFocus(); }, 3000));
+    EXPECT_FALSE(field()->hasActiveFocus());
+    EXPECT_EQ(model()->searchText(), QStringLiteral("he"));
 }

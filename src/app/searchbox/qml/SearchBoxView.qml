@@ -86,6 +86,9 @@ Item {
                     onTextEdited: viewModel.searchText = text
                     onAccepted: viewModel.searchFor(viewModel.searchText, 2)
                     onActiveFocusChanged: viewModel.fieldFocusChanged(activeFocus)
+                    // Tab and Shift-Tab go on to the controls around the box.
+                    Keys.onTabPressed: ControlsEnvironment.moveFocus(input, true)
+                    Keys.onBacktabPressed: ControlsEnvironment.moveFocus(input, false)
                     Keys.onEscapePressed: function(event) {
                         if (viewModel.isDropdownVisible)
                             viewModel.isDropdownVisible = false
