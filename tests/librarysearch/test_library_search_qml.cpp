@@ -8,6 +8,7 @@
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryWindowHost.h"
 #include "app/librarysearch/LibrarySearchCoordinator.h"
+#include "app/librarysearch/QmlExploreCovers.h"
 #include "app/librarysearch/QmlSearchResults.h"
 #include "app/librarysearch/SearchPanelViewController.h"
 #include "app/searchbox/HomeSearchViewController.h"
@@ -15,6 +16,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "library/LibraryViewsFixture.h"
 #include "librarysearch/LibrarySearchFixtures.h"
+#include "tessellor/platform/ExploreService.h"
 #include "tessellor/platform/LibraryTypes.h"
 
 #include <QLocale>
@@ -39,15 +41,16 @@ BookContentSearchResultsViewModel contentMatch(const std::shared_ptr<BookViewMod
     return pagemoor::testing::contentMatch(book, terms, hits);
 }
 
-ExploreSearchResultsViewModel catalogueHit(const QString &fqid, const QString &title, const QString &kind)
+std::shared_ptr<ExploreSearchResultsViewModel> catalogueHit(const QString &fqid, const QString &title,
+                                                           const QString &kind)
 {
-    ExploreSearchResultsViewModel hit;
-    hit.fqid = fqid;
-    hit.title = title;
-    hit.author = QStringLiteral("C. Atalogue");
-    hit.edition = QStringLiteral("2nd Edition");
-    hit.kind = kind;
-    return hit;
+    tessellor::QNExploreAssetRecord record;
+    record.fqid = fqid;
+    record.title = title;
+    record.author = QStringLiteral("C. Atalogue");
+    record.edition = QStringLiteral("2nd Edition");
+    record.kind = kind;
+    return std::make_shared<ExploreSearchResultsViewModel>(record, std::make_shared<tessellor::QNExploreAssets>());
 }
 
 // The visible items of that name under `root`, in the view's order (the
@@ -257,14 +260,16 @@ TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
     const auto titles = books(2, QStringLiteral("lane"));
     m_library->unfilteredBooklist.send(titles);
     QmlSearchResults results(m_library.get());
-    results.setResults(QStringLiteral("collected"), titles,
-                       {catalogueHit(QStringLiteral("cat-1"), QStringLiteral("Catalogue One"), QStringLiteral("eBook")),
-                        catalogueHit(titles[1]->id(), QStringLiteral("Held Already"), QStringLiteral("ebook")),
-                        catalogueHit(QStringLiteral("cat-3"), QStringLiteral("Catalogue Three"),
-                                     QStringLiteral("Access Code"))},
-                       {}, ResultsTabs::Titles);
+    ExploreSearchPage catalogue;
+    catalogue.results = {catalogueHit(QStringLiteral("cat-1"), QStringLiteral("Catalogue One"), QStringLiteral("eBook")),
+                         catalogueHit(titles[1]->id(), QStringLiteral("Held Already"), QStringLiteral("ebook")),
+                         catalogueHit(QStringLiteral("cat-3"), QStringLiteral("Catalogue Three"),
+                                      QStringLiteral("Access Code"))};
+    catalogue.totalCount = 30;
+    results.setResults(QStringLiteral("collected"), titles, catalogue, {}, ResultsTabs::Titles);
     SearchQmlPage explore(QUrl(QStringLiteral("qrc:/pagemoor/librarysearch/ExploreResultsView.qml")),
                           {{QStringLiteral("results"), &results}});
+    explore.prepareEngine = installExploreCovers;
     // The resources of the search's QML come with the coordinator's pages.
     m_search->showResults(QStringLiteral("collected"), {});
     QWidget *view = explore.view();
@@ -275,7 +280,10 @@ TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
     QQuickItem *page = explore.rootItem();
     EXPECT_EQ(find(page, QStringLiteral("titleCount"))->property("text").toString(), QStringLiteral("2 results"));
     EXPECT_EQ(find(page, QStringLiteral("exploreHeading"))->property("text").toString(), QStringLiteral("Results in Explore"));
-    EXPECT_EQ(find(page, QStringLiteral("exploreCount"))->property("text").toString(), QStringLiteral("3 results"));
+    // The lane counts all the catalogue's titles, of which the first page came.
+    EXPECT_EQ(find(page, QStringLiteral("exploreCount"))->property("text").toString(), QStringLiteral("30 results"));
+    // The library's book acts for the title the person has.
+    EXPECT_EQ(catalogue.results[1]->book(), titles[1]->book());
     ASSERT_TRUE(QTest::qWaitFor([&] { return findAll(page, QStringLiteral("exploreCard")).size() == 3; }, 5000));
     // The title the library holds shows as the library's card.
     const QList<QQuickItem *> cards = findAll(page, QStringLiteral("exploreCard"));

@@ -6,11 +6,13 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/controls/focus/KeyboardFocusHost.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/librarysearch/QmlExploreCovers.h"
 #include "app/librarysearch/QmlSearchResults.h"
 #include "app/searchbox/HeightReporter.h"
 #include "app/searchbox/SearchQml.h"
 #include "app/shell/windows/MainViewController.h"
 
+#include <QQmlEngine>
 #include <QQuickItem>
 
 #include <cmath>
@@ -49,6 +51,12 @@ SearchQmlPage *reportingPage(const QString &source, std::vector<std::pair<QStrin
 }
 
 } // namespace
+
+void installExploreCovers(QQmlEngine *engine)
+{
+    if (!engine->imageProvider(QLatin1String(QmlExploreCovers::providerId)))
+        engine->addImageProvider(QLatin1String(QmlExploreCovers::providerId), new QmlExploreCovers);
+}
 
 SearchQmlPage *LibrarySearchCoordinator::qmlResultsPage() const
 {
@@ -114,6 +122,7 @@ void LibrarySearchCoordinator::showQmlResults(const QString &query, const Librar
         m_qmlResults = new QmlSearchResults(m_libraryCoordinator, this);
         m_qmlResultsPage = new SearchQmlPage(QUrl(QStringLiteral("qrc:/pagemoor/librarysearch/ResultsContainerView.qml")),
                                              {{QStringLiteral("results"), m_qmlResults}}, this);
+        m_qmlResultsPage->prepareEngine = installExploreCovers;
         m_qmlResults->setParent(m_qmlResultsPage);
         m_qmlResults->onShowResultDetails = [self](const BookContentSearchResultsViewModel &match) {
             if (self && self->m_qmlResultsPage)
@@ -133,7 +142,7 @@ void LibrarySearchCoordinator::showQmlResults(const QString &query, const Librar
             });
         }
     }
-    m_qmlResults->setResults(query, results.titleMatches, results.exploreResults, results.contentMatches, tab);
+    m_qmlResults->setResults(query, results.titleMatches, results.explore, results.contentMatches, tab);
     myPresent(m_qmlResultsPage, m_homeSearchViewController, m_homeSearchViewController->contentView());
     applyQmlResultsHeight();
 }

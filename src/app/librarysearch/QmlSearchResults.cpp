@@ -6,12 +6,14 @@
 #include "app/library/qml/QmlCoverImageProvider.h"
 #include "app/library/views/BookFacts.h"
 #include "app/librarysearch/ContentSearchHits.h"
+#include "app/librarysearch/QmlExploreCovers.h"
 #include "app/searchbox/TypeAheadResults.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/QNBookMetadata.h"
 #include "tessellor/platform/LibraryTypes.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLocale>
 #include <QWidget>
 
@@ -124,16 +126,20 @@ QmlExploreResultModel::QmlExploreResultModel(QObject *parent)
 {
 }
 
-void QmlExploreResultModel::setResults(std::vector<ExploreSearchResultsViewModel> results,
-                                       LibraryCoordinator *coordinator)
+void QmlExploreResultModel::setResults(ExploreSearchResults results, LibraryCoordinator *coordinator)
 {
     beginResetModel();
     m_subscriptions.clear();
     m_results = std::move(results);
     m_libraryBooks.clear();
+    m_coverSources.assign(m_results.size(), QString());
     QPointer<QmlExploreResultModel> self(this);
     for (size_t i = 0; i < m_results.size(); ++i) {
-        auto book = coordinator ? coordinator->bookViewModel(m_results[i].fqid) : nullptr;
+        const auto &hit = m_results[i];
+        auto book = coordinator && hit ? coordinator->bookViewModel(hit->fqid) : nullptr;
+        // The library's book acts for a title the person has.
+        if (book && !hit->book())
+            hit->setBook(book->book());
         if (book) {
             QmlCoverImageProvider::registerBook(book);
             book->downloadState.publisher().dropFirst()
@@ -141,13 +147,25 @@ void QmlExploreResultModel::setResults(std::vector<ExploreSearchResultsViewModel
                 .store(m_subscriptions);
         }
         m_libraryBooks.push_back(std::move(book));
+        if (!hit)
+            continue;
+        // Subscribing asks for the cover; the current one comes at once.
+        const QString fqid = hit->fqid;
+        hit->coverImage()
+            .sink([self, i, fqid](const QImage &image) {
+                if (!self || i >= self->m_coverSources.size())
+                    return;
+                self->m_coverSources[i] = QmlExploreCovers::store(fqid, image);
+                refreshRowLater(self, int(i));
+            })
+            .store(m_subscriptions);
     }
     endResetModel();
 }
 
 const ExploreSearchResultsViewModel *QmlExploreResultModel::result(int row) const
 {
-    return row >= 0 && row < int(m_results.size()) ? &m_results[size_t(row)] : nullptr;
+    return row >= 0 && row < int(m_results.size()) ? m_results[size_t(row)].get() : nullptr;
 }
 
 std::shared_ptr<BookViewModel> QmlExploreResultModel::libraryBook(int row) const
@@ -179,8 +197,7 @@ QVariant QmlExploreResultModel::data(const QModelIndex &index, int role) const
     case kindLabelsRole:
         return QmlSearchResults::kindLabels(result->kind);
     case coverRole:
-        // The catalogue's own cover is not loaded here: the default cover shows.
-        return QString();
+        return m_coverSources[size_t(index.row())];
     case inLibraryRole:
         return book != nullptr;
     case libraryTitleRole:
@@ -238,13 +255,13 @@ QmlSearchResults::QmlSearchResults(LibraryCoordinator *coordinator, QObject *par
 QmlSearchResults::~QmlSearchResults() = default;
 
 void QmlSearchResults::setResults(const QString &query, LibraryViewModel_V2::BookList titleMatches,
-                                  std::vector<ExploreSearchResultsViewModel> exploreResults,
-                                  std::vector<BookContentSearchResultsViewModel> contentMatches,
+                                  ExploreSearchPage explore, std::vector<BookContentSearchResultsViewModel> contentMatches,
                                   ResultsTabs selectedTab)
 {
     m_query = query;
     m_titles.setBooks(std::move(titleMatches));
-    m_explore.setResults(std::move(exploreResults), m_coordinator);
+    m_exploreTotal = explore.totalCount;
+    m_explore.setResults(std::move(explore.results), m_coordinator);
     m_content.setMatches(std::move(contentMatches));
     emit resultsChanged();
     m_selectedTab = selectedTab;

@@ -81,7 +81,8 @@ public:
     };
 
     explicit QmlExploreResultModel(QObject *parent = nullptr);
-    void setResults(std::vector<ExploreSearchResultsViewModel> results, LibraryCoordinator *coordinator);
+    // Shows the hits and asks for their covers.
+    void setResults(ExploreSearchResults results, LibraryCoordinator *coordinator);
     const ExploreSearchResultsViewModel *result(int row) const;
     // The library's book of the hit, if the library holds it.
     std::shared_ptr<BookViewModel> libraryBook(int row) const;
@@ -90,8 +91,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
-    std::vector<ExploreSearchResultsViewModel> m_results;
+    ExploreSearchResults m_results;
     std::vector<std::shared_ptr<BookViewModel>> m_libraryBooks;
+    std::vector<QString> m_coverSources;
     base::CancellableSet m_subscriptions;
 };
 
@@ -108,6 +110,7 @@ class QmlSearchResults : public QObject
     Q_PROPERTY(QAbstractItemModel *contentMatches READ contentMatches CONSTANT)
     Q_PROPERTY(int titleCount READ titleCount NOTIFY resultsChanged)
     Q_PROPERTY(int exploreCount READ exploreCount NOTIFY resultsChanged)
+    Q_PROPERTY(int exploreTotal READ exploreTotal NOTIFY resultsChanged)
     Q_PROPERTY(int contentCount READ contentCount NOTIFY resultsChanged)
     Q_PROPERTY(bool hasExplore READ hasExplore NOTIFY resultsChanged)
     Q_PROPERTY(QString exploreName READ exploreName NOTIFY resultsChanged)
@@ -120,8 +123,8 @@ public:
     explicit QmlSearchResults(LibraryCoordinator *coordinator, QObject *parent = nullptr);
     ~QmlSearchResults() override;
 
-    void setResults(const QString &query, LibraryViewModel_V2::BookList titleMatches,
-                    std::vector<ExploreSearchResultsViewModel> exploreResults,
+    // The catalogue's side is its first page of hits.
+    void setResults(const QString &query, LibraryViewModel_V2::BookList titleMatches, ExploreSearchPage explore,
                     std::vector<BookContentSearchResultsViewModel> contentMatches, ResultsTabs selectedTab);
 
     QAbstractItemModel *titleMatches() { return &m_titles; }
@@ -132,6 +135,8 @@ public:
     QmlContentMatchModel &contentModel() { return m_content; }
     int titleCount() const { return m_titles.rowCount(); }
     int exploreCount() const { return m_explore.rowCount(); }
+    // How many titles the catalogue found in all.
+    int exploreTotal() const { return qMax(m_exploreTotal, exploreCount()); }
     int contentCount() const { return m_content.rowCount(); }
     bool hasExplore() const;
     QString exploreName() const;
@@ -185,6 +190,7 @@ private:
     QmlExploreResultModel m_explore;
     QmlContentMatchModel m_content;
     QString m_query;
+    int m_exploreTotal = 0;
     ResultsTabs m_selectedTab = ResultsTabs::Titles;
     QmlBookOptions *m_options = nullptr;
     QPointer<QWidget> m_host;

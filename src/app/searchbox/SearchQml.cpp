@@ -17,7 +17,7 @@ static void registerSearchBoxQml()
 namespace pagemoor {
 
 KeyboardFocusHost *makeSearchQuickWidget(const QUrl &source, const std::vector<std::pair<QString, QObject *>> &contexts,
-                                         QWidget *parent)
+                                         QWidget *parent, const std::function<void(QQmlEngine *)> &prepareEngine)
 {
     static const bool registered = [] {
         registerSearchBoxQml();
@@ -28,6 +28,8 @@ KeyboardFocusHost *makeSearchQuickWidget(const QUrl &source, const std::vector<s
     installLibraryQml(quick);
     for (const auto &[name, object] : contexts)
         quick->engine()->rootContext()->setContextProperty(name, object);
+    if (prepareEngine)
+        prepareEngine(quick->engine());
     quick->setSource(source);
     for (const QQmlError &error : quick->errors())
         qWarning("%s", qPrintable(error.toString()));
@@ -59,7 +61,7 @@ QQuickItem *SearchQmlPage::rootItem() const
 
 QWidget *SearchQmlPage::loadView()
 {
-    m_quick = makeSearchQuickWidget(m_source, m_contexts);
+    m_quick = makeSearchQuickWidget(m_source, m_contexts, nullptr, prepareEngine);
     return m_quick;
 }
 

@@ -5,9 +5,11 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+class QQmlEngine;
 class QQuickItem;
 
 namespace pagemoor {
@@ -19,7 +21,8 @@ class KeyboardFocusHost;
 // images and settings) and the given context objects.
 KeyboardFocusHost *makeSearchQuickWidget(const QUrl &source,
                                          const std::vector<std::pair<QString, QObject *>> &contexts,
-                                         QWidget *parent = nullptr);
+                                         QWidget *parent = nullptr,
+                                         const std::function<void(QQmlEngine *)> &prepareEngine = {});
 
 // A page of the search in its QML build: one QML root filling the page,
 // made when the view loads. The context objects must outlive the page.
@@ -33,6 +36,8 @@ public:
 
     KeyboardFocusHost *quickWidget() const;
     QQuickItem *rootItem() const;
+    // Run on the page's QML engine before its root is made (image providers).
+    std::function<void(QQmlEngine *)> prepareEngine;
 
 protected:
     QWidget *loadView() override;

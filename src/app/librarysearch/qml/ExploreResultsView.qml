@@ -95,7 +95,7 @@ Rectangle {
             }
             Text {
                 objectName: "exploreCount"
-                text: results.resultCountText(results.exploreCount)
+                text: results.resultCountText(results.exploreTotal)
                 font.pixelSize: 14
                 color: ControlsEnvironment.colors.PaletteBrightText
             }

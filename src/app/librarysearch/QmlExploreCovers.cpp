@@ -1,0 +1,66 @@
+#include "app/librarysearch/QmlExploreCovers.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QUrl>
+
+namespace pagemoor {
+
+namespace {
+
+struct Store
+{
+    QMutex mutex;
+    QHash<QString, QImage> images;
+    quint64 version = 0;
+};
+
+Store &covers()
+{
+    static Store store;
+    return store;
+}
+
+} // namespace
+
+QmlExploreCovers::QmlExploreCovers()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
+
+QImage QmlExploreCovers::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const QString fqid = QUrl::fromPercentEncoding(id.section(u'/', 0, 0).toUtf8());
+    QImage image;
+    {
+        QMutexLocker lock(&covers().mutex);
+        image = covers().images.value(fqid);
+    }
+    if (image.isNull())
+        image = QImage(QStringLiteral(":/images/default-cover.png"));
+    if (requestedSize.isValid() && !requestedSize.isEmpty() && !image.isNull())
+        image = image.scaled(requestedSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (size)
+        *size = image.size();
+    return image;
+}
+
+QString QmlExploreCovers::store(const QString &fqid, const QImage &image)
+{
+    if (image.isNull())
+        return QString();
+    QMutexLocker lock(&covers().mutex);
+    covers().images.insert(fqid, image);
+    return QStringLiteral("image://%1/%2/%3")
+        .arg(QLatin1String(providerId), QString::fromLatin1(QUrl::toPercentEncoding(fqid)),
+             QString::number(++covers().version));
+}
+
+void QmlExploreCovers::clear()
+{
+    QMutexLocker lock(&covers().mutex);
+    covers().images.clear();
+}
+
+} // namespace pagemoor
