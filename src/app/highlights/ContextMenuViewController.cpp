@@ -462,9 +462,14 @@ void ContextMenuViewController::noteAction()
 {
     if (m_highlight) {
         const auto item = m_highlight;
+        const double y = m_targetRect.top();
         closeThroughPopup();
-        if (openNoteEditor)
-            openNoteEditor(item);
+        if (item->hasNote()) {
+            if (showNote)
+                showNote(item);
+        } else if (openNoteEditor) {
+            openNoteEditor(item, y);
+        }
         return;
     }
     // The new highlight's event carries the context: its note opens then.
@@ -479,9 +484,10 @@ void ContextMenuViewController::lookUpText()
         return;
     const QString word = m_bookText->trimmed();
     const QPoint at = m_targetView->mapToGlobal(QPointF(m_targetRect.left(), m_targetRect.bottom()).toPoint());
+    const QPointer<QWidget> from = m_targetView;
     closeThroughPopup();
     if (lookUp)
-        lookUp(word, at);
+        lookUp(word, at, from);
 }
 
 void ContextMenuViewController::searchWeb()
