@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -159,6 +160,16 @@ class HighlightsEnvironment : public ::testing::Environment
 public:
     void SetUp() override { ShellScenes::registerScenes(); }
 };
+
+// What a tooltip shows: its text as a tooltip reads it, markup and all.
+inline QString shownToolTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
 
 inline QString artifact(const QString &name)
 {

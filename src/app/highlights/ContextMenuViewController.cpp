@@ -1,6 +1,7 @@
 #include "app/highlights/ContextMenuViewController.h"
 
 #include "app/config/clients/OpenURLClient.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/highlights/ContextMenuCoordinator.h"
@@ -37,12 +38,6 @@ QColor paletteColor(const char *name, const QColor &fallback)
 {
     const QColor color = PaletteColors::assetColor(QString::fromLatin1(name));
     return color.isValid() ? color : fallback;
-}
-
-// A tooltip that shows its text as it stands, never as markup.
-QString plainToolTip(const QString &text)
-{
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QPushButton *menuRow(const QString &title, const QString &name, QWidget *parent)
