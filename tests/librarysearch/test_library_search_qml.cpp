@@ -170,6 +170,31 @@ TEST(LibrarySearchQmlBadges, ACataloguesKindTextGivesItsBadges)
         EXPECT_EQ(QmlSearchResults::kindLabels(c.kind), c.labels) << c.kind.toStdString();
 }
 
+TEST(LibrarySearchQmlCovers, ACataloguePictureStaysWhileResultsHoldItsTitle)
+{
+    QmlExploreCovers provider;
+    const auto pixel = [&](const QString &source) {
+        QSize size;
+        const QString id = source.section(QStringLiteral("://"), 1).section(u'/', 1);
+        return provider.requestImage(id, &size, QSize()).pixelColor(0, 0);
+    };
+    QImage picture(30, 45, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    // Two results show the same title; the picture goes with the last of them.
+    QmlExploreCovers::hold(QStringLiteral("cat/held 1"));
+    QmlExploreCovers::hold(QStringLiteral("cat/held 1"));
+    const QString source = QmlExploreCovers::store(QStringLiteral("cat/held 1"), picture);
+    ASSERT_TRUE(source.startsWith(QStringLiteral("image://explorecover/"))) << source.toStdString();
+    EXPECT_EQ(pixel(source), QColor(200, 30, 30));
+    QmlExploreCovers::release(QStringLiteral("cat/held 1"));
+    EXPECT_EQ(pixel(source), QColor(200, 30, 30));
+    QmlExploreCovers::release(QStringLiteral("cat/held 1"));
+    EXPECT_NE(pixel(source), QColor(200, 30, 30));
+    // Letting go of a title nobody holds changes nothing.
+    QmlExploreCovers::release(QStringLiteral("cat/held 1"));
+    EXPECT_TRUE(QmlExploreCovers::store(QStringLiteral("cat/held 1"), QImage()).isEmpty());
+}
+
 TEST_F(LibrarySearchQmlTest, BeforeASearchAndWithoutMatchesThePageSaysWhatToDo)
 {
     ASSERT_TRUE(QTest::qWaitFor([&] { return root() && find(root(), QStringLiteral("noSearchContent")); }, 5000));

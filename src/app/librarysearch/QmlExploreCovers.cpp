@@ -13,6 +13,7 @@ struct Store
 {
     QMutex mutex;
     QHash<QString, QImage> images;
+    QHash<QString, int> holders;
     quint64 version = 0;
 };
 
@@ -57,10 +58,22 @@ QString QmlExploreCovers::store(const QString &fqid, const QImage &image)
              QString::number(++covers().version));
 }
 
-void QmlExploreCovers::clear()
+void QmlExploreCovers::hold(const QString &fqid)
 {
     QMutexLocker lock(&covers().mutex);
-    covers().images.clear();
+    ++covers().holders[fqid];
+}
+
+void QmlExploreCovers::release(const QString &fqid)
+{
+    QMutexLocker lock(&covers().mutex);
+    const auto holder = covers().holders.find(fqid);
+    if (holder == covers().holders.end())
+        return;
+    if (--holder.value() > 0)
+        return;
+    covers().holders.erase(holder);
+    covers().images.remove(fqid);
 }
 
 } // namespace pagemoor

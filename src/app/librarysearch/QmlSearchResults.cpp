@@ -126,10 +126,25 @@ QmlExploreResultModel::QmlExploreResultModel(QObject *parent)
 {
 }
 
+QmlExploreResultModel::~QmlExploreResultModel()
+{
+    m_subscriptions.clear();
+    releaseCovers();
+}
+
+void QmlExploreResultModel::releaseCovers()
+{
+    for (const auto &hit : m_results) {
+        if (hit)
+            QmlExploreCovers::release(hit->fqid);
+    }
+}
+
 void QmlExploreResultModel::setResults(ExploreSearchResults results, LibraryCoordinator *coordinator)
 {
     beginResetModel();
     m_subscriptions.clear();
+    releaseCovers();
     m_results = std::move(results);
     m_libraryBooks.clear();
     m_coverSources.assign(m_results.size(), QString());
@@ -151,6 +166,7 @@ void QmlExploreResultModel::setResults(ExploreSearchResults results, LibraryCoor
             continue;
         // Subscribing asks for the cover; the current one comes at once.
         const QString fqid = hit->fqid;
+        QmlExploreCovers::hold(fqid);
         hit->coverImage()
             .sink([self, i, fqid](const QImage &image) {
                 if (!self || i >= self->m_coverSources.size())

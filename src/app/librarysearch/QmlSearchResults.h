@@ -81,6 +81,7 @@ public:
     };
 
     explicit QmlExploreResultModel(QObject *parent = nullptr);
+    ~QmlExploreResultModel() override;
     // Shows the hits and asks for their covers.
     void setResults(ExploreSearchResults results, LibraryCoordinator *coordinator);
     const ExploreSearchResultsViewModel *result(int row) const;
@@ -91,6 +92,9 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
 private:
+    // Lets go of the covers of the hits shown.
+    void releaseCovers();
+
     ExploreSearchResults m_results;
     std::vector<std::shared_ptr<BookViewModel>> m_libraryBooks;
     std::vector<QString> m_coverSources;
