@@ -26,6 +26,7 @@
 #include "library/LibraryViewsFixture.h"
 #include "librarysearch/LibrarySearchFixtures.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -603,33 +604,47 @@ TEST_F(LibrarySearchTest, AContentRowLightsUpUnderThePointerButNotWhileAPanelIsO
     EXPECT_EQ(row->authorLabel()->toolTip(), authorTip);
     const QString rowTip = row->toolTip();
     EXPECT_FALSE(rowTip.isEmpty());
-    const QPoint inRow = row->mapTo(page()->view(), QPoint(row->width() - 40, row->height() / 2));
-    const QPoint outside = row->mapTo(page()->view(), QPoint(row->width() - 40, -30));
+    // The pointer's coming and going, as the window system tells the row
+    // (other windows of a busy display may lie under the real pointer).
+    const auto enter = [row] {
+        QEnterEvent event(QPointF(40, 10), QPointF(40, 10), row->mapToGlobal(QPointF(40, 10)));
+        QApplication::sendEvent(row, &event);
+    };
+    const auto leave = [row] {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(row, &event);
+    };
 
     // The pointer on the row: it lights up; off it: it does not.
-    QTest::mouseMove(page()->view(), inRow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->isHovered(); }, 3000));
+    enter();
+    EXPECT_TRUE(row->isHovered());
     EXPECT_NE(row->backgroundColor(), QColor(Qt::transparent));
     save(page()->view(), QStringLiteral("content-row-hover"));
-    QTest::mouseMove(page()->view(), outside);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isHovered(); }, 3000));
+    leave();
+    EXPECT_FALSE(row->isHovered());
+    EXPECT_EQ(row->backgroundColor(), QColor(Qt::transparent));
+
+    // A panel opening over the lit row puts its light out.
+    enter();
+    ASSERT_TRUE(row->isHovered());
+    m_library->infoPanelShowing = true;
+    EXPECT_FALSE(row->isHovered());
+    leave();
 
     // With a panel open: no light and no tooltips, which come back when it closes.
-    m_library->infoPanelShowing = true;
     for (QWidget *element : std::initializer_list<QWidget *>{row->coverButton(), row->titleLabel(), row->authorLabel(),
                                                              row, row->showResultsButton()})
         EXPECT_TRUE(element->toolTip().isEmpty());
-    QTest::mouseMove(page()->view(), inRow);
-    QTest::qWait(200); // proves that the row stays as it is
+    enter();
     EXPECT_FALSE(row->isHovered());
     EXPECT_EQ(row->backgroundColor(), QColor(Qt::transparent));
-    QTest::mouseMove(page()->view(), outside);
+    leave();
     m_library->infoPanelShowing = false;
     EXPECT_EQ(row->titleLabel()->toolTip(), titleTip);
     EXPECT_EQ(row->authorLabel()->toolTip(), authorTip);
     EXPECT_EQ(row->toolTip(), rowTip);
     EXPECT_FALSE(row->coverButton()->toolTip().isEmpty());
     EXPECT_FALSE(row->showResultsButton()->toolTip().isEmpty());
-    QTest::mouseMove(page()->view(), inRow);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->isHovered(); }, 3000));
+    enter();
+    EXPECT_TRUE(row->isHovered());
 }

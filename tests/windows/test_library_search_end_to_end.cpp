@@ -122,6 +122,15 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     // Typing: the library's titles come while the person types.
     m_x.type(QStringLiteral("her"));
     ASSERT_TRUE(app.waitForLog("type-ahead books: 2")) << app.log().toStdString();
+    // The drop-down under the field shows both books by their small covers.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage screen = m_x.grabScreen();
+            return !testsupport::regionsOf(screen, *library, isHeronBlue, QSize(10, 14), 2).isEmpty()
+                && !testsupport::regionsOf(screen, *library, isLakeOrange, QSize(10, 14), 2).isEmpty();
+        },
+        20000))
+        << "the type-ahead drop-down does not show the books' covers";
     screenshot(build + QStringLiteral("02-type-ahead"));
 
     // Return: the results with their two tabs; no book's text holds the word.
