@@ -22,10 +22,12 @@
 #include "tessellor/platform/LibraryTypes.h"
 #include "app/librarysearch/SwimLane.h"
 #include "app/searchbox/HomeSearchViewController.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/searchbox/NoSearchNullViewController.h"
 #include "library/LibraryViewsFixture.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -454,6 +456,38 @@ TEST_F(LibrarySearchTest, TabOnTheLastResultTabGoesToTheFirstCardAndShiftTabCome
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
+}
+
+TEST_F(LibrarySearchTest, WithTheInformationPanelOpenThePointerDoesNotRevealALanesButtons)
+{
+    // Without full keyboard access the buttons show only for the pointer.
+    const bool keyboardAccess = AccessibilitySettings::instance().isFullKeyboardAccessEnabled();
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
+    const auto restore = qScopeGuard([keyboardAccess] { AccessibilitySettings::instance().setFullKeyboardAccessEnabled(keyboardAccess); });
+    ExploreTitleResultsViewController lanes;
+    ASSERT_TRUE(showActive(lanes));
+    lanes.populate(m_library.get(), books(12, QStringLiteral("panel")), cataloguePage(0, 0, 0), QStringLiteral("panel"), {});
+    SwimLane *lane = lanes.titleLane();
+    QWidget *window = lanes.view();
+    const QPoint outside(window->width() / 2, window->height() - 20);
+    const QPoint inside = lane->geometry().center();
+    ASSERT_FALSE(lane->geometry().contains(outside));
+    QTest::mouseMove(window, outside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lane->underMouse(); }, 3000));
+
+    m_library->infoPanelShowing = true;
+    QTest::mouseMove(window, inside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lane->underMouse(); }, 3000));
+    EXPECT_TRUE(lane->forwardButton()->isHidden());
+    QTest::mouseMove(window, outside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lane->underMouse(); }, 3000));
+
+    // Closed, the pointer shows the button that would scroll.
+    m_library->infoPanelShowing = false;
+    QTest::mouseMove(window, inside);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lane->underMouse(); }, 3000));
+    EXPECT_FALSE(lane->forwardButton()->isHidden());
+    EXPECT_TRUE(lane->backButton()->isHidden());
 }
 
 TEST_F(LibrarySearchTest, TheCatalogueLaneAsksForItsNextPageWhenTheCardsComeToIt)
