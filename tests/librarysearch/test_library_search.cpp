@@ -26,6 +26,7 @@
 #include "app/searchbox/NoSearchNullViewController.h"
 #include "library/LibraryViewsFixture.h"
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QLocale>
@@ -466,28 +467,39 @@ TEST_F(LibrarySearchTest, WithTheInformationPanelOpenThePointerDoesNotRevealALan
     const auto restore = qScopeGuard([keyboardAccess] { AccessibilitySettings::instance().setFullKeyboardAccessEnabled(keyboardAccess); });
     ExploreTitleResultsViewController lanes;
     ASSERT_TRUE(showActive(lanes));
-    lanes.populate(m_library.get(), books(12, QStringLiteral("panel")), cataloguePage(0, 0, 0), QStringLiteral("panel"), {});
-    SwimLane *lane = lanes.titleLane();
-    QWidget *window = lanes.view();
-    const QPoint outside(window->width() / 2, window->height() - 20);
-    const QPoint inside = lane->geometry().center();
-    ASSERT_FALSE(lane->geometry().contains(outside));
-    QTest::mouseMove(window, outside);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lane->underMouse(); }, 3000));
+    lanes.populate(m_library.get(), books(12, QStringLiteral("panel")), cataloguePage(0, 12, 12), QStringLiteral("panel"), {});
+    for (SwimLane *lane : {lanes.titleLane(), lanes.exploreLane()}) {
+        SCOPED_TRACE(lane->objectName().toStdString());
+        // The pointer's coming and going, as the window system tells the lane
+        // (other windows of a busy display may lie under the real pointer).
+        const auto enter = [lane] {
+            QEnterEvent event(QPointF(40, 40), QPointF(40, 40), lane->mapToGlobal(QPointF(40, 40)));
+            QApplication::sendEvent(lane, &event);
+        };
+        const auto leave = [lane] {
+            QEvent event(QEvent::Leave);
+            QApplication::sendEvent(lane, &event);
+        };
+        ASSERT_TRUE(lane->isVisible());
+        ASSERT_TRUE(lane->canGoForward());
+        // Wherever the pointer was when the lanes came up, it is outside now.
+        leave();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
 
-    m_library->infoPanelShowing = true;
-    QTest::mouseMove(window, inside);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lane->underMouse(); }, 3000));
-    EXPECT_TRUE(lane->forwardButton()->isHidden());
-    QTest::mouseMove(window, outside);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !lane->underMouse(); }, 3000));
+        m_library->infoPanelShowing = true;
+        enter();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
+        leave();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
 
-    // Closed, the pointer shows the button that would scroll.
-    m_library->infoPanelShowing = false;
-    QTest::mouseMove(window, inside);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lane->underMouse(); }, 3000));
-    EXPECT_FALSE(lane->forwardButton()->isHidden());
-    EXPECT_TRUE(lane->backButton()->isHidden());
+        // Closed, the pointer shows the button that would scroll, and takes it away again.
+        m_library->infoPanelShowing = false;
+        enter();
+        EXPECT_FALSE(lane->forwardButton()->isHidden());
+        EXPECT_TRUE(lane->backButton()->isHidden());
+        leave();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
+    }
 }
 
 TEST_F(LibrarySearchTest, TheCatalogueLaneAsksForItsNextPageWhenTheCardsComeToIt)
