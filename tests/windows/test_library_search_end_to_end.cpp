@@ -38,6 +38,28 @@ bool isLakeOrange(const QColor &color)
     return qAbs(color.red() - 200) < 30 && qAbs(color.green() - 120) < 30 && color.blue() < 70;
 }
 
+// The magnifier of the view before a search (the no-results view has none).
+bool isSkyBlue(const QColor &color)
+{
+    return color.red() < 160 && color.green() > 170 && color.blue() > 200;
+}
+
+// The page's light ground below the search box, with no dimming overlay over it.
+bool showsLightPage(const QImage &screen, const QRect &window)
+{
+    const QRect band(window.left(), window.top() + window.height() / 2, window.width(), window.height() * 2 / 5);
+    int light = 0;
+    int all = 0;
+    for (int y = band.top(); y < band.bottom(); y += 8) {
+        for (int x = band.left(); x < band.right(); x += 8) {
+            const QColor color = screen.pixelColor(x, y);
+            light += color.red() > 225 && color.green() > 225 && color.blue() > 225 ? 1 : 0;
+            ++all;
+        }
+    }
+    return all > 0 && light * 10 > all * 9;
+}
+
 // The covers of the catalogue's titles the person does not have: a plain teal.
 bool isTeal(const QColor &color)
 {
@@ -178,6 +200,15 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 0 books with content, 0 in the catalogue"))
         << app.log().toStdString();
+    // The no-results view in place of the view before a search, the overlay gone.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage screen = m_x.grabScreen();
+            return showsLightPage(screen, *library)
+                && testsupport::regionsOf(screen, *library, isSkyBlue, QSize(20, 20)).isEmpty();
+        },
+        20000))
+        << "the no-results view does not show";
     screenshot(build + QStringLiteral("06-no-results"));
     m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(app.waitForLog("Find leaves the Search page")) << app.log().toStdString();
