@@ -82,6 +82,7 @@ int main(int argc, char **argv)
     pagemoor::registerPlatformPageScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    tessellor::watchGuiThreadHolds();
     QCoreApplication::setOrganizationName("Pagemoor");
     QCoreApplication::setApplicationName("Pagemoor");
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGEMOOR_VERSION));
@@ -136,6 +137,7 @@ int main(int argc, char **argv)
     windowController.setContentFactory(std::make_shared<ReaderContentFactory>(windowController));
     windowController.windowDidLoad();
     windowController.window()->show();
+    TESSELLOR_STAGE << "the first window made";
 
     QObject::connect(&singleInstance, &SingleInstance::received, &delegate,
                      &AppDelegate::receiveHandedOver);
