@@ -162,8 +162,11 @@ protected:
         const QString before = storedPlaces(app, m_id).value(placesStored(app) - 1);
         pointInto(m_window);
         m_x.key(key);
-        if (waitForNewPlace(app, m_id, before).isEmpty())
-            return ::testing::AssertionFailure() << "the " << key.toStdString() << " key moved nothing";
+        if (waitForNewPlace(app, m_id, before).isEmpty()) {
+            screenshot(QStringLiteral("moved-nothing"));
+            return ::testing::AssertionFailure() << "the " << key.toStdString() << " key moved nothing\n"
+                                                 << app.log().toStdString();
+        }
         return ::testing::AssertionSuccess();
     }
 
