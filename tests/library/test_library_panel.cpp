@@ -196,7 +196,9 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     EXPECT_EQ(info->tabButtons()[1]->toolTip(), QStringLiteral("Tab 2 of 2, selected"));
     AccessibilityClaimsViewController *claims = info->claimsTab();
     ASSERT_EQ(info->currentTab(), claims);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webViewHeight() >= 900; }, 20000));
+    // The first page of the process waits for the web engine to start: on a
+    // machine far busier than its cores that alone can take most of a minute.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webViewHeight() >= 900; }, 60000));
     EXPECT_GE(info->docViewHeight(), 900 + 80 + ViewPanelViewController::headerWithTabs);
     const QUrl requested = claims->requestedAddress();
     EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("fqid")), QStringLiteral("book-b"));

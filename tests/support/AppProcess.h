@@ -214,6 +214,55 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // What the log last named after `prefix` (to the end of its line, or
+    // to a menu item's keys).
+    static QString lastLogged(const RunningApplication &app, const QString &prefix)
+    {
+        const QString log = app.log();
+        const qsizetype at = log.lastIndexOf(prefix);
+        if (at < 0)
+            return QString();
+        const qsizetype from = at + prefix.size();
+        // The log writes a menu item's tab as "\t".
+        const qsizetype end = log.indexOf(QRegularExpression(QStringLiteral("[\\t\\n]|\\\\t")), from);
+        return log.mid(from, end < 0 ? -1 : end - from);
+    }
+
+    // Walks the menu that is open with Down until the log names `item` as
+    // the one lit, as a person who reads each item as it lights up: every key
+    // waits for the log to name the item it lit before the next one is
+    // pressed. A menu opened from the keyboard lights its first item by
+    // itself (`firstItemLit`). `lit` counts the items the log has named.
+    ::testing::AssertionResult lightMenuItem(const RunningApplication &app, const QString &item, bool firstItemLit,
+                                             int &lit)
+    {
+        const QString line = QStringLiteral("menu item: ");
+        for (int i = 0; i < 40; ++i) {
+            if (i > 0 || !firstItemLit)
+                m_x.key(QStringLiteral("Down"));
+            ++lit;
+            if (!QTest::qWaitFor([&] { return app.count(line) >= lit; }, 10000))
+                return ::testing::AssertionFailure() << "the menu did not light an item\n" << app.log().toStdString();
+            if (lastLogged(app, line) == item)
+                return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
+    }
+
+    // Opens a menu with `open` and chooses `item` with Down and Return.
+    ::testing::AssertionResult chooseMenuItem(const RunningApplication &app, const std::function<void()> &open,
+                                              const QString &item, bool firstItemLit = false)
+    {
+        int lit = app.count(QStringLiteral("menu item: "));
+        if (!menuOpens(open))
+            return ::testing::AssertionFailure() << "no menu opened";
+        const auto lighted = lightMenuItem(app, item, firstItemLit, lit);
+        if (!lighted)
+            return lighted;
+        m_x.key(QStringLiteral("Return"));
+        return ::testing::AssertionSuccess();
+    }
+
     [[nodiscard]] std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
     {
         std::optional<QRect> frame;

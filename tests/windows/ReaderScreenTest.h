@@ -159,44 +159,6 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // What the log last named after `prefix` (to the end of its line, or
-    // to a menu item's keys).
-    static QString lastLogged(const RunningApplication &app, const QString &prefix)
-    {
-        const QString log = app.log();
-        const qsizetype at = log.lastIndexOf(prefix);
-        if (at < 0)
-            return QString();
-        const qsizetype from = at + prefix.size();
-        const qsizetype end = log.indexOf(QRegularExpression(QStringLiteral("[\\t\\n]")), from);
-        return log.mid(from, end < 0 ? -1 : end - from);
-    }
-
-    // Opens a menu with `open` and chooses `item` with Down and Return, as a
-    // person who reads each item as it lights up: every key waits for the
-    // log to name the item it lit before the next one is pressed. A menu
-    // opened from the menu bar lights its first item by itself.
-    ::testing::AssertionResult chooseMenuItem(const RunningApplication &app, const std::function<void()> &open,
-                                              const QString &item, bool firstItemLit = false)
-    {
-        const QString line = QStringLiteral("menu item: ");
-        int lit = app.count(line);
-        if (!menuOpens(open))
-            return ::testing::AssertionFailure() << "no menu opened";
-        for (int i = 0; i < 40; ++i) {
-            if (i > 0 || !firstItemLit)
-                m_x.key(QStringLiteral("Down"));
-            ++lit;
-            if (!QTest::qWaitFor([&] { return app.count(line) >= lit; }, 10000))
-                return ::testing::AssertionFailure() << "the menu did not light an item\n" << app.log().toStdString();
-            if (lastLogged(app, line) == item) {
-                m_x.key(QStringLiteral("Return"));
-                return ::testing::AssertionSuccess();
-            }
-        }
-        return ::testing::AssertionFailure() << "no menu item " << item.toStdString();
-    }
-
     // Turns fast highlighting on, chosen in the View menu by its name.
     ::testing::AssertionResult turnOnFastHighlighting(const RunningApplication &app)
     {

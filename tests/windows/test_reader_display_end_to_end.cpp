@@ -287,22 +287,16 @@ protected:
     void chooseFromViewMenu(const RunningApplication &app, const QString &item, bool inPageColor)
     {
         ASSERT_TRUE(focusReader()) << "the reader did not get the keyboard";
-        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
-        const auto moveTo = [&](const QString &name) {
-            const QString line = QStringLiteral("menu item: ") + name;
-            const int before = app.count(line);
-            for (int i = 0; i < 40 && app.count(line) == before; ++i) {
-                m_x.key(QStringLiteral("Down"));
-                if (QTest::qWaitFor([&] { return app.count(line) > before; }, 300))
-                    break;
-            }
-            return app.count(line) > before;
-        };
-        if (inPageColor) {
-            ASSERT_TRUE(moveTo(QStringLiteral("Page Color"))) << app.log().toStdString();
-            ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Right")); }));
+        const auto openView = [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); };
+        if (!inPageColor) {
+            ASSERT_TRUE(chooseMenuItem(app, openView, item, true));
+            return;
         }
-        ASSERT_TRUE(moveTo(item)) << "no menu item " << item.toStdString() << "\n" << app.log().toStdString();
+        int lit = app.count(QStringLiteral("menu item: "));
+        ASSERT_TRUE(menuOpens(openView));
+        ASSERT_TRUE(lightMenuItem(app, QStringLiteral("Page Color"), true, lit));
+        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Right")); }));
+        ASSERT_TRUE(lightMenuItem(app, item, true, lit));
         m_x.key(QStringLiteral("Return"));
     }
 

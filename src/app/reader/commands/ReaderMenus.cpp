@@ -68,9 +68,12 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     menuBar->insertMenu(before, m_goMenu);
     for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors }) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
-        // Which item the keys or the pointer are on, for a session driven by keys.
-        connect(menu, &QMenu::hovered, this, [](QAction *action) {
-            PM_LOG(QStringLiteral("menu item: ") + action->text().remove(QLatin1Char('&')));
+        // Which item the keys or the pointer are on, for a session driven by
+        // keys: told once, by the menu that holds it (the menus a submenu
+        // opened from hear of its items too).
+        connect(menu, &QMenu::hovered, this, [menu](QAction *action) {
+            if (menu->actions().contains(action))
+                PM_LOG(QStringLiteral("menu item: ") + action->text().remove(QLatin1Char('&')));
         });
     }
 }
