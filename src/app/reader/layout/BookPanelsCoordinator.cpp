@@ -267,6 +267,14 @@ void BookPanelsCoordinator::startContents()
         if (self)
             self->panelsChanged();
     };
+    context.releaseIndexPanel = [self]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
+        co_await split->releaseIndexPanelReservation();
+        if (self)
+            self->panelsChanged();
+    };
     m_tocCoordinator = std::make_unique<TOCCoordinator>(std::move(context));
     m_tocCoordinator->tocViewController()->setSurfacesDark(m_surfacesDark);
     m_tocCoordinator->start();

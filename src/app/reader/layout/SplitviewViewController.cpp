@@ -73,7 +73,12 @@ QCoro::Task<> SplitviewViewController::configure(tessellor::ViewerBookViewContro
     split->loadSavedPanelWidths();
     split->gutterExpanded.send(bookState ? bookState->gutterExpanded() : false);
     QPointer<SplitviewViewController> self(this);
-    co_await split->closeBothPanels();
+    // A book that shows its contents on open keeps their width from the
+    // start: its page is laid out once, beside them.
+    if (bookState && bookState->getBool(BookState::showTOCOnOpenEntity, true))
+        co_await split->reserveIndexPanel();
+    else
+        co_await split->closeBothPanels();
     if (!self || !m_splitView)
         co_return;
     split->splittersState.send({ SplitterSizability::none, SplitterSizability::none });
