@@ -180,6 +180,8 @@ void TOCItemCellView::setupSubscriptions()
     for (BasicButton *button : { static_cast<BasicButton *>(title), static_cast<BasicButton *>(chevron) }) {
         button->overrideTabHandling = true;
         button->overrideArrowHandling = true;
+        // The keyboard's place shows as on every control of the kit.
+        button->useBasicFocusMe = true;
     }
     auto call = [self](std::function<void()> TOCItemCellView::*method) {
         return [self, method](const base::Unit &) {
@@ -279,14 +281,15 @@ void TOCItemCellView::toggle()
     QTimer::singleShot(3000, this, &TOCItemCellView::refocusDisclosure);
 }
 
-// Once the chapter has opened or closed the chevron has the keyboard again,
-// unless the keyboard went elsewhere meanwhile.
+// Once the chapter has opened or closed the chevron has the keyboard again
+// if the keyboard was lost meanwhile (the rows moved under it); a keyboard
+// that went on, to the title or elsewhere, stays where it went.
 void TOCItemCellView::refocusDisclosure()
 {
     if (m_disclosureButton->isHidden() || !isVisible())
         return;
     QWidget *focused = QApplication::focusWidget();
-    if (focused && focused != this && !isAncestorOf(focused))
+    if (focused && focused != this)
         return;
     m_disclosureButton->setFocus(Qt::OtherFocusReason);
 }
