@@ -5,6 +5,8 @@
 // changes.
 #include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 #include "app/views/lists/BasicOutlineView.h"
 #include "app/views/lists/BasicTableCellView.h"
 
@@ -90,6 +92,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What the process has one of, as the application's main makes it.
+    pagemoor::AppearanceService appearance;
+    pagemoor::AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

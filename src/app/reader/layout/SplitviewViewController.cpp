@@ -54,7 +54,8 @@ tessellor::ViewerBookViewController *SplitviewViewController::splitViewBookVC() 
 
 QCoro::Task<> SplitviewViewController::configure(tessellor::ViewerBookViewController *tessellorBookVC,
                                                  std::shared_ptr<BookState> bookState, QColor tintColor,
-                                                 QColor hoverBackgroundColor, QSize windowSize)
+                                                 QColor hoverBackgroundColor, QSize windowSize,
+                                                 bool reserveIndexPanel)
 {
     m_tessellorBookVC = tessellorBookVC;
     m_bookState = bookState;
@@ -73,9 +74,7 @@ QCoro::Task<> SplitviewViewController::configure(tessellor::ViewerBookViewContro
     split->loadSavedPanelWidths();
     split->gutterExpanded.send(bookState ? bookState->gutterExpanded() : false);
     QPointer<SplitviewViewController> self(this);
-    // A book that shows its contents on open keeps their width from the
-    // start: its page is laid out once, beside them.
-    if (bookState && bookState->getBool(BookState::showTOCOnOpenEntity, true))
+    if (reserveIndexPanel)
         co_await split->reserveIndexPanel();
     else
         co_await split->closeBothPanels();
