@@ -16,6 +16,7 @@
 #include "tessellor/books/TableOfContentsItem.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRegularExpression>
@@ -168,11 +169,17 @@ int TOCViewController::rowHeight(const Entry &entry) const
         return entry.measuredHeight;
     const qreal indent = indentOf(entry.level);
     const QFont fallback = SystemFonts::system16();
-    const qreal titleLines
-        = std::trunc(AttributedString(entry.title, m_titleAttributes).height(width - 53 - (indent + 60), 0, fallback)
-                     / lineUnit);
-    const qreal labelLines
-        = std::trunc(AttributedString(entry.pageLabel, m_pageLabelAttributes).height(55, 0, fallback) / lineUnit);
+    // A text of one line that fits is one line of its font high, without
+    // laying it out (most titles of most books).
+    const auto lines = [&](const QString &text, const TextAttributes &attributes, qreal at) {
+        const QFontMetricsF metrics(attributes.font.value_or(fallback));
+        const qreal height = !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= at
+                               ? metrics.height()
+                               : AttributedString(text, attributes).height(at, 0, fallback);
+        return std::trunc(height / lineUnit);
+    };
+    const qreal titleLines = lines(entry.title, m_titleAttributes, width - 53 - (indent + 60));
+    const qreal labelLines = lines(entry.pageLabel, m_pageLabelAttributes, 55);
     // Never lower than one line of a chapter row with its chevron.
     const int height = std::max(40, int((std::max(titleLines, labelLines) - 1) * 16 + 40));
     entry.measuredWidth = width;

@@ -2,6 +2,7 @@
 
 #include "app/style/SystemFonts.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -14,18 +15,40 @@ constexpr qreal labelColumn = 55;
 constexpr qreal titleInset = labelColumn + 4;
 constexpr qreal lineUnit = 18;
 
+// The height of a text at a width; a text of one line that fits is one
+// line of its font high, without laying it out.
+qreal textHeightAt(const QString &text, const TextAttributes &attributes, qreal width)
+{
+    const QFont font = attributes.font.value_or(SystemFonts::system16());
+    const QFontMetricsF metrics(font);
+    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width)
+        return metrics.height();
+    return AttributedString(text, attributes).height(width, 0, SystemFonts::system16());
+}
+
 } // namespace
 
 TOCButton::TOCButton(QWidget *parent) : BasicButton(parent) {}
 
+const TOCButton::Measured &TOCButton::measured() const
+{
+    if (m_measured.width != width() || m_measured.title != titleText || m_measured.label != pageLabel
+        || !(m_measured.titleAttributes == titleAttributes) || !(m_measured.labelAttributes == pageLabelAttributes)) {
+        m_measured = { width(), titleText, titleAttributes, pageLabel, pageLabelAttributes,
+                       textHeightAt(titleText, titleAttributes, width() - titleInset),
+                       textHeightAt(pageLabel, pageLabelAttributes, labelColumn) };
+    }
+    return m_measured;
+}
+
 qreal TOCButton::titleHeight() const
 {
-    return AttributedString(titleText, titleAttributes).height(width() - titleInset, 0, SystemFonts::system16());
+    return measured().titleHeight;
 }
 
 qreal TOCButton::labelHeight() const
 {
-    return AttributedString(pageLabel, pageLabelAttributes).height(labelColumn, 0, SystemFonts::system16());
+    return measured().labelHeight;
 }
 
 qreal TOCButton::requiredHeight() const

@@ -30,6 +30,20 @@ protected:
 private:
     qreal titleHeight() const;
     qreal labelHeight() const;
+    // The heights of the two texts, measured again only when a text, its
+    // look or the button's width changed.
+    struct Measured
+    {
+        int width = -1;
+        QString title;
+        TextAttributes titleAttributes;
+        QString label;
+        TextAttributes labelAttributes;
+        qreal titleHeight = 0;
+        qreal labelHeight = 0;
+    };
+    const Measured &measured() const;
+    mutable Measured m_measured;
 };
 
 } // namespace pagemoor
