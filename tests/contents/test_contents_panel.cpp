@@ -430,6 +430,7 @@ TEST(ContentsPanel, AChevronOpensItsChapterAndTheArrowsMoveAlongTheRows)
             << "row " << step.row << " " << step.control;
         EXPECT_EQ(outline->selectedRow(), step.row);
     }
+    const auto *chapterTwo = partOne->children.at(1).get();
     // Return on a title goes there.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 1; }, 5000));
@@ -439,6 +440,14 @@ TEST(ContentsPanel, AChevronOpensItsChapterAndTheArrowsMoveAlongTheRows)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     EXPECT_TRUE(QTest::qWaitFor([&] { return outline->selectedRow() == 0; }, 5000));
+    // Chapter 2, opened by the keyboard, shows its chevron open on the row
+    // on the screen (not on one bound anew).
+    auto *shownChapterTwo = qobject_cast<TOCItemCellView *>(
+        outline->viewAtRow(outline->rowForItem(panel.outlineModel()->indexOf(chapterTwo)), false));
+    ASSERT_TRUE(shownChapterTwo);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return shownChapterTwo->disclosureButton()->isOn() && shownChapterTwo->disclosureButton()->angle() == 180;
+    }, 5000)) << shownChapterTwo->disclosureButton()->angle();
     EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-keys.png"))));
 }
 
@@ -710,7 +719,7 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
     EXPECT_EQ(panel->menuButton()->accessibleName(), QStringLiteral("More book options"));
     TOCMenuCoordinator *menu = panel->tocMenuCoordinator();
     ASSERT_TRUE(menu);
-    // The button opens the menu: Citation above Copy URL, both as wide.
+    // The button opens the menu: Citation above Copy Link (the sheet's own title), both as wide.
     const auto chooseRow = [&](int index) {
         QTest::mouseClick(panel->menuButton(), Qt::LeftButton, {}, panel->menuButton()->rect().center());
         EXPECT_TRUE(QTest::qWaitFor([&] { return menu->currentPopup() && menu->currentPopup()->window()
@@ -719,13 +728,14 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
         QStringList rows;
         for (SingleButtonViewController *row : menu->rows())
             rows << row->theButton()->text() + QLatin1Char('/') + row->theButton()->accessibleDescription();
-        EXPECT_EQ(rows, QStringList({ "Citation/Show citations", "Copy URL/Show copy url window" }));
+        EXPECT_EQ(rows, QStringList({ "Citation/Show citations", "Copy Link/Show copy url window" }));
         if (menu->rows().size() != 2)
             return;
         EXPECT_EQ(menu->rows().at(0)->theButton()->width(), menu->rows().at(1)->theButton()->width());
         ButtonWithImageSpace *button = menu->rows().at(index)->theButton();
         // Until the popup has the keyboard, a click only brings it to the front.
         EXPECT_TRUE(QTest::qWaitFor([&] { return button->window()->isActiveWindow(); }, 5000));
+        button->window()->grab().save(testsupport::artifactPath(QStringLiteral("contents-menu.png")));
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     };
     chooseRow(0);

@@ -224,3 +224,62 @@ TEST(ContentsRow, ThePointerOverTheTitleLightsTheRow)
     QTest::mouseMove(&shown.window, QPoint(2, 2));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.row->innerView()->backgroundColor() == rest; }, 5000));
 }
+
+// What a row's title button shows: how many pixels of `area` (in the row's
+// window) are drawn in a dark colour.
+static int darkPixels(QWidget &window, QRect area)
+{
+    const QImage image = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int dark = 0;
+    for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+        for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+            if (qGray(image.pixel(x, y)) < 110)
+                ++dark;
+    return dark;
+}
+
+TEST(ContentsRow, DrawsItsTitleAndPageLabelWhateverTheirScriptAndLength)
+{
+    const struct
+    {
+        const char *name;
+        QString title;
+        bool bold;
+    } cases[] = {
+        { "a title of one line", QStringLiteral("Part One"), false },
+        { "the current entry's title, in bold", QStringLiteral("Part One"), true },
+        { "a title in another script", QStringLiteral("第一章 灯台の守り人"), false },
+        { "a right-to-left title", QStringLiteral("الفصل الأول"), false },
+        { "a title that takes two lines",
+          QStringLiteral("A chapter whose title is much longer than the row is wide, so that it wraps"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        window.setPalette(palette);
+        window.resize(420, 80);
+        auto *row = new TOCItemCellView(&window);
+        row->setGeometry(0, 0, 420, 80);
+        QFont font = QFont();
+        font.setPixelSize(14);
+        font.setBold(c.bold);
+        Calls calls;
+        row->configure(c.title, { font, Qt::black, std::nullopt }, QStringLiteral("12"),
+                       { font, Qt::black, Qt::AlignRight }, 0, 40, false, false, [] {}, [](DisclosureButton *) {},
+                       [] {}, [] {}, [] {}, [] {});
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        TOCButton *title = row->titleButton();
+        // The title at the left, the page label in its column at the right.
+        const QRect button(title->mapTo(&window, QPoint(0, 0)), title->size());
+        const QRect titleArea(button.left(), button.top(), button.width() - 59, button.height());
+        const QRect labelArea(button.right() - 54, button.top(), 55, button.height());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return darkPixels(window, titleArea) > 20; }, 5000));
+        EXPECT_GT(darkPixels(window, labelArea), 5);
+        window.grab().save(testsupport::artifactPath(QStringLiteral("contents-row-%1.png")
+                                                         .arg(QString::fromLatin1(c.name).replace(' ', '-'))));
+    }
+}

@@ -144,7 +144,7 @@ void TOCMenuCoordinator::buildMenu()
     const Row all[] = {
         { "citation", tr("Citation"), tr("Show citations"), QStringLiteral("icon_citation"), citation,
           &TOCCoordinator::showCitation },
-        { "copyURL", tr("Copy URL"), tr("Show copy url window"), QStringLiteral("icon_copy_link"), copyURL,
+        { "copyURL", tr("Copy Link"), tr("Show copy url window"), QStringLiteral("icon_copy_link"), copyURL,
           &TOCCoordinator::showCopyURL },
     };
     // Both rows are as wide as the wider title and 68 points.

@@ -8,15 +8,15 @@
 #include "app/contents/TOCMenuCoordinator.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
 #include "app/controls/buttons/DisclosureButton.h"
+#include "app/controls/buttons/TOCButton.h"
 #include "app/controls/text/NoGrowWrappingTextField.h"
-#include "app/style/SystemFonts.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/views/lists/BasicOutlineView.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/TableOfContentsItem.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QRegularExpression>
@@ -168,15 +168,10 @@ int TOCViewController::rowHeight(const Entry &entry) const
     if (entry.measuredWidth == width)
         return entry.measuredHeight;
     const qreal indent = indentOf(entry.level);
-    const QFont fallback = SystemFonts::system16();
-    // A text of one line that fits is one line of its font high, without
-    // laying it out (most titles of most books).
-    const auto lines = [&](const QString &text, const TextAttributes &attributes, qreal at) {
-        const QFontMetricsF metrics(attributes.font.value_or(fallback));
-        const qreal height = !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= at
-                               ? metrics.height()
-                               : AttributedString(text, attributes).height(at, 0, fallback);
-        return std::trunc(height / lineUnit);
+    // Measured as the row's title button measures them (most titles of most
+    // books fit one line and are not laid out).
+    const auto lines = [](const QString &text, const TextAttributes &attributes, qreal at) {
+        return std::trunc(TOCButton::measureText(text, attributes, at) / lineUnit);
     };
     const qreal titleLines = lines(entry.title, m_titleAttributes, width - 53 - (indent + 60));
     const qreal labelLines = lines(entry.pageLabel, m_pageLabelAttributes, 55);
@@ -255,14 +250,20 @@ void TOCViewController::toggleEntry(const Entry *entry, DisclosureButton *button
                                       { { QStringLiteral("fqid"), m_book ? m_book->id() : QStringLiteral("nil") } });
     PM_LOG(QStringLiteral("contents: %1 %2").arg(wasExpanded ? QStringLiteral("collapse") : QStringLiteral("expand"),
                                                  rowPath(entry)));
+    // The chevron turns itself, to the state it took already; the outline
+    // only opens or closes the chapter.
+    const float angle = wasExpanded ? 0 : 180;
+    if (AccessibilitySettings::instance().shouldReduceMotion())
+        button->setAngle(angle);
+    else
+        button->animateAngle(angle, 500);
     QPointer<TOCViewController> self(this);
     QPointer<BasicOutlineView> outline(m_outlineView);
-    [](QPointer<TOCViewController> self, QPointer<BasicOutlineView> outline, QModelIndex index,
-       QPointer<QAbstractButton> button) -> QCoro::Task<> {
-        co_await outline->toggleItem(index, button);
+    [](QPointer<TOCViewController> self, QPointer<BasicOutlineView> outline, QModelIndex index) -> QCoro::Task<> {
+        co_await outline->toggleItem(index, nullptr);
         if (self)
             self->markCurrentPage(false);
-    }(self, outline, index, button);
+    }(self, outline, index);
 }
 
 TOCViewController::Entry *TOCViewController::findCurrentEntry(const Location &location,

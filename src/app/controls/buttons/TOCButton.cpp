@@ -3,7 +3,9 @@
 #include "app/style/SystemFonts.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 #include <cmath>
 
@@ -15,28 +17,59 @@ constexpr qreal labelColumn = 55;
 constexpr qreal titleInset = labelColumn + 4;
 constexpr qreal lineUnit = 18;
 
-// The height of a text at a width; a text of one line that fits is one
-// line of its font high, without laying it out.
-qreal textHeightAt(const QString &text, const TextAttributes &attributes, qreal width)
+// What one-line texts of a font are measured by, found once per font: the
+// height of one line as the text layout makes it (leading and all), and the
+// font's own characters. A character the font lacks is drawn in another
+// font, whose line may be taller: QFontMetricsF::inFont counts those others.
+struct FontFacts
 {
-    const QFont font = attributes.font.value_or(SystemFonts::system16());
-    const QFontMetricsF metrics(font);
-    if (!text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width)
-        return metrics.height();
-    return AttributedString(text, attributes).height(width, 0, SystemFonts::system16());
+    qreal lineHeight = 0;
+    QRawFont raw;
+};
+
+const FontFacts &factsOf(const TextAttributes &attributes, const QFont &font)
+{
+    static QHash<QString, FontFacts> facts;
+    const QString key = font.key();
+    if (const auto known = facts.constFind(key); known != facts.constEnd())
+        return *known;
+    FontFacts made;
+    made.lineHeight = AttributedString(QStringLiteral("X"), attributes).height(1e6, 0, SystemFonts::system16());
+    made.raw = QRawFont::fromFont(font);
+    return *facts.insert(key, made);
 }
 
 } // namespace
 
 TOCButton::TOCButton(QWidget *parent) : BasicButton(parent) {}
 
+qreal TOCButton::measureText(const QString &text, const TextAttributes &attributes, qreal width)
+{
+    // A text of one line that fits, all of it in its own font, is one line
+    // of that font high, without laying it out.
+    const QFont font = attributes.font.value_or(SystemFonts::system16());
+    const QFontMetricsF metrics(font);
+    if (!text.isEmpty() && !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
+        const FontFacts &facts = factsOf(attributes, font);
+        bool ownFont = facts.raw.isValid();
+        for (const char32_t character : text.toUcs4()) {
+            if (!ownFont)
+                break;
+            ownFont = facts.raw.supportsCharacter(character);
+        }
+        if (ownFont)
+            return facts.lineHeight;
+    }
+    return AttributedString(text, attributes).height(width, 0, SystemFonts::system16());
+}
+
 const TOCButton::Measured &TOCButton::measured() const
 {
     if (m_measured.width != width() || m_measured.title != titleText || m_measured.label != pageLabel
         || !(m_measured.titleAttributes == titleAttributes) || !(m_measured.labelAttributes == pageLabelAttributes)) {
         m_measured = { width(), titleText, titleAttributes, pageLabel, pageLabelAttributes,
-                       textHeightAt(titleText, titleAttributes, width() - titleInset),
-                       textHeightAt(pageLabel, pageLabelAttributes, labelColumn) };
+                       measureText(titleText, titleAttributes, width() - titleInset),
+                       measureText(pageLabel, pageLabelAttributes, labelColumn) };
     }
     return m_measured;
 }

@@ -23,6 +23,8 @@ public:
     qreal requiredHeight() const;
     // The taller of the title and the page label at their widths.
     qreal textHeight() const;
+    // How tall `text` is laid out at `width`, as the button draws it.
+    static qreal measureText(const QString &text, const TextAttributes &attributes, qreal width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
