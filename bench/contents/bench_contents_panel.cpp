@@ -5,6 +5,10 @@
 // changes.
 #include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
+#include "app/views/lists/BasicOutlineView.h"
+#include "app/views/lists/BasicTableCellView.h"
 
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/books/TableOfContentsItem.h"
@@ -50,7 +54,7 @@ void BM_ContentsPanelOpens(benchmark::State &state)
     const auto collection = bigContents();
     for (auto _ : state) {
         TOCViewController panel;
-        panel.populate(nullptr, [](const tessellor::BookViewLocation &) {});
+        panel.populate(nullptr, nullptr, [](const tessellor::BookViewLocation &) {});
         panel.view()->resize(434, 900);
         panel.view()->show();
         const auto root = std::make_shared<TableOfContentsItemViewModel>(collection,
@@ -68,7 +72,7 @@ BENCHMARK(BM_ContentsPanelOpens)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ContentsMarkFollowsThePlace(benchmark::State &state)
 {
     TOCViewController panel;
-    panel.populate(nullptr, [](const tessellor::BookViewLocation &) {});
+    panel.populate(nullptr, nullptr, [](const tessellor::BookViewLocation &) {});
     panel.view()->resize(434, 900);
     panel.view()->show();
     panel.loadContents(std::make_shared<TableOfContentsItemViewModel>(bigContents(),
@@ -88,6 +92,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What the process has one of, as the application's main makes it.
+    pagemoor::AppearanceService appearance;
+    pagemoor::AccessibilitySettings accessibility;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -10,7 +10,20 @@
 #include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
 
+#include "app/contents/TOCItemCellView.h"
+#include "app/contents/TOCMenuCoordinator.h"
 #include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/DimmableButton.h"
+#include "app/controls/buttons/DisclosureButton.h"
+#include "app/controls/buttons/TOCButton.h"
+#include "app/controls/buttons/TintedImageButton.h"
+#include "app/controls/text/NoGrowWrappingTextField.h"
+#include "app/shell/popups/PopupWindows.h"
+#include "app/views/containers/SingleButtonViewController.h"
+#include "app/views/lists/BasicOutlineView.h"
+#include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/style/PaletteColors.h"
+#include "app/views/basic/BasicBox.h"
 
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
@@ -84,6 +97,23 @@ QString rowTitle(const TOCViewController::Entry *entry)
     return entry ? entry->title : QStringLiteral("(none)");
 }
 
+// The row view the outline shows for `entry` (made when needed).
+TOCItemCellView *rowOf(TOCViewController &panel, const TOCViewController::Entry *entry)
+{
+    BasicOutlineView *outline = panel.outlineView();
+    const int row = outline->rowForItem(panel.outlineModel()->indexOf(entry));
+    return qobject_cast<TOCItemCellView *>(outline->viewAtRow(row, true));
+}
+
+// A panel shown in a window of its own, as tall as a reader's.
+void show(TOCViewController &panel, QSize size = QSize(434, 700))
+{
+    panel.view()->resize(size);
+    panel.view()->show();
+    panel.view()->activateWindow();
+    QApplication::processEvents();
+}
+
 } // namespace
 
 TEST(ContentsEntries, ChildrenAreMadeOnceAndEntriesAreTheSameByTokenId)
@@ -109,35 +139,37 @@ TEST(ContentsPanel, ListsTheEntriesBelowTheTitlePageAndGoesToTheOneActivated)
 {
     TOCViewController panel;
     QList<Location> wentTo;
-    panel.populate(nullptr, [&](const Location &at) { wentTo.append(at); });
+    panel.populate(nullptr, nullptr, [&](const Location &at) { wentTo.append(at); });
     panel.loadContents(rootOf(book()));
     // The childless first entry is the title page: the header's title goes there.
     ASSERT_EQ(panel.topTOCData().size(), 2U);
     EXPECT_EQ(panel.topTOCData().at(0)->title, QStringLiteral("Part One"));
     ASSERT_TRUE(panel.titleLocation());
     EXPECT_EQ(*panel.titleLocation(), page(0));
-    auto *title = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsBookTitle"));
-    ASSERT_TRUE(title);
-    title->click();
-    ASSERT_EQ(wentTo.size(), 1);
+    show(panel);
+    // A click on the title goes there, once the double-click time has passed.
+    QTest::mouseClick(panel.bookTitle(), Qt::LeftButton, {}, panel.bookTitle()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 1; }, 5000));
     EXPECT_EQ(wentTo.last(), page(0));
     // So does the cover.
     panel.setCover(TOCViewController::defaultCover());
-    panel.bookCover()->click();
-    ASSERT_EQ(wentTo.size(), 2);
+    QTest::mouseClick(panel.bookCover(), Qt::LeftButton, {}, panel.bookCover()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 2; }, 5000));
     EXPECT_EQ(wentTo.last(), page(0));
     wentTo.clear();
 
-    panel.view()->resize(360, 600);
-    panel.view()->show();
-    QTreeView *outline = panel.outlineView();
+    BasicOutlineView *outline = panel.outlineView();
     ASSERT_TRUE(outline->isVisible());
-    EXPECT_FALSE(panel.view()->findChild<QLabel *>(QStringLiteral("contentsUnavailable"))->isVisible());
-    // A click on Part Two's row goes to its place.
-    outline->scrollToTop();
-    const QModelIndex partTwo = outline->model()->index(1, 0);
-    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(partTwo).center());
-    ASSERT_EQ(wentTo.size(), 1);
+    EXPECT_FALSE(panel.noTOCLabel()->isVisible());
+    // Rows show each entry's title and page label; a click on Part Two's title goes to its place.
+    ASSERT_EQ(outline->numberOfRows(), 2);
+    TOCItemCellView *partTwo = rowOf(panel, panel.topTOCData().at(1).get());
+    ASSERT_TRUE(partTwo);
+    EXPECT_EQ(partTwo->titleButton()->titleText, QStringLiteral("Part Two"));
+    EXPECT_EQ(partTwo->titleButton()->pageLabel, QStringLiteral("21"));
+    EXPECT_FALSE(partTwo->disclosureButton()->isHidden());
+    QTest::mouseClick(partTwo->titleButton(), Qt::LeftButton, {}, partTwo->titleButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 1; }, 5000));
     EXPECT_EQ(wentTo.last(), page(20));
     EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-panel.png"))));
 }
@@ -158,11 +190,18 @@ TEST(ContentsPanel, ShowsTheUnavailableMessageWithoutUsableContents)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TOCViewController panel;
-        panel.populate(nullptr, [](const Location &) {});
+        panel.populate(nullptr, nullptr, [](const Location &) {});
         panel.loadContents(rootOf(c.items));
         panel.view()->show();
         EXPECT_TRUE(panel.topTOCData().empty());
-        EXPECT_TRUE(panel.view()->findChild<QLabel *>(QStringLiteral("contentsUnavailable"))->isVisible());
+        EXPECT_TRUE(panel.noTOCLabel()->isVisible());
+        EXPECT_EQ(panel.noTOCLabel()->text(), QStringLiteral("The Table of Contents is unavailable for this book"));
+        EXPECT_FALSE(panel.outlineView()->isVisible());
+        // Nothing to open or close.
+        EXPECT_FALSE(panel.expandButton()->isVisible());
+        // Shown again by the split view, the outline stays hidden.
+        panel.showPanel(false);
+        panel.showPanel(true);
         EXPECT_FALSE(panel.outlineView()->isVisible());
         EXPECT_EQ(bool(panel.titleLocation()), c.titleLocation);
     }
@@ -173,7 +212,7 @@ TEST(ContentsPanel, AFirstEntryThatIsACoverOrHasChildrenIsListed)
     for (const auto &first : { entry("Cover", 0, {}, TableOfContentsItem::Kind::cover),
                                entry("Front", 0, { entry("Preface", 1) }) }) {
         TOCViewController panel;
-        panel.populate(nullptr, [](const Location &) {});
+        panel.populate(nullptr, nullptr, [](const Location &) {});
         panel.loadContents(rootOf({ first, entry("Chapter", 4) }));
         ASSERT_EQ(panel.topTOCData().size(), 2U);
         EXPECT_EQ(panel.topTOCData().at(0)->title, first.title);
@@ -185,7 +224,7 @@ TEST(ContentsPanel, EntriesDeeperThanTheFourthLevelAreListedFlatAtLevelFive)
 {
     const auto deep = entry("L1", 1, { entry("L2", 2, { entry("L3", 3, { entry("L4", 4, { entry("L5", 5, { entry("L6", 6) }), entry("L5b", 7) }) }) }) });
     TOCViewController panel;
-    panel.populate(nullptr, [](const Location &) {});
+    panel.populate(nullptr, nullptr, [](const Location &) {});
     panel.loadContents(rootOf({ entry("Cover", 0, {}, TableOfContentsItem::Kind::cover), deep }));
     const auto &l1 = panel.topTOCData().at(1);
     const auto &l4 = l1->children.at(0)->children.at(0)->children.at(0);
@@ -222,18 +261,28 @@ TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TOCViewController panel;
-        panel.populate(nullptr, [](const Location &) {});
+        panel.populate(nullptr, nullptr, [](const Location &) {});
         panel.loadContents(rootOf(book()));
         panel.maybeLocation = page(c.at);
         panel.markCurrentPage(c.expand);
         EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QString::fromUtf8(c.marked));
-        if (const auto *marked = panel.markedCurrentPage())
-            EXPECT_TRUE(marked->item->font().bold());
+        if (const auto *marked = panel.markedCurrentPage()) {
+            // Its row is drawn in bold with the current page's marker.
+            TOCItemCellView *row = rowOf(panel, marked);
+            ASSERT_TRUE(row);
+            EXPECT_TRUE(row->titleButton()->titleAttributes.font->bold());
+            EXPECT_TRUE(row->titleButton()->pageLabelAttributes.font->bold());
+            EXPECT_FALSE(row->currentPageLine()->isHidden());
+        } else {
+            // Nothing marked: no row is current, whatever its place.
+            for (const auto &top : panel.topTOCData())
+                EXPECT_FALSE(panel.isCurrentEntry(top.get()));
+        }
     }
 
     // The mark moves, and clearing the place removes the bold row.
     TOCViewController panel;
-    panel.populate(nullptr, [](const Location &) {});
+    panel.populate(nullptr, nullptr, [](const Location &) {});
     panel.loadContents(rootOf(book()));
     panel.maybeLocation = page(14);
     panel.markCurrentPage(true);
@@ -242,33 +291,164 @@ TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
     panel.maybeLocation = page(3);
     panel.markCurrentPage(false);
     EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QStringLiteral("Chapter 1"));
-    EXPECT_FALSE(before->item->font().bold());
+    TOCItemCellView *beforeRow = rowOf(panel, before);
+    ASSERT_TRUE(beforeRow);
+    EXPECT_FALSE(beforeRow->titleButton()->titleAttributes.font->bold());
+    EXPECT_TRUE(beforeRow->currentPageLine()->isHidden());
     panel.maybeLocation.reset();
     panel.markCurrentPage(false);
     EXPECT_EQ(panel.markedCurrentPage(), nullptr);
 }
 
+// A fixed-layout book's page is a whole document of the reading order: the
+// reader gives its place as that document, and the entries inside it are
+// on the page.
+TEST(ContentsPanel, AFixedPageHoldsTheEntriesOfItsDocument)
+{
+    const auto at = [](const char *cfi, const QString &title, QList<TableOfContentsItem> children = {}) {
+        TableOfContentsItem item;
+        item.title = title;
+        item.location = tessellor::QNBookLocation::fromText(QString::fromLatin1(cfi));
+        item.children = std::move(children);
+        return item;
+    };
+    TOCViewController panel;
+    panel.populate(nullptr, nullptr, [](const Location &) {});
+    panel.loadContents(rootOf({ at("epubcfi(/6/2!/4)", "Part One", { at("epubcfi(/6/4!/4)", "Plate A") }),
+                                at("epubcfi(/6/8!/4)", "Part Two",
+                                       { at("epubcfi(/6/10[p5]!/4)", "Plate C"), at("epubcfi(/6/12!/4)", "Plate D") }) }));
+    const struct
+    {
+        const char *place;
+        const char *marked;
+    } cases[] = {
+        { "epubcfi(/6/10)", "Plate C" },
+        { "epubcfi(/6/12)", "Plate D" },
+        { "epubcfi(/6/4)", "Plate A" },
+        // A place inside a document is no whole page.
+        { "epubcfi(/6/10!/2)", "Part Two" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.place);
+        const auto place = Location::fromCfi(QString::fromLatin1(c.place));
+        ASSERT_TRUE(place);
+        panel.maybeLocation = place;
+        panel.markCurrentPage(true);
+        EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QString::fromLatin1(c.marked));
+    }
+}
+
 TEST(ContentsPanel, ExpandAndCollapseOpenAndCloseEveryEntry)
 {
     TOCViewController panel;
-    panel.populate(nullptr, [](const Location &) {});
+    panel.populate(nullptr, nullptr, [](const Location &) {});
     panel.loadContents(rootOf(book()));
-    panel.view()->resize(360, 600);
-    panel.view()->show();
-    auto *expand = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsExpandAll"));
-    auto *collapse = panel.view()->findChild<QPushButton *>(QStringLiteral("contentsCollapseAll"));
-    ASSERT_TRUE(expand && collapse);
+    show(panel, QSize(360, 600));
+    DimmableButton *expand = panel.expandButton();
+    DimmableButton *collapse = panel.collapseButton();
+    ASSERT_TRUE(expand->isVisible() && collapse->isVisible());
+    // Only what can be done is offered, in the colours that say so.
     EXPECT_TRUE(expand->isEnabled());
     EXPECT_FALSE(collapse->isEnabled());
-    expand->click();
+    EXPECT_EQ(expand->enabledTextColor(), PaletteColors::assetColor(QStringLiteral("ThemeColor5A"), false));
     const auto *chapter2 = panel.topTOCData().at(0)->children.at(1).get();
-    EXPECT_TRUE(panel.outlineView()->isExpanded(chapter2->item->index()));
-    EXPECT_FALSE(expand->isEnabled());
-    EXPECT_TRUE(collapse->isEnabled());
+    const QModelIndex chapter2At = panel.outlineModel()->indexOf(chapter2);
+    QTest::mouseClick(expand, Qt::LeftButton, {}, expand->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.outlineView()->isExpanded(chapter2At); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !expand->isEnabled() && collapse->isEnabled(); }, 5000));
+    EXPECT_EQ(panel.outlineView()->numberOfRows(), 7);
+    EXPECT_EQ(collapse->enabledTextColor(), PaletteColors::assetColor(QStringLiteral("PaletteLinkText"), false));
+    // Expand has nothing left to do: the keyboard is on Collapse beside it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.view()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return collapse->hasFocus(); }, 5000));
+    // Every chapter's chevron shows it open.
+    auto *chapterRow = rowOf(panel, chapter2);
+    ASSERT_TRUE(chapterRow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chapterRow->disclosureButton()->isOn(); }, 5000));
     EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-expanded.png"))));
-    collapse->click();
-    EXPECT_FALSE(panel.outlineView()->isExpanded(panel.topTOCData().at(0)->item->index()));
-    EXPECT_TRUE(expand->isEnabled());
+    QTest::mouseClick(collapse, Qt::LeftButton, {}, collapse->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !panel.outlineView()->isExpanded(panel.outlineModel()->indexOf(panel.topTOCData().at(0).get())); },
+        5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return expand->isEnabled() && !collapse->isEnabled(); }, 5000));
+    EXPECT_EQ(panel.outlineView()->numberOfRows(), 2);
+}
+
+// A chapter opened and closed by its chevron with the mouse, the keys moving
+// along the rows, and the expand and collapse events sent.
+TEST(ContentsPanel, AChevronOpensItsChapterAndTheArrowsMoveAlongTheRows)
+{
+    TOCViewController panel;
+    QList<Location> wentTo;
+    panel.populate(nullptr, nullptr, [&](const Location &at) { wentTo.append(at); });
+    panel.loadContents(rootOf(book()));
+    show(panel);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.view()));
+    BasicOutlineView *outline = panel.outlineView();
+    const auto *partOne = panel.topTOCData().at(0).get();
+    TOCItemCellView *row = rowOf(panel, partOne);
+    ASSERT_TRUE(row);
+    DisclosureButton *chevron = row->disclosureButton();
+    QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isExpanded(panel.outlineModel()->indexOf(partOne)); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->numberOfRows() == 4; }, 5000));
+    EXPECT_TRUE(chevron->isOn());
+    // The chevron has turned to show the chapter open.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOf(panel, partOne)->disclosureButton()->angle() == 180; }, 5000))
+        << rowOf(panel, partOne)->disclosureButton()->angle();
+
+    // The keys: from Part One's chevron along its title to the next rows.
+    outline->selectRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(panel, partOne)->disclosureButton()->hasFocus(); }, 5000));
+    const struct
+    {
+        Qt::Key key;
+        int row;
+        const char *control;
+    } steps[] = {
+        { Qt::Key_Down, 0, "title" },   // the chevron's Down goes on to its title
+        { Qt::Key_Down, 1, "title" },   // Chapter 1 has no chevron
+        { Qt::Key_Down, 2, "chevron" }, // Chapter 2 has
+        { Qt::Key_Right, 2, "title" },  // closed: Right opens it, the keyboard stays
+        { Qt::Key_Up, 1, "title" },
+    };
+    for (const auto &step : steps) {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, step.key);
+        if (step.key == Qt::Key_Right) {
+            // Right on a closed chevron opens it; once open, Right moves on to the title.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return outline->numberOfRows() == 6; }, 5000));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        }
+        auto *target = qobject_cast<TOCItemCellView *>(outline->viewAtRow(step.row, true));
+        ASSERT_TRUE(target);
+        QWidget *expected = QLatin1String(step.control) == QLatin1String("title")
+                              ? static_cast<QWidget *>(target->titleButton())
+                              : static_cast<QWidget *>(target->disclosureButton());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasFocus(); }, 5000))
+            << "row " << step.row << " " << step.control;
+        EXPECT_EQ(outline->selectedRow(), step.row);
+    }
+    const auto *chapterTwo = partOne->children.at(1).get();
+    // Return on a title goes there.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 1; }, 5000));
+    EXPECT_EQ(wentTo.last(), page(2));
+    // Up from the top row stays there.
+    outline->selectRow(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return outline->selectedRow() == 0; }, 5000));
+    // Chapter 2, opened by the keyboard, shows its chevron open on the row
+    // on the screen (not on one bound anew).
+    auto *shownChapterTwo = qobject_cast<TOCItemCellView *>(
+        outline->viewAtRow(outline->rowForItem(panel.outlineModel()->indexOf(chapterTwo)), false));
+    ASSERT_TRUE(shownChapterTwo);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return shownChapterTwo->disclosureButton()->isOn() && shownChapterTwo->disclosureButton()->angle() == 180;
+    }, 5000)) << shownChapterTwo->disclosureButton()->angle();
+    EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-keys.png"))));
 }
 
 TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMenu)
@@ -478,7 +658,7 @@ TEST(ContentsCoordinator, TheHeaderShowsTheBooksCover)
         coordinator.start();
         ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
         TOCViewController *panel = coordinator.tocViewController();
-        QPushButton *cover = panel->bookCover();
+        BasicButton *cover = panel->bookCover();
         EXPECT_EQ(cover->isVisibleTo(panel->view()), c.shown);
         if (c.shown) {
             EXPECT_EQ(cover->size(), c.size);
@@ -534,18 +714,39 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
     TOCCoordinator coordinator(context);
     coordinator.start();
     TOCViewController *panel = coordinator.tocViewController();
-    ASSERT_TRUE(panel->menuButton()->isVisibleTo(panel->view()));
-    std::unique_ptr<QMenu> menu(panel->makeMoreOptionsMenu(nullptr));
-    QStringList rows;
-    for (QAction *row : menu->actions())
-        rows << row->text() + QLatin1Char('/') + row->toolTip();
-    EXPECT_EQ(rows, QStringList({ "Citation/Show citations", "Copy URL/Show copy url window" }));
-    menu->actions().at(0)->trigger();
-    EXPECT_EQ(citations, 1);
+    show(*panel, QSize(434, 300));
+    ASSERT_TRUE(panel->menuButton()->isVisible());
+    EXPECT_EQ(panel->menuButton()->accessibleName(), QStringLiteral("More book options"));
+    TOCMenuCoordinator *menu = panel->tocMenuCoordinator();
+    ASSERT_TRUE(menu);
+    // The button opens the menu: Citation above Copy Link (the sheet's own title), both as wide.
+    const auto chooseRow = [&](int index) {
+        QTest::mouseClick(panel->menuButton(), Qt::LeftButton, {}, panel->menuButton()->rect().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->currentPopup() && menu->currentPopup()->window()
+                                                  && menu->currentPopup()->window()->isVisible(); },
+                                    5000));
+        QStringList rows;
+        for (SingleButtonViewController *row : menu->rows())
+            rows << row->theButton()->text() + QLatin1Char('/') + row->theButton()->accessibleDescription();
+        EXPECT_EQ(rows, QStringList({ "Citation/Show citations", "Copy Link/Show copy url window" }));
+        if (menu->rows().size() != 2)
+            return;
+        EXPECT_EQ(menu->rows().at(0)->theButton()->width(), menu->rows().at(1)->theButton()->width());
+        ButtonWithImageSpace *button = menu->rows().at(index)->theButton();
+        // Until the popup has the keyboard, a click only brings it to the front.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->window()->isActiveWindow(); }, 5000));
+        button->window()->grab().save(testsupport::artifactPath(QStringLiteral("contents-menu.png")));
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    };
+    chooseRow(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return citations == 1; }, 5000));
+    // The popup went first.
+    EXPECT_FALSE(menu->currentPopup()->window()->isVisible());
     EXPECT_FALSE(coordinator.copyURLViewController());
 
     coordinator.lastLocation.send(page(2));
-    menu->actions().at(1)->trigger();
+    chooseRow(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.copyURLViewController() != nullptr; }, 5000));
     CopyURLViewController *sheet = coordinator.copyURLViewController();
     ASSERT_TRUE(sheet);
     const QString address = QStringLiteral("https://books.example.org/books/labelled/page/2");

@@ -55,9 +55,10 @@ QByteArray PdfWriter::toByteArray() const
         const int content = objects.reserve();
         pageObjects.append(pageObject);
         QByteArray stream;
-        if (m_pageColor.isValid())
-            stream = QByteArray::number(m_pageColor.redF(), 'f', 3) + ' ' + QByteArray::number(m_pageColor.greenF(), 'f', 3)
-                + ' ' + QByteArray::number(m_pageColor.blueF(), 'f', 3) + " rg 0 0 " + QByteArray::number(m_width) + ' '
+        const QColor pageColor = m_pageColors.value(page, m_pageColor);
+        if (pageColor.isValid())
+            stream = QByteArray::number(pageColor.redF(), 'f', 3) + ' ' + QByteArray::number(pageColor.greenF(), 'f', 3)
+                + ' ' + QByteArray::number(pageColor.blueF(), 'f', 3) + " rg 0 0 " + QByteArray::number(m_width) + ' '
                 + QByteArray::number(m_height) + " re f 0 g ";
         stream += QByteArray("BT /F1 24 Tf 40 ") + QByteArray::number(m_height - 80)
             + " Td (Page " + QByteArray::number(page + 1) + ") Tj ET";

@@ -57,6 +57,8 @@ public:
     }
     // Every page filled with this colour under its text (none: the reader's own white).
     PdfWriter &setPageColor(const QColor &color) { m_pageColor = color; return *this; }
+    // One page (zero-based) filled with a colour of its own.
+    PdfWriter &setPageColor(int page, const QColor &color) { m_pageColors[page] = color; return *this; }
     // The catalog's /PageLayout name ("TwoPageLeft", ...); empty for none.
     PdfWriter &setPageLayout(const QByteArray &name) { m_pageLayout = name; return *this; }
 
@@ -81,6 +83,7 @@ private:
     int m_lineSpacing = 30;
     QByteArray m_pageLayout;
     QColor m_pageColor;
+    QMap<int, QColor> m_pageColors;
 };
 
 } // namespace testsupport

@@ -14,6 +14,7 @@
 #include "app/config/settings/AppConfigKey.h"
 #include "app/config/settings/AppConfiguration.h"
 #include "app/contents/TableOfContentsViewModel.h"
+#include "app/contents/TableOfContentsViewModel2.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/core/TessellorError.h"
@@ -176,6 +177,13 @@ QList<ResourceKind> BookViewModel::resourceKind() const
     if (kind == QLatin1String("Online Resource Bundle"))
         return { ResourceKind::eBook, ResourceKind::AccessCode };
     return { ResourceKind::eBook };
+}
+
+TableOfContentsViewModel2 *BookViewModel::tableOfContentsViewModel2()
+{
+    if (!m_tableOfContentsViewModel2)
+        m_tableOfContentsViewModel2 = std::make_unique<TableOfContentsViewModel2>(m_book);
+    return m_tableOfContentsViewModel2.get();
 }
 
 TableOfContentsViewModel *BookViewModel::tableOfContentsViewModel()

@@ -40,6 +40,7 @@ struct BookCoverItem
 // The library holds it in a shared pointer; windows hold it weakly. GUI
 // thread only, except the cover load, which reads the file off it.
 class TableOfContentsViewModel;
+class TableOfContentsViewModel2;
 
 class BookViewModel : public CombineViewModel, public std::enable_shared_from_this<BookViewModel>
 {
@@ -63,6 +64,9 @@ public:
     bool hasPageLabels();
     // The book's table of contents, made (and loaded) on first use and kept.
     TableOfContentsViewModel *tableOfContentsViewModel();
+    // The book's contents as a flat list and an expandable tree; made, and
+    // loading, on its first read.
+    TableOfContentsViewModel2 *tableOfContentsViewModel2();
 
     base::Published<std::optional<QString>> onlineURL;
     base::Published<std::optional<BookCoverItem>> coverItem;
@@ -111,6 +115,7 @@ private:
     std::shared_ptr<tessellor::Book> m_book;
     std::optional<bool> m_hasPageLabels;
     std::unique_ptr<TableOfContentsViewModel> m_tableOfContentsViewModel;
+    std::unique_ptr<TableOfContentsViewModel2> m_tableOfContentsViewModel2;
     bool m_downloading = false;
     bool m_downloadCancelled = false;
     bool m_coverLoading = false;

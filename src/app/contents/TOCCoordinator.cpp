@@ -56,23 +56,10 @@ void TOCCoordinator::start()
     QPointer<TOCCoordinator> self(this);
     m_pageLabelsCoordinator = std::make_unique<PageLabelsCoordinator>(m_context.book);
     m_pageLabelsCoordinator->loadPageLabels();
-    tocViewController()->populate(m_context.book, [self](const tessellor::BookViewLocation &location) {
+    tocViewController()->populate(m_context.book, this, [self](const tessellor::BookViewLocation &location) {
         if (self)
             self->goToPage(location);
     });
-    std::function<void()> citation;
-    if (canShowCitation())
-        citation = [self] {
-            if (self)
-                self->showCitation();
-        };
-    std::function<void()> copyURL;
-    if (canShowCopyURL())
-        copyURL = [self] {
-            if (self)
-                self->showCopyURL();
-        };
-    tocViewController()->setMenuRows(std::move(citation), std::move(copyURL));
     loadCover();
     m_subscriptions.clear();
     subscribeToTableOfContents();
@@ -88,7 +75,7 @@ void TOCCoordinator::start()
         const bool opened = *visible && self->m_installed && !self->m_panelShown;
         const bool closed = !*visible && self->m_panelShown;
         self->m_panelShown = *visible;
-        panel->panelVisibilityChanged(*visible);
+        panel->showPanel(*visible);
         // Opened by the person: the keyboard goes to the entries; closed
         // while it was there: back to the page.
         if (opened)
@@ -181,6 +168,8 @@ void TOCCoordinator::syncTOCToLocation()
 {
     TOCViewController *panel = tocViewController();
     panel->maybeLocation = lastLocation.value();
+    PM_LOG(QStringLiteral("contents: the reader is at %1")
+               .arg(panel->maybeLocation ? panel->maybeLocation->getCFI() : QStringLiteral("no place")));
     if (!panel->topTOCData().empty())
         panel->markCurrentPage(m_expandOnSync);
     m_expandOnSync = false;
@@ -202,6 +191,18 @@ void TOCCoordinator::subscribeToTableOfContents()
         .sink([self](const std::shared_ptr<TableOfContentsItemViewModel> &root) {
             if (self)
                 self->contentsArrived(root);
+        })
+        .store(m_subscriptions);
+    // A book whose contents never come gives back the width kept for them.
+    m_tableOfContentsViewModel->isLoading()
+        .filter([](bool loading) { return !loading; })
+        .sink([self](bool) {
+            if (!self || !self->m_tableOfContentsViewModel || self->m_tableOfContentsViewModel->rootItem()
+                || self->m_releasedIndexPanel || !self->m_context.releaseIndexPanel)
+                return;
+            self->m_releasedIndexPanel = true;
+            PM_LOG(QStringLiteral("contents panel: the book has no contents"));
+            self->m_context.releaseIndexPanel();
         })
         .store(m_subscriptions);
     // The book's web address, ready for the page URL sheet.

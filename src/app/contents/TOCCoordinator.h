@@ -59,6 +59,8 @@ struct TOCCoordinatorContext
     std::function<void()> showCitation;
     // Puts the panel into the window's index side, open or closed, under the title.
     std::function<QCoro::Task<>(ViewController *panel, QString title, bool visible)> installIndexPanel;
+    // Gives up the width kept for the panel at open: the book has no contents.
+    std::function<QCoro::Task<>()> releaseIndexPanel;
 };
 
 // Runs the table of contents of one reader window: it makes the contents
@@ -134,6 +136,7 @@ private:
     bool m_started = false;
     bool m_installed = false;
     bool m_panelShown = false;
+    bool m_releasedIndexPanel = false;
     QTimer m_resetPageLabelChange;
     base::CancellableSet m_subscriptions;
 };

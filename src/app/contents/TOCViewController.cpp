@@ -4,33 +4,28 @@
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/logging/LogFunction.h"
-#include "app/config/settings/ConfigResources.h"
+#include "app/contents/TOCItemCellView.h"
+#include "app/contents/TOCMenuCoordinator.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
-#include "app/style/PaletteColors.h"
+#include "app/controls/buttons/DisclosureButton.h"
+#include "app/controls/buttons/TOCButton.h"
+#include "app/controls/text/NoGrowWrappingTextField.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/views/lists/BasicOutlineView.h"
 
 #include "tessellor/books/Book.h"
-#include "tessellor/books/QNBookMetadata.h"
 #include "tessellor/books/TableOfContentsItem.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QIcon>
+#include <QApplication>
+#include <QItemSelectionModel>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
-#include <QMenu>
-#include <QPushButton>
-#include <QStandardItemModel>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTimer>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 namespace pagemoor {
 
 namespace {
-
-constexpr int entryRole = Qt::UserRole + 1;
 
 std::optional<tessellor::BookViewLocation> viewLocation(const std::shared_ptr<tessellor::QNBookLocation> &location)
 {
@@ -39,313 +34,74 @@ std::optional<tessellor::BookViewLocation> viewLocation(const std::shared_ptr<te
     return tessellor::BookViewLocation::fromCfi(location->getCFI());
 }
 
-bool sameLocation(const std::optional<tessellor::BookViewLocation> &a,
-                  const std::optional<tessellor::BookViewLocation> &b)
-{
-    if (!a || !b)
-        return !a && !b;
-    return *a == *b;
-}
+// A line is measured in whole 18-point lines of text.
+constexpr qreal lineUnit = 18;
 
-// The "More book options" button's three dots, in the panel's text colour.
-QIcon threeDots(const QColor &colour)
+// Where an entry lies against the reader's place. A place that names a
+// whole document of the reading order (a fixed-layout page, "/6/10" without
+// a step into the document) holds every place inside that document.
+tessellor::BookViewLocation::Comparison compareToPlace(const tessellor::BookViewLocation &entry,
+                                                       const tessellor::BookViewLocation &place)
 {
-    QPixmap pixmap(QSize(36, 36));
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    for (const int x : { 8, 18, 28 })
-        painter.drawEllipse(QPointF(x, 18), 3.2, 3.2);
-    painter.end();
-    pixmap.setDevicePixelRatio(2.0);
-    return QIcon(pixmap);
-}
-
-// Button texts are shown as they stand: an ampersand is no mnemonic.
-QString plainButtonText(QString text)
-{
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    using Comparison = tessellor::BookViewLocation::Comparison;
+    const Comparison comparison = entry.compare(place);
+    if (comparison != Comparison::after)
+        return comparison;
+    static const QRegularExpression assertions(QStringLiteral("\\[[^\\]]*\\]"));
+    QString at = place.getCFI();
+    if (!at.startsWith(QLatin1String("epubcfi(")) || at.contains(QLatin1Char('!')))
+        return comparison;
+    at.remove(assertions);
+    QString inside = entry.getCFI();
+    inside.remove(assertions);
+    return inside.startsWith(at.chopped(1) + QLatin1Char('!')) ? Comparison::same : comparison;
 }
 
 } // namespace
 
 TOCViewController::TOCViewController() = default;
 
-TOCViewController::~TOCViewController() = default;
-
-QWidget *TOCViewController::loadView()
+TOCViewController::~TOCViewController()
 {
-    auto *root = new QWidget;
-    root->setObjectName(QStringLiteral("contentsPanel"));
-    root->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(root);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    // The rows' callbacks go before the lines they point at.
+    if (m_outlineView)
+        m_outlineView->setModel(nullptr);
+}
 
-    m_headerView = new QWidget(root);
-    m_headerView->setObjectName(QStringLiteral("contentsHeader"));
-    auto *header = new QVBoxLayout(m_headerView);
-    header->setContentsMargins(16, 16, 16, 8);
-    // The cover beside the title and author; both go to the title entry.
-    auto *coverRow = new QHBoxLayout;
-    coverRow->setContentsMargins(0, 0, 0, 0);
-    coverRow->setSpacing(12);
-    m_bookCover = new QPushButton(m_headerView);
-    m_bookCover->setObjectName(QStringLiteral("contentsBookCover"));
-    m_bookCover->setFlat(true);
-    m_bookCover->setCursor(Qt::PointingHandCursor);
-    m_bookCover->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; }"));
-    m_bookCover->hide();
-    coverRow->addWidget(m_bookCover, 0, Qt::AlignTop);
-    auto *titleColumn = new QVBoxLayout;
-    titleColumn->setContentsMargins(0, 0, 0, 0);
-    coverRow->addLayout(titleColumn, 1);
-    m_bookTitle = new QPushButton(m_headerView);
-    m_bookTitle->setObjectName(QStringLiteral("contentsBookTitle"));
-    m_bookTitle->setFlat(true);
-    m_bookTitle->setCursor(Qt::PointingHandCursor);
-    auto *titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(0, 0, 0, 0);
-    titleRow->addWidget(m_bookTitle, 1);
-    m_menuButton = new QToolButton(m_headerView);
-    m_menuButton->setObjectName(QStringLiteral("contentsMenuButton"));
-    m_menuButton->setIconSize(QSize(18, 18));
-    m_menuButton->setToolTip(tr("More book options"));
-    m_menuButton->setAccessibleName(tr("More book options"));
-    m_menuButton->setAutoRaise(true);
-    m_menuButton->setCursor(Qt::PointingHandCursor);
-    m_menuButton->hide();
-    titleRow->addWidget(m_menuButton, 0, Qt::AlignTop);
-    titleColumn->addLayout(titleRow);
-    m_bookAuthor = new QLabel(m_headerView);
-    m_bookAuthor->setObjectName(QStringLiteral("contentsBookAuthor"));
-    m_bookAuthor->setTextFormat(Qt::PlainText);
-    m_bookAuthor->setWordWrap(true);
-    titleColumn->addWidget(m_bookAuthor);
-    titleColumn->addStretch(1);
-    header->addLayout(coverRow);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(0, 8, 0, 0);
-    m_expandButton = new QPushButton(tr("Expand"), m_headerView);
-    m_expandButton->setObjectName(QStringLiteral("contentsExpandAll"));
-    m_collapseButton = new QPushButton(tr("Collapse"), m_headerView);
-    m_collapseButton->setObjectName(QStringLiteral("contentsCollapseAll"));
-    for (QPushButton *button : { m_expandButton.data(), m_collapseButton.data() }) {
-        button->setFlat(true);
-        button->setCursor(Qt::PointingHandCursor);
-        buttons->addWidget(button);
+int TOCViewController::indentOf(int level)
+{
+    switch (level) {
+    case 1: return 0;
+    case 2: return 16;
+    case 3: return 32;
+    case 4: return 46;
+    default: return 64;
     }
-    buttons->addStretch(1);
-    header->addLayout(buttons);
-    layout->addWidget(m_headerView);
-
-    m_noTOCLabel = new QLabel(tr("The Table of Contents is unavailable for this book"), root);
-    m_noTOCLabel->setObjectName(QStringLiteral("contentsUnavailable"));
-    m_noTOCLabel->setToolTip(m_noTOCLabel->text());
-    m_noTOCLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_noTOCLabel->setWordWrap(true);
-    m_noTOCLabel->setMargin(24);
-    m_noTOCLabel->hide();
-    layout->addWidget(m_noTOCLabel, 1);
-
-    m_model = new QStandardItemModel(this);
-    m_model->setColumnCount(2);
-    m_outlineView = new QTreeView(root);
-    m_outlineView->setObjectName(QStringLiteral("contentsOutline"));
-    m_outlineView->setAccessibleName(tr("Table of Contents"));
-    m_outlineView->setModel(m_model);
-    m_outlineView->setHeaderHidden(true);
-    m_outlineView->setUniformRowHeights(false);
-    m_outlineView->setIndentation(16);
-    m_outlineView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_outlineView->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_outlineView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_outlineView->setWordWrap(true);
-    m_outlineView->setFrameShape(QFrame::NoFrame);
-    m_outlineView->header()->setStretchLastSection(false);
-    m_outlineView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_outlineView->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
-    m_outlineView->hide();
-    m_outlineView->installEventFilter(this);
-    layout->addWidget(m_outlineView, 1);
-
-    auto goToTitle = [this] {
-        if (m_titleLocation && m_goToPageMethod)
-            m_goToPageMethod(*m_titleLocation);
-    };
-    connect(m_bookTitle, &QPushButton::clicked, this, goToTitle);
-    connect(m_bookCover, &QPushButton::clicked, this, goToTitle);
-    connect(m_menuButton, &QToolButton::clicked, this, [this] {
-        QMenu *menu = makeMoreOptionsMenu(m_menuButton);
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(m_menuButton->mapToGlobal(QPoint(0, m_menuButton->height())));
-    });
-    connect(m_expandButton, &QPushButton::clicked, this, &TOCViewController::expandAll);
-    connect(m_collapseButton, &QPushButton::clicked, this, &TOCViewController::collapseAll);
-    auto activated = [this](const QModelIndex &index) {
-        activate(entryOf(m_model->itemFromIndex(index.siblingAtColumn(0))));
-    };
-    connect(m_outlineView, &QTreeView::clicked, this, activated);
-    connect(m_outlineView, &QTreeView::activated, this, activated);
-    auto toggled = [this](bool expanded) {
-        if (m_marking)
-            return;
-        dependency<AnalyticsClient>().log(expanded ? AnalyticsEvent::toc_expand : AnalyticsEvent::toc_collapse,
-                                          { { QStringLiteral("fqid"), m_book ? m_book->id() : QStringLiteral("nil") } });
-        markCurrentPage(false);
-        updateExpandCollapseButtons();
-    };
-    connect(m_outlineView, &QTreeView::expanded, this, [toggled] { toggled(true); });
-    connect(m_outlineView, &QTreeView::collapsed, this, [toggled] { toggled(false); });
-    updateExpandCollapseButtons();
-    // The look of the window the panel is made for.
-    applyLook(root, m_dark);
-    return root;
-}
-
-void TOCViewController::setMenuRows(std::function<void()> showCitation, std::function<void()> showCopyURL)
-{
-    view();
-    m_showCitation = std::move(showCitation);
-    m_showCopyURL = std::move(showCopyURL);
-    m_menuButton->setVisible(m_showCitation || m_showCopyURL);
-}
-
-QMenu *TOCViewController::makeMoreOptionsMenu(QWidget *parent)
-{
-    auto *menu = new QMenu(parent);
-    menu->setTitle(tr("More book options"));
-    menu->setAccessibleName(tr("More book options"));
-    menu->setToolTipsVisible(true);
-    QPointer<TOCViewController> self(this);
-    const struct
-    {
-        QString title;
-        QString tooltip;
-        std::function<void()> TOCViewController::*action;
-    } rows[] = {
-        { tr("Citation"), tr("Show citations"), &TOCViewController::m_showCitation },
-        { tr("Copy URL"), tr("Show copy url window"), &TOCViewController::m_showCopyURL },
-    };
-    for (const auto &row : rows) {
-        if (!(this->*row.action))
-            continue;
-        QAction *item = menu->addAction(row.title, this, [self, action = row.action] {
-            if (self && self->*action)
-                (self->*action)();
-        });
-        item->setToolTip(row.tooltip);
-    }
-    return menu;
-}
-
-void TOCViewController::setCover(const QImage &image)
-{
-    view();
-    if (image.isNull()) {
-        m_bookCover->hide();
-        return;
-    }
-    // Drawn at the screen's pixel density inside the cover's box, its
-    // corners rounded.
-    const qreal ratio = m_bookCover->devicePixelRatioF();
-    const QSize box = (QSizeF(coverBox) * ratio).toSize();
-    const QImage scaled = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPixmap rounded(scaled.size());
-    rounded.fill(Qt::transparent);
-    QPainter painter(&rounded);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(scaled.size())), 8 * ratio, 8 * ratio);
-    painter.setClipPath(clip);
-    painter.drawImage(0, 0, scaled);
-    painter.end();
-    rounded.setDevicePixelRatio(ratio);
-    m_bookCover->setIcon(QIcon(rounded));
-    m_bookCover->setIconSize(rounded.deviceIndependentSize().toSize());
-    m_bookCover->setFixedSize(rounded.deviceIndependentSize().toSize());
-    m_bookCover->show();
-}
-
-QImage TOCViewController::defaultCover()
-{
-    ConfigResources::ensureLoaded();
-    return QImage(QStringLiteral(":/images/default-cover.png"));
-}
-
-void TOCViewController::setSurfacesDark(bool dark)
-{
-    m_dark = dark;
-    if (isViewLoaded())
-        applyLook(view(), dark);
-}
-
-void TOCViewController::applyLook(QWidget *root, bool dark)
-{
-    QPalette palette = root->palette();
-    const QColor background = PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground"), dark);
-    const QColor text = PaletteColors::assetColor(QStringLiteral("PaletteBrightText"), dark);
-    for (QPalette::ColorRole role : { QPalette::Window, QPalette::Base, QPalette::Button })
-        palette.setColor(role, background);
-    for (QPalette::ColorRole role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
-        palette.setColor(role, text);
-    root->setPalette(palette);
-    if (auto *title = root->findChild<QPushButton *>(QStringLiteral("contentsBookTitle")))
-        title->setStyleSheet(QStringLiteral("QPushButton { text-align: left; font-size: 15pt; font-weight: 600; "
-                                            "border: none; padding: 0; color: %1; }")
-                                 .arg(text.name()));
-    if (auto *menu = root->findChild<QToolButton *>(QStringLiteral("contentsMenuButton")))
-        menu->setIcon(threeDots(text));
-    // The outline's own style sheet paints its ground.
-    if (auto *outline = root->findChild<QTreeView *>(QStringLiteral("contentsOutline")))
-        outline->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; } QTreeView::item { padding: 8px 4px; }")
-                                   .arg(background.name(), text.name()));
-}
-
-void TOCViewController::populate(std::shared_ptr<tessellor::Book> book,
-                                 std::function<void(const Location &)> goToPageMethod)
-{
-    view();
-    m_goToPageMethod = std::move(goToPageMethod);
-    m_book = std::move(book);
-    const auto metadata = m_book ? m_book->metadata() : nullptr;
-    const QString title = metadata && !metadata->getTitle().isEmpty() ? metadata->getTitle()
-                        : m_book                                      ? m_book->title()
-                                                                      : QString();
-    m_bookTitle->setText(plainButtonText(title));
-    m_bookTitle->setToolTip(title);
-    m_bookTitle->setAccessibleName(title);
-    m_bookCover->setAccessibleName(QStringLiteral("Book cover for %1").arg(title));
-    const QString author = metadata ? metadata->getAuthor() : QString();
-    m_bookAuthor->setText(author);
-    m_bookAuthor->setVisible(!author.isEmpty());
-    m_noTOCLabel->hide();
-    m_outlineView->hide();
-    updateExpandCollapseButtons();
 }
 
 std::unique_ptr<TOCViewController::Entry> TOCViewController::makeEntry(const TableOfContentsItemViewModel &item,
-                                                                       int level) const
+                                                                       int level, Entry *parent) const
 {
     auto entry = std::make_unique<Entry>();
     entry->title = item.title;
     entry->location = viewLocation(item.bookLocation());
     entry->pageLabel = item.collection ? item.collection->getPageLabel(item.token) : QString();
     entry->level = level;
+    entry->parent = parent;
     if (level < 4) {
-        for (const auto &child : item.children())
-            entry->children.push_back(makeEntry(*child, level + 1));
+        for (const auto &child : item.children()) {
+            entry->children.push_back(makeEntry(*child, level + 1, entry.get()));
+            entry->children.back()->row = int(entry->children.size()) - 1;
+        }
     } else {
         // Below the fourth level every descendant is listed flat.
-        flattenedEntries(item, entry->children);
+        flattenedEntries(item, entry->children, entry.get());
     }
     return entry;
 }
 
 void TOCViewController::flattenedEntries(const TableOfContentsItemViewModel &item,
-                                         std::vector<std::unique_ptr<Entry>> &into) const
+                                         std::vector<std::unique_ptr<Entry>> &into, Entry *parent) const
 {
     for (const auto &child : item.children()) {
         auto entry = std::make_unique<Entry>();
@@ -353,23 +109,11 @@ void TOCViewController::flattenedEntries(const TableOfContentsItemViewModel &ite
         entry->location = viewLocation(child->bookLocation());
         entry->pageLabel = child->collection ? child->collection->getPageLabel(child->token) : QString();
         entry->level = 5;
+        entry->parent = parent;
+        entry->row = int(into.size());
         into.push_back(std::move(entry));
         if (child->hasChildren())
-            flattenedEntries(*child, into);
-    }
-}
-
-void TOCViewController::addRows(QStandardItem *parent, std::vector<std::unique_ptr<Entry>> &entries)
-{
-    for (auto &entry : entries) {
-        auto *title = new QStandardItem(entry->title);
-        title->setData(QVariant::fromValue(quintptr(entry.get())), entryRole);
-        title->setToolTip(entry->title);
-        auto *label = new QStandardItem(entry->pageLabel);
-        label->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        entry->item = title;
-        addRows(title, entry->children);
-        parent->appendRow({ title, label });
+            flattenedEntries(*child, into, parent);
     }
 }
 
@@ -379,29 +123,35 @@ void TOCViewController::loadContents(const std::shared_ptr<TableOfContentsItemVi
     if (m_loaded || !root)
         return;
     m_loaded = true;
+    if (root->children().isEmpty()) {
+        showOutline(false);
+        return;
+    }
+    m_model->setLines(nullptr);
+    m_markedCurrentPage = nullptr;
     m_topTOCData.clear();
     m_titleLocation.reset();
-    m_markedCurrentPage = nullptr;
     using Kind = tessellor::TableOfContentsItem::Kind;
     for (const auto &child : root->children()) {
         const int kind = child->collection ? child->collection->getKind(child->token) : 0;
         if (m_topTOCData.empty() && !m_titleLocation && kind != int(Kind::cover) && kind != int(Kind::contents)
             && !child->hasChildren()) {
-            // The first childless entry is the title page: the header's title goes there.
+            // The first childless entry is the title page: the header's
+            // cover and title go there. Without a place it is listed.
             m_titleLocation = viewLocation(child->bookLocation());
             if (m_titleLocation)
                 continue;
         }
-        m_topTOCData.push_back(makeEntry(*child, 1));
+        m_topTOCData.push_back(makeEntry(*child, 1, nullptr));
+        m_topTOCData.back()->row = int(m_topTOCData.size()) - 1;
     }
     if (m_topTOCData.empty()) {
         showOutline(false);
         return;
     }
-    m_model->removeRows(0, m_model->rowCount());
-    addRows(m_model->invisibleRootItem(), m_topTOCData);
+    m_model->setLines(&m_topTOCData);
     showOutline(true);
-    m_outlineView->clearSelection();
+    m_outlineView->selectionModel()->clearSelection();
     updateExpandCollapseButtons();
 }
 
@@ -412,15 +162,108 @@ void TOCViewController::showOutline(bool shown)
     updateExpandCollapseButtons();
 }
 
-TOCViewController::Entry *TOCViewController::entryOf(QStandardItem *item) const
+int TOCViewController::rowHeight(const Entry &entry) const
 {
-    return item ? reinterpret_cast<Entry *>(item->data(entryRole).value<quintptr>()) : nullptr;
+    const int width = m_outlineView ? m_outlineView->viewport()->width() : 0;
+    if (entry.measuredWidth == width)
+        return entry.measuredHeight;
+    const qreal indent = indentOf(entry.level);
+    // Measured as the row's title button measures them (most titles of most
+    // books fit one line and are not laid out).
+    const auto lines = [](const QString &text, const TextAttributes &attributes, qreal at) {
+        return std::trunc(TOCButton::measureText(text, attributes, at) / lineUnit);
+    };
+    const qreal titleLines = lines(entry.title, m_titleAttributes, width - 53 - (indent + 60));
+    const qreal labelLines = lines(entry.pageLabel, m_pageLabelAttributes, 55);
+    // Never lower than one line of a chapter row with its chevron.
+    const int height = std::max(40, int((std::max(titleLines, labelLines) - 1) * 16 + 40));
+    entry.measuredWidth = width;
+    entry.measuredHeight = height;
+    return height;
+}
+
+bool TOCViewController::isCurrentEntry(const Entry *entry) const
+{
+    // Nothing is current while nothing is marked; an entry without a place
+    // is never the current one.
+    if (!entry || !m_markedCurrentPage || !entry->location || !m_markedCurrentPage->location)
+        return false;
+    return entry == m_markedCurrentPage || *entry->location == *m_markedCurrentPage->location;
+}
+
+void TOCViewController::configureRow(BasicTableCellView *cell, const QModelIndex &index)
+{
+    auto *row = qobject_cast<TOCItemCellView *>(cell);
+    const Entry *entry = TOCOutlineModel::line(index);
+    if (!row || !entry)
+        return;
+    row->setDark(m_dark);
+    const bool current = isCurrentEntry(entry);
+    std::optional<bool> expanded;
+    if (!entry->children.empty())
+        expanded = m_outlineView->isExpanded(index);
+    QPointer<TOCViewController> self(this);
+    row->configure(entry->title, current ? m_titleAttributesBold : m_titleAttributes, entry->pageLabel,
+                   current ? m_pageLabelAttributesBold : m_pageLabelAttributes, indentOf(entry->level),
+                   rowHeight(*entry), current, expanded,
+                   [self, entry] {
+                       if (self)
+                           self->activate(entry);
+                   },
+                   [self, entry](DisclosureButton *button) {
+                       if (self)
+                           self->toggleEntry(entry, button);
+                   },
+                   [self] {
+                       if (self)
+                           self->tabOutOfRow();
+                   },
+                   [self] {
+                       if (self)
+                           self->backtabOutOfRow();
+                   },
+                   [self] {
+                       if (self)
+                           self->selectNextRow();
+                   },
+                   [self] {
+                       if (self)
+                           self->selectPreviousRow();
+                   });
 }
 
 void TOCViewController::activate(const Entry *entry)
 {
-    if (entry && entry->location && m_goToPageMethod)
+    if (entry && entry->location && m_goToPageMethod) {
+        PM_LOG(QStringLiteral("contents: chose %1").arg(rowPath(entry)));
         m_goToPageMethod(*entry->location);
+    }
+}
+
+void TOCViewController::toggleEntry(const Entry *entry, DisclosureButton *button)
+{
+    if (!button || !entry)
+        return;
+    const QModelIndex index = m_model->indexOf(entry);
+    const bool wasExpanded = m_outlineView->isExpanded(index);
+    dependency<AnalyticsClient>().log(wasExpanded ? AnalyticsEvent::toc_collapse : AnalyticsEvent::toc_expand,
+                                      { { QStringLiteral("fqid"), m_book ? m_book->id() : QStringLiteral("nil") } });
+    PM_LOG(QStringLiteral("contents: %1 %2").arg(wasExpanded ? QStringLiteral("collapse") : QStringLiteral("expand"),
+                                                 rowPath(entry)));
+    // The chevron turns itself, to the state it took already; the outline
+    // only opens or closes the chapter.
+    const float angle = wasExpanded ? 0 : 180;
+    if (AccessibilitySettings::instance().shouldReduceMotion())
+        button->setAngle(angle);
+    else
+        button->animateAngle(angle, 500);
+    QPointer<TOCViewController> self(this);
+    QPointer<BasicOutlineView> outline(m_outlineView);
+    [](QPointer<TOCViewController> self, QPointer<BasicOutlineView> outline, QModelIndex index) -> QCoro::Task<> {
+        co_await outline->toggleItem(index, nullptr);
+        if (self)
+            self->markCurrentPage(false);
+    }(self, outline, index);
 }
 
 TOCViewController::Entry *TOCViewController::findCurrentEntry(const Location &location,
@@ -431,19 +274,20 @@ TOCViewController::Entry *TOCViewController::findCurrentEntry(const Location &lo
     for (const auto &entry : entries) {
         if (!entry->location)
             continue;
-        const auto comparison = entry->location->compare(location);
+        const auto comparison = compareToPlace(*entry->location, location);
         if (comparison == Location::Comparison::same)
             return entry.get();
         if (comparison == Location::Comparison::after)
             break;
-        candidate = entry.get();
+        if (comparison == Location::Comparison::before)
+            candidate = entry.get();
     }
     if (!candidate)
         return nullptr;
-    if (!candidate->children.empty() && candidate->item) {
-        const QModelIndex index = candidate->item->index();
+    if (!candidate->children.empty()) {
+        const QModelIndex index = m_model->indexOf(candidate);
         if (expand && !m_outlineView->isExpanded(index))
-            m_outlineView->expand(index);
+            m_outlineView->expandItem(index, nullptr);
         if (m_outlineView->isExpanded(index)) {
             if (Entry *child = findCurrentEntry(location, candidate->children, expand))
                 return child;
@@ -452,64 +296,133 @@ TOCViewController::Entry *TOCViewController::findCurrentEntry(const Location &lo
     return candidate;
 }
 
-void TOCViewController::setMarked(Entry *entry, bool marked)
-{
-    if (!entry || !entry->item)
-        return;
-    QStandardItem *title = entry->item;
-    QStandardItem *parent = title->parent() ? title->parent() : m_model->invisibleRootItem();
-    QStandardItem *label = parent->child(title->row(), 1);
-    for (QStandardItem *item : { title, label }) {
-        if (!item)
-            continue;
-        QFont font = m_outlineView->font();
-        font.setBold(marked);
-        item->setFont(font);
-    }
-    title->setText(marked ? QStringLiteral("\u25B8 ") + entry->title : entry->title);
-    title->setAccessibleDescription(marked ? tr("Current Page") : QString());
-}
-
 void TOCViewController::markCurrentPage(bool expand)
 {
     if (!isViewLoaded())
         return;
-    m_marking = true;
-    Entry *found = maybeLocation ? findCurrentEntry(*maybeLocation, m_topTOCData, expand) : nullptr;
-    m_marking = false;
-    const std::optional<Location> none;
-    if (found == m_markedCurrentPage
-        || (found && m_markedCurrentPage && sameLocation(found->location, m_markedCurrentPage->location)))
+    if (!maybeLocation) {
+        if (const Entry *old = std::exchange(m_markedCurrentPage, nullptr)) {
+            m_model->reload(old);
+            PM_LOG(QStringLiteral("contents: current entry none"));
+        }
         return;
-    setMarked(m_markedCurrentPage, false);
+    }
+    const Entry *found = findCurrentEntry(*maybeLocation, m_topTOCData, expand);
+    const std::optional<Location> foundAt = found ? found->location : std::nullopt;
+    const std::optional<Location> markedAt = m_markedCurrentPage ? m_markedCurrentPage->location : std::nullopt;
+    if (foundAt == markedAt) {
+        // The mark stays where it is.
+        if (found)
+            m_model->reload(found);
+        return;
+    }
+    if (const Entry *old = std::exchange(m_markedCurrentPage, nullptr))
+        m_model->reload(old);
     m_markedCurrentPage = found;
-    setMarked(found, true);
     PM_LOG(QStringLiteral("contents: current entry %1").arg(rowPath(found)));
-    if (found && found->item)
-        m_outlineView->scrollTo(found->item->index());
-    // A row chosen earlier with the keys no longer looks like the place.
-    if (!m_outlineView->hasFocus())
-        m_outlineView->clearSelection();
-    updateExpandCollapseButtons();
+    if (!found) {
+        m_outlineView->viewport()->update();
+        return;
+    }
+    m_model->reload(found);
+    const QModelIndex index = m_model->indexOf(found);
+    const int row = m_outlineView->rowForItem(index);
+    if (row >= 0 && row < m_outlineView->numberOfRows())
+        m_outlineView->scrollTo(index);
 }
 
 QString TOCViewController::rowPath(const Entry *entry)
 {
-    if (!entry || !entry->item)
+    if (!entry)
         return QStringLiteral("none");
     QStringList rows;
-    for (const QStandardItem *item = entry->item; item; item = item->parent())
-        rows.prepend(QString::number(item->row() + 1));
+    for (const Entry *at = entry; at; at = at->parent)
+        rows.prepend(QString::number(at->row + 1));
     return rows.join(QLatin1Char('.'));
 }
 
-bool TOCViewController::eventFilter(QObject *watched, QEvent *event)
+// --- keyboard ------------------------------------------------------------------
+
+int TOCViewController::selectedOrFocusedRow() const
 {
-    if (watched == m_outlineView && event->type() == QEvent::Show && m_focusWhenShown) {
-        m_focusWhenShown = false;
-        QTimer::singleShot(0, this, &TOCViewController::focusOutline);
+    const int selected = m_outlineView->selectedRow();
+    if (selected >= 0)
+        return selected;
+    return m_outlineView->rowForView(QApplication::focusWidget());
+}
+
+void TOCViewController::tabOutOfRow()
+{
+    const int row = selectedOrFocusedRow();
+    if (row >= 0 && row < m_outlineView->numberOfRows()) {
+        if (BasicTableCellView *cell = m_outlineView->viewAtRow(row, true)) {
+            if (cell->focusNextItemResponder(true))
+                return;
+            cell->setCurrentResponder(std::nullopt);
+        }
     }
-    return ViewController::eventFilter(watched, event);
+    focusBesideOutline(true);
+}
+
+void TOCViewController::backtabOutOfRow()
+{
+    const int row = selectedOrFocusedRow();
+    if (row >= 0 && row < m_outlineView->numberOfRows()) {
+        if (BasicTableCellView *cell = m_outlineView->viewAtRow(row, true)) {
+            if (cell->focusPreviousItemResponder())
+                return;
+            cell->setCurrentResponder(std::nullopt);
+        }
+    }
+    focusBesideOutline(false);
+}
+
+// The keyboard leaves the outline for the control after (or before) it in
+// the window's Tab order.
+void TOCViewController::focusBesideOutline(bool forward)
+{
+    QWidget *outline = m_outlineView;
+    QWidget *at = outline;
+    for (int i = 0; i < 2000; ++i) {
+        at = forward ? at->nextInFocusChain() : at->previousInFocusChain();
+        if (!at || at == outline)
+            return;
+        if (outline->isAncestorOf(at))
+            continue;
+        if ((at->focusPolicy() & Qt::TabFocus) && at->isVisible() && at->isEnabled()) {
+            at->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+void TOCViewController::selectNextRow()
+{
+    const int row = selectedOrFocusedRow();
+    const int count = m_outlineView->numberOfRows();
+    const int target = row < 0 ? count - 1 : row + 1;
+    if (target >= 0 && target < count)
+        m_outlineView->selectRow(target);
+}
+
+void TOCViewController::selectPreviousRow()
+{
+    const int row = selectedOrFocusedRow();
+    m_outlineView->selectRow(row <= 1 ? 0 : row - 1);
+}
+
+void TOCViewController::rowFocused(TOCItemCellView *cell, const QString &control)
+{
+    const int row = m_outlineView->rowForView(cell);
+    const QModelIndex index = m_outlineView->itemAtRow(row);
+    if (!index.isValid())
+        return;
+    // The row whose control has the keyboard is the selected one.
+    if (m_outlineView->selectedRow() != row)
+        m_outlineView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect
+                                                                    | QItemSelectionModel::Rows);
+    const Entry *entry = TOCOutlineModel::line(index);
+    PM_LOG(QStringLiteral("contents focus: %1 %2 %3").arg(rowPath(entry), control, entry ? entry->title : QString()));
 }
 
 void TOCViewController::focusOutline()
@@ -521,68 +434,31 @@ void TOCViewController::focusOutline()
         m_focusWhenShown = true;
         return;
     }
-    QModelIndex current = m_markedCurrentPage && m_markedCurrentPage->item ? m_markedCurrentPage->item->index()
-                                                                           : m_model->index(0, 0);
-    if (current.isValid())
-        m_outlineView->setCurrentIndex(current);
-    m_outlineView->setFocus(Qt::OtherFocusReason);
+    int row = m_markedCurrentPage ? m_outlineView->rowForItem(m_model->indexOf(m_markedCurrentPage)) : -1;
+    if (row < 0)
+        row = 0;
+    m_outlineView->selectRow(row);
 }
 
-void TOCViewController::expandAll()
+bool TOCViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    m_marking = true;
-    m_outlineView->expandAll();
-    m_marking = false;
-    markCurrentPage(false);
-    updateExpandCollapseButtons();
+    if (watched == m_outlineView && event->type() == QEvent::Show && m_focusWhenShown) {
+        m_focusWhenShown = false;
+        QTimer::singleShot(0, this, &TOCViewController::focusOutline);
+    }
+    if (watched == m_bookTitle && event->type() == QEvent::Resize)
+        layoutBookTitle();
+    return ViewController::eventFilter(watched, event);
 }
 
-void TOCViewController::collapseAll()
-{
-    m_marking = true;
-    m_outlineView->collapseAll();
-    m_marking = false;
-    markCurrentPage(false);
-    updateExpandCollapseButtons();
-}
-
-void TOCViewController::updateExpandCollapseButtons()
-{
-    if (!m_expandButton || !m_collapseButton)
-        return;
-    bool canExpand = false;
-    bool canCollapse = false;
-    std::function<void(const std::vector<std::unique_ptr<Entry>> &, bool)> walk
-        = [&](const std::vector<std::unique_ptr<Entry>> &entries, bool shown) {
-              for (const auto &entry : entries) {
-                  if (entry->children.empty() || !entry->item)
-                      continue;
-                  const bool open = m_outlineView->isExpanded(entry->item->index());
-                  if (shown && !open)
-                      canExpand = true;
-                  if (open)
-                      canCollapse = true;
-                  walk(entry->children, shown && open);
-              }
-          };
-    walk(m_topTOCData, true);
-    const bool expandable = m_outlineView->isVisibleTo(m_outlineView->parentWidget())
-                         && std::any_of(m_topTOCData.begin(), m_topTOCData.end(),
-                                        [](const auto &entry) { return !entry->children.empty(); });
-    m_expandButton->setVisible(expandable);
-    m_collapseButton->setVisible(expandable);
-    m_expandButton->setEnabled(canExpand);
-    m_collapseButton->setEnabled(canCollapse);
-}
-
-void TOCViewController::panelVisibilityChanged(bool visible)
+void TOCViewController::showPanel(bool shown)
 {
     if (!isViewLoaded())
         return;
-    m_headerView->setVisible(visible);
-    if (!visible)
+    m_headerView->setVisible(shown);
+    if (!shown)
         m_focusWhenShown = false;
-    m_outlineView->setVisible(visible && m_loaded && !m_noTOCLabel->isVisible() && !m_topTOCData.empty());
+    m_outlineView->setVisible(shown && m_loaded && !m_noTOCLabel->isVisible() && !m_topTOCData.empty());
 }
 
 } // namespace pagemoor

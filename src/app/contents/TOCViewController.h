@@ -1,26 +1,25 @@
 #pragma once
 
+#include "app/contents/TOCOutlineModel.h"
+#include "app/controls/text/AttributedString.h"
 #include "app/views/containers/ViewController.h"
+
+#include "base/CancellableSet.h"
 
 #include "tessellor/bookview/BookViewLocation.h"
 
 #include <QImage>
-#include <QLabel>
 #include <QPointer>
-#include <QPushButton>
 #include <QSize>
 #include <QString>
-#include <QToolButton>
-#include <QTreeView>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
-class QMenu;
-class QStandardItem;
-class QStandardItemModel;
+class QFrame;
+class QLabel;
 
 namespace tessellor {
 class Book;
@@ -28,62 +27,77 @@ class Book;
 
 namespace pagemoor {
 
+class BasicButton;
+class BasicOutlineView;
+class BasicTableCellView;
+class DimmableButton;
+class DisclosureButton;
+class NoGrowWrappingTextField;
+class TOCCoordinator;
+class TOCItemCellView;
+class TOCMenuCoordinator;
 class TableOfContentsItemViewModel;
+class TintedImageButton;
 
-// The contents panel of a reader window: a header with the book's title and
-// author and the Expand and Collapse buttons, and below it the book's
-// outline with each entry's page label, indented by level. The entry that
-// holds the reader's current place is drawn in bold. Activating an entry,
-// or the title, moves the reader there. A book without usable contents shows
-// "The Table of Contents is unavailable for this book" instead. GUI thread only.
+// The contents panel of a reader window. Its header shows the book's cover,
+// title and author, the "More book options" button and the Expand and
+// Collapse buttons that open or close every chapter at once; below it the
+// outline lists the book's contents with their page labels, indented by
+// level, one TOCItemCellView per line on screen. The line that holds the
+// reader's current place is drawn in bold with a marker. Activating a line,
+// the title or the cover moves the reader there. A book without usable
+// contents shows "The Table of Contents is unavailable for this book"
+// instead. The keyboard moves along the lines' own controls (chevron, then
+// title) and from line to line with the arrows. GUI thread only.
 class TOCViewController : public ViewController
 {
     Q_OBJECT
 public:
     using Location = tessellor::BookViewLocation;
-
-    // One outline entry, fixed when the outline is built.
-    struct Entry
-    {
-        QString title;
-        std::optional<Location> location;
-        QString pageLabel;
-        // 1 for the top level, 2 to 4 below, 5 for every entry deeper than 4.
-        int level = 1;
-        std::vector<std::unique_ptr<Entry>> children;
-        QStandardItem *item = nullptr;
-    };
+    using Entry = TOCViewModel;
 
     TOCViewController();
     ~TOCViewController() override;
 
-    // Fills the header and keeps the navigation; once per panel.
-    void populate(std::shared_ptr<tessellor::Book> book, std::function<void(const Location &)> goToPageMethod);
+    // Fills the header and keeps the navigation; once per panel. The menu's
+    // sheets are the coordinator's (none: the menu button stays hidden).
+    void populate(std::shared_ptr<tessellor::Book> book, TOCCoordinator *tocCoordinator,
+                  std::function<void(const Location &)> goToPageMethod);
     // Builds the outline from the contents root; the first call only counts.
     void loadContents(const std::shared_ptr<TableOfContentsItemViewModel> &root);
 
     // The reader's current place, written by the coordinator before it marks.
     std::optional<Location> maybeLocation;
-    // Marks the entry that holds `maybeLocation`; with `expand`, the entries
+    // Marks the line that holds `maybeLocation`; with `expand`, the lines
     // on the way to it open.
     void markCurrentPage(bool expand);
 
     const std::vector<std::unique_ptr<Entry>> &topTOCData() const { return m_topTOCData; }
     const Entry *markedCurrentPage() const { return m_markedCurrentPage; }
     const std::optional<Location> &titleLocation() const { return m_titleLocation; }
-    QTreeView *outlineView() const { return m_outlineView; }
+    BasicOutlineView *outlineView() const;
+    TOCOutlineModel *outlineModel() const { return m_model; }
+    // Whether `entry` is drawn as holding the current place.
+    bool isCurrentEntry(const Entry *entry) const;
+    // The height of `entry`'s line at the outline's width.
+    int rowHeight(const Entry &entry) const;
+    static int indentOf(int level);
 
-    // The row of an entry as 1-based row numbers from the top level ("2.1").
+    // A line as 1-based row numbers from the top level ("2.1"), for the log.
     static QString rowPath(const Entry *entry);
-    // The outline takes the keyboard on the marked entry, else on its first row.
+    // The keyboard goes to the marked line, else to the first.
     void focusOutline();
 
     void expandAll();
     void collapseAll();
+    void updateExpandCollapseButtons();
+    // The title in 18 points, or in 15 when that takes more than four lines.
+    void layoutBookTitle();
     // The panel takes the reader's dark or light look.
     void setSurfacesDark(bool dark);
+    bool surfacesDark() const { return m_dark; }
     // The split view opened (true) or closed the panel.
-    void panelVisibilityChanged(bool visible);
+    void showPanel(bool shown);
 
     // The book's cover in the header (a null image: none shown), and the
     // cover of a book that has none.
@@ -91,56 +105,76 @@ public:
     static QImage defaultCover();
     // The box the cover is drawn into, keeping its proportions.
     static constexpr QSize coverBox { 72, 108 };
-    QPushButton *bookCover() const { return m_bookCover; }
 
-    // The rows of the "More book options" menu: the book's citation and the
-    // page's web address, each left out without an action behind it. The
-    // button shows only while a row is there.
-    void setMenuRows(std::function<void()> showCitation, std::function<void()> showCopyURL);
-    QToolButton *menuButton() const { return m_menuButton; }
-    // The menu as the button opens it (made on each opening).
-    QMenu *makeMoreOptionsMenu(QWidget *parent);
+    BasicButton *bookCover() const;
+    NoGrowWrappingTextField *bookTitle() const;
+    QLabel *bookAuthor() const;
+    TintedImageButton *menuButton() const;
+    DimmableButton *expandButton() const;
+    DimmableButton *collapseButton() const;
+    QLabel *noTOCLabel() const;
+    TOCMenuCoordinator *tocMenuCoordinator() const { return m_tocMenuCoordinator.get(); }
+    // Opens the "More book options" menu below its button.
+    void openMenu();
+
+    const TextAttributes &titleAttributes() const { return m_titleAttributes; }
+    const TextAttributes &titleAttributesBold() const { return m_titleAttributesBold; }
 
 protected:
     QWidget *loadView() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    std::unique_ptr<Entry> makeEntry(const TableOfContentsItemViewModel &item, int level) const;
-    void flattenedEntries(const TableOfContentsItemViewModel &item, std::vector<std::unique_ptr<Entry>> &into) const;
-    void addRows(QStandardItem *parent, std::vector<std::unique_ptr<Entry>> &entries);
+    std::unique_ptr<Entry> makeEntry(const TableOfContentsItemViewModel &item, int level, Entry *parent) const;
+    void flattenedEntries(const TableOfContentsItemViewModel &item, std::vector<std::unique_ptr<Entry>> &into,
+                          Entry *parent) const;
     Entry *findCurrentEntry(const Location &location, const std::vector<std::unique_ptr<Entry>> &entries, bool expand);
-    void setMarked(Entry *entry, bool marked);
+    void configureRow(BasicTableCellView *cell, const QModelIndex &index);
+    void toggleEntry(const Entry *entry, DisclosureButton *button);
     void activate(const Entry *entry);
-    Entry *entryOf(QStandardItem *item) const;
-    void updateExpandCollapseButtons();
-    static void applyLook(QWidget *root, bool dark);
+    int selectedOrFocusedRow() const;
+    void tabOutOfRow();
+    void backtabOutOfRow();
+    void selectNextRow();
+    void selectPreviousRow();
+    void focusBesideOutline(bool forward);
+    void rowFocused(TOCItemCellView *cell, const QString &control);
     void showOutline(bool shown);
+    void applyLook(QWidget *root);
+    void keepKeyboardOn(DimmableButton *pressed, DimmableButton *other);
+    void afterOpeningOrClosingAll(bool opened);
+    void setupSubscriptions();
 
     std::shared_ptr<tessellor::Book> m_book;
     std::function<void(const Location &)> m_goToPageMethod;
     std::vector<std::unique_ptr<Entry>> m_topTOCData;
-    Entry *m_markedCurrentPage = nullptr;
+    const Entry *m_markedCurrentPage = nullptr;
     std::optional<Location> m_titleLocation;
+    QString m_titleForLayout;
     bool m_loaded = false;
-    // Expansions made by marking or by Expand and Collapse are no person's toggles.
-    bool m_marking = false;
-    // The outline takes the keyboard once it shows.
     bool m_focusWhenShown = false;
     bool m_dark = false;
 
+    TextAttributes m_titleAttributes;
+    TextAttributes m_titleAttributesBold;
+    TextAttributes m_pageLabelAttributes;
+    TextAttributes m_pageLabelAttributesBold;
+
     QPointer<QWidget> m_headerView;
-    QPointer<QPushButton> m_bookCover;
-    QPointer<QPushButton> m_bookTitle;
-    QPointer<QToolButton> m_menuButton;
-    std::function<void()> m_showCitation;
-    std::function<void()> m_showCopyURL;
+    QPointer<BasicButton> m_bookCover;
+    QPointer<NoGrowWrappingTextField> m_bookTitle;
     QPointer<QLabel> m_bookAuthor;
-    QPointer<QPushButton> m_expandButton;
-    QPointer<QPushButton> m_collapseButton;
+    QPointer<TintedImageButton> m_menuButton;
+    QPointer<QFrame> m_lineBelowCover;
+    QPointer<QWidget> m_buttonsRow;
+    QPointer<DimmableButton> m_expandButton;
+    QPointer<QFrame> m_lineBetweenButtons;
+    QPointer<DimmableButton> m_collapseButton;
     QPointer<QLabel> m_noTOCLabel;
-    QPointer<QTreeView> m_outlineView;
-    QStandardItemModel *m_model = nullptr;
+    QPointer<BasicOutlineView> m_outlineView;
+    TOCOutlineModel *m_model = nullptr;
+    std::unique_ptr<TOCMenuCoordinator> m_tocMenuCoordinator;
+    base::CancellableSet m_subscriptions;
 };
 
 } // namespace pagemoor

@@ -2,7 +2,10 @@
 
 #include "app/style/SystemFonts.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 #include <cmath>
 
@@ -14,18 +17,71 @@ constexpr qreal labelColumn = 55;
 constexpr qreal titleInset = labelColumn + 4;
 constexpr qreal lineUnit = 18;
 
+// What one-line texts of a font are measured by, found once per font: the
+// height of one line as the text layout makes it (leading and all), and the
+// font's own characters. A character the font lacks is drawn in another
+// font, whose line may be taller: QFontMetricsF::inFont counts those others.
+struct FontFacts
+{
+    qreal lineHeight = 0;
+    QRawFont raw;
+};
+
+const FontFacts &factsOf(const TextAttributes &attributes, const QFont &font)
+{
+    static QHash<QString, FontFacts> facts;
+    const QString key = font.key();
+    if (const auto known = facts.constFind(key); known != facts.constEnd())
+        return *known;
+    FontFacts made;
+    made.lineHeight = AttributedString(QStringLiteral("X"), attributes).height(1e6, 0, SystemFonts::system16());
+    made.raw = QRawFont::fromFont(font);
+    return *facts.insert(key, made);
+}
+
 } // namespace
 
 TOCButton::TOCButton(QWidget *parent) : BasicButton(parent) {}
 
+qreal TOCButton::measureText(const QString &text, const TextAttributes &attributes, qreal width)
+{
+    // A text of one line that fits, all of it in its own font, is one line
+    // of that font high, without laying it out.
+    const QFont font = attributes.font.value_or(SystemFonts::system16());
+    const QFontMetricsF metrics(font);
+    if (!text.isEmpty() && !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width) {
+        const FontFacts &facts = factsOf(attributes, font);
+        bool ownFont = facts.raw.isValid();
+        for (const char32_t character : text.toUcs4()) {
+            if (!ownFont)
+                break;
+            ownFont = facts.raw.supportsCharacter(character);
+        }
+        if (ownFont)
+            return facts.lineHeight;
+    }
+    return AttributedString(text, attributes).height(width, 0, SystemFonts::system16());
+}
+
+const TOCButton::Measured &TOCButton::measured() const
+{
+    if (m_measured.width != width() || m_measured.title != titleText || m_measured.label != pageLabel
+        || !(m_measured.titleAttributes == titleAttributes) || !(m_measured.labelAttributes == pageLabelAttributes)) {
+        m_measured = { width(), titleText, titleAttributes, pageLabel, pageLabelAttributes,
+                       measureText(titleText, titleAttributes, width() - titleInset),
+                       measureText(pageLabel, pageLabelAttributes, labelColumn) };
+    }
+    return m_measured;
+}
+
 qreal TOCButton::titleHeight() const
 {
-    return AttributedString(titleText, titleAttributes).height(width() - titleInset, 0, SystemFonts::system16());
+    return measured().titleHeight;
 }
 
 qreal TOCButton::labelHeight() const
 {
-    return AttributedString(pageLabel, pageLabelAttributes).height(labelColumn, 0, SystemFonts::system16());
+    return measured().labelHeight;
 }
 
 qreal TOCButton::requiredHeight() const

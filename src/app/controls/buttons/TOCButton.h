@@ -23,6 +23,8 @@ public:
     qreal requiredHeight() const;
     // The taller of the title and the page label at their widths.
     qreal textHeight() const;
+    // How tall `text` is laid out at `width`, as the button draws it.
+    static qreal measureText(const QString &text, const TextAttributes &attributes, qreal width);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +32,20 @@ protected:
 private:
     qreal titleHeight() const;
     qreal labelHeight() const;
+    // The heights of the two texts, measured again only when a text, its
+    // look or the button's width changed.
+    struct Measured
+    {
+        int width = -1;
+        QString title;
+        TextAttributes titleAttributes;
+        QString label;
+        TextAttributes labelAttributes;
+        qreal titleHeight = 0;
+        qreal labelHeight = 0;
+    };
+    const Measured &measured() const;
+    mutable Measured m_measured;
 };
 
 } // namespace pagemoor

@@ -104,6 +104,8 @@ BasicSplitView::~BasicSplitView()
 
 double BasicSplitView::indexOpenWidth() const
 {
+    if (m_indexReserved)
+        return m_lastIndexPanelVisibleSize;
     return indexPanelVisible.value().value_or(false) ? m_lastIndexPanelVisibleSize : closedWidth;
 }
 
@@ -442,6 +444,26 @@ QCoro::Task<> BasicSplitView::closeBothPanels()
         co_await setPanelWidths(false, fit->first, fit->second);
 }
 
+QCoro::Task<> BasicSplitView::reserveIndexPanel()
+{
+    // Before the split view has its width the place is taken as soon as it does.
+    m_indexReserved = true;
+    const auto fit = fittedPanelWidths(m_lastIndexPanelVisibleSize, closedWidth);
+    if (!fit) {
+        co_await closeBothPanels();
+        co_return;
+    }
+    co_await setPanelWidths(false, fit->first, fit->second);
+}
+
+QCoro::Task<> BasicSplitView::releaseIndexPanelReservation()
+{
+    if (!m_indexReserved)
+        co_return;
+    m_indexReserved = false;
+    co_await layoutIndexPanelClosed(false);
+}
+
 QCoro::Task<> BasicSplitView::refitPanels()
 {
     if (!m_configured || m_ignoreDelegateEvents)
@@ -466,6 +488,7 @@ QCoro::Task<> BasicSplitView::refitPanels()
 
 QCoro::Task<> BasicSplitView::setIndexPanelVisible(bool visible, bool animate)
 {
+    m_indexReserved = false;
     QPointer<BasicSplitView> self(this);
     bool opened = false;
     if (visible && m_indexPanelViewController) {
@@ -560,6 +583,8 @@ QCoro::Task<> BasicSplitView::setIndexPanel(ViewController *controller, const QS
 {
     if (!controller)
         co_return;
+    // The panel takes the place kept for it.
+    m_indexReserved = false;
     m_indexPanelViewController = controller;
     if (!title.isEmpty())
         indexPanelTitle = title;

@@ -152,6 +152,12 @@ public:
     bool needsAnimatedResize(double left, double right) const;
     QCoro::Task<> animatePanelWidths(double left, double right);
     QCoro::Task<> closeBothPanels();
+    // Both panels closed but the index side kept at its open width, empty,
+    // for the panel that is still coming (the page is laid out once, at the
+    // width it keeps); given up when the panel comes, or by the release.
+    QCoro::Task<> reserveIndexPanel();
+    QCoro::Task<> releaseIndexPanelReservation();
+    bool indexPanelReserved() const { return m_indexReserved; }
     QCoro::Task<> refitPanels();
     QCoro::Task<> setIndexPanelVisible(bool visible, bool animate);
     QCoro::Task<> layoutIndexPanelClosed(bool animate);
@@ -245,6 +251,7 @@ private:
     bool m_accessibilityRolesHidden = false;
     bool m_gutterVisible = false;
     double m_lastIndexPanelVisibleSize = defaultPanelWidth;
+    bool m_indexReserved = false;
     double m_lastDetailsPanelVisibleSize = defaultPanelWidth;
     QPointer<ViewController> m_currentPresentedViewController;
     QPointer<ViewController> m_indexPanelViewController;

@@ -212,9 +212,14 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
         co_return;
     }
     QPointer<BookPanelsCoordinator> self(this);
+    // A book that shows its contents on open keeps their width from the
+    // start: its page is laid out once, beside them.
+    const bool contentsOnOpen = m_context.bookViewModel && m_context.tessellorBookVC && m_context.bookReaderDelegate
+                             && m_context.bookState && m_context.bookState->getBool(BookState::showTOCOnOpenEntity, true);
     co_await splitviewVC()->configure(m_context.tessellorBookVC, m_context.bookState,
                                       PaletteColors::assetColor(QStringLiteral("ThemeColor6A")),
-                                      PaletteColors::assetColor(QStringLiteral("PaletteHoverBackgroundColor")), windowSize);
+                                      PaletteColors::assetColor(QStringLiteral("PaletteHoverBackgroundColor")), windowSize,
+                                      contentsOnOpen);
     if (!self)
         co_return;
     // The flashcards and practice-question coordinators are made here as
@@ -296,6 +301,14 @@ void BookPanelsCoordinator::startContents()
                           && split->lastDetailsPanelVisibleSize() > BasicSplitView::closedWidth
                           && split->width() - 600 < 300;
         co_await split->setIndexPanel(panel, title, visible && !crowded);
+        if (self)
+            self->panelsChanged();
+    };
+    context.releaseIndexPanel = [self]() -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
+        co_await split->releaseIndexPanelReservation();
         if (self)
             self->panelsChanged();
     };

@@ -54,7 +54,8 @@ tessellor::ViewerBookViewController *SplitviewViewController::splitViewBookVC() 
 
 QCoro::Task<> SplitviewViewController::configure(tessellor::ViewerBookViewController *tessellorBookVC,
                                                  std::shared_ptr<BookState> bookState, QColor tintColor,
-                                                 QColor hoverBackgroundColor, QSize windowSize)
+                                                 QColor hoverBackgroundColor, QSize windowSize,
+                                                 bool reserveIndexPanel)
 {
     m_tessellorBookVC = tessellorBookVC;
     m_bookState = bookState;
@@ -73,7 +74,10 @@ QCoro::Task<> SplitviewViewController::configure(tessellor::ViewerBookViewContro
     split->loadSavedPanelWidths();
     split->gutterExpanded.send(bookState ? bookState->gutterExpanded() : false);
     QPointer<SplitviewViewController> self(this);
-    co_await split->closeBothPanels();
+    if (reserveIndexPanel)
+        co_await split->reserveIndexPanel();
+    else
+        co_await split->closeBothPanels();
     if (!self || !m_splitView)
         co_return;
     split->splittersState.send({ SplitterSizability::none, SplitterSizability::none });

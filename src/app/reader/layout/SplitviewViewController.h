@@ -31,8 +31,11 @@ public:
 
     BasicSplitView *splitView();
 
+    // With `reserveIndexPanel`, the index side keeps its open width, empty,
+    // for the contents panel still coming; else both panels start closed.
     QCoro::Task<> configure(tessellor::ViewerBookViewController *tessellorBookVC, std::shared_ptr<BookState> bookState,
-                            QColor tintColor, QColor hoverBackgroundColor, QSize windowSize);
+                            QColor tintColor, QColor hoverBackgroundColor, QSize windowSize,
+                            bool reserveIndexPanel = false);
     void bindSplitView();
     void setAccessibilityRolesHidden(bool hidden);
     // The side panels' frames and the centre take the reader's dark or light look.

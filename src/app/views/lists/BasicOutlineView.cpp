@@ -32,9 +32,9 @@ class RowHeightDelegate : public QStyledItemDelegate
 public:
     explicit RowHeightDelegate(BasicOutlineView *view) : QStyledItemDelegate(view), m_view(view) { }
     void paint(QPainter *, const QStyleOptionViewItem &, const QModelIndex &) const override { }
-    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        return QSize(m_view->viewport()->width(), m_view->rowHeight());
+        return QSize(m_view->viewport()->width(), m_view->heightOfRow(index));
     }
 
 private:
@@ -110,6 +110,27 @@ void BasicOutlineView::setRowHeight(int height)
     m_rowHeight = std::max(1, height);
     doItemsLayout();
     scheduleRefresh();
+}
+
+void BasicOutlineView::setRowHeightProvider(RowHeightProvider provider)
+{
+    m_rowHeightProvider = std::move(provider);
+    setUniformRowHeights(!m_rowHeightProvider);
+    doItemsLayout();
+    scheduleRefresh();
+}
+
+int BasicOutlineView::heightOfRow(const QModelIndex &index) const
+{
+    return m_rowHeightProvider && index.isValid() ? std::max(1, m_rowHeightProvider(index)) : m_rowHeight;
+}
+
+void BasicOutlineView::reconfigureCells()
+{
+    if (!m_configure)
+        return;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        m_configure(it.value(), itemAtRow(it.key()));
 }
 
 void BasicOutlineView::setAcceptsFirst(bool accepts)
@@ -221,8 +242,9 @@ void BasicOutlineView::releaseAllCells()
 
 void BasicOutlineView::placeCell(BasicTableCellView *cell, int row)
 {
-    const QRect rect = visualRect(itemAtRow(row));
-    cell->setGeometry(0, rect.top(), viewport()->width(), rect.height() > 0 ? rect.height() : m_rowHeight);
+    const QModelIndex index = itemAtRow(row);
+    const QRect rect = visualRect(index);
+    cell->setGeometry(0, rect.top(), viewport()->width(), rect.height() > 0 ? rect.height() : heightOfRow(index));
     cell->show();
 }
 
@@ -248,9 +270,10 @@ BasicTableCellView *BasicOutlineView::bindCell(int row)
     }
     if (m_configure)
         m_configure(cell, index);
-    // Up and Down on a row's own controls move through the list.
+    // Up and Down on a row's own controls move through the list, unless the
+    // rows take those keys themselves.
     for (QWidget *responder : cell->itemsResponders()) {
-        if (responder)
+        if (responder && !m_rowsHandleArrows)
             responder->installEventFilter(this);
     }
     m_cells.insert(row, cell);
@@ -266,7 +289,14 @@ void BasicOutlineView::refreshCells()
         return;
     // Rows on screen.
     int first = -1, last = -1;
-    if (!m_rows.isEmpty()) {
+    if (!m_rows.isEmpty() && m_rowHeightProvider) {
+        // Rows of their own heights: the rows at the viewport's top and bottom.
+        const int count = int(m_rows.size());
+        const int top = rowForItem(indexAt(QPoint(1, 0)));
+        const int bottom = rowForItem(indexAt(QPoint(1, std::max(0, viewport()->height() - 1))));
+        first = std::clamp(top < 0 ? 0 : top, 0, count - 1);
+        last = bottom < 0 ? count - 1 : std::clamp(bottom, first, count - 1);
+    } else if (!m_rows.isEmpty()) {
         const int top = verticalScrollBar()->value();
         first = std::clamp(top / m_rowHeight, 0, int(m_rows.size()) - 1);
         last = std::clamp((top + viewport()->height()) / m_rowHeight, 0, int(m_rows.size()) - 1);
@@ -324,6 +354,11 @@ void BasicOutlineView::scrollContentsBy(int dx, int dy)
 void BasicOutlineView::resizeEvent(QResizeEvent *event)
 {
     QTreeView::resizeEvent(event);
+    // Rows of their own heights are measured at the new width.
+    if (m_rowHeightProvider && viewport()->width() != m_laidOutWidth) {
+        m_laidOutWidth = viewport()->width();
+        scheduleDelayedItemsLayout();
+    }
     scheduleRefresh();
 }
 

@@ -35,6 +35,7 @@ public:
 
     using CellFactory = std::function<BasicTableCellView *(const QModelIndex &index)>;
     using CellConfigure = std::function<void(BasicTableCellView *cell, const QModelIndex &index)>;
+    using RowHeightProvider = std::function<int(const QModelIndex &index)>;
 
     struct ExpansionState {
         bool hasCollapsed = false;
@@ -53,6 +54,15 @@ public:
     void setCellProvider(CellFactory make, CellConfigure configure);
     void setRowHeight(int height);
     int rowHeight() const { return m_rowHeight; }
+    // Rows of their own heights (asked again when the list's width
+    // changes); without a provider every row has rowHeight().
+    void setRowHeightProvider(RowHeightProvider provider);
+    int heightOfRow(const QModelIndex &index) const;
+    // Rows whose controls take Up and Down themselves: the list leaves those
+    // keys to them.
+    void setRowsHandleArrows(bool rows) { m_rowsHandleArrows = rows; }
+    // Binds every row view on screen to its item again.
+    void reconfigureCells();
 
     bool acceptsFirst() const { return m_acceptsFirst; }
     void setAcceptsFirst(bool accepts);
@@ -115,6 +125,9 @@ private:
 
     CellFactory m_make;
     CellConfigure m_configure;
+    RowHeightProvider m_rowHeightProvider;
+    bool m_rowsHandleArrows = false;
+    int m_laidOutWidth = -1;
     int m_rowHeight = 32;
     bool m_acceptsFirst = true;
     bool m_isFirstResponder = false;
