@@ -1,13 +1,14 @@
 // In-book search at the size of a long book: indexing a book of 2,000 pages
 // (about 2,000 characters a page) on one core, the framework's search of a
-// term with 10,000 hits, and, in the panel, the time from the search to its
-// grouped results on the screen, for a rare term and for the 10,000 hits,
-// with the GUI thread's longest stall while the search ran.
+// term with 10,000 hits, and, in the panel, the time from the Return key to
+// the grouped results painted on the screen, for a rare term and for the
+// 10,000 hits, with the GUI thread's longest stall meanwhile.
 #include "support/EpubWriter.h"
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchViewController.h"
+#include "app/controls/text/FocusEventSearchField.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
@@ -93,9 +94,24 @@ void BM_SearchTenThousandHits(benchmark::State &state)
 }
 BENCHMARK(BM_SearchTenThousandHits)->Unit(benchmark::kMillisecond);
 
-// From the search to its results on the screen, in the panel of a reader
-// window; the GUI thread's longest stall while waiting is reported.
-void showResults(benchmark::State &state, const QString &term)
+// From the Return key in the panel's search field to the hits painted on
+// the screen, in the panel of a reader window, the book's index built
+// before. The whole grouped result is shown at once, so this is also the
+// time to the complete result. The GUI thread's longest stall while waiting
+// is reported: a timer that fires as often as it can measures the gaps.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void fromKeystroke(benchmark::State &state, const QString &term)
 {
     auto book = Book::get({ .id = QStringLiteral("long"), .contentKind = QNContentKind::epub, .contentPath = bookPath(),
                             .isDownloaded = true });
@@ -105,38 +121,52 @@ void showResults(benchmark::State &state, const QString &term)
     QWidget *panel = coordinator.searchViewController()->view();
     panel->resize(360, 900);
     panel->show();
+    QTest::qWaitForWindowExposed(panel);
     // The index is built once, before the timing.
     coordinator.search(QStringLiteral("warm up"));
     QTest::qWaitFor([&] { return coordinator.screen() != pagemoor::SearchCoordinator::Screen::searching; }, 600000);
+    auto *field = coordinator.searchViewController()->searchField();
+    QWidget *hits = coordinator.contentResults()->viewport();
+    PaintWatch watch;
+    hits->installEventFilter(&watch);
     qint64 longestStall = 0;
+    int shown = 0;
     for (auto _ : state) {
         coordinator.clearResults();
+        field->setText(term);
+        QCoreApplication::processEvents();
+        watch.painted = false;
         QElapsedTimer tick;
-        tick.start();
         QTimer stalls;
         stalls.setInterval(0);
         QObject::connect(&stalls, &QTimer::timeout, [&] {
             longestStall = std::max(longestStall, tick.nsecsElapsed());
             tick.restart();
         });
+        QElapsedTimer clock;
+        clock.start();
+        tick.start();
         stalls.start();
-        coordinator.search(term);
-        QTest::qWaitFor([&] { return coordinator.screen() == pagemoor::SearchCoordinator::Screen::results; }, 60000);
-        panel->repaint();
+        QTest::keyClick(field, Qt::Key_Return);
+        const bool done = QTest::qWaitFor(
+            [&] { return coordinator.screen() == pagemoor::SearchCoordinator::Screen::results && watch.painted; }, 60000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         stalls.stop();
+        shown += done ? 1 : 0;
     }
-    int hits = 0;
+    int found = 0;
     for (const auto &group : coordinator.contentResults()->resultsModel()->groups())
-        hits += int(group.entries.size());
-    state.counters["hits"] = hits;
+        found += int(group.entries.size());
+    state.counters["hits"] = found;
+    state.counters["shown"] = shown;
     state.counters["longest_gui_stall_ms"] = double(longestStall) / 1e6;
 }
 
-void BM_ShowRareHit(benchmark::State &state) { showResults(state, QStringLiteral("albatross")); }
-BENCHMARK(BM_ShowRareHit)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_KeystrokeToRareHit(benchmark::State &state) { fromKeystroke(state, QStringLiteral("albatross")); }
+BENCHMARK(BM_KeystrokeToRareHit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_ShowTenThousandHits(benchmark::State &state) { showResults(state, QStringLiteral("leviathan")); }
-BENCHMARK(BM_ShowTenThousandHits)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_KeystrokeToTenThousandHits(benchmark::State &state) { fromKeystroke(state, QStringLiteral("leviathan")); }
+BENCHMARK(BM_KeystrokeToTenThousandHits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
