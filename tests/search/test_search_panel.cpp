@@ -359,8 +359,8 @@ TEST_F(SearchPanelTest, TabsWithoutHitsSayWhyAndChaptersExpandAndCollapseTogethe
     EXPECT_FALSE(content->collapseButton()->isEnabled());
     // One chapter opened again: both buttons have something to do.
     content->outline()->expand(chapter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->collapseButton()->isEnabled(); }, 5000));
     EXPECT_TRUE(content->expandButton()->isEnabled());
-    EXPECT_TRUE(content->collapseButton()->isEnabled());
     m_window.grab().save(testsupport::artifactPath(QStringLiteral("content-one-open.png")));
 }
 

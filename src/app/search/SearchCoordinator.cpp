@@ -36,6 +36,10 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <algorithm>
 #include <chrono>
@@ -553,16 +557,33 @@ QCoro::Task<> SearchCoordinator::search(QString text)
     }
     if (!self->m_integrated.loadedTOC())
         co_await self->m_integrated.loadTableOfContents();
-    // Checked again right before the outcome is shown: a search started
-    // while the contents loaded has the screen now.
     if (!self || generation != self->m_generation)
         co_return;
-    const SplitSearchResult split = self->m_integrated.splitResult(results);
+    // The hits are put under their chapters and made rows off the GUI thread:
+    // thousands of them take longer than a frame.
+    const auto contents = self->m_integrated.contents();
+    const auto metadata = book->metadata();
+    const QString bookTitle = metadata ? metadata->getTitle() : QString();
+    auto preparing = QtConcurrent::run([found = std::move(*results), contents, bookTitle, text] {
+        Outcome outcome;
+        outcome.split = IntegratedBookSearchViewModel::split(found, contents);
+        outcome.contentGroups = SearchResultGroup::ofRows(outcome.split.textRows, bookTitle);
+        outcome.figureGroups = groupsOfFigures(outcome.split.figureGroups, text);
+        return outcome;
+    });
+    Outcome outcome = co_await preparing;
+    // Checked again right before the outcome is shown: a search started
+    // meanwhile has the screen now.
+    if (!self || generation != self->m_generation || *cancel)
+        co_return;
     const QList<SearchResultEntry> workbook = self->workbookHits(text);
-    if (split.isEmpty() && workbook.isEmpty())
+    if (outcome.split.isEmpty() && workbook.isEmpty())
         self->showNoResults(text);
     else
-        self->showResults(text, split, workbook);
+        self->showResults(text, outcome, workbook);
+    // The hits the rows were made of are let go off the GUI thread too.
+    QThreadPool::globalInstance()->start(
+        [done = std::make_shared<Outcome>(std::move(outcome))]() mutable { done.reset(); });
 }
 
 QList<SearchResultEntry> SearchCoordinator::workbookHits(const QString &terms) const
@@ -599,16 +620,13 @@ QList<SearchResultEntry> SearchCoordinator::workbookHits(const QString &terms) c
     return out;
 }
 
-void SearchCoordinator::showResults(const QString &text, const SplitSearchResult &split,
-                                    const QList<SearchResultEntry> &workbook)
+void SearchCoordinator::showResults(const QString &text, const Outcome &outcome, const QList<SearchResultEntry> &workbook)
 {
-    const int hits = split.hitCount();
-    const int figures = split.figureCount();
+    const int hits = outcome.split.hitCount();
+    const int figures = outcome.split.figureCount();
     const int workbookCount = int(workbook.size());
-    const auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
-    const auto metadata = book ? book->metadata() : nullptr;
-    contentResultsTab()->setGroups(SearchResultGroup::ofRows(split.textRows, metadata ? metadata->getTitle() : QString()));
-    figureResultsTab()->setGroups(groupsOfFigures(split.figureGroups, text));
+    contentResultsTab()->setGroups(outcome.contentGroups);
+    figureResultsTab()->setGroups(outcome.figureGroups);
     workbookResultsTab()->setGroups(workbook.isEmpty() ? QList<SearchResultGroup>()
                                                        : QList<SearchResultGroup> { { QString(), workbook } });
     TabbedViewController *tabs = tabbedViewController();

@@ -125,12 +125,18 @@ signals:
     void typeAheadShown(const QString &typed, int rows);
 
 private:
-    struct Outcome;
+    // A search's results as the tabs show them.
+    struct Outcome
+    {
+        SplitSearchResult split;
+        QList<SearchResultGroup> contentGroups;
+        QList<SearchResultGroup> figureGroups;
+    };
     void present(QWidget *screen, Screen kind);
     void collapseSearchBox();
     void stopProgress();
     void showTypeAheadRows(const QList<TocItemPointer> &matches);
-    void showResults(const QString &text, const SplitSearchResult &split, const QList<SearchResultEntry> &workbook);
+    void showResults(const QString &text, const Outcome &outcome, const QList<SearchResultEntry> &workbook);
     void showNoResults(const QString &text);
     void showFailure(const QString &text);
     void showEntry(const SearchResultEntry &entry);

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace pagemoor {
 
@@ -29,7 +31,11 @@ void sortInBookOrder(QList<SearchResultEntry> &entries)
 void SearchResultsModel::setGroups(QList<SearchResultGroup> groups)
 {
     beginResetModel();
-    m_groups = std::move(groups);
+    // The rows shown before are let go off the GUI thread: ten thousand of
+    // them take longer than a frame to free.
+    auto previous = std::make_shared<QList<SearchResultGroup>>(std::exchange(m_groups, std::move(groups)));
+    if (!previous->isEmpty())
+        QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
     m_pageLabels.clear();
     // A mark by index belongs to the list it was made in; a mark by place
     // stays for a hit of the new list at that place.
@@ -200,7 +206,7 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         painter->fillRect(QRect(rect.left(), rect.top() + 4, 3, rect.height() - 8), currentPageColor);
     QFont font = option.font;
     const QString text = index.data(Qt::DisplayRole).toString();
-    QRect textRect = rect.adjusted(8, 4, -8, -4);
+    QRect textRect = rect.adjusted(8, 6, -8, -6);
     painter->setPen(palette.color(QPalette::Text));
     if (heading) {
         // The title at the left, the number of results at the right.
@@ -262,9 +268,8 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 QSize SearchResultDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int line = QFontMetrics(option.font).lineSpacing();
-    const bool heading = index.data(SearchResultsModel::isHeadingRole).toBool();
-    return QSize(100, (heading ? line : line * snippetLines) + 8);
+    Q_UNUSED(index);
+    return QSize(100, QFontMetrics(option.font).lineSpacing() * snippetLines + 12);
 }
 
 SearchResultsOutline::SearchResultsOutline(QWidget *parent)
@@ -282,40 +287,55 @@ SearchResultsOutline::SearchResultsOutline(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // One height for all rows: the outline need not ask each of ten thousand.
+    setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAccessibleName(tr("Search results"));
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) { choose(index); });
-    connect(this, &QTreeView::expanded, this, &SearchResultsOutline::expansionChanged);
-    connect(this, &QTreeView::collapsed, this, &SearchResultsOutline::expansionChanged);
+    connect(this, &QTreeView::expanded, this, &SearchResultsOutline::expansionChangedLater);
+    connect(this, &QTreeView::collapsed, this, &SearchResultsOutline::expansionChangedLater);
 }
 
-bool SearchResultsOutline::hasExpandedGroup() const
+void SearchResultsOutline::expandGroups()
 {
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        const QModelIndex group = m_model->index(row, 0);
-        if (m_model->rowCount(group) > 0 && isExpanded(group))
-            return true;
-    }
-    return false;
+    // The groups are the outline's one level that expands: expanding to it
+    // is quick where expanding "all" walks every hit as if it had rows below.
+    expandToDepth(0);
 }
 
-bool SearchResultsOutline::hasCollapsedGroup() const
+SearchResultsOutline::ExpansionState SearchResultsOutline::expansionState() const
 {
-    for (int row = 0; row < m_model->rowCount(); ++row) {
+    ExpansionState state;
+    for (int row = 0; row < m_model->rowCount() && !(state.someExpanded && state.someCollapsed); ++row) {
         const QModelIndex group = m_model->index(row, 0);
-        if (m_model->rowCount(group) > 0 && !isExpanded(group))
-            return true;
+        if (m_model->rowCount(group) == 0)
+            continue;
+        if (isExpanded(group))
+            state.someExpanded = true;
+        else
+            state.someCollapsed = true;
     }
-    return false;
+    return state;
+}
+
+void SearchResultsOutline::expansionChangedLater()
+{
+    if (m_expansionChangePending)
+        return;
+    m_expansionChangePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_expansionChangePending = false;
+        emit expansionChanged();
+    });
 }
 
 void SearchResultsOutline::setGroups(QList<SearchResultGroup> groups)
 {
     m_model->setGroups(std::move(groups));
-    expandAll();
+    expandGroups();
     scrollToTop();
-    emit expansionChanged();
+    expansionChangedLater();
 }
 
 void SearchResultsOutline::keyPressEvent(QKeyEvent *event)

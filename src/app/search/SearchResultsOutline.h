@@ -87,7 +87,9 @@ class SearchResultDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int snippetLines = 3;
+    // Every row is as high as two lines of a snippet: a chapter's row too,
+    // so that the outline lays out thousands of rows at once.
+    static constexpr int snippetLines = 2;
     QColor matchColor;
     QColor currentPageColor;
 
@@ -105,13 +107,23 @@ public:
     SearchResultsModel *resultsModel() const { return m_model; }
     void setGroups(QList<SearchResultGroup> groups);
     void clearCurrentPage() { m_model->setCurrent(std::nullopt); }
-    // Some group is expanded, some collapsed.
-    bool hasExpandedGroup() const;
-    bool hasCollapsedGroup() const;
+    // Every group expanded (collapseAll() collapses them).
+    void expandGroups();
+    // Whether some group is expanded and whether some is collapsed; the scan
+    // stops once it has seen both.
+    struct ExpansionState
+    {
+        bool someExpanded = false;
+        bool someCollapsed = false;
+    };
+    ExpansionState expansionState() const;
+    bool hasExpandedGroup() const { return expansionState().someExpanded; }
+    bool hasCollapsedGroup() const { return expansionState().someCollapsed; }
 
 signals:
     void entryChosen(const pagemoor::SearchResultEntry &entry);
-    // A group was expanded or collapsed.
+    // Groups were expanded or collapsed: sent once after the changes of one
+    // turn of the event loop (expanding all sends it once, not per group).
     void expansionChanged();
 
 protected:
@@ -119,8 +131,10 @@ protected:
 
 private:
     void choose(const QModelIndex &index);
+    void expansionChangedLater();
 
     SearchResultsModel *m_model;
+    bool m_expansionChangePending = false;
 };
 
 } // namespace pagemoor

@@ -66,7 +66,7 @@ SearchResultsTab::SearchResultsTab(SearchResultsOutline *outline, EmptyTexts emp
 
     m_expandButton->pressed.sink([this](const base::Unit &) {
         if (m_outline)
-            m_outline->expandAll();
+            m_outline->expandGroups();
         updateExpandCollapseButtons();
     }).store(m_subscriptions);
     m_collapseButton->pressed.sink([this](const base::Unit &) {
@@ -105,8 +105,7 @@ void SearchResultsTab::updateExpandCollapseButtons()
 {
     if (!m_withExpandCollapse)
         return;
-    const bool expanded = m_outline->hasExpandedGroup();
-    const bool collapsed = m_outline->hasCollapsedGroup();
+    const auto [expanded, collapsed] = m_outline->expansionState();
     const bool expandable = expanded || collapsed;
     m_expandButton->setVisible(expandable);
     m_collapseButton->setVisible(expandable);
