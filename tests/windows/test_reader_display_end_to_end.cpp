@@ -250,7 +250,10 @@ protected:
         m_x.key(QStringLiteral("g"), { QStringLiteral("Control_L") });
         if (!app.waitForLog(QStringLiteral("Presenting sheet"), sheets + 1))
             return QString();
-        // The sheet is up and drawn (its field has the keyboard) before a person types.
+        // A person types once the sheet is up and has the keyboard: on a busy machine it
+        // comes a while after it is presented, and keys sent before go to the page.
+        if (!waitForKeyboard(QStringLiteral("Go to Page..."), 20000))
+            return QString();
         const QImage sheet = testsupport::settledScreen([&] { return m_x.grabScreen(); });
         if (!shot.isEmpty())
             sheet.save(m_artifacts + "/" + shot + ".png");

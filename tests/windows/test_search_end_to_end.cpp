@@ -94,13 +94,20 @@ protected:
         m_x.key(QStringLiteral("Return"));
         const QString found = QStringLiteral("search results for '%1': %2 hits").arg(book.typed).arg(book.hits);
         ASSERT_TRUE(app.waitForLog(found, 1, 60000)) << found.toStdString() << "\n" << app.log().toStdString();
-        const QImage results = testsupport::settledScreen([&] { return m_x.grabScreen(); });
-        screenshot(book.id + QStringLiteral("-3-results"));
-
         // The word is marked in each visible hit's snippet, in the panel at the window's right.
+        // The panel draws its rows a while after the results are logged: on a busy machine the
+        // screen can stand still for a moment before they come.
         const QRect right(window.center().x(), window.top(), window.width() / 2, window.height());
-        const QList<QRect> marked = testsupport::regionsOf(results, right, isMark, QSize(6, 6), 2, 6);
-        ASSERT_GE(marked.size(), std::min(book.hits, 2)) << "no marked hits in the panel";
+        QList<QRect> marked;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                const QImage results = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+                marked = testsupport::regionsOf(results, right, isMark, QSize(6, 6), 2, 6);
+                return marked.size() >= std::min(book.hits, 2);
+            },
+            30000);
+        screenshot(book.id + QStringLiteral("-3-results"));
+        ASSERT_TRUE(shown) << "no marked hits in the panel (" << marked.size() << " marked)";
         int panelLeft = window.right();
         for (const QRect &mark : marked)
             panelLeft = std::min(panelLeft, mark.left());

@@ -224,6 +224,8 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     const auto panel = waitForWindow(QStringLiteral("Open"));
     ASSERT_TRUE(panel.has_value()) << app.log().toStdString();
     pointInto(*panel);
+    // Typed once the panel has the keyboard: the reader that just opened can hold it a while.
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Open"))) << app.log().toStdString();
     screenshot(QStringLiteral("1-open-panel"));
     m_x.type(delta);
     m_x.key(QStringLiteral("Return"));
