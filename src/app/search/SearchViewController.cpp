@@ -102,16 +102,18 @@ QWidget *SearchViewController::loadView()
     m_searchBoxView->setFixedHeight(kLeastSlotHeight);
     m_wantedHeight = SearchBoxViewController::collapsedHeight;
     layout->addWidget(m_searchBoxView);
-    m_progressView = new QWidget(root);
-    m_progressView->setObjectName(QStringLiteral("searchProgress"));
-    m_progressView->setFixedHeight(24);
-    layout->addWidget(m_progressView, 0, Qt::AlignHCenter);
     m_content = new QWidget(root);
     m_content->setObjectName(QStringLiteral("searchContent"));
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
     layout->addWidget(m_content, 1);
+    // The dots stand over the top of the content area, outside its layout:
+    // showing and hiding them moves nothing the person may be pointing at.
+    m_progressView = new QWidget(m_content);
+    m_progressView->setObjectName(QStringLiteral("searchProgress"));
+    m_progressView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_content->installEventFilter(this);
     return root;
 }
 
@@ -132,6 +134,17 @@ void SearchViewController::viewDidLoad()
     // The dots run until the coordinator shows its first screen.
     progressIndicatorVC()->setup(m_progressView);
     progressIndicatorVC()->animate(true);
+}
+
+bool SearchViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Show
+                                 || event->type() == QEvent::ChildAdded)) {
+        constexpr int width = 120, height = 24;
+        m_progressView->setGeometry((m_content->width() - width) / 2, 8, width, height);
+        m_progressView->raise();
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void SearchViewController::setupSubscriptions()

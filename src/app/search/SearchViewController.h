@@ -74,6 +74,7 @@ public:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QLabel *m_header = nullptr;
