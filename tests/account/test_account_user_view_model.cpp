@@ -215,7 +215,7 @@ public:
                                                         QStringLiteral("unreachable"));
         co_return answer;
     }
-    QCoro::Task<std::optional<tessellor::QNExploreAssets>> search(QString) override
+    QCoro::Task<std::optional<tessellor::QNExploreAssets>> search(QString, int, int) override
     {
         co_return std::nullopt;
     }

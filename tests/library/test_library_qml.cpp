@@ -498,3 +498,47 @@ TEST_F(LibraryQmlTest, QmlRingsShowForKeyboardFocusOnlyWithKeyboardAccessAndMoti
     EXPECT_TRUE(qFuzzyCompare(body->scale(), 1.0));
     settings.setReduceMotion(false);
 }
+
+TEST_F(LibraryQmlTest, KindBadgesNameTheBooksKindsEBookFirstAndEachOnce)
+{
+    QQuickWidget *quick = makeLibraryQuickWidget(QUrl(QStringLiteral("qrc:/pagemoor/library/ResourceKindView.qml")),
+                                                 QStringLiteral("unused"), nullptr, m_window.get());
+    m_window->layout()->addWidget(quick);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+    ASSERT_TRUE(quick->rootObject());
+    // The badges in their order along the row, by their texts.
+    const auto badges = [&] {
+        QList<QQuickItem *> items;
+        for (QQuickItem *item : quick->rootObject()->childItems()) {
+            if (item->objectName() == QLatin1String("kindBadge") && item->isVisible())
+                items << item;
+        }
+        std::sort(items.begin(), items.end(), [](QQuickItem *a, QQuickItem *b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (QQuickItem *item : items) {
+            for (QQuickItem *inner : item->childItems()) {
+                if (inner->property("text").isValid() && inner->metaObject()->indexOfProperty("font") >= 0)
+                    texts << inner->property("text").toString();
+            }
+        }
+        return texts;
+    };
+    const QString eBook = QStringLiteral("eBook");
+    const QString accessCode = QStringLiteral("Access Code");
+    const struct
+    {
+        QStringList kinds;
+        QStringList shown;
+    } cases[] = {
+        {{accessCode, eBook}, {eBook, accessCode}},
+        {{eBook, eBook}, {eBook}},
+        {{accessCode}, {accessCode}},
+        {{}, {}},
+    };
+    for (const auto &c : cases) {
+        quick->rootObject()->setProperty("kinds", c.kinds);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return badges() == c.shown; }, 3000))
+            << c.kinds.join(u',').toStdString() << " shows " << badges().join(u',').toStdString();
+    }
+}

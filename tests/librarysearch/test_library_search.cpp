@@ -4,7 +4,10 @@
 // search's tabs winning over an earlier one's, and the content results with
 // the panel of one book's hits, which open the book at a hit.
 #include "app/library/LibraryCoordinator.h"
-#include "app/librarysearch/ExploreCardView.h"
+#include "app/library/views/BookCardView.h"
+#include "app/librarysearch/ContentLookupBrowserViewModel.h"
+#include "app/search/SearchHits.h"
+#include "tessellor/platform/ExploreService.h"
 #include "app/librarysearch/ContentSearchHits.h"
 #include "app/librarysearch/ExploreTitleResultsViewController.h"
 #include "app/librarysearch/LibraryContentResultsViewController.h"
@@ -108,6 +111,15 @@ protected:
     }
 
     HomeSearchViewController *page() const { return m_search->homeSearchViewController(); }
+
+    // The lanes in a window of their own that has the keyboard.
+    [[nodiscard]] static bool showActive(ExploreTitleResultsViewController &lanes)
+    {
+        lanes.view()->resize(1000, 1200);
+        lanes.view()->show();
+        lanes.view()->activateWindow();
+        return QTest::qWaitForWindowExposed(lanes.view()) && QTest::qWaitForWindowActive(lanes.view());
+    }
 
     template<class T>
     T *shown() const
@@ -237,6 +249,9 @@ TEST_F(LibrarySearchTest, ALaterSearchsTabsWinOverAnEarlierOnes)
     EXPECT_EQ(container->shownViewController(), content);
     EXPECT_TRUE(container->tabs()[1]->isSelected());
     EXPECT_FALSE(container->tabs()[0]->isSelected());
+    // The earlier fillings' tabs are gone from the strip: no stale button takes the keys.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(container->tabStrip()->findChildren<BasicButton *>().size(), 2);
 }
 
 TEST_F(LibrarySearchTest, CardsPartlyInSightFadeByTheirHiddenPart)
@@ -273,14 +288,34 @@ TEST_F(LibrarySearchTest, CardsPartlyInSightFadeByTheirHiddenPart)
     save(page()->view(), QStringLiteral("lane-fade"));
 }
 
+namespace {
+
+// `count` catalogue titles "Catalogue Title <n>" from `first` on, as a catalogue page brings them.
+ExploreSearchResults catalogueTitles(int first, int count)
+{
+    auto assets = std::make_shared<tessellor::QNExploreAssets>();
+    ExploreSearchResults list;
+    for (int i = first; i < first + count; ++i) {
+        tessellor::QNExploreAssetRecord record;
+        record.fqid = QStringLiteral("cat-%1").arg(i);
+        record.title = QStringLiteral("Catalogue Title %1").arg(i);
+        record.edition = QString::number(i % 5);
+        record.author = QStringLiteral("Mira Sol");
+        record.kind = i == 3 ? QStringLiteral("Online Resource Bundle") : QStringLiteral("eBook");
+        list.push_back(std::make_shared<ExploreSearchResultsViewModel>(record, assets));
+    }
+    return list;
+}
+
+ExploreSearchPage cataloguePage(int offset, int count, int total)
+{
+    return {catalogueTitles(offset, count), offset, total};
+}
+
+} // namespace
+
 TEST_F(LibrarySearchTest, TheCatalogueLaneStandsUnderItsNameAndAnEmptyLaneIsHidden)
 {
-    std::vector<ExploreSearchResultsViewModel> catalogue;
-    for (int i = 0; i < 4; ++i)
-        catalogue.push_back({QStringLiteral("cat-%1").arg(i), QStringLiteral("Catalogue Title %1").arg(i),
-                             QString::number(i + 1), QStringLiteral("Mira Sol"),
-                             i == 3 ? QStringLiteral("Online Resource Bundle") : QStringLiteral("eBook"), QString(),
-                             std::nullopt, nullptr});
     ExploreTitleResultsViewController lanes;
     lanes.view()->resize(1000, 1200);
     lanes.view()->show();
@@ -295,21 +330,206 @@ TEST_F(LibrarySearchTest, TheCatalogueLaneStandsUnderItsNameAndAnEmptyLaneIsHidd
     } cases[] = {{2, 4, true, true, 1172}, {0, 4, false, true, 586}, {2, 0, true, false, 586}};
     for (const auto &c : cases) {
         int reported = -1;
-        std::vector<ExploreSearchResultsViewModel> shown(catalogue.begin(), catalogue.begin() + c.catalogueCount);
-        lanes.populate(m_library.get(), books(c.titles, QStringLiteral("t%1").arg(c.titles)), shown,
-                       QStringLiteral("title"), [&](int height) { reported = height; });
+        lanes.populate(m_library.get(), books(c.titles, QStringLiteral("t%1").arg(c.titles)),
+                       cataloguePage(0, c.catalogueCount, c.catalogueCount), QStringLiteral("title"),
+                       [&](int height) { reported = height; });
         EXPECT_EQ(lanes.titleLane()->isVisibleTo(lanes.view()), c.titleLane) << c.titles << "/" << c.catalogueCount;
         EXPECT_EQ(lanes.exploreLane()->isVisibleTo(lanes.view()), c.catalogueLane) << c.titles << "/" << c.catalogueCount;
         EXPECT_EQ(reported, c.height) << c.titles << "/" << c.catalogueCount;
     }
-    lanes.populate(m_library.get(), books(2, QStringLiteral("both")), catalogue, QStringLiteral("title"), {});
+    lanes.populate(m_library.get(), books(2, QStringLiteral("both")), cataloguePage(0, 4, 4), QStringLiteral("title"), {});
     EXPECT_EQ(lanes.exploreLane()->heading(), QStringLiteral("Title Results in Explore"));
     EXPECT_EQ(lanes.exploreLane()->countText(), QStringLiteral("4 results"));
-    auto *bundle = qobject_cast<ExploreCardView *>(lanes.exploreLane()->cards()[3].data());
+    auto *bundle = qobject_cast<BookCardView *>(lanes.exploreLane()->cards()[3].data());
     ASSERT_TRUE(bundle);
     EXPECT_EQ(bundle->kinds(), (QStringList{QStringLiteral("eBook"), QStringLiteral("Access Code")}));
-    EXPECT_EQ(bundle->smallLines(), (QStringList{QStringLiteral("4th Edition"), QStringLiteral("Mira Sol")}));
+    EXPECT_EQ(bundle->smallLines(), (QStringList{QStringLiteral("3rd Edition"), QStringLiteral("Mira Sol")}));
+    EXPECT_EQ(bundle->titleText(), QStringLiteral("Catalogue Title 3"));
     save(lanes.view(), QStringLiteral("catalogue-lanes"));
+}
+
+TEST_F(LibrarySearchTest, ACatalogueCardActsOnTheLibrarysOwnBookOfItsTitle)
+{
+    // The library holds the title of catalogue hit 1.
+    const auto owned = book(QStringLiteral("cat-1"), QStringLiteral("Owned Title"), true,
+                            epub(QStringLiteral("owned"), "seagreen"));
+    m_library->unfilteredBooklist.send(LibraryCoordinator::BookList{owned});
+    ExploreTitleResultsViewController lanes;
+    lanes.view()->resize(1000, 1200);
+    lanes.view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(lanes.view()));
+    lanes.populate(m_library.get(), {}, cataloguePage(0, 3, 3), QStringLiteral("title"), {});
+    auto *foreign = qobject_cast<BookCardView *>(lanes.exploreLane()->cards()[0].data());
+    auto *mine = qobject_cast<BookCardView *>(lanes.exploreLane()->cards()[1].data());
+    ASSERT_TRUE(foreign && mine);
+
+    // A title the person does not have: what the catalogue says of it, no
+    // action and no options button; the card itself takes the keyboard.
+    EXPECT_FALSE(foreign->cardBookViewModel());
+    EXPECT_TRUE(foreign->menuButton()->isHidden());
+    EXPECT_EQ(foreign->keyboardTarget(), foreign);
+    EXPECT_EQ(foreign->accessibleName(), QStringLiteral("Book card for Catalogue Title 0"));
+    EXPECT_EQ(foreign->primaryActionTitle().first, QStringLiteral("Download Book"));
+    EXPECT_TRUE(foreign->smallLines() == QStringList{QStringLiteral("Mira Sol")});
+    // The library's book: its state and its actions, the catalogue's texts.
+    EXPECT_EQ(mine->cardBookViewModel(), owned);
+    EXPECT_EQ(mine->catalogueHit()->book(), owned->book());
+    EXPECT_FALSE(mine->menuButton()->isHidden());
+    EXPECT_EQ(mine->keyboardTarget(), mine->menuButton());
+    EXPECT_EQ(mine->primaryActionTitle(), (std::pair<QString, bool>(QStringLiteral("Open book"), true)));
+    EXPECT_EQ(mine->accessibleName(), QStringLiteral("Book card for downloaded book: Owned Title"));
+    EXPECT_EQ(mine->smallLines(), (QStringList{QStringLiteral("1st Edition"), QStringLiteral("Mira Sol")}));
+    save(lanes.view(), QStringLiteral("catalogue-cards"));
+}
+
+TEST_F(LibrarySearchTest, TheKeysWalkTheCardsOfBothLanesAndLeaveAtTheirEnds)
+{
+    ExploreTitleResultsViewController lanes;
+    ASSERT_TRUE(showActive(lanes));
+    int tabbedOut = 0;
+    int tabbedBack = 0;
+    std::vector<int> scrolledTo;
+    lanes.tabOut = [&] { ++tabbedOut; };
+    lanes.backTabOut = [&] { ++tabbedBack; };
+    lanes.scrollToPosition = [&](int y) { scrolledTo.push_back(y); };
+    lanes.populate(m_library.get(), books(3, QStringLiteral("keys")), cataloguePage(0, 2, 2), QStringLiteral("keys"), {});
+    SwimLane *titles = lanes.titleLane();
+    SwimLane *catalogue = lanes.exploreLane();
+    ASSERT_TRUE(lanes.focusFirstCard());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles->focusedCard() == 0; }, 3000));
+    const struct
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        SwimLane *lane;
+        int card;
+    } steps[] = {
+        {Qt::Key_Right, Qt::NoModifier, titles, 1},      {Qt::Key_Tab, Qt::NoModifier, titles, 2},
+        {Qt::Key_Right, Qt::NoModifier, catalogue, 0},   {Qt::Key_Right, Qt::NoModifier, catalogue, 1},
+        {Qt::Key_Left, Qt::NoModifier, catalogue, 0},    {Qt::Key_Backtab, Qt::ShiftModifier, titles, 0},
+        {Qt::Key_Tab, Qt::NoModifier, titles, 1},        {Qt::Key_Left, Qt::NoModifier, titles, 0},
+    };
+    for (const auto &step : steps) {
+        QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return step.lane->focusedCard() == step.card; }, 3000))
+            << step.key << " to card " << step.card << ": " << titles->focusedCard() << "/" << catalogue->focusedCard();
+    }
+    // The catalogue card of a title not in the library has the keyboard itself, ringed.
+    catalogue->focusCard(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogue->focusedCard() == 1; }, 3000));
+    EXPECT_EQ(QApplication::focusWidget(), catalogue->cards()[1].data());
+    save(lanes.view(), QStringLiteral("lanes-keys"));
+    EXPECT_EQ(tabbedOut, 0);
+    EXPECT_EQ(tabbedBack, 0);
+    // Past the last catalogue card, and before the first title card: the owner moves the keyboard on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(tabbedOut, 1);
+    titles->focusCard(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles->focusedCard() == 0; }, 3000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(tabbedBack, 1);
+    EXPECT_EQ(scrolledTo, std::vector<int>{0});
+}
+
+TEST_F(LibrarySearchTest, TabOnTheLastResultTabGoesToTheFirstCardAndShiftTabComesBack)
+{
+    LibrarySearchResults results;
+    results.titleMatches = books(2, QStringLiteral("tabs"));
+    m_search->showResults(QStringLiteral("tabs"), results);
+    auto *container = m_search->resultsContainer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs().size() == 2 && container->tabs()[0]->isSelected(); }, 3000));
+    auto *titles = qobject_cast<TitleResultsViewController *>(container->shownViewController());
+    ASSERT_TRUE(titles);
+    page()->view()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page()->view()));
+    container->tabs()[0]->button()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return titles->titleLane()->focusedCard() == 0; }, 3000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[0]->button(); }, 3000));
+    // Space on the other tab shows it.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
+}
+
+TEST_F(LibrarySearchTest, TheCatalogueLaneAsksForItsNextPageWhenTheCardsComeToIt)
+{
+    ExploreTitleResultsViewController lanes;
+    ASSERT_TRUE(showActive(lanes));
+    constexpr int total = 60;
+    std::vector<int> asked;
+    lanes.setExploreFetch([&asked](QString, int offset) -> QCoro::Task<ExploreSearchPage> {
+        asked.push_back(offset);
+        co_return cataloguePage(offset, qMin(4, total - offset), total);
+    });
+    lanes.populate(m_library.get(), {}, cataloguePage(0, 4, total), QStringLiteral("title"), {});
+    ASSERT_TRUE(lanes.pager());
+    SwimLane *lane = lanes.exploreLane();
+    EXPECT_EQ(lane->countText(), QStringLiteral("60 results"));
+    EXPECT_EQ(lane->cardCount(), total);
+    // Only the pages near sight are asked for.
+    ASSERT_FALSE(asked.empty());
+    EXPECT_LT(asked.back(), 32);
+    // The keyboard walks on: the pages come one after another, each asked once.
+    lane->focusCard(0);
+    for (int card = 1; card <= 40; ++card) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lane->focusedCard() == card; }, 3000)) << card;
+    }
+    std::vector<int> pages;
+    for (int offset = 4; offset <= asked.back(); offset += 4)
+        pages.push_back(offset);
+    EXPECT_EQ(asked, pages);
+    EXPECT_GE(asked.back(), 40);
+    auto *card = qobject_cast<BookCardView *>(lane->cards()[40].data());
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->titleText(), QStringLiteral("Catalogue Title 40"));
+    save(lanes.view(), QStringLiteral("catalogue-lane-paged"));
+
+    // A newer search's lane starts from its own first page.
+    lanes.populate(m_library.get(), {}, cataloguePage(100, 2, 2), QStringLiteral("other"), {});
+    EXPECT_EQ(lane->cardCount(), 2);
+    EXPECT_EQ(qobject_cast<BookCardView *>(lane->cards()[0].data())->titleText(), QStringLiteral("Catalogue Title 100"));
+}
+
+TEST(ContentLookupBrowser, StepsThroughTheHitsOfOneBook)
+{
+    BookSearchParms parms;
+    parms.terms = QStringLiteral("heron");
+    for (int i = 0; i < 3; ++i)
+        parms.searchHits.push_back(std::make_shared<SearchHitViewModel>(
+            i, QStringLiteral("heron"), QStringLiteral("a heron %1").arg(i), 2, 5,
+            *tessellor::QNBookLocation::fromText(QStringLiteral("epubcfi(/6/%1!/4/2/1:2)").arg(2 * i + 2))));
+    parms.selectedResult = 1;
+    ContentLookupBrowserViewModel model(parms);
+    std::vector<ContentLookupBrowserState> states;
+    std::vector<std::optional<int>> chosen;
+    std::vector<ContentLookupBrowserViewModel::SelectionEvent> events;
+    base::CancellableSet subscriptions;
+    model.contentLookupBrowserState().sink([&](ContentLookupBrowserState state) { states.push_back(state); }).store(subscriptions);
+    model.selectedItemIndex().sink([&](std::optional<int> index) { chosen.push_back(index); }).store(subscriptions);
+    model.selectionEvents().dropFirst().sink([&](const auto &event) { events.push_back(event); }).store(subscriptions);
+    EXPECT_EQ(model.state(), ContentLookupBrowserState::off);
+
+    model.open();
+    model.selectNext();
+    model.selectNext();
+    model.selectPrevious();
+    model.select(7);
+    model.close();
+    EXPECT_EQ(states, (std::vector<ContentLookupBrowserState>{ContentLookupBrowserState::off, ContentLookupBrowserState::initial,
+                                                              ContentLookupBrowserState::browsing, ContentLookupBrowserState::off}));
+    EXPECT_EQ(chosen, (std::vector<std::optional<int>>{std::nullopt, 1, 2, 1}));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(std::get<2>(events[0]), 1);
+    EXPECT_FALSE(std::get<3>(events[0]));
+    EXPECT_EQ(std::get<0>(events[1])->getCFI(), QStringLiteral("epubcfi(/6/6!/4/2/1:2)"));
+    EXPECT_EQ(std::get<1>(events[1]), QStringLiteral("heron"));
+    EXPECT_TRUE(std::get<3>(events[1]));
 }
 
 TEST(ContentSearchHits, HitsFollowTheBooksResultsInOrder)

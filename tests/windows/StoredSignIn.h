@@ -34,7 +34,7 @@ std::optional<T> awaitTask(QCoro::Task<T> task)
 
 // Whether the account `email` and its session were stored under `home`;
 // the books of `catalogue` (files and their ids) are put in the platform's
-// catalogue first, as the books every new account gets.
+// catalogue first, those marked starter as the books every new account gets.
 inline bool storeSignedInAccount(const QString &home, const QString &email,
                                  const QList<tessellor::CatalogueSeeder::Source> &catalogue = {})
 {
@@ -45,7 +45,7 @@ inline bool storeSignedInAccount(const QString &home, const QString &email,
     tessellor::PlatformBackend backend(options);
     tessellor::CatalogueSeeder seeder(backend);
     for (const auto &book : catalogue) {
-        if (!awaitTask(seeder.addFile(book.path, book.id, true)).value_or(false))
+        if (!awaitTask(seeder.addFile(book.path, book.id, book.starter)).value_or(false))
             return false;
     }
     const auto account
@@ -63,11 +63,13 @@ inline bool storeSignedInAccount(const QString &home, const QString &email,
 class SignedInHome : public AppHome
 {
 public:
-    explicit SignedInHome(const QString &email, const QStringList &settings = {})
+    // `catalogue`: the platform's catalogue (starter books are the account's too).
+    explicit SignedInHome(const QString &email, const QStringList &settings = {},
+                          const QList<tessellor::CatalogueSeeder::Source> &catalogue = {})
         : AppHome(settings)
     {
         QDir().mkpath(sideLoadedFolder());
-        m_signedIn = storeSignedInAccount(m_dir.path(), email);
+        m_signedIn = storeSignedInAccount(m_dir.path(), email, catalogue);
     }
 
     bool isReady() const { return isValid() && m_signedIn; }

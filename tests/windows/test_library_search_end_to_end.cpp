@@ -4,7 +4,9 @@
 // a search without matches says so, and Escape and Find walk back to My
 // Library. The text of the downloaded books is searched too, once it is
 // indexed in the background: a click on a book of the content results opens
-// it at its first hit with the word marked on the page.
+// it at its first hit with the word marked on the page. The catalogue's
+// titles come in their own lane with their covers, a page at a time, and the
+// keys alone walk the tabs and the cards of both lanes.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -23,6 +25,12 @@ bool isMark(const QColor &color)
     return qAbs(color.red() - 0xf4) < 14 && qAbs(color.green() - 0xed) < 14 && qAbs(color.blue() - 0x75) < 24;
 }
 
+// The covers of the catalogue's titles the person does not have: a plain teal.
+bool isTeal(const QColor &color)
+{
+    return qAbs(color.red() - 20) < 30 && qAbs(color.green() - 150) < 30 && qAbs(color.blue() - 140) < 30;
+}
+
 // The cover of the book searched for: a plain crimson.
 bool isCrimson(const QColor &color)
 {
@@ -32,6 +40,26 @@ bool isCrimson(const QColor &color)
 class LibrarySearchEndToEnd : public apptest::AppScreenTest
 {
 protected:
+    // Sends `key` until the log names `focus` as what has the keyboard in the results, at most `tries` times.
+    [[nodiscard]] bool keyUntilFocus(RunningApplication &app, const QString &key, const QString &focus, int tries,
+                                     const QStringList &modifiers = {})
+    {
+        const QString line = QStringLiteral("search results focus: ") + focus;
+        for (int i = 0; i < tries; ++i) {
+            const int before = app.count(line);
+            const int moves = app.count(QStringLiteral("search results focus: "));
+            m_x.key(key, modifiers);
+            // Each key moves the keyboard once: its line comes before the next key.
+            if (!QTest::qWaitFor([&] { return app.count(QStringLiteral("search results focus: ")) > moves
+                                              || app.count(line) > before; },
+                                 3000))
+                continue;
+            if (app.count(line) > before)
+                return true;
+        }
+        return false;
+    }
+
     [[nodiscard]] std::optional<QRect> waitForTitle(const QString &title, int ms = 15000)
     {
         std::optional<QRect> frame;
@@ -170,5 +198,118 @@ TEST_F(LibrarySearchEndToEnd, AContentHitOpensTheBookThereWithTheWordMarked)
         30000))
         << "the hit is not marked on its page";
     screenshot(QStringLiteral("12-book-at-the-hit"));
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibrarySearchEndToEnd, CatalogueTitlesWithTheirCoversAndTheKeysThroughTabsAndLanes)
+{
+    // The catalogue: 27 field guides the person does not have, and an atlas every account gets.
+    QTemporaryDir store;
+    ASSERT_TRUE(store.isValid());
+    QList<tessellor::CatalogueSeeder::Source> catalogue;
+    for (int i = 1; i <= 27; ++i) {
+        EpubWriter writer;
+        writer.setTitle(QStringLiteral("Heron Field Guide %1").arg(i)).setAuthor(QStringLiteral("Ada Fenn")).addSections(1);
+        writer.setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(QColor(20, 150, 140)),
+                            QStringLiteral("image/png"));
+        const QString path = store.filePath(QStringLiteral("guide-%1.epub").arg(i));
+        ASSERT_TRUE(writer.write(path));
+        catalogue.append({path, QStringLiteral("guide-%1").arg(i, 2, 10, QLatin1Char('0')), false});
+    }
+    const QString atlas = store.filePath(QStringLiteral("atlas.epub"));
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Heron Atlas"), atlas, QColor(120, 40, 160)));
+    catalogue.append({atlas, QStringLiteral("heron-atlas"), true});
+    apptest::SignedInHome home(QStringLiteral("catalogue.reader@example.org"), {}, catalogue);
+    ASSERT_TRUE(home.isReady());
+    EpubWriter lake;
+    lake.setTitle(QStringLiteral("Heron Lake Notes"));
+    lake.setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(QColor(200, 120, 40)),
+                      QStringLiteral("image/png"));
+    EpubSection notes(QStringLiteral("c1"), QStringLiteral("Notes"));
+    notes.body = QStringLiteral("<p>A grey heron stood in the shallows.</p>");
+    lake.addSection(notes);
+    ASSERT_TRUE(lake.write(home.sideLoadedFolder() + "/lake.epub"));
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
+                                                 QColor(40, 90, 200)));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    ASSERT_TRUE(app.waitForLog("content index: 2 of 2 books", 1, 90000)) << app.log().toStdString();
+
+    pointInto(*library);
+    m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    m_x.type(QStringLiteral("heron"));
+    m_x.key(QStringLiteral("Return"));
+    // Three titles of the library, one book whose text holds the word, 28
+    // titles of the catalogue of which the first page came.
+    ASSERT_TRUE(app.waitForLog("library search shown: 3 titles, 1 books with content, 28 in the catalogue"))
+        << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("search results tab shown: Book Content")) << app.log().toStdString();
+    screenshot(QStringLiteral("21-content-tab-first"));
+
+    // The keys alone: to the Titles tab, Space shows it.
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), QStringLiteral("Titles"), 8)) << app.log().toStdString();
+    m_x.key(QStringLiteral("space"));
+    ASSERT_TRUE(app.waitForLog("search results tab shown: Titles")) << app.log().toStdString();
+    // Tab, Tab: past the Book Content tab to the first title card.
+    const QString titleLane = QStringLiteral("Title Results in My Library / ");
+    const QString catalogueLane = QStringLiteral("Title Results in Explore / ");
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), QStringLiteral("Book Content"), 1)) << app.log().toStdString();
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), titleLane, 1)) << app.log().toStdString();
+    // The catalogue's first page shows its titles with their covers.
+    QList<QRect> covers;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            covers = testsupport::regionsOf(m_x.grabScreen(), *library, isTeal, QSize(150, 200));
+            return covers.size() >= 2;
+        },
+        30000))
+        << "no catalogue covers on the screen";
+    screenshot(QStringLiteral("22-title-and-catalogue-lanes"));
+
+    // Right Arrow walks the three title cards and on into the catalogue's lane.
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Right"), catalogueLane, 3)) << app.log().toStdString();
+    const auto inCatalogue = [&] { return app.count(QStringLiteral("search results focus: ") + catalogueLane); };
+    // On past the first page to the last of the 28: the next page comes as the keys reach it.
+    for (int card = 1; card < 28; ++card) {
+        const int before = inCatalogue();
+        m_x.key(QStringLiteral("Right"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inCatalogue() > before; }, 10000)) << card << app.log().toStdString();
+    }
+    ASSERT_TRUE(app.waitForLog("catalogue page shown: 28 of 28 titles")) << app.log().toStdString();
+    screenshot(QStringLiteral("23-catalogue-last-page"));
+
+    // Shift-Tab walks back; before the first catalogue card the title lane takes the keyboard again.
+    for (int card = 27; card > 0; --card) {
+        const int before = inCatalogue();
+        m_x.key(QStringLiteral("Tab"), {QStringLiteral("Shift_L")});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inCatalogue() > before; }, 10000)) << card << app.log().toStdString();
+    }
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), titleLane, 1, {QStringLiteral("Shift_L")}))
+        << app.log().toStdString();
+    // Left before the first title card: the selected tab; Tab and Space there show the content.
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Left"), QStringLiteral("Titles"), 1)) << app.log().toStdString();
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), QStringLiteral("Book Content"), 1)) << app.log().toStdString();
+    m_x.key(QStringLiteral("space"));
+    ASSERT_TRUE(app.waitForLog("search results tab shown: Book Content", 2)) << app.log().toStdString();
+    screenshot(QStringLiteral("24-content-by-keys"));
+
+    // A search whose titles have no text hits: the Book Content tab says so.
+    m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard", 2)) << app.log().toStdString();
+    m_x.key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+    m_x.type(QStringLiteral("atlas"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("library search shown: 1 titles, 0 books with content, 1 in the catalogue"))
+        << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("search results tab shown: Titles", 2)) << app.log().toStdString();
+    ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), QStringLiteral("Book Content"), 8)) << app.log().toStdString();
+    screenshot(QStringLiteral("25-before-space"));
+    m_x.key(QStringLiteral("space"));
+    ASSERT_TRUE(app.waitForLog("search results tab shown: Book Content (no matches)")) << app.log().toStdString();
+    screenshot(QStringLiteral("26-no-content-matches"));
     EXPECT_TRUE(app.stop());
 }

@@ -269,29 +269,29 @@ QCoro::Task<std::vector<BookContentSearchResultsViewModel>> LibraryViewModel_V2:
     co_return list;
 }
 
-QCoro::Task<std::vector<ExploreSearchResultsViewModel>> LibraryViewModel_V2::searchExplore(QString query)
+QCoro::Task<ExploreSearchPage> LibraryViewModel_V2::searchExplore(QString query, int offset)
 {
-    std::vector<ExploreSearchResultsViewModel> list;
+    ExploreSearchPage page;
+    page.offset = qMax(0, offset);
     const auto users = dependency<UserServiceKey>();
     const auto explore = users ? users->exploreService() : nullptr;
     const QString text = query.trimmed();
     if (!explore || text.isEmpty())
-        co_return list;
+        co_return page;
     std::optional<tessellor::QNExploreAssets> assets;
     try {
-        assets = co_await explore->search(text);
+        assets = co_await explore->search(text, page.offset, explorePageSize);
     } catch (const std::exception &) {
-        co_return list;
+        co_return page;
     }
     if (!assets)
-        co_return list;
+        co_return page;
     const auto shared = std::make_shared<const tessellor::QNExploreAssets>(*assets);
-    for (const auto &record : shared->assetRecords) {
-        list.push_back({record.fqid, record.title, record.edition, record.author, record.kind, record.detail,
-                        record.coverImageUrl.isEmpty() ? std::nullopt : std::optional<QString>(record.coverImageUrl),
-                        shared});
-    }
-    co_return list;
+    page.offset = shared->offset;
+    page.totalCount = qMax(shared->totalCount, shared->offset + int(shared->assetRecords.size()));
+    for (const auto &record : shared->assetRecords)
+        page.results.push_back(std::make_shared<ExploreSearchResultsViewModel>(record, shared));
+    co_return page;
 }
 
 } // namespace pagemoor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/library/BookActivityObserver.h"
+#include "app/library/ExploreSearchResultsViewModel.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/shell/errors/ErrorMessage.h"
 #include "app/shell/notifications/MyNotificationCategories.h"
@@ -59,17 +60,12 @@ struct BookContentSearchResultsViewModel
     std::shared_ptr<BookViewModel> bookViewModel;
 };
 
-// One title of the catalogue that a catalogue search found.
-struct ExploreSearchResultsViewModel
+// One page of the catalogue's hits of a search, and how many there are in all.
+struct ExploreSearchPage
 {
-    QString fqid;
-    QString title;
-    QString edition;
-    QString author;
-    QString kind;
-    QString detail;
-    std::optional<QString> coverImageUrl;
-    std::shared_ptr<const tessellor::QNExploreAssets> assets;
+    ExploreSearchResults results;
+    int offset = 0;
+    int totalCount = 0;
 };
 
 // The signed-in user's library: the account's books (one BookViewModel per
@@ -170,7 +166,11 @@ public:
     void searchLibraryTitles(const QString &query, std::optional<int> limit = std::nullopt);
     QCoro::Task<BookList> searchBooks(QString query);
     QCoro::Task<std::vector<BookContentSearchResultsViewModel>> searchBookContents(QString query);
-    static QCoro::Task<std::vector<ExploreSearchResultsViewModel>> searchExplore(QString query);
+    // One page of the catalogue's titles matching `query`, from the
+    // `offset`-th on (none without a catalogue, for an empty text or after
+    // a failure).
+    static constexpr int explorePageSize = 24;
+    static QCoro::Task<ExploreSearchPage> searchExplore(QString query, int offset = 0);
 
     BookActivityObserver &bookActivityObserver() { return *m_bookActivityObserver; }
     FavoriteBooksObserver &favoriteBooksObserver() { return *m_favoriteBooksObserver; }

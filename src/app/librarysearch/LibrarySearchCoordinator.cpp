@@ -13,6 +13,8 @@
 #include "app/shell/windows/MainViewController.h"
 #include "app/config/logging/LogFunction.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QVBoxLayout>
 
@@ -130,7 +132,7 @@ QCoro::Task<> LibrarySearchCoordinator::runSearch(QString text, quint64 generati
     if (!self || !model || generation != self->m_searchGeneration)
         co_return;
     if (explore)
-        results.exploreResults = co_await LibraryViewModel_V2::searchExplore(text);
+        results.explore = co_await LibraryViewModel_V2::searchExplore(text);
     if (!self || generation != self->m_searchGeneration)
         co_return;
     self->showResults(text, results);
@@ -181,8 +183,8 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
     PM_LOG(QStringLiteral("library search shown: %1 titles, %2 books with content, %3 in the catalogue")
                .arg(results.titleMatches.size())
                .arg(results.contentMatches.size())
-               .arg(results.exploreResults.size()));
-    if (results.titleMatches.empty() && results.contentMatches.empty() && results.exploreResults.empty()) {
+               .arg(results.explore.totalCount));
+    if (results.titleMatches.empty() && results.contentMatches.empty() && results.explore.results.empty()) {
         showNoResults(query);
         return;
     }
@@ -190,6 +192,28 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
         m_resultsContainer = new ResultsContainerViewController(this);
         m_resultsContainer->view();
         QPointer<LibrarySearchCoordinator> self = this;
+        // Tab from the last tab: the first card of the lanes shown.
+        m_resultsContainer->focusContent = [](ViewController *shown) {
+            auto *titles = qobject_cast<TitleResultsViewController *>(shown);
+            return titles && titles->focusFirstCard();
+        };
+        // What has the keyboard in the results, for the log of a session driven by keys alone.
+        QPointer<QWidget> results = m_resultsContainer->view();
+        connect(qApp, &QApplication::focusChanged, m_resultsContainer, [results](QWidget *, QWidget *now) {
+            if (!results || !now || !results->isAncestorOf(now))
+                return;
+            QString name = now->accessibleName();
+            if (auto *button = qobject_cast<QAbstractButton *>(now); name.isEmpty() && button)
+                name = button->text();
+            // A card is named with its lane's heading.
+            for (QWidget *up = now->parentWidget(); up && up != results; up = up->parentWidget()) {
+                if (auto *lane = qobject_cast<SwimLane *>(up)) {
+                    name = lane->heading() + QStringLiteral(" / ") + name;
+                    break;
+                }
+            }
+            PM_LOG(QStringLiteral("search results focus: ") + name);
+        });
         // The content area takes the height of the tab shown.
         m_resultsContainer->didShow = [self](ViewController *shown) {
             if (!self || !self->m_homeSearchViewController)
@@ -225,7 +249,7 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
     };
     ViewController *titleSide = m_titleNullViewController;
     const bool explore = m_libraryCoordinator && m_libraryCoordinator->hasExplore();
-    if ((explore && (!results.titleMatches.empty() || !results.exploreResults.empty()))
+    if ((explore && (!results.titleMatches.empty() || !results.explore.results.empty()))
         || (!explore && !results.titleMatches.empty())) {
         const bool wantExplore = explore;
         const bool haveExplore = qobject_cast<ExploreTitleResultsViewController *>(m_titleResultsViewController) != nullptr;
@@ -264,8 +288,21 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
                                  m_homeSearchViewController);
     if (titleSide == m_titleResultsViewController) {
         const bool titlesShown = tab == ResultsTabs::Titles;
+        QPointer<ResultsContainerViewController> container = m_resultsContainer;
+        m_titleResultsViewController->tabOut = [page] {
+            if (page)
+                page->tabOut();
+        };
+        m_titleResultsViewController->backTabOut = [container] {
+            if (container)
+                container->focusSelectedTab();
+        };
+        m_titleResultsViewController->scrollToPosition = [page](int y) {
+            if (page)
+                page->scrollToPosition(y);
+        };
         m_titleResultsViewController->populate(
-            m_libraryCoordinator, results.titleMatches, results.exploreResults, query,
+            m_libraryCoordinator, results.titleMatches, results.explore, query,
             [setHeight, titlesShown, self = QPointer<LibrarySearchCoordinator>(this)](int height) {
                 if (self && self->m_resultsContainer && titlesShown)
                     setHeight(height);

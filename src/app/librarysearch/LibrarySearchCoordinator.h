@@ -27,7 +27,8 @@ struct LibrarySearchResults
 {
     LibraryViewModel_V2::BookList titleMatches;
     std::vector<BookContentSearchResultsViewModel> contentMatches;
-    std::vector<ExploreSearchResultsViewModel> exploreResults;
+    // The first page of the catalogue's hits, with how many there are in all.
+    ExploreSearchPage explore;
 };
 
 // Runs the library's searches on the Search page: makes the page on first

@@ -1,6 +1,7 @@
 #include "app/librarysearch/ResultsContainerViewController.h"
 
 #include "app/controls/buttons/BasicButton.h"
+#include "app/config/logging/LogFunction.h"
 #include "app/librarysearch/PartialSearchResultsNullViewController.h"
 #include "app/library/views/LibraryColors.h"
 #include "app/searchbox/HomeSearchViewController.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -128,6 +130,16 @@ bool ResultsContainerViewController::eventFilter(QObject *watched, QEvent *event
 {
     if (watched == m_tabContainerBoxView && event->type() == QEvent::Resize)
         layoutTabs();
+    // Tab on the last tab goes into the page below, whatever order the
+    // window's focus chain gives the widgets.
+    if (event->type() == QEvent::KeyPress && !m_tabs.empty() && m_tabs.back() && watched == m_tabs.back()->button()) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            ViewController *shown = shownViewController();
+            if (shown && ((focusContent && focusContent(shown)) || focusFirstStop(shown->view())))
+                return true;
+        }
+    }
     return ViewController::eventFilter(watched, event);
 }
 
@@ -161,15 +173,23 @@ void ResultsContainerViewController::populate(const QStringList &titles,
     }
     const quint64 generation = ++m_generation;
     m_subscriptions.clear();
+    // The tabs of the search before go with their views: a stale button
+    // left in the strip would take the keys and act on nothing.
     for (const auto &old : m_tabs) {
-        if (old)
-            old->deleteLater();
+        if (!old)
+            continue;
+        if (QWidget *view = old->view()) {
+            view->hide();
+            view->deleteLater();
+        }
+        old->deleteLater();
     }
     m_tabs.clear();
     for (int i = 0; i < titles.size(); ++i) {
         auto *tab = new ResultTabViewController(this);
         tab->view()->setParent(m_tabContainerBoxView);
         tab->configure(i + 1, int(titles.size()), titles[i], viewControllers[size_t(i)]);
+        tab->button()->installEventFilter(this);
         m_tabs.push_back(tab);
         QPointer<ResultsContainerViewController> self = this;
         tab->buttonPressed.sink([self](ResultTabViewController *pressed) {
@@ -213,11 +233,37 @@ QCoro::Task<> ResultsContainerViewController::handleButtonClick(ResultTabViewCon
     tab->setSelected(true);
     myPresent(controller, this, m_contentView);
     layoutTabs();
-    if (qobject_cast<PartialSearchResultsNullViewController *>(controller) && m_homeSearchViewController)
+    const bool partial = qobject_cast<PartialSearchResultsNullViewController *>(controller) != nullptr;
+    if (partial && m_homeSearchViewController)
         m_homeSearchViewController->setContentHeight(partialResultsPageHeight + stripHeight);
+    PM_LOG(QStringLiteral("search results tab shown: %1%2")
+               .arg(tab->button()->text(), partial ? QStringLiteral(" (no matches)") : QString()));
     if (didShow)
         didShow(controller);
     co_return;
+}
+
+void ResultsContainerViewController::focusSelectedTab()
+{
+    for (const auto &tab : m_tabs) {
+        if (tab && tab->isSelected()) {
+            tab->button()->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    }
+}
+
+bool ResultsContainerViewController::focusFirstStop(QWidget *page)
+{
+    if (!page)
+        return false;
+    for (QWidget *next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
+        if (page->isAncestorOf(next) && next->isVisible() && next->isEnabled() && (next->focusPolicy() & Qt::TabFocus)) {
+            next->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
 }
 
 void ResultsContainerViewController::layoutTabs()

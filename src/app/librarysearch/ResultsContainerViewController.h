@@ -78,6 +78,11 @@ public:
     QWidget *tabStrip() const { return m_tabContainerBoxView; }
     // Told after a tab's page is shown.
     std::function<void(ViewController *)> didShow;
+    // The keyboard to the selected tab.
+    void focusSelectedTab();
+    // Tab on the last tab goes into the page shown: `focusContent` gives it
+    // the keyboard (false: the page's first stop takes it).
+    std::function<bool(ViewController *)> focusContent;
 
 protected:
     QWidget *loadView() override;
@@ -86,6 +91,8 @@ protected:
 private:
     QCoro::Task<> handleButtonClick(ResultTabViewController *tab);
     void layoutTabs();
+    // The first widget of `page` that takes the keyboard from Tab; false without one.
+    static bool focusFirstStop(QWidget *page);
 
     QPointer<QWidget> m_tabContainerBoxView;
     QPointer<QWidget> m_contentView;

@@ -1,9 +1,12 @@
 #include "app/librarysearch/SwimLane.h"
 
+#include "app/library/LibraryCoordinator.h"
+#include "app/library/views/BookCardView.h"
 #include "app/library/views/LibraryColors.h"
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/style/AccessibilitySettings.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QEvent>
@@ -170,6 +173,7 @@ void SwimLane::setCards(int count, std::function<QWidget *(int index)> makeCard)
         card->deleteLater();
     }
     m_cards.clear();
+    m_pendingFocus = -1;
     m_cardCount = count;
     m_makeCard = std::move(makeCard);
     m_scrollView->horizontalScrollBar()->setValue(0);
@@ -198,6 +202,91 @@ void SwimLane::makeCardsInReach()
     }
     if (made || m_cards.empty())
         m_row->adjustSize();
+}
+
+void SwimLane::setCardCount(int count)
+{
+    m_cardCount = qMax(int(m_cards.size()), count);
+    if (m_pendingFocus >= m_cardCount)
+        m_pendingFocus = -1;
+}
+
+void SwimLane::refreshCards()
+{
+    makeCardsInReach();
+    updateFade();
+    updateScrollButtons();
+    if (m_pendingFocus >= 0 && m_pendingFocus < int(m_cards.size()))
+        focusCard(m_pendingFocus);
+}
+
+bool SwimLane::focusCard(int index)
+{
+    if (index < 0 || index >= m_cardCount)
+        return false;
+    scrollToCard(index);
+    if (index >= int(m_cards.size()) || !m_cards[index]) {
+        m_pendingFocus = index;
+        return true;
+    }
+    m_pendingFocus = -1;
+    QWidget *card = m_cards[index];
+    auto *bookCard = qobject_cast<BookCardView *>(card);
+    QWidget *target = bookCard ? bookCard->keyboardTarget() : card;
+    target->setFocus(Qt::TabFocusReason);
+    if (bookCard)
+        bookCard->showKeyboardFocus(true);
+    return true;
+}
+
+int SwimLane::focusedCard() const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return focused ? cardOfKeyboardTarget(const_cast<QWidget *>(focused)) : -1;
+}
+
+int SwimLane::cardOfKeyboardTarget(QObject *widget) const
+{
+    for (int i = 0; i < int(m_cards.size()); ++i) {
+        QWidget *card = m_cards[i];
+        if (!card)
+            continue;
+        auto *bookCard = qobject_cast<BookCardView *>(card);
+        QWidget *target = bookCard ? bookCard->keyboardTarget() : card;
+        if (target == widget)
+            return i;
+    }
+    return -1;
+}
+
+bool SwimLane::handleCardKey(int index, QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool plain = modifiers == Qt::NoModifier;
+    const int key = event->key();
+    const bool forward = (key == Qt::Key_Right && plain) || (key == Qt::Key_Tab && plain);
+    const bool backward = (key == Qt::Key_Left && plain) || key == Qt::Key_Backtab
+        || (key == Qt::Key_Tab && modifiers == Qt::ShiftModifier);
+    if (forward) {
+        if (index + 1 < m_cardCount)
+            focusCard(index + 1);
+        else if (onTabOut)
+            onTabOut();
+        return true;
+    }
+    if (backward) {
+        if (index > 0)
+            focusCard(index - 1);
+        else if (onBackTabOut)
+            onBackTabOut();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && plain) {
+        if (auto *bookCard = qobject_cast<BookCardView *>(m_cards[index].data()))
+            bookCard->focusInnerControl();
+        return true;
+    }
+    return false;
 }
 
 int SwimLane::scrollOffset() const
@@ -333,11 +422,42 @@ bool SwimLane::eventFilter(QObject *watched, QEvent *event)
         updateFade();
         updateScrollButtons();
     }
+    // The keys between cards are the lane's, also where the window has a
+    // shortcut for the same key.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        const int index = cardOfKeyboardTarget(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (index >= 0 && event->type() == QEvent::ShortcutOverride) {
+            const int k = key->key();
+            if (k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Tab || k == Qt::Key_Backtab
+                || k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) {
+                event->accept();
+                return true;
+            }
+        } else if (index >= 0 && handleCardKey(index, key)) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::FocusOut) {
+        for (const auto &card : m_cards) {
+            auto *bookCard = qobject_cast<BookCardView *>(card.data());
+            if (bookCard && bookCard->keyboardTarget() == watched)
+                bookCard->showKeyboardFocus(false);
+        }
+    }
     if (event->type() == QEvent::FocusIn) {
-        // A card (or a control of it) that takes the keyboard comes into sight.
+        // A card (or a control of it) that takes the keyboard comes into
+        // sight: along the lane, and the lane in the page around it.
         for (int i = 0; i < int(m_cards.size()); ++i) {
             if (m_cards[i] && (m_cards[i] == watched || m_cards[i]->isAncestorOf(qobject_cast<QWidget *>(watched)))) {
                 scrollToCard(i);
+                for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+                    if (auto *page = qobject_cast<QScrollArea *>(up)) {
+                        if (page->widget() && page->widget()->isAncestorOf(this))
+                            page->ensureWidgetVisible(m_cards[i], 0, 16);
+                        break;
+                    }
+                }
                 break;
             }
         }

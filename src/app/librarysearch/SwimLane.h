@@ -20,6 +20,9 @@ namespace pagemoor {
 // The buttons show while the pointer is over the lane or Full Keyboard
 // Access is on, and only while they would scroll. Cards lie left to right
 // also in a right-to-left interface; the back button is then on the right.
+// The keys move from card to card: Right Arrow and Tab to the next, Left
+// Arrow and Shift-Tab to the one before; past either end the lane tells its
+// owner. Return and Space act on the card that has the keyboard.
 class SwimLane : public QWidget
 {
     Q_OBJECT
@@ -39,7 +42,17 @@ public:
 
     // Replaces the cards by `count` cards that `makeCard` makes as they come
     // near sight (a few pages at a time); the lane returns to its start.
+    // `makeCard` gives null for a card not ready yet: refreshCards() asks again.
     void setCards(int count, std::function<QWidget *(int index)> makeCard);
+    // The number of cards, when it turns out smaller than first said.
+    void setCardCount(int count);
+    // Makes the cards that have become ready; a card the keyboard was sent to takes it.
+    void refreshCards();
+    // Gives the keyboard to card `index`, brought into sight (made first);
+    // a card not ready yet takes it once it is. False for no such card.
+    bool focusCard(int index);
+    // The card that has the keyboard, or -1.
+    int focusedCard() const;
     // The cards made so far.
     const std::vector<QPointer<QWidget>> &cards() const { return m_cards; }
     int cardCount() const { return m_cardCount; }
@@ -72,6 +85,9 @@ private:
     void updateScrollButtons();
     // Makes the cards up to a page past the visible end.
     void makeCardsInReach();
+    // The index of the card whose keyboard stop `widget` is, or -1.
+    int cardOfKeyboardTarget(QObject *widget) const;
+    bool handleCardKey(int index, QKeyEvent *event);
 
     QPointer<QLabel> m_heading;
     QPointer<QLabel> m_count;
@@ -83,6 +99,8 @@ private:
     std::vector<QPointer<QWidget>> m_cards;
     std::function<QWidget *(int)> m_makeCard;
     int m_cardCount = 0;
+    // A card sent the keyboard before it was made, or -1.
+    int m_pendingFocus = -1;
     bool m_mouseInView = false;
 };
 

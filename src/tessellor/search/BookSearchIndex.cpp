@@ -442,13 +442,7 @@ QNBookLocation locationIn(const QList<Segment> &segments, int spine, qsizetype o
 // opening either.
 struct FileStamps
 {
-    struct File
-    {
-        qint64 size = 0;
-        qint64 modifiedNs = 0;
-        quint64 inode = 0;
-        bool operator==(const File &) const = default;
-    };
+    using File = BookSearchIndex::FileStamp;
     File book;
     File index;
     bool operator==(const FileStamps &) const = default;
@@ -456,12 +450,7 @@ struct FileStamps
 
 std::optional<FileStamps::File> fileStampOf(const QString &path)
 {
-    struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return std::nullopt;
-    return FileStamps::File{qint64(info.st_size),
-                            qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec),
-                            quint64(info.st_ino)};
+    return BookSearchIndex::fileStamp(path);
 }
 
 // Nullopt when either file is missing.
@@ -503,6 +492,15 @@ QString BookSearchIndex::indexPathFor(const QString &bookPath, const QString &ca
     const QFileInfo book(bookPath);
     const QByteArray key = QCryptographicHash::hash(book.absoluteFilePath().toUtf8(), QCryptographicHash::Sha1).toHex();
     return cacheFolder + u'/' + QString::fromLatin1(key) + QStringLiteral(".search");
+}
+
+std::optional<BookSearchIndex::FileStamp> BookSearchIndex::fileStamp(const QString &path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec),
+                     quint64(info.st_ino)};
 }
 
 bool BookSearchIndex::isCurrent(const QString &indexPath, const QString &bookPath)

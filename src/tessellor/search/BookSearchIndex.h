@@ -60,6 +60,15 @@ public:
     static QString indexPathFor(const QString &bookPath, const QString &cacheFolder);
     // Whether the index at `indexPath` is there and made from the book file as it is now.
     static bool isCurrent(const QString &indexPath, const QString &bookPath);
+    // A file as it is on disk (size, change time, inode), told without opening it; none when it is missing.
+    struct FileStamp
+    {
+        qint64 size = 0;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        bool operator==(const FileStamp &) const = default;
+    };
+    static std::optional<FileStamp> fileStamp(const QString &path);
     // Builds the index unless it is current. False when `cancel` was set
     // before it was done (nothing is left behind then). Throws BookSearchError.
     static bool ensure(const BookContent &content, const QString &indexPath, const std::atomic_bool *cancel = nullptr);

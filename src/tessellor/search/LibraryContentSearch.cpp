@@ -104,6 +104,7 @@ void LibraryContentIndexer::index(const std::vector<std::shared_ptr<Book>> &book
 void LibraryContentIndexer::clear()
 {
     m_books.clear();
+    m_unreadable.clear();
     m_stop->store(true);
     m_stop = std::make_shared<std::atomic_bool>(false);
     m_running = false;
@@ -136,23 +137,40 @@ QCoro::Task<> LibraryContentIndexer::run()
         QList<QPair<QString, QString>> paths;
         for (const Item &item : items)
             paths.append({item.indexPath, item.bookPath});
-        // Opens only the indexes not found current before with their files as they are.
+        // Opens only the indexes not found current before with their files as
+        // they are; each book file's stamp is taken before it is read.
+        struct Found
+        {
+            bool current = false;
+            std::optional<BookSearchIndex::FileStamp> stamp;
+        };
         auto checking = QtConcurrent::run([paths] {
-            QList<bool> current;
+            QList<Found> found;
             for (const auto &[indexPath, bookPath] : paths)
-                current.append(BookSearchIndex::isCurrent(indexPath, bookPath));
-            return current;
+                found.append({BookSearchIndex::isCurrent(indexPath, bookPath), BookSearchIndex::fileStamp(bookPath)});
+            return found;
         });
-        const QList<bool> current = co_await checking;
+        const QList<Found> found = co_await checking;
         if (!self || stop->load())
             co_return;
+        // A book that could not be read, unchanged since: looked at already.
+        const auto unreadable = [this](const Item &item, const Found &state) {
+            const auto known = m_unreadable.constFind(item.bookPath);
+            return !state.current && state.stamp && known != m_unreadable.cend() && *known == *state.stamp;
+        };
         m_total = int(items.size());
-        m_indexed = int(current.count(true));
+        m_indexed = 0;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (found[qsizetype(i)].current || unreadable(items[i], found[qsizetype(i)]))
+                ++m_indexed;
+        }
         Q_EMIT progressChanged(m_indexed, m_total);
         for (size_t i = 0; i < items.size() && !m_changed; ++i) {
-            if (current[qsizetype(i)])
+            const Found state = found[qsizetype(i)];
+            if (state.current || unreadable(items[i], state))
                 continue;
             const Item item = items[i];
+            bool failed = false;
             try {
                 const auto content = co_await item.book->loadContent();
                 if (!self || stop->load())
@@ -160,16 +178,23 @@ QCoro::Task<> LibraryContentIndexer::run()
                 auto building = QtConcurrent::run([content, indexPath = item.indexPath, stop] {
                     try {
                         BookSearchIndex::ensure(*content, indexPath, stop.get());
+                        return true;
                     } catch (const std::exception &) {
                         // A book whose text cannot be read has none to find.
+                        return false;
                     }
                 });
-                co_await building;
+                failed = !(co_await building);
             } catch (const std::exception &) {
                 // The book cannot be opened: it is left out of searches.
+                failed = true;
             }
             if (!self || stop->load())
                 co_return;
+            if (failed && state.stamp)
+                m_unreadable.insert(item.bookPath, *state.stamp);
+            else
+                m_unreadable.remove(item.bookPath);
             ++m_indexed;
             Q_EMIT progressChanged(m_indexed, m_total);
         }

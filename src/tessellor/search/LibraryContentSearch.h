@@ -62,8 +62,9 @@ public:
 
 // Builds the missing or outdated indexes of the downloaded books it is
 // given, one at a time off the GUI thread; books are added to what it knows
-// (a book given again is looked at again) and kept until `clear()`. GUI
-// thread only.
+// (a book given again is looked at again) and kept until `clear()`. A book
+// file whose text could not be read is not read again until it changes.
+// GUI thread only.
 class LibraryContentIndexer : public QObject
 {
     Q_OBJECT
@@ -88,6 +89,8 @@ private:
     QCoro::Task<> run();
 
     QHash<QString, std::shared_ptr<Book>> m_books;
+    // Book files that could not be indexed, as they were when they were read.
+    QHash<QString, BookSearchIndex::FileStamp> m_unreadable;
     // Books given since the running round looked at the list.
     bool m_changed = false;
     bool m_running = false;

@@ -557,3 +557,38 @@ TEST_F(LibraryTest, ContentIndexesFoundCurrentAreNotOpenedAgainUntilTheirBookCha
     EXPECT_EQ(kestrel[0].getBookIdentifier(), library().getBookForPath(QStringLiteral("a.epub"))->id());
     EXPECT_EQ(search(QStringLiteral("heron")).size(), 1u);
 }
+
+TEST_F(LibraryTest, ABookWhoseTextCannotBeReadIsNotReadAgainUntilItChanges)
+{
+    ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Alpha"), QStringLiteral("The grey heron stood.")));
+    // A book the library lists whose chapter is not in its file.
+    const auto writeBroken = [&](const QString &title) {
+        testsupport::EpubWriter writer;
+        writer.setTitle(title).addSections(1).setDefect(testsupport::EpubWriter::Defect::missingContentFile);
+        return writer.write(QDir(sideLoadedDir()).filePath(QStringLiteral("broken.epub")));
+    };
+    ASSERT_TRUE(writeBroken(QStringLiteral("Broken")));
+    QSignalSpy progress(&library(), &LibraryService::contentIndexProgress);
+    await(library().scanForSideLoadedBooks());
+    ASSERT_TRUE(indexed(2));
+    // The round read the broken book: a step of progress for it.
+    ASSERT_GE(progress.count(), 2);
+    EXPECT_EQ(progress.last(), QVariantList({2, 2}));
+
+    // Later rounds count it as looked at without reading it: one line of progress each, all done.
+    for (int i = 0; i < 3; ++i) {
+        progress.clear();
+        books();
+        ASSERT_TRUE(indexed(2));
+        ASSERT_EQ(progress.count(), 1) << i;
+        EXPECT_EQ(progress.first(), QVariantList({2, 2})) << i;
+    }
+
+    // Changed, it is read again.
+    ASSERT_TRUE(writeBroken(QStringLiteral("Broken Again")));
+    progress.clear();
+    books();
+    ASSERT_TRUE(indexed(2));
+    ASSERT_EQ(progress.count(), 2);
+    EXPECT_EQ(progress.first(), QVariantList({1, 2}));
+}

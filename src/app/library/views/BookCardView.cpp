@@ -3,6 +3,7 @@
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/settings/ConfigResources.h"
 #include "app/config/dependencies/NetworkMonitorKey.h"
+#include "app/library/ExploreSearchResultsViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/BookFacts.h"
 #include "app/library/views/LibraryColors.h"
@@ -133,11 +134,13 @@ void BookCardView::reset()
         menu->setBookCardHandler(nullptr);
     }
     m_subscriptions.clear();
+    m_coverSubscriptions.clear();
     if (m_covers)
         m_covers->cancel(m_coverTicket);
     m_coverTicket = 0;
     m_coverDelay.stop();
     m_book.reset();
+    m_hit.reset();
     m_cover = QImage();
     m_composed = QPixmap();
     m_state.reset();
@@ -147,17 +150,34 @@ void BookCardView::reset()
 
 void BookCardView::configure(std::shared_ptr<BookViewModel> book, LibraryCoordinator *coordinator, int index)
 {
+    configureCard(std::move(book), nullptr, coordinator, index);
+}
+
+void BookCardView::configure(std::shared_ptr<ExploreSearchResultsViewModel> hit, LibraryCoordinator *coordinator,
+                             int index)
+{
+    std::shared_ptr<BookViewModel> local = hit && coordinator ? coordinator->bookViewModel(hit->fqid) : nullptr;
+    if (hit && local && !hit->book())
+        hit->setBook(local->book());
+    configureCard(std::move(local), std::move(hit), coordinator, index);
+}
+
+void BookCardView::configureCard(std::shared_ptr<BookViewModel> book, std::shared_ptr<ExploreSearchResultsViewModel> hit,
+                                 LibraryCoordinator *coordinator, int index)
+{
     if (BookOptionsMenuCoordinator *menu = menuCoordinator(); menu && menu->bookCardHandler() == this
         && m_book != book) {
         menu->close();
         menu->setBookCardHandler(nullptr);
     }
-    const bool sameBook = m_book && m_book == book;
+    const bool sameCard = (m_book || m_hit) && m_book == book && m_hit == hit;
     m_subscriptions.clear();
     m_coordinator = coordinator;
     m_index = index;
-    if (!sameBook) {
+    if (!sameCard) {
+        m_coverSubscriptions.clear();
         m_book = std::move(book);
+        m_hit = std::move(hit);
         m_state.reset();
         m_cover = QImage();
         m_composed = QPixmap();
@@ -175,7 +195,23 @@ void BookCardView::configure(std::shared_ptr<BookViewModel> book, LibraryCoordin
                     self->setDownloadState(state);
             })
             .store(m_subscriptions);
+    } else if (m_hit) {
+        // Without the library's book the state is the title's book's, if any.
+        if (const auto &own = m_hit->book())
+            m_state = own->isDownloaded() ? DownloadState::bookOnDevice() : DownloadState::bookInCloud();
+        // The title's book comes into the library: the card acts on it from then on.
+        m_hit->publishedBook()
+            .dropFirst()
+            .sink([self](const std::shared_ptr<tessellor::Book> &) {
+                if (self && !self->m_book && self->m_hit && self->m_coordinator)
+                    self->configure(self->m_hit, self->m_coordinator, self->m_index);
+            })
+            .store(m_subscriptions);
     }
+    // Without an action behind it the options button is not offered; the
+    // card itself then takes the keyboard.
+    m_menuButton->setHidden(!m_book);
+    setFocusPolicy(m_book ? Qt::NoFocus : Qt::TabFocus);
     m_infoPanelShowing = false;
     if (m_coordinator) {
         m_coordinator->infoPanelShowing.publisher()
@@ -193,12 +229,31 @@ void BookCardView::configure(std::shared_ptr<BookViewModel> book, LibraryCoordin
     update();
 }
 
+QWidget *BookCardView::keyboardTarget()
+{
+    return m_menuButton && !m_menuButton->isHidden() ? static_cast<QWidget *>(m_menuButton) : this;
+}
+
 void BookCardView::requestCover()
 {
     if (m_covers)
         m_covers->cancel(m_coverTicket);
     m_coverTicket = 0;
     m_coverDelay.stop();
+    if (m_hit) {
+        // The catalogue's cover, whether or not the library has the book:
+        // downloaded once for the title, the current one shown at once.
+        m_coverSubscriptions.clear();
+        QPointer<BookCardView> self(this);
+        const std::shared_ptr<ExploreSearchResultsViewModel> asked = m_hit;
+        m_hit->coverImage()
+            .sink([self, asked](const QImage &cover) {
+                if (self && self->m_hit == asked)
+                    self->showCover(cover);
+            })
+            .store(m_coverSubscriptions);
+        return;
+    }
     if (!m_book || !m_covers)
         return;
     const qreal ratio = qMax(1.0, devicePixelRatioF());
@@ -273,7 +328,7 @@ QRect BookCardView::smallLineRect(int line) const
 QString BookCardView::toolTipAt(QPoint point) const
 {
     // The information panel lies over the library: the cards keep quiet.
-    if (m_infoPanelShowing || !m_book)
+    if (m_infoPanelShowing || (!m_book && !m_hit))
         return QString();
     if (coverRect().contains(point))
         return accessibleName();
@@ -307,17 +362,29 @@ bool BookCardView::event(QEvent *event)
 
 void BookCardView::updateTexts()
 {
-    m_title = bookfacts::titleNoEdition(m_book);
-    m_edition = bookfacts::editionText(m_book).value_or(QString());
-    m_author = bookfacts::author(m_book);
+    QString full;
+    if (m_hit) {
+        // What the catalogue says of the title; the title as the library's book has it, when it has one.
+        const QString own = bookfacts::titleNoEdition(m_book);
+        m_title = own.isEmpty() ? m_hit->title : own;
+        m_edition = bookfacts::catalogueEditionText(m_hit->edition).value_or(QString());
+        m_author = m_hit->author;
+        m_kindTag->configure(bookfacts::catalogueKindTexts(m_hit->kind));
+        full = m_book && m_book->book() && !m_book->book()->title().isEmpty() ? m_book->book()->title() : m_hit->title;
+        setAccessibleName(bookfacts::cardLabel(m_title, bookfacts::isOnDevice(m_state)));
+    } else {
+        m_title = bookfacts::titleNoEdition(m_book);
+        m_edition = bookfacts::editionText(m_book).value_or(QString());
+        m_author = bookfacts::author(m_book);
+        m_kindTag->configure(bookfacts::kindTexts(m_book));
+        full = m_book && m_book->book() ? m_book->book()->title() : QString();
+        // The state being published is not yet the book's value: the card's own is.
+        setAccessibleName(bookfacts::cardLabel(m_book, m_state));
+    }
     m_titleLines = wrappedLines(m_title, librarycolors::systemFont(16, QFont::Bold), kTextWidth, 3);
-    m_kindTag->configure(bookfacts::kindTexts(m_book));
     m_kindTag->move(kTextLeft, cardHeight - 4 - m_kindTag->height() - (40 - m_kindTag->height()) / 2);
     m_kindTag->resize(m_kindTag->sizeHint());
-    // The state being published is not yet the book's value: the card's own is.
-    setAccessibleName(bookfacts::cardLabel(m_book, m_state));
     const bool onDevice = bookfacts::isOnDevice(m_state);
-    const QString full = m_book && m_book->book() ? m_book->book()->title() : QString();
     m_menuButton->setAccessibleName(onDevice ? tr("Book options for downloaded book: %1").arg(full)
                                              : tr("Book options for: %1").arg(full));
     m_menuButton->setAccessibleDescription(tr("More Options"));
@@ -333,6 +400,12 @@ void BookCardView::updateTooltips()
 
 std::pair<QString, bool> BookCardView::primaryActionTitle() const
 {
+    if (!m_book && m_hit) {
+        // A title the library does not have: its own book's word, if it has one.
+        if (m_hit->book() && m_hit->book()->isDownloaded())
+            return {tr("Open"), true};
+        return {tr("Download Book"), false};
+    }
     if (!m_book)
         return {QString(), false};
     return BookCardHandlerProtocol::primaryActionTitle();
@@ -404,6 +477,18 @@ void BookCardView::showKeyboardFocus(bool focused)
     }
     if (focused && m_coordinator)
         m_coordinator->setSelectedBook(m_book);
+}
+
+void BookCardView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+}
+
+void BookCardView::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 void BookCardView::zoomCover(bool in)
@@ -548,7 +633,8 @@ void BookCardView::paintEvent(QPaintEvent *)
     for (int line = 0; line < int(lines.size()); ++line)
         painter.drawText(smallLineRect(line), Qt::AlignLeft | Qt::AlignVCenter,
                          small.elidedText(lines.at(line), Qt::ElideRight, kTextWidth));
-    if (m_focused) {
+    // The card itself has the keyboard only while it has no options button.
+    if (m_focused || hasFocus()) {
         painter.setPen(QPen(librarycolors::named("PaletteLinkText", "#006C94"), 3));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 6, 6);

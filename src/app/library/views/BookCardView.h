@@ -19,6 +19,7 @@
 
 namespace pagemoor {
 
+class ExploreSearchResultsViewModel;
 class LibraryCoordinator;
 class ResourceKindTag;
 
@@ -31,7 +32,11 @@ class ResourceKindTag;
 // The cover grows to 230 by 302 under the pointer (0.2 s; at once under
 // Reduce Motion) unless the information panel is open. Cards are reused:
 // configure() replaces everything, and a cover or state of the previous
-// book never reaches the card again. GUI thread only.
+// book never reaches the card again. A card may stand for a title of the
+// catalogue instead: it shows what the catalogue says of the title with the
+// catalogue's cover, and acts on the library's own book of that title when
+// the person has it (without one it offers no action and no options
+// button, and the card itself takes the keyboard). GUI thread only.
 class BookCardView : public QWidget, public BookCardHandlerProtocol
 {
     Q_OBJECT
@@ -50,6 +55,12 @@ public:
     // The options menu is the coordinator's; without a coordinator the card
     // only shows the book.
     void configure(std::shared_ptr<BookViewModel> book, LibraryCoordinator *coordinator, int index);
+    // A title of the catalogue; the library's book of it is looked up by its id.
+    void configure(std::shared_ptr<ExploreSearchResultsViewModel> hit, LibraryCoordinator *coordinator, int index);
+    const std::shared_ptr<ExploreSearchResultsViewModel> &catalogueHit() const { return m_hit; }
+    // Where the keyboard stops on the card: its options button, or the card
+    // itself while it has none.
+    QWidget *keyboardTarget();
     // Drops the book (a pooled card out of sight).
     void reset();
 
@@ -101,7 +112,12 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
 private:
+    void configureCard(std::shared_ptr<BookViewModel> book, std::shared_ptr<ExploreSearchResultsViewModel> hit,
+                       LibraryCoordinator *coordinator, int index);
     void setDownloadState(const std::optional<DownloadState> &state);
     void updateTexts();
     void updateTooltips();
@@ -113,6 +129,7 @@ private:
     BookOptionsMenuCoordinator *menuCoordinator() const;
 
     std::shared_ptr<BookViewModel> m_book;
+    std::shared_ptr<ExploreSearchResultsViewModel> m_hit;
     QPointer<LibraryCoordinator> m_coordinator;
     int m_index = -1;
     std::optional<DownloadState> m_state;
@@ -137,6 +154,8 @@ private:
     QPointer<ResourceKindTag> m_kindTag;
     QVariantAnimation m_zoom;
     base::CancellableSet m_subscriptions;
+    // The catalogue's cover, kept while the card shows the same title.
+    base::CancellableSet m_coverSubscriptions;
 };
 
 } // namespace pagemoor

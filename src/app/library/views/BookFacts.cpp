@@ -134,6 +134,36 @@ QString cardLabel(const std::shared_ptr<BookViewModel> &book)
     return cardLabel(book, book ? book->downloadState.value() : std::nullopt);
 }
 
+std::optional<QString> catalogueEditionText(const QString &edition)
+{
+    const QString text = edition.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    bool number = false;
+    const int value = text.toInt(&number, 10);
+    if (!number)
+        return edition;
+    // No edition has the number 0 or less.
+    if (value <= 0)
+        return std::nullopt;
+    return tr("%1 Edition").arg(ordinal(value));
+}
+
+QStringList catalogueKindTexts(const QString &kind)
+{
+    const QString text = kind.trimmed();
+    if (text == QLatin1String("Online Resource") || text == QLatin1String("Access Code"))
+        return {tr("Access Code")};
+    if (text == QLatin1String("Online Resource Bundle"))
+        return {QStringLiteral("eBook"), tr("Access Code")};
+    return {QStringLiteral("eBook")};
+}
+
+QString cardLabel(const QString &title, bool onDevice)
+{
+    return (onDevice ? tr("Book card for downloaded book: %1") : tr("Book card for %1")).arg(title);
+}
+
 QString titleCount(int count)
 {
     // One wording for both builds, singular for one book.

@@ -39,6 +39,15 @@ bool isOnDevice(const std::optional<DownloadState> &state);
 // current state, or `state` while it is being published).
 QString cardLabel(const std::shared_ptr<BookViewModel> &book);
 QString cardLabel(const std::shared_ptr<BookViewModel> &book, const std::optional<DownloadState> &state);
+// A catalogue title's edition text: a whole number as "%1 Edition" with
+// its ordinal ("3" is "3rd Edition"), any other text as it is; none when
+// empty or a number below 1.
+std::optional<QString> catalogueEditionText(const QString &edition);
+// The kinds of a catalogue title's kind text, read as a book's kind is:
+// "Access Code" for an online resource, both for a bundle, else "eBook".
+QStringList catalogueKindTexts(const QString &kind);
+// "Book card for %1" or "Book card for downloaded book: %1" for a title.
+QString cardLabel(const QString &title, bool onDevice);
 // The title of a shelf's book count ("1 Title", "3 Titles").
 QString titleCount(int count);
 

@@ -73,21 +73,37 @@ std::optional<CatalogueEntry> Catalogue::find(const QString &id) const
 
 std::vector<CatalogueEntry> Catalogue::search(const QString &text) const
 {
+    return search(text, 0, -1);
+}
+
+std::vector<CatalogueEntry> Catalogue::search(const QString &text, int offset, int limit) const
+{
     std::vector<CatalogueEntry> result;
     const QString phrases = FtsQuery::prefixPhrases(TitleSearchIndex::searchableText(text));
-    if (phrases.isEmpty())
+    if (phrases.isEmpty() || limit == 0)
         return result;
     // Title matches first, then the rest, each best first. The column filter
-    // is a constant; the words come as quoted phrases in a bound parameter.
+    // is a constant; the words come as quoted phrases in a bound parameter,
+    // the page's bounds as bound numbers (a negative limit: all of them).
     const auto rows = m_db.query("SELECT " CATALOGUE_COLUMNS_OF("c") " FROM catalogue_titles "
                                  "JOIN catalogue AS c ON c.rowid = catalogue_titles.rowid "
                                  "WHERE catalogue_titles MATCH ?1 "
                                  "ORDER BY (c.rowid IN (SELECT rowid FROM catalogue_titles WHERE catalogue_titles MATCH ?2)) DESC, "
-                                 "catalogue_titles.rank, c.title, c.id",
-                                 {phrases, QStringLiteral("{title} : (") + phrases + QLatin1Char(')')});
+                                 "catalogue_titles.rank, c.title, c.id "
+                                 "LIMIT ?3 OFFSET ?4",
+                                 {phrases, QStringLiteral("{title} : (") + phrases + QLatin1Char(')'),
+                                  limit < 0 ? -1 : limit, qMax(0, offset)});
     for (const auto &row : rows)
         result.push_back(entryFromRow(row));
     return result;
+}
+
+int Catalogue::countMatches(const QString &text) const
+{
+    const QString phrases = FtsQuery::prefixPhrases(TitleSearchIndex::searchableText(text));
+    if (phrases.isEmpty())
+        return 0;
+    return m_db.scalar("SELECT COUNT(*) FROM catalogue_titles WHERE catalogue_titles MATCH ?1", {phrases}).toInt();
 }
 
 void Catalogue::upsert(const CatalogueEntry &entry)

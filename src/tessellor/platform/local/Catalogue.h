@@ -24,6 +24,11 @@ public:
     // Entries whose title, author or publisher hold words that every word of
     // `text` begins (case and accents do not count), title matches first.
     std::vector<CatalogueEntry> search(const QString &text) const;
+    // One page of them: at most `limit` (a negative limit: all) from the
+    // `offset`-th on.
+    std::vector<CatalogueEntry> search(const QString &text, int offset, int limit) const;
+    // How many entries search() finds for `text`.
+    int countMatches(const QString &text) const;
     // Adds or replaces the entry with its id.
     void upsert(const CatalogueEntry &entry);
     void remove(const QString &id);

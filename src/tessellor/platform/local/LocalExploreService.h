@@ -13,7 +13,7 @@ public:
     explicit LocalExploreService(PlatformBackend &backend);
 
     QCoro::Task<bool> hasAssets() override;
-    QCoro::Task<std::optional<QNExploreAssets>> search(QString query) override;
+    QCoro::Task<std::optional<QNExploreAssets>> search(QString query, int offset, int limit) override;
 
 private:
     PlatformBackend &m_backend;

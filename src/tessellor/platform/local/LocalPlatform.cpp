@@ -7,6 +7,7 @@
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/platform/LinkFactory.h"
 #include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/CatalogueCoverPage.h"
 #include "tessellor/platform/local/CatalogueSeeder.h"
 #include "tessellor/platform/local/LocalLibraryService.h"
 #include "tessellor/platform/local/LocalUserService.h"
@@ -117,6 +118,7 @@ LocalPlatform::LocalPlatform(Session &session, Options options)
     , m_options(std::move(options))
     , m_backend(std::make_unique<PlatformBackend>(m_options.backend))
     , m_signInPage(std::make_unique<SignInPage>(*m_backend))
+    , m_coverPage(std::make_unique<CatalogueCoverPage>(*m_backend))
 {
     const QString sideLoaded = m_options.sideLoadedFolder;
     QStringList schemes;
@@ -168,6 +170,8 @@ QCoro::Task<void> LocalPlatform::whenReady()
 
 QCoro::Task<PlatformPageResponse> LocalPlatform::handlePage(PlatformPageRequest request)
 {
+    if (CatalogueCoverPage::handles(request.url))
+        return m_coverPage->handle(std::move(request));
     return m_signInPage->handle(std::move(request));
 }
 

@@ -13,6 +13,7 @@
 
 namespace tessellor {
 
+class CatalogueCoverPage;
 class LinkFactory;
 class LocalLibraryService;
 class LocalUserService;
@@ -48,7 +49,7 @@ public:
     ~LocalPlatform() override;
 
     QCoro::Task<void> whenReady() override;
-    // Served by its sign-in page.
+    // Served by its sign-in page, and the catalogue's covers by the cover page.
     QCoro::Task<PlatformPageResponse> handlePage(PlatformPageRequest request) override;
     QString sideLoadedFolder() const override;
 
@@ -68,6 +69,7 @@ private:
     Options m_options;
     std::unique_ptr<PlatformBackend> m_backend;
     std::unique_ptr<SignInPage> m_signInPage;
+    std::unique_ptr<CatalogueCoverPage> m_coverPage;
     std::unique_ptr<LinkFactory> m_links;
     std::shared_ptr<LocalUserService> m_userService;
     std::shared_ptr<LocalLibraryService> m_libraryService;

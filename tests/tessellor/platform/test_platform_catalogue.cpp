@@ -1,0 +1,126 @@
+// The embedded platform's catalogue answers searches as a catalogue service
+// does: a page of hits at a time with the number of all of them, each title
+// with the address of its cover, which the platform serves under its own
+// scheme from the title's store file.
+#include "PlatformFixture.h"
+
+#include "support/EpubWriter.h"
+#include "tessellor/platform/local/CatalogueCoverPage.h"
+#include "tessellor/platform/local/LocalExploreService.h"
+
+#include <QImage>
+#include <QUrlQuery>
+
+using namespace tessellor;
+using namespace tessellor::testing;
+
+namespace {
+
+class CatalogueTest : public PlatformFixture
+{
+protected:
+    // A catalogue book titled `title`; with a valid `cover`, its cover is a plain picture of that colour.
+    void addBook(const QString &id, const QString &title, const QColor &cover = QColor())
+    {
+        testsupport::EpubWriter writer;
+        writer.setTitle(title).setAuthor(QStringLiteral("Ada Fenn")).addSections(1);
+        if (cover.isValid())
+            writer.setCoverFile(QStringLiteral("cover.png"),
+                                testsupport::EpubWriter::pngImage(300, 450, cover.name().toLatin1().constData()),
+                                QStringLiteral("image/png"));
+        const QString path = scratch(id + QStringLiteral(".src.epub"));
+        ASSERT_TRUE(writer.write(path));
+        CatalogueSeeder seeder(backend());
+        ASSERT_TRUE(await(seeder.addFile(path, id, false)));
+    }
+
+    QNExploreAssets search(const QString &query, int offset, int limit)
+    {
+        LocalExploreService service(backend());
+        const auto found = await(service.search(query, offset, limit));
+        EXPECT_TRUE(found.has_value());
+        return found.value_or(QNExploreAssets());
+    }
+
+    static QStringList ids(const QNExploreAssets &assets)
+    {
+        QStringList list;
+        for (const auto &record : assets.assetRecords)
+            list << record.fqid;
+        return list;
+    }
+
+    PlatformPageResponse page(const QUrl &url)
+    {
+        PlatformPageRequest request;
+        request.url = url;
+        return await(m_platform->handlePage(request));
+    }
+};
+
+} // namespace
+
+TEST_F(CatalogueTest, SearchesComeAPageAtATimeWithTheNumberOfAllHits)
+{
+    for (int i = 0; i < 7; ++i)
+        addBook(QStringLiteral("tern-%1").arg(i), QStringLiteral("Tern Colony %1").arg(i));
+    addBook(QStringLiteral("gull"), QStringLiteral("Gull Island"));
+    const QStringList all = ids(search(QStringLiteral("tern"), 0, ExploreService::kMaxPageSize));
+    ASSERT_EQ(all.size(), 7);
+
+    const struct
+    {
+        int offset;
+        int limit;
+        int size;
+    } pages[] = {{0, 3, 3}, {3, 3, 3}, {6, 3, 1}, {7, 3, 0}, {40, 3, 0}, {-5, 2, 2}, {0, 0, 1}, {0, 500, 7}};
+    for (const auto &p : pages) {
+        const QNExploreAssets found = search(QStringLiteral("tern"), p.offset, p.limit);
+        EXPECT_EQ(found.totalCount, 7) << p.offset << "/" << p.limit;
+        EXPECT_EQ(found.offset, qMax(0, p.offset)) << p.offset << "/" << p.limit;
+        EXPECT_EQ(ids(found), all.mid(qMax(0, p.offset), p.size)) << p.offset << "/" << p.limit;
+    }
+    // The text stays words: nothing of it acts as query syntax or SQL.
+    for (const char *text : {"\"); DELETE FROM catalogue; --", "tern OR gull", "title:gull", "*", ""}) {
+        const QNExploreAssets found = search(QString::fromUtf8(text), 0, 10);
+        EXPECT_EQ(found.totalCount, int(found.assetRecords.size())) << text;
+        EXPECT_LE(found.totalCount, 1) << text;
+    }
+    EXPECT_EQ(backend().catalogue().entries().size(), 8u);
+}
+
+TEST_F(CatalogueTest, EachTitleCarriesTheAddressOfItsCoverServedUnderThePlatformsScheme)
+{
+    addBook(QStringLiteral("heron-1"), QStringLiteral("Heron Marsh"), QColor(20, 150, 140));
+    addBook(QStringLiteral("heron-2"), QStringLiteral("Heron Without Cover"));
+    const QNExploreAssets found = search(QStringLiteral("heron"), 0, 10);
+    ASSERT_EQ(found.assetRecords.size(), 2u);
+    QHash<QString, QUrl> covers;
+    for (const auto &record : found.assetRecords) {
+        const QUrl url(record.coverImageUrl);
+        EXPECT_EQ(url.scheme(), QString::fromLatin1(kPlatformPageScheme)) << record.coverImageUrl.toStdString();
+        EXPECT_TRUE(CatalogueCoverPage::handles(url));
+        covers.insert(record.fqid, url);
+    }
+
+    const PlatformPageResponse cover = page(covers.value(QStringLiteral("heron-1")));
+    ASSERT_EQ(cover.status, 200);
+    EXPECT_EQ(cover.contentType, QByteArray("image/png"));
+    const QImage picture = QImage::fromData(cover.body, "PNG");
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_LE(picture.width(), CatalogueCoverPage::kMaxSize.width());
+    EXPECT_LE(picture.height(), CatalogueCoverPage::kMaxSize.height());
+    const QColor middle = picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    EXPECT_LT(qAbs(middle.red() - 20) + qAbs(middle.green() - 150) + qAbs(middle.blue() - 140), 30);
+    // Asked again: the same picture.
+    EXPECT_EQ(page(covers.value(QStringLiteral("heron-1"))).body, cover.body);
+
+    // A title without a cover, and addresses of nothing, find none.
+    EXPECT_EQ(page(covers.value(QStringLiteral("heron-2"))).status, 404);
+    for (const char *path : {"/covers/nobody", "/covers/", "/covers/../platform.db", "/covers/heron-1/../heron-1",
+                             "/other/heron-1", "/covers/%2E%2E%2Fplatform.db"}) {
+        QUrl url(covers.value(QStringLiteral("heron-1")));
+        url.setPath(QString::fromUtf8(path));
+        EXPECT_EQ(page(url).status, 404) << path;
+    }
+}
