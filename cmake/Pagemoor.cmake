@@ -9,7 +9,10 @@
 #   headers once for the batch. A file whose file-local names clash with a
 #   neighbour's is listed in PAGEMOOR_UNITY_ALONE and compiled on its own.
 #
-# pagemoor_add_test(<name> [SOURCES ...] [LIBS ...] [WEBENGINE] [ON_DISPLAY] [TIMEOUT s])
+# pagemoor_add_test(<name> [SOURCES ...] [LIBS ...] [WEBENGINE] [ON_DISPLAY] [TIMEOUT s] [CASES ...])
+#   With CASES, the program's parameterised tests are registered one CTest
+#   test per case, <name>_<case>, each running the tests whose name ends in
+#   /<case>, side by side and each within TIMEOUT.
 #   A GoogleTest program registered with CTest, labelled with its area (the
 #   first folder under tests/). Widget tests run offscreen; WEBENGINE tests run
 #   on the xcb platform and need a display (the test command starts Xvfb).
@@ -92,7 +95,7 @@ function(pagemoor_check_waits target)
 endfunction()
 
 function(pagemoor_add_test name)
-    cmake_parse_arguments(ARG "WEBENGINE;ON_DISPLAY" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "WEBENGINE;ON_DISPLAY" "TIMEOUT" "SOURCES;LIBS;CASES" ${ARGN})
     if(ARG_WEBENGINE)
         set(ARG_ON_DISPLAY TRUE)
     endif()
@@ -116,12 +119,6 @@ function(pagemoor_add_test name)
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     pagemoor_test_area(area)
-    if(ARG_ON_DISPLAY)
-        # On an X display of its own, so that display tests run side by side.
-        add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh $<TARGET_FILE:${name}>)
-    else()
-        add_test(NAME ${name} COMMAND ${name})
-    endif()
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 300)
     endif()
@@ -130,13 +127,34 @@ function(pagemoor_add_test name)
     else()
         set(platform offscreen)
     endif()
-    set_tests_properties(${name} PROPERTIES LABELS "${area}" TIMEOUT ${ARG_TIMEOUT})
-    pagemoor_test_environment(${name} ${platform})
-    if(ARG_ON_DISPLAY)
-        # A web engine is several busy processes: such a test counts for more
-        # than one of ctest's jobs.
-        set_tests_properties(${name} PROPERTIES PROCESSORS 2)
+    set(tests ${name})
+    set(filters "")
+    if(ARG_CASES)
+        set(tests "")
+        foreach(case ${ARG_CASES})
+            list(APPEND tests ${name}_${case})
+            list(APPEND filters --gtest_filter=*/${case})
+        endforeach()
     endif()
+    foreach(test ${tests})
+        set(arguments "")
+        if(ARG_CASES)
+            list(POP_FRONT filters arguments)
+        endif()
+        if(ARG_ON_DISPLAY)
+            # On an X display of its own, so that display tests run side by side.
+            add_test(NAME ${test} COMMAND ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh $<TARGET_FILE:${name}> ${arguments})
+        else()
+            add_test(NAME ${test} COMMAND ${name} ${arguments})
+        endif()
+        set_tests_properties(${test} PROPERTIES LABELS "${area}" TIMEOUT ${ARG_TIMEOUT})
+        pagemoor_test_environment(${test} ${platform})
+        if(ARG_ON_DISPLAY)
+            # A web engine is several busy processes: such a test counts for more
+            # than one of ctest's jobs.
+            set_tests_properties(${test} PROPERTIES PROCESSORS 2)
+        endif()
+    endforeach()
 endfunction()
 
 function(pagemoor_add_benchmark name)

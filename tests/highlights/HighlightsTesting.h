@@ -15,6 +15,7 @@
 #include "app/views/basic/BasicView.h"
 #include "app/views/windows/MyWindow.h"
 
+#include "HighlighterUserService.h"
 #include "support/TestArtifacts.h"
 
 #include "tessellor/annotations/QNHighlighter.h"
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QHash>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -37,37 +39,6 @@ namespace highlightstest {
 
 using namespace pagemoor;
 using Color = tessellor::QNHighlighterColorEnum;
-
-// The account's side of the framework: highlighters only.
-class HighlighterUserService : public tessellor::UserService
-{
-public:
-    explicit HighlighterUserService(std::shared_ptr<tessellor::UserAnnotations> user) : user(std::move(user)) { }
-
-    bool isSignedIn() const override { return true; }
-    QString email() const override { return QStringLiteral("reader@example.org"); }
-    QString firstName() const override { return QStringLiteral("Ada"); }
-    QCoro::Task<void> signInWithJwt(QString, tessellor::ProgressHandler) override { co_return; }
-    QCoro::Task<void> signInWithLink(std::shared_ptr<tessellor::QNLink>) override { co_return; }
-    QCoro::Task<void> signOut() override { co_return; }
-    QCoro::Task<void> validateSSO(std::shared_ptr<tessellor::QNLink>) override { co_return; }
-    bool isSSOLink(const tessellor::QNLink &) const override { return false; }
-    QCoro::Task<QString> ssoRedirect(QString to) override { co_return to; }
-    base::Publisher<QList<std::shared_ptr<tessellor::QNHighlighter>>> observeHighlighters() override
-    {
-        return user->observeHighlighters();
-    }
-    std::shared_ptr<tessellor::QNHighlighter> createHighlighter(const QString &label, Color color, bool shared) override
-    {
-        ++created;
-        return user->createHighlighter(label, color, shared);
-    }
-    std::shared_ptr<tessellor::ExploreService> exploreService() const override { return nullptr; }
-    std::shared_ptr<tessellor::DrillwiseService> drillwiseService() const override { return nullptr; }
-
-    std::shared_ptr<tessellor::UserAnnotations> user;
-    int created = 0;
-};
 
 struct LoggedEvent
 {
@@ -189,6 +160,16 @@ class HighlightsEnvironment : public ::testing::Environment
 public:
     void SetUp() override { ShellScenes::registerScenes(); }
 };
+
+// What a tooltip shows: its text as a tooltip reads it, markup and all.
+inline QString shownToolTip(const QString &tip)
+{
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
 
 inline QString artifact(const QString &name)
 {

@@ -356,6 +356,47 @@ TEST(HighlightersCoordinator, DeletingAHighlightAsksOnlyForANoteWhenAsked)
     EXPECT_TRUE(world.events.isEmpty());
 }
 
+TEST(HighlightersCoordinator, EachHighlightMadeIsCountedByTheRoadItCameBy)
+{
+    HighlighterWorld world({ QStringLiteral("Mellow Yellow") }, { Color::yellow });
+    HighlightedBook book(world);
+    HighlightersCoordinator coordinator(nullptr, true);
+    coordinator.isbn = QStringLiteral("book-1");
+    const auto item = book.highlight(1, QStringLiteral("Cafe\u0301 tides"));
+    const tessellor::QNHighlightToken gone { item->id + 100 };
+    struct Case
+    {
+        const char *name;
+        tessellor::QNHighlightToken token;
+        QString context;
+        std::optional<AnalyticsEvent> event;
+        AnalyticsParameters parameters;
+    };
+    const QString id = QString::number(item->id);
+    const QList<Case> cases = {
+        { "a highlighter chosen", item->token, QString(), AnalyticsEvent::highlight_make,
+          { { "fqid", "book-1" }, { "sync_id", id }, { "has_note", "false" } } },
+        { "made to take a note", item->token, QStringLiteral("Note2Edit"), AnalyticsEvent::highlight_make,
+          { { "fqid", "book-1" }, { "sync_id", id }, { "has_note", "true" } } },
+        // Ten characters, the accented e one of them.
+        { "fast highlighting", item->token, QStringLiteral("fastHighlight"), AnalyticsEvent::highlight_fast,
+          { { "fqid", "book-1" }, { "sync_id", id }, { "length", "10" } } },
+        { "fast highlighting, not among the book's highlights", gone, QStringLiteral("fastHighlight"), std::nullopt, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        world.events.clear();
+        coordinator.highlightMade(c.token, c.context, book.annotations->highlights());
+        if (!c.event) {
+            EXPECT_TRUE(world.events.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(world.events.size(), 1);
+        EXPECT_EQ(world.events.first().event, *c.event);
+        EXPECT_EQ(world.events.first().parameters, c.parameters);
+    }
+}
+
 TEST(HighlightersCoordinator, MakingAHighlighterLogsItsDefaultName)
 {
     HighlighterWorld world({ QStringLiteral("Mellow Yellow") }, { Color::yellow });

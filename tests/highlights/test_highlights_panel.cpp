@@ -104,11 +104,11 @@ TEST(ManageHighlighters, RowsListTheUsersOwnNamedHighlightersByName)
                            { Color::yellow, Color::blue, Color::green });
     world.user->addSubscribedHighlighter(QStringLiteral("guid-followed"), QStringLiteral("Aardvark"), Color::pink,
                                          QStringLiteral("Grace"));
-    world.user->createHighlighter(QStringLiteral("Shared one"), Color::teal, true);
+    world.user->createHighlighter(QStringLiteral("Shared <one>"), Color::teal, true);
     Panel panel(world);
     // Alpha comes before alpha in the list model (by name, then the framework's order).
-    ASSERT_EQ(panel.rowTitles(), (QStringList { "Alpha", "alpha", "beta", "Shared one" }));
-    const QString titles[] = { "Alpha", "alpha", "beta", "Shared one" };
+    ASSERT_EQ(panel.rowTitles(), (QStringList { "Alpha", "alpha", "beta", "Shared <one>" }));
+    const QString titles[] = { "Alpha", "alpha", "beta", "Shared <one>" };
     for (const QString &title : titles) {
         SCOPED_TRACE(title.toStdString());
         auto *row = panel.row(title);
@@ -117,10 +117,14 @@ TEST(ManageHighlighters, RowsListTheUsersOwnNamedHighlightersByName)
         EXPECT_EQ(row->innerView()->height(), 45);
         EXPECT_EQ(row->bottomLine()->height(), 1);
     }
-    // A private highlighter has two blanks between its colour and "Highlighter".
-    EXPECT_EQ(panel.row("Alpha")->titleButton()->toolTip(), "Blue  Highlighter Alpha, activate to manage");
-    EXPECT_EQ(panel.row("Alpha")->deleteButton()->toolTip(), "Delete Blue  Highlighter Alpha");
-    EXPECT_EQ(panel.row("Shared one")->titleButton()->toolTip(), "Teal Public Highlighter Shared one, activate to manage");
+    // A private highlighter has two blanks between its colour and "Highlighter";
+    // a name that looks like markup shows as it stands.
+    EXPECT_EQ(shownToolTip(panel.row("Alpha")->titleButton()->toolTip()), "Blue  Highlighter Alpha, activate to manage");
+    EXPECT_EQ(shownToolTip(panel.row("Alpha")->deleteButton()->toolTip()), "Delete Blue  Highlighter Alpha");
+    EXPECT_EQ(shownToolTip(panel.row("Shared <one>")->titleButton()->toolTip()),
+              "Teal Public Highlighter Shared <one>, activate to manage");
+    EXPECT_EQ(shownToolTip(panel.row("Shared <one>")->deleteButton()->toolTip()),
+              "Delete Teal Public Highlighter Shared <one>");
     // The link is as wide as its text and 5 more.
     const auto *link = panel.row("beta")->deleteButton();
     QFont linkFont = link->shownTitle().font;
@@ -274,7 +278,7 @@ TEST(ManageHighlighters, RemovingAHighlighterAsksFirst)
     EXPECT_EQ(sheet->confirmationText()->text(),
               "Are you sure you want to delete \"100% Meadow\" and all of its highlights and notes?");
     EXPECT_EQ(sheet->highlighterTitle()->text(), "100% Meadow");
-    EXPECT_EQ(sheet->imageView()->toolTip(), "Blue  Highlighter 100% Meadow");
+    EXPECT_EQ(shownToolTip(sheet->imageView()->toolTip()), "Blue  Highlighter 100% Meadow");
     sheet->view()->window()->grab().save(artifact(QStringLiteral("05-remove-sheet")));
 
     // Cancel deletes nothing and logs nothing.

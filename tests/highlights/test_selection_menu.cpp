@@ -126,7 +126,7 @@ TEST(SelectionMenu, OffersCopyForAnyTextAndDefineAndSearchForOneWord)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ContextMenuViewController menu;
-        menu.lookUp = [](const QString &, QPoint) {};
+        menu.lookUp = [](const QString &, QPoint, QWidget *) {};
         menu.configure(nullptr, tessellor::QNPopupMenuLocation(), std::nullopt, c.text, nullptr, {});
         menu.view()->show();
         EXPECT_EQ(row(menu, "selectionMenuCopy")->isVisible(), c.copy);

@@ -213,6 +213,30 @@ TEST_F(PopupWindowsTest, UntintingAfterTheButtonWentChangesNothing)
     EXPECT_EQ(popup.tintedButton(), nullptr);
 }
 
+TEST_F(PopupWindowsTest, APopupOpenedAsAnotherClosesGivesTheKeyboardBackToItsSourceWindow)
+{
+    // A menu chosen from closes, and in the same turn the popup of its
+    // answer opens: the window that had the keyboard is then the menu's,
+    // already hidden. Escape on the answer gives the keyboard to the window
+    // it opened from.
+    SizedController menuContent(QSize(200, 120));
+    SizedController answerContent(QSize(200, 120), QStringLiteral("answer"));
+    PopupWindows menu(&menuContent, PopupWindowStyle::noTitleBar);
+    menu.showPopup(QPointF(100, 100));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.window()));
+    PopupWindows::Options options;
+    options.sourceView = button;
+    PopupWindows answer(&answerContent, PopupWindowStyle::noTitleBar, options);
+    menu.closePopup();
+    answer.show(true, true, QPointF(120, 120));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(answer.window()));
+
+    QTest::keyClick(answer.window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.window()->isVisible(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    EXPECT_EQ(QApplication::activeWindow(), main.get());
+}
+
 class PopoversTest : public PopupWindowsTest
 {
 };

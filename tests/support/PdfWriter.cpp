@@ -62,11 +62,21 @@ QByteArray PdfWriter::toByteArray() const
         stream += QByteArray("BT /F1 24 Tf 40 ") + QByteArray::number(m_height - 80)
             + " Td (Page " + QByteArray::number(page + 1) + ") Tj ET";
         const QStringList lines = m_lines.value(page);
+        const int size = m_lineFontSize;
         for (qsizetype i = 0; i < lines.size(); ++i) {
+            const int baseline = m_height - m_firstLineTop - size - m_lineSpacing * int(i);
+            if (const QColor band = m_lineBackgrounds.value({ page, int(i) }); band.isValid()) {
+                // From a quarter of the size below the descenders to as much above the letters.
+                const int bottom = baseline - size / 2;
+                stream += ' ' + QByteArray::number(band.redF(), 'f', 3) + ' ' + QByteArray::number(band.greenF(), 'f', 3)
+                    + ' ' + QByteArray::number(band.blueF(), 'f', 3) + " rg 40 " + QByteArray::number(bottom) + ' '
+                    + QByteArray::number(m_width - 80) + ' ' + QByteArray::number(size * 7 / 4)
+                    + " re f 0 g";
+            }
             QByteArray text = lines[i].toLatin1();
             text.replace('\\', "\\\\").replace('(', "\\(").replace(')', "\\)");
-            stream += " BT /F1 14 Tf 40 " + QByteArray::number(m_height - m_firstLineTop - 14 - m_lineSpacing * i)
-                + " Td (" + text + ") Tj ET";
+            stream += " BT /F1 " + QByteArray::number(size) + " Tf 40 " + QByteArray::number(baseline) + " Td (" + text
+                + ") Tj ET";
         }
         objects.set(content, "<< /Length " + QByteArray::number(stream.size()) + " >>\nstream\n" + stream + "\nendstream");
         objects.set(pageObject, "<< /Type /Page /Parent " + QByteArray::number(pages) + " 0 R /MediaBox [0 0 "

@@ -36,9 +36,19 @@ public:
     // 'r'/'R' roman, 'a'/'A' letters, 0 none (prefix only); starting at `first`.
     PdfWriter &addPageLabelRange(int startPage, char style, const QString &prefix = {}, int first = 1);
     PdfWriter &addOutline(const PdfOutlineItem &item) { m_outline.append(item); return *this; }
-    // Lines of text (Latin-1) below a page's heading, 14 points high, one
-    // every `lineSpacing` points from `firstLineTop` points below the page's top.
+    // Lines of text (Latin-1) below a page's heading, `lineFontSize` points
+    // high (14 unless set), one every `lineSpacing` points from `firstLineTop`
+    // points below the page's top.
     PdfWriter &setPageLines(int page, const QStringList &lines) { m_lines[page] = lines; return *this; }
+    PdfWriter &setLineFontSize(int points) { m_lineFontSize = points; return *this; }
+    // A band of `color` behind line `line` of page `page`, from the lines'
+    // left edge to as far from the page's right edge, a quarter of the font
+    // size above and below the letters.
+    PdfWriter &setLineBackground(int page, int line, const QColor &color)
+    {
+        m_lineBackgrounds[{ page, line }] = color;
+        return *this;
+    }
     PdfWriter &setLineSpacing(int firstLineTop, int lineSpacing)
     {
         m_firstLineTop = firstLineTop;
@@ -66,6 +76,8 @@ private:
     QList<PdfOutlineItem> m_outline;
     QMap<int, QStringList> m_lines;
     int m_firstLineTop = 120;
+    int m_lineFontSize = 14;
+    QMap<QPair<int, int>, QColor> m_lineBackgrounds;
     int m_lineSpacing = 30;
     QByteArray m_pageLayout;
     QColor m_pageColor;

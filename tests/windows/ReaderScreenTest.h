@@ -66,6 +66,30 @@ protected:
         return library;
     }
 
+    // Opens the library's first book from its card by keys. On the
+    // application's first start (`firstStart`) the library has listed its
+    // one book and read the history of open books first. The book is open
+    // once the log says `opened` for the `times`th time; the library's frame
+    // goes to `library`.
+    ::testing::AssertionResult openFirstCard(RunningApplication &app, const QString &opened, int times, bool firstStart,
+                                             QRect *library)
+    {
+        if (firstStart) {
+            for (const char *line : { "library books: 1", "have bookOpenHistory" })
+                if (!app.waitForLog(QString::fromLatin1(line), 1, 60000))
+                    return ::testing::AssertionFailure() << "no \"" << line << "\"\n" << app.log().toStdString();
+        }
+        const auto frame = waitForLibrary();
+        if (!frame)
+            return ::testing::AssertionFailure() << "no library window";
+        *library = *frame;
+        if (auto result = openCardByKeys(*library, 0); !result)
+            return result;
+        if (!app.waitForLog(opened, times, 90000))
+            return ::testing::AssertionFailure() << "the book did not open\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
     // The lines of text of the book's page within `window`: runs of rows
     // with dark pixels, each as wide as its ink; the `rightInset` pixels at
     // the window's right are left out.

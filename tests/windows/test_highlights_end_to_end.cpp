@@ -1,13 +1,16 @@
 // Highlights in the built application's reader, driven with real mouse drags,
-// clicks and keys on the X display the tests run on: a sentence selected by
-// dragging gets the selection menu beside it, is highlighted in a chosen
-// colour, gets a note and is copied; the highlight stays on the same words
-// when the book is closed and opened again, when the application starts
-// again and when the text grows; it is deleted from its own menu, after the
-// question its note brings.
+// clicks and keys on the X display the tests run on, in a reflowable book, a
+// fixed-layout book and a PDF: a sentence selected by dragging gets the
+// selection menu beside it, is highlighted in a chosen colour, gets a note
+// and is copied, and a word's definition shows; the highlight stays on the
+// same words when the book is closed and opened again, when the application
+// starts again and when the text grows; it is deleted from its own menu,
+// after the question its note brings.
+#include "ReaderScreenTest.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/PdfWriter.h"
 #include "support/ScreenSettling.h"
 
 #include <QClipboard>
@@ -35,20 +38,85 @@ const QColor kParagraph(0xcf, 0xe8, 0xff);
 // A paragraph of one word, to look up, on this colour.
 const QColor kWordParagraph(0xff, 0xe0, 0xc0);
 
-bool writeBook(const QString &path)
+const QString kTables
+    = QStringLiteral("The tables give the hours of high and low water for every day of the year, line %1.");
+
+// The kinds of book the highlights are made in: each holds the sentence on
+// its paragraph's colour and, below it, the word on its own.
+enum class BookKind { reflowable, fixedLayout, pdf };
+
+struct BookCase
 {
-    testsupport::EpubSection first(QStringLiteral("tides"), QStringLiteral("Tides"));
-    first.style = QStringLiteral(".target { background: #cfe8ff; font-size: 1.6em; line-height: 1.6; }"
-                                 ".word { background: #ffe0c0; font-size: 1.6em; line-height: 1.6; }");
-    first.body = QStringLiteral("<p class=\"target\">%1</p><p class=\"word\">harbour</p>").arg(kSentence);
-    for (int i = 0; i < 8; ++i)
-        first.body += testsupport::EpubWriter::paragraph(
-            QStringLiteral("The tables give the hours of high and low water for every day of the year, line %1.").arg(i + 1));
-    return testsupport::EpubWriter()
-        .setTitle(QStringLiteral("Tide Tables"))
-        .addSection(first)
-        .addSections(2, 6)
-        .write(path);
+    const char *name;
+    BookKind kind;
+    // Notes are written in the margin beside the page; else in a note window
+    // (the margin shows the notes of reflowable pages only).
+    bool notesInMargin;
+};
+
+const BookCase kBooks[] = {
+    { "Reflowable", BookKind::reflowable, true },
+    { "FixedLayout", BookKind::fixedLayout, false },
+    { "Pdf", BookKind::pdf, false },
+};
+
+const QString kStyle = QStringLiteral(".target { background: #cfe8ff; font-size: 1.6em; line-height: 1.6; }"
+                                      ".word { background: #ffe0c0; font-size: 1.6em; line-height: 1.6; }");
+
+QString firstPageBody(int tables)
+{
+    QString body = QStringLiteral("<p class=\"target\">%1</p><p class=\"word\">harbour</p>").arg(kSentence);
+    for (int i = 0; i < tables; ++i)
+        body += testsupport::EpubWriter::paragraph(kTables.arg(i + 1));
+    return body;
+}
+
+bool writeBook(BookKind kind, const QString &path)
+{
+    switch (kind) {
+    case BookKind::reflowable: {
+        testsupport::EpubSection first(QStringLiteral("tides"), QStringLiteral("Tides"));
+        first.style = kStyle;
+        first.body = firstPageBody(8);
+        return testsupport::EpubWriter()
+            .setTitle(QStringLiteral("Tide Tables"))
+            .addSection(first)
+            .addSections(2, 6)
+            .write(path);
+    }
+    case BookKind::fixedLayout: {
+        // Pages of a fixed size, one at a time, the text set in pixels.
+        testsupport::EpubWriter writer;
+        writer.setTitle(QStringLiteral("Tide Tables"))
+            .addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"))
+            .addMeta(QStringLiteral("rendition:spread"), QStringLiteral("none"));
+        for (int page = 0; page < 3; ++page) {
+            testsupport::EpubSection section(QStringLiteral("page%1").arg(page + 1),
+                                             page == 0 ? QStringLiteral("Tides") : QStringLiteral("Page %1").arg(page + 1));
+            section.viewport = QStringLiteral("width=700, height=900");
+            section.style = QStringLiteral("body { margin: 40px; font-size: 18px; width: 620px; }") + kStyle;
+            section.body = page == 0 ? firstPageBody(6) : testsupport::EpubWriter::paragraph(kTables.arg(page));
+            writer.addSection(section);
+        }
+        return writer.write(path);
+    }
+    case BookKind::pdf: {
+        QStringList lines { kSentence, QStringLiteral("harbour") };
+        for (int i = 0; i < 8; ++i)
+            lines << kTables.arg(i + 1).left(48);
+        testsupport::PdfWriter writer;
+        writer.setTitle(QStringLiteral("Tide Tables"))
+            .setPageCount(3)
+            .setPageSize(500, 700)
+            .setLineFontSize(20)
+            .setLineSpacing(120, 44)
+            .setPageLines(0, lines)
+            .setLineBackground(0, 0, kParagraph)
+            .setLineBackground(0, 1, kWordParagraph);
+        return writer.write(path);
+    }
+    }
+    return false;
 }
 
 // A dictionary server of the test's own, with the English dictionary the
@@ -113,11 +181,12 @@ private:
 class TideHome : public apptest::AppHome
 {
 public:
-    explicit TideHome(quint16 dictPort)
+    TideHome(BookKind kind, quint16 dictPort)
         : apptest::AppHome({ QStringLiteral("DictionaryServer=127.0.0.1:%1").arg(dictPort) })
     {
-        const QString path = m_dir.filePath(kBookId + QStringLiteral(".epub"));
-        m_ready = writeBook(path)
+        const QString path
+            = m_dir.filePath(kBookId + (kind == BookKind::pdf ? QStringLiteral(".pdf") : QStringLiteral(".epub")));
+        m_ready = writeBook(kind, path)
                && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("tides@example.org"), { { path, kBookId, true } });
     }
     bool isReady() const { return isValid() && m_ready; }
@@ -147,7 +216,7 @@ bool isHighlight(const QColor &c)
     return off > 20 * 255 && c.lightness() > 60 && spread > 30 && !near(c, kWordParagraph);
 }
 
-class HighlightsEndToEnd : public apptest::AppScreenTest
+class HighlightsEndToEnd : public apptest::ReaderScreenTest, public ::testing::WithParamInterface<BookCase>
 {
 protected:
     // The sentence's paragraph on the screen: the largest region of its
@@ -233,20 +302,7 @@ protected:
 
     ::testing::AssertionResult openBook(RunningApplication &app, int times)
     {
-        if (times == 1) {
-            for (const char *line : { "library books: 1", "have bookOpenHistory" })
-                if (!app.waitForLog(QString::fromLatin1(line), 1, 60000))
-                    return ::testing::AssertionFailure() << "no \"" << line << "\"\n" << app.log().toStdString();
-        }
-        const auto frame = waitForLibrary();
-        if (!frame)
-            return ::testing::AssertionFailure() << "no library window";
-        m_window = *frame;
-        if (auto result = openCardByKeys(m_window, 0); !result)
-            return result;
-        if (!app.waitForLog(QStringLiteral("contents panel installed"), times, 90000))
-            return ::testing::AssertionFailure() << "the book did not open\n" << app.log().toStdString();
-        return ::testing::AssertionSuccess();
+        return openFirstCard(app, QStringLiteral("contents panel installed"), times, times == 1, &m_window);
     }
 
     // Opens the menu of the highlight with a click on its words.
@@ -315,7 +371,20 @@ protected:
         return ::testing::AssertionFailure() << "the menu's keys never reached the control\n" << app.log().toStdString();
     }
 
-    // The reader's window has the keyboard again once the menu went.
+    // The reader's window takes the keyboard back by itself once a popup
+    // over it closed.
+    ::testing::AssertionResult readerGetsKeysBack()
+    {
+        const unsigned long window = readerWindow();
+        if (!window)
+            return ::testing::AssertionFailure() << "no reader window";
+        if (!QTest::qWaitFor([&] { return m_x.focusWindow() == window; }, 10000))
+            return ::testing::AssertionFailure() << "no window has the keyboard but " << m_x.focusWindow();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The reader's window has the keyboard, given it with the pointer and the
+    // window manager where it does not have it yet.
     ::testing::AssertionResult readerHasKeys()
     {
         const unsigned long window = readerWindow();
@@ -332,11 +401,11 @@ protected:
     QRect m_window;
 };
 
-TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
+TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
 {
     DictServer dictionary;
     ASSERT_TRUE(dictionary.isRunning()) << "dictd (scripts/setup.sh installs it): " << dictionary.output().toStdString();
-    TideHome home(dictionary.port);
+    TideHome home(GetParam().kind, dictionary.port);
     ASSERT_TRUE(home.isReady());
     QRect box;
     static const QRegularExpression shown(QStringLiteral("selection menu shown for a selection with (\\d+) swatches"));
@@ -366,10 +435,11 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         screenshot(QStringLiteral("1-definition"));
         m_x.key(QStringLiteral("Escape"));
         // The drag goes to the page once the definition has gone (a press on
-        // its window, over the sentence, would not start a selection).
+        // its window, over the sentence, would not start a selection); the
+        // page's window has the keyboard again.
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
             << "the definition stayed";
-        ASSERT_TRUE(readerHasKeys());
+        ASSERT_TRUE(readerGetsKeysBack());
 
         // A drag across the sentence selects it; the menu appears beside it.
         ASSERT_TRUE(settledParagraph(false, &box));
@@ -400,16 +470,31 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         screenshot(QStringLiteral("3-highlighted"));
 
         // Its menu: past the swatches and the highlighter button to Add Note.
+        // The note is written in the margin beside the page, Return saving
+        // it; or in the note window, Ctrl+Return saving it.
         focusFrom = menuFocus(app).size();
         ASSERT_TRUE(openHighlightMenu(app, box));
         screenshot(QStringLiteral("4-highlight-menu"));
+        const QString editing = QStringLiteral("margin: a note's editor has the keyboard");
+        const int editors = app.count(editing);
         ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Add Note"); }));
-        ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note editor opened"), 1, 20000)) << app.log().toStdString();
-        ASSERT_TRUE(waitForKeyboard(QStringLiteral("Note"))) << "the note window did not get the keyboard";
+        if (GetParam().notesInMargin) {
+            ASSERT_TRUE(app.waitForLog(editing, editors + 1, 20000)) << app.log().toStdString();
+        } else {
+            ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note editor opened"), 1, 20000)) << app.log().toStdString();
+            ASSERT_TRUE(waitForKeyboard(QStringLiteral("Note"))) << "the note window did not get the keyboard";
+        }
         m_x.type(QStringLiteral("Check the spring tides"));
         screenshot(QStringLiteral("5-note"));
-        m_x.key(QStringLiteral("Return"), { QStringLiteral("Control_L") });
-        ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note saved (22 characters)"), 1, 20000)) << app.log().toStdString();
+        if (GetParam().notesInMargin) {
+            m_x.key(QStringLiteral("Return"));
+            ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note saved (22 characters)"), 1, 20000)) << app.log().toStdString();
+        } else {
+            m_x.key(QStringLiteral("Return"), { QStringLiteral("Control_L") });
+            ASSERT_TRUE(app.waitForLog(QStringLiteral("highlight note saved (22 characters)"), 1, 20000)) << app.log().toStdString();
+        }
+        // A margin opened beside the page leaves it narrower.
+        ASSERT_TRUE(settledParagraph(true, &box)) << app.log().toStdString();
 
         // Copy, one row further: the clipboard holds the sentence as plain text.
         QGuiApplication::clipboard()->clear();
@@ -435,6 +520,9 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, 1));
     ASSERT_TRUE(settledParagraph(true, &box)) << "after a restart";
+    if (GetParam().notesInMargin)
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note button for a note of 22 characters"), 1, 20000))
+            << app.log().toStdString();
     screenshot(QStringLiteral("7-restarted"));
     const QRect before = box;
     ASSERT_TRUE(readerHasKeys());
@@ -471,5 +559,8 @@ TEST_F(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }
+
+INSTANTIATE_TEST_SUITE_P(Books, HighlightsEndToEnd, ::testing::ValuesIn(kBooks),
+                         [](const ::testing::TestParamInfo<BookCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,9 +14,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace benchsupport {
+
+// The middle value (the mean of the two middle ones); 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 // Whether `done` came to hold within `ms`.
 inline bool spinUntil(const std::function<bool()> &done, int ms)

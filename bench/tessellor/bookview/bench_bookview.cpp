@@ -65,14 +65,7 @@ bool spinUntil(const std::function<bool()> &done)
     return benchsupport::spinUntil(done, wait);
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+using benchsupport::median;
 
 // The wall clock in milliseconds, as the page's performance.timeOrigin counts it.
 double epochMs()

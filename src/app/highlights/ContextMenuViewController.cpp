@@ -1,6 +1,7 @@
 #include "app/highlights/ContextMenuViewController.h"
 
 #include "app/config/clients/OpenURLClient.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/highlights/ContextMenuCoordinator.h"
@@ -37,12 +38,6 @@ QColor paletteColor(const char *name, const QColor &fallback)
 {
     const QColor color = PaletteColors::assetColor(QString::fromLatin1(name));
     return color.isValid() ? color : fallback;
-}
-
-// A tooltip that shows its text as it stands, never as markup.
-QString plainToolTip(const QString &text)
-{
-    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 
 QPushButton *menuRow(const QString &title, const QString &name, QWidget *parent)
@@ -462,9 +457,14 @@ void ContextMenuViewController::noteAction()
 {
     if (m_highlight) {
         const auto item = m_highlight;
+        const double y = m_targetRect.top();
         closeThroughPopup();
-        if (openNoteEditor)
-            openNoteEditor(item);
+        if (item->hasNote()) {
+            if (showNote)
+                showNote(item);
+        } else if (openNoteEditor) {
+            openNoteEditor(item, y);
+        }
         return;
     }
     // The new highlight's event carries the context: its note opens then.
@@ -479,9 +479,10 @@ void ContextMenuViewController::lookUpText()
         return;
     const QString word = m_bookText->trimmed();
     const QPoint at = m_targetView->mapToGlobal(QPointF(m_targetRect.left(), m_targetRect.bottom()).toPoint());
+    const QPointer<QWidget> from = m_targetView;
     closeThroughPopup();
     if (lookUp)
-        lookUp(word, at);
+        lookUp(word, at, from);
 }
 
 void ContextMenuViewController::searchWeb()

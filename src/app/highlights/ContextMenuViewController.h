@@ -73,10 +73,14 @@ public:
     // What the window offers beyond the menu itself; an unset one hides its row.
     // Shows the highlighter settings of the Reader Preferences.
     std::function<void()> showHighlighterSettings;
-    // Opens the note of a highlight for editing (a new note when it has none).
-    std::function<void(const std::shared_ptr<HighlightItem> &)> openNoteEditor;
-    // Looks the word up and shows its definition at the point (global coordinates).
-    std::function<void(const QString &word, QPoint at)> lookUp;
+    // Opens the editor of a new note for a highlight without one, level with
+    // `yPosition` of the view the menu points at; and brings a highlight's
+    // note into view.
+    std::function<void(const std::shared_ptr<HighlightItem> &, double yPosition)> openNoteEditor;
+    std::function<void(const std::shared_ptr<HighlightItem> &)> showNote;
+    // Looks the word up and shows its definition at the point (global
+    // coordinates), beside the view the menu points at.
+    std::function<void(const QString &word, QPoint at, QWidget *from)> lookUp;
     // Starts reading aloud at a place of the book.
     std::function<void(const tessellor::QNBookLocation &)> readAloud;
     // The web search's address for a text.

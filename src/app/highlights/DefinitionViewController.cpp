@@ -58,16 +58,17 @@ QWidget *DefinitionViewController::loadView()
     return root;
 }
 
-void DefinitionViewController::lookUp(const QString &word, QPoint at)
+void DefinitionViewController::lookUp(const QString &word, QPoint at, QWidget *from)
 {
     QPointer<DefinitionViewController> self(this);
-    m_client.define(word, [self, word, at](const DictionaryAnswer &answer) {
+    QPointer<QWidget> source(from);
+    m_client.define(word, [self, word, at, source](const DictionaryAnswer &answer) {
         if (self)
-            self->show(word, answer, at);
+            self->show(word, answer, at, source);
     });
 }
 
-void DefinitionViewController::show(const QString &word, const DictionaryAnswer &answer, QPoint at)
+void DefinitionViewController::show(const QString &word, const DictionaryAnswer &answer, QPoint at, QWidget *from)
 {
     view();
     m_word = word;
@@ -89,6 +90,9 @@ void DefinitionViewController::show(const QString &word, const DictionaryAnswer 
     close();
     PopupWindowsOptions options;
     options.title = tr("Definition");
+    // The menu the word was chosen in has closed by now: the page's window
+    // takes the keyboard back.
+    options.sourceView = from;
     m_popup = std::make_unique<PopupWindows>(this, PopupWindowStyle::noTitleBar, options);
     view()->adjustSize();
     m_popup->show(true, true, QPointF(at));

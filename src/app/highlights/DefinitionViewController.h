@@ -26,10 +26,11 @@ public:
     DefinitionViewController();
     ~DefinitionViewController() override;
 
-    // Looks `word` up and shows the answer with its top-left corner at `at`.
-    void lookUp(const QString &word, QPoint at);
+    // Looks `word` up and shows the answer with its top-left corner at `at`;
+    // the keyboard goes back to the window of `from` when it closes.
+    void lookUp(const QString &word, QPoint at, QWidget *from = nullptr);
     // Shows an answer for `word` at `at`.
-    void show(const QString &word, const DictionaryAnswer &answer, QPoint at);
+    void show(const QString &word, const DictionaryAnswer &answer, QPoint at, QWidget *from = nullptr);
     void close();
 
     // Opens the web search for the word.

@@ -171,6 +171,27 @@ void HighlightersCoordinator::runDeletion(const std::shared_ptr<HighlightItem> &
     }
 }
 
+void HighlightersCoordinator::highlightMade(tessellor::QNHighlightToken token, const QString &context,
+                                            const std::shared_ptr<tessellor::QNHighlightCollection> &highlights)
+{
+    const QString syncId = QString::number(token.id);
+    if (context == QLatin1String("fastHighlight")) {
+        if (!highlights || !highlights->contains(token))
+            return;
+        const QString text = highlights->getSelectionText(token);
+        dependency<AnalyticsClient>().log(AnalyticsEvent::highlight_fast,
+                                          { { QStringLiteral("fqid"), isbn },
+                                            { QStringLiteral("sync_id"), syncId },
+                                            { QStringLiteral("length"), QString::number(characterCount(text)) } });
+        return;
+    }
+    dependency<AnalyticsClient>().log(AnalyticsEvent::highlight_make,
+                                      { { QStringLiteral("fqid"), isbn },
+                                        { QStringLiteral("sync_id"), syncId },
+                                        { QStringLiteral("has_note"),
+                                          context.isEmpty() ? QStringLiteral("false") : QStringLiteral("true") } });
+}
+
 void HighlightersCoordinator::dismissAddHighlighter()
 {
     if (auto *presenter = presenterDelegate(); presenter && isPresented(m_addHighlighterViewController))

@@ -2,6 +2,8 @@
 
 #include "base/Reactive.h"
 
+#include "tessellor/annotations/QNHighlightToken.h"
+
 #include "tessellor/core/QNHighlighterColorEnum.h"
 
 #include <QObject>
@@ -15,6 +17,7 @@
 class QWidget;
 
 namespace tessellor {
+class QNHighlightCollection;
 class QNHighlighter;
 class ViewerBookViewController;
 }
@@ -82,6 +85,11 @@ public:
     // Shows the remove sheet for the highlighter through `presenter`.
     void removeHighlighter(const std::shared_ptr<tessellor::QNHighlighter> &highlighter, PresenterProtocol *presenter);
     void createHighlighter(tessellor::QNHighlighterColorEnum color, const QString &label, bool shared);
+    // Counts a highlight the book view made, by the context it was made in:
+    // none (a highlighter chosen), "fastHighlight" (with its length, when the
+    // book's `highlights` hold it) or another (made to take a note).
+    void highlightMade(tessellor::QNHighlightToken token, const QString &context,
+                       const std::shared_ptr<tessellor::QNHighlightCollection> &highlights);
 
     // Whether a sheet's view is shown as a sheet of a window now.
     static bool isPresented(ViewController *sheet);

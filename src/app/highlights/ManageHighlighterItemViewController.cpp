@@ -2,6 +2,7 @@
 
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/highlights/AddHighlighterViewController.h"
 #include "app/highlights/HighlighterColors.h"
 #include "app/highlights/HighlightersCoordinator.h"
@@ -160,7 +161,7 @@ void ManageHighlighterItemViewController::configure(
     title->mouseOverImageColor.reset();
     title->circleOnMouseOver = false;
     title->isBigButton = false;
-    title->setToolTip(rowText);
+    title->setToolTip(plainToolTip(rowText));
     title->setAccessibleDescription(rowText == label ? QString() : rowText);
     title->setAccessibleName(rowText);
     title->setEnabled(true);
@@ -183,7 +184,7 @@ void ManageHighlighterItemViewController::configure(
     }).store(subscriptions);
     const QString deleteDescription
         = QCoreApplication::translate("ManageHighlighters", "Delete %1").arg(description);
-    m_deleteButton->setToolTip(deleteDescription);
+    m_deleteButton->setToolTip(plainToolTip(deleteDescription));
     m_deleteButton->setAccessibleName(deleteDescription);
 
     QPalette linePalette = m_bottomLine->palette();

@@ -5,6 +5,7 @@
 #include "app/config/dependencies/Dependencies.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/images/BasicImageView.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/highlights/HighlighterColors.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/views/containers/SheetLooks.h"
@@ -147,7 +148,7 @@ void RemoveHighlighterViewController::configure(const std::shared_ptr<tessellor:
     QFont bold = systemFont(13);
     m_highlighterTitle->setFont(bold);
     m_highlighterTitle->setText(highlighter->getLabel());
-    m_imageView->setToolTip(HighlighterColors::highlighterDescription(*highlighter));
+    m_imageView->setToolTip(plainToolTip(HighlighterColors::highlighterDescription(*highlighter)));
 }
 
 } // namespace pagemoor

@@ -1,5 +1,6 @@
 #include "app/margin/GutterTextViewController.h"
 
+#include "app/config/logging/LogFunction.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
@@ -148,6 +149,14 @@ bool GutterNoteEditor::focusNextPrevChild(bool next)
         return true;
     }
     return QPlainTextEdit::focusNextPrevChild(next);
+}
+
+void GutterNoteEditor::focusInEvent(QFocusEvent *event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    // For the log of a session driven by keys alone: what is typed now goes here.
+    if (!isReadOnly())
+        PM_LOG(QStringLiteral("margin: a note's editor has the keyboard"));
 }
 
 void GutterNoteEditor::focusOutEvent(QFocusEvent *event)

@@ -51,6 +51,14 @@ void installMargin(BookPanelsCoordinator &panels, const ReaderPanelsContext &con
     panels.startMargin = [gutter, owner, bookVC, book, reader] {
         return startMargin(gutter, owner, bookVC, book, reader);
     };
+    panels.editNoteInMargin = [gutter](std::shared_ptr<HighlightItem> item, bool madeForTheNote, double yPosition) {
+        if (gutter)
+            gutter->editNote(GutterViewController::HighlightToEdit { std::move(item), madeForTheNote, yPosition });
+    };
+    panels.revealNoteInMargin = [gutter](std::shared_ptr<HighlightItem> item) {
+        if (gutter && item)
+            gutter->revealButton(*item);
+    };
     panels.releaseMargin = [gutter] {
         // A note being typed is kept as the window closes.
         if (gutter)

@@ -386,9 +386,21 @@ void ReaderCoordinator::setUpSelectionMenu()
     menu->bindActiveHighlighter();
     QPointer<ReaderCoordinator> self(this);
     auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
-    auto openNote = [self, book](const std::shared_ptr<HighlightItem> &item) {
-        if (self)
-            HighlightNoteEditor::open(item, self->readerWindow());
+    // A highlight's note is written in the margin beside the page; where the
+    // margin does not show the page's notes, in a note window of its own.
+    auto openNote = [self](const std::shared_ptr<HighlightItem> &item, bool madeForTheNote, double yPosition,
+                           bool showOnly) {
+        if (!self || !item)
+            return;
+        [](QPointer<ReaderCoordinator> self, QPointer<ReaderPanels> panels, std::shared_ptr<HighlightItem> item,
+           bool madeForTheNote, double yPosition, bool showOnly) -> QCoro::Task<> {
+            bool inMargin = false;
+            if (panels)
+                inMargin = showOnly ? co_await panels->showNoteInMargin(item)
+                                    : co_await panels->openNoteEditor(item, madeForTheNote, yPosition);
+            if (!inMargin && self)
+                HighlightNoteEditor::open(item, self->readerWindow());
+        }(self, self->m_bookPanelsCoordinator.get(), item, madeForTheNote, yPosition, showOnly);
     };
     // Define: the dictionary's answer in a popup beside the word.
     auto *definitions = new DefinitionViewController;
@@ -398,12 +410,15 @@ void ReaderCoordinator::setUpSelectionMenu()
     };
     const QString bookId = m_bookViewModel ? m_bookViewModel->id() : QStringLiteral("nil");
     menu->configureMenuView = [self, openNote, definitions, bookId](ContextMenuViewController *view) {
-        view->openNoteEditor = openNote;
+        view->openNoteEditor = [openNote](const std::shared_ptr<HighlightItem> &item, double yPosition) {
+            openNote(item, false, yPosition, false);
+        };
+        view->showNote = [openNote](const std::shared_ptr<HighlightItem> &item) { openNote(item, false, 0, true); };
         QPointer<DefinitionViewController> popup(definitions);
-        view->lookUp = [popup, bookId](const QString &word, QPoint at) {
+        view->lookUp = [popup, bookId](const QString &word, QPoint at, QWidget *from) {
             dependency<AnalyticsClient>().log(AnalyticsEvent::dictionary_lookup, { { QStringLiteral("fqid"), bookId } });
             if (popup)
-                popup->lookUp(word, at);
+                popup->lookUp(word, at, from);
         };
         view->showHighlighterSettings = [self] {
             if (self && self->m_preferencesCoordinator)
@@ -455,15 +470,20 @@ void ReaderCoordinator::setUpSelectionMenu()
             guard->takeAction();
         })
         .store(m_subscriptions);
-    // A highlight made by the menu's note button opens its note.
+    // Every highlight made is counted; one made by the menu's note button opens its note.
     m_bookReaderDelegate->highlightCreatedSubject.publisher()
         .sink([self, itemFor, openNote](const auto &event) {
             const auto &[token, context, location] = event;
-            Q_UNUSED(location);
-            if (!self || context != QLatin1String("Note2Edit"))
+            if (!self)
+                return;
+            const auto annotations = self->m_tessellorBookVC ? self->m_tessellorBookVC->annotations() : nullptr;
+            if (self->m_highlightersCoordinator)
+                self->m_highlightersCoordinator->highlightMade(token, context,
+                                                               annotations ? annotations->highlights() : nullptr);
+            if (context != QLatin1String("Note2Edit"))
                 return;
             if (const auto item = itemFor(token))
-                openNote(item);
+                openNote(item, true, location ? location->targetRect.top() : 0.0, false);
         })
         .store(m_subscriptions);
 }

@@ -26,6 +26,7 @@ class ViewerBookViewController;
 
 namespace pagemoor {
 
+class HighlightItem;
 class UserViewModel;
 
 class BookContainerViewController;
@@ -94,6 +95,24 @@ public:
     }
     // Closes the contents panel when the window got too narrow for both panels.
     virtual QCoro::Task<> closeIndexPanelIfTooNarrow() { co_return; }
+    // Opens the margin with the note editor of a highlight, its card level
+    // with `yPosition` of the page; `madeForTheNote` when the highlight was
+    // made to take this note (left empty, the highlight goes). False when
+    // the window has no margin that shows the page's notes.
+    virtual QCoro::Task<bool> openNoteEditor(std::shared_ptr<HighlightItem> item, bool madeForTheNote, double yPosition)
+    {
+        Q_UNUSED(item);
+        Q_UNUSED(madeForTheNote);
+        Q_UNUSED(yPosition);
+        co_return false;
+    }
+    // Shows the margin with the note of a highlight in view; false when the
+    // window has no margin that shows the page's notes.
+    virtual QCoro::Task<bool> showNoteInMargin(std::shared_ptr<HighlightItem> item)
+    {
+        Q_UNUSED(item);
+        co_return false;
+    }
     virtual void setAccessibilityRolesHidden(bool hidden) { Q_UNUSED(hidden); }
     // The ground beside the book and the side panels' frames take the
     // reader's dark or light look (a dark page or the dark appearance).

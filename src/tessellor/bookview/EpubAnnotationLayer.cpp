@@ -11,6 +11,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTimer>
@@ -493,8 +495,13 @@ void EpubAnnotationLayer::redraw()
             markers.append(QVariantMap { { "id", token.id }, { "at", m_view.targetOf(*view) } });
         }
     }
+    // The highlights go as one text: the page's channel walks every value
+    // of a command it receives, which for a chapter of a thousand
+    // highlights took longer than drawing them.
+    const QByteArray highlights = QJsonDocument(QJsonArray::fromVariantList(highlightsIn(m_view.m_section)))
+                                      .toJson(QJsonDocument::Compact);
     m_view.send({ { "type", "annotations" },
-                  { "highlights", highlightsIn(m_view.m_section) },
+                  { "highlights", QString::fromUtf8(highlights) },
                   { "markers", markers } });
 }
 

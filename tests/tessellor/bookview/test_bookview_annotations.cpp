@@ -374,6 +374,61 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     EXPECT_EQ(r.drawnHighlight(elsewhere.id).value("text").toString(), "Section 1");
 }
 
+// A change draws again only the highlights it touches: the page's other
+// marks stay as they were, and a highlight drawn inside another keeps its
+// words when the one around it goes.
+TEST(EpubAnnotations, AChangeDrawsAgainOnlyTheHighlightsItTouches)
+{
+    AnnotatedReader r({ .sections = 1, .paragraphsPerSection = 10 });
+    const auto yellow = r.user->highlighters()[1];
+    const auto green = r.user->activeHighlighter();
+    const auto outer = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:0)",
+                                                              "epubcfi(/6/2[ch0]!/4/10[s0p1]/1:40)", "..."),
+                                                      green);
+    const auto inner = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)",
+                                                              "epubcfi(/6/2[ch0]!/4/10[s0p1]/1:21)", "paragraph 1"),
+                                                      green);
+    const auto other = r.annotations->createHighlight(rangeOf("epubcfi(/6/2[ch0]!/4/12[s0p2]/1:0)",
+                                                              "epubcfi(/6/2[ch0]!/4/12[s0p2]/1:9)", "Section 0"),
+                                                      green);
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(r.drawn(3));
+    const QString paragraph = r.runInPage("document.getElementById('s0p1').textContent").toString();
+    EXPECT_EQ(r.drawnHighlight(inner.id).value("text").toString(), "paragraph 1");
+    EXPECT_EQ(r.drawnHighlight(outer.id).value("text").toString(), paragraph.left(40));
+    // The marks drawn now are told apart from marks drawn later.
+    auto tag = [&](qint32 id) {
+        r.runInPage(QStringLiteral("document.querySelector('[data-pagemoor-highlight=\"%1\"]')"
+                                   ".setAttribute('data-first-drawing', '')")
+                        .arg(id));
+    };
+    auto kept = [&](qint32 id) {
+        return r.runInPage(QStringLiteral("!!document.querySelector('[data-pagemoor-highlight=\"%1\"]"
+                                          "[data-first-drawing]')")
+                               .arg(id))
+            .toBool();
+    };
+    tag(outer.id);
+    tag(inner.id);
+    tag(other.id);
+
+    r.highlights()->setHighlighter(inner, yellow);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.drawnHighlight(inner.id).value("colour") == "rgb(244, 237, 117)"; }, engineWait)); // #f4ed75
+    EXPECT_FALSE(kept(inner.id)); // drawn again
+    EXPECT_TRUE(kept(outer.id));
+    EXPECT_TRUE(kept(other.id));
+    EXPECT_EQ(r.drawnHighlight(inner.id).value("text").toString(), "paragraph 1");
+    EXPECT_TRUE(r.drawn(3));
+
+    r.highlights()->deleteHighlight(outer);
+    ASSERT_TRUE(r.drawn(2));
+    EXPECT_EQ(r.drawnHighlight(outer.id).value("pieces").toInt(), 0);
+    EXPECT_EQ(r.drawnHighlight(inner.id).value("text").toString(), "paragraph 1");
+    EXPECT_TRUE(kept(other.id));
+    EXPECT_EQ(r.runInPage("document.getElementById('s0p1').textContent").toString(), paragraph);
+}
+
 // For a margin beside the page: where each noted highlight starts, in the
 // view's pixels and the content's coordinates, with the content's height,
 // scroll position and pages; scrolled, paginated and on facing pages. A

@@ -79,6 +79,38 @@ bool BookPanelsCoordinator::hasMargin()
     return splitviewVC()->splitView()->hasGutter();
 }
 
+bool BookPanelsCoordinator::marginShowsNotes()
+{
+    // The book view tells where notes stand on reflowable pages only: on
+    // fixed-layout and PDF pages a note written in the margin would not be
+    // shown there again.
+    tessellor::ViewerBookViewController *book = m_context.tessellorBookVC;
+    return hasMargin() && book && book->contentPointOfInterestSet() && !book->isShowingFixedLayoutPages();
+}
+
+QCoro::Task<bool> BookPanelsCoordinator::openNoteEditor(std::shared_ptr<HighlightItem> item, bool madeForTheNote,
+                                                        double yPosition)
+{
+    if (!item || !editNoteInMargin || !marginShowsNotes())
+        co_return false;
+    editNoteInMargin(item, madeForTheNote, yPosition);
+    // The right-hand panel closes and the margin opens beside the page.
+    co_await setTrailingVC(TrailingPanelType::none, true, true, false);
+    co_return true;
+}
+
+QCoro::Task<bool> BookPanelsCoordinator::showNoteInMargin(std::shared_ptr<HighlightItem> item)
+{
+    if (!item || !revealNoteInMargin || !marginShowsNotes())
+        co_return false;
+    QPointer<BookPanelsCoordinator> self(this);
+    co_await setTrailingVC(TrailingPanelType::none, true, false, false);
+    if (!self || !revealNoteInMargin)
+        co_return false;
+    revealNoteInMargin(item);
+    co_return true;
+}
+
 void BookPanelsCoordinator::panelsChanged()
 {
     if (auto *toolbar = this->toolbar())

@@ -66,16 +66,25 @@ public:
     // subsystem.
     std::function<QCoro::Task<>()> startMargin;
     std::function<void()> releaseMargin;
+    // Hand the margin a highlight whose note is to be written, its card at
+    // a height of the page, and one whose note is to be brought into view;
+    // set by the margin subsystem.
+    std::function<void(std::shared_ptr<HighlightItem> item, bool madeForTheNote, double yPosition)> editNoteInMargin;
+    std::function<void(std::shared_ptr<HighlightItem> item)> revealNoteInMargin;
 
     // Whether each panel has a subsystem behind it: a panel without one
     // offers no toolbar button and no menu item.
     bool hasContentsPanel();
     bool hasDetailsPanel(TrailingPanelType panel) const;
     bool hasMargin();
+    // Whether the margin shows the notes of the pages the book view shows.
+    bool marginShowsNotes();
     // Told by whoever gave the window a panel: the toolbar shows its button.
     void panelsChanged();
     QCoro::Task<bool> adjustPanelWidth(bool leftDivider, bool moveLeft, double by) override;
     QCoro::Task<> closeIndexPanelIfTooNarrow() override;
+    QCoro::Task<bool> openNoteEditor(std::shared_ptr<HighlightItem> item, bool madeForTheNote, double yPosition) override;
+    QCoro::Task<bool> showNoteInMargin(std::shared_ptr<HighlightItem> item) override;
     void setAccessibilityRolesHidden(bool hidden) override;
     void setSurfacesDark(bool dark) override;
 

@@ -171,9 +171,14 @@ void PopupWindows::show(bool hidesCloseButton, bool transparentTitlebar, std::op
         }
     }
 
-    // The window that had the keyboard gets it back when the popup closes with it.
-    if (QWidget *active = QApplication::activeWindow(); active && active != m_window)
+    // The window that had the keyboard gets it back when the popup closes with
+    // it. One hidden already (another popup, closed as this one opens from
+    // it) can take nothing back: the source view's window does.
+    if (QWidget *active = QApplication::activeWindow(); active && active != m_window && active->isVisible())
         m_returnWindow = active;
+    else if (QWidget *source = m_options.sourceView ? m_options.sourceView->window() : nullptr;
+             source && source != m_window)
+        m_returnWindow = source;
     m_window->show();
     m_window->raise();
     m_window->activateWindow();

@@ -33,6 +33,8 @@ struct PopupWindowsOptions
     std::shared_ptr<const QImage> tintImage;
     std::optional<QColor> tintColor;
     std::optional<QColor> untintColor;
+    // The view the popup opens from: a child popup's parent window, and the
+    // window the keyboard goes back to when the one that had it is gone.
     QPointer<QWidget> sourceView;
     std::optional<QRectF> initialFrame;
 };

@@ -26,6 +26,9 @@
     function annotator(document, toView) {
     let drawnSignature = null;
     let drawnCount = 0;
+    // The highlights drawn, by id: what each was drawn from, and whether any
+    // of its text was found.
+    const drawnHighlights = new Map();
 
     function element(name) {
         return document.createElementNS(document.documentElement.namespaceURI || XHTML, name);
@@ -106,16 +109,23 @@
         };
     }
     // ---- highlights ----
-    function removeMarks(attribute) {
-        const marks = Array.from(document.querySelectorAll(`[${attribute}]`)).filter(mark => ownMarks.has(mark));
+    // Takes out the marks of `attribute` (with `ids`, those whose value is
+    // one of them), their text staying where it was: each mark goes in one
+    // change, and the text it leaves is joined again once per parent.
+    function removeMarks(attribute, ids) {
+        const marks = Array.from(document.querySelectorAll(`[${attribute}]`))
+            .filter(mark => ownMarks.has(mark) && (!ids || ids.has(Number(mark.getAttribute(attribute)))));
+        const parents = new Set();
         for (const mark of marks) {
             const parent = mark.parentNode;
             if (!parent)
                 continue;
-            while (mark.firstChild)
-                parent.insertBefore(mark.firstChild, mark);
-            parent.removeChild(mark);
-            parent.normalize();
+            mark.replaceWith(...mark.childNodes);
+            parents.add(parent);
+        }
+        for (const parent of parents) {
+            if (parent.isConnected)
+                parent.normalize();
         }
     }
     function point(end, isStart) {
@@ -133,54 +143,66 @@
         const index = Array.prototype.indexOf.call(parent.childNodes, target.node);
         return { node: parent, offset: isStart ? index : index + 1 };
     }
+    // Puts the text from..to of a text node into a highlight's span: the
+    // pieces are made apart from the page, which then changes once.
     function wrapText(node, from, to, id, colour) {
-        let target = node;
-        if (to < target.length)
-            target.splitText(to);
-        if (from > 0)
-            target = target.splitText(from);
+        const text = node.data;
         const span = element('span');
         span.setAttribute(ADDED, '');
         span.setAttribute(HIGHLIGHT, String(id));
         span.style.setProperty('background-color', colour, 'important');
         span.style.setProperty('border-radius', '2px', 'important');
+        span.appendChild(document.createTextNode(text.slice(from, to)));
         ownMarks.add(span);
-        target.parentNode.insertBefore(span, target);
-        span.appendChild(target);
+        const pieces = document.createDocumentFragment();
+        if (from > 0)
+            pieces.appendChild(document.createTextNode(text.slice(0, from)));
+        pieces.appendChild(span);
+        if (to < text.length)
+            pieces.appendChild(document.createTextNode(text.slice(to)));
+        node.replaceWith(pieces);
+    }
+    // The text between two boundary points, found without a Range: every
+    // live Range is moved along with each change of its document, so the
+    // ranges of a thousand highlights, alive until they are collected, would
+    // make drawing them cost a thousand times a thousand moves.
+    function clamped(p) {
+        const length = p.node.nodeType === 1 ? p.node.childNodes.length : p.node.length;
+        return { node: p.node, offset: Math.min(Math.max(p.offset, 0), length) };
     }
     function drawHighlight(item) {
-        const start = point(item.start, true);
-        const end = point(item.end, false);
-        const range = document.createRange();
-        try {
-            range.setStart(start.node, Math.min(start.offset, start.node.nodeType === 1 ? start.node.childNodes.length : start.node.length));
-            range.setEnd(end.node, Math.min(end.offset, end.node.nodeType === 1 ? end.node.childNodes.length : end.node.length));
-        } catch (e) {
+        const start = clamped(point(item.start, true));
+        const end = clamped(point(item.end, false));
+        const from = textPoint(start.node, start.offset, false);
+        const to = textPoint(end.node, end.offset, true);
+        if (!parts.isText(from.node) || !parts.isText(to.node))
             return false;
-        }
-        if (range.collapsed)
-            return false;
+        const following = Node.DOCUMENT_POSITION_FOLLOWING;
+        if (from.node === to.node ? from.offset >= to.offset : !(from.node.compareDocumentPosition(to.node) & following))
+            return false; // nothing between them
         const pieces = [];
-        const walker = textWalker();
-        const root = range.commonAncestorContainer;
-        walker.currentNode = root;
-        const first = parts.isText(root) ? root : walker.nextNode();
-        for (let node = first; node; node = walker.nextNode()) {
-            if (!range.intersectsNode(node)) {
-                if (range.comparePoint(node, 0) > 0)
-                    break;
-                continue;
-            }
+        const add = (node, a, b) => {
             const parent = node.parentNode;
             if (!parent || (parent.namespaceURI && parent.namespaceURI !== XHTML))
-                continue; // text of SVG or math keeps its own drawing
-            const from = node === range.startContainer ? range.startOffset : 0;
-            const to = node === range.endContainer ? range.endOffset : node.length;
-            if (from < to && !blank(node.data.slice(from, to)))
-                pieces.push([node, from, to]);
+                return; // text of SVG or math keeps its own drawing
+            if (a < b && readable(node) && !blank(node.data.slice(a, b)))
+                pieces.push([node, a, b]);
+        };
+        if (from.node === to.node) {
+            add(from.node, from.offset, to.offset);
+        } else {
+            add(from.node, from.offset, from.node.length);
+            const walker = textWalker();
+            walker.currentNode = from.node;
+            for (let node = walker.nextNode(); node && node !== to.node; node = walker.nextNode()) {
+                if (to.node.compareDocumentPosition(node) & following)
+                    break;
+                add(node, 0, node.length);
+            }
+            add(to.node, 0, to.offset);
         }
-        for (const [node, from, to] of pieces)
-            wrapText(node, from, to, item.id, item.colour);
+        for (const [node, a, b] of pieces)
+            wrapText(node, a, b, item.id, item.colour);
         return pieces.length > 0;
     }
 
@@ -224,21 +246,43 @@
     }
 
     // Draws the highlights and icons; gives how many highlights were drawn.
+    // Only the highlights that came, went or changed since the last drawing
+    // are drawn or taken out: one highlight more in a chapter of a thousand
+    // changes the page once, not a thousand times. The highlights come as a
+    // list, or as the text of one.
     function draw(command) {
-        const signature = JSON.stringify([command.highlights, command.markers]);
+        const listed = typeof command.highlights === 'string';
+        const signature = (listed ? command.highlights : JSON.stringify(command.highlights || []))
+            + JSON.stringify(command.markers || []);
         if (signature === drawnSignature)
             return drawnCount;
-        removeMarks(HIGHLIGHT);
-        removeMarks(MARKER);
-        let drawn = 0;
-        for (const item of command.highlights || []) {
-            if (drawHighlight(item))
-                drawn += 1;
+        const highlights = listed ? JSON.parse(command.highlights) : command.highlights || [];
+        const wanted = new Map();
+        for (const item of highlights)
+            wanted.set(Number(item.id), { item: item, key: JSON.stringify(item) });
+        const gone = new Set();
+        for (const [id, drawnOne] of drawnHighlights) {
+            const now = wanted.get(id);
+            if (!now || now.key !== drawnOne.key)
+                gone.add(id);
         }
+        if (gone.size) {
+            removeMarks(HIGHLIGHT, gone);
+            for (const id of gone)
+                drawnHighlights.delete(id);
+        }
+        for (const [id, next] of wanted) {
+            if (!drawnHighlights.has(id))
+                drawnHighlights.set(id, { key: next.key, shown: drawHighlight(next.item) });
+        }
+        removeMarks(MARKER);
         if ((command.markers || []).length)
             ensureMarkerStyle();
         for (const item of command.markers || [])
             placeMarker(item);
+        let drawn = 0;
+        for (const drawnOne of drawnHighlights.values())
+            drawn += drawnOne.shown ? 1 : 0;
         drawnSignature = signature;
         drawnCount = drawn;
         return drawn;

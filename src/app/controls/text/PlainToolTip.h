@@ -1,0 +1,14 @@
+// A tooltip that shows its text as it stands: a highlighter's name, a note or
+// a book's words that look like markup are not read as markup.
+#pragma once
+
+#include <QString>
+
+namespace pagemoor {
+
+inline QString plainToolTip(const QString &text)
+{
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
+} // namespace pagemoor
