@@ -22,10 +22,13 @@
 #include "tessellor/platform/LibraryTypes.h"
 #include "app/librarysearch/SwimLane.h"
 #include "app/searchbox/HomeSearchViewController.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/searchbox/NoSearchNullViewController.h"
 #include "library/LibraryViewsFixture.h"
 
+#include <QEnterEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -454,6 +457,49 @@ TEST_F(LibrarySearchTest, TabOnTheLastResultTabGoesToTheFirstCardAndShiftTabCome
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
+}
+
+TEST_F(LibrarySearchTest, WithTheInformationPanelOpenThePointerDoesNotRevealALanesButtons)
+{
+    // Without full keyboard access the buttons show only for the pointer.
+    const bool keyboardAccess = AccessibilitySettings::instance().isFullKeyboardAccessEnabled();
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
+    const auto restore = qScopeGuard([keyboardAccess] { AccessibilitySettings::instance().setFullKeyboardAccessEnabled(keyboardAccess); });
+    ExploreTitleResultsViewController lanes;
+    ASSERT_TRUE(showActive(lanes));
+    lanes.populate(m_library.get(), books(12, QStringLiteral("panel")), cataloguePage(0, 12, 12), QStringLiteral("panel"), {});
+    for (SwimLane *lane : {lanes.titleLane(), lanes.exploreLane()}) {
+        SCOPED_TRACE(lane->objectName().toStdString());
+        // The pointer's coming and going, as the window system tells the lane
+        // (other windows of a busy display may lie under the real pointer).
+        const auto enter = [lane] {
+            QEnterEvent event(QPointF(40, 40), QPointF(40, 40), lane->mapToGlobal(QPointF(40, 40)));
+            QApplication::sendEvent(lane, &event);
+        };
+        const auto leave = [lane] {
+            QEvent event(QEvent::Leave);
+            QApplication::sendEvent(lane, &event);
+        };
+        ASSERT_TRUE(lane->isVisible());
+        ASSERT_TRUE(lane->canGoForward());
+        // Wherever the pointer was when the lanes came up, it is outside now.
+        leave();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
+
+        m_library->infoPanelShowing = true;
+        enter();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
+        leave();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
+
+        // Closed, the pointer shows the button that would scroll, and takes it away again.
+        m_library->infoPanelShowing = false;
+        enter();
+        EXPECT_FALSE(lane->forwardButton()->isHidden());
+        EXPECT_TRUE(lane->backButton()->isHidden());
+        leave();
+        EXPECT_TRUE(lane->forwardButton()->isHidden());
+    }
 }
 
 TEST_F(LibrarySearchTest, TheCatalogueLaneAsksForItsNextPageWhenTheCardsComeToIt)

@@ -227,6 +227,8 @@ void ContextMenuCoordinator::dismissMenu()
     m_delayedShow.stop();
     m_rangeForMenu.reset();
     m_locationForMenu.reset();
+    // A menu still waiting for its text stays away when the text comes.
+    m_contextMenuPending.reset();
     if (m_menuLocation)
         m_menuLocation->popupWasDismissed();
     m_menuLocation.reset();

@@ -130,6 +130,12 @@ void TitleResultsViewController::fillTitleLane(const LibraryViewModel_V2::BookLi
 void TitleResultsViewController::bindLaneKeys()
 {
     QPointer<TitleResultsViewController> self(this);
+    // With the book information panel open the lanes keep their scroll buttons to themselves.
+    QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator;
+    const auto panelOpen = [coordinator] { return coordinator && coordinator->infoPanelShowing.value(); };
+    m_titleLane->revealBlocked = panelOpen;
+    if (SwimLane *catalogue = exploreLane())
+        catalogue->revealBlocked = panelOpen;
     m_titleLane->onTabOut = [self] {
         if (self && self->tabOut)
             self->tabOut();

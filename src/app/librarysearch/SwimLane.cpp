@@ -404,6 +404,8 @@ void SwimLane::updateScrollButtons()
 void SwimLane::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
+    if (revealBlocked && revealBlocked())
+        return;
     m_mouseInView = true;
     updateScrollButtons();
 }

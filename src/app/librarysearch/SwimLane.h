@@ -74,6 +74,9 @@ public:
     // Tab past the last card, Shift-Tab before the first.
     std::function<void()> onTabOut;
     std::function<void()> onBackTabOut;
+    // While this says so (a panel lies over the lanes), the pointer coming
+    // into the lane does not reveal its scroll buttons.
+    std::function<bool()> revealBlocked;
 
 protected:
     void enterEvent(QEnterEvent *event) override;

@@ -331,8 +331,13 @@ void EpubAnnotationLayer::createHighlight(const QVariantMap &answer, const QStri
             << "The highlight could not be made:" << error.debugDescription();
         return;
     }
-    // The new highlight shows in place of the selection.
+    // The new highlight shows in place of the selection, which goes now with
+    // its menu, not once the page next reports its selection: a menu whose
+    // text was on its way would come after that report and stay.
     m_view.send({ { "type", command("clearSelection") } });
+    if (m_menuTarget == MenuTarget::selection)
+        dismissMenu();
+    m_view.notify([](QNBookReaderDelegate &d) { d.selectionChanged(false, false, std::nullopt, std::nullopt); });
     const QNPopupMenuLocation location = menuLocation(answer.value("rect"));
     m_view.notify([&](QNBookReaderDelegate &d) { d.highlightCreated(token, context, location); });
 }

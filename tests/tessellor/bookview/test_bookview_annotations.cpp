@@ -546,6 +546,11 @@ TEST(EpubAnnotations, FastHighlightingHighlightsAFinishedSelection)
     EXPECT_EQ(r.delegate.highlightsCreated.first().second, "fastHighlight");
     EXPECT_EQ(r.highlights()->getSelectionText(r.delegate.highlightsCreated.first().first),
               "paragraph 4");
+    // The selection is gone as the highlight comes, and its menu with it.
+    EXPECT_TRUE(r.delegate.selectedText.isEmpty());
+    const qsizetype created = r.delegate.events.indexOf("highlightCreated");
+    ASSERT_GT(created, 0);
+    EXPECT_EQ(r.delegate.events.at(created - 1), "selection") << r.delegate.events.join(",").toStdString();
     ASSERT_TRUE(r.drawn(1));
 }
 
