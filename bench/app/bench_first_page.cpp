@@ -17,6 +17,10 @@
 // readers get a home of their own, kept across their runs, so that what they
 // cache of a book stays cached.
 //
+// The software renderer's shader cache of each reader is kept across its
+// runs (a person's machine keeps it between starts); --cold-gl-cache gives
+// every run an empty one, as the first start on a machine has.
+//
 // --second-book PATH starts the reader again with another book once the keys
 // are done, while the first is open (the running reader takes it over), and
 // times that book's first settled page from the second start.
@@ -49,12 +53,17 @@ struct Reader
     QString name;
     QStringList command;
     std::unique_ptr<QTemporaryDir> home = std::make_unique<QTemporaryDir>();
+    // The software renderer's compiled shaders, kept across the reader's
+    // runs as a person's machine keeps them between starts (unless
+    // --cold-gl-cache), also when its home is new for every run.
+    QTemporaryDir glCache;
     // A new home for every run: the book comes in by the command line's
     // import each time, as a first book does.
     bool freshHome = false;
 };
 
 bool keepHomes = false;
+bool coldGlCache = false; // each run compiles the renderer's shaders anew
 bool timeline = false; // every change of the screen printed with its area
 QString framesFolder; // and saved there, when given
 QString seedBook; // a book in every new home's library before the start
@@ -261,6 +270,8 @@ QProcessEnvironment environmentOf(const Reader &reader)
     QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
     environment.insert("QT_QPA_PLATFORM", "xcb");
+    if (!coldGlCache)
+        environment.insert("MESA_SHADER_CACHE_DIR", reader.glCache.path());
     return environment;
 }
 
@@ -382,6 +393,8 @@ int main(int argc, char **argv)
     parser.addOption({ "timeline", "Prints every change of the screen with its area." });
     parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by its time).", "folder" });
     parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
+    parser.addOption({ "cold-gl-cache", "Compiles the software renderer's shaders anew in every run, instead of "
+                                        "keeping each reader's shader cache across its runs." });
     parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
     parser.addOption({ "second-book", "Another book opened while the first is open, after the keys.", "path" });
     parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
@@ -401,6 +414,7 @@ int main(int argc, char **argv)
     if (parser.isSet("window"))
         windowSize = QSize(parser.value("window").section(u'x', 0, 0).toInt(), parser.value("window").section(u'x', 1).toInt());
     timeline = parser.isSet("timeline");
+    coldGlCache = parser.isSet("cold-gl-cache");
     framesFolder = parser.value("frames");
     const QStringList keys = parser.value("keys").split(u',', Qt::SkipEmptyParts);
     const int runs = parser.value("runs").toInt();

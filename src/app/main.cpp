@@ -30,6 +30,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace pagemoor;
 
 namespace {
@@ -81,17 +83,28 @@ int main(int argc, char **argv)
     // So do the platform's account pages of the sign-in window.
     pagemoor::registerPlatformPageScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("Pagemoor");
     QCoreApplication::setApplicationName("Pagemoor");
+    // A running instance takes the files and links; this launch ends. Asked
+    // before the application object is made (its display connection and the
+    // web engine's graphics context are most of a second launch's time),
+    // unless the command line holds options, which that object takes first.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const bool plainArguments = std::none_of(arguments.cbegin(), arguments.cend(),
+                                             [](const QString &argument) { return argument.startsWith(u'-'); });
+    if (plainArguments && SingleInstance::handOver(SingleInstance::urlsFromArguments(arguments, QDir::currentPath())))
+        return 0;
+    QApplication app(argc, argv);
+    tessellor::watchGuiThreadHolds();
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGEMOOR_VERSION));
     QGuiApplication::setDesktopFileName("pagemoor");
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QList<QUrl> urls
         = SingleInstance::urlsFromArguments(app.arguments().mid(1), QDir::currentPath());
-    // A running instance takes the files and links; this launch ends.
-    if (SingleInstance::handOver(urls)) {
+    if (!plainArguments && SingleInstance::handOver(urls)) {
         return 0;
     }
     // So is what earlier runs left before files were kept private.
@@ -136,6 +149,7 @@ int main(int argc, char **argv)
     windowController.setContentFactory(std::make_shared<ReaderContentFactory>(windowController));
     windowController.windowDidLoad();
     windowController.window()->show();
+    TESSELLOR_STAGE << "the first window made";
 
     QObject::connect(&singleInstance, &SingleInstance::received, &delegate,
                      &AppDelegate::receiveHandedOver);

@@ -119,6 +119,22 @@ TEST(ShellProcess, SecondLaunchHandsItsFileOverAndSigtermEndsCleanly)
     EXPECT_TRUE(app.waitForLog("openFiles: pagemoor://book/42")) << app.log().toStdString();
     EXPECT_FALSE(app.log().contains("S3CRET"));
 
+    // Handing over shows nothing: a launch with no display to show a window on
+    // hands its file over all the same.
+    const QString headlessBook = app.home.path("no display.epub");
+    ASSERT_TRUE(testsupport::EpubWriter().setTitle("No Display").addSections(1).write(headlessBook));
+    QProcessEnvironment headless = app.home.m_environment;
+    headless.remove(QStringLiteral("DISPLAY"));
+    headless.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    headless.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess fourth;
+    fourth.setProcessEnvironment(headless);
+    fourth.start(QStringLiteral(PAGEMOOR_APP_PATH), { headlessBook });
+    ASSERT_TRUE(fourth.waitForFinished(20000));
+    EXPECT_EQ(fourth.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(fourth.exitCode(), 0) << fourth.readAllStandardError().toStdString();
+    EXPECT_TRUE(app.waitForLog("openFiles: " + headlessBook)) << app.log().toStdString();
+
     ::kill(static_cast<pid_t>(app.app->m_process.processId()), SIGTERM);
     ASSERT_TRUE(app.app->m_process.waitForFinished(20000));
     EXPECT_EQ(app.app->m_process.exitStatus(), QProcess::NormalExit);

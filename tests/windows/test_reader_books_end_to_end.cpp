@@ -9,8 +9,11 @@
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -159,8 +162,11 @@ protected:
         const QString before = storedPlaces(app, m_id).value(placesStored(app) - 1);
         pointInto(m_window);
         m_x.key(key);
-        if (waitForNewPlace(app, m_id, before).isEmpty())
-            return ::testing::AssertionFailure() << "the " << key.toStdString() << " key moved nothing";
+        if (waitForNewPlace(app, m_id, before).isEmpty()) {
+            screenshot(QStringLiteral("moved-nothing"));
+            return ::testing::AssertionFailure() << "the " << key.toStdString() << " key moved nothing\n"
+                                                 << app.log().toStdString();
+        }
         return ::testing::AssertionSuccess();
     }
 
@@ -233,6 +239,26 @@ TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpread)
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, QStringLiteral("picture-spreads")));
     ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
+    // A key pressed while the first spread still loads is the load's to
+    // answer: the presses start once pages 1 and 2 are on the screen.
+    const auto showsColour = [&](const QImage &screen, QColor colour) {
+        for (int y = m_window.top(); y < m_window.bottom(); y += 8) {
+            for (int x = m_window.left(); x < m_window.right(); x += 8) {
+                const QColor c = screen.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                        + std::abs(c.blue() - colour.blue()) <= 6)
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QImage screen = m_x.grabScreen();
+            return showsColour(screen, QColor(0xc0, 0x39, 0x2b)) && showsColour(screen, QColor(0x29, 0x80, 0xb9));
+        },
+        60000))
+        << "pages 1 and 2 did not show";
     screenshot(QStringLiteral("spreads-0"));
     // Pages 1 and 2, 3 and 4, 5 and 6, 7 and 8: one spread a press.
     for (int press = 1; press <= 3; ++press) {

@@ -55,14 +55,24 @@ protected:
     // The mean lightness of what the screen shows in `area`.
     qreal lightnessOf(const QRect &area) { return meanLightness(m_x.grabScreen().copy(area)); }
 
-    // Turns `count` pages forward with the right arrow key.
-    void turnPages(const QRect &window, int count)
+    // Turns `count` pages forward with the right arrow key from the place
+    // `from` kept last, each key once the reader has kept the place the key
+    // before went to (keys pressed sooner queue, and their places may come
+    // more than a second apart on a busy machine). The last place kept, or
+    // empty when a key turned nothing.
+    QString turnPages(const RunningApplication &app, const QString &fqid, const QRect &window, int count,
+                      QString from)
     {
-        pointInto(window);
         for (int i = 0; i < count; ++i) {
+            pointInto(window);
             m_x.key(QStringLiteral("Right"));
-            QTest::qWait(250); // a reader's pace: each key is a page turn of its own
+            from = waitForNewPlace(app, fqid, from);
+            if (from.isEmpty()) {
+                ADD_FAILURE() << "key " << i + 1 << " of " << count << " turned nothing";
+                return {};
+            }
         }
+        return from;
     }
 };
 
@@ -104,8 +114,7 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         screenshot(QStringLiteral("03-opened"));
 
         // Pages turn with the keys; each new place is kept.
-        turnPages(*library, 3);
-        readPlace = waitForNewPlace(app, fqid, start);
+        readPlace = turnPages(app, fqid, *library, 3, start);
         ASSERT_FALSE(readPlace.isEmpty()) << "no page turned\n" << app.log().toStdString();
         // The reader keeps at most one place a second: the last one is in once it settles.
         ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -136,8 +145,7 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         screenshot(QStringLiteral("06-reopened-same-page"));
 
         // Reading on, then killed as a crash would end it.
-        turnPages(*library, 2);
-        killedAt = waitForNewPlace(app, fqid, readPlace);
+        killedAt = turnPages(app, fqid, *library, 2, readPlace);
         ASSERT_FALSE(killedAt.isEmpty()) << "no page turned\n" << app.log().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const QString before = storedPlaces(app, fqid).last();

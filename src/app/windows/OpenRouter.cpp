@@ -204,6 +204,9 @@ QCoro::Task<> OpenRouter::internalOpenBook(std::shared_ptr<tessellor::Book> book
     if (!book->isDownloaded())
         co_return;
     const bool existed = m_manager.bookContent(book->id()) != nullptr;
+    // The book is read while its window and reader are made.
+    if (!existed)
+        book->prepareContent();
     findOrCreateBookWindow(book, parameters, separateWindow, isRestoreSession);
     if (!m_manager.bookContent(book->id()))
         co_return;

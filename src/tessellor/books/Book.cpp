@@ -317,6 +317,18 @@ QFuture<Book::LoadResult> Book::startLoad()
     return future;
 }
 
+void Book::prepareContent()
+{
+    if (!isDownloaded() || contentPath().isEmpty() || parsedContent())
+        return;
+    [](std::shared_ptr<Book> self) -> QCoro::Task<> {
+        try {
+            co_await self->loadContent();
+        } catch (...) {
+        }
+    }(shared_from_this());
+}
+
 QCoro::Task<std::shared_ptr<const BookContent>> Book::loadContent()
 {
     if (auto content = parsedContent())

@@ -80,6 +80,10 @@ public:
     // Throws BookOpenError (notOnDevice when the book is not downloaded).
     std::shared_ptr<const BookContent> openContent();
     QCoro::Task<std::shared_ptr<const BookContent>> loadContent();
+    // Starts reading the content off the GUI thread when it is on the device
+    // and not read yet, so that a loadContent() soon after finds it read or
+    // joins the read under way. A failure is left to that call to report.
+    void prepareContent();
     // The content if it was parsed already, else null; never parses.
     std::shared_ptr<const BookContent> parsedContent() const;
 

@@ -56,11 +56,15 @@ void BookViewEngine::prepare()
     if (!std::exchange(cleanUpRegistered, true))
         qAddPostRoutine([] { delete holder().data(); });
     spare->page = new BookPage(spare->profile);
+    TESSELLOR_STAGE << "web engine: started, the spare page's renderer starts";
     // An empty document starts the page's renderer; the book's first section
     // then loads in that same process.
     const QUrl blank(QStringLiteral("about:blank"));
-    QObject::connect(spare->page, &QWebEnginePage::loadFinished, spare->page,
-                     [] { TESSELLOR_STAGE << "web engine: the spare page's renderer runs"; });
+    // Its end tells whether the renderer was up before the book view took
+    // the page (then it comes first), or only with the first section.
+    QObject::connect(
+        spare->page, &QWebEnginePage::loadFinished, spare->page,
+        [] { TESSELLOR_STAGE << "web engine: the spare page's first load ended"; }, Qt::SingleShotConnection);
     spare->page->expectLoad(blank);
     spare->page->setUrl(blank);
     holder() = spare;

@@ -418,6 +418,10 @@ void EpubBookViewController::beginLoading()
     m_failure->hide();
     m_placeholder->show();
     m_placeholder->raise();
+    // The placeholder hides the page while the section loads: the frames the
+    // engine draws meanwhile would each have the whole window drawn again
+    // for nothing, on the GUI thread the load itself needs.
+    m_webView->setUpdatesEnabled(false);
     m_longLoad.start();
 }
 
@@ -792,6 +796,7 @@ void EpubBookViewController::finishLoading()
 {
     m_loading = false;
     m_longLoad.stop();
+    m_webView->setUpdatesEnabled(true);
     m_placeholder->hide();
     notify([](QNBookReaderDelegate &d) { d.hideLoadingIndicator(); });
 }

@@ -11,3 +11,11 @@
 Q_DECLARE_LOGGING_CATEGORY(lcStages)
 
 #define TESSELLOR_STAGE qCDebug(lcStages).noquote().nospace()
+
+namespace tessellor {
+
+// With the stages logged, every time the GUI thread is held at least
+// `thresholdMs` (by work or a wait on it) is logged as it ends.
+void watchGuiThreadHolds(int thresholdMs = 50);
+
+} // namespace tessellor

@@ -237,3 +237,31 @@ TEST_F(BookTest, AFileChangedInPlaceIsReadAgainAndAFileGoneKeepsWhatWasRead)
     ASSERT_TRUE(book->parsedContent());
     EXPECT_EQ(book->parsedContent()->metadata().getTitle(), QStringLiteral("Second, longer"));
 }
+
+TEST_F(BookTest, ContentReadAheadIsWhatTheNextLoadGetsAndItsFailureIsThatLoadsToReport)
+{
+    EpubWriter writer;
+    writer.addSections(50).setPageCount(200);
+    auto book = downloadedEpub(QStringLiteral("ahead"), writer);
+    book->prepareContent();
+    const auto loaded = await(book->loadContent());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(book->parsedContent().get(), loaded.get());
+    // A book read already is not read again.
+    book->prepareContent();
+    EXPECT_EQ(await(book->loadContent()).get(), loaded.get());
+
+    EpubWriter broken;
+    broken.addSections(1).setDefect(EpubWriter::Defect::truncated);
+    auto damaged = downloadedEpub(QStringLiteral("ahead-damaged"), broken);
+    damaged->prepareContent();
+    EXPECT_THROW(await(damaged->loadContent()), BookOpenError);
+
+    // Nothing to read for a book that is not on the device.
+    BookRecord record;
+    record.id = QStringLiteral("ahead-remote");
+    auto remote = Book::get(record);
+    remote->prepareContent();
+    EXPECT_FALSE(remote->parsedContent());
+    EXPECT_THROW(await(remote->loadContent()), BookOpenError);
+}
