@@ -1,13 +1,17 @@
 // In-book search at the size of a long book: indexing a book of 2,000 pages
 // (about 2,000 characters a page) on one core, the framework's search of a
-// term with 10,000 hits, and, in the panel, the time from the search to its
-// grouped results on the screen, for a rare term and for the 10,000 hits,
-// with the GUI thread's longest stall while the search ran.
+// term with 10,000 hits, and, in the panel, the time from the Return key to
+// the grouped results painted on the screen, for a rare term and for the
+// 10,000 hits, with the GUI thread's longest stall meanwhile (in the first
+// search, which makes the result tabs, and in the later ones).
 #include "support/EpubWriter.h"
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchViewController.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
+#include "app/controls/text/FocusEventSearchField.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
@@ -23,6 +27,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 using namespace tessellor;
 
@@ -93,9 +99,32 @@ void BM_SearchTenThousandHits(benchmark::State &state)
 }
 BENCHMARK(BM_SearchTenThousandHits)->Unit(benchmark::kMillisecond);
 
-// From the search to its results on the screen, in the panel of a reader
-// window; the GUI thread's longest stall while waiting is reported.
-void showResults(benchmark::State &state, const QString &term)
+// From the Return key in the panel's search field to the hits painted on
+// the screen, in the panel of a reader window, the book's index built
+// before. The whole grouped result is shown at once, so this is also the
+// time to the complete result. The GUI thread's longest stall while waiting
+// is reported: a timer that fires as often as it can measures the gaps.
+class PaintWatch : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The GUI thread's own time, not the time others had the core it waited for.
+qint64 threadCpuNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+void fromKeystroke(benchmark::State &state, const QString &term)
 {
     auto book = Book::get({ .id = QStringLiteral("long"), .contentKind = QNContentKind::epub, .contentPath = bookPath(),
                             .isDownloaded = true });
@@ -105,38 +134,68 @@ void showResults(benchmark::State &state, const QString &term)
     QWidget *panel = coordinator.searchViewController()->view();
     panel->resize(360, 900);
     panel->show();
+    QTest::qWaitForWindowExposed(panel);
     // The index is built once, before the timing.
     coordinator.search(QStringLiteral("warm up"));
     QTest::qWaitFor([&] { return coordinator.screen() != pagemoor::SearchCoordinator::Screen::searching; }, 600000);
-    qint64 longestStall = 0;
+    auto *field = coordinator.searchViewController()->searchField();
+    QWidget *hits = coordinator.contentResults()->viewport();
+    PaintWatch watch;
+    hits->installEventFilter(&watch);
+    // The longest gap between two turns of the event loop, on the clock
+    // (which includes the waits of a loaded machine) and in the GUI thread's
+    // own time (the work that held the loop), for the first search (which
+    // makes the result tabs) and the later ones.
+    qint64 wallGap = 0, cpuGap = 0, firstWall = 0, firstCpu = 0, laterWall = 0, laterCpu = 0;
+    int shown = 0, iteration = 0;
     for (auto _ : state) {
         coordinator.clearResults();
+        field->setText(term);
+        QCoreApplication::processEvents();
+        watch.painted = false;
         QElapsedTimer tick;
-        tick.start();
+        qint64 cpuTick = 0;
         QTimer stalls;
         stalls.setInterval(0);
         QObject::connect(&stalls, &QTimer::timeout, [&] {
-            longestStall = std::max(longestStall, tick.nsecsElapsed());
+            const qint64 cpu = threadCpuNs();
+            wallGap = std::max(wallGap, tick.nsecsElapsed());
+            cpuGap = std::max(cpuGap, cpu - cpuTick);
             tick.restart();
+            cpuTick = cpu;
         });
+        QElapsedTimer clock;
+        clock.start();
+        tick.start();
+        cpuTick = threadCpuNs();
         stalls.start();
-        coordinator.search(term);
-        QTest::qWaitFor([&] { return coordinator.screen() == pagemoor::SearchCoordinator::Screen::results; }, 60000);
-        panel->repaint();
+        QTest::keyClick(field, Qt::Key_Return);
+        const bool done = QTest::qWaitFor(
+            [&] { return coordinator.screen() == pagemoor::SearchCoordinator::Screen::results && watch.painted; }, 60000);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         stalls.stop();
+        const bool first = iteration++ == 0;
+        (first ? firstWall : laterWall) = std::max(first ? firstWall : laterWall, wallGap);
+        (first ? firstCpu : laterCpu) = std::max(first ? firstCpu : laterCpu, cpuGap);
+        wallGap = cpuGap = 0;
+        shown += done ? 1 : 0;
     }
-    int hits = 0;
+    int found = 0;
     for (const auto &group : coordinator.contentResults()->resultsModel()->groups())
-        hits += int(group.entries.size());
-    state.counters["hits"] = hits;
-    state.counters["longest_gui_stall_ms"] = double(longestStall) / 1e6;
+        found += int(group.entries.size());
+    state.counters["hits"] = found;
+    state.counters["shown"] = shown;
+    state.counters["stall_first_ms"] = double(firstWall) / 1e6;
+    state.counters["stall_first_cpu_ms"] = double(firstCpu) / 1e6;
+    state.counters["stall_later_ms"] = double(laterWall) / 1e6;
+    state.counters["stall_later_cpu_ms"] = double(laterCpu) / 1e6;
 }
 
-void BM_ShowRareHit(benchmark::State &state) { showResults(state, QStringLiteral("albatross")); }
-BENCHMARK(BM_ShowRareHit)->Unit(benchmark::kMillisecond)->Iterations(10);
+void BM_KeystrokeToRareHit(benchmark::State &state) { fromKeystroke(state, QStringLiteral("albatross")); }
+BENCHMARK(BM_KeystrokeToRareHit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_ShowTenThousandHits(benchmark::State &state) { showResults(state, QStringLiteral("leviathan")); }
-BENCHMARK(BM_ShowTenThousandHits)->Unit(benchmark::kMillisecond)->Iterations(5);
+void BM_KeystrokeToTenThousandHits(benchmark::State &state) { fromKeystroke(state, QStringLiteral("leviathan")); }
+BENCHMARK(BM_KeystrokeToTenThousandHits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -148,6 +207,9 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What the process has one of, as the application's main makes it.
+    pagemoor::AppearanceService appearance;
+    pagemoor::AccessibilitySettings accessibility;
     // One core for the framework's work, as the goals are set.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     benchmark::Initialize(&argc, argv);

@@ -4,9 +4,17 @@
 // line once the workbook closes; a click on the button expands the margin
 // with the note's card, a click on the card's text edits the note in place,
 // Return keeps it, more typed right before the window closes is kept too,
-// and after a restart the margin shows the whole note.
+// and after a restart the margin shows the whole note. The citation sheet of
+// a real book shows each style when its tab is clicked and copies the one
+// chosen.
 
 #include "../windows/ReaderScreenTest.h"
+
+#include <QClipboard>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMimeData>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +196,102 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         screenshot(QStringLiteral("05-after-restart"));
         EXPECT_TRUE(app.stop());
     }
+}
+
+// The citation sheet of a real book, from the reader's Go menu: each style's
+// tab, clicked, shows the book's citation in that style, and Copy puts the
+// style shown on the clipboard, as rich and as plain text.
+class CitationEndToEnd : public apptest::ReaderScreenTest
+{
+protected:
+    // Where the log last placed the sheet's tab or button `name`.
+    static std::optional<QRect> sheetPlace(const RunningApplication &app, const QString &name)
+    {
+        const QRegularExpression place(QStringLiteral("citation sheet: %1 at (-?\\d+) (-?\\d+) (\\d+) (\\d+)")
+                                           .arg(QRegularExpression::escape(name)));
+        std::optional<QRect> last;
+        auto matches = place.globalMatch(app.log());
+        while (matches.hasNext()) {
+            const auto m = matches.next();
+            last = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        }
+        return last;
+    }
+};
+
+TEST_F(CitationEndToEnd, EveryStyleOfARealBookIsShownAndTheChosenOneCopied)
+{
+    const QString manual = QStringLiteral("/usr/share/doc/live-manual/epub/live-manual.en.epub");
+    if (!QFileInfo::exists(manual))
+        GTEST_SKIP() << "the system's Live Systems Manual is not installed";
+    apptest::AppHome home;
+    ASSERT_TRUE(home.isValid());
+    const QString isbn = QStringLiteral("9780000000369");
+    const QString book = home.path(isbn + QStringLiteral(".epub"));
+    ASSERT_TRUE(QFile::copy(manual, book));
+    ASSERT_TRUE(apptest::storeSignedInAccount(home.path(), QStringLiteral("citation.reader@example.org"),
+                                              { { book, isbn, true } }));
+    ASSERT_TRUE(apptest::storeContentsClosed(home.path(), { isbn }));
+    RunningApplication app(home);
+    QString fqid;
+    const auto window = openBook(app, &fqid);
+    ASSERT_TRUE(window.has_value());
+    pointInto(*window);
+
+    // Go ▸ Cite…: the sheet opens on its first style.
+    ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("g"), { QStringLiteral("Alt_L") }); },
+                               QStringLiteral("Cite\u2026"), true));
+    ASSERT_TRUE(app.waitForLog("citation shown: ", 1, 60000)) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000))
+        << app.log().toStdString();
+    screenshot(QStringLiteral("citation-1-opened"));
+    // ABNT, where the brand offers it, comes first; MLA otherwise.
+    QStringList styles = { QStringLiteral("MLA"), QStringLiteral("APA"), QStringLiteral("Harvard"),
+                           QStringLiteral("Vancouver") };
+    if (sheetPlace(app, QStringLiteral("ABNT")))
+        styles.prepend(QStringLiteral("ABNT"));
+    const QString opened = lastLogged(app, QStringLiteral("citation shown: "));
+    ASSERT_TRUE(opened.startsWith(styles.first() + QStringLiteral(": "))) << opened.toStdString();
+
+    // Each style's tab shows the book in that style: the author, the title, the year.
+    QHash<QString, QString> texts;
+    texts.insert(styles.first(), opened.mid(styles.first().size() + 2));
+    for (const QString &style : std::as_const(styles)) {
+        const QString line = QStringLiteral("citation shown: ") + style + QStringLiteral(": ");
+        if (style != styles.first()) {
+            const auto tab = sheetPlace(app, style);
+            ASSERT_TRUE(tab.has_value()) << style.toStdString();
+            const int before = app.count(line);
+            m_x.click(tab->center());
+            ASSERT_TRUE(app.waitForLog(line, before + 1, 60000)) << style.toStdString() << "\n" << app.log().toStdString();
+            texts.insert(style, lastLogged(app, line));
+        }
+        const QString text = texts.value(style);
+        EXPECT_TRUE(text.contains(QStringLiteral("Live Systems Manual"))) << style.toStdString() << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("2015")) || style == QStringLiteral("ABNT"))
+            << style.toStdString() << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Live Systems Project"), Qt::CaseInsensitive)) << text.toStdString();
+        screenshot(QStringLiteral("citation-2-") + style);
+    }
+    EXPECT_EQ(texts.value(QStringLiteral("APA")), QStringLiteral("Live Systems Project. (2015). Live Systems Manual."));
+    EXPECT_NE(texts.value(QStringLiteral("MLA")), texts.value(QStringLiteral("APA")));
+
+    // APA chosen and copied: the clipboard holds that style, rich and plain.
+    QGuiApplication::clipboard()->clear();
+    const QString apaLine = QStringLiteral("citation shown: APA: ");
+    const int shown = app.count(apaLine);
+    m_x.click(sheetPlace(app, QStringLiteral("APA"))->center());
+    ASSERT_TRUE(app.waitForLog(apaLine, shown + 1, 60000)) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000));
+    m_x.click(sheetPlace(app, QStringLiteral("Copy"))->center());
+    ASSERT_TRUE(app.waitForLog("citation copied: APA", 1, 20000)) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == texts.value("APA"); }, 10000))
+        << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->html().contains(QStringLiteral("<em>Live Systems Manual</em>"))) << data->html().toStdString();
+    screenshot(QStringLiteral("citation-3-copied"));
+    EXPECT_TRUE(app.stop());
 }
 
 } // namespace

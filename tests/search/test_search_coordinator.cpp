@@ -1,8 +1,8 @@
+#include "SearchPanelTesting.h"
 #include "support/QtPrinters.h"
-#include "support/EpubWriter.h"
 #include "support/TestArtifacts.h"
 
-#include "app/controls/text/BasicSearchField.h"
+#include "app/controls/text/FocusEventSearchField.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchViewController.h"
@@ -20,63 +20,10 @@
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
-using testsupport::EpubSection;
-using testsupport::EpubWriter;
 
 namespace {
 
-class SearchCoordinatorTest : public ::testing::Test
-{
-protected:
-    std::shared_ptr<tessellor::Book> book(const QString &id, const EpubWriter &writer)
-    {
-        const QString path = m_dir.filePath(id + QStringLiteral(".epub"));
-        EXPECT_TRUE(writer.write(path));
-        return bookAt(id, path);
-    }
-
-    static std::shared_ptr<tessellor::Book> bookAt(const QString &id, const QString &path)
-    {
-        tessellor::BookRecord record;
-        record.id = id;
-        record.contentKind = tessellor::QNContentKind::epub;
-        record.contentPath = path;
-        record.isDownloaded = true;
-        return tessellor::Book::get(record);
-    }
-
-    static EpubWriter whales()
-    {
-        EpubWriter writer;
-        EpubSection one(QStringLiteral("c1"), QStringLiteral("Loomings"));
-        one.body = QStringLiteral("<p>Call me Ishmael. A whale.</p>");
-        EpubSection two(QStringLiteral("c2"), QStringLiteral("The Carpet-Bag"));
-        two.body = QStringLiteral("<p>No whales here, only a petrel.</p>");
-        EpubSection three(QStringLiteral("c3"), QStringLiteral("The Spouter-Inn"));
-        three.body = QStringLiteral("<p>A WHALE painted, a whale carved.</p>");
-        writer.addSection(one).addSection(two).addSection(three);
-        return writer;
-    }
-
-    // The panel in a window of its own, as a reader window shows it.
-    void show(SearchCoordinator &coordinator)
-    {
-        m_window.resize(360, 640);
-        auto *layout = new QVBoxLayout(&m_window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(coordinator.searchViewController()->view());
-        m_window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
-    }
-
-    [[nodiscard]] bool waitFor(SearchCoordinator &coordinator, SearchCoordinator::Screen screen)
-    {
-        return QTest::qWaitFor([&] { return coordinator.screen() == screen; }, 30000);
-    }
-
-    QTemporaryDir m_dir;
-    QWidget m_window;
-};
+using SearchCoordinatorTest = searchtest::SearchPanelFixture;
 
 QStringList groupsOf(SearchResultsOutline *outline)
 {
@@ -154,7 +101,7 @@ TEST_F(SearchCoordinatorTest, NothingFoundAndAFailedSearchAreToldApart)
     ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::noResults));
     auto *label = coordinator.searchViewController()->presented()->findChild<QLabel *>();
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->text(), QStringLiteral("We couldn't find a match for \u201calbatross\u201d."));
+    EXPECT_EQ(label->text(), QStringLiteral("We couldn\u2019t find a match for \u201calbatross\u201d"));
 
     // A book whose file is no book: the search fails, and says so.
     const QString broken = m_dir.filePath(QStringLiteral("broken.epub"));

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -150,6 +151,8 @@ void CitationSheetViewController::show(tessellor::CitationFormat format)
         m_view->setHtml(pageHtml(found->html));
         m_status->clear();
         m_copy->setEnabled(true);
+        PM_LOG(QStringLiteral("citation shown: %1: %2").arg(tessellor::BookCitation::name(format), found->text));
+        logPlaces();
         emit citationShown(format);
         return;
     }
@@ -183,6 +186,25 @@ void CitationSheetViewController::show(tessellor::CitationFormat format)
     }(self, m_source, format);
 }
 
+void CitationSheetViewController::logPlaces()
+{
+    // Where the tabs and the buttons are on the screen, once laid out.
+    QPointer<CitationSheetViewController> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->m_tabs || !self->m_tabs->isVisible())
+            return;
+        const auto place = [](const QString &name, const QWidget *widget, const QRect &rect) {
+            const QRect shown(widget->mapToGlobal(rect.topLeft()), rect.size());
+            PM_LOG(QStringLiteral("citation sheet: %1 at %2 %3 %4 %5")
+                       .arg(name, QString::number(shown.x()), QString::number(shown.y()), QString::number(shown.width()),
+                            QString::number(shown.height())));
+        };
+        for (int i = 0; i < self->m_tabs->count(); ++i)
+            place(self->m_tabs->tabText(i), self->m_tabs, self->m_tabs->tabRect(i));
+        place(self->m_copy->text(), self->m_copy, self->m_copy->rect());
+    });
+}
+
 void CitationSheetViewController::copyCitation()
 {
     const auto citation = shownCitation();
@@ -199,7 +221,11 @@ void CitationSheetViewController::copyCitation()
 
 void showCitationSheet(QWidget *parentWindow, tessellor::CitationSource source, bool withABNT)
 {
-    auto *sheet = new CitationSheetViewController(std::move(source), tessellor::BookCitation::formats(withABNT));
+    QList<tessellor::CitationFormat> formats = tessellor::BookCitation::formats(withABNT);
+    // ABNT, where the brand offers it, is the first tab.
+    if (formats.removeOne(tessellor::CitationFormat::abnt))
+        formats.prepend(tessellor::CitationFormat::abnt);
+    auto *sheet = new CitationSheetViewController(std::move(source), formats);
     sheet->setProperty(SheetTitlebarViewController::ownedByPresentation, true);
     QPointer<CitationSheetViewController> guard(sheet);
     QObject::connect(sheet, &CitationSheetViewController::closeRequested, sheet, [guard] {

@@ -52,6 +52,7 @@ protected:
 
 private:
     void show(tessellor::CitationFormat format);
+    void logPlaces();
 
     tessellor::CitationSource m_source;
     QList<tessellor::CitationFormat> m_formats;

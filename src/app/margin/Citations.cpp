@@ -6,6 +6,7 @@
 #include "app/reader/layout/BookPanelsCoordinator.h"
 
 #include "tessellor/books/Book.h"
+#include "tessellor/books/BookContent.h"
 #include "tessellor/books/QNBookMetadata.h"
 
 #include <QPointer>
@@ -24,6 +25,10 @@ void installCitations(BookPanelsCoordinator &panels, const ReaderPanelsContext &
         tessellor::CitationSource source;
         if (metadata)
             source = tessellor::BookCitation::sourceOf(*metadata);
+        // What the library's record of the book leaves out (a catalogue may
+        // give no date or edition) is taken from the book's own file.
+        if (const auto content = book->book()->parsedContent())
+            source = tessellor::BookCitation::completed(source, tessellor::BookCitation::sourceOf(content->metadata()));
         if (source.title.isEmpty())
             source.title = book->displayTitle();
         QWidget *window = host && host->isViewLoaded() ? host->view()->window() : nullptr;

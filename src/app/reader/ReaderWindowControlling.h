@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -46,6 +47,11 @@ public:
     }
     virtual bool canOpenMyAccount() const { return false; }
     virtual void openMyAccount() {}
+    // The library's search of the person's books for a term, titles first,
+    // the library window brought forward. A reader without it offers no way
+    // there.
+    virtual bool canSearchLibrary() const { return false; }
+    virtual void searchLibrary(const QString &text) { Q_UNUSED(text); }
     // A link of the platform followed inside a book (another of its books):
     // the library follows it as any book link. Without the library nothing
     // happens.

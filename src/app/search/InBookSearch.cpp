@@ -1,6 +1,7 @@
 #include "app/search/InBookSearch.h"
 
 #include "app/bookmodel/BookViewModel.h"
+#include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchViewController.h"
@@ -15,6 +16,13 @@ SearchCoordinator *installInBookSearch(BookPanelsCoordinator &panels, const Read
 {
     auto *search = new SearchCoordinator(&panels, context.tessellorBookVC, context.bookViewModel, context.bookState,
                                          context.bookReaderDelegate, &panels);
+    // "Go to Library" on the no-results screen, while there is a library.
+    if (ReaderWindowControlling *window = context.windowController; window && window->canSearchLibrary()) {
+        search->searchLibrary = [window](const QString &text) {
+            if (window->canSearchLibrary())
+                window->searchLibrary(text);
+        };
+    }
     search->configureSearchPanel();
     search->start();
     QPointer<SearchCoordinator> coordinator(search);

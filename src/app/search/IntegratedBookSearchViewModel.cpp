@@ -43,25 +43,27 @@ QCoro::Task<> IntegratedBookSearchViewModel::loadTableOfContents()
         self->m_loadedTOC = std::move(toc);
 }
 
-QList<SearchChapter> IntegratedBookSearchViewModel::chapters() const
+IntegratedBookSearchViewModel::Contents IntegratedBookSearchViewModel::contents() const
 {
-    return m_loadedTOC ? InterleavesSearchHitsWithChapterHeadings::chapters(*m_loadedTOC) : QList<SearchChapter>();
-}
-
-QList<FiguresInTOCItem> IntegratedBookSearchViewModel::figuresGroupedByTOC(const QList<tessellor::Figure> &figures) const
-{
-    QList<FiguresInTOCItem> out;
-    if (!m_loadedTOC || figures.isEmpty())
+    Contents out;
+    if (!m_loadedTOC)
         return out;
+    out.chapters = InterleavesSearchHitsWithChapterHeadings::chapters(*m_loadedTOC);
     auto tokens = m_loadedTOC->tokensForLevel(3);
     if (tokens.isEmpty())
         tokens = m_loadedTOC->tokens(1);
-    QList<SearchChapter> entries;
     for (const auto &token : tokens) {
         const auto start = m_loadedTOC->getBookLocation(token);
-        entries.append({ m_loadedTOC->getTitle(token), start ? std::optional(*start) : std::nullopt });
+        out.figureEntries.append({ m_loadedTOC->getTitle(token), start ? std::optional(*start) : std::nullopt });
     }
-    if (entries.isEmpty())
+    return out;
+}
+
+QList<FiguresInTOCItem> IntegratedBookSearchViewModel::figuresGroupedByTOC(const QList<tessellor::Figure> &figures,
+                                                                           const QList<SearchChapter> &entries)
+{
+    QList<FiguresInTOCItem> out;
+    if (entries.isEmpty() || figures.isEmpty())
         return out;
     QList<QList<tessellor::Figure>> grouped(entries.size());
     for (const tessellor::Figure &figure : figures) {
@@ -83,17 +85,20 @@ QList<FiguresInTOCItem> IntegratedBookSearchViewModel::figuresGroupedByTOC(const
 
 SplitSearchResult IntegratedBookSearchViewModel::splitResult(const std::optional<tessellor::BookSearchResults> &result) const
 {
+    return result ? split(*result, contents()) : SplitSearchResult();
+}
+
+SplitSearchResult IntegratedBookSearchViewModel::split(const tessellor::BookSearchResults &result, const Contents &contents)
+{
     SplitSearchResult out;
-    if (!result)
-        return out;
     QList<SearchHitPointer> hits;
-    hits.reserve(result->textHits.size());
+    hits.reserve(result.textHits.size());
     qint32 token = 0;
-    for (const tessellor::BookTextHit &hit : result->textHits)
-        hits.append(std::make_shared<SearchHitViewModel>(token++, result->terms, hit.snippet, hit.matchStart,
+    for (const tessellor::BookTextHit &hit : result.textHits)
+        hits.append(std::make_shared<SearchHitViewModel>(token++, result.terms, hit.snippet, hit.matchStart,
                                                          hit.matchLength, hit.location));
-    out.textRows = InterleavesSearchHitsWithChapterHeadings::interleave(hits, chapters());
-    out.figureGroups = figuresGroupedByTOC(result->figures);
+    out.textRows = InterleavesSearchHitsWithChapterHeadings::interleave(hits, contents.chapters);
+    out.figureGroups = figuresGroupedByTOC(result.figures, contents.figureEntries);
     return out;
 }
 

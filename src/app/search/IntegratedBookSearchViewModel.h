@@ -52,13 +52,24 @@ public:
     void setTableOfContents(std::shared_ptr<tessellor::QNTableOfContentsCollection> toc) { m_loadedTOC = std::move(toc); }
     const std::shared_ptr<tessellor::QNTableOfContentsCollection> &loadedTOC() const { return m_loadedTOC; }
 
-    SplitSearchResult splitResult(const std::optional<tessellor::BookSearchResults> &result) const;
+    // What a split needs of the loaded contents: every entry, all levels, in
+    // list order (the chapters hits go under) and the entries down to the
+    // third level, or the top level when there are none that deep (those
+    // figures go under).
+    struct Contents
+    {
+        QList<SearchChapter> chapters;
+        QList<SearchChapter> figureEntries;
+    };
+    Contents contents() const;
 
-    // Every contents entry, all levels, in list order.
-    QList<SearchChapter> chapters() const;
-    // Figures under the contents entries down to the third level (or the top
-    // level when there are none that deep); entries without figures are left out.
-    QList<FiguresInTOCItem> figuresGroupedByTOC(const QList<tessellor::Figure> &figures) const;
+    SplitSearchResult splitResult(const std::optional<tessellor::BookSearchResults> &result) const;
+    // The split itself, of plain values: any thread, so that a search of
+    // thousands of hits is put in order away from the screen.
+    static SplitSearchResult split(const tessellor::BookSearchResults &result, const Contents &contents);
+    // Figures under the entries that hold them; entries without figures are left out.
+    static QList<FiguresInTOCItem> figuresGroupedByTOC(const QList<tessellor::Figure> &figures,
+                                                       const QList<SearchChapter> &entries);
 
 private:
     std::shared_ptr<tessellor::Book> m_book;

@@ -1,23 +1,34 @@
 #include "app/search/SearchCoordinator.h"
 
+#include "app/bookmodel/BookViewModel.h"
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/TableOfContentsItemViewModel.h"
+#include "app/contents/TableOfContentsViewModel.h"
 #include "app/controls/buttons/CloseButton.h"
-#include "app/controls/text/BasicSearchField.h"
+#include "app/controls/text/FocusEventSearchField.h"
 #include "app/reader/BookState.h"
-#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/search/SearchResultsTab.h"
+#include "app/search/SearchScreens.h"
 #include "app/search/SearchViewController.h"
+#include "app/search/WorkbookMatchViewController.h"
+#include "app/searchbox/SearchBoxViewController.h"
+#include "app/search/SearchColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/containers/SingleStringViewController.h"
 #include "app/views/containers/TabbedViewController.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
+#include "base/PublisherTiming.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNBookmarkCollection.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/books/QNBookMetadata.h"
+#include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/search/SearchText.h"
@@ -25,17 +36,17 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QTimer>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoroFuture>
 
 #include <algorithm>
+#include <chrono>
 
 namespace pagemoor {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SearchCoordinator", text);
-}
 
 QList<SearchResultGroup> groupsOfFigures(const QList<FiguresInTOCItem> &figureGroups, const QString &terms)
 {
@@ -80,11 +91,17 @@ SearchCoordinator::~SearchCoordinator()
 {
     if (m_cancel)
         *m_cancel = true;
+    m_subscriptions.clear();
     for (const auto &connection : std::as_const(m_connections))
         QObject::disconnect(connection);
     // The screens are children of the panel's view, which the panel ends.
     delete m_tabbedViewController.data();
     delete m_searchViewController.data();
+}
+
+tessellor::ViewerBookViewController *SearchCoordinator::tessellorBookVC() const
+{
+    return m_bookView;
 }
 
 SearchViewController *SearchCoordinator::searchViewController()
@@ -111,6 +128,10 @@ SearchResultsOutline *SearchCoordinator::contentResults()
         m_contentResults = new SearchResultsOutline;
         m_contentResults->setObjectName(QStringLiteral("contentResults"));
         m_contentResults->setAccessibleName(tr("Content results"));
+        QPointer<SearchCoordinator> self(this);
+        m_contentResults->resultsModel()->pageLabelOf = [self](const tessellor::QNBookLocation &location) {
+            return self ? self->pageLabelOf(location) : QString();
+        };
         connect(m_contentResults, &SearchResultsOutline::entryChosen, this, &SearchCoordinator::showEntry);
     }
     return m_contentResults;
@@ -122,6 +143,10 @@ SearchResultsOutline *SearchCoordinator::figureResults()
         m_figureResults = new SearchResultsOutline;
         m_figureResults->setObjectName(QStringLiteral("figureResults"));
         m_figureResults->setAccessibleName(tr("Figure results"));
+        QPointer<SearchCoordinator> self(this);
+        m_figureResults->resultsModel()->pageLabelOf = [self](const tessellor::QNBookLocation &location) {
+            return self ? self->pageLabelOf(location) : QString();
+        };
         connect(m_figureResults, &SearchResultsOutline::entryChosen, this, &SearchCoordinator::showEntry);
     }
     return m_figureResults;
@@ -138,6 +163,60 @@ SearchResultsOutline *SearchCoordinator::workbookResults()
     return m_workbookResults;
 }
 
+SearchResultsTab *SearchCoordinator::contentResultsTab()
+{
+    if (!m_contentResultsTab)
+        m_contentResultsTab = new SearchResultsTab(
+            contentResults(),
+            { tr("No content results found."), tr("Check results in the other tabs, or try a different search term."),
+              std::nullopt },
+            true);
+    return m_contentResultsTab;
+}
+
+SearchResultsTab *SearchCoordinator::figureResultsTab()
+{
+    if (!m_figureResultsTab)
+        m_figureResultsTab = new SearchResultsTab(
+            figureResults(),
+            { tr("No figures results found."),
+              tr("Check results in the other tabs, or try a different search term.\n\nSome figures may not be "
+                 "available to search."),
+              std::nullopt },
+            true);
+    return m_figureResultsTab;
+}
+
+SearchResultsTab *SearchCoordinator::workbookResultsTab()
+{
+    if (!m_workbookResultsTab)
+        m_workbookResultsTab = new SearchResultsTab(
+            workbookResults(),
+            { tr("No workbook results found."), tr("Check results in the other tabs, or try a different search term."),
+              tr("Fill up your workbook! Make a highlight or note to save for later or add a bookmark to save your "
+                 "spot!") },
+            false);
+    return m_workbookResultsTab;
+}
+
+SearchNullScreenViewController *SearchCoordinator::searchNullScreenVC()
+{
+    if (!m_nullScreen) {
+        m_nullScreen = new SearchNullScreenViewController(this);
+        m_nullScreen->view();
+    }
+    return m_nullScreen;
+}
+
+SearchNoResultsViewController *SearchCoordinator::searchNoResultsVC()
+{
+    if (!m_noResultsScreen) {
+        m_noResultsScreen = new SearchNoResultsViewController(this);
+        m_noResultsScreen->view();
+    }
+    return m_noResultsScreen;
+}
+
 SingleStringViewController *SearchCoordinator::singleString(QPointer<SingleStringViewController> &slot,
                                                             const QString &name)
 {
@@ -148,6 +227,12 @@ SingleStringViewController *SearchCoordinator::singleString(QPointer<SingleStrin
     return slot;
 }
 
+QString SearchCoordinator::pageLabelOf(const tessellor::QNBookLocation &location) const
+{
+    const auto book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
+    return book ? book->pageLabel(&location) : QString();
+}
+
 void SearchCoordinator::configureSearchPanel()
 {
     SearchViewController *panel = searchViewController();
@@ -155,33 +240,94 @@ void SearchCoordinator::configureSearchPanel()
     panel->headerLabel()->setText(header);
     panel->headerLabel()->setAccessibleName(header);
     panel->headerLabel()->setAccessibleDescription(tr("heading level 1"));
-    panel->closeButton()->setup(tr("Close %1 Panel").arg(header));
     QPointer<SearchCoordinator> self(this);
     panel->panelCloseMethod = [self] {
         if (self && self->m_panels)
             self->m_panels->setTrailingVC(TrailingPanelType::none, true, false, false);
     };
-    panel->doSearchMethod = [self](const QString &text) {
-        if (self)
-            self->search(text);
+    panel->searchCoordinatorDelegate = this;
+    // The box: its rows are the contents entries; each callback reaches the
+    // panel only while it is there.
+    SearchBoxViewController *box = panel->searchBoxViewController();
+    QPointer<SearchViewController> weakPanel(panel);
+    box->makeRow = [](QObject *parent) -> TypeAheadResultViewController * {
+        return new WorkbookMatchViewController(parent);
     };
-    panel->searchCanceledMethod = [self] {
-        if (self && self->m_screen != Screen::nullScreen)
-            self->cancelSearch();
+    box->escapeWithNothingOpen = [self] {
+        if (self && self->m_panels)
+            self->m_panels->setTrailingVC(TrailingPanelType::none, true, false, false);
     };
-    panel->setRecentSearches(m_recentItems.items());
+    box->configure(
+        tr("Search book"), tr("Search for %1"), std::nullopt, std::nullopt, std::nullopt,
+        [self] {
+            if (self && self->m_screen != Screen::nullScreen)
+                self->cancelSearch();
+        },
+        [weakPanel](const QString &text, PreferedSearchResults) {
+            if (weakPanel)
+                weakPanel->doSearch(text);
+        },
+        [weakPanel](int height) {
+            if (weakPanel)
+                weakPanel->setSearchBoxHeight(height);
+        },
+        [weakPanel](const QString &text) {
+            if (weakPanel)
+                weakPanel->doTypeAheadSearch(text);
+        },
+        [weakPanel](const TypeAheadResults &result) {
+            if (weakPanel)
+                weakPanel->handleTypeAhead(result);
+        },
+        nullptr);
+    box->recentSearches = m_recentItems.items();
+    panel->closeButton()->setup(fillFormat(tr("Close %1 Panel"), header));
+    panel->setupSubscriptions();
     clearResults();
 }
 
 void SearchCoordinator::start()
 {
+    m_subscriptions.clear();
     for (const auto &connection : std::as_const(m_connections))
         QObject::disconnect(connection);
     m_connections.clear();
     m_searchTerm.reset();
-    m_connections.append(connect(tabbedViewController(), &TabbedViewController::tabChanged, this,
-                                 &SearchCoordinator::clearCurrentPage));
+    // The person's change of tab drops the marks; the tab a new search
+    // selects does not.
+    m_connections.append(connect(tabbedViewController(), &TabbedViewController::tabChanged, this, [this] {
+        if (!m_fillingTabs)
+            clearCurrentPage();
+    }));
     QPointer<SearchCoordinator> self(this);
+
+    // The type-ahead: the typed text once a second at most (the latest of
+    // each second), matched against the contents entries, offered as rows.
+    m_typeAheadQueriesThrottle.publisher()
+        .throttle(std::chrono::milliseconds(typeAheadThrottleMs), base::ThrottleKeep::latest)
+        .sink([self](const std::optional<QString> &query) {
+            if (!self || !query || query->isEmpty())
+                return;
+            self->m_tocSearchResults.send(matchingEntries(self->m_flattenedItems, *query));
+        })
+        .store(m_subscriptions);
+    m_tocSearchResults.publisher()
+        .dropFirst()
+        .sink([self](const QList<TocItemPointer> &matches) {
+            if (self)
+                self->showTypeAheadRows(matches);
+        })
+        .store(m_subscriptions);
+    if (m_bookViewModel) {
+        if (TableOfContentsViewModel *contents = m_bookViewModel->tableOfContentsViewModel()) {
+            contents->flattenedItemsSubject()
+                .sink([self](const QList<TocItemPointer> &flattened) {
+                    if (self)
+                        self->m_flattenedItems = typeAheadEntries(flattened);
+                })
+                .store(m_subscriptions);
+        }
+    }
     QTimer::singleShot(0, this, [self] {
         if (self)
             self->m_integrated.loadTableOfContents();
@@ -190,7 +336,7 @@ void SearchCoordinator::start()
 
 void SearchCoordinator::focusSearchField()
 {
-    BasicSearchField *field = searchViewController()->searchField();
+    FocusEventSearchField *field = searchViewController()->searchField();
     field->setFocus(Qt::ShortcutFocusReason);
     field->selectAll();
 }
@@ -209,12 +355,32 @@ void SearchCoordinator::present(QWidget *screen, Screen kind)
     m_screen = kind;
 }
 
+void SearchCoordinator::collapseSearchBox()
+{
+    searchViewController()->searchBoxViewController()->hideDropdowns();
+}
+
+void SearchCoordinator::stopProgress()
+{
+    searchViewController()->progressIndicatorVC()->animate(false);
+}
+
 void SearchCoordinator::clearResults()
 {
-    SingleStringViewController *screen = singleString(m_nullScreen, QStringLiteral("searchNullScreen"));
-    screen->theStringTextField()->setText(tr("Search for words or phrases in this book, its figures and your "
-                                             "highlights, notes and bookmarks."));
-    present(screen->view(), Screen::nullScreen);
+    present(searchNullScreenVC()->view(), Screen::nullScreen);
+    collapseSearchBox();
+    stopProgress();
+}
+
+void SearchCoordinator::showNullScreen(bool refreshSearchBox)
+{
+    SearchBoxViewController *box = searchViewController()->searchBoxViewController();
+    if (refreshSearchBox)
+        box->scheduleDropdownUpdate();
+    present(searchNullScreenVC()->view(), Screen::nullScreen);
+    collapseSearchBox();
+    stopProgress();
+    box->clearSearchField();
 }
 
 void SearchCoordinator::cancelSearch()
@@ -227,15 +393,127 @@ void SearchCoordinator::cancelSearch()
         m_bookView->search(QString());
 }
 
+void SearchCoordinator::setTypeAheadQuery(const QString &text)
+{
+    m_typeAheadSearchTerm = text;
+    m_typeAheadQueriesThrottle.send(text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+}
+
+QList<TocItemPointer> SearchCoordinator::typeAheadEntries(const QList<TocItemPointer> &flattened)
+{
+    using Kind = tessellor::TableOfContentsItem::Kind;
+    QList<TocItemPointer> out;
+    for (const TocItemPointer &entry : flattened) {
+        if (!entry || !entry->collection || entry->collection->getDepth(entry->token) != 1)
+            continue;
+        const auto kind = Kind(entry->collection->getKind(entry->token));
+        if (kind == Kind::cover || kind == Kind::contents)
+            continue;
+        out.append(entry);
+        for (const TocItemPointer &child : entry->children()) {
+            out.append(child);
+            for (const TocItemPointer &grandchild : child->children())
+                out.append(grandchild);
+        }
+    }
+    return out;
+}
+
+QList<TocItemPointer> SearchCoordinator::matchingEntries(const QList<TocItemPointer> &entries, const QString &query)
+{
+    QList<TocItemPointer> out;
+    const QString wanted = query.toLower();
+    if (wanted.isEmpty())
+        return out;
+    for (const TocItemPointer &entry : entries) {
+        if (entry->title.toLower().contains(wanted))
+            out.append(entry);
+    }
+    return out;
+}
+
+QString SearchCoordinator::markedTitle(const QString &title, const QString &typed)
+{
+    QString out;
+    qsizetype from = 0;
+    if (!typed.isEmpty()) {
+        // Each occurrence from the start, the search going on after it.
+        for (qsizetype at = title.indexOf(typed, 0, Qt::CaseInsensitive); at >= 0;
+             at = title.indexOf(typed, from, Qt::CaseInsensitive)) {
+            out += title.mid(from, at - from).toHtmlEscaped();
+            out += QStringLiteral("<b>") + title.mid(at, typed.size()).toHtmlEscaped() + QStringLiteral("</b>");
+            from = at + typed.size();
+        }
+    }
+    out += title.mid(from).toHtmlEscaped();
+    return out;
+}
+
+std::vector<TypeAheadResults>
+SearchCoordinator::typeAheadRowsFor(const QList<TocItemPointer> &matches, const QString &typed,
+                                    const std::function<QString(const tessellor::QNBookLocation &)> &pageLabelOf)
+{
+    std::vector<TypeAheadResults> rows;
+    const QString top = QStringLiteral("<span style=\"font-size:13px; color:%1\">%2</span>");
+    const QString bottom = QStringLiteral("<span style=\"font-size:12px; color:%1\">%2</span>");
+    const QString topColor = paletteColor("PaletteBrightText", "#1C1C1C").name();
+    const QString bottomColor = paletteColor("PaletteUnselectedButton", "#757575").name();
+    // The first five matches only; those without a place give no row.
+    for (qsizetype i = 0; i < matches.size() && i < typeAheadRows; ++i) {
+        const TocItemPointer &entry = matches[i];
+        const auto location = entry->bookLocation();
+        if (!location)
+            continue;
+        QString label = entry->collection ? entry->collection->getPageLabel(entry->token) : QString();
+        if (label.isEmpty() && pageLabelOf)
+            label = pageLabelOf(*location);
+        TypeAheadResults row;
+        row.topLine = top.arg(topColor, markedTitle(entry->title, typed));
+        // A book without page labels has no page to name.
+        row.bottomLine = label.isEmpty() ? QString() : bottom.arg(bottomColor, fillFormat(tr("Page %1"), label.toHtmlEscaped()));
+        row.resultType = TypeAheadResults::Location { location };
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+void SearchCoordinator::showTypeAheadRows(const QList<TocItemPointer> &matches)
+{
+    SearchBoxViewController *box = searchViewController()->searchBoxViewController();
+    // The typed text was searched meanwhile: its results, not suggestions.
+    if (box->lastSearchTerm() == m_typeAheadSearchTerm && !m_typeAheadSearchTerm.isEmpty())
+        return;
+    if (m_bookView) {
+        if (!m_typeAheadSearchTerm.isEmpty())
+            m_bookView->search(m_typeAheadSearchTerm);
+        else if (m_searchTerm)
+            m_bookView->search(*m_searchTerm);
+    }
+    QPointer<SearchCoordinator> self(this);
+    box->typeAheadItems = typeAheadRowsFor(matches, m_typeAheadSearchTerm, [self](const tessellor::QNBookLocation &at) {
+        return self ? self->pageLabelOf(at) : QString();
+    });
+    const int rows = int(box->typeAheadItems.size());
+    box->showTypeAheadResults();
+    PM_LOG(QStringLiteral("search type-ahead: %1 contents entries for '%2'").arg(QString::number(rows), m_typeAheadSearchTerm));
+    emit typeAheadShown(m_typeAheadSearchTerm, rows);
+}
+
 QCoro::Task<> SearchCoordinator::search(QString text)
 {
     text = text.trimmed();
     if (text.isEmpty() || !m_bookViewModel || !m_bookViewModel->book())
         co_return;
     SingleStringViewController *searching = singleString(m_searchingScreen, QStringLiteral("searchingScreen"));
-    searching->theStringTextField()->setText(tr("Searching for \u201c%1\u201d...").arg(text));
+    searching->theStringTextField()->setText(fillFormat(tr("Searching for \u201c%1\u201d..."), text));
     present(searching->view(), Screen::searching);
-    BasicSearchField *field = searchViewController()->searchField();
+    collapseSearchBox();
+    ProgressIndicatorViewController *progress = searchViewController()->progressIndicatorVC();
+    if (progress->parentView() && progress->parentView()->isHidden()) {
+        progress->setVisible(true);
+        progress->startAnimation();
+    }
+    FocusEventSearchField *field = searchViewController()->searchField();
     if (field->text() != text) {
         const QSignalBlocker block(field);
         field->setText(text);
@@ -244,7 +522,7 @@ QCoro::Task<> SearchCoordinator::search(QString text)
     m_recentItems.add(text);
     if (m_bookState)
         m_bookState->setRecentSearches(m_recentItems.stored());
-    searchViewController()->setRecentSearches(m_recentItems.items());
+    searchViewController()->searchBoxViewController()->recentSearches = m_recentItems.items();
     if (m_bookView)
         m_bookView->search(text);
 
@@ -281,12 +559,31 @@ QCoro::Task<> SearchCoordinator::search(QString text)
         co_await self->m_integrated.loadTableOfContents();
     if (!self || generation != self->m_generation)
         co_return;
-    const SplitSearchResult split = self->m_integrated.splitResult(results);
+    // The hits are put under their chapters and made rows off the GUI thread:
+    // thousands of them take longer than a frame.
+    const auto contents = self->m_integrated.contents();
+    const auto metadata = book->metadata();
+    const QString bookTitle = metadata ? metadata->getTitle() : QString();
+    auto preparing = QtConcurrent::run([found = std::move(*results), contents, bookTitle, text] {
+        Outcome outcome;
+        outcome.split = IntegratedBookSearchViewModel::split(found, contents);
+        outcome.contentGroups = SearchResultGroup::ofRows(outcome.split.textRows, bookTitle);
+        outcome.figureGroups = groupsOfFigures(outcome.split.figureGroups, text);
+        return outcome;
+    });
+    Outcome outcome = co_await preparing;
+    // Checked again right before the outcome is shown: a search started
+    // meanwhile has the screen now.
+    if (!self || generation != self->m_generation || *cancel)
+        co_return;
     const QList<SearchResultEntry> workbook = self->workbookHits(text);
-    if (split.isEmpty() && workbook.isEmpty())
+    if (outcome.split.isEmpty() && workbook.isEmpty())
         self->showNoResults(text);
     else
-        self->showResults(text, split, workbook);
+        self->showResults(text, outcome, workbook);
+    // The hits the rows were made of are let go off the GUI thread too.
+    QThreadPool::globalInstance()->start(
+        [done = std::make_shared<Outcome>(std::move(outcome))]() mutable { done.reset(); });
 }
 
 QList<SearchResultEntry> SearchCoordinator::workbookHits(const QString &terms) const
@@ -303,6 +600,7 @@ QList<SearchResultEntry> SearchCoordinator::workbookHits(const QString &terms) c
         out.append({ text, found.first().first, found.first().second, location, 0 });
         return true;
     };
+    // Either collection may be missing: the other still counts.
     if (const auto highlights = annotations->highlights()) {
         for (const auto &token : highlights->tokens()) {
             const auto location = highlights->getBookLocation(token);
@@ -316,32 +614,27 @@ QList<SearchResultEntry> SearchCoordinator::workbookHits(const QString &terms) c
             add(location ? m_bookViewModel->book()->chapterTitle(&*location) : QString(), location);
         }
     }
-    // Book order; places that are not known go last, in the order they came.
-    std::stable_sort(out.begin(), out.end(), [](const SearchResultEntry &a, const SearchResultEntry &b) {
-        if (!a.location || !b.location)
-            return a.location.has_value() && !b.location.has_value();
-        return a.location->compare(*b.location) == tessellor::QNBookLocation::before;
-    });
+    sortInBookOrder(out);
     for (qsizetype i = 0; i < out.size(); ++i)
         out[i].resultIndex = int(i);
     return out;
 }
 
-void SearchCoordinator::showResults(const QString &text, const SplitSearchResult &split,
-                                    const QList<SearchResultEntry> &workbook)
+void SearchCoordinator::showResults(const QString &text, const Outcome &outcome, const QList<SearchResultEntry> &workbook)
 {
-    const int hits = split.hitCount();
-    const int figures = split.figureCount();
+    const int hits = outcome.split.hitCount();
+    const int figures = outcome.split.figureCount();
     const int workbookCount = int(workbook.size());
-    contentResults()->setGroups(SearchResultGroup::ofRows(split.textRows));
-    figureResults()->setGroups(groupsOfFigures(split.figureGroups, text));
-    workbookResults()->setGroups(workbook.isEmpty() ? QList<SearchResultGroup>()
-                                                    : QList<SearchResultGroup> { { QString(), workbook } });
+    contentResultsTab()->setGroups(outcome.contentGroups);
+    figureResultsTab()->setGroups(outcome.figureGroups);
+    workbookResultsTab()->setGroups(workbook.isEmpty() ? QList<SearchResultGroup>()
+                                                       : QList<SearchResultGroup> { { QString(), workbook } });
     TabbedViewController *tabs = tabbedViewController();
+    m_fillingTabs = true;
     // The tabs take their contents over; each stays with them from then on.
-    tabs->populate({ tr("Content"), QImage(), QStringLiteral("(%1)").arg(hits), contentResults() },
-                   { tr("Figures"), QImage(), QStringLiteral("(%1)").arg(figures), figureResults() },
-                   { tr("Workbook"), QImage(), QStringLiteral("(%1)").arg(workbookCount), workbookResults() });
+    tabs->populate({ tr("Content"), QImage(), QStringLiteral("(%1)").arg(hits), contentResultsTab() },
+                   { tr("Figures"), QImage(), QStringLiteral("(%1)").arg(figures), figureResultsTab() },
+                   { tr("Workbook"), QImage(), QStringLiteral("(%1)").arg(workbookCount), workbookResultsTab() });
     present(tabs->view(), Screen::results);
     if (hits > 0)
         tabs->selectTab1();
@@ -351,17 +644,32 @@ void SearchCoordinator::showResults(const QString &text, const SplitSearchResult
         tabs->selectTab3();
     else
         tabs->selectTab1();
+    m_fillingTabs = false;
+    collapseSearchBox();
+    stopProgress();
     PM_LOG(QStringLiteral("search results for '%1': %2 hits, %3 figures, %4 in the workbook")
                .arg(text, QString::number(hits), QString::number(figures), QString::number(workbookCount)));
-    AccessibilityAnnouncer::announce(tr("%1 results for %2").arg(hits + figures + workbookCount).arg(text));
+    AccessibilityAnnouncer::announce(
+        tr("%1 results for %2").arg(QString::number(hits + figures + workbookCount), text));
     emit searchShown(text, hits, figures, workbookCount);
 }
 
 void SearchCoordinator::showNoResults(const QString &text)
 {
-    SingleStringViewController *screen = singleString(m_noResultsScreen, QStringLiteral("searchNoResults"));
-    screen->theStringTextField()->setText(tr("We couldn't find a match for \u201c%1\u201d.").arg(text));
+    SearchNoResultsViewController *screen = searchNoResultsVC();
+    QPointer<SearchCoordinator> self(this);
+    std::function<void(const QString &)> toLibrary;
+    if (searchLibrary)
+        toLibrary = [self](const QString &term) {
+            if (self && self->searchLibrary) {
+                PM_LOG(QStringLiteral("search: the library is searched for '%1'").arg(term));
+                self->searchLibrary(term);
+            }
+        };
+    screen->configure(text, std::move(toLibrary));
     present(screen->view(), Screen::noResults);
+    collapseSearchBox();
+    stopProgress();
     PM_LOG(QStringLiteral("search results for '%1': none").arg(text));
     emit searchShown(text, 0, 0, 0);
 }
@@ -370,8 +678,10 @@ void SearchCoordinator::showFailure(const QString &text)
 {
     SingleStringViewController *screen = singleString(m_failedScreen, QStringLiteral("searchFailed"));
     screen->theStringTextField()->setText(
-        tr("The search for \u201c%1\u201d could not be completed. Try again.").arg(text));
+        fillFormat(tr("The search for \u201c%1\u201d could not be completed. Try again."), text));
     present(screen->view(), Screen::failed);
+    collapseSearchBox();
+    stopProgress();
     PM_LOG(QStringLiteral("search for '%1' could not be completed").arg(text));
     emit searchShown(text, -1, -1, -1);
 }

@@ -5,12 +5,17 @@
 // contents entry, highlights, notes and bookmarks). Choosing a result moves
 // the book there and marks the words found. A newer search always wins: an
 // older one is cancelled and its answer, should it still come, is dropped.
-// GUI thread.
+// While the person types, the contents entries whose titles hold the text
+// are offered (at most five, once a second at most). GUI thread.
 #pragma once
 
 #include "app/config/settings/LimitedArray.h"
 #include "app/search/IntegratedBookSearchViewModel.h"
 #include "app/search/SearchResultsOutline.h"
+#include "app/searchbox/TypeAheadResults.h"
+#include "base/CancellableSet.h"
+#include "base/CurrentValueSubject.h"
+#include "base/PassthroughSubject.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +23,9 @@
 #include <QCoroTask>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace tessellor {
 class BookAnnotations;
@@ -31,9 +38,15 @@ class BookPanelsCoordinator;
 class BookReaderDelegate;
 class BookState;
 class BookViewModel;
+class SearchNoResultsViewController;
+class SearchNullScreenViewController;
+class SearchResultsTab;
 class SearchViewController;
 class SingleStringViewController;
 class TabbedViewController;
+class TableOfContentsItemViewModel;
+
+using TocItemPointer = std::shared_ptr<TableOfContentsItemViewModel>;
 
 class SearchCoordinator : public QObject
 {
@@ -47,15 +60,33 @@ public:
                       BookReaderDelegate *readerDelegate, QObject *parent = nullptr);
     ~SearchCoordinator() override;
 
+    // How long the typed text waits before the contents are matched again.
+    static constexpr int typeAheadThrottleMs = 1000;
+    // The most contents entries offered.
+    static constexpr int typeAheadRows = 5;
+
     SearchViewController *searchViewController();
     TabbedViewController *tabbedViewController();
     SearchResultsOutline *contentResults();
     SearchResultsOutline *figureResults();
     SearchResultsOutline *workbookResults();
+    SearchResultsTab *contentResultsTab();
+    SearchResultsTab *figureResultsTab();
+    SearchResultsTab *workbookResultsTab();
+    SearchNullScreenViewController *searchNullScreenVC();
+    SearchNoResultsViewController *searchNoResultsVC();
+    tessellor::ViewerBookViewController *tessellorBookVC() const;
     IntegratedBookSearchViewModel *integratedViewModel() { return &m_integrated; }
     Screen screen() const { return m_screen; }
     const QStringList &recentBookSearches() const { return m_recentItems.items(); }
     std::optional<QString> searchTerm() const { return m_searchTerm; }
+    // The contents entries the type-ahead searches, and those it matched last.
+    const QList<TocItemPointer> &flattenedItems() const { return m_flattenedItems; }
+    QList<TocItemPointer> tocSearchResults() const { return m_tocSearchResults.value(); }
+
+    // Searches the person's other books for the term, from the no-results
+    // screen; without it that screen offers no way to the library.
+    std::function<void(const QString &)> searchLibrary;
 
     void configureSearchPanel();
     void start();
@@ -64,24 +95,54 @@ public:
     // Stops the running search, shows the null screen and clears the book view's marks.
     void cancelSearch();
     void clearResults();
+    // Back to the null screen with the search field emptied; the recent
+    // searches drop down again a second later when `refreshSearchBox`.
+    void showNullScreen(bool refreshSearchBox);
+    // The text in the search field as the person types it.
+    void setTypeAheadQuery(const QString &text);
     // Puts the keyboard into the search field, its text selected.
     void focusSearchField();
     // Sent when the marks of the current page should go (a navigation, a tab change).
     void clearCurrentPage();
 
+    // The entries of a contents list the type-ahead searches: each entry of
+    // the top level that is not the cover or the contents page, with its
+    // children and their children after it.
+    static QList<TocItemPointer> typeAheadEntries(const QList<TocItemPointer> &flattened);
+    // The entries whose titles hold `query`, regardless of case, in order.
+    static QList<TocItemPointer> matchingEntries(const QList<TocItemPointer> &entries, const QString &query);
+    // A title as rich text with each occurrence of `typed` in bold.
+    static QString markedTitle(const QString &title, const QString &typed);
+    // The drop-down's rows for the first entries of `matches`: entries
+    // without a place are skipped, at most five rows come of them.
+    static std::vector<TypeAheadResults> typeAheadRowsFor(const QList<TocItemPointer> &matches, const QString &typed,
+                                                          const std::function<QString(const tessellor::QNBookLocation &)> &pageLabelOf);
+
 signals:
     // The outcome of a search is on the screen (results, none, or a failure).
     void searchShown(const QString &text, int hits, int figures, int workbookHits);
+    // The drop-down was given contents entries for the typed text.
+    void typeAheadShown(const QString &typed, int rows);
 
 private:
-    struct Outcome;
+    // A search's results as the tabs show them.
+    struct Outcome
+    {
+        SplitSearchResult split;
+        QList<SearchResultGroup> contentGroups;
+        QList<SearchResultGroup> figureGroups;
+    };
     void present(QWidget *screen, Screen kind);
-    void showResults(const QString &text, const SplitSearchResult &split, const QList<SearchResultEntry> &workbook);
+    void collapseSearchBox();
+    void stopProgress();
+    void showTypeAheadRows(const QList<TocItemPointer> &matches);
+    void showResults(const QString &text, const Outcome &outcome, const QList<SearchResultEntry> &workbook);
     void showNoResults(const QString &text);
     void showFailure(const QString &text);
     void showEntry(const SearchResultEntry &entry);
     QList<SearchResultEntry> workbookHits(const QString &terms) const;
     SingleStringViewController *singleString(QPointer<SingleStringViewController> &slot, const QString &name);
+    QString pageLabelOf(const tessellor::QNBookLocation &location) const;
 
     QPointer<BookPanelsCoordinator> m_panels;
     QPointer<tessellor::ViewerBookViewController> m_bookView;
@@ -94,17 +155,28 @@ private:
     std::shared_ptr<std::atomic_bool> m_cancel;
     quint64 m_generation = 0;
     Screen m_screen = Screen::none;
+    bool m_fillingTabs = false;
 
     QPointer<SearchViewController> m_searchViewController;
     QPointer<TabbedViewController> m_tabbedViewController;
-    QPointer<SingleStringViewController> m_nullScreen;
+    QPointer<SearchNullScreenViewController> m_nullScreen;
     QPointer<SingleStringViewController> m_searchingScreen;
-    QPointer<SingleStringViewController> m_noResultsScreen;
+    QPointer<SearchNoResultsViewController> m_noResultsScreen;
     QPointer<SingleStringViewController> m_failedScreen;
     QPointer<SearchResultsOutline> m_contentResults;
     QPointer<SearchResultsOutline> m_figureResults;
     QPointer<SearchResultsOutline> m_workbookResults;
+    QPointer<SearchResultsTab> m_contentResultsTab;
+    QPointer<SearchResultsTab> m_figureResultsTab;
+    QPointer<SearchResultsTab> m_workbookResultsTab;
     QList<QMetaObject::Connection> m_connections;
+
+    // The type-ahead: the typed text as it comes, then once a second at most.
+    QString m_typeAheadSearchTerm;
+    base::PassthroughSubject<std::optional<QString>> m_typeAheadQueriesThrottle;
+    QList<TocItemPointer> m_flattenedItems;
+    base::CurrentValueSubject<QList<TocItemPointer>> m_tocSearchResults { {} };
+    base::CancellableSet m_subscriptions;
 };
 
 } // namespace pagemoor

@@ -1,9 +1,14 @@
 #include "app/search/SearchResultsOutline.h"
 
+#include "app/search/SearchColors.h"
+
 #include <QCoreApplication>
+#include <QHash>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTextLayout>
+#include <QThreadPool>
+#include <QTimer>
 
 namespace pagemoor {
 
@@ -12,19 +17,48 @@ namespace {
 // Internal ids: 0 for a heading, the group's number + 1 for its entries.
 constexpr quintptr headingId = 0;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SearchResultsOutline", text);
-}
-
 } // namespace
+
+void sortInBookOrder(QList<SearchResultEntry> &entries)
+{
+    std::stable_sort(entries.begin(), entries.end(), [](const SearchResultEntry &a, const SearchResultEntry &b) {
+        if (!a.location || !b.location)
+            return a.location.has_value() && !b.location.has_value();
+        return a.location->compare(*b.location) == tessellor::QNBookLocation::before;
+    });
+}
 
 void SearchResultsModel::setGroups(QList<SearchResultGroup> groups)
 {
     beginResetModel();
-    m_groups = std::move(groups);
-    m_current.reset();
+    // The rows shown before are let go off the GUI thread: ten thousand of
+    // them take longer than a frame to free.
+    auto previous = std::make_shared<QList<SearchResultGroup>>(std::exchange(m_groups, std::move(groups)));
+    if (!previous->isEmpty())
+        QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
+    m_pageLabels.clear();
+    // A mark by index belongs to the list it was made in; a mark by place
+    // stays for a hit of the new list at that place.
+    m_currentIndex.reset();
     endResetModel();
+}
+
+bool SearchResultsModel::isCurrent(const SearchResultEntry &entry) const
+{
+    if (m_currentLocation)
+        return entry.location && *entry.location == *m_currentLocation;
+    return m_currentIndex && *m_currentIndex == entry.resultIndex;
+}
+
+std::optional<int> SearchResultsModel::current() const
+{
+    for (const SearchResultGroup &group : m_groups) {
+        for (const SearchResultEntry &entry : group.entries) {
+            if (isCurrent(entry))
+                return entry.resultIndex;
+        }
+    }
+    return std::nullopt;
 }
 
 const SearchResultEntry *SearchResultsModel::entry(const QModelIndex &index) const
@@ -40,9 +74,26 @@ const SearchResultEntry *SearchResultsModel::entry(const QModelIndex &index) con
 
 void SearchResultsModel::setCurrent(std::optional<int> resultIndex)
 {
-    if (m_current == resultIndex)
-        return;
-    m_current = resultIndex;
+    m_currentLocation.reset();
+    m_currentIndex.reset();
+    if (resultIndex) {
+        for (const SearchResultGroup &group : std::as_const(m_groups)) {
+            for (const SearchResultEntry &entry : group.entries) {
+                if (entry.resultIndex != *resultIndex)
+                    continue;
+                // Entries without a place are told apart by their index alone.
+                if (entry.location)
+                    m_currentLocation = entry.location;
+                else
+                    m_currentIndex = entry.resultIndex;
+            }
+        }
+    }
+    currentChanged();
+}
+
+void SearchResultsModel::currentChanged()
+{
     if (rowCount() > 0)
         emit dataChanged(index(0, 0), index(rowCount() - 1, 0), { isCurrentRole, Qt::AccessibleTextRole });
     for (int group = 0; headed() && group < rowCount(); ++group) {
@@ -101,19 +152,30 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         const SearchResultGroup &group = m_groups[index.row()];
         switch (role) {
         case Qt::DisplayRole:
-            return QStringLiteral("%1 (%2)").arg(group.title, QString::number(group.entries.size()));
+            return group.title;
+        case resultCountRole:
+            return group.entries.size() == 1 ? tr("1 result")
+                                             : tr("%1 results").arg(QString::number(group.entries.size()));
         case Qt::AccessibleTextRole:
-            return tr("%1, %2 results").arg(group.title, QString::number(group.entries.size()));
+            return QStringLiteral("%1, %2").arg(group.title, data(index, resultCountRole).toString());
         case isHeadingRole:
             return true;
         default:
             return {};
         }
     }
-    const bool current = m_current && *m_current == item->resultIndex;
+    const bool current = isCurrent(*item);
     switch (role) {
     case Qt::DisplayRole:
         return item->text;
+    case pageLabelRole: {
+        if (!pageLabelOf || !item->location)
+            return QString();
+        auto found = m_pageLabels.constFind(item->resultIndex);
+        if (found == m_pageLabels.constEnd())
+            found = m_pageLabels.insert(item->resultIndex, pageLabelOf(*item->location));
+        return *found;
+    }
     case Qt::AccessibleTextRole:
         return current ? tr("%1 - %2").arg(item->text, tr("Current Page")) : item->text;
     case matchStartRole:
@@ -141,23 +203,42 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     else if (option.state & QStyle::State_MouseOver)
         painter->fillRect(rect, palette.color(QPalette::AlternateBase));
     if (current)
-        painter->fillRect(QRect(rect.left(), rect.top() + 4, 3, rect.height() - 8), palette.color(QPalette::Link));
+        painter->fillRect(QRect(rect.left(), rect.top() + 4, 3, rect.height() - 8), currentPageColor);
     QFont font = option.font;
     const QString text = index.data(Qt::DisplayRole).toString();
-    const QRect textRect = rect.adjusted(8, 4, -8, -4);
+    QRect textRect = rect.adjusted(8, 6, -8, -6);
     painter->setPen(palette.color(QPalette::Text));
     if (heading) {
+        // The title at the left, the number of results at the right.
+        QFont countFont = font;
+        countFont.setPixelSize(12);
+        const QString count = index.data(SearchResultsModel::resultCountRole).toString();
+        const int countWidth = QFontMetrics(countFont).horizontalAdvance(count);
+        painter->setFont(countFont);
+        painter->setPen(palette.color(QPalette::PlaceholderText));
+        painter->drawText(textRect, Qt::AlignRight | Qt::AlignVCenter, count);
         font.setBold(true);
         painter->setFont(font);
-        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(text, Qt::ElideRight, textRect.width()));
+        painter->setPen(palette.color(QPalette::Text));
+        const QRect titleRect = textRect.adjusted(0, 0, -(countWidth + 10), 0);
+        painter->drawText(titleRect, Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(text, Qt::ElideRight, titleRect.width()));
         painter->restore();
         return;
+    }
+    // The page label at the top right; the snippet in the width left.
+    const QString pageLabel = index.data(SearchResultsModel::pageLabelRole).toString();
+    if (!pageLabel.isEmpty()) {
+        const int labelWidth = std::max(24, QFontMetrics(font).horizontalAdvance(pageLabel));
+        painter->drawText(QRect(textRect.right() - labelWidth + 1, textRect.top(), labelWidth, textRect.height()),
+                          Qt::AlignRight | Qt::AlignTop, pageLabel);
+        textRect.setRight(textRect.right() - labelWidth - 8);
     }
     QTextLayout layout(text, font);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    textOption.setTextDirection(text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    const bool rightToLeft = text.isRightToLeft();
+    textOption.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     textOption.setAlignment(Qt::AlignLeading);
     layout.setTextOption(textOption);
     QTextLayout::FormatRange match;
@@ -175,7 +256,8 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         if (!line.isValid())
             break;
         line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, y));
+        // A layout places its lines itself: right-to-left text starts at the right.
+        line.setPosition(QPointF(rightToLeft ? textRect.width() - line.naturalTextWidth() : 0, y));
         y += lineHeight;
     }
     layout.endLayout();
@@ -186,9 +268,8 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
 QSize SearchResultDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    const int line = QFontMetrics(option.font).lineSpacing();
-    const bool heading = index.data(SearchResultsModel::isHeadingRole).toBool();
-    return QSize(100, (heading ? line : line * snippetLines) + 8);
+    Q_UNUSED(index);
+    return QSize(100, QFontMetrics(option.font).lineSpacing() * snippetLines + 12);
 }
 
 SearchResultsOutline::SearchResultsOutline(QWidget *parent)
@@ -198,6 +279,7 @@ SearchResultsOutline::SearchResultsOutline(QWidget *parent)
     setModel(m_model);
     auto *delegate = new SearchResultDelegate(this);
     delegate->matchColor = QColor(QStringLiteral("#f4ed75"));
+    delegate->currentPageColor = paletteColor("ThemeColor7A", "#006C94");
     setItemDelegate(delegate);
     setHeaderHidden(true);
     setRootIsDecorated(true);
@@ -205,17 +287,55 @@ SearchResultsOutline::SearchResultsOutline(QWidget *parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // One height for all rows: the outline need not ask each of ten thousand.
+    setUniformRowHeights(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAccessibleName(tr("Search results"));
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) { choose(index); });
+    connect(this, &QTreeView::expanded, this, &SearchResultsOutline::expansionChangedLater);
+    connect(this, &QTreeView::collapsed, this, &SearchResultsOutline::expansionChangedLater);
+}
+
+void SearchResultsOutline::expandGroups()
+{
+    // The groups are the outline's one level that expands: expanding to it
+    // is quick where expanding "all" walks every hit as if it had rows below.
+    expandToDepth(0);
+}
+
+SearchResultsOutline::ExpansionState SearchResultsOutline::expansionState() const
+{
+    ExpansionState state;
+    for (int row = 0; row < m_model->rowCount() && !(state.someExpanded && state.someCollapsed); ++row) {
+        const QModelIndex group = m_model->index(row, 0);
+        if (m_model->rowCount(group) == 0)
+            continue;
+        if (isExpanded(group))
+            state.someExpanded = true;
+        else
+            state.someCollapsed = true;
+    }
+    return state;
+}
+
+void SearchResultsOutline::expansionChangedLater()
+{
+    if (m_expansionChangePending)
+        return;
+    m_expansionChangePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_expansionChangePending = false;
+        emit expansionChanged();
+    });
 }
 
 void SearchResultsOutline::setGroups(QList<SearchResultGroup> groups)
 {
     m_model->setGroups(std::move(groups));
-    expandAll();
+    expandGroups();
     scrollToTop();
+    expansionChangedLater();
 }
 
 void SearchResultsOutline::keyPressEvent(QKeyEvent *event)
@@ -237,7 +357,7 @@ void SearchResultsOutline::choose(const QModelIndex &index)
     emit entryChosen(chosen);
 }
 
-QList<SearchResultGroup> SearchResultGroup::ofRows(const QList<SearchResultRow> &rows)
+QList<SearchResultGroup> SearchResultGroup::ofRows(const QList<SearchResultRow> &rows, const QString &untitled)
 {
     QList<SearchResultGroup> groups;
     for (const SearchResultRow &row : rows) {
@@ -248,7 +368,7 @@ QList<SearchResultGroup> SearchResultGroup::ofRows(const QList<SearchResultRow> 
         }
         const auto &hit = std::get<SearchHitRow>(row);
         if (groups.isEmpty())
-            groups.append({ QString(), {} });
+            groups.append({ untitled, {} });
         const auto runs = hit.vm->textWithLocatedTerms();
         const qsizetype start = runs.isEmpty() ? 0 : runs.first().first.size();
         const qsizetype length = runs.isEmpty() ? 0 : runs.first().second.size();

@@ -1,8 +1,10 @@
-// A result tab's outline: entries under group headings ("Chapter 3 (12)"),
-// each entry a snippet with its match marked, as a person scans a list of
-// hits. A click or Return on an entry chooses it; the entry chosen last is the
-// current page until `clearCurrentPage()`. Painting asks nothing of the
-// framework: a list of ten thousand hits is as quick to show as a short one.
+// A result tab's outline: entries under group headings (the chapter's title
+// and "12 results"), each entry a snippet with its match marked and its page
+// label, as a person scans a list of hits. A click or Return on an entry
+// chooses it; the entry chosen last is the current page until
+// `clearCurrentPage()`, also across new results that hold a hit at its place.
+// Painting asks the framework for the page labels of the rows shown only: a
+// list of ten thousand hits is as quick to show as a short one.
 #pragma once
 
 #include "app/search/SearchHits.h"
@@ -12,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <functional>
 #include <optional>
 
 namespace pagemoor {
@@ -25,21 +28,26 @@ struct SearchResultEntry
     int resultIndex = 0;
 };
 
+// Puts entries in book order, each entry with a place before those without
+// one, which keep the order they came in: a strict order, whatever is missing.
+void sortInBookOrder(QList<SearchResultEntry> &entries);
+
 struct SearchResultGroup
 {
     QString title;   // empty: entries without a heading
     QList<SearchResultEntry> entries;
 
     // The groups of an outline's rows: one per heading with the hits under
-    // it; hits before any heading go into a group without a title.
-    static QList<SearchResultGroup> ofRows(const QList<SearchResultRow> &rows);
+    // it; rows without any heading make one group titled `untitled` (the
+    // book's title).
+    static QList<SearchResultGroup> ofRows(const QList<SearchResultRow> &rows, const QString &untitled = QString());
 };
 
 class SearchResultsModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    enum Role { matchStartRole = Qt::UserRole + 1, matchLengthRole, isHeadingRole, isCurrentRole };
+    enum Role { matchStartRole = Qt::UserRole + 1, matchLengthRole, isHeadingRole, isCurrentRole, pageLabelRole, resultCountRole };
 
     using QAbstractItemModel::QAbstractItemModel;
 
@@ -47,8 +55,12 @@ public:
     const QList<SearchResultGroup> &groups() const { return m_groups; }
     // The entry of an index; null for a heading.
     const SearchResultEntry *entry(const QModelIndex &index) const;
+    // Marks the entry with this index as the current page (none: no entry).
     void setCurrent(std::optional<int> resultIndex);
-    std::optional<int> current() const { return m_current; }
+    // The index of the entry marked, if it is in the list.
+    std::optional<int> current() const;
+    // The page label of a place; asked for each entry once, when it is shown.
+    std::function<QString(const tessellor::QNBookLocation &)> pageLabelOf;
     // The first entry's index, or an invalid one.
     QModelIndex firstEntry() const;
 
@@ -60,17 +72,26 @@ public:
 
 private:
     bool headed() const { return !(m_groups.size() == 1 && m_groups.first().title.isEmpty()); }
+    bool isCurrent(const SearchResultEntry &entry) const;
+    void currentChanged();
 
     QList<SearchResultGroup> m_groups;
-    std::optional<int> m_current;
+    // The entry chosen last: by its place, or, for one without a place, by
+    // its index in the list it was chosen in.
+    std::optional<tessellor::QNBookLocation> m_currentLocation;
+    std::optional<int> m_currentIndex;
+    mutable QHash<int, QString> m_pageLabels;
 };
 
 class SearchResultDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    static constexpr int snippetLines = 3;
+    // Every row is as high as two lines of a snippet: a chapter's row too,
+    // so that the outline lays out thousands of rows at once.
+    static constexpr int snippetLines = 2;
     QColor matchColor;
+    QColor currentPageColor;
 
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -86,17 +107,34 @@ public:
     SearchResultsModel *resultsModel() const { return m_model; }
     void setGroups(QList<SearchResultGroup> groups);
     void clearCurrentPage() { m_model->setCurrent(std::nullopt); }
+    // Every group expanded (collapseAll() collapses them).
+    void expandGroups();
+    // Whether some group is expanded and whether some is collapsed; the scan
+    // stops once it has seen both.
+    struct ExpansionState
+    {
+        bool someExpanded = false;
+        bool someCollapsed = false;
+    };
+    ExpansionState expansionState() const;
+    bool hasExpandedGroup() const { return expansionState().someExpanded; }
+    bool hasCollapsedGroup() const { return expansionState().someCollapsed; }
 
 signals:
     void entryChosen(const pagemoor::SearchResultEntry &entry);
+    // Groups were expanded or collapsed: sent once after the changes of one
+    // turn of the event loop (expanding all sends it once, not per group).
+    void expansionChanged();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void choose(const QModelIndex &index);
+    void expansionChangedLater();
 
     SearchResultsModel *m_model;
+    bool m_expansionChangePending = false;
 };
 
 } // namespace pagemoor

@@ -1,31 +1,40 @@
 #include "app/search/SearchViewController.h"
 
+#include "app/config/logging/LogFunction.h"
 #include "app/controls/buttons/CloseButton.h"
-#include "app/controls/text/BasicSearchField.h"
+#include "app/controls/text/FocusEventSearchField.h"
+#include "app/search/SearchCoordinator.h"
+#include "app/searchbox/SearchBoxViewController.h"
+#include "app/style/AccessibilitySettings.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
-#include <QCoreApplication>
+#include "tessellor/books/QNBookLocation.h"
+#include "tessellor/bookview/BookViewLocation.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QStringListModel>
+#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SearchViewController", text);
-}
+// The box's field is 28 points high; the slot never cuts it.
+constexpr int kLeastSlotHeight = SearchBoxViewController::collapsedHeight + 7;
 
 } // namespace
 
 SearchViewController::SearchViewController(QObject *parent) : ViewController(parent) { }
+
+SearchViewController::~SearchViewController()
+{
+    if (m_heightAnimation)
+        m_heightAnimation->stop();
+}
 
 QLabel *SearchViewController::headerLabel()
 {
@@ -39,16 +48,39 @@ CloseButton *SearchViewController::closeButton()
     return m_closeButton;
 }
 
-BasicSearchField *SearchViewController::searchField()
+SearchBoxViewController *SearchViewController::searchBoxViewController()
+{
+    if (!m_searchBoxViewController) {
+        m_searchBoxViewController = new SearchBoxViewController(this);
+        m_searchBoxViewController->view();
+    }
+    return m_searchBoxViewController;
+}
+
+FocusEventSearchField *SearchViewController::searchField()
+{
+    return searchBoxViewController()->searchField();
+}
+
+SearchBoxSlot *SearchViewController::searchBoxView()
 {
     view();
-    return m_searchField;
+    return m_searchBoxView;
 }
 
 QWidget *SearchViewController::contentView()
 {
     view();
     return m_content;
+}
+
+ProgressIndicatorViewController *SearchViewController::progressIndicatorVC()
+{
+    if (!m_progressIndicatorVC) {
+        m_progressIndicatorVC = new ProgressIndicatorViewController(this);
+        m_progressIndicatorVC->view();
+    }
+    return m_progressIndicatorVC;
 }
 
 QWidget *SearchViewController::loadView()
@@ -65,15 +97,23 @@ QWidget *SearchViewController::loadView()
     header->addWidget(m_header, 1);
     header->addWidget(m_closeButton, 0, Qt::AlignTop);
     layout->addLayout(header);
-    m_searchField = new BasicSearchField(root);
-    m_searchField->setObjectName(QStringLiteral("searchBookField"));
-    layout->addWidget(m_searchField);
+    m_searchBoxView = new SearchBoxSlot(root);
+    m_searchBoxView->setObjectName(QStringLiteral("searchBoxSlot"));
+    m_searchBoxView->setFixedHeight(kLeastSlotHeight);
+    m_wantedHeight = SearchBoxViewController::collapsedHeight;
+    layout->addWidget(m_searchBoxView);
     m_content = new QWidget(root);
     m_content->setObjectName(QStringLiteral("searchContent"));
     auto *contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(0);
     layout->addWidget(m_content, 1);
+    // The dots stand over the top of the content area, outside its layout:
+    // showing and hiding them moves nothing the person may be pointing at.
+    m_progressView = new QWidget(m_content);
+    m_progressView->setObjectName(QStringLiteral("searchProgress"));
+    m_progressView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_content->installEventFilter(this);
     return root;
 }
 
@@ -85,44 +125,36 @@ void SearchViewController::viewDidLoad()
     font.setBold(true);
     font.setPixelSize(26);
     m_header->setFont(font);
-    m_searchField->setPlaceholderText(tr("Search book"));
-    m_searchField->setAccessibleName(tr("Search book"));
-    m_searchField->setClearButtonEnabled(true);
-    m_searchField->installEventFilter(this);
-    m_recent = new QStringListModel(this);
-    m_completer = new QCompleter(m_recent, this);
-    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
-    m_completer->setFilterMode(Qt::MatchContains);
-    m_searchField->setCompleter(m_completer);
-    QObject::connect(m_searchField, &QLineEdit::returnPressed, this, [this] {
-        const QString text = m_searchField->text().trimmed();
-        if (!text.isEmpty() && doSearchMethod)
-            doSearchMethod(text);
-    });
-    QObject::connect(m_searchField, &QLineEdit::textChanged, this, [this](const QString &text) {
-        // The clear button empties the field: the search is cancelled.
-        if (text.isEmpty() && searchCanceledMethod)
-            searchCanceledMethod();
-    });
-    QObject::connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
-        if (panelCloseMethod)
-            panelCloseMethod();
-    });
+    // The box fills its slot.
+    SearchBoxViewController *box = searchBoxViewController();
+    auto *slotLayout = new QVBoxLayout(m_searchBoxView);
+    slotLayout->setContentsMargins(0, 0, 0, 0);
+    slotLayout->addWidget(box->view());
+    box->view()->setAccessibleName(tr("Search book"));
+    // The dots run until the coordinator shows its first screen.
+    progressIndicatorVC()->setup(m_progressView);
+    progressIndicatorVC()->animate(true);
 }
 
 bool SearchViewController::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_searchField && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape && !(m_completer && m_completer->popup()->isVisible())) {
-            if (!m_searchField->text().isEmpty())
-                m_searchField->clear();
-            else if (panelCloseMethod)
-                panelCloseMethod();
-            return true;
-        }
+    if (watched == m_content && (event->type() == QEvent::Resize || event->type() == QEvent::Show
+                                 || event->type() == QEvent::ChildAdded)) {
+        constexpr int width = 120, height = 24;
+        m_progressView->setGeometry((m_content->width() - width) / 2, 8, width, height);
+        m_progressView->raise();
     }
     return ViewController::eventFilter(watched, event);
+}
+
+void SearchViewController::setupSubscriptions()
+{
+    view();
+    QObject::disconnect(m_closeConnection);
+    m_closeConnection = QObject::connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+        if (panelCloseMethod)
+            panelCloseMethod();
+    });
 }
 
 void SearchViewController::present(QWidget *screen)
@@ -142,10 +174,62 @@ void SearchViewController::present(QWidget *screen)
     screen->show();
 }
 
-void SearchViewController::setRecentSearches(const QStringList &recent)
+void SearchViewController::doSearch(const QString &text)
+{
+    if (searchCoordinatorDelegate)
+        searchCoordinatorDelegate->search(text);
+}
+
+void SearchViewController::setSearchBoxHeight(int height)
 {
     view();
-    m_recent->setStringList(recent);
+    m_wantedHeight = height;
+    const int target = std::max(height, kLeastSlotHeight);
+    // The latest request wins: a running change stops where it is and the
+    // slot goes from there to the new height.
+    if (m_heightAnimation)
+        m_heightAnimation->stop();
+    if (AccessibilitySettings::instance().shouldReduceMotion() || !m_searchBoxView->isVisible()
+        || m_searchBoxView->height() == target) {
+        m_searchBoxView->setSlotHeight(target);
+        return;
+    }
+    auto *animation = new QPropertyAnimation(m_searchBoxView, "slotHeight", this);
+    animation->setDuration(heightAnimationMs);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    animation->setStartValue(m_searchBoxView->height());
+    animation->setEndValue(target);
+    QPointer<SearchBoxSlot> slot = m_searchBoxView;
+    // Stopped early by a later request, it leaves the height to that one.
+    connect(animation, &QPropertyAnimation::finished, this, [slot, target] {
+        if (slot)
+            slot->setSlotHeight(target);
+    });
+    m_heightAnimation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void SearchViewController::doTypeAheadSearch(const QString &text)
+{
+    if (searchCoordinatorDelegate)
+        searchCoordinatorDelegate->setTypeAheadQuery(text);
+}
+
+void SearchViewController::handleTypeAhead(const TypeAheadResults &result)
+{
+    // A picked contents entry moves the book there; the search and its
+    // results stay as they are.
+    const auto *place = std::get_if<TypeAheadResults::Location>(&result.resultType);
+    if (!place || !place->location || !searchCoordinatorDelegate)
+        return;
+    tessellor::ViewerBookViewController *bookView = searchCoordinatorDelegate->tessellorBookVC();
+    if (!bookView)
+        return;
+    const auto target = tessellor::BookViewLocation::fromCfi(place->location->getCFI());
+    if (!target)
+        return;
+    PM_LOG(QStringLiteral("search contents entry chosen: %1").arg(place->location->getCFI()));
+    bookView->navigate(*target);
 }
 
 } // namespace pagemoor

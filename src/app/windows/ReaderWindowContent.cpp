@@ -99,6 +99,14 @@ public:
             coordinator->openMyAccount();
     }
 
+    bool canSearchLibrary() const override { return library() != nullptr; }
+
+    void searchLibrary(const QString &text) override
+    {
+        if (LibraryCoordinator *coordinator = library())
+            coordinator->searchLibrary(text, PreferedSearchResults::title);
+    }
+
     void followLink(std::shared_ptr<tessellor::QNLink> link) override
     {
         LibraryCoordinator *coordinator = library();

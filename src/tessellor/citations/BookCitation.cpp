@@ -108,6 +108,29 @@ CitationSource BookCitation::sourceOf(const QNBookMetadata &metadata)
     return source;
 }
 
+CitationSource BookCitation::completed(CitationSource source, const CitationSource &fallback)
+{
+    const auto fill = [](QString &field, const QString &other) {
+        if (field.trimmed().isEmpty())
+            field = other;
+    };
+    fill(source.title, fallback.title);
+    fill(source.subtitle, fallback.subtitle);
+    bool anyAuthor = false;
+    for (const QString &author : std::as_const(source.authors))
+        anyAuthor = anyAuthor || !author.trimmed().isEmpty();
+    if (!anyAuthor)
+        source.authors = fallback.authors;
+    fill(source.publisher, fallback.publisher);
+    fill(source.date, fallback.date);
+    if (source.edition <= 0)
+        source.edition = fallback.edition;
+    fill(source.isbn, fallback.isbn);
+    fill(source.url, fallback.url);
+    fill(source.page, fallback.page);
+    return source;
+}
+
 QByteArray BookCitation::cslJson(const CitationSource &source)
 {
     QJsonObject item { { "id", "book" }, { "type", "book" } };

@@ -62,6 +62,9 @@ public:
     // PAGEMOOR_CSL_STYLES names another.
     static QString styleFile(CitationFormat format);
     static CitationSource sourceOf(const QNBookMetadata &metadata);
+    // `source` with each field it leaves empty taken from `fallback` (what
+    // the book's own file says where the library's record of it is silent).
+    static CitationSource completed(CitationSource source, const CitationSource &fallback);
     // The CSL-JSON of the one item (a list with the item "book").
     static QByteArray cslJson(const CitationSource &source);
     // Asynchronous; throws CitationError when the processor is missing,

@@ -149,4 +149,33 @@ TEST(BookCitation, AStyleThatIsMissingIsAClearError)
     qunsetenv("PAGEMOOR_CSL_STYLES");
 }
 
+// A library's record of a book that leaves out the date (and more) is
+// completed from the book's own file; what the record gives stays.
+TEST(BookCitation, WhatTheRecordLeavesOutComesFromTheBooksOwnFile)
+{
+    CitationSource record;
+    record.title = QStringLiteral("Live Systems Manual");
+    record.authors = { QStringLiteral("Live Systems Project") };
+    record.publisher = QStringLiteral("The Record's Publisher");
+    CitationSource file;
+    file.title = QStringLiteral("Live Systems Manual (file)");
+    file.authors = { QStringLiteral("Someone Else") };
+    file.publisher = QStringLiteral("The File's Publisher");
+    file.date = QStringLiteral("2015");
+    file.edition = 3;
+    file.isbn = QStringLiteral("9780000000002");
+    const CitationSource source = BookCitation::completed(record, file);
+    EXPECT_EQ(source.title, record.title);
+    EXPECT_EQ(source.authors, record.authors);
+    EXPECT_EQ(source.publisher, record.publisher);
+    EXPECT_EQ(source.date, QStringLiteral("2015"));
+    EXPECT_EQ(source.edition, 3);
+    EXPECT_EQ(source.isbn, QStringLiteral("9780000000002"));
+    // A record without any author, or with only blank ones, takes the file's.
+    record.authors = { QStringLiteral("  ") };
+    EXPECT_EQ(BookCitation::completed(record, file).authors, file.authors);
+    EXPECT_EQ(render(BookCitation::completed(record, file), CitationFormat::apa).text,
+              QStringLiteral("Else, S. (2015). Live Systems Manual (3rd ed.). The Record\u2019s Publisher."));
+}
+
 } // namespace

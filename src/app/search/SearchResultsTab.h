@@ -1,0 +1,55 @@
+// One tab of the in-book search results: the outline of its hits, with a
+// bar that expands or collapses every chapter at once above it (where the
+// hits come under chapters), or, when the search found nothing for this tab,
+// the tab's empty state with what to try instead.
+#pragma once
+
+#include "app/controls/buttons/DimmableButton.h"
+#include "app/search/SearchResultsOutline.h"
+#include "app/search/SearchScreens.h"
+#include "base/CancellableSet.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+namespace pagemoor {
+
+class SearchResultsTab : public QWidget
+{
+    Q_OBJECT
+public:
+    struct EmptyTexts
+    {
+        QString header;
+        QString instructions;
+        std::optional<QString> tipText;
+    };
+
+    SearchResultsTab(SearchResultsOutline *outline, EmptyTexts empty, bool withExpandCollapse,
+                     QWidget *parent = nullptr);
+
+    SearchResultsOutline *outline() const { return m_outline; }
+    DimmableButton *expandButton() const { return m_expandButton; }
+    DimmableButton *collapseButton() const { return m_collapseButton; }
+    NoSearchResultsViewController *noSearchResults() const { return m_noResults; }
+    // Shows the groups, or the empty state when there are no entries.
+    void setGroups(QList<SearchResultGroup> groups);
+    bool showsEmptyState() const;
+    // Enables and shows the two buttons from the outline's groups.
+    void updateExpandCollapseButtons();
+
+private:
+    QPointer<SearchResultsOutline> m_outline;
+    QPointer<QWidget> m_bar;
+    QPointer<DimmableButton> m_expandButton;
+    QPointer<DimmableButton> m_collapseButton;
+    QPointer<QWidget> m_lineBetweenButtons;
+    QPointer<NoSearchResultsViewController> m_noResults;
+    EmptyTexts m_empty;
+    bool m_withExpandCollapse;
+    base::CancellableSet m_subscriptions;
+};
+
+} // namespace pagemoor

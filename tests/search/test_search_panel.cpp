@@ -1,0 +1,390 @@
+// The in-book search panel with real widgets and real input: the contents
+// entries offered while the person types, the search box's slot growing for
+// them, the screens before a search and after one that found nothing, each
+// tab's empty state, the expand and collapse bar, the current-page mark kept
+// across searches, and the book order of the workbook's hits.
+#include "SearchPanelTesting.h"
+#include "support/QtPrinters.h"
+#include "support/TestArtifacts.h"
+
+#include "app/bookmodel/BookViewModel.h"
+#include "app/contents/TableOfContentsItemViewModel.h"
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/DimmableButton.h"
+#include "app/controls/text/FocusEventSearchField.h"
+#include "app/search/SearchCoordinator.h"
+#include "app/search/SearchResultsTab.h"
+#include "app/search/SearchScreens.h"
+#include "app/search/SearchViewController.h"
+#include "app/search/WorkbookMatchViewController.h"
+#include "app/searchbox/SearchBoxViewController.h"
+#include "app/style/AccessibilitySettings.h"
+#include "app/views/containers/TabbedViewController.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
+
+#include "tessellor/books/Book.h"
+#include "tessellor/books/QNTableOfContentsCollection.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using namespace pagemoor;
+
+namespace {
+
+tessellor::QNBookLocation at(const QString &cfi)
+{
+    return tessellor::QNBookLocation::fromText(cfi).value_or(tessellor::QNBookLocation(tessellor::Cfi()));
+}
+
+QString chapterCfi(int chapter)
+{
+    return QStringLiteral("epubcfi(/6/%1[c%2]!/4)").arg(2 * chapter + 2).arg(chapter);
+}
+
+// A contents list as the type-ahead gets it: entries made from items, every level.
+QList<TocItemPointer> flattened(const QList<tessellor::TableOfContentsItem> &items)
+{
+    auto collection = std::make_shared<tessellor::QNTableOfContentsCollection>(items);
+    QList<TocItemPointer> out;
+    for (const auto &token : collection->tokensForLevel(3))
+        out.append(std::make_shared<TableOfContentsItemViewModel>(collection, token));
+    return out;
+}
+
+tessellor::TableOfContentsItem item(const QString &title, int chapter, QList<tessellor::TableOfContentsItem> children = {},
+                                    tessellor::TableOfContentsItem::Kind kind = tessellor::TableOfContentsItem::Kind::chapter)
+{
+    std::optional<tessellor::QNBookLocation> location;
+    if (chapter > 0)
+        location = at(chapterCfi(chapter));
+    return { title, QString(), 1, kind, location, QStringLiteral("%1").arg(chapter * 10), children };
+}
+
+QStringList titles(const QList<TocItemPointer> &entries)
+{
+    QStringList out;
+    for (const auto &entry : entries)
+        out.append(entry->title);
+    return out;
+}
+
+TEST(SearchTypeAhead, ContentsEntriesAreMatchedWithoutRegardToCaseAndMarkedInBold)
+{
+    using Kind = tessellor::TableOfContentsItem::Kind;
+    const auto entries = SearchCoordinator::typeAheadEntries(flattened({
+        item(QStringLiteral("Cover"), 1, {}, Kind::cover),
+        item(QStringLiteral("Contents"), 2, {}, Kind::contents),
+        item(QStringLiteral("The Heart"), 3,
+             { item(QStringLiteral("Cardiac Output"), 4, { item(QStringLiteral("Card after card"), 5) }) }),
+        item(QStringLiteral("Lungs"), 6),
+    }));
+    // The cover and the contents page are no places to go to by name; children
+    // and grandchildren come after their entry.
+    EXPECT_EQ(titles(entries), QStringList({ QStringLiteral("The Heart"), QStringLiteral("Cardiac Output"),
+                                             QStringLiteral("Card after card"), QStringLiteral("Lungs") }));
+    const auto matches = SearchCoordinator::matchingEntries(entries, QStringLiteral("CARD"));
+    EXPECT_EQ(titles(matches), QStringList({ QStringLiteral("Cardiac Output"), QStringLiteral("Card after card") }));
+
+    const struct
+    {
+        QString title, typed, marked;
+    } cases[] = {
+        { QStringLiteral("Cardiac Output"), QStringLiteral("CARD"), QStringLiteral("<b>Card</b>iac Output") },
+        { QStringLiteral("Card after card"), QStringLiteral("card"), QStringLiteral("<b>Card</b> after <b>card</b>") },
+        { QStringLiteral("Salt & <Pepper>"), QStringLiteral("pep"), QStringLiteral("Salt &amp; &lt;<b>Pep</b>per&gt;") },
+        { QStringLiteral("Lungs"), QString(), QStringLiteral("Lungs") },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SearchCoordinator::markedTitle(c.title, c.typed), c.marked) << c.title.toStdString();
+}
+
+TEST(SearchTypeAhead, AtMostFiveRowsComeOfTheFirstFiveMatchesThatHaveAPlace)
+{
+    QList<tessellor::TableOfContentsItem> items;
+    // Seven matches; the second and the fourth have no place in the book.
+    for (int i = 1; i <= 7; ++i)
+        items.append(item(QStringLiteral("Part %1").arg(i), i == 2 || i == 4 ? 0 : i));
+    const auto matches = SearchCoordinator::matchingEntries(SearchCoordinator::typeAheadEntries(flattened(items)),
+                                                            QStringLiteral("part"));
+    ASSERT_EQ(matches.size(), 7);
+    const auto rows = SearchCoordinator::typeAheadRowsFor(matches, QStringLiteral("part"), {});
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].topLine.contains(QStringLiteral("<b>Part</b> 1")));
+    EXPECT_TRUE(rows[1].topLine.contains(QStringLiteral("<b>Part</b> 3")));
+    EXPECT_TRUE(rows[2].topLine.contains(QStringLiteral("<b>Part</b> 5")));
+    EXPECT_TRUE(rows[1].bottomLine.contains(QStringLiteral("Page 30")));
+    const auto *place = std::get_if<TypeAheadResults::Location>(&rows[2].resultType);
+    ASSERT_TRUE(place && place->location);
+    EXPECT_EQ(place->location->getCFI(), chapterCfi(5));
+}
+
+TEST(SearchResults, TheWorkbooksHitsComeInBookOrderThoseWithoutAPlaceLast)
+{
+    const auto entry = [](const QString &text, const QString &cfi) {
+        SearchResultEntry e;
+        e.text = text;
+        if (!cfi.isEmpty())
+            e.location = at(cfi);
+        return e;
+    };
+    QList<SearchResultEntry> entries = {
+        entry(QStringLiteral("no place 1"), QString()),  entry(QStringLiteral("c3"), chapterCfi(3)),
+        entry(QStringLiteral("no place 2"), QString()),  entry(QStringLiteral("c1"), chapterCfi(1)),
+        entry(QStringLiteral("c2"), chapterCfi(2)),      entry(QStringLiteral("no place 3"), QString()),
+    };
+    // Many times over a long list: a comparison that were not a strict
+    // order would show here, whatever the sort does with it.
+    for (int i = 0; i < 200; ++i)
+        entries.append(entry(QStringLiteral("x%1").arg(i), i % 3 ? chapterCfi(4 + i % 5) : QString()));
+    sortInBookOrder(entries);
+    QStringList first;
+    for (int i = 0; i < 3; ++i)
+        first.append(entries[i].text);
+    EXPECT_EQ(first, QStringList({ QStringLiteral("c1"), QStringLiteral("c2"), QStringLiteral("c3") }));
+    bool placeless = false;
+    QStringList unplaced;
+    for (const auto &e : std::as_const(entries)) {
+        if (!e.location) {
+            placeless = true;
+            if (e.text.startsWith(QStringLiteral("no place")))
+                unplaced.append(e.text);
+        }
+        EXPECT_FALSE(placeless && e.location.has_value()) << "a hit with a place after one without";
+    }
+    EXPECT_EQ(unplaced, QStringList({ QStringLiteral("no place 1"), QStringLiteral("no place 2"),
+                                      QStringLiteral("no place 3") }));
+}
+
+// A snippet in a right-to-left script starts at the row's right, one in a
+// left-to-right script at its left.
+TEST(SearchResults, RightToLeftSnippetsStartAtTheRight)
+{
+    SearchResultsOutline outline;
+    SearchResultEntry arabic { QStringLiteral("\u0647\u0630\u0627 \u0643\u062a\u0627\u0628"), 4, 4, at(chapterCfi(1)), 0 };
+    SearchResultEntry english { QStringLiteral("A whale"), 2, 5, at(chapterCfi(2)), 1 };
+    outline.setGroups({ { QString(), { arabic, english } } });
+    outline.resize(420, 240);
+    outline.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&outline));
+    const QImage image = outline.viewport()->grab().toImage();
+    image.save(testsupport::artifactPath(QStringLiteral("right-to-left.png")));
+    // Where each row's ink is, across the row.
+    const auto inkSpan = [&](const QRect &row) {
+        int left = image.width(), right = -1;
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 110) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        return std::make_pair(left, right);
+    };
+    const auto model = outline.resultsModel();
+    const auto rtl = inkSpan(outline.visualRect(model->index(0, 0)));
+    const auto ltr = inkSpan(outline.visualRect(model->index(1, 0)));
+    ASSERT_GE(rtl.second, 0);
+    ASSERT_GE(ltr.second, 0);
+    EXPECT_GT(rtl.first, image.width() / 2) << "the Arabic snippet starts at " << rtl.first;
+    EXPECT_LT(ltr.second, image.width() / 2) << "the English snippet ends at " << ltr.second;
+}
+
+class SearchPanelTest : public searchtest::SearchPanelFixture
+{
+protected:
+    void SetUp() override { AccessibilitySettings::instance().setReduceMotion(false); }
+    void TearDown() override { AccessibilitySettings::instance().setReduceMotion(false); }
+};
+
+TEST_F(SearchPanelTest, TypedTextOffersTheContentsEntriesThatHoldIt)
+{
+    SearchCoordinator &coordinator = panel(QStringLiteral("typeahead"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.flattenedItems().size() == 4; }, 30000));
+    SearchViewController *panel = coordinator.searchViewController();
+    SearchBoxViewController *box = panel->searchBoxViewController();
+    const int collapsed = panel->searchBoxView()->height();
+
+    QSignalSpy offered(&coordinator, &SearchCoordinator::typeAheadShown);
+    FocusEventSearchField *field = panel->searchField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("SPOUT"));
+    // Once a second at most, the latest text: the two entries that hold it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty() && offered.last().at(0).toString() == "SPOUT"; }, 10000));
+    EXPECT_EQ(offered.last().at(1).toInt(), 2);
+    EXPECT_LE(offered.size(), 2);
+    ASSERT_TRUE(box->isTypeAheadShown());
+    auto *row = qobject_cast<WorkbookMatchViewController *>(box->row(0));
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->rowText(), QStringLiteral("The Spouter-Inn"));
+    EXPECT_EQ(row->resultsButton()->toolTip(), QStringLiteral("Go to The Spouter-Inn"));
+    ASSERT_TRUE(row->resultsButton()->topString.has_value());
+    QStringList bold;
+    for (const auto &run : row->resultsButton()->topString->runs()) {
+        if (run.attributes.font && run.attributes.font->bold())
+            bold.append(run.text);
+    }
+    EXPECT_EQ(bold, QStringList({ QStringLiteral("Spout") }));
+    EXPECT_EQ(row->view()->height(), row->rowHeight());
+    // Configured again, the row keeps one hover area.
+    row->configure(*row->result());
+    EXPECT_EQ(row->resultsButton()->trackingAreas().size(), 1);
+    // The slot grows to show them, all of the drop-down in view.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchBoxView()->height() == panel->searchBoxHeight(); }, 5000));
+    EXPECT_GT(panel->searchBoxView()->height(), collapsed + 2 * 25);
+    m_window.grab().save(testsupport::artifactPath(QStringLiteral("typeahead.png")));
+
+    // The arrows walk down to the first row; Escape closes the drop-down.
+    QTest::keyClick(field, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), row->resultsButton());
+    QTest::keyClick(row->resultsButton(), Qt::Key_Escape);
+    EXPECT_FALSE(box->isTypeAheadShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchBoxView()->height() == collapsed; }, 5000));
+
+    // A search of the typed text (the two chapters' headings) shows its
+    // results, and no suggestion comes back over them.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
+    EXPECT_FALSE(box->isTypeAheadShown());
+    QTest::qWait(SearchCoordinator::typeAheadThrottleMs + 200);
+    EXPECT_FALSE(box->isTypeAheadShown());
+    EXPECT_EQ(panel->searchBoxView()->height(), collapsed);
+}
+
+TEST_F(SearchPanelTest, WithMotionReducedTheSlotTakesItsHeightAtOnce)
+{
+    SearchCoordinator &coordinator = panel(QStringLiteral("motion"));
+    SearchViewController *panel = coordinator.searchViewController();
+    // With Full Keyboard Access the box takes the keyboard half a second
+    // after its set-up, and collapses then: that comes first.
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchField()->hasFocus(); }, 5000));
+    AccessibilitySettings::instance().setReduceMotion(true);
+    panel->setSearchBoxHeight(180);
+    EXPECT_EQ(panel->searchBoxView()->height(), 180);
+    AccessibilitySettings::instance().setReduceMotion(false);
+    // Animated, and a later request wins over one still running.
+    panel->setSearchBoxHeight(300);
+    panel->setSearchBoxHeight(120);
+    EXPECT_NE(panel->searchBoxView()->height(), 120);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchBoxView()->height() == 120; }, 5000));
+    QTest::qWait(SearchViewController::heightAnimationMs + 100);
+    EXPECT_EQ(panel->searchBoxView()->height(), 120);
+}
+
+TEST_F(SearchPanelTest, BeforeAndAfterASearchThatFindsNothingThePanelSaysWhatToTry)
+{
+    SearchCoordinator &coordinator = panel(QStringLiteral("screens"));
+    QStringList librarySearches;
+    coordinator.searchLibrary = [&](const QString &term) { librarySearches.append(term); };
+    SearchViewController *panel = coordinator.searchViewController();
+    EXPECT_EQ(panel->presented(), coordinator.searchNullScreenVC()->view());
+    EXPECT_EQ(coordinator.searchNullScreenVC()->headerTextField()->text(),
+              QStringLiteral("Start your book search by entering a term."));
+    EXPECT_EQ(coordinator.searchNullScreenVC()->lineTexts().size(), 3);
+    // The dots stop once the panel shows its first screen.
+    EXPECT_TRUE(panel->progressIndicatorVC()->parentView()->isHidden());
+    m_window.grab().save(testsupport::artifactPath(QStringLiteral("null-screen.png")));
+
+    coordinator.search(QStringLiteral("albatross"));
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::noResults));
+    SearchNoResultsViewController *none = coordinator.searchNoResultsVC();
+    EXPECT_EQ(none->headerTextField()->text(), QStringLiteral("We couldn\u2019t find a match for \u201calbatross\u201d"));
+    EXPECT_EQ(none->headerTextField()->accessibleName(), none->headerTextField()->text());
+    EXPECT_EQ(none->tipTexts().size(), 4);
+    m_window.grab().save(testsupport::artifactPath(QStringLiteral("no-results.png")));
+
+    // "Go to Library" searches the library for the term searched, even once
+    // the field says something else.
+    panel->searchField()->setText(QStringLiteral("edited since"));
+    BasicButton *link = none->homeButton();
+    ASSERT_TRUE(link->isVisible());
+    QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !librarySearches.isEmpty(); }, 5000));
+    EXPECT_EQ(librarySearches, QStringList({ QStringLiteral("albatross") }));
+
+    // Without a library to go to, neither the link nor its tip shows.
+    SearchCoordinator alone(nullptr, nullptr, m_model.get(), nullptr, nullptr);
+    alone.configureSearchPanel();
+    alone.search(QStringLiteral("albatross"));
+    ASSERT_TRUE(waitFor(alone, SearchCoordinator::Screen::noResults));
+    EXPECT_TRUE(alone.searchNoResultsVC()->homeButton()->isHidden());
+    EXPECT_EQ(alone.searchNoResultsVC()->tipTexts().size(), 3);
+}
+
+TEST_F(SearchPanelTest, TabsWithoutHitsSayWhyAndChaptersExpandAndCollapseTogether)
+{
+    SearchCoordinator &coordinator = panel(QStringLiteral("tabs"));
+    coordinator.search(QStringLiteral("whale"));
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
+
+    // The figures and the workbook found nothing: each tab says so.
+    SearchResultsTab *figures = coordinator.figureResultsTab();
+    EXPECT_TRUE(figures->showsEmptyState());
+    EXPECT_EQ(figures->noSearchResults()->headerTextField()->text(), QStringLiteral("No figures results found."));
+    EXPECT_EQ(figures->noSearchResults()->instructionsTextField()->text(),
+              QStringLiteral("Check results in the other tabs, or try a different search term.\n\nSome figures may "
+                             "not be available to search."));
+    EXPECT_TRUE(figures->noSearchResults()->studyTipView()->isHidden());
+    SearchResultsTab *workbook = coordinator.workbookResultsTab();
+    EXPECT_TRUE(workbook->showsEmptyState());
+    EXPECT_FALSE(workbook->noSearchResults()->studyTipView()->isHidden());
+    coordinator.tabbedViewController()->selectTab3();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workbook->noSearchResults()->view()->isVisible(); }, 5000));
+    m_window.grab().save(testsupport::artifactPath(QStringLiteral("workbook-empty.png")));
+
+    // The content tab: every chapter expanded after the search.
+    coordinator.tabbedViewController()->selectTab1();
+    SearchResultsTab *content = coordinator.contentResultsTab();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->collapseButton()->isVisible(); }, 5000));
+    EXPECT_FALSE(content->showsEmptyState());
+    EXPECT_FALSE(content->expandButton()->isEnabled());
+    EXPECT_TRUE(content->collapseButton()->isEnabled());
+    const QModelIndex chapter = content->outline()->resultsModel()->index(0, 0);
+    EXPECT_EQ(chapter.data(SearchResultsModel::resultCountRole).toString(), QStringLiteral("1 result"));
+    EXPECT_EQ(content->outline()->resultsModel()->index(2, 0).data(SearchResultsModel::resultCountRole).toString(),
+              QStringLiteral("2 results"));
+    QTest::mouseClick(content->collapseButton(), Qt::LeftButton, {}, content->collapseButton()->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->outline()->hasExpandedGroup(); }, 5000));
+    EXPECT_TRUE(content->expandButton()->isEnabled());
+    EXPECT_FALSE(content->collapseButton()->isEnabled());
+    // One chapter opened again: both buttons have something to do.
+    content->outline()->expand(chapter);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return content->collapseButton()->isEnabled(); }, 5000));
+    EXPECT_TRUE(content->expandButton()->isEnabled());
+    m_window.grab().save(testsupport::artifactPath(QStringLiteral("content-one-open.png")));
+}
+
+TEST_F(SearchPanelTest, TheHitChosenLastStaysTheCurrentPageInTheNextResults)
+{
+    SearchCoordinator &coordinator = panel(QStringLiteral("current"));
+    coordinator.search(QStringLiteral("whale"));
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
+    SearchResultsOutline *outline = coordinator.contentResults();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isVisible(); }, 5000));
+    // The third hit: the first of the third chapter.
+    const QModelIndex third = outline->resultsModel()->index(0, 0, outline->resultsModel()->index(2, 0));
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(third).center());
+    ASSERT_EQ(outline->resultsModel()->current(), 2);
+
+    // "painted" finds only the third chapter's first line: the same place, the current page still.
+    coordinator.search(QStringLiteral("painted"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.screen() == SearchCoordinator::Screen::results
+                                             && outline->resultsModel()->groups().size() == 1; }, 30000));
+    EXPECT_FALSE(outline->resultsModel()->current().has_value()) << "another place is no current page";
+    coordinator.search(QStringLiteral("whale"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.screen() == SearchCoordinator::Screen::results
+                                             && outline->resultsModel()->groups().size() == 3; }, 30000));
+    EXPECT_EQ(outline->resultsModel()->current(), 2);
+}
+
+} // namespace
