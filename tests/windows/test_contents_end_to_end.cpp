@@ -236,18 +236,6 @@ protected:
             20000);
     }
 
-    // What the log last said after `prefix`, to the end of its line.
-    static QString lastLogged(const RunningApplication &app, const QString &prefix)
-    {
-        const QString log = app.log();
-        const qsizetype at = log.lastIndexOf(prefix);
-        if (at < 0)
-            return QString();
-        const qsizetype from = at + prefix.size();
-        const qsizetype end = log.indexOf(QLatin1Char('\n'), from);
-        return log.mid(from, end < 0 ? -1 : end - from);
-    }
-
     // Opens the library's one book by keys; gives the window's frame once
     // the book's contents panel is installed, open.
     std::optional<QRect> openBook(RunningApplication &app, int topLevelEntries)
