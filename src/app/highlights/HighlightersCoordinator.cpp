@@ -5,6 +5,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/config/logging/NonFatalError.h"
 #include "app/config/dependencies/Dependencies.h"
+#include "app/controls/text/CharacterCount.h"
 #include "app/highlights/AddHighlighterViewController.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlighterColors.h"
@@ -22,7 +23,6 @@
 #include "tessellor/platform/UserService.h"
 
 #include <QCoreApplication>
-#include <QTextBoundaryFinder>
 #include <QTimer>
 
 namespace pagemoor {
@@ -32,16 +32,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("HighlightersCoordinator", text);
-}
-
-// Characters as a reader counts them: a letter with its combining marks is one.
-int characterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() != -1)
-        ++count;
-    return count;
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "app/searchbox/SearchBoxViewModel.h"
 
 #include "app/bookmodel/BookViewModel.h"
+#include "app/controls/text/CharacterCount.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/qml/QmlCoverImageProvider.h"
 #include "app/library/qml/QmlLibraryShelf.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 
 #include <QCoreApplication>
-#include <QTextBoundaryFinder>
 
 namespace pagemoor {
 
@@ -16,16 +16,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Search", text);
-}
-
-// Characters as a reader counts them (grapheme clusters).
-int characterCount(const QString &text)
-{
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    int count = 0;
-    while (finder.toNextBoundary() >= 0 && finder.position() > 0)
-        ++count;
-    return count;
 }
 
 bool isLineBreak(QChar c)
