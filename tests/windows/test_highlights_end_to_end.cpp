@@ -520,9 +520,10 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, 1));
     ASSERT_TRUE(settledParagraph(true, &box)) << "after a restart";
-    if (GetParam().notesInMargin)
+    if (GetParam().notesInMargin) {
         ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note button for a note of 22 characters"), 1, 20000))
             << app.log().toStdString();
+    }
     screenshot(QStringLiteral("7-restarted"));
     const QRect before = box;
     ASSERT_TRUE(readerHasKeys());
