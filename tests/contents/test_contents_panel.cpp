@@ -719,12 +719,14 @@ TEST(ContentsCoordinator, APdfsHeaderNamesItsTitleAndItsEntriesTheirPages)
         EXPECT_EQ(panel->bookAuthor()->text(), QStringLiteral("Ana Ribeiro"));
         show(*panel);
         panel->expandAll();
+        const TOCViewController::Entry *entries[] = { panel->topTOCData().at(0).get(),
+                                                      panel->topTOCData().at(0)->children.at(0).get(),
+                                                      panel->topTOCData().at(1).get() };
+        // The opened entry's child gets its row once the outline has laid it out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(*panel, entries[1]) != nullptr; }, 5000));
         QStringList labels;
-        for (const auto *entry : { panel->topTOCData().at(0).get(), panel->topTOCData().at(0)->children.at(0).get(),
-                                   panel->topTOCData().at(1).get() }) {
-            TOCItemCellView *row = rowOf(*panel, entry);
-            labels << (row ? row->titleButton()->pageLabel : QStringLiteral("(no row)"));
-        }
+        for (const auto *entry : entries)
+            labels << rowOf(*panel, entry)->titleButton()->pageLabel;
         EXPECT_EQ(labels, c.labels);
         if (!c.labelled)
             panel->view()->grab().save(testsupport::artifactPath(QStringLiteral("pdf-contents-panel.png")));
