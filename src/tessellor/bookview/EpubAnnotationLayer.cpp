@@ -424,15 +424,8 @@ void EpubAnnotationLayer::annotationsReplaced()
     redraw();
 }
 
-void EpubAnnotationLayer::sectionOpened(bool drewCarried)
+void EpubAnnotationLayer::sectionOpened()
 {
-    // A page that opened itself with the load drew the highlights it carried,
-    // before its first layout: they are drawn again only when they changed
-    // since, or the colours did.
-    const Carried carried = std::exchange(m_carried, Carried {});
-    if (drewCarried && carried.section == m_view.m_section && !carried.stale && carried.night == night()
-        && !m_view.showingFixed())
-        return;
     redraw();
 }
 
@@ -466,7 +459,8 @@ QVariantList EpubAnnotationLayer::highlightsIn(int section) const
     const auto annotations = m_view.m_annotations;
     if (!annotations)
         return highlights;
-    const bool night = this->night();
+    // Fixed-layout pages are drawn by their publisher: highlights keep their light colour there.
+    const bool night = m_view.m_controls.values().mode == nightMode && !m_view.showingFixed();
     const auto collection = annotations->highlights();
     for (const QNHighlightToken token : collection->tokens()) {
         const auto range = collection->getTextRange(token);
@@ -483,46 +477,10 @@ QVariantList EpubAnnotationLayer::highlightsIn(int section) const
     return highlights;
 }
 
-bool EpubAnnotationLayer::night() const
-{
-    // Fixed-layout pages are drawn by their publisher: highlights keep their light colour there.
-    return m_view.m_controls.values().mode == nightMode && !m_view.showingFixed();
-}
-
-QVariantMap EpubAnnotationLayer::annotationsCommand(int section) const
-{
-    QVariantList markers;
-    if (const auto enrichments = m_points.drillwiseEnrichmentCollection()) {
-        for (const QNDrillwiseEnrichmentToken token : enrichments->tokens()) {
-            const auto location = enrichments->getBookLocation(token);
-            const auto view
-                = location ? BookViewLocation::fromCfi(location->getCFI()) : std::nullopt;
-            if (!view || !view->cfi() || view->cfi()->spineIndex() != section)
-                continue;
-            markers.append(QVariantMap { { "id", token.id }, { "at", m_view.targetOf(*view) } });
-        }
-    }
-    // The highlights go as one text: the page's channel walks every value
-    // of a command it receives, which for a chapter of a thousand
-    // highlights took longer than drawing them.
-    const QByteArray highlights = QJsonDocument(QJsonArray::fromVariantList(highlightsIn(section)))
-                                      .toJson(QJsonDocument::Compact);
-    return { { "type", "annotations" }, { "highlights", QString::fromUtf8(highlights) }, { "markers", markers } };
-}
-
-QVariantMap EpubAnnotationLayer::openingAnnotations(int section)
-{
-    m_carried = { section, night(), false };
-    return annotationsCommand(section);
-}
-
 void EpubAnnotationLayer::redraw()
 {
-    if (!pageUsable()) {
-        // The section's opening draws them; what it carried may be old now.
-        m_carried.stale = true;
-        return;
-    }
+    if (!pageUsable())
+        return; // the section's opening draws them
     if (m_view.showingFixed()) {
         // Each page of the spread draws the highlights in it.
         QVariantList pages;
@@ -531,7 +489,25 @@ void EpubAnnotationLayer::redraw()
         m_view.send({ { "type", "fixedAnnotations" }, { "pages", pages } });
         return;
     }
-    m_view.send(annotationsCommand(m_view.m_section));
+    QVariantList markers;
+    if (const auto enrichments = m_points.drillwiseEnrichmentCollection()) {
+        for (const QNDrillwiseEnrichmentToken token : enrichments->tokens()) {
+            const auto location = enrichments->getBookLocation(token);
+            const auto view
+                = location ? BookViewLocation::fromCfi(location->getCFI()) : std::nullopt;
+            if (!view || !view->cfi() || view->cfi()->spineIndex() != m_view.m_section)
+                continue;
+            markers.append(QVariantMap { { "id", token.id }, { "at", m_view.targetOf(*view) } });
+        }
+    }
+    // The highlights go as one text: the page's channel walks every value
+    // of a command it receives, which for a chapter of a thousand
+    // highlights took longer than drawing them.
+    const QByteArray highlights = QJsonDocument(QJsonArray::fromVariantList(highlightsIn(m_view.m_section)))
+                                      .toJson(QJsonDocument::Compact);
+    m_view.send({ { "type", "annotations" },
+                  { "highlights", QString::fromUtf8(highlights) },
+                  { "markers", markers } });
 }
 
 } // namespace tessellor

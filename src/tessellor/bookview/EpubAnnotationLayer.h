@@ -39,12 +39,7 @@ public:
 
     // Told by the view.
     void annotationsReplaced();
-    // The annotations command that the load of `section` carries, for its
-    // page to draw them before it first lays itself out.
-    QVariantMap openingAnnotations(int section);
-    // The section's page reached the bridge; `drewCarried` when it opened
-    // itself with what its load carried.
-    void sectionOpened(bool drewCarried = false);
+    void sectionOpened();
     void relaid();
     void sectionLeaving();
     void moved();
@@ -92,9 +87,6 @@ private:
     // does not reach it.
     QVariantMap endpoint(const QNBookLocation &location, bool isStart, int shown) const;
     QVariantList highlightsIn(int section) const;
-    QVariantMap annotationsCommand(int section) const;
-    // Highlights in their night colours.
-    bool night() const;
     // The name of a command to the page, for the kind of page shown.
     QString command(const char *name) const;
 
@@ -108,15 +100,6 @@ private:
     std::optional<QNPopupMenuLocation> m_menu;
     MenuTarget m_menuTarget = MenuTarget::none;
     qint32 m_menuHighlight = 0;
-    // What the section's opening carried: for which section, in which
-    // colours, and whether anything changed since.
-    struct Carried
-    {
-        int section = -1;
-        bool night = false;
-        bool stale = false;
-    };
-    Carried m_carried;
 };
 
 } // namespace tessellor

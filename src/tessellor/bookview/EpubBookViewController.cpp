@@ -394,7 +394,6 @@ void EpubBookViewController::carryOpening(const QUrl &url)
     for (const QWebEngineScript &old : m_page->scripts().find(QStringLiteral("pagemoor-opening")))
         m_page->scripts().remove(old);
     m_opening = openCommand();
-    m_opening.insert("annotations", m_annotationLayer->openingAnnotations(m_section));
     m_opening.insert("sequence", ++m_sequence);
     m_awaitedSequence = m_sequence;
     const QJsonObject opening { { "url", url.toString(QUrl::FullyEncoded) },
@@ -758,7 +757,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
         if (m_search != m_opening.value("search").toString())
             send({ { "type", "search" }, { "text", m_search } });
     }
-    m_annotationLayer->sectionOpened(event.value("opened").toBool());
+    m_annotationLayer->sectionOpened();
 }
 
 void EpubBookViewController::onLoadFailed(const QString &error)

@@ -1137,12 +1137,6 @@
         case 'open':
             ++moves;
             layout = command.layout;
-            // The reader's marks the opening carries go in before the first
-            // layout, which then lays them out with the text: drawn after
-            // it, a thousand highlights would have the section laid out
-            // again, and would show a moment after the page.
-            if (command.annotations)
-                extend(command.annotations);
             withoutScrollReports(() => {
                 applyLayout();
                 layout.applied = true;
@@ -1229,14 +1223,10 @@
             }
             break;
         default:
-            extend(command);
-        }
-    }
-    // A command for the parts that joined this one.
-    function extend(command) {
-        for (const extension of extensions) {
-            if (extension.command && extension.command(command))
-                break;
+            for (const extension of extensions) {
+                if (extension.command && extension.command(command))
+                    break;
+            }
         }
     }
 
@@ -1437,11 +1427,8 @@
         },
     };
 
-    // The page starts once the parts after this one have joined (they run
-    // in this same script, before its microtasks): an opening that carries
-    // their commands finds them there.
     if (document.readyState === 'loading')
         document.addEventListener('DOMContentLoaded', start);
     else
-        queueMicrotask(start);
+        start();
 })();
