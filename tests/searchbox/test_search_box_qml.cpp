@@ -2,7 +2,8 @@
 // rules (typing, answers, the pointer, submitting, clearing), and the QML
 // field and drop-down on the Search page on real QQuickWidgets with real
 // keys and clicks: type-ahead rows, show-all rows, recent searches, the
-// clear button, Escape, and the view before a search with its height.
+// clear button, Escape, the keys that walk the drop-down from the field and
+// the field's focus ring, and the view before a search with its height.
 #include "app/account/UserState.h"
 #include "app/controls/focus/KeyboardFocusHost.h"
 #include "app/library/LibraryCoordinator.h"
@@ -114,6 +115,115 @@ TEST(SearchBoxViewModelRules, OneCharacterClosesTheListAndEmptiesTheRows)
     ASSERT_TRUE(model.isDropdownVisible());
     model.updateTypeAheadItems({});
     EXPECT_TRUE(model.isDropdownVisible());
+}
+
+TEST(SearchBoxViewModelRules, TheKeysWalkTheRowsTheDropdownShows)
+{
+    enum class Key { down, up, choose, escape };
+    const struct
+    {
+        const char *name;
+        QString text;
+        QStringList recents;
+        int books;
+        bool secondShowAll;
+        std::vector<std::pair<Key, int>> keys; // each key and the row the keys then stand on
+        std::optional<std::pair<QString, PreferedSearchResults>> search;
+        int chosenBook; // -1: none
+    } cases[] = {
+        // The field, both show-all rows, the two books; the last row keeps the keys.
+        {"down to the last book", QStringLiteral("he"), {}, 2, true,
+         {{Key::down, 0}, {Key::down, 1}, {Key::down, 2}, {Key::down, 3}, {Key::down, 3}, {Key::choose, -1}},
+         std::nullopt, 1},
+        {"up walks back to the field", QStringLiteral("he"), {}, 1, true,
+         {{Key::down, 0}, {Key::down, 1}, {Key::up, 0}, {Key::up, -1}, {Key::up, -1}, {Key::choose, -1}},
+         std::nullopt, -1},
+        {"the first show-all row searches the titles", QStringLiteral("he "), {}, 1, true,
+         {{Key::down, 0}, {Key::choose, -1}}, std::make_pair(QStringLiteral("he "), PreferedSearchResults::title), -1},
+        {"the second the content", QStringLiteral("he"), {}, 1, true, {{Key::down, 0}, {Key::down, 1}, {Key::choose, -1}},
+         std::make_pair(QStringLiteral("he"), PreferedSearchResults::content), -1},
+        {"one show-all row", QStringLiteral("he"), {}, 1, false, {{Key::down, 0}, {Key::down, 1}, {Key::choose, -1}},
+         std::nullopt, 0},
+        {"the recent searches, down stops at the last", QString(),
+         {QStringLiteral("heron"), QStringLiteral("lake")}, 0, true,
+         {{Key::down, 0}, {Key::down, 1}, {Key::down, 1}, {Key::choose, -1}},
+         std::make_pair(QStringLiteral("lake"), PreferedSearchResults::content), -1},
+        {"escape closes and the keys are in the field", QStringLiteral("he"), {}, 1, true,
+         {{Key::down, 0}, {Key::down, 1}, {Key::escape, -1}, {Key::choose, -1}, {Key::down, 0}}, std::nullopt, -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SearchBoxViewModel model;
+        Calls calls;
+        wire(model, calls);
+        if (!c.secondShowAll)
+            model.setTexts(QStringLiteral("Search"), QStringLiteral("%1 - in all titles"), QString(), std::nullopt,
+                           std::nullopt);
+        model.setSearchText(c.text);
+        model.searchTextChanged(c.text);
+        if (!c.recents.isEmpty())
+            model.updateRecentSearches(c.recents);
+        std::vector<SearchBoxTypeAheadItem> items;
+        for (int i = 0; i < c.books; ++i)
+            items.push_back(item(QStringLiteral("Heron %1").arg(i)));
+        if (c.books > 0)
+            model.updateTypeAheadItems(items);
+        // Closed, Down opens what the pointer would: the books or the recent searches.
+        model.setDropdownVisible(false);
+        for (size_t k = 0; k < c.keys.size(); ++k) {
+            SCOPED_TRACE(k);
+            const auto [key, row] = c.keys[k];
+            switch (key) {
+            case Key::down: model.keyDown(); break;
+            case Key::up: model.keyUp(); break;
+            case Key::choose: model.activateKeyboardRow(); break;
+            case Key::escape: model.escapeDropdown(); break;
+            }
+            EXPECT_EQ(model.keyboardRow(), row);
+            if (key == Key::escape) {
+                EXPECT_FALSE(model.isDropdownVisible());
+            }
+        }
+        if (c.search) {
+            ASSERT_EQ(calls.searches.size(), 1u);
+            EXPECT_EQ(calls.searches[0], *c.search);
+        } else {
+            EXPECT_TRUE(calls.searches.empty());
+        }
+        ASSERT_EQ(calls.chosen.size(), c.chosenBook >= 0 ? 1u : 0u);
+        if (c.chosenBook >= 0) {
+            EXPECT_EQ(calls.chosen[0].title, QStringLiteral("Heron %1").arg(c.chosenBook));
+        }
+    }
+}
+
+TEST(SearchBoxViewModelRules, NewRowsOrTypingPutTheKeysBackInTheField)
+{
+    SearchBoxViewModel model;
+    Calls calls;
+    wire(model, calls);
+    model.setSearchText(QStringLiteral("her"));
+    model.updateTypeAheadItems({item(QStringLiteral("Heron")), item(QStringLiteral("Herring"))});
+    model.keyDown();
+    model.keyDown();
+    model.keyDown();
+    ASSERT_EQ(model.keyboardRow(), 2);
+    EXPECT_EQ(model.keyboardRowName(), QStringLiteral("Heron"));
+    // A newer answer: its rows are not the ones the keys walked.
+    model.updateTypeAheadItems({item(QStringLiteral("Heron"))});
+    EXPECT_EQ(model.keyboardRow(), -1);
+    model.keyDown();
+    EXPECT_EQ(model.keyboardRowName(), QStringLiteral("View all title search results for \u201cher\u201d"));
+    model.setSearchText(QStringLiteral("hero"));
+    model.searchTextChanged(QStringLiteral("hero"));
+    EXPECT_EQ(model.keyboardRow(), -1);
+    // Nothing to offer: Down opens nothing.
+    SearchBoxViewModel empty;
+    wire(empty, calls);
+    empty.keyDown();
+    EXPECT_FALSE(empty.isDropdownVisible());
+    EXPECT_EQ(empty.keyboardRow(), -1);
+    EXPECT_FALSE(empty.activateKeyboardRow());
 }
 
 TEST(SearchBoxViewModelRules, TheLastSearchedTermAsksForNothingUntilTheBoxIsCleared)
@@ -323,10 +433,12 @@ protected:
     {
         QCoreApplication::processEvents();
         QImage image = m_page->view()->grab().toImage();
-        if (panel()->isVisible()) {
-            QPainter painter(&image);
+        // The QML views as they draw now (a grab of the page can hold their last frame).
+        QPainter painter(&image);
+        painter.drawImage(box()->mapTo(m_page->view(), QPoint(0, 0)), box()->grabFramebuffer());
+        if (panel()->isVisible())
             painter.drawImage(panel()->geometry().topLeft(), panel()->grabFramebuffer());
-        }
+        painter.end();
         EXPECT_TRUE(image.save(testsupport::artifactPath(name + QStringLiteral(".png"))));
     }
 
@@ -432,6 +544,83 @@ TEST(SearchBoxViewModelRules, TheSearchedTermWrittenBackAsksForNoTypeAhead)
     EXPECT_EQ(calls.typeAhead, QStringList{QStringLiteral("herons")});
 }
 
+TEST_F(SearchPageQmlTest, TheFieldsKeysWalkTheDropdownAndTheRingShowsWhereTheyStand)
+{
+    QStringList chosen;
+    model()->onTypeAheadSelected = [&](const SearchBoxTypeAheadItem &item) { chosen << item.title; };
+    QQuickItem *ring = box()->rootObject()->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+    ASSERT_TRUE(ring);
+    ASSERT_TRUE(typeIntoField(QStringLiteral("co")));
+    // The field has the keyboard: its ring shows.
+    EXPECT_TRUE(ring->isVisible());
+    m_page->showTypeAheadBooks(books(2, QStringLiteral("keys")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible() && inPanel(QStringLiteral("bookRow")); }, 3000));
+    EXPECT_FALSE(inPanel(QStringLiteral("keyboardRowRing")));
+
+    // Down over the show-all rows to the books; the last keeps the keys; Up walks back.
+    const struct
+    {
+        Qt::Key key;
+        int row;
+        const char *lit; // the row drawn with the ring
+    } walk[] = {
+        {Qt::Key_Down, 0, "showAll1"}, {Qt::Key_Down, 1, "showAll2"}, {Qt::Key_Down, 2, "bookRow"},
+        {Qt::Key_Down, 3, "bookRow"},  {Qt::Key_Down, 3, "bookRow"},  {Qt::Key_Up, 2, "bookRow"},
+    };
+    for (const auto &step : walk) {
+        SCOPED_TRACE(step.row);
+        QTest::keyClick(box(), step.key);
+        EXPECT_EQ(model()->keyboardRow(), step.row);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem *lit = inPanel(QStringLiteral("keyboardRowRing"));
+                return lit && lit->parentItem() && lit->parentItem()->objectName() == QLatin1String(step.lit);
+            },
+            3000));
+        // The keyboard stays in the field; its ring gives way to the row's.
+        EXPECT_TRUE(field()->hasActiveFocus());
+        EXPECT_FALSE(ring->isVisible());
+    }
+    EXPECT_EQ(model()->searchText(), QStringLiteral("co"));
+    savePage(QStringLiteral("qml-keys-on-a-book"));
+
+    // Return chooses the first book as a click does; the list closes, the ring is the field's again.
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(chosen, QStringList{QStringLiteral("The Collected Book Number 1 of a Long Shelf")});
+    EXPECT_TRUE(m_recorder.searches.empty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    EXPECT_EQ(model()->keyboardRow(), -1);
+    EXPECT_TRUE(ring->isVisible());
+    savePage(QStringLiteral("qml-field-ring"));
+
+    // Down opens the list again on the same books; Space on the second show-all row searches the content.
+    QTest::keyClick(box(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    QTest::keyClick(box(), Qt::Key_Down);
+    QTest::keyClick(box(), Qt::Key_Space);
+    ASSERT_EQ(m_recorder.searches.size(), 1u);
+    EXPECT_EQ(m_recorder.searches[0], std::make_pair(QStringLiteral("co"), PreferedSearchResults::content));
+    EXPECT_EQ(model()->searchText(), QStringLiteral("co"));
+
+    // On the field Space types; Escape with a row lit closes the list and keeps the text.
+    ASSERT_TRUE(field()->hasActiveFocus());
+    QTest::keyClick(box(), Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return model()->searchText() == QStringLiteral("co ") && m_page->typeAheadSearchTerm() == QStringLiteral("co "); },
+        3000));
+    m_page->showTypeAheadBooks(books(1, QStringLiteral("again")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    QTest::keyClick(box(), Qt::Key_Down);
+    ASSERT_EQ(model()->keyboardRow(), 0);
+    QTest::keyClick(box(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    EXPECT_EQ(model()->keyboardRow(), -1);
+    EXPECT_EQ(model()->searchText(), QStringLiteral("co "));
+    EXPECT_EQ(m_recorder.left, 0);
+    EXPECT_EQ(m_recorder.searches.size(), 1u);
+    EXPECT_TRUE(ring->isVisible());
+}
+
 TEST_F(SearchPageQmlTest, TabLeavesTheFieldAsFromAPlainTextField)
 {
     // A control after the page takes the keyboard from the field, and gives it back.
@@ -440,8 +629,18 @@ TEST_F(SearchPageQmlTest, TabLeavesTheFieldAsFromAPlainTextField)
     after->move(10, 600);
     after->show();
     ASSERT_TRUE(typeIntoField(QStringLiteral("he")));
+    m_page->showTypeAheadBooks(books(1, QStringLiteral("tab")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    QTest::keyClick(box(), Qt::Key_Down);
     QTest::keyClick(box(), Qt::Key_Tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !box()->hasFocus(); }, 3000));
     EXPECT_FALSE(field()->hasActiveFocus());
     EXPECT_EQ(model()->searchText(), QStringLiteral("he"));
+    // The drop-down closes as the keyboard leaves, and the field's ring goes.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    EXPECT_EQ(model()->keyboardRow(), -1);
+    EXPECT_TRUE(m_recorder.searches.empty());
+    QQuickItem *ring = box()->rootObject()->findChild<QQuickItem *>(QStringLiteral("focusRing"));
+    ASSERT_TRUE(ring);
+    EXPECT_FALSE(ring->isVisible());
 }

@@ -95,6 +95,18 @@ protected:
         return false;
     }
 
+    // Sends `key` and waits for the log to name where the keys stand in the
+    // search box's drop-down: that name, or "" when nothing was named.
+    [[nodiscard]] QString keyInDropdown(RunningApplication &app, const QString &key)
+    {
+        const QString line = QStringLiteral("search drop-down keys: ");
+        const int before = app.count(line);
+        m_x.key(key);
+        if (!QTest::qWaitFor([&] { return app.count(line) > before; }, 10000))
+            return QString();
+        return lastLogged(app, line);
+    }
+
     [[nodiscard]] std::optional<QRect> waitForTitle(const QString &title, int ms = 15000)
     {
         std::optional<QRect> frame;
@@ -214,6 +226,49 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     ASSERT_TRUE(app.waitForLog("Find leaves the Search page")) << app.log().toStdString();
     ASSERT_TRUE(waitForLibrary(15000).has_value()) << app.log().toStdString();
     screenshot(build + QStringLiteral("07-find-back"));
+
+    // The keys alone through the drop-down: Down walks from the field over
+    // the two show-all rows to the book offered and stays there, Up walks
+    // back to the field, Escape closes the list, Down opens it again, and
+    // Return opens the book the keys stand on.
+    const int focusedAgain = app.count("search field has the keyboard");
+    const int offered = app.count("type-ahead books: 1");
+    m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value());
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard", focusedAgain + 1)) << app.log().toStdString();
+    // The field still holds the last search: typing replaces it.
+    m_x.key(QStringLiteral("a"), {QStringLiteral("Control_L")});
+    m_x.type(QStringLiteral("wr"));
+    ASSERT_TRUE(app.waitForLog("type-ahead books: 1", offered + 1)) << app.log().toStdString();
+    const QString titles = QStringLiteral("View all title search results for \u201cwr\u201d");
+    const QString content = QStringLiteral("View all content search results for \u201cwr\u201d");
+    const QString book = QStringLiteral("Open book \"Kappa Wren\"");
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Down")), titles) << app.log().toStdString();
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Down")), content) << app.log().toStdString();
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Down")), book) << app.log().toStdString();
+    screenshot(build + QStringLiteral("08-keys-on-the-book"));
+    const int named = app.count(QStringLiteral("search drop-down keys: "));
+    m_x.key(QStringLiteral("Down"));
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Up")), content) << app.log().toStdString();
+    EXPECT_EQ(app.count(QStringLiteral("search drop-down keys: ")), named + 1) << "Down on the last row moved";
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Up")), titles) << app.log().toStdString();
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Up")), QStringLiteral("the field")) << app.log().toStdString();
+    screenshot(build + QStringLiteral("09-keys-back-in-the-field"));
+    if (qml) {
+        const int closed = app.count("search drop-down closed");
+        m_x.key(QStringLiteral("Escape"));
+        ASSERT_TRUE(app.waitForLog("search drop-down closed", closed + 1)) << app.log().toStdString();
+    } else {
+        m_x.key(QStringLiteral("Escape"));
+    }
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Down")), titles) << app.log().toStdString();
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Down")), content) << app.log().toStdString();
+    EXPECT_EQ(keyInDropdown(app, QStringLiteral("Down")), book) << app.log().toStdString();
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("creating book window for sideloaded-")) << app.log().toStdString();
+    EXPECT_TRUE(app.log().contains(QStringLiteral("Title: Kappa Wren link:"))) << app.log().toStdString();
+    ASSERT_TRUE(readerShown(app, 1));
+    screenshot(build + QStringLiteral("10-book-opened-by-keys"));
     EXPECT_TRUE(app.stop());
 }
 

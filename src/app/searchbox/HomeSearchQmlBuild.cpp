@@ -74,6 +74,13 @@ void HomeSearchViewController::configureQmlBox(const QString &placeholder, const
         if (focused && m_searchBoxHost && m_searchBoxHost->window()->isActiveWindow())
             PM_LOG(QStringLiteral("search field has the keyboard"));
     });
+    // Where the field's keys stand in the drop-down, for the log of a session driven by keys alone.
+    connect(model, &SearchBoxViewModel::keyboardRowChanged, this, [this] {
+        if (!m_searchBoxViewModel)
+            return;
+        const QString name = m_searchBoxViewModel->keyboardRowName();
+        PM_LOG(QStringLiteral("search drop-down keys: ") + (name.isEmpty() ? QStringLiteral("the field") : name));
+    });
     setupDropdownPanel(model);
     // Told on the next turn of the event loop, as the value then is.
     m_dropdownSubscription = connect(model, &SearchBoxViewModel::isDropdownVisiblePublished, this, [this] {

@@ -167,6 +167,19 @@ void SearchBoxViewController::configure(const QString &placeholder, const QStrin
     if (auto *clear = m_searchField->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
         connect(clear, &QAction::triggered, this, [this] { cancelSearch(); });
     setupSubscriptions();
+    // Where the keys stand in the drop-down, for the log of a session driven by keys alone.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (!now || !m_searchField)
+            return;
+        const auto order = keyOrder();
+        const auto inDropdown = [&](QWidget *widget) {
+            return widget && widget != m_searchField && std::find(order.begin(), order.end(), widget) != order.end();
+        };
+        if (inDropdown(now))
+            PM_LOG(QStringLiteral("search drop-down keys: ") + now->accessibleName());
+        else if (now == m_searchField && inDropdown(old))
+            PM_LOG(QStringLiteral("search drop-down keys: the field"));
+    });
     if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
         QTimer::singleShot(500, this, [this] {
             if (m_searchField && m_searchField->window()->isVisible())

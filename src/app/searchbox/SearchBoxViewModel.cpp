@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 namespace {
@@ -181,6 +183,9 @@ void SearchBoxViewModel::setDropdownVisible(bool visible)
     if (visible == m_isDropdownVisible)
         return;
     m_isDropdownVisible = visible;
+    // Closed, the keys are back in the field.
+    if (!visible)
+        setKeyboardRow(-1);
     emit isDropdownVisiblePublished();
 }
 
@@ -219,6 +224,8 @@ QString SearchBoxViewModel::showAllHelp(int kind) const
 void SearchBoxViewModel::updateRecentSearches(const QStringList &searches)
 {
     m_recentSearches = searches;
+    if (characterCount(m_searchText) < 2)
+        setKeyboardRow(-1);
     emit recentSearchesPublished();
     if (!searches.isEmpty() && m_searchText.isEmpty() && !m_isDropdownVisible)
         openDropdown();
@@ -226,6 +233,8 @@ void SearchBoxViewModel::updateRecentSearches(const QStringList &searches)
 
 void SearchBoxViewModel::updateTypeAheadItems(std::vector<SearchBoxTypeAheadItem> items)
 {
+    // New rows: the keys start again from the field.
+    setKeyboardRow(-1);
     m_typeAhead.setItems(std::move(items));
     emit typeAheadItemsPublished();
     if (m_typeAhead.items().empty())
@@ -239,6 +248,8 @@ void SearchBoxViewModel::updateTypeAheadItems(std::vector<SearchBoxTypeAheadItem
 
 void SearchBoxViewModel::searchTextChanged(const QString &text)
 {
+    // Typing goes on in the field.
+    setKeyboardRow(-1);
     const int length = characterCount(text);
     if (length == 0) {
         if (!m_recentSearches.isEmpty()) {
@@ -357,6 +368,92 @@ void SearchBoxViewModel::chooseItem(int row)
     closeDropdown();
     if (onTypeAheadSelected)
         onTypeAheadSelected(item);
+}
+
+// The keys in the drop-down.
+
+void SearchBoxViewModel::setKeyboardRow(int row)
+{
+    if (row == m_keyboardRow)
+        return;
+    m_keyboardRow = row;
+    emit keyboardRowChanged();
+    // The keyboard stays in the field: the row is said aloud as a focused
+    // control would be.
+    if (row >= 0)
+        AccessibilityAnnouncer::announce(keyboardRowName());
+}
+
+int SearchBoxViewModel::keyboardRowCount() const
+{
+    if (!m_isDropdownVisible)
+        return 0;
+    if (characterCount(m_searchText) >= 2)
+        return showAllRowCount() + int(m_typeAhead.items().size());
+    return int(m_recentSearches.size());
+}
+
+QString SearchBoxViewModel::keyboardRowName() const
+{
+    if (m_keyboardRow < 0 || m_keyboardRow >= keyboardRowCount())
+        return QString();
+    if (characterCount(m_searchText) < 2)
+        return fillFormat(tr("Search for %1"), m_recentSearches[m_keyboardRow]);
+    if (m_keyboardRow < showAllRowCount())
+        return showAllHelp(m_keyboardRow + 1);
+    return SearchBoxTypeAheadModel::accessibilityLabel(m_typeAhead.items()[size_t(m_keyboardRow - showAllRowCount())]);
+}
+
+void SearchBoxViewModel::keyDown()
+{
+    if (!m_isDropdownVisible) {
+        // What the pointer coming back would show: the recent searches for an
+        // empty field, the books offered for its text.
+        if (m_searchText.isEmpty() && !m_recentSearches.isEmpty()) {
+            openDropdown();
+            AccessibilityAnnouncer::announce(tr("Showing recent search history"));
+        } else if (characterCount(m_searchText) >= 2 && !m_typeAhead.items().empty()) {
+            openDropdown();
+        }
+    }
+    const int rows = keyboardRowCount();
+    if (rows == 0)
+        return;
+    setKeyboardRow(std::min(m_keyboardRow + 1, rows - 1));
+}
+
+bool SearchBoxViewModel::keyUp()
+{
+    if (m_keyboardRow < 0)
+        return false;
+    setKeyboardRow(m_keyboardRow - 1);
+    return true;
+}
+
+bool SearchBoxViewModel::activateKeyboardRow()
+{
+    const int row = m_keyboardRow;
+    if (row < 0 || row >= keyboardRowCount())
+        return false;
+    if (characterCount(m_searchText) < 2) {
+        const QString term = m_recentSearches[row];
+        closeDropdown();
+        search(term, PreferedSearchResults::content);
+    } else if (row < showAllRowCount()) {
+        search(m_searchText, row == 0 ? PreferedSearchResults::title : PreferedSearchResults::content);
+    } else {
+        chooseItem(row - showAllRowCount());
+    }
+    return true;
+}
+
+bool SearchBoxViewModel::escapeDropdown()
+{
+    if (!m_isDropdownVisible && m_keyboardRow < 0)
+        return false;
+    closeDropdown();
+    setKeyboardRow(-1);
+    return true;
 }
 
 } // namespace pagemoor

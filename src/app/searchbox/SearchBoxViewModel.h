@@ -85,6 +85,7 @@ class SearchBoxViewModel : public QObject
     Q_PROPERTY(bool hasType2 READ hasType2 NOTIFY textsChanged)
     Q_PROPERTY(bool mouseInSearchField READ mouseInSearchField WRITE setMouseInSearchField NOTIFY pointerChanged)
     Q_PROPERTY(bool mouseInDropdown READ mouseInDropdown NOTIFY pointerChanged)
+    Q_PROPERTY(int keyboardRow READ keyboardRow NOTIFY keyboardRowChanged)
 
 public:
     // The delay before the drop-down closes once the pointer left it and the field.
@@ -151,6 +152,27 @@ public:
     // A book row was clicked: the drop-down closes and the host gets the item.
     Q_INVOKABLE void chooseItem(int row);
 
+    // The keys of the field walk the drop-down's rows while the field keeps
+    // the keyboard: the row the keys stand on, from the top (the recent
+    // searches, or the show-all rows then the books), or -1 for the field.
+    int keyboardRow() const { return m_keyboardRow; }
+    // The rows the keys walk in what the drop-down shows now.
+    int keyboardRowCount() const;
+    // What the row the keys stand on says to a screen reader ("" on the field).
+    QString keyboardRowName() const;
+    // Down: opens the drop-down when there is something to offer, then goes
+    // one row on; the last row keeps the keys.
+    Q_INVOKABLE void keyDown();
+    // Up: one row back, from the first row back to the field. False on the
+    // field (the key is the field's own).
+    Q_INVOKABLE bool keyUp();
+    // Return or Space: chooses the row the keys stand on as a click does.
+    // False on the field.
+    Q_INVOKABLE bool activateKeyboardRow();
+    // Escape: closes the drop-down and the keys are back in the field.
+    // False when nothing was open.
+    Q_INVOKABLE bool escapeDropdown();
+
     std::function<void(const QString &, PreferedSearchResults)> onSearch;
     std::function<void(const QString &)> onTypeAheadSearch;
     std::function<void()> onSearchCanceled;
@@ -164,11 +186,14 @@ signals:
     void textsChanged();
     void pointerChanged();
     void fieldFocusChange(bool focused);
+    void keyboardRowChanged();
 
 private:
     void openDropdown();
     void closeDropdown();
     void cancelHide();
+    void setKeyboardRow(int row);
+    int showAllRowCount() const { return m_type2SearchString ? 2 : 1; }
 
     QString m_searchText;
     QStringList m_recentSearches;
@@ -183,6 +208,7 @@ private:
     bool m_mouseInSearchField = false;
     bool m_mouseInDropdown = false;
     bool m_fieldHasFocus = false;
+    int m_keyboardRow = -1;
     // The pending delayed close; it goes with the view model.
     QTimer m_hideTimer;
 };

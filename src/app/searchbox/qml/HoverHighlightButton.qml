@@ -1,6 +1,6 @@
 // A row button of the search box's drop-down: its label on a background
-// that takes the hover colour while the pointer is over it. Pressing is not
-// drawn differently.
+// that takes the hover colour while the pointer is over it or the keys
+// stand on it. Pressing is not drawn differently.
 import QtQuick
 import Pagemoor.Controls
 
@@ -9,6 +9,8 @@ Item {
     property string accessibleName
     default property alias label: content.data
     readonly property bool isHovered: area.containsMouse
+    // The keys of the field stand on this row: lit as under the pointer, with a ring.
+    property bool keyboardLit: false
     signal clicked()
 
     implicitWidth: content.childrenRect.width
@@ -19,8 +21,11 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: button.isHovered ? ControlsEnvironment.colors.PaletteHoverBackgroundColor
-                                : ControlsEnvironment.colors.PaletteAllOnes
+        color: button.isHovered || button.keyboardLit ? ControlsEnvironment.colors.PaletteHoverBackgroundColor
+                                                      : ControlsEnvironment.colors.PaletteAllOnes
+    }
+    KeyboardRowRing {
+        visible: button.keyboardLit
     }
     Item {
         id: content

@@ -86,13 +86,26 @@ Item {
                     onTextEdited: viewModel.searchText = text
                     onAccepted: viewModel.searchFor(viewModel.searchText, 2)
                     onActiveFocusChanged: viewModel.fieldFocusChanged(activeFocus)
-                    // Tab and Shift-Tab go on to the controls around the box.
-                    Keys.onTabPressed: ControlsEnvironment.moveFocus(input, true)
-                    Keys.onBacktabPressed: ControlsEnvironment.moveFocus(input, false)
-                    Keys.onEscapePressed: function(event) {
-                        if (viewModel.isDropdownVisible)
-                            viewModel.isDropdownVisible = false
-                        else
+                    // Tab and Shift-Tab leave the box for the controls around
+                    // it, and the drop-down closes.
+                    Keys.onTabPressed: {
+                        viewModel.escapeDropdown()
+                        ControlsEnvironment.moveFocus(input, true)
+                    }
+                    Keys.onBacktabPressed: {
+                        viewModel.escapeDropdown()
+                        ControlsEnvironment.moveFocus(input, false)
+                    }
+                    // The arrows walk the drop-down's rows while the field
+                    // keeps the keyboard; Return or Space chooses the row the
+                    // keys stand on; Escape closes the drop-down.
+                    Keys.onDownPressed: viewModel.keyDown()
+                    Keys.onUpPressed: function(event) { event.accepted = viewModel.keyUp() }
+                    Keys.onReturnPressed: function(event) { event.accepted = viewModel.activateKeyboardRow() }
+                    Keys.onEnterPressed: function(event) { event.accepted = viewModel.activateKeyboardRow() }
+                    Keys.onSpacePressed: function(event) { event.accepted = viewModel.activateKeyboardRow() }
+                    Keys.onEscapePressed: {
+                        if (!viewModel.escapeDropdown())
                             root.escapeWithDropdownClosed()
                     }
                 }
@@ -128,6 +141,19 @@ Item {
                     onClicked: viewModel.clearSearch()
                 }
             }
+        }
+
+        // The focus ring while the field has the keyboard and the keys stand
+        // on no row of the drop-down.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            anchors.margins: 1
+            radius: box.radius - 1
+            color: "transparent"
+            visible: input.activeFocus && viewModel.keyboardRow < 0
+            border.width: 2
+            border.color: ControlsEnvironment.colors.PaletteBrandPrimary
         }
     }
 }

@@ -18,6 +18,15 @@ Item {
         onHoveredChanged: hovered ? viewModel.mouseEnteredDropdown() : viewModel.mouseLeftDropdown()
     }
 
+    // Scrolls the row the field's keys stand on into sight.
+    function showRow(row) {
+        var top = row.mapToItem(list.contentItem, 0, 0).y
+        if (top < list.contentY)
+            list.contentY = Math.max(0, top)
+        else if (top + row.height > list.contentY + list.height)
+            list.contentY = Math.min(Math.max(0, list.contentHeight - list.height), top + row.height - list.height)
+    }
+
     Rectangle {
         anchors.fill: parent
         radius: 6
@@ -25,6 +34,7 @@ Item {
         clip: true
 
         Flickable {
+            id: list
             anchors.fill: parent
             contentHeight: root.contentHeight
             boundsBehavior: Flickable.StopAtBounds
@@ -49,6 +59,8 @@ Item {
                     delegate: Item {
                         objectName: "recentSearch"
                         property string term: modelData
+                        readonly property bool keyboardLit: viewModel.keyboardRow === index
+                        onKeyboardLitChanged: if (keyboardLit) root.showRow(this)
                         width: recents.width
                         height: termText.implicitHeight + 12
                         Accessible.role: Accessible.Button
@@ -57,6 +69,12 @@ Item {
                         function choose() {
                             viewModel.isDropdownVisible = false
                             viewModel.searchFor(modelData, 1)
+                        }
+                        Rectangle {
+                            anchors.fill: parent
+                            visible: parent.keyboardLit
+                            color: ControlsEnvironment.colors.PaletteHoverBackgroundColor
+                            KeyboardRowRing {}
                         }
                         Text {
                             id: termText
@@ -88,6 +106,8 @@ Item {
                     delegate: HoverHighlightButton {
                         objectName: "showAll" + modelData
                         property int kind: modelData
+                        keyboardLit: viewModel.keyboardRow === index
+                        onKeyboardLitChanged: if (keyboardLit) root.showRow(this)
                         width: typeAhead.width
                         height: showAllRow.implicitHeight + 16
                         accessibleName: { viewModel.searchText; return viewModel.showAllHelp(kind) }
@@ -122,6 +142,8 @@ Item {
                     model: viewModel.typeAheadItems
                     delegate: HoverHighlightButton {
                         objectName: "bookRow"
+                        keyboardLit: viewModel.keyboardRow === index + (viewModel.hasType2 ? 2 : 1)
+                        onKeyboardLitChanged: if (keyboardLit) root.showRow(this)
                         width: typeAhead.width
                         height: Math.max(bookRow.implicitHeight, 23) + 12
                         accessibleName: model.label
