@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QSignalSpy>
+#include <QTextLayout>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -366,6 +368,39 @@ TEST(WorkbookResultRows, AHighlightShowsItsColourDateInitialsAndNote)
     QTest::mouseClick(rows.outline.viewport(), Qt::LeftButton, {}, rows.rectOf(model->index(3, 0)).center());
     ASSERT_EQ(chosen.size(), 1);
     EXPECT_EQ(chosen.first().first().value<SearchResultEntry>().text, QStringLiteral("Where Herons Nest"));
+}
+
+// The glyphs of `text` as a hit's row lays it out, or, with `shaped`, as
+// the text is laid out with its font's shaping.
+QList<quint32> glyphsOf(const QString &text, bool shaped)
+{
+    const QFont font = QApplication::font();
+    QTextLayout layout(text, shaped ? font : SearchResultDelegate::snippetFont(font, text));
+    layout.beginLayout();
+    layout.createLine().setLineWidth(10000);
+    layout.endLayout();
+    QList<quint32> glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        glyphs += run.glyphIndexes();
+    return glyphs;
+}
+
+TEST(ContentResultRows, LettersThatJoinOrMarksThatCombineAreShaped)
+{
+    // Laid out without shaping, Arabic letters stand apart in their
+    // isolated forms and a combining accent stands beside its letter.
+    const QString texts[] = {
+        QStringLiteral("\u0642\u0631\u0623\u062A \u0627\u0644\u0643\u062A\u0627\u0628 \u0643\u0644\u0647."),
+        QStringLiteral("\u2026 the caf\u0065\u0301 by the sea \u2026"),
+        QStringLiteral("\u0928\u092E\u0938\u094D\u0924\u0947 leviathan"),
+    };
+    for (const QString &text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(glyphsOf(text, false), glyphsOf(text, true));
+    }
+    // Text of Latin letters alone needs no shaping to be drawn whole.
+    const QString plain = QStringLiteral("\u2026 a leviathan rose beside the ship, and sank again: \u201cAhoy!\u201d");
+    EXPECT_EQ(glyphsOf(plain, false).size(), plain.size());
 }
 
 } // namespace

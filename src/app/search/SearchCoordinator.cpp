@@ -79,6 +79,15 @@ QList<SearchResultGroup> groupsOfFigures(const QList<FiguresInTOCItem> &figureGr
     return groups;
 }
 
+// Lets a search's hits or rows go on the pool: ten thousand of them take
+// longer than a frame to free.
+template<typename T>
+void releaseOnPool(T &&value)
+{
+    QThreadPool::globalInstance()->start(
+        [held = std::make_shared<std::decay_t<T>>(std::forward<T>(value))]() mutable { held.reset(); });
+}
+
 // A figure's image as its row's thumbnail: a raster image decoded and made
 // small off the GUI thread, a drawing rendered without scripts or network.
 QCoro::Task<> loadThumbnail(std::shared_ptr<tessellor::Book> book, QString path, std::function<void(QImage)> done)
@@ -341,7 +350,27 @@ void SearchCoordinator::configureSearchPanel()
     box->recentSearches = m_recentItems.items();
     panel->closeButton()->setup(fillFormat(tr("Close %1 Panel"), header));
     panel->setupSubscriptions();
+    prepareResultTabs();
     clearResults();
+}
+
+void SearchCoordinator::prepareResultTabs()
+{
+    // Made, styled and laid out with the panel, then hidden: made by the
+    // first search, the tabs held the GUI thread for longer than a frame.
+    for (SearchResultsTab *tab : { contentResultsTab(), figureResultsTab(), workbookResultsTab() })
+        tab->setGroups({});
+    TabbedViewController *tabs = tabbedViewController();
+    m_fillingTabs = true;
+    const QString none = QStringLiteral("(0)");
+    tabs->populate({ tr("Content"), QImage(), none, contentResultsTab() },
+                   { tr("Figures"), QImage(), none, figureResultsTab() },
+                   { tr("Workbook"), QImage(), none, workbookResultsTab() });
+    present(tabs->view(), Screen::results);
+    m_fillingTabs = false;
+    // The glyphs of the hits' text are drawn once now, not by the first
+    // screen of hits.
+    contentResults()->prepareGlyphs();
 }
 
 void SearchCoordinator::start()
@@ -607,16 +636,20 @@ QCoro::Task<> SearchCoordinator::search(QString text)
         PM_LOG(QStringLiteral("search of %1 failed: %2").arg(book->id(), QString::fromUtf8(error.what())));
         failed = true;
     }
-    if (!self || generation != self->m_generation || *cancel)
+    if (!self || generation != self->m_generation || *cancel) {
+        releaseOnPool(std::move(results));
         co_return;
+    }
     if (failed || !results) {
         self->showFailure(text);
         co_return;
     }
     if (!self->m_integrated.loadedTOC())
         co_await self->m_integrated.loadTableOfContents();
-    if (!self || generation != self->m_generation)
+    if (!self || generation != self->m_generation) {
+        releaseOnPool(std::move(results));
         co_return;
+    }
     // The hits are put under their chapters and made rows off the GUI thread:
     // thousands of them take longer than a frame.
     const auto contents = self->m_integrated.contents();
@@ -630,18 +663,21 @@ QCoro::Task<> SearchCoordinator::search(QString text)
         return outcome;
     });
     Outcome outcome = co_await preparing;
+    // Only this copy holds the rows now, which the pool lets go below.
+    preparing.takeResult();
     // Checked again right before the outcome is shown: a search started
     // meanwhile has the screen now.
-    if (!self || generation != self->m_generation || *cancel)
+    if (!self || generation != self->m_generation || *cancel) {
+        releaseOnPool(std::move(outcome));
         co_return;
+    }
     const QList<SearchResultEntry> workbook = self->workbookHits(text);
     if (outcome.split.isEmpty() && workbook.isEmpty())
         self->showNoResults(text);
     else
         self->showResults(text, outcome, workbook);
     // The hits the rows were made of are let go off the GUI thread too.
-    QThreadPool::globalInstance()->start(
-        [done = std::make_shared<Outcome>(std::move(outcome))]() mutable { done.reset(); });
+    releaseOnPool(std::move(outcome));
 }
 
 QList<SearchResultEntry> SearchCoordinator::workbookHits(const QString &terms) const

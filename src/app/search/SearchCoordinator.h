@@ -137,6 +137,7 @@ private:
         QList<SearchResultGroup> contentGroups;
         QList<SearchResultGroup> figureGroups;
     };
+    void prepareResultTabs();
     void present(QWidget *screen, Screen kind);
     void collapseSearchBox();
     void stopProgress();

@@ -334,7 +334,7 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                           Qt::AlignRight | Qt::AlignTop, pageLabel);
         textRect.setRight(textRect.right() - labelWidth - 8);
     }
-    QTextLayout layout(text, font);
+    QTextLayout layout(text, snippetFont(font, text));
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     const bool rightToLeft = text.isRightToLeft();
@@ -364,6 +364,20 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipRect(textRect);
     layout.draw(painter, textRect.topLeft());
     painter->restore();
+}
+
+QFont SearchResultDelegate::snippetFont(const QFont &rowFont, const QString &text)
+{
+    // Text of Latin letters, figures and signs only is laid out without
+    // shaping: a screen of hits shaped took longer than a frame. Letters that
+    // join (Arabic) or marks that combine with a letter need the shaping.
+    const bool standAlone = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c.unicode() < 0x0300 || (c.unicode() >= 0x2000 && c.unicode() < 0x2070);
+    });
+    QFont font = rowFont;
+    if (standAlone)
+        font.setStyleStrategy(QFont::PreferNoShaping);
+    return font;
 }
 
 QSize SearchResultDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -402,6 +416,28 @@ void SearchResultsOutline::setRowDelegate(SearchResultDelegate *delegate, bool o
     if (previous && previous != delegate)
         previous->deleteLater();
     setUniformRowHeights(oneHeight);
+}
+
+void SearchResultsOutline::prepareGlyphs() const
+{
+    QString common;
+    for (char16_t c = 0x21; c < 0x7f; ++c)
+        common += QChar(c);
+    common += QChar(0x2026);
+    QFont font = SearchResultDelegate::snippetFont(this->font(), common);
+    QFont boldFont = font;
+    boldFont.setBold(true);
+    const QFontMetrics bounds(boldFont);
+    QImage image(bounds.horizontalAdvance(common) + 2, bounds.height() + 2, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const bool bold : { false, true }) {
+        font.setBold(bold);
+        painter.setFont(font);
+        // A glyph is kept for each quarter of a pixel it starts at.
+        for (const qreal x : { 0.0, 0.25, 0.5, 0.75 })
+            painter.drawText(QPointF(x, QFontMetricsF(font).ascent()), common);
+    }
 }
 
 void SearchResultsOutline::expandGroups()

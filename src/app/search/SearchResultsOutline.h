@@ -142,6 +142,8 @@ public:
     explicit SearchResultDelegate(QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    // The font a hit's `text` is drawn in, from the row's font.
+    static QFont snippetFont(const QFont &rowFont, const QString &text);
 
 protected:
     // The row's background (selected, under the pointer) and its current-page mark.
@@ -160,6 +162,10 @@ public:
     void setRowDelegate(SearchResultDelegate *delegate, bool oneHeight);
     void setGroups(QList<SearchResultGroup> groups);
     void clearCurrentPage() { m_model->setCurrent(std::nullopt); }
+    // Draws the common letters, figures and signs in the fonts of the hits'
+    // text, plain and marked, at each position between pixels, out of sight:
+    // their glyphs are then at hand for the first screen of hits.
+    void prepareGlyphs() const;
     // Every group expanded (collapseAll() collapses them).
     void expandGroups();
     // Whether some group is expanded and whether some is collapsed; the scan

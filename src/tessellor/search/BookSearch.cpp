@@ -92,6 +92,9 @@ QCoro::Task<std::optional<BookSearchResults>> BookSearch::search(std::shared_ptr
         return out;
     });
     Outcome outcome = co_await searching;
+    // The future's own copy goes now: left to the future, ten thousand hits
+    // would be freed on the GUI thread whenever its watcher goes.
+    searching.takeResult();
     if (outcome.error)
         std::rethrow_exception(outcome.error);
     co_return std::move(outcome.results);
