@@ -136,10 +136,12 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         m_x.click(again.first().center());
         ASSERT_TRUE(app.waitForLog(QStringLiteral("opening %1 at %2").arg(fqid, readPlace)))
             << "expected to open at " << readPlace.toStdString() << "\n" << app.log().toStdString();
-        // The book view reports the place it shows: the same one.
+        // The book view reports the place it shows: the same one. The reopened
+        // reader keeps it anew once its page is up, so the keys below reach a
+        // page that is there.
         const int storedBefore = int(storedPlaces(app, fqid).size());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, fqid).size() > storedBefore
-                                                   || app.count("opening " + fqid) >= 2; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, fqid).size() > storedBefore; }, 30000))
+            << "the reopened page never reported its place\n" << app.log().toStdString();
         QTest::qWait(1500); // proves no other place is reported while the page stays
         EXPECT_EQ(storedPlaces(app, fqid).last(), readPlace);
         screenshot(QStringLiteral("06-reopened-same-page"));
