@@ -25,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSettings>
 #include <QStandardPaths>
@@ -35,6 +36,53 @@
 using namespace pagemoor;
 
 namespace {
+
+// With the stages logged, every paint of a window (its widgets drawn and the
+// backing store flushed to the display) is logged with the time it held the
+// GUI thread: on a software renderer a window that holds GPU-drawn content
+// costs tens of milliseconds a frame.
+class WindowPaintStages : public QObject
+{
+public:
+    using QObject::QObject;
+
+    static void watch()
+    {
+        if (lcStages().isDebugEnabled())
+            qApp->installEventFilter(new WindowPaintStages(qApp));
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && object->isWidgetType() && static_cast<QWidget *>(object)->isWindow()
+            && !object->property(watchedProperty).toBool()) {
+            object->setProperty(watchedProperty, true);
+            object->installEventFilter(new WindowPaints(object));
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char *watchedProperty = "_stagesWatchPaints";
+
+    class WindowPaints : public QObject
+    {
+    public:
+        using QObject::QObject;
+        bool eventFilter(QObject *window, QEvent *event) override
+        {
+            if (event->type() != QEvent::UpdateRequest)
+                return false;
+            QElapsedTimer clock;
+            clock.start();
+            window->removeEventFilter(this);
+            QCoreApplication::sendEvent(window, event);
+            window->installEventFilter(this);
+            TESSELLOR_STAGE << "window " << window->objectName() << " painted in " << clock.elapsed() << " ms";
+            return true;
+        }
+    };
+};
 
 // The brand configuration, the framework's session with it, and the local
 // platform behind the session's services, with the developer settings that
@@ -98,6 +146,7 @@ int main(int argc, char **argv)
         return 0;
     QApplication app(argc, argv);
     tessellor::watchGuiThreadHolds();
+    WindowPaintStages::watch();
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGEMOOR_VERSION));
     QGuiApplication::setDesktopFileName("pagemoor");
     QApplication::setQuitOnLastWindowClosed(false);

@@ -202,7 +202,8 @@ protected:
             open = [&] { m_x.key(QStringLiteral("Menu")); };
         const QString editing = QStringLiteral("workbook focus: Highlight note");
         const int before = app.count(editing);
-        const auto chosen = chooseMenuItem(app, open, QStringLiteral("Add Note"));
+        // The row's action menu opens with the keyboard on its first row.
+        const auto chosen = chooseMenuItem(app, open, QStringLiteral("Add Note"), true);
         if (!chosen)
             return chosen;
         if (!app.waitForLog(editing, before + 1))

@@ -141,14 +141,14 @@ public:
                          .arg(m_dir.filePath(QStringLiteral("dictd.pid")))
                          .toUtf8());
         config.close();
-        // The server reads its configuration as its own user: the test's
-        // folders let it through, and the file may be read.
+        // Started by root, the server drops to its own user before it reads
+        // its configuration: every folder above the file lets others pass
+        // (not list), wherever the checkout lies, and the file may be read.
         config.setPermissions(config.permissions() | QFileDevice::ReadOther);
         for (QDir folder(m_dir.path()); !folder.isRoot(); folder.cdUp()) {
             QFile entry(folder.absolutePath());
-            if (entry.permissions() & QFileDevice::ExeOther)
-                break;
-            entry.setPermissions(entry.permissions() | QFileDevice::ExeOther);
+            if (!(entry.permissions() & QFileDevice::ExeOther))
+                entry.setPermissions(entry.permissions() | QFileDevice::ExeOther);
         }
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral("/usr/sbin/dictd"),
@@ -520,9 +520,10 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, 1));
     ASSERT_TRUE(settledParagraph(true, &box)) << "after a restart";
-    if (GetParam().notesInMargin)
+    if (GetParam().notesInMargin) {
         ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note button for a note of 22 characters"), 1, 20000))
             << app.log().toStdString();
+    }
     screenshot(QStringLiteral("7-restarted"));
     const QRect before = box;
     ASSERT_TRUE(readerHasKeys());

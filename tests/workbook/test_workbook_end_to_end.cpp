@@ -2,11 +2,11 @@
 // input: passages highlighted with fast highlighting in two chapters of a
 // book with printed pages, and two pages bookmarked; the workbook opened from
 // the keyboard lists them by chapter with their pages; a note added (through
-// a row's More Options button, saved with the editor's Save button), the
-// filters tried, a highlight of the other chapter clicked and shown, a note
-// typed right before the window closes and found again after a restart, a
-// highlight and the bookmarks deleted, and the empty state, all with keys
-// but the click.
+// the action menu of a row's More Options button, saved with the editor's
+// Save button), the filters tried, a highlight of the other chapter clicked
+// and shown, a note typed right before the window closes and found again
+// after a restart, a highlight deleted with a click in its action menu, and
+// the bookmarks deleted with the empty state, all with keys but the clicks.
 
 #include "../windows/ReaderScreenTest.h"
 
@@ -181,19 +181,31 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(rows(app, "2 chapters, 3 highlights, 2 with notes"));
         ASSERT_TRUE(app.waitForLog("workbook focus: Close Workbook Panel")) << app.log().toStdString();
 
-        // Deleting the middle highlight (no note) through its menu.
+        // Deleting the middle highlight (no note) through its action menu:
+        // opened with the menu key below the row's More Options button, the
+        // keyboard on its first row; its Delete highlight row clicked.
         ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
         m_x.key(QStringLiteral("Home"));
         m_x.key(QStringLiteral("Down"));
         m_x.key(QStringLiteral("Down"));
-        ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("Menu")); }, QStringLiteral("Delete highlight")));
+        const int lit = app.count(QStringLiteral("menu item: View in Book"));
+        ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Menu")); }));
+        ASSERT_TRUE(app.waitForLog("annotation menu opened with 3 rows")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("menu item: View in Book", lit + 1)) << app.log().toStdString();
+        std::optional<QRect> menu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = m_x.frameOf(m_x.focusWindow())) && menu->width() == 260; },
+                                    10000));
+        EXPECT_EQ(menu->height(), 100);
+        EXPECT_TRUE(window->contains(menu->topLeft())) << QDebug::toString(*menu).toStdString();
+        screenshot(QStringLiteral("08-annotation-menu"));
+        m_x.click(QPoint(menu->left() + 60, menu->top() + 25 + 12));
         ASSERT_TRUE(rows(app, "2 chapters, 2 highlights, 2 with notes"));
 
         // My Bookmarks: two, then one, then none and the empty state.
         ASSERT_TRUE(tabTo(app, QStringLiteral("My Bookmarks"), true));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 2")) << app.log().toStdString();
-        screenshot(QStringLiteral("08-bookmarks"));
+        screenshot(QStringLiteral("09-bookmarks"));
         ASSERT_TRUE(tabTo(app, QStringLiteral("Delete Chapter")));
         // On the way the keys passed the first bookmark, with its page.
         EXPECT_EQ(app.count(QStringLiteral("workbook focus: Go to Page 1, Chapter One")), 1) << app.log().toStdString();
@@ -205,7 +217,7 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(tabTo(app, QStringLiteral("Delete Chapter")));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("workbook bookmarks: 0")) << app.log().toStdString();
-        screenshot(QStringLiteral("09-no-bookmarks"));
+        screenshot(QStringLiteral("10-no-bookmarks"));
         EXPECT_TRUE(app.stop());
     }
 }

@@ -4,12 +4,19 @@
 
 #include "WorkbookTesting.h"
 
+#include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/highlights/AnnotationMenuCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
+#include "app/shell/popups/PopupWindows.h"
+#include "app/shell/questions/AskQuestionViewController.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/views/containers/SingleButtonViewController.h"
 #include "app/workbook/AnnotationOutlineModel.h"
 #include "app/highlights/AddHighlighterViewController.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
+#include "app/workbook/AnnotationItemCellView.h"
 #include "app/workbook/AnnotationRowDelegate.h"
 #include "app/workbook/FilterOverflowViewController.h"
 #include "app/workbook/FiltersViewController.h"
@@ -26,7 +33,6 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QScrollArea>
-#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeView>
@@ -46,6 +52,7 @@ protected:
         highlighters = std::make_unique<HighlightersCoordinator>(nullptr, true);
         highlighters->highlighterListViewModel = list.get();
         tab = std::make_unique<WorkbookAnnotationsViewController>();
+        highlighters->parentWindow = tab.get();
         WorkbookAnnotationsViewController::Links links;
         links.model = model.get();
         links.highlightersCoordinator = highlighters.get();
@@ -73,21 +80,35 @@ protected:
         QTest::mouseClick(tab->outlineView()->viewport(), Qt::LeftButton, {}, centreOfRow(row));
     }
 
-    // The menu on the screen, or none.
-    static QMenu *shownMenu()
+    // The action menu on the screen, or none.
+    AnnotationMenuCoordinator *shownMenu() const { return tab->shownAnnotationMenu(); }
+
+    static QStringList itemsOf(AnnotationMenuCoordinator *menu)
     {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
-                return menu;
+        QStringList items;
+        for (SingleButtonViewController *row : menu->rows())
+            items.append(row->theButton()->text());
+        return items;
+    }
+
+    // The menu's row titled `title`, once the menu has the keyboard.
+    static ButtonWithImageSpace *menuRow(AnnotationMenuCoordinator *menu, const QString &title)
+    {
+        for (SingleButtonViewController *row : menu->rows())
+            if (row->theButton()->text() == title)
+                return QTest::qWaitFor([&] { return row->view()->window()->isActiveWindow(); }, 5000)
+                    ? row->theButton()
+                    : nullptr;
         return nullptr;
     }
 
-    static QStringList itemsOf(QMenu *menu)
+    // Top-level windows on the screen.
+    static int shownWindows()
     {
-        QStringList items;
-        for (QAction *action : menu->actions())
-            items.append(action->text().remove(QLatin1Char('&')));
-        return items;
+        int shown = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            shown += w->isVisible() ? 1 : 0;
+        return shown;
     }
 
     WorkbookWorld world;
@@ -293,30 +314,36 @@ TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
     ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
     list->setFocus();
     list->setCurrentIndex(tab->outlineModel()->index(1));
-    const auto shownMenus = [] {
-        int shown = 0;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            shown += qobject_cast<QMenu *>(w) && w->isVisible() ? 1 : 0;
-        return shown;
-    };
+    const int before = shownWindows();
     // The key reaches the list as the platform's context-menu request and
     // as the key itself; a second menu over the first would take the keys
     // a person then types into the note.
     QContextMenuEvent request(QContextMenuEvent::Keyboard, list->visualRect(list->currentIndex()).center());
     QApplication::sendEvent(list, &request);
     QTest::keyClick(list, Qt::Key_Menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenus() > 0; }, 5000));
-    EXPECT_EQ(shownMenus(), 1);
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (qobject_cast<QMenu *>(w))
-            w->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(shownWindows(), before + 1);
+    // Below the row's More Options button, centred on it.
+    QToolButton *more = tab->moreOptionsButton();
+    const QPoint below = more->mapToGlobal(QPoint(more->width() / 2, more->height()));
+    const QRect menu = shownMenu()->currentPopup()->window()->geometry();
+    EXPECT_EQ(menu.left() + 130, below.x());
+    EXPECT_EQ(menu.top(), below.y() + 10);
+    // Escape closes it; the keyboard is back in the list.
+    ButtonWithImageSpace *first = menuRow(shownMenu(), "View in Book");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 5000));
+    QTest::keyClick(first, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
 }
 
 TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys)
 {
-    tessellor::QNHighlightToken second;
+    tessellor::QNHighlightToken first, second;
     open([&](WorkbookWorld &w) {
-        w.highlight(1, 2, "Yellow", "one", "a note");
+        first = w.highlight(1, 2, "Yellow", "one", "a note");
         second = w.highlight(1, 3, "Yellow", "two");
     });
     ASSERT_TRUE(waitForRows(3));
@@ -331,18 +358,41 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     tab->grab().save(testsupport::artifactPath("08-more-options.png"));
     QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !more->isVisible(); }, 5000));
-    // A click on it opens the row's menu, as a right click does.
+    // A click on it opens the row's own menu; View in Book takes the book
+    // there and marks the row.
     QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible(); }, 5000));
     QTest::mouseClick(more, Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
-    EXPECT_EQ(itemsOf(shownMenu()), (QStringList { "View in Book", "Edit Note", "Delete highlight" }));
-    shownMenu()->close();
+    AnnotationMenuCoordinator *menu = shownMenu();
+    EXPECT_EQ(menu, tab->annotationItemCell(first.id)->existingMenuCoordinator());
+    EXPECT_EQ(itemsOf(menu), (QStringList { "View in Book", "Delete highlight", "Edit Note" }));
+    EXPECT_EQ(menu->currentPopup()->window()->size(), QSize(260, 100));
+    ButtonWithImageSpace *view = menuRow(menu, "View in Book");
+    ASSERT_TRUE(view);
+    menu->currentPopup()->window()->grab().save(testsupport::artifactPath("08-annotation-menu.png"));
+    QTest::mouseClick(view, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visited.size() == 1; }, 5000));
+    EXPECT_EQ(visited, QStringList { cfi(1, 2, 0) });
+    EXPECT_EQ(shownMenu(), nullptr);
+    EXPECT_TRUE(tab->outlineModel()->index(1).data(AnnotationOutlineModel::CurrentPageRole).toBool());
+
+    // A right click opens the menu where the pointer is.
+    const QPoint at = centreOfRow(2);
+    QTest::mouseMove(tab->outlineView()->viewport(), at);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tab->outlineView()->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tab->outlineView()->viewport(), &rightClick);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    EXPECT_EQ(itemsOf(shownMenu()), (QStringList { "View in Book", "Delete highlight", "Add Note" }));
+    const QRect placed = shownMenu()->currentPopup()->window()->geometry();
+    EXPECT_EQ(placed.left() + 130, tab->outlineView()->viewport()->mapToGlobal(at).x());
+    EXPECT_EQ(placed.top(), tab->outlineView()->viewport()->mapToGlobal(at).y() + 10);
+    shownMenu()->currentPopup()->closePopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() == nullptr; }, 5000));
 
     // From the keyboard: the list's current row (the keys take the button
     // from the pointer's row), Tab to its button, Space, and Add Note with
-    // the arrows.
+    // the arrows; the note's editor has the keyboard.
     QTreeView *list = tab->outlineView();
     tab->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(tab.get()));
@@ -355,13 +405,79 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     EXPECT_EQ(tab->moreOptionsRow(), 2);
     QTest::keyClick(more, Qt::Key_Space);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
-    QMenu *menu = shownMenu();
-    EXPECT_EQ(itemsOf(menu), (QStringList { "View in Book", "Add Note", "Delete highlight" }));
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Down);
-    QTest::keyClick(menu, Qt::Key_Return);
+    menu = shownMenu();
+    EXPECT_EQ(itemsOf(menu), (QStringList { "View in Book", "Delete highlight", "Add Note" }));
+    ButtonWithImageSpace *row = menu->rows().at(0)->theButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasFocus(); }, 5000));
+    for (int i = 1; i < 3; ++i) {
+        QTest::keyClick(row, Qt::Key_Down);
+        ButtonWithImageSpace *next = menu->rows().at(i)->theButton();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 5000));
+        row = next;
+    }
+    QTest::keyClick(row, Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     EXPECT_EQ(tab->noteEditor()->highlightId, second.id);
+    EXPECT_EQ(shownMenu(), nullptr);
+
+    // Escape from a menu opened on the button gives the keyboard back to
+    // the button.
+    tab->commitEditing();
+    list->setFocus();
+    list->setCurrentIndex(tab->outlineModel()->index(2));
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return more->hasFocus(); }, 5000));
+    QTest::keyClick(more, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    row = shownMenu()->rows().at(0)->theButton();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasFocus(); }, 5000));
+    QTest::keyClick(row, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() == nullptr; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return more->hasFocus() && more->isVisible(); }, 5000));
+    EXPECT_EQ(tab->moreOptionsRow(), 2);
+}
+
+// Delete highlight in a row's menu goes through the highlighters'
+// coordinator: at once without a note, after a question with one.
+TEST_F(WorkbookPanelTest, TheMenusDeleteRemovesTheHighlightAskingFirstWhenItHasANote)
+{
+    tessellor::QNHighlightToken plain, noted;
+    open([&](WorkbookWorld &w) {
+        plain = w.highlight(1, 2, "Yellow", "plain");
+        noted = w.highlight(1, 3, "Yellow", "noted", "a note to lose");
+    });
+    ASSERT_TRUE(waitForRows(3));
+    const auto choose = [&](int listRow, const QString &title) {
+        QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(listRow));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->moreOptionsButton()->isVisible()
+                                                  && tab->moreOptionsRow() == listRow; }, 5000));
+        QTest::mouseClick(tab->moreOptionsButton(), Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+        if (!shownMenu())
+            return;
+        ButtonWithImageSpace *button = menuRow(shownMenu(), title);
+        EXPECT_TRUE(button);
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+    };
+    choose(1, "Delete highlight");
+    ASSERT_TRUE(waitForRows(2));
+    EXPECT_FALSE(world.book->highlights()->contains(plain));
+    // The row that went took its menu with it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->annotationItemCell(plain.id) == nullptr; }, 5000));
+
+    choose(1, "Delete highlight");
+    QWidget *sheet = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = WindowSheets::attachedSheet(tab.get())) && sheet->isVisible(); },
+                                5000))
+        << "no question asked";
+    auto *question = sheet->findChild<AskQuestionViewController *>();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->headerLabel()->text(), "Delete note & highlight?");
+    EXPECT_TRUE(world.book->highlights()->contains(noted));
+    sheet->grab().save(testsupport::artifactPath("08-delete-question.png"));
+    QTest::mouseClick(question->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.book->highlights()->contains(noted); }, 5000));
 }
 
 TEST_F(WorkbookPanelTest, TheNoteEditorSavesAndCancelsWithItsButtons)

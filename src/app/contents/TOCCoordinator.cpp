@@ -10,6 +10,7 @@
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/core/StageTrace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,6 +227,7 @@ QCoro::Task<> TOCCoordinator::contentsArrived(std::shared_ptr<TableOfContentsIte
             co_return;
     }
     m_installed = true;
+    TESSELLOR_STAGE << "contents panel installed";
     PM_LOG(QStringLiteral("contents panel installed with %1 top-level entries, %2")
                .arg(panel->topTOCData().size())
                .arg(show ? QStringLiteral("open") : QStringLiteral("closed")));

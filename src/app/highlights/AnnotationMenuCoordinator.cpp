@@ -2,12 +2,15 @@
 
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/highlights/HighlightItem.h"
+#include "app/config/logging/LogFunction.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/PaletteColors.h"
+#include "app/style/SystemFonts.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/containers/NoScrollStackViewController.h"
 #include "app/views/containers/SingleButtonViewController.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -38,17 +41,29 @@ NoScrollStackViewController *AnnotationMenuCoordinator::stackViewController()
     if (!m_stackViewController) {
         m_stackViewController = std::make_unique<NoScrollStackViewController>();
         m_stackViewController->view();
+        // Rows follow one another edge to edge from the top.
+        m_stackViewController->stackView()->setSpacing(0);
+        m_stackViewController->stackView()->setContentsMargins(0, 0, 0, 0);
+        m_stackViewController->stackView()->setAlignment(Qt::AlignTop);
     }
     return m_stackViewController.get();
 }
 
 void AnnotationMenuCoordinator::closeCurrentPopup()
 {
-    if (!m_currentPopup)
-        return;
-    if (m_currentPopup->window())
-        m_currentPopup->window()->hide();
-    m_currentPopup->untintButton();
+    // The keyboard goes back to the window the menu opened over, then the
+    // window hides (which tells popupsWillClose()).
+    if (m_currentPopup)
+        m_currentPopup->closePopup();
+}
+
+QList<SingleButtonViewController *> AnnotationMenuCoordinator::rows() const
+{
+    QList<SingleButtonViewController *> shown;
+    for (const auto &row : m_rows)
+        if (row)
+            shown.append(row.data());
+    return shown;
 }
 
 void AnnotationMenuCoordinator::showMenu(bool hasNote, bool showNoteItem, bool showDeleteItem, QAbstractButton *button,
@@ -75,6 +90,21 @@ void AnnotationMenuCoordinator::showMenu(bool hasNote, bool showNoteItem, bool s
     m_currentPopup->show(true, true, QPointF(anchor.x() - menuWidth / 2.0, anchor.y() + 10));
     if (QWidget *window = view->window(); window && window != view)
         window->resize(menuWidth, height);
+    PM_LOG(QStringLiteral("annotation menu opened with %1 rows").arg(m_rows.size()));
+    focusFirstRow();
+}
+
+void AnnotationMenuCoordinator::focusFirstRow()
+{
+    if (m_rows.isEmpty() || !m_rows.first())
+        return;
+    QPointer<SingleButtonViewController> first = m_rows.first();
+    QTimer::singleShot(0, this, [first] {
+        if (!first || !first->view()->window() || !first->view()->window()->isVisible())
+            return;
+        first->view()->window()->activateWindow();
+        first->theButton()->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void AnnotationMenuCoordinator::buildMenuItems(bool hasNote, bool showNoteItem, bool showDeleteItem)
@@ -116,29 +146,40 @@ void AnnotationMenuCoordinator::buildMenuItems(bool hasNote, bool showNoteItem, 
         auto *row = new SingleButtonViewController;
         row->view();
         row->setObjectName(QString::fromLatin1(item.name));
-        row->theView()->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
+        row->theView()->setBorderColor(PaletteColors::allOnes());
+        row->theView()->setBackgroundColor(PaletteColors::allOnes());
         ButtonWithImageSpace *button = row->theButton();
         button->setObjectName(QString::fromLatin1(item.name));
         button->setText(item.label);
-        button->textColor = PaletteColors::assetColor(QStringLiteral("PaletteBrightText"));
+        button->textColor = PaletteColors::brightText();
         button->mouseOffTextColor = button->textColor;
         button->mouseOffTextColorSaved = button->textColor;
-        button->mouseOverTextColor = PaletteColors::assetColor(QStringLiteral("PaletteBrighterText"));
-        button->mouseOffBackgroundColor = PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"));
+        button->mouseOverTextColor = PaletteColors::brighterText();
+        button->setFont(SystemFonts::system13());
+        button->maxRows = 1;
+        button->setBackgroundColor(PaletteColors::allOnes());
+        button->mouseOffBackgroundColor = PaletteColors::allOnes();
         button->mouseOffBackgroundColorSaved = button->mouseOffBackgroundColor;
-        button->mouseOverBackgroundColor = PaletteColors::assetColor(QStringLiteral("PaletteHoverBackgroundColor"));
+        button->mouseOverBackgroundColor = PaletteColors::hoverBackground();
+        button->disabledTextColor = PaletteColors::unselectedButton();
         button->centered = false;
+        button->trailing = false;
         button->imageHugsTitle = true;
         button->horizontalBorder = 16;
         button->imageSpacing = 12;
-        button->maxRows = 1;
-        QFont font = button->font();
-        font.setPixelSize(13);
-        button->setFont(font);
-        button->setFixedHeight(rowHeight);
+        button->setBaseImage({ std::nullopt, PaletteColors::brightText() });
+        button->mouseOffImage = std::nullopt;
+        button->imageColor = PaletteColors::brightText();
+        button->mouseOverImageColor = PaletteColors::brighterText();
+        button->circleOnMouseOver = false;
+        button->isBigButton = false;
+        button->setFixedSize(menuWidth, rowHeight);
         button->setToolTip(item.tooltip);
         button->setAccessibleName(item.label);
         button->setAccessibleDescription(item.tooltip == item.label ? QString() : item.tooltip);
+        button->observeHover();
+        button->setEnabled(true);
+        button->update();
         const auto action = item.action;
         row->actionMethod = [self, action](const QVariant &) {
             if (!self)
@@ -147,6 +188,10 @@ void AnnotationMenuCoordinator::buildMenuItems(bool hasNote, bool showNoteItem, 
             if (self->m_annotationItemDelegate)
                 action(*self->m_annotationItemDelegate);
         };
+        const QString label = item.label;
+        // The row the keyboard is on, for those who follow the menu by ear.
+        row->focusMethod = [label] { PM_LOG(QStringLiteral("menu item: ") + label); };
+        row->theView()->setupTrackingArea();
         row->setupSubscriptions();
         stackViewController()->addItem(row);
         m_rows.append(row);

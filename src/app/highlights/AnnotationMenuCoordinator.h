@@ -53,10 +53,13 @@ public:
     bool popupShowing() const { return m_popupShowing; }
     NoScrollStackViewController *stackViewController();
     PopupWindows *currentPopup() const { return m_currentPopup.get(); }
+    // The rows of the open (or last) menu, from the top.
+    QList<SingleButtonViewController *> rows() const;
 
 private:
     void buildMenuItems(bool hasNote, bool showNoteItem, bool showDeleteItem);
     void closeCurrentPopup();
+    void focusFirstRow();
 
     AnnotationItemDelegate *m_annotationItemDelegate = nullptr;
     bool m_popupShowing = false;

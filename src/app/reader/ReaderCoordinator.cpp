@@ -283,10 +283,13 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
         QWidget *window = m_windowController->window();
         const QSize size = window ? window->size() : QSize(640, 480);
         QPointer<ReaderPanels> panels = m_bookPanelsCoordinator.get();
+        TESSELLOR_STAGE << "reader's panels made";
         co_await panels->start(size, m_brand.appTitleAndVersion, m_brand.flashcardsEnabled);
         if (!self || !panels)
             co_return;
+        TESSELLOR_STAGE << "reader's panels started";
         panels->embedSplitView(m_bookViewController, m_outlets.viewForSplitview);
+        TESSELLOR_STAGE << "reader's split view shown";
         // The trailing panel of the last visit, in a task of its own.
         QTimer::singleShot(0, this, [self] {
             if (self)

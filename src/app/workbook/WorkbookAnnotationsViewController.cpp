@@ -1,12 +1,14 @@
 #include "app/workbook/WorkbookAnnotationsViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/highlights/AnnotationMenuCoordinator.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlighterListViewModel.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
+#include "app/workbook/AnnotationItemCellView.h"
 #include "app/workbook/AnnotationOutlineModel.h"
 #include "app/workbook/AnnotationRowDelegate.h"
 #include "app/workbook/FiltersViewController.h"
@@ -17,11 +19,11 @@
 #include "tessellor/core/TessellorError.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -151,7 +153,7 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
     setTabOrder(m_outline, m_moreOptionsButton);
     connect(m_moreOptionsButton, &QToolButton::clicked, this, [this] {
         if (m_moreOptionsRow >= 0)
-            showMenu(m_moreOptionsRow, m_moreOptionsButton->mapToGlobal(QPoint(0, m_moreOptionsButton->height())));
+            showMenu(m_moreOptionsRow);
     });
     connect(m_outline->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &WorkbookAnnotationsViewController::placeMoreOptionsButton);
@@ -194,8 +196,14 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
     connect(m_outline, &QTreeView::clicked, this, &WorkbookAnnotationsViewController::onClicked);
     connect(m_outline, &QTreeView::customContextMenuRequested, this, [this](const QPoint &at) {
         const QModelIndex index = m_outline->indexAt(at);
-        if (index.isValid())
+        if (!index.isValid())
+            return;
+        // From the keyboard (the menu key), below the row's button; from
+        // the pointer, where it is.
+        if (std::exchange(m_contextMenuAtPointer, false))
             showMenu(index.row(), m_outline->viewport()->mapToGlobal(at));
+        else
+            showMenu(index.row());
     });
     auto *keys = new OutlineKeys(this);
     keys->handle = [this](QKeyEvent *event) {
@@ -209,7 +217,7 @@ WorkbookAnnotationsViewController::WorkbookAnnotationsViewController(QWidget *pa
             return true;
         }
         if (event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() & Qt::ShiftModifier)) {
-            showMenu(index.row(), m_outline->viewport()->mapToGlobal(m_outline->visualRect(index).center()));
+            showMenu(index.row());
             return true;
         }
         return false;
@@ -284,6 +292,8 @@ bool WorkbookAnnotationsViewController::eventFilter(QObject *watched, QEvent *ev
             placeMoreOptionsButton();
         } else if (event->type() == QEvent::Resize) {
             placeMoreOptionsButtonLater();
+        } else if (event->type() == QEvent::ContextMenu) {
+            m_contextMenuAtPointer = static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -306,10 +316,13 @@ void WorkbookAnnotationsViewController::placeMoreOptionsButtonLater()
 void WorkbookAnnotationsViewController::placeMoreOptionsButton()
 {
     // Where it is while its menu is open.
-    if (m_menu && m_menu->isVisible())
+    if (shownAnnotationMenu())
         return;
     int row = -1;
+    // While another window (a popup) has the keyboard, where it comes back to.
     QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window())
+        focus = window()->focusWidget();
     const bool keys = focus == m_outline || focus == m_moreOptionsButton;
     if (focus == m_moreOptionsButton)
         row = m_moreOptionsRow;
@@ -471,6 +484,15 @@ void WorkbookAnnotationsViewController::setData(QList<HighlightListSection> sect
     }
     m_delegate->forgetHeights();
     m_model->setSections(std::move(sections));
+    // The rows of highlights no longer listed go, with their menus.
+    for (auto it = m_cells.begin(); it != m_cells.end();) {
+        if (m_model->rowOfHighlight(it.key()) < 0) {
+            it.value()->deleteLater();
+            it = m_cells.erase(it);
+        } else {
+            ++it;
+        }
+    }
     const int restored = topHighlight ? m_model->rowOfHighlight(*topHighlight)
                                       : (topSection ? m_model->rowOfSection(*topSection) : -1);
     if (restored >= 0)
@@ -619,41 +641,95 @@ void WorkbookAnnotationsViewController::showHighlights(const std::shared_ptr<tes
         m_links.model->filterViewModel.filter.send(AnnotationsFilter::byHighlighter(highlighter));
 }
 
-void WorkbookAnnotationsViewController::showMenu(int row, QPoint globalPosition)
+AnnotationMenuCoordinator *WorkbookAnnotationsViewController::shownAnnotationMenu() const
+{
+    if (!m_menuCell)
+        return nullptr;
+    AnnotationMenuCoordinator *menu = m_menuCell->existingMenuCoordinator();
+    return menu && menu->popupShowing() ? menu : nullptr;
+}
+
+std::shared_ptr<HighlightItem> WorkbookAnnotationsViewController::highlightItem(qint32 highlightId) const
+{
+    return m_links.model ? m_links.model->highlightItem(highlightId) : nullptr;
+}
+
+AnnotationItemCellView *WorkbookAnnotationsViewController::cellFor(qint32 highlightId)
+{
+    if (AnnotationItemCellView *cell = m_cells.value(highlightId))
+        return cell;
+    auto *cell = new AnnotationItemCellView(highlightId, this);
+    QPointer<WorkbookAnnotationsViewController> self(this);
+    cell->rowAction = [self, highlightId] {
+        if (self)
+            self->navigateToRow(self->m_model->rowOfHighlight(highlightId));
+    };
+    if (m_links.highlightersCoordinator)
+        cell->rowDelete = [self, highlightId](const std::shared_ptr<HighlightItem> &) {
+            if (self)
+                self->deleteHighlight(highlightId);
+        };
+    m_cells.insert(highlightId, cell);
+    return cell;
+}
+
+void WorkbookAnnotationsViewController::showMenu(int row, std::optional<QPoint> globalPosition)
 {
     const AnnotationEntry entry = m_model->entryAt(row);
     if (!entry)
         return;
     // One menu at a time: the menu key reaches the list both as a key and
     // as the context-menu request the platform makes of it.
-    if (m_menu && m_menu->isVisible())
+    if (shownAnnotationMenu())
         return;
     const qint32 id = entry->token.id;
-    const bool editable = !entry->subscribed;
-    auto *menu = new QMenu(this);
-    m_menu = menu;
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->setAccessibleName(tr("Annotation action menu"));
-    connect(menu, &QMenu::hovered, menu, [](QAction *action) {
-        PM_LOG(QStringLiteral("menu item: ") + action->text().remove(QLatin1Char('&')));
-    });
+    AnnotationItemCellView *cell = cellFor(id);
+    const auto item = highlightItem(id);
+    // Someone else's highlight (a followed highlighter) can only be visited.
+    const bool own = item && item->collection ? !item->collection->isSubscribed(item->token) : !entry->subscribed;
+    const bool hasNote = item ? item->hasNote() : tessellor::QNHighlightSnapshot::hasNote(entry->note());
+    const bool keysOnButton = m_moreOptionsButton->hasFocus();
+    // The row's More Options button stands on it while the menu is open.
+    m_moreOptionsRow = row;
+    const QRect rect = m_outline->visualRect(m_model->index(row));
+    m_moreOptionsButton->setGeometry(AnnotationRowDelegate::moreOptionsRect(rect));
+    m_moreOptionsButton->setVisible(rect.intersects(m_outline->viewport()->rect()));
+    const QPoint anchor = globalPosition.value_or(
+        m_moreOptionsButton->mapToGlobal(QPoint(m_moreOptionsButton->width() / 2, m_moreOptionsButton->height())));
+    m_menuCell = cell;
     QPointer<WorkbookAnnotationsViewController> self(this);
-    menu->addAction(tr("&View in Book"), this, [self, id] {
-        if (self)
-            self->navigateToRow(self->m_model->rowOfHighlight(id));
-    });
-    if (editable) {
-        const bool hasNote = tessellor::QNHighlightSnapshot::hasNote(entry->note());
-        menu->addAction(hasNote ? tr("&Edit Note") : tr("&Add Note"), this, [self, id] {
+    cell->annotationMenuCoordinator()->showMenu(
+        hasNote, own && cell->noteEditable(), own && cell->deleteMethod() != nullptr, m_moreOptionsButton,
+        [self, id, keysOnButton] {
             if (self)
-                self->editNote(id);
-        });
-        menu->addAction(tr("&Delete highlight"), this, [self, id] {
-            if (self)
-                self->deleteHighlight(id);
-        });
+                self->annotationMenuClosed(id, keysOnButton);
+        },
+        QPointF(anchor));
+}
+
+void WorkbookAnnotationsViewController::annotationMenuClosed(qint32 highlightId, bool keysOnButton)
+{
+    const int row = m_model->rowOfHighlight(highlightId);
+    if (!keysOnButton || row < 0 || m_stack->currentWidget() != m_outline) {
+        placeMoreOptionsButtonLater();
+        return;
     }
-    menu->popup(globalPosition);
+    // The keyboard was on the row's button: it comes back to it.
+    m_moreOptionsRow = row;
+    const QRect rect = m_outline->visualRect(m_model->index(row));
+    m_moreOptionsButton->setGeometry(AnnotationRowDelegate::moreOptionsRect(rect));
+    m_moreOptionsButton->show();
+    m_moreOptionsButton->setFocus(Qt::OtherFocusReason);
+}
+
+void WorkbookAnnotationsViewController::showCurrentPageMarker(qint32 highlightId)
+{
+    const AnnotationEntry entry = m_model->entryAt(m_model->rowOfHighlight(highlightId));
+    if (!entry)
+        return;
+    m_currentSelectedItem = highlightId;
+    m_model->setCurrentPage(entry->range().startLocation);
+    emit currentPageChanged();
 }
 
 void WorkbookAnnotationsViewController::editNote(qint32 highlightId)

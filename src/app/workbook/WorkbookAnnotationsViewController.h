@@ -11,7 +11,6 @@
 #include <memory>
 
 class QLabel;
-class QMenu;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
@@ -24,12 +23,15 @@ class QNHighlighter;
 
 namespace pagemoor {
 
+class AnnotationItemCellView;
+class AnnotationMenuCoordinator;
 class AnnotationOutlineModel;
 class AnnotationRowDelegate;
 class AnnotationsHighlightFilterNullViewController;
 class AnnotationsNoteFilterNullViewController;
 class AnnotationsNullViewController;
 class FiltersViewController;
+class HighlightItem;
 class HighlightersCoordinator;
 class NoteEditor;
 class NoteEditorBox;
@@ -39,8 +41,8 @@ class WorkbookAnnotationsViewModel_V2;
 // The Highlights & Notes tab: the book's highlights under their chapters,
 // with the filter bar, Expand and Collapse, and the empty states. A click
 // (or Return) on a highlight moves the book to it and marks it as the
-// current page; its menu (its More Options button, a right click, the menu
-// key) offers View in Book, Add or Edit Note and Delete highlight. Notes are
+// current page; its action menu (its More Options button, a right click,
+// the menu key) offers View in Book, Delete highlight and Add or Edit Note. Notes are
 // edited in place, with Save and Cancel: nothing typed is lost when the
 // editor loses focus or the panel or window closes. A five-dot indicator
 // shows while the list is first made and while the book moves to a
@@ -80,6 +82,14 @@ public:
     void navigateToRow(int row);
     void editNote(qint32 highlightId);
     void deleteHighlight(qint32 highlightId);
+    // Marks a highlight's row as the reader's current page.
+    void showCurrentPageMarker(qint32 highlightId);
+    // The highlight as the store holds it now, or none.
+    std::shared_ptr<HighlightItem> highlightItem(qint32 highlightId) const;
+    // The row of a listed highlight whose menu was opened, or none.
+    AnnotationItemCellView *annotationItemCell(qint32 highlightId) const { return m_cells.value(highlightId); }
+    // The action menu on the screen, or none.
+    AnnotationMenuCoordinator *shownAnnotationMenu() const;
 
     FiltersViewController *filtersVC() const { return m_filters; }
     QTreeView *outlineView() const { return m_outline; }
@@ -114,7 +124,11 @@ private:
     void updateExpandCollapseButtons();
     void showNullView();
     void showList();
-    void showMenu(int row, QPoint globalPosition);
+    // Opens the action menu of a highlight's row: below its More Options
+    // button, or at `globalPosition` (a right click).
+    void showMenu(int row, std::optional<QPoint> globalPosition = std::nullopt);
+    void annotationMenuClosed(qint32 highlightId, bool keysOnButton);
+    AnnotationItemCellView *cellFor(qint32 highlightId);
     void closeEditor(bool save);
     void saveNote(qint32 highlightId, const QString &text);
     void onClicked(const QModelIndex &index);
@@ -147,7 +161,11 @@ private:
     ProgressIndicatorViewController *m_progressIndicatorVC = nullptr;
     // The chevrons turning now, by section id, with their angles.
     QHash<qint32, QPointer<QVariantAnimation>> m_chevrons;
-    QPointer<QMenu> m_menu;
+    // The rows whose menu was opened, by highlight id.
+    QHash<qint32, AnnotationItemCellView *> m_cells;
+    QPointer<AnnotationItemCellView> m_menuCell;
+    // The list's next context-menu request comes from the pointer.
+    bool m_contextMenuAtPointer = false;
     bool m_isFilteredByNotes = false;
     std::shared_ptr<tessellor::QNHighlighter> m_filteredByHighlight;
     std::optional<qint32> m_currentSelectedItem;
