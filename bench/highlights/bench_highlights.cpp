@@ -4,7 +4,8 @@
 //        from the book view's report that it shows the chapter to the page's
 //        report that the 1,000 highlights are drawn (0 when they were drawn
 //        before the report). Goal: under 50 ms. Counter from_jump_ms: from
-//        the jump's call to the drawing.
+//        the jump's call to the drawing. ids:1 the paragraphs have ids,
+//        ids:0 the same chapter without them.
 //   BM_ThousandHighlightsRedrawn  one of them given another highlighter
 //        while the chapter shows: from the change to the page's report that
 //        it drew them again. Counter change_call_ms: the change's own call
@@ -77,8 +78,10 @@ QByteArray xhtml(const QString &body)
 }
 
 // The first chapter: the sentence to select, and a few lines; the second:
-// a heading and 1,000 short paragraphs, each to be highlighted.
-std::shared_ptr<tessellor::MemoryBookSource> book()
+// a heading and 1,000 short paragraphs, each to be highlighted, with `ids`
+// each with an id (the highlights' places name them; without, the page
+// finds them by their counts).
+std::shared_ptr<tessellor::MemoryBookSource> book(bool ids = true)
 {
     auto source = std::make_shared<tessellor::MemoryBookSource>(kBookId);
     const QString type = QStringLiteral("application/xhtml+xml");
@@ -88,7 +91,9 @@ std::shared_ptr<tessellor::MemoryBookSource> book()
     source->addSpineItem({ QStringLiteral("ch0"), QStringLiteral("OEBPS/ch0.xhtml"), type, false, true }, xhtml(first));
     QString second = QStringLiteral("<h1>Soundings</h1>");
     for (int i = 0; i < kHighlights; ++i)
-        second += QStringLiteral("<p id=\"c1p%1\">Tide line %1 keeps its words and its depth.</p>").arg(i);
+        second += QStringLiteral("<p%2>Tide line %1 keeps its words and its depth.</p>")
+                      .arg(i)
+                      .arg(ids ? QStringLiteral(" id=\"c1p%1\"").arg(i) : QString());
     source->addSpineItem({ QStringLiteral("ch1"), QStringLiteral("OEBPS/ch1.xhtml"), type, false, true }, xhtml(second));
     source->setContents({ { QStringLiteral("Tides"), QStringLiteral("OEBPS/ch0.xhtml"), QString(), 0 },
                           { QStringLiteral("Soundings"), QStringLiteral("OEBPS/ch1.xhtml"), QString(), 0 } });
@@ -158,9 +163,9 @@ struct Reports : tessellor::QNBookReaderDelegate
 // A book view of the book over the store, shown at its start.
 struct View
 {
-    explicit View(Store &store)
+    explicit View(Store &store, bool ids = true)
     {
-        controller = tessellor::ViewerBookViewController::create(book());
+        controller = tessellor::ViewerBookViewController::create(book(ids));
         epub = static_cast<tessellor::EpubBookViewController *>(controller.get());
         controller->setBookReaderDelegate(&reports);
         controller->setAnnotations(store.annotations);
@@ -192,7 +197,7 @@ struct View
 void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
 {
     Store store(true);
-    View view(store);
+    View view(store, state.range(0) != 0);
     if (!view.ok) {
         state.SkipWithError("the book did not open");
         return;
@@ -396,7 +401,7 @@ void BM_SelectionMenuAfterRelease(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ThousandHighlightsDrawnOnceShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_ThousandHighlightsDrawnOnceShown)->ArgName("ids")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_ThousandHighlightsRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_SelectionMenuAfterRelease)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

@@ -34,6 +34,7 @@
 
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/books/TableOfContentsItem.h"
+#include "tessellor/platform/local/BookFileInfo.h"
 
 #include <QCoroTask>
 #include <QBuffer>
@@ -664,6 +665,71 @@ TEST(ContentsCoordinator, TheHeaderShowsTheBooksCover)
             EXPECT_EQ(cover->size(), c.size);
         }
         EXPECT_TRUE(cover->accessibleName().startsWith(QStringLiteral("Book cover for ")));
+    }
+}
+
+// A PDF's panel, for a book listed as the library lists a file it finds:
+// the header names the title of the document's information, not the
+// file's name; each entry of its outline names the page it starts on, by
+// the document's page label or, without labels, by the page's number.
+TEST(ContentsCoordinator, APdfsHeaderNamesItsTitleAndItsEntriesTheirPages)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case
+    {
+        const char *name;
+        bool labelled;
+        QStringList labels; // Charts, Soundings, Tides
+    };
+    const Case cases[] = {
+        { "numbered pages", false, { "2", "4", "5" } },
+        { "labelled pages", true, { "ii", "2", "3" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PdfWriter pdf;
+        pdf.setTitle(QStringLiteral("Harbour Charts")).setAuthor(QStringLiteral("Ana Ribeiro")).setPageCount(6);
+        if (c.labelled)
+            pdf.addPageLabelRange(0, 'r').addPageLabelRange(2, 'D');
+        pdf.addOutline({ QStringLiteral("Charts"), 1, 0.0, { { QStringLiteral("Soundings"), 3, 0.0, {} } } });
+        pdf.addOutline({ QStringLiteral("Tides"), 4, 0.0, {} });
+        const QString path = dir.filePath(QString::fromLatin1(c.labelled ? "labelled-charts.pdf" : "harbour-charts.pdf"));
+        ASSERT_TRUE(pdf.write(path));
+        const auto info = tessellor::BookFileInfo::read(path);
+        ASSERT_TRUE(info);
+        auto metadata = std::make_shared<tessellor::QNBookMetadata>();
+        metadata->setTitle(info->title);
+        metadata->setAuthors({ info->author });
+        tessellor::BookRecord record;
+        record.id = QFileInfo(path).completeBaseName();
+        record.contentKind = tessellor::QNContentKind::pdf;
+        record.contentPath = path;
+        record.isDownloaded = true;
+        record.isSideLoaded = true;
+        record.metadata = metadata;
+        TOCCoordinatorContext context;
+        context.book = tessellor::Book::get(record);
+        context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
+        TOCCoordinator coordinator(context);
+        coordinator.start();
+        TOCViewController *panel = coordinator.tocViewController();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->topTOCData().size() == 2; }, 20000));
+        EXPECT_EQ(panel->bookTitle()->accessibleName(), QStringLiteral("Harbour Charts"));
+        EXPECT_EQ(panel->bookAuthor()->text(), QStringLiteral("Ana Ribeiro"));
+        show(*panel);
+        panel->expandAll();
+        const TOCViewController::Entry *entries[] = { panel->topTOCData().at(0).get(),
+                                                      panel->topTOCData().at(0)->children.at(0).get(),
+                                                      panel->topTOCData().at(1).get() };
+        // The opened entry's child gets its row once the outline has laid it out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(*panel, entries[1]) != nullptr; }, 5000));
+        QStringList labels;
+        for (const auto *entry : entries)
+            labels << rowOf(*panel, entry)->titleButton()->pageLabel;
+        EXPECT_EQ(labels, c.labels);
+        if (!c.labelled)
+            panel->view()->grab().save(testsupport::artifactPath(QStringLiteral("pdf-contents-panel.png")));
     }
 }
 

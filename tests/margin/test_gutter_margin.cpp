@@ -7,6 +7,7 @@
 #include "app/bookmodel/BookViewModel.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/margin/GutterViewController.h"
+#include "app/style/PaletteColors.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
@@ -246,4 +247,19 @@ TEST(GutterMargin, CollapsingKeepsTheEditAndHidesTheCards)
     EXPECT_EQ(world.book->highlights()->getNoteText(token), QStringLiteral("Ebb and flow"));
     EXPECT_FALSE(card->view()->isVisible());
     EXPECT_EQ(world.buttonOf(token).left(), 22);
+}
+
+// Around a dark page the margin's background is dark; back on a light page,
+// light again.
+TEST(GutterMargin, AroundADarkPageTheMarginIsDark)
+{
+    MarginWorld world;
+    const QPoint inside(200, 650);
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        world.margin.setSurfacesDark(dark);
+        const QColor expected = PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground"), dark);
+        const QColor shown = world.host.grab().toImage().pixelColor(inside);
+        EXPECT_EQ(shown, expected) << qPrintable(shown.name()) << " for " << qPrintable(expected.name());
+    }
 }

@@ -11,6 +11,7 @@
 #include "app/reader/layout/BasicSplitView.h"
 #include "app/reader/layout/SplitviewViewController.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/containers/ViewController.h"
 
@@ -74,7 +75,9 @@ public:
     void gutterExpansionChanged(bool) override {}
     void setExpandedGutterWidth(double width) override { expandedWidth = width; }
     void moveKeyFocus(QWidget *) override {}
+    void setSurfacesDark(bool on) override { dark = on; }
     Panel panel;
+    std::optional<bool> dark;
     bool lastExpanded = false;
     QList<bool> finished;
     double expandedWidth = 0;
@@ -603,6 +606,35 @@ TEST_F(SplitViewTest, TheEndOfTheAnimatedResizeComesOnceAfterTheLastChange)
     QTest::qWait(delay + 300);
     EXPECT_TRUE(bookVC->isAnimatingResize()) << "a second end came";
     bookVC->endAnimatedResize();
+}
+
+// Around a dark page the dividers and the margin are dark as well, a margin
+// that comes later too; back on a light page they are light again.
+TEST_F(SplitViewTest, AroundADarkPageTheDividersAndTheMarginAreDark)
+{
+    BasicSplitView *split = open(1300);
+    openIndex(split);
+    const auto dividerColour = [&] {
+        QWidget *divider = split->divider(0);
+        EXPECT_TRUE(divider->isVisible());
+        return divider->grab().toImage().pixelColor(divider->width() / 2, divider->height() / 2);
+    };
+    const QString name = QStringLiteral("PaletteNavbarAndButtonsBackground");
+    const QColor light = PaletteColors::assetColor(name, false);
+    const QColor dark = PaletteColors::assetColor(name, true);
+    ASSERT_NE(light, dark);
+    EXPECT_EQ(dividerColour(), light);
+
+    controller->setSurfacesDark(true);
+    EXPECT_EQ(dividerColour(), dark);
+    Margin margin;
+    run([&]() -> QCoro::Task<> { co_await split->setGutter(&margin, new DisclosureButton); });
+    EXPECT_EQ(margin.dark, true);
+    screenshot(QStringLiteral("10-dark-surfaces"));
+
+    controller->setSurfacesDark(false);
+    EXPECT_EQ(dividerColour(), light);
+    EXPECT_EQ(margin.dark, false);
 }
 
 TEST_F(SplitViewTest, TheControllerAddsAPanelOnceAndRemovesOnlyItsOwn)

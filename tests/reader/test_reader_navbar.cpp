@@ -7,6 +7,7 @@
 
 #include "app/contents/TableOfContentsViewModel.h"
 #include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
@@ -19,6 +20,7 @@
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/popups/Popovers.h"
+#include "app/style/PaletteColors.h"
 
 #include "tessellor/bookview/EpubBookViewController.h"
 
@@ -628,4 +630,27 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
         << qPrintable(reader.engine->currentLocation()->getCFI());
     EXPECT_FALSE(readerModel->_scrubbingToastText.value());
     session.windows->readerWindow->grab().save(readertest::artifactPath(QStringLiteral("06-unnumbered-chapter-3")));
+}
+
+// Around a dark page the bar's "Back to mark" button is dark like the bar's
+// other buttons, its text in the brand colour; back on a light page, light.
+TEST(ReaderNavBar, AroundADarkPageTheBackButtonIsDarkToo)
+{
+    NavBarViewController bar;
+    QWidget *view = bar.view();
+    view->resize(900, view->sizeHint().height());
+    ButtonWithImageSpace *back = bar.backToPreviousPageButton();
+    back->setVisible(true);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    const auto backdrop = [&] { return back->grab().toImage().pixelColor(2, back->height() / 2); };
+    for (const bool dark : { true, false }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        bar.setSurfacesDark(dark);
+        const QColor expected = PaletteColors::assetColor(QStringLiteral("PaletteDefaultBackground"), dark);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return backdrop() == expected; }, 2000))
+            << qPrintable(backdrop().name()) << " for " << qPrintable(expected.name());
+        EXPECT_EQ(back->textColor, PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary"), dark));
+        view->grab().save(readertest::artifactPath(dark ? QStringLiteral("07-bar-dark") : QStringLiteral("07-bar-light")));
+    }
 }

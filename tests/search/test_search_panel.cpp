@@ -167,8 +167,8 @@ TEST(SearchResults, TheWorkbooksHitsComeInBookOrderThoseWithoutAPlaceLast)
 TEST(SearchResults, RightToLeftSnippetsStartAtTheRight)
 {
     SearchResultsOutline outline;
-    SearchResultEntry arabic { QStringLiteral("\u0647\u0630\u0627 \u0643\u062a\u0627\u0628"), 4, 4, at(chapterCfi(1)), 0 };
-    SearchResultEntry english { QStringLiteral("A whale"), 2, 5, at(chapterCfi(2)), 1 };
+    SearchResultEntry arabic { QStringLiteral("\u0647\u0630\u0627 \u0643\u062a\u0627\u0628"), 4, 4, at(chapterCfi(1)), 0, {} };
+    SearchResultEntry english { QStringLiteral("A whale"), 2, 5, at(chapterCfi(2)), 1, {} };
     outline.setGroups({ { QString(), { arabic, english } } });
     outline.resize(420, 240);
     outline.show();

@@ -80,6 +80,14 @@ XInput::XInput()
         return;
     X(XOpenDisplay, Display *(*)(const char *));
     m_display = XOpenDisplay(nullptr);
+    if (!m_display)
+        return;
+    // A key is pressed and released at once; on a busy machine the server
+    // may still see it held past the repeat delay and type it again (one
+    // Tab moving the keyboard four places), so keys do not repeat here.
+    X(XAutoRepeatOff, int (*)(Display *));
+    XAutoRepeatOff(m_display);
+    sync();
 }
 
 XInput::~XInput()

@@ -480,9 +480,17 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
             ASSERT_TRUE(changesThePage(change));
         const QString now = settledPlace(app);
         EXPECT_TRUE(keepsPlace(place, now, 12));
-        const QImage screen = m_x.grabScreen();
+        QImage screen = m_x.grabScreen();
         if (colour) {
-            EXPECT_TRUE(near(dominantColour(screen, pageArea()), *colour))
+            // The sheet lies over a part of the page, so a change seen may be
+            // the sheet's own (a swatch taking the keyboard) before the page
+            // takes the new colour.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] {
+                    screen = m_x.grabScreen();
+                    return near(dominantColour(screen, pageArea()), *colour);
+                },
+                20000))
                 << dominantColour(screen, pageArea()).name().toStdString() << " for " << colour->name().toStdString();
         }
         if (!shot.isEmpty()) {

@@ -6,6 +6,9 @@
 // without its vowel marks) and a Japanese book are searched. Screenshots of
 // each step go to the test's artifact folder. A contents entry typed in the
 // field is offered in its drop-down and, chosen by the keys, moves the book.
+// A figure's row shows the figure's thumbnail, and a highlight's row (its
+// note holds the word) the highlight's colour beside its text.
+#include "ReaderScreenTest.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -214,6 +217,129 @@ TEST_F(SearchEndToEnd, AContentsEntryTypedIsOfferedAndMovesTheBookThere)
         [&] { return !testsupport::regionsOf(m_x.grabScreen(), page, isMark, QSize(6, 6), 2, 6).isEmpty(); }, 20000))
         << "the typed text is not marked on the page";
     screenshot(QStringLiteral("typeahead-4-chapter-shown"));
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// The figure and workbook tabs of a search: a highlight given a note in the
+// workbook, then a search for a word of the note and of a figure's caption.
+// The figure's row shows its thumbnail (the book's sea-green picture), the
+// highlight's row a line in the highlighter's green; a click on the
+// highlight's row moves the book there.
+class SearchRowsEndToEnd : public apptest::ReaderScreenTest
+{
+protected:
+    // Where the log last placed the tab whose label begins with `label`.
+    static std::optional<QRect> tabPlace(const RunningApplication &app, const QString &label)
+    {
+        const QRegularExpression place(QStringLiteral("search tab: %1[^\\n]* at (-?\\d+) (-?\\d+) (\\d+) (\\d+)")
+                                           .arg(QRegularExpression::escape(label)));
+        std::optional<QRect> last;
+        auto matches = place.globalMatch(app.log());
+        while (matches.hasNext()) {
+            const auto m = matches.next();
+            last = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        }
+        return last;
+    }
+
+    // The pixels of `area` on the screen that `wanted` accepts.
+    int countOnScreen(const QRect &area, const std::function<bool(const QColor &)> &wanted)
+    {
+        const QImage screen = m_x.grabScreen();
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += screen.rect().contains(x, y) && wanted(screen.pixelColor(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(SearchRowsEndToEnd, AFiguresRowShowsItsThumbnailAndAHighlightsRowItsColour)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Salt Marsh"));
+    EpubSection one(QStringLiteral("one"), QStringLiteral("Chapter One"));
+    one.body = apptest::wordsParagraph("heron") + apptest::wordsParagraph("egret") + apptest::wordsParagraph("rail");
+    writer.addSection(one);
+    writer.addFigure({ QStringLiteral("fig1"), QStringLiteral("one"), QStringLiteral("Figure 1 A heron at its nest"),
+                       QStringLiteral("A grey bird") });
+    apptest::CatalogueBookHome home(QStringLiteral("search.rows@example.org"), QStringLiteral("9780000000369"), writer);
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    QString fqid;
+    const auto window = openBook(app, &fqid);
+    ASSERT_TRUE(window.has_value());
+    pointInto(*window);
+
+    // A highlight, and a note on it in the workbook; the workbook closed again.
+    ASSERT_TRUE(turnOnFastHighlighting(app));
+    const QList<QRect> lines = textLines(*window, 120);
+    ASSERT_GE(lines.size(), 6) << "the page shows no text";
+    ASSERT_TRUE(highlightAcross(lines[5]));
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+    ASSERT_TRUE(app.waitForLog("opening workbook panel")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("workbook rows: 1 chapters, 1 highlights, 0 with notes")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("workbook focus: Close Workbook Panel")) << app.log().toStdString();
+    ASSERT_TRUE(tabTo(app, QStringLiteral("Highlights & Notes (list)")));
+    m_x.key(QStringLiteral("Down"));
+    ASSERT_TRUE(addNoteByKeys(app));
+    m_x.type(QStringLiteral("Herons nest here"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("workbook rows: 1 chapters, 1 highlights, 1 with notes")) << app.log().toStdString();
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+
+    // Find, then the word of the note and of the figure's caption.
+    pointInto(*window);
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("opening search panel"))) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("search field has the keyboard"))) << app.log().toStdString();
+    m_x.type(QStringLiteral("nest"));
+    m_x.key(QStringLiteral("Return"));
+    const QRegularExpression found(QStringLiteral("search results for 'nest': \\d+ hits, 1 figures, 1 in the workbook"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return found.match(app.log()).hasMatch(); }, 60000)) << app.log().toStdString();
+    std::optional<QRect> figuresTab, workbookTab, contentTab;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            contentTab = tabPlace(app, QStringLiteral("Content"));
+            figuresTab = tabPlace(app, QStringLiteral("Figures"));
+            workbookTab = tabPlace(app, QStringLiteral("Workbook"));
+            return contentTab && figuresTab && workbookTab;
+        },
+        20000))
+        << app.log().toStdString();
+    // The panel's results, below its tabs.
+    const QRect results(contentTab->left() - 10, contentTab->bottom() + 4, window->right() - contentTab->left() + 10,
+                        window->bottom() - contentTab->bottom() - 10);
+
+    // The figures' tab: the figure's row with the book's picture in its box.
+    const auto seaGreen = [](const QColor &c) {
+        return std::abs(c.red() - 46) < 24 && std::abs(c.green() - 139) < 24 && std::abs(c.blue() - 87) < 24;
+    };
+    m_x.click(figuresTab->center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countOnScreen(results, seaGreen) > 40 * 20; }, 20000))
+        << "no thumbnail in the figures' tab";
+    screenshot(QStringLiteral("rows-1-figures"));
+
+    // The workbook's tab: the highlight's row with its colour line.
+    m_x.click(workbookTab->center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return countOnScreen(results, isHighlighterGreen) > 3 * 30; }, 20000))
+        << "no highlight colour in the workbook's tab";
+    screenshot(QStringLiteral("rows-2-workbook"));
+    EXPECT_EQ(countOnScreen(results, seaGreen), 0);
+
+    // A click on the highlight's row chooses it.
+    QRect line;
+    const QImage screen = m_x.grabScreen();
+    for (int y = results.top(); y <= results.bottom() && line.isNull(); ++y)
+        for (int x = results.left(); x <= results.right() && line.isNull(); ++x)
+            if (isHighlighterGreen(screen.pixelColor(x, y)))
+                line = QRect(x, y, 1, 1);
+    ASSERT_FALSE(line.isNull());
+    const int chosen = app.count(QStringLiteral("search result chosen: "));
+    m_x.click(QPoint(line.left() + 80, line.top() + 14));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("search result chosen: "), chosen + 1)) << app.log().toStdString();
+
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }

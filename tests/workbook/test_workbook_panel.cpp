@@ -318,7 +318,8 @@ TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
     // The key reaches the list as the platform's context-menu request and
     // as the key itself; a second menu over the first would take the keys
     // a person then types into the note.
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, list->visualRect(list->currentIndex()).center());
+    const QPoint at = list->visualRect(list->currentIndex()).center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list, &request);
     QTest::keyClick(list, Qt::Key_Menu);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));

@@ -159,43 +159,10 @@ void TOCMenuCoordinator::buildMenu()
         if (!row.available)
             continue;
         auto *item = new SingleButtonViewController;
-        item->view();
-        item->setObjectName(QString::fromLatin1(row.name));
-        item->theView()->setBorderColor(PaletteColors::allOnes());
-        item->theView()->setBackgroundColor(PaletteColors::allOnes());
-        ButtonWithImageSpace *button = item->theButton();
-        button->setObjectName(QString::fromLatin1(row.name));
-        button->setText(row.title);
-        button->textColor = PaletteColors::brightText();
-        button->mouseOffTextColor = button->textColor;
-        button->mouseOffTextColorSaved = button->textColor;
-        button->mouseOverTextColor = PaletteColors::brighterText();
-        button->setFont(SystemFonts::system13());
-        button->maxRows = 1;
-        button->setBackgroundColor(PaletteColors::allOnes());
-        button->centered = false;
-        button->trailing = false;
-        button->imageHugsTitle = true;
-        button->horizontalBorder = 16;
-        button->imageSpacing = 12;
         const QImage icon = rowIcon(row.image);
-        button->setBaseImage({ icon.isNull() ? std::nullopt : std::optional<QImage>(icon), PaletteColors::brightText() });
-        button->mouseOffImage = icon.isNull() ? std::nullopt : std::optional<QImage>(icon);
-        button->imageColor = PaletteColors::brightText();
-        button->mouseOverImageColor = PaletteColors::brighterText();
-        button->circleOnMouseOver = false;
-        button->isBigButton = false;
-        button->disabledTextColor = PaletteColors::unselectedButton();
-        button->mouseOffBackgroundColor = PaletteColors::allOnes();
-        button->mouseOffBackgroundColorSaved = PaletteColors::allOnes();
-        button->mouseOverBackgroundColor = PaletteColors::hoverBackground();
-        button->setFixedSize(width, rowHeight);
-        button->setToolTip(plainToolTip(row.tooltip));
-        button->setAccessibleName(row.title);
-        button->setAccessibleDescription(row.tooltip == row.title ? QString() : row.tooltip);
-        button->observeHover();
-        button->setEnabled(true);
-        button->update();
+        item->styleAsMenuRow(row.name, row.title, row.tooltip,
+                             icon.isNull() ? std::nullopt : std::optional<QImage>(icon), width, rowHeight);
+        item->theButton()->setToolTip(plainToolTip(row.tooltip));
         const auto action = row.action;
         const QString name = row.title;
         item->actionMethod = [self, action, name](const QVariant &) {

@@ -144,42 +144,7 @@ void AnnotationMenuCoordinator::buildMenuItems(bool hasNote, bool showNoteItem, 
     QPointer<AnnotationMenuCoordinator> self(this);
     for (const Item &item : items) {
         auto *row = new SingleButtonViewController;
-        row->view();
-        row->setObjectName(QString::fromLatin1(item.name));
-        row->theView()->setBorderColor(PaletteColors::allOnes());
-        row->theView()->setBackgroundColor(PaletteColors::allOnes());
-        ButtonWithImageSpace *button = row->theButton();
-        button->setObjectName(QString::fromLatin1(item.name));
-        button->setText(item.label);
-        button->textColor = PaletteColors::brightText();
-        button->mouseOffTextColor = button->textColor;
-        button->mouseOffTextColorSaved = button->textColor;
-        button->mouseOverTextColor = PaletteColors::brighterText();
-        button->setFont(SystemFonts::system13());
-        button->maxRows = 1;
-        button->setBackgroundColor(PaletteColors::allOnes());
-        button->mouseOffBackgroundColor = PaletteColors::allOnes();
-        button->mouseOffBackgroundColorSaved = button->mouseOffBackgroundColor;
-        button->mouseOverBackgroundColor = PaletteColors::hoverBackground();
-        button->disabledTextColor = PaletteColors::unselectedButton();
-        button->centered = false;
-        button->trailing = false;
-        button->imageHugsTitle = true;
-        button->horizontalBorder = 16;
-        button->imageSpacing = 12;
-        button->setBaseImage({ std::nullopt, PaletteColors::brightText() });
-        button->mouseOffImage = std::nullopt;
-        button->imageColor = PaletteColors::brightText();
-        button->mouseOverImageColor = PaletteColors::brighterText();
-        button->circleOnMouseOver = false;
-        button->isBigButton = false;
-        button->setFixedSize(menuWidth, rowHeight);
-        button->setToolTip(item.tooltip);
-        button->setAccessibleName(item.label);
-        button->setAccessibleDescription(item.tooltip == item.label ? QString() : item.tooltip);
-        button->observeHover();
-        button->setEnabled(true);
-        button->update();
+        row->styleAsMenuRow(item.name, item.label, item.tooltip, std::nullopt, menuWidth, rowHeight);
         const auto action = item.action;
         row->actionMethod = [self, action](const QVariant &) {
             if (!self)

@@ -117,16 +117,30 @@ QWidget *GutterViewController::loadView()
     return root;
 }
 
-void GutterViewController::viewDidLoad()
+void GutterViewController::setSurfacesDark(bool dark)
 {
-    m_disclosureButton->setupAnimations();
-    m_scrollArea->setAccessibleName(tr("Margin notes Scroll Area"));
+    m_surfacesDark = dark;
+    if (isViewLoaded())
+        applyBackground();
+}
+
+void GutterViewController::applyBackground()
+{
+    const QColor background = m_surfacesDark
+        ? PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground"), *m_surfacesDark)
+        : PaletteColors::tocBackground();
     QPalette palette = m_theView->palette();
-    const QColor background = PaletteColors::tocBackground();
     palette.setColor(QPalette::Window, background.isValid() ? background : QColor(0xf6, 0xf8, 0xfc));
     m_theView->setPalette(palette);
     m_gutter->setPalette(palette);
     m_scrollArea->viewport()->setPalette(palette);
+}
+
+void GutterViewController::viewDidLoad()
+{
+    m_disclosureButton->setupAnimations();
+    m_scrollArea->setAccessibleName(tr("Margin notes Scroll Area"));
+    applyBackground();
     QFont font = m_nullLabel->font();
     font.setPointSizeF(13);
     m_nullLabel->setFont(font);

@@ -68,6 +68,7 @@ public:
     void finishExpansionChange(bool expanded) override;
     void gutterExpansionChanged(bool expanded) override;
     void setExpandedGutterWidth(double width) override;
+    void setSurfacesDark(bool dark) override;
     void moveKeyFocus(QWidget *from) override;
 
     // Binds the margin to one reader window. `highlighters` is asked when a
@@ -151,6 +152,9 @@ private:
     std::optional<HighlightToEdit> m_highlightToEdit;
     QList<QPointer<GutterTextViewController>> m_noteVCCache;
     std::optional<double> m_savedContentScroll;
+    // Set by the split view while the page is dark; else the appearance's own.
+    std::optional<bool> m_surfacesDark;
+    void applyBackground();
     double m_nativeContentHeight = 0;
     double m_expandedGutterWidth = 300;
     double m_noteWidth = 100;

@@ -8,26 +8,34 @@
 #include "app/contents/TableOfContentsItemViewModel.h"
 #include "app/contents/TableOfContentsViewModel.h"
 #include "app/controls/buttons/CloseButton.h"
+#include "app/controls/images/QNImageHandler.h"
 #include "app/controls/text/FocusEventSearchField.h"
+#include "app/figures/FigureViewModel.h"
 #include "app/reader/BookState.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/search/SearchResultRows.h"
 #include "app/search/SearchResultsTab.h"
 #include "app/search/SearchScreens.h"
 #include "app/search/SearchViewController.h"
 #include "app/search/WorkbookMatchViewController.h"
 #include "app/searchbox/SearchBoxViewController.h"
 #include "app/search/SearchColors.h"
+#include "app/style/ColorHex.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/containers/SingleStringViewController.h"
 #include "app/views/containers/TabbedViewController.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
+#include "app/workbook/AnnotationOutlineModel.h"
+#include "app/workbook/FilterOverflowViewController.h"
 #include "base/PublisherTiming.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNBookmarkCollection.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
+#include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/QNBookMetadata.h"
+#include "tessellor/books/QNFigureCollection.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -59,11 +67,48 @@ QList<SearchResultGroup> groupsOfFigures(const QList<FiguresInTOCItem> &figureGr
             const QString text = figure.caption.isEmpty() ? figure.altText : figure.caption;
             const auto found = tessellor::SearchText::findAll(tessellor::SearchText::fold(text), needle);
             const auto match = found.isEmpty() ? std::pair<qsizetype, qsizetype>(0, 0) : found.first();
-            out.entries.append({ text, match.first, match.second, figure.location, index++ });
+            auto details = std::make_shared<SearchResultDetails>();
+            details->kind = SearchResultDetails::Kind::figure;
+            std::tie(details->captionTitle, details->captionBody) = tessellor::QNFigureCollection::splitCaption(figure.caption);
+            details->altText = figure.altText;
+            details->imagePath = figure.imageHref;
+            out.entries.append({ text, match.first, match.second, figure.location, index++, std::move(details) });
         }
         groups.append(out);
     }
     return groups;
+}
+
+// A figure's image as its row's thumbnail: a raster image decoded and made
+// small off the GUI thread, a drawing rendered without scripts or network.
+QCoro::Task<> loadThumbnail(std::shared_ptr<tessellor::Book> book, QString path, std::function<void(QImage)> done)
+{
+    std::shared_ptr<tessellor::QNImageData> data;
+    try {
+        data = co_await book->getImage(path);
+    } catch (const std::exception &) {
+        data.reset();
+    }
+    if (!data) {
+        done(QImage());
+        co_return;
+    }
+    if (data->isSvg()) {
+        QNImageHandler handler;
+        const QImage image = handler.image(FigureImageRecord(data));
+        done(image == QNImageHandler::missingImage() ? QImage() : image);
+        co_return;
+    }
+    auto decoding = QtConcurrent::run([bytes = data->getPNGData()] {
+        QImage image;
+        if (!image.loadFromData(bytes))
+            return QImage();
+        constexpr int side = 2 * FigureResultDelegate::thumbnailBox.width();
+        return image.width() > side || image.height() > side
+            ? image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : image;
+    });
+    done(co_await decoding);
 }
 
 } // namespace
@@ -143,9 +188,15 @@ SearchResultsOutline *SearchCoordinator::figureResults()
         m_figureResults = new SearchResultsOutline;
         m_figureResults->setObjectName(QStringLiteral("figureResults"));
         m_figureResults->setAccessibleName(tr("Figure results"));
+        m_figureResults->setRowDelegate(new FigureResultDelegate, false);
         QPointer<SearchCoordinator> self(this);
         m_figureResults->resultsModel()->pageLabelOf = [self](const tessellor::QNBookLocation &location) {
             return self ? self->pageLabelOf(location) : QString();
+        };
+        m_figureResults->resultsModel()->thumbnailOf = [self](const QString &path, std::function<void(QImage)> done) {
+            const auto book = self && self->m_bookViewModel ? self->m_bookViewModel->book() : nullptr;
+            if (book)
+                loadThumbnail(book, path, std::move(done));
         };
         connect(m_figureResults, &SearchResultsOutline::entryChosen, this, &SearchCoordinator::showEntry);
     }
@@ -158,6 +209,13 @@ SearchResultsOutline *SearchCoordinator::workbookResults()
         m_workbookResults = new SearchResultsOutline;
         m_workbookResults->setObjectName(QStringLiteral("workbookResults"));
         m_workbookResults->setAccessibleName(tr("Workbook results"));
+        m_workbookResults->setRowDelegate(new WorkbookResultDelegate, false);
+        // One flat list: no room kept for chapters' chevrons.
+        m_workbookResults->setRootIsDecorated(false);
+        QPointer<SearchCoordinator> self(this);
+        m_workbookResults->resultsModel()->pageLabelOf = [self](const tessellor::QNBookLocation &location) {
+            return self ? self->pageLabelOf(location) : QString();
+        };
         connect(m_workbookResults, &SearchResultsOutline::entryChosen, this, &SearchCoordinator::showEntry);
     }
     return m_workbookResults;
@@ -588,30 +646,49 @@ QCoro::Task<> SearchCoordinator::search(QString text)
 
 QList<SearchResultEntry> SearchCoordinator::workbookHits(const QString &terms) const
 {
-    QList<SearchResultEntry> out;
     const auto annotations = m_bookView ? m_bookView->annotations() : nullptr;
+    return annotations ? workbookEntries(*annotations, m_bookViewModel ? m_bookViewModel->book().get() : nullptr, terms)
+                       : QList<SearchResultEntry>();
+}
+
+QList<SearchResultEntry> SearchCoordinator::workbookEntries(tessellor::BookAnnotations &annotations,
+                                                            tessellor::Book *book, const QString &terms)
+{
+    QList<SearchResultEntry> out;
     const QString needle = tessellor::SearchText::foldedText(terms);
-    if (!annotations || needle.isEmpty())
+    if (needle.isEmpty())
         return out;
-    auto add = [&](const QString &text, const std::optional<tessellor::QNBookLocation> &location) {
-        const auto found = tessellor::SearchText::findAll(tessellor::SearchText::fold(text), needle);
-        if (found.isEmpty())
-            return false;
-        out.append({ text, found.first().first, found.first().second, location, 0 });
-        return true;
+    auto holds = [&](const QString &text) {
+        return !tessellor::SearchText::findAll(tessellor::SearchText::fold(text), needle).isEmpty();
     };
     // Either collection may be missing: the other still counts.
-    if (const auto highlights = annotations->highlights()) {
+    if (const auto highlights = annotations.highlights()) {
         for (const auto &token : highlights->tokens()) {
-            const auto location = highlights->getBookLocation(token);
-            if (!add(highlights->getNoteText(token), location))
-                add(highlights->getSelectionText(token), location);
+            const QString text = highlights->getSelectionText(token);
+            const QString note = highlights->getNoteText(token);
+            if (!holds(note) && !holds(text))
+                continue;
+            auto details = std::make_shared<SearchResultDetails>();
+            details->kind = SearchResultDetails::Kind::highlight;
+            details->color = colorFromHex(highlights->getHexColor(token));
+            details->note = note;
+            const auto highlighter = highlights->getHighlighter(token);
+            details->highlighterName = highlighter ? highlighter->getLabel() : QString();
+            details->date = AnnotationOutlineModel::dateText(highlights->getModifiedDate(token));
+            details->shared = highlights->isSubscribed(token);
+            details->initials = details->shared ? publisherInitials(highlights->publishedBy(token)) : QString();
+            out.append({ text, 0, 0, highlights->getBookLocation(token), 0, std::move(details) });
         }
     }
-    if (const auto bookmarks = annotations->bookmarks(); bookmarks && m_bookViewModel && m_bookViewModel->book()) {
+    if (const auto bookmarks = annotations.bookmarks(); bookmarks && book) {
         for (const auto &token : bookmarks->tokens()) {
             const auto location = bookmarks->getBookLocation(token);
-            add(location ? m_bookViewModel->book()->chapterTitle(&*location) : QString(), location);
+            const QString title = location ? book->chapterTitle(&*location) : QString();
+            if (!holds(title))
+                continue;
+            auto details = std::make_shared<SearchResultDetails>();
+            details->kind = SearchResultDetails::Kind::bookmark;
+            out.append({ title, 0, 0, location, 0, std::move(details) });
         }
     }
     sortInBookOrder(out);
@@ -625,6 +702,8 @@ void SearchCoordinator::showResults(const QString &text, const Outcome &outcome,
     const int hits = outcome.split.hitCount();
     const int figures = outcome.split.figureCount();
     const int workbookCount = int(workbook.size());
+    figureResults()->resultsModel()->searchTerm = text;
+    workbookResults()->resultsModel()->searchTerm = text;
     contentResultsTab()->setGroups(outcome.contentGroups);
     figureResultsTab()->setGroups(outcome.figureGroups);
     workbookResultsTab()->setGroups(workbook.isEmpty() ? QList<SearchResultGroup>()
@@ -651,7 +730,27 @@ void SearchCoordinator::showResults(const QString &text, const Outcome &outcome,
                .arg(text, QString::number(hits), QString::number(figures), QString::number(workbookCount)));
     AccessibilityAnnouncer::announce(
         tr("%1 results for %2").arg(QString::number(hits + figures + workbookCount), text));
+    logTabPlaces();
     emit searchShown(text, hits, figures, workbookCount);
+}
+
+void SearchCoordinator::logTabPlaces()
+{
+    // Where the tabs are on the screen, once laid out.
+    QPointer<SearchCoordinator> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (!self || !self->m_tabbedViewController)
+            return;
+        for (int number = 1; number <= 3; ++number) {
+            const QWidget *button = self->m_tabbedViewController->tabButton(number);
+            if (!button || !button->isVisible())
+                continue;
+            const QRect shown(button->mapToGlobal(QPoint(0, 0)), button->size());
+            PM_LOG(QStringLiteral("search tab: %1 at %2 %3 %4 %5")
+                       .arg(self->m_tabbedViewController->labelText(number), QString::number(shown.x()),
+                            QString::number(shown.y()), QString::number(shown.width()), QString::number(shown.height())));
+        }
+    });
 }
 
 void SearchCoordinator::showNoResults(const QString &text)

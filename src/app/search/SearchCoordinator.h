@@ -28,6 +28,7 @@
 #include <vector>
 
 namespace tessellor {
+class Book;
 class BookAnnotations;
 class ViewerBookViewController;
 }
@@ -115,6 +116,10 @@ public:
     static QString markedTitle(const QString &title, const QString &typed);
     // The drop-down's rows for the first entries of `matches`: entries
     // without a place are skipped, at most five rows come of them.
+    // The highlights (by their text or note) and bookmarks (by their
+    // chapter's title) of a book that hold `terms`, in book order.
+    static QList<SearchResultEntry> workbookEntries(tessellor::BookAnnotations &annotations, tessellor::Book *book,
+                                                    const QString &terms);
     static std::vector<TypeAheadResults> typeAheadRowsFor(const QList<TocItemPointer> &matches, const QString &typed,
                                                           const std::function<QString(const tessellor::QNBookLocation &)> &pageLabelOf);
 
@@ -140,6 +145,7 @@ private:
     void showNoResults(const QString &text);
     void showFailure(const QString &text);
     void showEntry(const SearchResultEntry &entry);
+    void logTabPlaces();
     QList<SearchResultEntry> workbookHits(const QString &terms) const;
     SingleStringViewController *singleString(QPointer<SingleStringViewController> &slot, const QString &name);
     QString pageLabelOf(const tessellor::QNBookLocation &location) const;

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QTextLayout>
 #include <QThreadPool>
@@ -37,6 +38,7 @@ void SearchResultsModel::setGroups(QList<SearchResultGroup> groups)
     if (!previous->isEmpty())
         QThreadPool::globalInstance()->start([previous = std::move(previous)]() mutable { previous.reset(); });
     m_pageLabels.clear();
+    m_thumbnails.clear();
     // A mark by index belongs to the list it was made in; a mark by place
     // stays for a hit of the new list at that place.
     m_currentIndex.reset();
@@ -177,7 +179,9 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
         return *found;
     }
     case Qt::AccessibleTextRole:
-        return current ? tr("%1 - %2").arg(item->text, tr("Current Page")) : item->text;
+        return current ? tr("%1 - %2").arg(accessibleText(*item), tr("Current Page")) : accessibleText(*item);
+    case thumbnailRole:
+        return thumbnail(*item);
     case matchStartRole:
         return item->matchStart;
     case matchLengthRole:
@@ -191,19 +195,115 @@ QVariant SearchResultsModel::data(const QModelIndex &index, int role) const
     }
 }
 
+QString SearchResultsModel::accessibleText(const SearchResultEntry &entry) const
+{
+    if (!entry.details)
+        return entry.text;
+    const SearchResultDetails &details = *entry.details;
+    switch (details.kind) {
+    case SearchResultDetails::Kind::figure:
+        return details.captionTitle.isEmpty() ? entry.text : details.captionTitle;
+    case SearchResultDetails::Kind::bookmark:
+        return entry.text;
+    case SearchResultDetails::Kind::highlight:
+        break;
+    }
+    // Each text is filled in once: the book's words and the note are never
+    // read for places to fill.
+    QString pageLabel;
+    if (pageLabelOf && entry.location) {
+        auto found = m_pageLabels.constFind(entry.resultIndex);
+        if (found == m_pageLabels.constEnd())
+            found = m_pageLabels.insert(entry.resultIndex, pageLabelOf(*entry.location));
+        pageLabel = *found;
+    }
+    QStringList args { details.highlighterName };
+    QString format;
+    if (pageLabel.isEmpty()) {
+        format = details.note.isEmpty() ? tr("%1 Highlight, created on: %2, highlighted text: %3")
+                                        : tr("%1 Highlight, created on: %2, highlighted text: %3, note text: %4");
+    } else {
+        format = details.note.isEmpty() ? tr("%1 Highlight, page %2, created on: %3, highlighted text: %4")
+                                        : tr("%1 Highlight, page %2, created on: %3, highlighted text: %4, note text: %5");
+        args << pageLabel;
+    }
+    args << details.date << entry.text;
+    if (!details.note.isEmpty())
+        args << details.note;
+    // One pass over the format, left to right.
+    QString filled;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == QLatin1Char('%') && i + 1 < format.size() && format[i + 1].isDigit()) {
+            const int n = format[i + 1].digitValue();
+            filled += n >= 1 && n <= args.size() ? args[n - 1] : QString();
+            ++i;
+        } else {
+            filled += format[i];
+        }
+    }
+    return filled;
+}
+
+QVariant SearchResultsModel::thumbnail(const SearchResultEntry &entry) const
+{
+    if (!entry.details || entry.details->imagePath.isEmpty() || !thumbnailOf)
+        return {};
+    const QString path = entry.details->imagePath;
+    if (auto found = m_thumbnails.constFind(path); found != m_thumbnails.constEnd())
+        return found->isNull() ? QVariant() : QVariant(*found);
+    m_thumbnails.insert(path, QImage());
+    QPointer<SearchResultsModel> self(const_cast<SearchResultsModel *>(this));
+    thumbnailOf(path, [self, path](QImage image) {
+        // Told after the painting that asked for it, never inside it.
+        QTimer::singleShot(0, self, [self, path, image = std::move(image)] {
+            if (self)
+                self->thumbnailArrived(path, image);
+        });
+    });
+    return {};
+}
+
+void SearchResultsModel::thumbnailArrived(const QString &imagePath, const QImage &image)
+{
+    m_thumbnails.insert(imagePath, image);
+    for (int group = 0; group < m_groups.size(); ++group) {
+        const QList<SearchResultEntry> &entries = m_groups[group].entries;
+        for (int row = 0; row < entries.size(); ++row) {
+            if (entries[row].details && entries[row].details->imagePath == imagePath) {
+                const QModelIndex at = headed() ? index(row, 0, index(group, 0)) : index(row, 0);
+                emit dataChanged(at, at, { thumbnailRole });
+            }
+        }
+    }
+}
+
+SearchResultDelegate::SearchResultDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , matchColor(QStringLiteral("#f4ed75"))
+    , currentPageColor(paletteColor("ThemeColor7A", "#006C94"))
+{
+}
+
+void SearchResultDelegate::paintBackground(QPainter *painter, const QStyleOptionViewItem &option,
+                                           const QModelIndex &index) const
+{
+    const QRect rect = option.rect;
+    const QPalette &palette = option.palette;
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(rect, palette.color(QPalette::Highlight).lighter(option.state & QStyle::State_HasFocus ? 160 : 180));
+    else if (option.state & QStyle::State_MouseOver)
+        painter->fillRect(rect, palette.color(QPalette::AlternateBase));
+    if (index.data(SearchResultsModel::isCurrentRole).toBool())
+        painter->fillRect(QRect(rect.left(), rect.top() + 4, 3, rect.height() - 8), currentPageColor);
+}
+
 void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     painter->save();
     const QRect rect = option.rect;
     const QPalette &palette = option.palette;
     const bool heading = index.data(SearchResultsModel::isHeadingRole).toBool();
-    const bool current = index.data(SearchResultsModel::isCurrentRole).toBool();
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(rect, palette.color(QPalette::Highlight).lighter(option.state & QStyle::State_HasFocus ? 160 : 180));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(rect, palette.color(QPalette::AlternateBase));
-    if (current)
-        painter->fillRect(QRect(rect.left(), rect.top() + 4, 3, rect.height() - 8), currentPageColor);
+    paintBackground(painter, option, index);
     QFont font = option.font;
     const QString text = index.data(Qt::DisplayRole).toString();
     QRect textRect = rect.adjusted(8, 6, -8, -6);
@@ -277,10 +377,7 @@ SearchResultsOutline::SearchResultsOutline(QWidget *parent)
     , m_model(new SearchResultsModel(this))
 {
     setModel(m_model);
-    auto *delegate = new SearchResultDelegate(this);
-    delegate->matchColor = QColor(QStringLiteral("#f4ed75"));
-    delegate->currentPageColor = paletteColor("ThemeColor7A", "#006C94");
-    setItemDelegate(delegate);
+    setItemDelegate(new SearchResultDelegate(this));
     setHeaderHidden(true);
     setRootIsDecorated(true);
     setMouseTracking(true);
@@ -295,6 +392,16 @@ SearchResultsOutline::SearchResultsOutline(QWidget *parent)
     connect(this, &QTreeView::clicked, this, [this](const QModelIndex &index) { choose(index); });
     connect(this, &QTreeView::expanded, this, &SearchResultsOutline::expansionChangedLater);
     connect(this, &QTreeView::collapsed, this, &SearchResultsOutline::expansionChangedLater);
+}
+
+void SearchResultsOutline::setRowDelegate(SearchResultDelegate *delegate, bool oneHeight)
+{
+    QAbstractItemDelegate *previous = itemDelegate();
+    delegate->setParent(this);
+    setItemDelegate(delegate);
+    if (previous && previous != delegate)
+        previous->deleteLater();
+    setUniformRowHeights(oneHeight);
 }
 
 void SearchResultsOutline::expandGroups()

@@ -11,13 +11,38 @@
 #include "tessellor/books/QNBookLocation.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
+#include <QImage>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace pagemoor {
+
+// What the row of a figure or of a workbook entry shows beside its text.
+struct SearchResultDetails
+{
+    enum class Kind { figure, highlight, bookmark };
+    Kind kind = Kind::figure;
+    // A figure: its caption's title and body, its alternative text and the
+    // container path of its image (empty: none).
+    QString captionTitle;
+    QString captionBody;
+    QString altText;
+    QString imagePath;
+    // A highlight: its colour, note (empty: none), highlighter's name, the
+    // date it was last changed, and, for a highlighter followed from someone
+    // else, that person's initials.
+    QColor color;
+    QString note;
+    QString highlighterName;
+    QString date;
+    bool shared = false;
+    QString initials;
+};
 
 struct SearchResultEntry
 {
@@ -26,6 +51,8 @@ struct SearchResultEntry
     qsizetype matchLength = 0;
     std::optional<tessellor::QNBookLocation> location;
     int resultIndex = 0;
+    // None for a text hit.
+    std::shared_ptr<const SearchResultDetails> details;
 };
 
 // Puts entries in book order, each entry with a place before those without
@@ -47,7 +74,15 @@ class SearchResultsModel : public QAbstractItemModel
 {
     Q_OBJECT
 public:
-    enum Role { matchStartRole = Qt::UserRole + 1, matchLengthRole, isHeadingRole, isCurrentRole, pageLabelRole, resultCountRole };
+    enum Role {
+        matchStartRole = Qt::UserRole + 1,
+        matchLengthRole,
+        isHeadingRole,
+        isCurrentRole,
+        pageLabelRole,
+        resultCountRole,
+        thumbnailRole
+    };
 
     using QAbstractItemModel::QAbstractItemModel;
 
@@ -63,6 +98,12 @@ public:
     std::function<QString(const tessellor::QNBookLocation &)> pageLabelOf;
     // The first entry's index, or an invalid one.
     QModelIndex firstEntry() const;
+    // Loads the thumbnail of a figure's image (by its container path) and
+    // hands it to `done`, a null image when there is none; asked once for
+    // each image, when a row showing it is first painted.
+    std::function<void(const QString &imagePath, std::function<void(QImage)> done)> thumbnailOf;
+    // The words searched, which the rows of figures and workbook entries mark.
+    QString searchTerm;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -74,6 +115,9 @@ private:
     bool headed() const { return !(m_groups.size() == 1 && m_groups.first().title.isEmpty()); }
     bool isCurrent(const SearchResultEntry &entry) const;
     void currentChanged();
+    QVariant thumbnail(const SearchResultEntry &entry) const;
+    void thumbnailArrived(const QString &imagePath, const QImage &image);
+    QString accessibleText(const SearchResultEntry &entry) const;
 
     QList<SearchResultGroup> m_groups;
     // The entry chosen last: by its place, or, for one without a place, by
@@ -81,6 +125,8 @@ private:
     std::optional<tessellor::QNBookLocation> m_currentLocation;
     std::optional<int> m_currentIndex;
     mutable QHash<int, QString> m_pageLabels;
+    // Null while loading or when the image gave none.
+    mutable QHash<QString, QImage> m_thumbnails;
 };
 
 class SearchResultDelegate : public QStyledItemDelegate
@@ -93,9 +139,13 @@ public:
     QColor matchColor;
     QColor currentPageColor;
 
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit SearchResultDelegate(QObject *parent = nullptr);
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    // The row's background (selected, under the pointer) and its current-page mark.
+    void paintBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;
 };
 
 class SearchResultsOutline : public QTreeView
@@ -105,6 +155,9 @@ public:
     explicit SearchResultsOutline(QWidget *parent = nullptr);
 
     SearchResultsModel *resultsModel() const { return m_model; }
+    // Draws the rows with `delegate` (the outline takes it); rows of one
+    // kind have one height, and with `oneHeight` all rows have the first's.
+    void setRowDelegate(SearchResultDelegate *delegate, bool oneHeight);
     void setGroups(QList<SearchResultGroup> groups);
     void clearCurrentPage() { m_model->setCurrent(std::nullopt); }
     // Every group expanded (collapseAll() collapses them).

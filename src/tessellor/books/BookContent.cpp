@@ -275,6 +275,9 @@ void BookContent::readPdfOutline() const
                         const QPointF point = model.data(index, int(QPdfBookmarkModel::Role::Location)).toPointF();
                         const double height = m_pdf->pagePointSize(page).height();
                         item.location = QNBookLocation(page, height > 0 ? point.y() / height : 0.0);
+                        // The page as the document names it, else its number.
+                        const QString label = m_pdf->pageLabel(page);
+                        item.pageLabel = label.isEmpty() ? QString::number(page + 1) : label;
                     }
                     walk(index, item.children, level + 1);
                     out.append(item);
@@ -335,9 +338,11 @@ void BookContent::finish() const
         if (level > TableOfContentsItem::maxDepth)
             return;
         for (TableOfContentsItem &item : items) {
+            // An entry before the first labelled page keeps what its own
+            // format gave it (a PDF page's number).
             if (item.location) {
-                const int label = labelIndexAt(*item.location);
-                item.pageLabel = label < 0 ? QString() : m_pageLabels[label].label;
+                if (const int label = labelIndexAt(*item.location); label >= 0)
+                    item.pageLabel = m_pageLabels[label].label;
             }
             labelItems(item.children, level + 1);
         }

@@ -4,11 +4,8 @@
 
 namespace tessellor {
 
-namespace {
-
-// "Figure 2.1 A falling apple" -> ("Figure 2.1", "A falling apple"): a caption
-// whose first words are a label is split there, anything else is all title.
-QPair<QString, QString> splitCaption(const QString &caption)
+// "Figure 2.1 A falling apple" -> ("Figure 2.1", "A falling apple").
+QPair<QString, QString> QNFigureCollection::splitCaption(const QString &caption)
 {
     static const QRegularExpression label(QStringLiteral("^((?:Figure|Fig\\.|Table|Plate|Chart|Map|Image)\\s+[\\w.\\-]+[:.]?)\\s+(.+)$"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -17,8 +14,6 @@ QPair<QString, QString> splitCaption(const QString &caption)
         return {match.captured(1), match.captured(2)};
     return {caption, QString()};
 }
-
-} // namespace
 
 QNFigureCollection::QNFigureCollection(QList<Figure> figures) : TokenCollection(std::move(figures)) {}
 

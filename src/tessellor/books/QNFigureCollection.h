@@ -6,6 +6,7 @@
 #include "tessellor/books/TokenCollection.h"
 
 #include <QList>
+#include <QPair>
 
 #include <memory>
 
@@ -16,6 +17,9 @@ class QNFigureCollection : public TokenCollection<QNFigureToken, Figure>
 public:
     explicit QNFigureCollection(QList<Figure> figures);
 
+    // A caption's label ("Figure 2.1") as its title and the rest as its body;
+    // a caption without a label is all title.
+    static QPair<QString, QString> splitCaption(const QString &caption);
     // The caption's first line (title) and the rest (body).
     QString getCaptionTitle(QNFigureToken token) const;
     QString getCaptionBody(QNFigureToken token) const;

@@ -71,6 +71,40 @@ TEST(PdfParse, ReadsMetadataPageLabelsOutlineAndCover)
     EXPECT_NEAR(cover.width(), 112, 1);
 }
 
+// Each outline entry names the page it starts on: by the document's label,
+// else by the page's number.
+TEST(PdfParse, OutlineEntriesCarryTheLabelOrNumberOfTheirPage)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        const char *name;
+        bool labelled;
+        QStringList labels; // Front, Body, Section
+    };
+    const Case cases[] = {
+        { "numbered pages", false, { "1", "3", "4" } },
+        { "labelled pages", true, { "i", "1", "2" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfWriter writer;
+        writer.setPageCount(5);
+        if (c.labelled)
+            writer.addPageLabelRange(0, 'r').addPageLabelRange(2, 'D');
+        writer.addOutline({QStringLiteral("Front"), 0, 0.0, {}});
+        writer.addOutline({QStringLiteral("Body"), 2, 0.0, {{QStringLiteral("Section"), 3, 0.5, {}}}});
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(writer.write(path));
+        const auto content = BookContent::open(path);
+        EXPECT_EQ(content->containsPageLabels(), c.labelled);
+        const QList<TableOfContentsItem> &toc = content->tableOfContents();
+        ASSERT_EQ(toc.size(), 2);
+        ASSERT_EQ(toc[1].children.size(), 1);
+        EXPECT_EQ(QStringList({toc[0].pageLabel, toc[1].pageLabel, toc[1].children[0].pageLabel}), c.labels);
+    }
+}
+
 TEST(PdfParse, PlainNumbersAreNoLabelsAndBadFilesGiveErrors)
 {
     QTemporaryDir dir;

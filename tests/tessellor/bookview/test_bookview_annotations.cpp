@@ -41,6 +41,15 @@ struct AnnotatedReader : Reader
     explicit AnnotatedReader(const fixture::Options &options = {}, QSize size = QSize(800, 600))
         : Reader(options, size)
     {
+        annotate();
+    }
+    explicit AnnotatedReader(std::shared_ptr<const BookViewSource> book, QSize size = QSize(800, 600))
+        : Reader(std::move(book), size)
+    {
+        annotate();
+    }
+    void annotate()
+    {
         EXPECT_TRUE(dir.isValid());
         db = StorageDatabase::open(dir.filePath("store.sqlite"),
                                    StorageDatabase::UpgradePolicy::perform);
@@ -372,6 +381,62 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     }));
     ASSERT_TRUE(r.drawn(1));
     EXPECT_EQ(r.drawnHighlight(elsewhere.id).value("text").toString(), "Section 1");
+}
+
+// Highlights in a chapter whose elements have no ids (the places count
+// their way down) are each drawn on their words. What changes while a
+// section loads (a highlight more, the night mode) is drawn once it is there.
+TEST(EpubAnnotations, CountedPlacesAndChangesWhileASectionLoads)
+{
+    constexpr int lines = 41;
+    auto source = std::make_shared<MemoryBookSource>(QStringLiteral("counted-book"));
+    source->addSpineItem({ "ch0", "OEBPS/ch0.xhtml", "application/xhtml+xml", false, true },
+                         fixture::xhtml("Before", "<p>The chapter before.</p>"));
+    QString body = QStringLiteral("<h1>Counted</h1>");
+    for (int i = 0; i < lines; ++i)
+        body += QStringLiteral("<p>Line %1 of the counted chapter.</p>").arg(i);
+    source->addSpineItem({ "ch1", "OEBPS/ch1.xhtml", "application/xhtml+xml", false, true },
+                         fixture::xhtml("Counted", body));
+    AnnotatedReader r(source);
+    // Line i is the (i + 2)th element of the body, after the heading.
+    auto line = [&](int i) {
+        const QString words = QStringLiteral("Line %1").arg(i);
+        const QString at = QStringLiteral("epubcfi(/6/4[ch1]!/4/%1/1:%2)").arg(2 * i + 4);
+        return rangeOf(at.arg(0), at.arg(words.size()), words);
+    };
+    QList<QNHighlightToken> tokens;
+    for (int i = 0; i < lines - 1; ++i)
+        tokens.append(r.annotations->createHighlight(line(i), r.user->activeHighlighter()));
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(r.drawn(0));
+
+    const auto counted = BookViewLocation::fromCfi("epubcfi(/6/4[ch1]!/4/2)");
+    const auto before = BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/2)");
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*counted); }));
+    ASSERT_TRUE(r.drawn(lines - 1));
+    for (const int i : { 0, 1, 17, lines - 2 }) {
+        const QVariantMap drawn = r.drawnHighlight(tokens[i].id);
+        EXPECT_EQ(drawn.value("text").toString(), QStringLiteral("Line %1").arg(i)) << i;
+        EXPECT_EQ(drawn.value("colour").toString(), "rgb(161, 236, 128)") << i; // #a1ec80
+    }
+    ASSERT_TRUE(r.framesDrawn());
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-highlights-counted.png"));
+
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*before); }));
+    ASSERT_TRUE(r.drawn(0));
+    ASSERT_TRUE(r.navigation([&] {
+        r.epub->navigate(*counted);
+        // The load is under way: the page cannot draw yet.
+        tokens.append(r.annotations->createHighlight(line(lines - 1), r.user->activeHighlighter()));
+        r.epub->contentControls()->setMode(1);
+    }));
+    ASSERT_TRUE(r.drawn(lines));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.drawnHighlight(tokens[0].id).value("colour") == "rgb(51, 141, 12)"; },
+        engineWait)); // #338D0C
+    EXPECT_EQ(r.drawnHighlight(tokens.last().id).value("text").toString(), QStringLiteral("Line %1").arg(lines - 1));
+    EXPECT_EQ(r.drawnHighlight(tokens.last().id).value("colour").toString(), "rgb(51, 141, 12)");
+    EXPECT_EQ(r.drawnHighlight(tokens[17].id).value("text").toString(), "Line 17");
 }
 
 // A change draws again only the highlights it touches: the page's other

@@ -3,6 +3,7 @@
 #include "PlatformFixture.h"
 
 #include "support/EpubWriter.h"
+#include "support/PdfWriter.h"
 #include "tessellor/platform/local/BookFileInfo.h"
 #include "tessellor/search/BookSearch.h"
 
@@ -413,6 +414,43 @@ TEST_F(LibraryTest, SideLoadedBooksAreScannedAndFoundByFileName)
     EXPECT_FALSE(library().getBookForPath(QStringLiteral("My Book.epub")));
     EXPECT_FALSE(library().getBook(id));
     EXPECT_FALSE(book->isDownloaded());
+}
+
+// A side-loaded PDF is listed under the title and author its document
+// information gives, else under its file name.
+TEST_F(LibraryTest, SideLoadedPdfsAreListedUnderTheirOwnTitles)
+{
+    ASSERT_TRUE(QDir().mkpath(sideLoadedDir()));
+    struct Case
+    {
+        const char *file;
+        QByteArray bytes;
+        QString title;
+        QString author;
+    };
+    const Case cases[] = {
+        { "harbour-charts.pdf",
+          testsupport::PdfWriter().setTitle(QStringLiteral("Harbour Charts")).setAuthor(QStringLiteral("Ana Ribeiro")).toByteArray(),
+          QStringLiteral("Harbour Charts"), QStringLiteral("Ana Ribeiro") },
+        { "untitled-notes.pdf", testsupport::PdfWriter().setTitle(QString()).setAuthor(QString()).toByteArray(),
+          QStringLiteral("untitled-notes"), QString() },
+        // The PDF library cannot read it: listed as before, by its name.
+        { "damaged-scan.pdf", QByteArray("%PDF-1.7\nnot a pdf after all"), QStringLiteral("damaged-scan"), QString() },
+    };
+    for (const Case &c : cases) {
+        QFile file(QDir(sideLoadedDir()).filePath(QString::fromLatin1(c.file)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+    }
+    await(library().scanForSideLoadedBooks());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto book = library().getBookForPath(QString::fromLatin1(c.file));
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->title(), c.title);
+        ASSERT_TRUE(book->metadata());
+        EXPECT_EQ(book->metadata()->getAuthor(), c.author);
+    }
 }
 
 TEST_F(LibraryTest, GeneratedSamplesAreReadableBooks)

@@ -116,7 +116,8 @@ double BasicSplitView::detailsOpenWidth() const
 
 QColor BasicSplitView::dividerColor() const
 {
-    return PaletteColors::assetColor(QStringLiteral("PaletteNavbarAndButtonsBackground"));
+    const QString name = QStringLiteral("PaletteNavbarAndButtonsBackground");
+    return m_surfacesDark ? PaletteColors::assetColor(name, *m_surfacesDark) : PaletteColors::assetColor(name);
 }
 
 QColor BasicSplitView::dividerColorAt(int index) const
@@ -735,12 +736,24 @@ QCoro::Task<> BasicSplitView::setGutter(MarginGutter *gutter, DisclosureButton *
 {
     m_gutter = gutter;
     m_gutterDisclosureButton = disclosureButton;
+    if (m_gutter && m_surfacesDark)
+        m_gutter->setSurfacesDark(*m_surfacesDark);
     configureGutterDisclosureButton();
     if (!m_currentDetailsPanelViewController && m_gutter) {
         m_gutterVisible = false;
         if (!bookState || bookState->getOpenPanel() == TrailingPanelType::none)
             co_await showDetailsPanel(m_gutter->gutterViewController(), tr("Margin notes"), false);
     }
+}
+
+void BasicSplitView::setSurfacesDark(bool dark)
+{
+    m_surfacesDark = dark;
+    for (SplitDivider *divider : m_divider)
+        if (divider)
+            divider->update();
+    if (m_gutter)
+        m_gutter->setSurfacesDark(dark);
 }
 
 void BasicSplitView::configureGutterDisclosureButton()

@@ -62,6 +62,8 @@ public:
     // The width of the expanded margin changed: its note cards and buttons follow.
     virtual void setExpandedGutterWidth(double width) = 0;
     virtual void moveKeyFocus(QWidget *from) = 0;
+    // Around a dark page (or in the dark appearance) the margin is dark too.
+    virtual void setSurfacesDark(bool dark) { (void)dark; }
 };
 
 class SplitDivider;
@@ -124,6 +126,9 @@ public:
     bool gutterVisible() const { return m_gutterVisible; }
     // A margin subsystem gave the split view its gutter.
     bool hasGutter() const { return m_gutter != nullptr; }
+    // The dividers and the margin follow the page's darkness (a margin given
+    // later too); until told, the appearance's own.
+    void setSurfacesDark(bool dark);
     bool mouseOverLeft() const { return m_mouseOver[0]; }
     bool mouseOverRight() const { return m_mouseOver[1]; }
     ViewController *indexPanelViewController() const { return m_indexPanelViewController; }
@@ -257,6 +262,7 @@ private:
     QPointer<ViewController> m_indexPanelViewController;
     QPointer<ViewController> m_currentDetailsPanelViewController;
     MarginGutter *m_gutter = nullptr;
+    std::optional<bool> m_surfacesDark;
     QPointer<DisclosureButton> m_gutterDisclosureButton;
     QPointer<QVariantAnimation> m_animation;
     QPointer<QWidget> m_centerBottomView;

@@ -132,6 +132,7 @@ void SplitviewViewController::setSurfacesDark(bool dark)
                              split->rightPanelOuterView(), split->rightPanelBox(), split->rightMovableView() })
         side->setBackgroundColor(panelBackground);
     split->centerPanel()->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"), dark));
+    split->setSurfacesDark(dark);
 }
 
 void SplitviewViewController::setAccessibilityRolesHidden(bool hidden)

@@ -236,6 +236,13 @@ void NavBarViewController::setSurfacesDark(bool dark)
     m_bookmarkButton->setAltImage({ bookmarkImage(false), color("PaletteSliderEmpty") });
     for (TintedImageButton *button : { m_bookmarkButton, m_prevPageButton, m_nextPageButton })
         button->setBackgroundColor(color("PaletteDefaultBackground"));
+    m_backButton->mouseOffTextColor = m_backButton->mouseOffTextColorSaved = color("PaletteBrandPrimary");
+    m_backButton->mouseOverTextColor = color("PaletteBrandSecondary");
+    m_backButton->disabledTextColor = color("PaletteUnselectedButton");
+    m_backButton->mouseOffBackgroundColor = m_backButton->mouseOffBackgroundColorSaved
+        = color("PaletteDefaultBackground");
+    m_backButton->mouseOverBackgroundColor = m_backButton->mouseOffBackgroundColor;
+    m_backButton->applyMouseOffStyle();
 }
 
 CornerMessageViewController *NavBarViewController::cornerMessageVC()

@@ -4,9 +4,11 @@
 
 #include "base/CancellableSet.h"
 
+#include <QImage>
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 
 namespace pagemoor {
 
@@ -32,6 +34,13 @@ public:
     // Wires the button and the row, replacing earlier wiring; called once the
     // callbacks and the button's look are set.
     virtual void setupSubscriptions();
+
+    // The look every row of a small text menu shares: `width` by `height`,
+    // the palette's rest and hover colours, the system font of 13 points on
+    // one line, borders of 16 and an optional leading icon. `name` names the
+    // row and its button; the tooltip is shown as given.
+    void styleAsMenuRow(const char *name, const QString &title, const QString &tooltip,
+                        const std::optional<QImage> &icon, int width, int height);
 
 protected:
     QWidget *loadView() override;

@@ -128,12 +128,12 @@
                 parent.normalize();
         }
     }
-    function point(end, isStart) {
+    function point(end, isStart, elements) {
         if (end.position === 'start' || end.position === 'end') {
             const body = document.body || document.documentElement;
             return end.position === 'start' ? { node: body, offset: 0 } : { node: body, offset: body.childNodes.length };
         }
-        const target = parts.resolveSteps(end.steps || [], end.offset, document);
+        const target = parts.resolveSteps(end.steps || [], end.offset, document, elements);
         if (parts.isText(target.node))
             return { node: target.node, offset: Math.max(target.offset, 0) };
         // An element: its start, or for an end the point after it.
@@ -143,15 +143,26 @@
         const index = Array.prototype.indexOf.call(parent.childNodes, target.node);
         return { node: parent, offset: isStart ? index : index + 1 };
     }
+    // One span made per colour, copied for each mark: a copy takes its
+    // attributes and style as they are, without reading them again.
+    const markModels = new Map();
+    function markModel(colour) {
+        let model = markModels.get(colour);
+        if (!model) {
+            model = element('span');
+            model.setAttribute(ADDED, '');
+            model.style.setProperty('background-color', colour, 'important');
+            model.style.setProperty('border-radius', '2px', 'important');
+            markModels.set(colour, model);
+        }
+        return model;
+    }
     // Puts the text from..to of a text node into a highlight's span: the
     // pieces are made apart from the page, which then changes once.
     function wrapText(node, from, to, id, colour) {
         const text = node.data;
-        const span = element('span');
-        span.setAttribute(ADDED, '');
+        const span = markModel(colour).cloneNode(false);
         span.setAttribute(HIGHLIGHT, String(id));
-        span.style.setProperty('background-color', colour, 'important');
-        span.style.setProperty('border-radius', '2px', 'important');
         span.appendChild(document.createTextNode(text.slice(from, to)));
         ownMarks.add(span);
         const pieces = document.createDocumentFragment();
@@ -170,9 +181,9 @@
         const length = p.node.nodeType === 1 ? p.node.childNodes.length : p.node.length;
         return { node: p.node, offset: Math.min(Math.max(p.offset, 0), length) };
     }
-    function drawHighlight(item) {
-        const start = clamped(point(item.start, true));
-        const end = clamped(point(item.end, false));
+    function drawHighlight(item, elements) {
+        const start = clamped(point(item.start, true, elements));
+        const end = clamped(point(item.end, false, elements));
         const from = textPoint(start.node, start.offset, false);
         const to = textPoint(end.node, end.offset, true);
         if (!parts.isText(from.node) || !parts.isText(to.node))
@@ -271,9 +282,10 @@
             for (const id of gone)
                 drawnHighlights.delete(id);
         }
+        const elements = new Map();
         for (const [id, next] of wanted) {
             if (!drawnHighlights.has(id))
-                drawnHighlights.set(id, { key: next.key, shown: drawHighlight(next.item) });
+                drawnHighlights.set(id, { key: next.key, shown: drawHighlight(next.item, elements) });
         }
         removeMarks(MARKER);
         if ((command.markers || []).length)

@@ -80,7 +80,16 @@
         }
         return { steps: steps, offset: textOffset };
     }
-    function resolveSteps(steps, offset, doc = document) {
+    // The elements among an element's logical children. The engine's own
+    // marks hold text only, so that marking text leaves them as they are.
+    function logicalElements(parent) {
+        return logicalChildren(parent).filter(kid => kid.nodeType === 1);
+    }
+    // `elements`, when given, keeps each element's logical elements for the
+    // places resolved with it: a thousand highlights in a chapter without ids
+    // walk the body's children once, not twice per highlight. It holds while
+    // only the engine's marks change the page.
+    function resolveSteps(steps, offset, doc = document, elements = null) {
         let node = doc.documentElement;
         for (let i = 0; i < steps.length; ++i) {
             const step = steps[i];
@@ -91,21 +100,19 @@
                     continue;
                 }
             }
-            const kids = logicalChildren(node);
             if (step.index % 2 === 0) {
-                const wanted = step.index / 2;
-                let seen = 0;
-                let found = null;
-                for (const kid of kids) {
-                    if (kid.nodeType === 1 && ++seen === wanted) {
-                        found = kid;
-                        break;
-                    }
+                let list = elements ? elements.get(node) : undefined;
+                if (!list) {
+                    list = logicalElements(node);
+                    if (elements)
+                        elements.set(node, list);
                 }
+                const found = list[step.index / 2 - 1];
                 if (!found)
                     return { node: node, offset: 0 };
                 node = found;
             } else {
+                const kids = logicalChildren(node);
                 // A text chunk: the text nodes after the n-th element.
                 const before = (step.index - 1) / 2;
                 let seen = 0;

@@ -1,5 +1,8 @@
 #include "tessellor/platform/local/BookFileInfo.h"
 
+#include "tessellor/books/BookOpenError.h"
+#include "tessellor/books/PdfDocument.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +104,17 @@ std::optional<BookFileInfo> readPdf(const QString &path)
         return std::nullopt;
     BookFileInfo info;
     info.contentKind = 0;
-    info.title = QFileInfo(path).completeBaseName();
+    // The document's own title and author, when it gives them; a file the
+    // PDF library cannot read is still listed, under its file name.
+    try {
+        const auto document = PdfDocument::open(path);
+        using Field = QPdfDocument::MetaDataField;
+        info.title = document->metaData(Field::Title).toString().simplified();
+        info.author = document->metaData(Field::Author).toString().simplified();
+    } catch (const BookOpenError &) {
+    }
+    if (info.title.isEmpty())
+        info.title = QFileInfo(path).completeBaseName();
     return info;
 }
 
