@@ -4,8 +4,11 @@
 //        from the book view's report that it shows the chapter to the page's
 //        report that the 1,000 highlights are drawn (0 when they were drawn
 //        before the report). Goal: under 50 ms. Counter from_jump_ms: from
-//        the jump's call to the drawing. ids:1 the paragraphs have ids,
-//        ids:0 the same chapter without them.
+//        the jump's call to the drawing; visible_ms: from the report that
+//        it shows the chapter to the page's report that the highlights on
+//        the screen are drawn (the page draws those first and the rest in
+//        the tasks that follow). ids:1 the paragraphs have ids, ids:0 the
+//        same chapter without them.
 //   BM_ThousandHighlightsRedrawn  one of them given another highlighter
 //        while the chapter shows: from the change to the page's report that
 //        it drew them again. Counter change_call_ms: the change's own call
@@ -204,21 +207,25 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
     }
     const auto second = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/4[ch1]!/4/2)"));
     const auto first = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/2[ch0]!/4/2)"));
-    std::vector<double> afterShown, fromJump;
+    std::vector<double> afterShown, fromJump, visible;
     for (auto _ : state) {
         QElapsedTimer timer;
         double shownAt = -1;
         double drawnAt = -1;
+        double visibleAt = -1;
         view.reports.navigated = [&] {
             if (shownAt < 0)
                 shownAt = timer.nsecsElapsed() / 1e6;
         };
-        const auto drawn = QObject::connect(view.epub->annotationLayer(), &tessellor::EpubAnnotationLayer::drawn,
-                                            [&] {
-                                                if (drawnAt < 0 && view.epub->annotationLayer()->drawnHighlightCount()
-                                                                       == kHighlights)
-                                                    drawnAt = timer.nsecsElapsed() / 1e6;
-                                            });
+        const auto layer = view.epub->annotationLayer();
+        const auto drawn = QObject::connect(layer, &tessellor::EpubAnnotationLayer::drawn, [&] {
+            const double now = timer.nsecsElapsed() / 1e6;
+            // The first report of the chapter's highlights: those on the screen.
+            if (visibleAt < 0 && layer->drawnHighlightCount() > 0)
+                visibleAt = now;
+            if (drawnAt < 0 && layer->drawnHighlightCount() == kHighlights && layer->drawingComplete())
+                drawnAt = now;
+        });
         timer.start();
         view.epub->navigate(*second);
         const bool done = benchsupport::spinUntil([&] { return shownAt >= 0 && drawnAt >= 0; }, wait);
@@ -232,6 +239,7 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
         state.SetIterationTime(ms / 1000);
         afterShown.push_back(ms);
         fromJump.push_back(drawnAt);
+        visible.push_back(std::max(0.0, visibleAt - shownAt));
         // Back to the first chapter, outside the measure.
         if (!view.navigate([&] { view.epub->navigate(*first); })) {
             state.SkipWithError("the first chapter did not show again");
@@ -240,6 +248,7 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
     }
     state.counters["after_shown_ms"] = median(afterShown);
     state.counters["from_jump_ms"] = median(fromJump);
+    state.counters["visible_ms"] = median(visible);
 }
 
 void BM_ThousandHighlightsRedrawn(benchmark::State &state)

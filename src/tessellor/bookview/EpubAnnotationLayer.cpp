@@ -11,8 +11,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTimer>
@@ -43,6 +41,79 @@ QString checkedColour(const QString &colour)
 QNTaskError noSelection()
 {
     return QNTaskError(TessellorError::invalidArgument(QStringLiteral("No text is selected.")));
+}
+
+void appendJsonText(QString &out, const QString &text)
+{
+    out += QLatin1Char('"');
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'"' || u == u'\\') {
+            out += QLatin1Char('\\');
+            out += c;
+        } else if (u < 0x20) {
+            out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0'));
+        } else {
+            out += c;
+        }
+    }
+    out += QLatin1Char('"');
+}
+
+// A place as the page reads it: {"position": ...} or {"steps": [...], "offset": n}.
+void appendPlace(QString &out, const QVariantMap &place)
+{
+    const auto position = place.constFind(QStringLiteral("position"));
+    if (position != place.constEnd()) {
+        out += QStringLiteral("{\"position\":");
+        appendJsonText(out, position->toString());
+        out += QLatin1Char('}');
+        return;
+    }
+    out += QStringLiteral("{\"steps\":[");
+    bool first = true;
+    for (const QVariant &item : place.value(QStringLiteral("steps")).toList()) {
+        const QVariantMap step = item.toMap();
+        if (!first)
+            out += QLatin1Char(',');
+        first = false;
+        out += QStringLiteral("{\"index\":");
+        out += QString::number(step.value(QStringLiteral("index")).toInt());
+        out += QStringLiteral(",\"id\":");
+        appendJsonText(out, step.value(QStringLiteral("id")).toString());
+        out += QLatin1Char('}');
+    }
+    out += QStringLiteral("],\"offset\":");
+    out += QString::number(place.value(QStringLiteral("offset")).toInt());
+    out += QLatin1Char('}');
+}
+
+// The highlights of highlightsIn as one JSON text, written straight: the
+// general conversion of a thousand highlights' values took longer than the
+// page takes to draw those it shows.
+QString highlightsText(const QVariantList &highlights)
+{
+    QString out;
+    out.reserve(int(highlights.size()) * 160);
+    out += QLatin1Char('[');
+    bool first = true;
+    for (const QVariant &item : highlights) {
+        const QVariantMap highlight = item.toMap();
+        if (!first)
+            out += QLatin1Char(',');
+        first = false;
+        out += QStringLiteral("{\"id\":");
+        out += QString::number(highlight.value(QStringLiteral("id")).toInt());
+        out += QStringLiteral(",\"start\":");
+        appendPlace(out, highlight.value(QStringLiteral("start")).toMap());
+        out += QStringLiteral(",\"end\":");
+        appendPlace(out, highlight.value(QStringLiteral("end")).toMap());
+        out += QStringLiteral(",\"colour\":");
+        appendJsonText(out, highlight.value(QStringLiteral("colour")).toString());
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+    return out;
 }
 
 } // namespace
@@ -113,6 +184,9 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
             m_view.notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
     } else if (type == QLatin1String("drawn")) {
         m_drawn = event.value("highlights").toInt();
+        // A chapter with many highlights draws those on the screen first and
+        // tells again as it draws the rest.
+        m_drawingComplete = event.value("complete", true).toBool();
         measureNotesSoon();
         emit drawn();
     } else if (type == QLatin1String("notePoints")) {
@@ -503,10 +577,9 @@ void EpubAnnotationLayer::redraw()
     // The highlights go as one text: the page's channel walks every value
     // of a command it receives, which for a chapter of a thousand
     // highlights took longer than drawing them.
-    const QByteArray highlights = QJsonDocument(QJsonArray::fromVariantList(highlightsIn(m_view.m_section)))
-                                      .toJson(QJsonDocument::Compact);
+    const QString highlights = highlightsText(highlightsIn(m_view.m_section));
     m_view.send({ { "type", "annotations" },
-                  { "highlights", QString::fromUtf8(highlights) },
+                  { "highlights", highlights },
                   { "markers", markers } });
 }
 

@@ -48,14 +48,17 @@ public:
     // Handles a report of the page about the reader's marks; false for others.
     bool handleReport(const QString &type, const QVariantMap &event);
 
-    // The highlights drawn in the page as last sent (tests and tools).
+    // The highlights drawn in the page so far (tests and tools), and whether
+    // the page has drawn all it was last sent.
     int drawnHighlightCount() const { return m_drawn; }
+    bool drawingComplete() const { return m_drawingComplete; }
     // Asks the page where the notes' highlights stand, once the GUI thread
     // is back in its loop; only while a margin observes them.
     void measureNotesSoon();
 
 signals:
-    // The page drew the highlights and icons it was last sent.
+    // The page drew the highlights and icons it was last sent, or (in a
+    // chapter with many) the next part of them.
     void drawn();
 
 private:
@@ -96,6 +99,7 @@ private:
     QHash<int, Request> m_requests;
     int m_nextRequest = 1;
     int m_drawn = 0;
+    bool m_drawingComplete = true;
     bool m_measureQueued = false;
     std::optional<QNPopupMenuLocation> m_menu;
     MenuTarget m_menuTarget = MenuTarget::none;

@@ -439,6 +439,83 @@ TEST(EpubAnnotations, CountedPlacesAndChangesWhileASectionLoads)
     EXPECT_EQ(r.drawnHighlight(tokens[17].id).value("text").toString(), "Line 17");
 }
 
+// A chapter with many highlights draws those on the screen first and the
+// rest in the page's following tasks: the first report of any after the jump
+// holds some but not all, the count only grows, and at the end every highlight
+// (before the page, on it, after it, overlapping another in the same text,
+// nested in one, across two paragraphs) covers its own words.
+TEST(EpubAnnotations, AChapterWithManyHighlightsDrawsTheShownOnesFirst)
+{
+    constexpr int lines = 160;
+    auto source = std::make_shared<MemoryBookSource>(QStringLiteral("many-book"));
+    source->addSpineItem({ "ch0", "OEBPS/ch0.xhtml", "application/xhtml+xml", false, true },
+                         fixture::xhtml("Before", "<p>The chapter before.</p>"));
+    QString body = QStringLiteral("<h1>Many</h1>");
+    for (int i = 0; i < lines; ++i)
+        body += QStringLiteral("<p>Line %1 of the marked chapter.</p>").arg(i);
+    source->addSpineItem({ "ch1", "OEBPS/ch1.xhtml", "application/xhtml+xml", false, true },
+                         fixture::xhtml("Many", body));
+    AnnotatedReader r(source);
+    // Line i is the (i + 2)th element of the body, after the heading.
+    auto at = [](int i, int offset) {
+        return QStringLiteral("epubcfi(/6/4[ch1]!/4/%1/1:%2)").arg(2 * i + 4).arg(offset);
+    };
+    auto paragraph = [](int i) { return QStringLiteral("Line %1 of the marked chapter.").arg(i); };
+    struct Case
+    {
+        QNHighlightToken token;
+        QString text;
+    };
+    QList<Case> cases;
+    auto add = [&](int line, int from, int endLine, int to) {
+        const QString text = line == endLine ? paragraph(line).mid(from, to - from)
+                                             : paragraph(line).mid(from) + paragraph(endLine).left(to);
+        cases.append({ r.annotations->createHighlight(rangeOf(at(line, from), at(endLine, to), text),
+                                                      r.user->activeHighlighter()),
+                       text });
+    };
+    for (int i = 0; i < lines; ++i)
+        add(i, 0, i, QStringLiteral("Line %1").arg(i).size());
+    for (const int i : { 3, 80, 150 }) {
+        add(i, 5, i, 14); // overlaps the line's number
+        add(i, 18, i, 25); // nested in the next one
+        add(i, 15, i, 29);
+    }
+    add(81, 10, 82, 4); // across two paragraphs
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(r.drawn(0));
+
+    QList<std::pair<int, bool>> reports;
+    QObject::connect(r.epub->annotationLayer(), &EpubAnnotationLayer::drawn, r.epub->annotationLayer(), [&] {
+        reports.append({ r.epub->annotationLayer()->drawnHighlightCount(),
+                         r.epub->annotationLayer()->drawingComplete() });
+    });
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(at(80, 0))); }));
+    const int all = int(cases.size());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return r.epub->annotationLayer()->drawingComplete() && r.epub->annotationLayer()->drawnHighlightCount() == all;
+        },
+        engineWait))
+        << "drawn " << r.epub->annotationLayer()->drawnHighlightCount();
+    // Reports of none may come first, from the chapter left.
+    while (!reports.isEmpty() && reports.first().first == 0)
+        reports.removeFirst();
+    ASSERT_FALSE(reports.isEmpty());
+    EXPECT_LT(reports.first().first, all) << "the shown ones came first";
+    EXPECT_FALSE(reports.first().second);
+    for (qsizetype i = 1; i < reports.size(); ++i)
+        EXPECT_GE(reports[i].first, reports[i - 1].first) << i;
+    EXPECT_TRUE(reports.last().second);
+    for (const Case &c : cases)
+        EXPECT_EQ(r.drawnHighlight(c.token.id).value("text").toString(), c.text) << c.token.id;
+    for (int i = 0; i < lines; i += 37)
+        EXPECT_EQ(r.runInPage(QStringLiteral("document.body.children[%1].textContent").arg(i + 1)).toString(),
+                  paragraph(i));
+    ASSERT_TRUE(r.framesDrawn());
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-highlights-many.png"));
+}
+
 // A change draws again only the highlights it touches: the page's other
 // marks stay as they were, and a highlight drawn inside another keeps its
 // words when the one around it goes.

@@ -23,12 +23,20 @@
     // The marks of one document: the section's own, or a fixed-layout page
     // of the pages document. `toView` turns a rectangle of the document into
     // the view's {x, y, w, h}.
-    function annotator(document, toView) {
+    // `shown`, when given, tells which part of the document is on the
+    // screen ({start, end} as steps, or null): a chapter with many
+    // highlights draws those on it first and the rest in the tasks that
+    // follow, telling `progress(count, complete)` after each.
+    function annotator(document, toView, shown = null, progress = null) {
     let drawnSignature = null;
     let drawnCount = 0;
-    // The highlights drawn, by id: what each was drawn from, and whether any
-    // of its text was found.
+    // The highlights wanted, by id: what each was drawn from, whether it is
+    // drawn yet (`pending` until then) and whether any of its text was found.
     const drawnHighlights = new Map();
+    // The ids still to draw, in the order they will be drawn.
+    let queue = [];
+    let queueAt = 0;
+    let queueScheduled = false;
 
     function element(name) {
         return document.createElementNS(document.documentElement.namespaceURI || XHTML, name);
@@ -181,17 +189,18 @@
         const length = p.node.nodeType === 1 ? p.node.childNodes.length : p.node.length;
         return { node: p.node, offset: Math.min(Math.max(p.offset, 0), length) };
     }
-    function drawHighlight(item, elements) {
+    // The pieces of text nodes a highlight covers, as [node, from, to].
+    function highlightPieces(item, elements) {
         const start = clamped(point(item.start, true, elements));
         const end = clamped(point(item.end, false, elements));
         const from = textPoint(start.node, start.offset, false);
         const to = textPoint(end.node, end.offset, true);
+        const pieces = [];
         if (!parts.isText(from.node) || !parts.isText(to.node))
-            return false;
+            return pieces;
         const following = Node.DOCUMENT_POSITION_FOLLOWING;
         if (from.node === to.node ? from.offset >= to.offset : !(from.node.compareDocumentPosition(to.node) & following))
-            return false; // nothing between them
-        const pieces = [];
+            return pieces; // nothing between them
         const add = (node, a, b) => {
             const parent = node.parentNode;
             if (!parent || (parent.namespaceURI && parent.namespaceURI !== XHTML))
@@ -212,9 +221,86 @@
             }
             add(to.node, 0, to.offset);
         }
+        return pieces;
+    }
+    function drawHighlight(item, elements) {
+        const pieces = highlightPieces(item, elements);
         for (const [node, a, b] of pieces)
             wrapText(node, a, b, item.id, item.colour);
         return pieces.length > 0;
+    }
+    // Puts text a..b of a text node into a highlight's span, by splitting
+    // the node: the node keeps the text before a, so that the pieces of one
+    // node go in from its end backwards.
+    function wrapSplit(node, a, b, id, colour) {
+        let middle = node;
+        if (b < middle.length)
+            middle.splitText(b);
+        if (a > 0)
+            middle = middle.splitText(a);
+        const span = markModel(colour).cloneNode(false);
+        span.setAttribute(HIGHLIGHT, String(id));
+        ownMarks.add(span);
+        middle.parentNode.insertBefore(span, middle);
+        span.appendChild(middle);
+    }
+    // Draws the highlights of `entries` at once: every end is found first,
+    // in the page as it is, and then each text node is split once per piece,
+    // from its end backwards, with no reading of the page between the
+    // writes. Highlights that overlap others in the same text are drawn
+    // after, one by one, inside the marks already there.
+    function drawBatch(entries, elements) {
+        const byNode = new Map();
+        for (const entry of entries) {
+            if (!entry.pieces)
+                entry.pieces = highlightPieces(entry.item, elements);
+            for (const piece of entry.pieces) {
+                let list = byNode.get(piece[0]);
+                if (!list)
+                    byNode.set(piece[0], list = []);
+                list.push([piece[1], piece[2], entry]);
+            }
+        }
+        const overlapping = new Set();
+        for (const list of byNode.values()) {
+            if (list.length < 2)
+                continue;
+            list.sort((x, y) => x[0] - y[0] || x[1] - y[1]);
+            let reach = 0;
+            for (const piece of list) {
+                if (overlapping.has(piece[2]))
+                    continue;
+                if (piece[0] < reach)
+                    overlapping.add(piece[2]);
+                else
+                    reach = piece[1];
+            }
+        }
+        for (const [node, list] of byNode) {
+            for (let i = list.length - 1; i >= 0; --i) {
+                const [a, b, entry] = list[i];
+                if (!overlapping.has(entry))
+                    wrapSplit(node, a, b, entry.item.id, entry.item.colour);
+            }
+        }
+        for (const entry of entries) {
+            entry.shown = overlapping.has(entry) ? drawHighlight(entry.item, elements) : entry.pieces.length > 0;
+            entry.pieces = null;
+            if (entry.shown)
+                drawnCount += 1;
+        }
+    }
+    // The entries of `ids` still to draw, marked as drawn.
+    function take(ids) {
+        const entries = [];
+        for (const id of ids) {
+            const entry = drawnHighlights.get(id);
+            if (entry && entry.pending) {
+                entry.pending = false;
+                entries.push(entry);
+            }
+        }
+        return entries;
     }
 
     // ---- practice-question icons ----
@@ -256,48 +342,150 @@
         }
     }
 
-    // Draws the highlights and icons; gives how many highlights were drawn.
-    // Only the highlights that came, went or changed since the last drawing
-    // are drawn or taken out: one highlight more in a chapter of a thousand
-    // changes the page once, not a thousand times. The highlights come as a
+    // ---- the order of drawing ----
+    // Where a highlight's end lies against a place of the page: both as CFI
+    // steps over the same logical document, so the steps' indexes, then the
+    // offset in the text, give the document's order. A place inside the
+    // other (an element and its text) counts as the same place. An end
+    // before or after the section lies before or after everything in it.
+    function compareSpots(a, b) {
+        const rank = spot => spot.position === 'start' ? -1 : spot.position === 'end' ? 1 : 0;
+        if (rank(a) || rank(b))
+            return rank(a) - rank(b);
+        const x = a.steps || [];
+        const y = b.steps || [];
+        const n = Math.min(x.length, y.length);
+        for (let i = 0; i < n; ++i) {
+            if (x[i].index !== y[i].index)
+                return x[i].index - y[i].index;
+        }
+        if (x.length !== y.length)
+            return 0;
+        return Math.max(Number(a.offset) || 0, 0) - Math.max(Number(b.offset) || 0, 0);
+    }
+    function sameSpot(a, b) {
+        if (a.position !== b.position || a.offset !== b.offset)
+            return false;
+        const x = a.steps || [];
+        const y = b.steps || [];
+        if (x.length !== y.length)
+            return false;
+        for (let i = 0; i < x.length; ++i) {
+            if (x[i].index !== y[i].index || x[i].id !== y[i].id)
+                return false;
+        }
+        return true;
+    }
+    function sameHighlight(a, b) {
+        return a.colour === b.colour && sameSpot(a.start, b.start) && sameSpot(a.end, b.end);
+    }
+    // The order to draw the highlights in: those on the screen, then those
+    // after it (the reader reads on), then those before it.
+    const manyHighlights = 64;
+    function drawingOrder(ids) {
+        const span = shown && ids.length > manyHighlights ? shown() : null;
+        if (!span || !span.start || !span.end)
+            return { now: ids, later: [] };
+        const now = [];
+        const after = [];
+        const before = [];
+        for (const id of ids) {
+            const item = drawnHighlights.get(id).item;
+            if (compareSpots(item.start, span.end) > 0)
+                after.push(id);
+            else if (compareSpots(item.end, span.start) < 0)
+                before.push(id);
+            else
+                now.push(id);
+        }
+        return { now: now, later: after.concat(before.reverse()) };
+    }
+    // The next piece of the queue, for about `budget` ms: the page lays
+    // out and paints what was drawn between two pieces, and the reader's
+    // input is taken there too. Finding a highlight's ends costs about a
+    // third of drawing it.
+    const budget = 24;
+    const tasks = new MessageChannel();
+    tasks.port1.onmessage = () => {
+        queueScheduled = false;
+        const began = performance.now();
+        const elements = new Map();
+        const entries = [];
+        while (queueAt < queue.length && performance.now() - began < budget / 3) {
+            for (const entry of take(queue.slice(queueAt, queueAt + 4))) {
+                entry.pieces = highlightPieces(entry.item, elements);
+                entries.push(entry);
+            }
+            queueAt = Math.min(queue.length, queueAt + 4);
+        }
+        drawBatch(entries, elements);
+        const complete = queueAt >= queue.length;
+        if (complete) {
+            queue = [];
+            queueAt = 0;
+        } else {
+            scheduleQueue();
+        }
+        if (progress)
+            progress(drawnCount, complete);
+    };
+    function scheduleQueue() {
+        if (queueScheduled)
+            return;
+        queueScheduled = true;
+        tasks.port2.postMessage(0);
+    }
+
+    // Draws the highlights and icons; gives how many highlights are drawn
+    // and whether that is all of them. Only the highlights that came, went
+    // or changed since the last drawing are drawn or taken out: one
+    // highlight more in a chapter of a thousand changes the page once, not
+    // a thousand times. Many new highlights are drawn those on the screen
+    // first, the rest in the tasks that follow. The highlights come as a
     // list, or as the text of one.
     function draw(command) {
         const listed = typeof command.highlights === 'string';
         const signature = (listed ? command.highlights : JSON.stringify(command.highlights || []))
             + JSON.stringify(command.markers || []);
         if (signature === drawnSignature)
-            return drawnCount;
+            return { count: drawnCount, complete: queueAt >= queue.length };
         const highlights = listed ? JSON.parse(command.highlights) : command.highlights || [];
         const wanted = new Map();
         for (const item of highlights)
-            wanted.set(Number(item.id), { item: item, key: JSON.stringify(item) });
+            wanted.set(Number(item.id), item);
         const gone = new Set();
         for (const [id, drawnOne] of drawnHighlights) {
             const now = wanted.get(id);
-            if (!now || now.key !== drawnOne.key)
-                gone.add(id);
-        }
-        if (gone.size) {
-            removeMarks(HIGHLIGHT, gone);
-            for (const id of gone)
+            if (!now || !sameHighlight(now, drawnOne.item)) {
+                if (!drawnOne.pending)
+                    gone.add(id);
+                if (drawnOne.shown)
+                    drawnCount -= 1;
                 drawnHighlights.delete(id);
+            }
         }
-        const elements = new Map();
-        for (const [id, next] of wanted) {
+        if (gone.size)
+            removeMarks(HIGHLIGHT, gone);
+        const pending = [];
+        for (const [id, item] of wanted) {
             if (!drawnHighlights.has(id))
-                drawnHighlights.set(id, { key: next.key, shown: drawHighlight(next.item, elements) });
+                drawnHighlights.set(id, { item: item, pending: true, shown: false });
+            if (drawnHighlights.get(id).pending)
+                pending.push(id);
         }
+        const order = drawingOrder(pending);
+        drawBatch(take(order.now), new Map());
+        queue = order.later;
+        queueAt = 0;
+        if (queue.length)
+            scheduleQueue();
         removeMarks(MARKER);
         if ((command.markers || []).length)
             ensureMarkerStyle();
         for (const item of command.markers || [])
             placeMarker(item);
-        let drawn = 0;
-        for (const drawnOne of drawnHighlights.values())
-            drawn += drawnOne.shown ? 1 : 0;
         drawnSignature = signature;
-        drawnCount = drawn;
-        return drawn;
+        return { count: drawnCount, complete: queue.length === 0 };
     }
 
     // Where a menu's target is now: the selection, or a highlight's spans.
@@ -349,7 +537,8 @@
     return { currentSelection: currentSelection, draw: draw, targetRect: targetRect, click: click };
     }
     parts.annotator = annotator;
-    const main = annotator(document, rect => parts.menuRect(rect));
+    const main = annotator(document, rect => parts.menuRect(rect), () => parts.shownSpan(),
+                           (count, complete) => parts.report({ type: 'drawn', highlights: count, complete: complete }));
 
     // Reports a selection as currentSelection gives it, or that there is none.
     function reportSelection(current) {
@@ -467,9 +656,11 @@
         },
         command(command) {
             switch (command.type) {
-            case 'annotations':
-                parts.report({ type: 'drawn', highlights: main.draw(command) });
+            case 'annotations': {
+                const drawn = main.draw(command);
+                parts.report({ type: 'drawn', highlights: drawn.count, complete: drawn.complete });
                 return true;
+            }
             case 'selectionQuery': {
                 const answer = main.currentSelection() || { text: '' };
                 answer.type = 'selectionAnswer';

@@ -309,7 +309,7 @@
         for (const item of shown.annotations.pages || []) {
             const page = shown.pages.find(p => p.index === item.index);
             if (page && page.marks)
-                drawn += page.marks.draw(item);
+                drawn += page.marks.draw(item).count;
         }
         parts.report({ type: 'drawn', highlights: drawn });
     }

@@ -384,6 +384,12 @@
             : firstNotBefore(r => r.top < vp.h - epsilon);
         return { start: start, end: end };
     }
+    // The part of the section on the screen when the page was last
+    // reported, as the steps of its first place and of the first place
+    // after it (or the section's end); null before the first report.
+    function shownSpan() {
+        return place ? { start: place, end: placeEnd || { position: 'end' } } : null;
+    }
     function state(reason) {
         if (stateProvider) {
             const other = stateProvider(reason);
@@ -431,6 +437,7 @@
     // width or content that grows keeps in view. Scrolling by the reader
     // makes it stale until the next report.
     let place = null;
+    let placeEnd = null; // and the first place after the page
     let placeRect = null; // where in the view it was then
     let placeScroll = null; // the scroll position it was reported at
     function placeNow() {
@@ -455,6 +462,7 @@
         reportedExtent = extentNow();
         const root = document.scrollingElement || document.documentElement;
         place = current.start;
+        placeEnd = current.end;
         placeScroll = { x: root.scrollLeft, y: root.scrollTop };
         placeRect = placeNow();
         if (window.__pagemoorEngineParts.firstStateAt === undefined)
@@ -1416,6 +1424,7 @@
         imageUrl: imageUrl,
         mark: mark,
         rectOf: rectOf,
+        shownSpan: shownSpan,
         withoutScrollReports: withoutScrollReports,
         setStateProvider(provider) {
             stateProvider = provider;
