@@ -71,16 +71,22 @@ private:
         using QObject::QObject;
         bool eventFilter(QObject *window, QEvent *event) override
         {
-            if (event->type() != QEvent::UpdateRequest)
+            if (event->type() != QEvent::UpdateRequest || m_painting)
                 return false;
+            // Sent on from here, staying in its place among the window's
+            // filters: one installed later, which holds the window's frames,
+            // keeps seeing the requests first.
             QElapsedTimer clock;
             clock.start();
-            window->removeEventFilter(this);
+            m_painting = true;
             QCoreApplication::sendEvent(window, event);
-            window->installEventFilter(this);
+            m_painting = false;
             TESSELLOR_STAGE << "window " << window->objectName() << " painted in " << clock.elapsed() << " ms";
             return true;
         }
+
+    private:
+        bool m_painting = false;
     };
 };
 

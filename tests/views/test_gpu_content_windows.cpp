@@ -2,14 +2,18 @@
 // first GPU-drawn child (here a Qt Quick view, as a web page is) after it was
 // shown gets a new native window; one made ready before it was shown keeps
 // its native window and stays drawn, and a window made anew keeps the
-// keyboard.
+// keyboard. A window's frames held while it is set up show what changed in
+// one frame as the hold ends.
 #include "app/views/windows/GpuContentWindows.h"
 #include "app/views/windows/KeyboardKeeper.h"
+#include "app/views/windows/WindowFrameHold.h"
 
 #include "support/TestArtifacts.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QMainWindow>
@@ -179,6 +183,123 @@ TEST(GpuContentWindows, APanelChosenFromAMenuByKeysShowsInTheSameDrawnWindow)
         screen.save(testsupport::artifactPath(QStringLiteral("panel-from-menu.png")));
         EXPECT_EQ(QApplication::activeWindow(), &window);
         EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+}
+
+// Counts the frames a window draws: the requests that reach the window itself.
+class FrameCounter : public QObject
+{
+public:
+    using QObject::QObject;
+    int frames = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++frames;
+        return false;
+    }
+};
+
+// A window with a Qt Quick page in it (composed anew for every frame, as a
+// book's window is) and a panel beside it: while its frames are held, the
+// panel changes several times on the screen's side of nothing; as the hold
+// ends, for each of the ways it ends, the screen shows the panel's last
+// colour. A window not on the screen is not held.
+TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    {
+        QWidget hidden;
+        WindowFrameHold hold(&hidden, 10000);
+        EXPECT_FALSE(hold.isHolding()) << "a window not shown is held";
+    }
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile qml(folder.filePath(QStringLiteral("Page.qml")));
+    ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
+    qml.write("import QtQuick\nRectangle { color: \"#1a9e3a\" }\n");
+    qml.close();
+
+    enum class End { released, key, click, longest };
+    const struct
+    {
+        End end;
+        const char *name;
+    } cases[] = { { End::released, "released" },
+                  { End::key, "a key" },
+                  { End::click, "a click" },
+                  { End::longest, "its longest time" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        window.setGeometry(60, 60, 640, 420);
+        prepareForGpuContent(&window);
+        auto *layout = new QHBoxLayout(&window);
+        auto *page = new QQuickWidget(&window);
+        page->setResizeMode(QQuickWidget::SizeRootObjectToView);
+        page->setSource(QUrl::fromLocalFile(qml.fileName()));
+        layout->addWidget(page);
+        auto *panel = new QLabel(&window);
+        panel->setAutoFillBackground(true);
+        panel->setMinimumWidth(240);
+        layout->addWidget(panel);
+        auto paint = [panel](QColor colour) {
+            QPalette palette = panel->palette();
+            palette.setColor(QPalette::Window, colour);
+            panel->setPalette(palette);
+        };
+        paint(QColor(0xf0, 0xf0, 0xf0));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QImage screen;
+        const auto shows = [&](QColor colour) {
+            const QRect frame = window.geometry();
+            screen = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+            const QColor seen = screen.pixelColor(panel->mapTo(&window, panel->rect().center()));
+            const QColor pageSeen = screen.pixelColor(page->mapTo(&window, page->rect().center()));
+            return std::abs(seen.red() - colour.red()) < 8 && std::abs(seen.blue() - colour.blue()) < 8
+                && std::abs(pageSeen.green() - 0x9e) < 8;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QColor(0xf0, 0xf0, 0xf0)); }, 10000))
+            << "the window was not drawn";
+        FrameCounter counter;
+        window.installEventFilter(&counter);
+
+        WindowFrameHold hold(&window, c.end == End::longest ? 1500 : 60000);
+        ASSERT_TRUE(hold.isHolding());
+        QElapsedTimer clock;
+        clock.start();
+        for (const QColor colour : { QColor(0xc0, 0x20, 0x20), QColor(0x20, 0x20, 0xc0), QColor(0xe0, 0xa0, 0x10) }) {
+            paint(colour);
+            QTest::qWait(100);
+        }
+        if (c.end != End::longest || clock.elapsed() < 1300) {
+            EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
+            EXPECT_TRUE(shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
+            screen.save(testsupport::artifactPath(QStringLiteral("held-%1.png").arg(int(c.end))));
+        }
+        switch (c.end) {
+        case End::released:
+            hold.release();
+            break;
+        case End::key:
+            QTest::keyClick(&window, Qt::Key_A);
+            break;
+        case End::click:
+            QTest::mouseClick(panel, Qt::LeftButton);
+            break;
+        case End::longest:
+            break;
+        }
+        if (c.end != End::longest) {
+            EXPECT_FALSE(hold.isHolding());
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QColor(0xe0, 0xa0, 0x10)); }, 10000))
+            << "the last change did not show as the hold ended";
+        EXPECT_FALSE(hold.isHolding());
+        EXPECT_GE(counter.frames, 1);
+        screen.save(testsupport::artifactPath(QStringLiteral("hold-ended-%1.png").arg(int(c.end))));
     }
 }
 

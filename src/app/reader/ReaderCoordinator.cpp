@@ -30,6 +30,7 @@
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/windows/WindowFrameHold.h"
 #include "app/account/UserViewModel.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
@@ -46,6 +47,11 @@
 namespace pagemoor {
 
 namespace {
+
+// The longest the window's frames wait for the reader's set-up and its first
+// section: the book container's loading indicator shows a second after the
+// section was asked for, and is drawn.
+constexpr int setUpFramesHeldMs = 1000;
 
 QString tr(const char *text)
 {
@@ -118,6 +124,14 @@ void ReaderCoordinator::start()
     // its size: the first section is laid out once, for the size it shows at.
     // The navigation bar below it comes once the panels are set up: its room is kept now.
     BookNavBarCoordinator::keepRoomForBar(m_outlets.bottomNavBar);
+    // The toolbar, the panels, the split view and the bar come in many small
+    // steps while the first section loads behind the page's placeholder: the
+    // window shows what they made in one frame, with the page, not each step
+    // (each frame of a window with a page in it is composed anew, on the GUI
+    // thread the section's load needs too). The hold ends with the section,
+    // at the person's first input, or before the reader's loading indicator
+    // would show.
+    m_setUpFrames = std::make_unique<WindowFrameHold>(m_windowController->window(), setUpFramesHeldMs);
     QWidget *bookArea = m_outlets.viewForSplitview ? m_outlets.viewForSplitview.data() : m_outlets.theView.data();
     m_tessellorCoordinator = std::make_unique<TessellorCoordinator>(m_bookViewModel, m_userViewModel, m_windowController,
                                                                     this, m_bookState, bookArea, 172800);
@@ -147,6 +161,18 @@ void ReaderCoordinator::initSuccess()
     m_tessellorBookVC = m_tessellorCoordinator ? m_tessellorCoordinator->tessellorBookVC() : nullptr;
     m_readerViewModel = m_tessellorCoordinator ? m_tessellorCoordinator->readerViewModel() : nullptr;
     m_bookReaderDelegate = m_tessellorCoordinator ? m_tessellorCoordinator->bookReaderDelegate() : nullptr;
+    if (m_tessellorBookVC && m_tessellorBookVC->isLoading()) {
+        auto shown = [this] {
+            if (!m_setUpFrames || !m_setUpFrames->isHolding())
+                return;
+            TESSELLOR_STAGE << "the window's frames held for the set-up go on";
+            m_setUpFrames->release();
+        };
+        connect(m_tessellorBookVC, &tessellor::ViewerBookViewController::navigated, this, shown);
+        connect(m_tessellorBookVC, &tessellor::ViewerBookViewController::pageLoadFailed, this, shown);
+    } else {
+        m_setUpFrames.reset();
+    }
 
     QPointer<ReaderCoordinator> self(this);
     QTimer::singleShot(0, this, [self]() {
@@ -198,6 +224,7 @@ void ReaderCoordinator::takeAction()
 
 void ReaderCoordinator::initFailure()
 {
+    m_setUpFrames.reset();
     if (!m_bookViewModel) {
         PM_LOG(QStringLiteral("...open book failed - no bookViewModel"));
         emit openFailed();
@@ -221,6 +248,7 @@ void ReaderCoordinator::tearDown()
         return;
     m_tornDown = true;
     m_firstUpdateTimer.stop();
+    m_setUpFrames.reset();
     if (m_tessellorCoordinator) {
         m_tessellorCoordinator->tearDown();
         m_tessellorCoordinator.reset();

@@ -18,6 +18,7 @@ class BookNavBarCoordinator;
 class PageNavigator;
 class BookmarksViewModel;
 class HighlightersCoordinator;
+class WindowFrameHold;
 
 // The widgets of the reader window's frame that the reader hands on.
 struct ReaderOutlets
@@ -168,6 +169,8 @@ private:
     QPointer<tessellor::ViewerBookViewController> m_tessellorBookVC;
     QPointer<BookReaderDelegate> m_bookReaderDelegate;
     QTimer m_firstUpdateTimer;
+    // The window's frames while the reader sets up and its first section loads.
+    std::unique_ptr<WindowFrameHold> m_setUpFrames;
     base::CancellableSet m_subscriptions;
     bool m_tornDown = false;
     bool m_subCoordinatorsReady = false;

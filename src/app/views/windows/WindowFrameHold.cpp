@@ -1,0 +1,74 @@
+#include "app/views/windows/WindowFrameHold.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace pagemoor {
+
+WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent)
+    : QObject(parent)
+{
+    if (!window || !window->isWindow() || !window->isVisible() || !window->windowHandle()
+        || !window->windowHandle()->isExposed())
+        return;
+    m_window = window;
+    m_handle = window->windowHandle();
+    window->installEventFilter(this);
+    m_handle->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
+    m_longest.setSingleShot(true);
+    connect(&m_longest, &QTimer::timeout, this, &WindowFrameHold::release);
+    m_longest.start(longestMs);
+}
+
+WindowFrameHold::~WindowFrameHold() { release(); }
+
+void WindowFrameHold::release()
+{
+    m_longest.stop();
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (m_handle)
+        m_handle->removeEventFilter(this);
+    QPointer<QWidget> window = m_window;
+    m_window = nullptr;
+    if (!window)
+        return;
+    window->removeEventFilter(this);
+    // The window's dirty parts were kept; one frame draws them all. (The
+    // window takes no other request for a frame until this one is handled.)
+    if (m_frameAsked)
+        QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    m_frameAsked = false;
+}
+
+bool WindowFrameHold::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_window)
+        return false;
+    switch (event->type()) {
+    case QEvent::UpdateRequest:
+        if (watched == m_window) {
+            m_frameAsked = true;
+            return true;
+        }
+        break;
+    case QEvent::Expose:
+        if (watched == m_handle)
+            release();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        release();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+} // namespace pagemoor

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QWidget;
+class QWindow;
+
+namespace pagemoor {
+
+// Holds the frames of a window on the screen: while held, its widgets are not
+// drawn and nothing goes to the display; all that changed meanwhile is drawn
+// in one frame as the hold ends. A window that holds GPU-drawn content is
+// composed anew for every frame (tens of milliseconds of the GUI thread on a
+// software renderer), so a view set up in many small steps, each one drawn,
+// costs far more than the one frame that shows what they made.
+//
+// The hold ends when released or destroyed, after `longestMs`, at the
+// person's first key, click or wheel anywhere in the application, and when
+// the window is exposed anew (what the display lost is drawn at once).
+class WindowFrameHold : public QObject
+{
+public:
+    // Holds nothing unless `window` is a window shown on the screen.
+    WindowFrameHold(QWidget *window, int longestMs, QObject *parent = nullptr);
+    ~WindowFrameHold() override;
+
+    void release();
+    bool isHolding() const { return m_window != nullptr; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QWidget> m_window;
+    QPointer<QWindow> m_handle;
+    QTimer m_longest;
+    bool m_frameAsked = false;
+};
+
+} // namespace pagemoor
