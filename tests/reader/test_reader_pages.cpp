@@ -1,6 +1,7 @@
 // How a reader window lays out the pages of published kinds of books:
-// fixed-layout spreads fit the window, turn with every key press and have
-// no page buttons over them; Double Page shows two pages side by side where
+// fixed-layout spreads fit the window, each centred where the first stood,
+// turn with every key press, have no page buttons over them and show their
+// first page's number in the page field; Double Page shows two pages side by side where
 // the window is wide enough, and lines keep a readable length.
 #include "ReaderTesting.h"
 
@@ -12,6 +13,7 @@
 #include "tessellor/bookview/EpubBookViewController.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QWebEngineView>
 
 using namespace readertest;
@@ -92,6 +94,57 @@ QVariant inPage(tessellor::EpubBookViewController *epub, const QString &code)
     return value;
 }
 
+// The pages shown, as they stand in the view, and the room they have.
+struct SpreadFrames
+{
+    QSizeF room;
+    QList<QRectF> frames;
+};
+
+SpreadFrames spreadFrames(tessellor::EpubBookViewController *epub)
+{
+    const QVariantList values = inPage(epub, QStringLiteral(
+        "(function(){var r=document.documentElement,out=[r.clientWidth,r.clientHeight];"
+        "document.querySelectorAll('#pagemoor-pages > iframe').forEach(function(f){"
+        "var b=f.getBoundingClientRect();out.push(b.left,b.top,b.width,b.height);});return out;})()")).toList();
+    SpreadFrames result;
+    if (values.size() < 2)
+        return result;
+    result.room = QSizeF(values[0].toDouble(), values[1].toDouble());
+    for (int i = 2; i + 3 < values.size(); i += 4)
+        result.frames.append(QRectF(values[i].toDouble(), values[i + 1].toDouble(), values[i + 2].toDouble(),
+                                    values[i + 3].toDouble()));
+    return result;
+}
+
+// Two pages of 600 by 800 side by side, meeting at the spine, the pair as
+// large as the room allows and centred in it; empty when they are so.
+QString spreadFault(const SpreadFrames &shown)
+{
+    const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 1.0; };
+    if (shown.frames.size() != 2)
+        return QStringLiteral("%1 pages shown").arg(shown.frames.size());
+    const QRectF &left = shown.frames[0];
+    const QRectF &right = shown.frames[1];
+    const QRectF both = left | right;
+    QString fault;
+    if (!near(left.right(), right.left()) || !near(left.top(), right.top()) || !near(left.size().width(), right.width())
+        || !near(left.height(), right.height()))
+        fault += QStringLiteral(" not side by side at one size;");
+    if (std::abs(left.width() / left.height() - 0.75) > 0.01)
+        fault += QStringLiteral(" not in the pages' shape;");
+    if (!near(both.left(), shown.room.width() - both.right()) || !near(both.top(), shown.room.height() - both.bottom()))
+        fault += QStringLiteral(" not centred;");
+    if (!near(both.width(), shown.room.width()) && !near(both.height(), shown.room.height()))
+        fault += QStringLiteral(" not fitted;");
+    if (fault.isEmpty())
+        return fault;
+    return fault + QStringLiteral(" pages at %1,%2 %3x%4 and %5,%6 %7x%8 in %9x%10")
+                       .arg(left.x()).arg(left.y()).arg(left.width()).arg(left.height())
+                       .arg(right.x()).arg(right.y()).arg(right.width()).arg(right.height())
+                       .arg(shown.room.width()).arg(shown.room.height());
+}
+
 } // namespace
 
 TEST(ReaderPages, FixedLayoutSpreadsFitTheWindowTurnWithEveryKeyAndHaveNoPageButtons)
@@ -109,6 +162,15 @@ TEST(ReaderPages, FixedLayoutSpreadsFitTheWindowTurnWithEveryKeyAndHaveNoPageBut
         "return Math.max(r.scrollWidth-r.clientWidth,r.scrollHeight-r.clientHeight);})()");
     ASSERT_TRUE(QTest::qWaitFor([&] { return inPage(epub, overflow).toInt() <= 1; }, engineWait))
         << "the spread is larger than the view by " << inPage(epub, overflow).toInt();
+    // Every spread sits alike, and the page field names its first page.
+    auto *pageField = window->findChild<QLineEdit *>(QStringLiteral("pageLabel"));
+    ASSERT_TRUE(pageField);
+    SpreadFrames frames;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spreadFault(frames = spreadFrames(epub)).isEmpty(); }, engineWait))
+        << qPrintable(spreadFault(frames));
+    const QList<QRectF> firstFrames = frames.frames;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pageField->text() == QStringLiteral("1"); }, engineWait))
+        << qPrintable(pageField->text());
     saveScreenshot(window, QStringLiteral("spread-fitted"));
 
     // Each press of the right arrow shows the next spread, and no page
@@ -122,6 +184,12 @@ TEST(ReaderPages, FixedLayoutSpreadsFitTheWindowTurnWithEveryKeyAndHaveNoPageBut
             << "shows page " << epub->shownPages().value(0);
         EXPECT_EQ(epub->shownPages().value(0), shown.value(0) + 2);
         shown = epub->shownPages();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spreadFault(frames = spreadFrames(epub)).isEmpty(); }, engineWait))
+            << qPrintable(spreadFault(frames));
+        EXPECT_EQ(frames.frames, firstFrames);
+        const QString label = QString::number(2 * press + 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return pageField->text() == label; }, engineWait))
+            << "pages " << 2 * press + 1 << " and " << 2 * press + 2 << " show as page " << qPrintable(pageField->text());
         EXPECT_FALSE(book.reader.container->backButton()->isVisible());
         EXPECT_FALSE(book.reader.container->forwardButton()->isVisible());
     }

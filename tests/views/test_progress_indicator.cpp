@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QThread>
+#include <QTimer>
+#include <QEventLoop>
 #include <QTest>
 
 #include "support/TestArtifacts.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace pagemoor;
 
@@ -106,4 +111,81 @@ TEST(ProgressIndicator, CircleRestartsFromTheTopAndThreeDotsAreClickable)
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(120, 20));
     EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() > 0; }, 5000));
     EXPECT_EQ(pressed.count(), 1);
+}
+
+namespace {
+// A window whose drawing is slow, as on a busy machine or with a web page
+// composed into it: each paint holds the GUI thread for a while.
+class SlowWindow : public QWidget
+{
+public:
+    int paints = 0;
+    std::function<void()> painted;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        ++paints;
+        QThread::msleep(60);
+        if (painted)
+            painted();
+    }
+};
+} // namespace
+
+// Work queued on the GUI thread step after step (as the web engine loads a
+// page) goes on while the indicator animates over a window that is slow to
+// draw: each frame waits until the last one is shown and as long again, so
+// the steps are not held one paint each.
+TEST(ProgressIndicator, AnimatingOverASlowWindowLeavesTheGuiThreadToOtherWork)
+{
+    for (const ProgressType type : { ProgressType::FiveDots, ProgressType::Circle }) {
+        SCOPED_TRACE(int(type));
+        SlowWindow window;
+        window.resize(400, 200);
+        auto *container = new QWidget(&window);
+        ProgressIndicatorViewController indicator;
+        indicator.setup(container, type);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        indicator.animate(true);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return indicator.theView()->isRunning(); }, 5000));
+
+        // A chain of steps, each queued by the one before.
+        int steps = 0;
+        bool stepping = true;
+        bool stopped = false;
+        std::function<void()> step = [&] {
+            if (!stepping) {
+                stopped = true;
+                return;
+            }
+            ++steps;
+            QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+        };
+        // The indicator keeps drawing: ten frames, each a slow paint, in
+        // the application's own event loop (a test's waits pause between
+        // their turns).
+        const int paintsBefore = window.paints;
+        int paints = 0;
+        QEventLoop loop;
+        window.painted = [&] {
+            if (window.paints >= paintsBefore + 10 && stepping) {
+                stepping = false;
+                paints = window.paints - paintsBefore;
+                loop.quit();
+            }
+        };
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        QMetaObject::invokeMethod(qApp, step, Qt::QueuedConnection);
+        loop.exec();
+        window.painted = nullptr;
+        ASSERT_GE(paints, 10) << window.paints - paintsBefore << " paints in a minute";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+        // Held one paint a step, the chain would have gone a step or two a
+        // paint; beside the indicator it goes on between the frames.
+        EXPECT_GT(steps, 20 * paints) << steps << " steps beside " << paints << " paints";
+        indicator.animate(false);
+        EXPECT_FALSE(indicator.theView()->isRunning());
+    }
 }

@@ -232,38 +232,70 @@ TEST_F(ReaderBooksEndToEnd, RightToLeftPagesReadScrolledAndAsDoublePage)
     readBook(QStringLiteral("book-of-roads"), writeRightToLeft, 2);
 }
 
-TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpread)
+TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpreadAndEverySpreadSitsAlike)
 {
     OneBookHome home(QStringLiteral("picture-spreads"), writeSpreads);
     ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, QStringLiteral("picture-spreads")));
     ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
-    // A key pressed while the first spread still loads is the load's to
-    // answer: the presses start once pages 1 and 2 are on the screen.
-    const auto showsColour = [&](const QImage &screen, QColor colour) {
-        for (int y = m_window.top(); y < m_window.bottom(); y += 8) {
-            for (int x = m_window.left(); x < m_window.right(); x += 8) {
-                const QColor c = screen.pixelColor(x, y);
-                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
-                        + std::abs(c.blue() - colour.blue()) <= 6)
-                    return true;
+    const QColor colours[] = { QColor(0xc0, 0x39, 0x2b), QColor(0x29, 0x80, 0xb9), QColor(0x27, 0xae, 0x60),
+                               QColor(0x8e, 0x44, 0xad) };
+    // Where a page's colour shows on the screen, to the pixel.
+    const auto boxOf = [&](const QImage &screen, QColor colour) {
+        QRect box;
+        const QRect area = m_window.intersected(screen.rect());
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            const QRgb *line = reinterpret_cast<const QRgb *>(screen.constScanLine(y));
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (std::abs(qRed(line[x]) - colour.red()) + std::abs(qGreen(line[x]) - colour.green())
+                        + std::abs(qBlue(line[x]) - colour.blue()) <= 6)
+                    box |= QRect(x, y, 1, 1);
             }
         }
-        return false;
+        return box;
     };
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            const QImage screen = m_x.grabScreen();
-            return showsColour(screen, QColor(0xc0, 0x39, 0x2b)) && showsColour(screen, QColor(0x29, 0x80, 0xb9));
-        },
-        60000))
-        << "pages 1 and 2 did not show";
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    // Spread `k` shows pages 2k + 1 and 2k + 2 side by side, fitted whole
+    // (600 by 800 each, meeting at the spine, neither cut nor padded), in
+    // the place of the first spread: the box of both pages, or an empty one.
+    QRect first;
+    const auto spreadSits = [&](int k, QRect *both) {
+        const QImage screen = m_x.grabScreen().convertToFormat(QImage::Format_RGB32);
+        const QRect left = boxOf(screen, colours[(2 * k) % 4]);
+        const QRect right = boxOf(screen, colours[(2 * k + 1) % 4]);
+        if (left.isEmpty() || right.isEmpty() || !near(left.top(), right.top())
+            || !near(left.bottom(), right.bottom()) || !near(left.right() + 1, right.left())
+            || !near(left.width(), right.width()) || std::abs(left.width() * 4 - left.height() * 3) > 8)
+            return false;
+        *both = left | right;
+        return first.isNull()
+            || (near(both->left(), first.left()) && near(both->top(), first.top())
+                && near(both->right(), first.right()) && near(both->bottom(), first.bottom()));
+    };
+    // A key pressed while the first spread still loads is the load's to
+    // answer: the presses start once pages 1 and 2 are on the screen.
+    QRect both;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spreadSits(0, &both); }, 60000))
+        << "pages 1 and 2 do not show side by side, fitted: " << both.x() << "," << both.y() << " "
+        << both.width() << "x" << both.height();
     screenshot(QStringLiteral("spreads-0"));
-    // Pages 1 and 2, 3 and 4, 5 and 6, 7 and 8: one spread a press.
+    ASSERT_FALSE(both.isEmpty());
+    first = both;
+    // The page field names the first page of the spread shown.
+    EXPECT_TRUE(app.waitForLog("page field shows: 1")) << app.log().toStdString();
+    // Pages 1 and 2, 3 and 4, 5 and 6, 7 and 8: one spread a press, each
+    // where the first one stands.
     for (int press = 1; press <= 3; ++press) {
+        SCOPED_TRACE(press);
         ASSERT_TRUE(turn(app, QStringLiteral("Right"))) << "press " << press;
         EXPECT_EQ(storedPlaces(app, m_id).last(), QStringLiteral("epubcfi(/6/%1)").arg(2 + 4 * press));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spreadSits(press, &both); }, 20000))
+            << "pages " << 2 * press + 1 << " and " << 2 * press + 2 << " stand at " << both.x() << "," << both.y()
+            << " " << both.width() << "x" << both.height() << ", the first spread at " << first.x() << ","
+            << first.y() << " " << first.width() << "x" << first.height();
+        EXPECT_TRUE(app.waitForLog(QStringLiteral("page field shows: %1").arg(2 * press + 1)))
+            << app.log().toStdString();
         screenshot(QStringLiteral("spreads-%1").arg(press));
     }
     app.terminate();

@@ -25,6 +25,9 @@
 #include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcEpubView, "tessellor.bookview.epub")
+// The opening of fixed-layout pages, step by step (off unless asked for:
+// QT_LOGGING_RULES="tessellor.bookview.fixed.debug=true").
+Q_LOGGING_CATEGORY(lcFixedPages, "tessellor.bookview.fixed", QtInfoMsg)
 
 static void initBookViewResources()
 {
@@ -169,6 +172,7 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
             return;
         // A page of a spread whose script tried to leave may not finish loading.
         if (!mainFrame && showingFixed() && m_pagesDocumentReady) {
+            qCDebug(lcFixedPages) << "a page's navigation refused, serial" << m_fixedSerial;
             send({ { "type", "fixedSettle" }, { "serial", m_fixedSerial } });
             return;
         }
@@ -675,7 +679,16 @@ void EpubBookViewController::onReport(const QVariantMap &event)
     const QString type = event.value("type").toString();
     if (m_annotationLayer->handleReport(type, event))
         return;
-    if (type == QLatin1String("loaded"))
+    if (type == QLatin1String("fixedTrace")) {
+        if (lcFixedPages().isDebugEnabled()) {
+            QStringList fields;
+            for (auto it = event.cbegin(); it != event.cend(); ++it) {
+                if (it.key() != QLatin1String("type") && it.key() != QLatin1String("what"))
+                    fields.append(it.key() + u'=' + it.value().toString());
+            }
+            qCDebug(lcFixedPages).noquote() << "pages:" << event.value("what").toString() << fields.join(u' ');
+        }
+    } else if (type == QLatin1String("loaded"))
         onLoaded(event);
     else if (type == QLatin1String("state"))
         onState(event);
@@ -1022,6 +1035,8 @@ void EpubBookViewController::sendOpenFixed()
     command.insert("spread", unit.isSpread());
     command.insert("pages", pages);
     command.insert("search", m_search);
+    command.insert("trace", lcFixedPages().isDebugEnabled());
+    qCDebug(lcFixedPages) << "opening serial" << m_fixedSerial << "unit" << m_unit << "pages" << unit.sections;
     command.insert("markColour",
                    m_appearance.hasColor(QNAppearance::searchMatch)
                        ? m_appearance.color(QNAppearance::searchMatch).name()
@@ -1056,6 +1071,10 @@ void EpubBookViewController::rebuildSpreads()
 
 void EpubBookViewController::onFixedState(const QVariantMap &event)
 {
+    qCDebug(lcFixedPages) << "state" << event.value("reason").toString() << "serial"
+                          << event.value("serial").toInt() << "of" << m_fixedSerial << "loading" << m_loading
+                          << "scale" << event.value("scale").toDouble() << "view" << event.value("width").toDouble()
+                          << event.value("height").toDouble();
     if (!showingFixed() || !m_pagesDocumentReady || event.value("serial").toInt() != m_fixedSerial)
         return; // a report of pages already left
     m_atStart = event.value("atStart").toBool();

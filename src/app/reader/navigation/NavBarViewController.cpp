@@ -373,8 +373,10 @@ void NavBarViewController::showPlace(const BookLocation &location, const QString
     const QString chapter = tessellorBookVC->chapterTitle(location);
     updatePageButtons();
     m_slider->setLocation(label, chapter);
-    if (m_pageLabel->text() != label)
+    if (m_pageLabel->text() != label) {
         m_pageLabel->setText(label);
+        PM_LOG(QStringLiteral("page field shows: ") + label);
+    }
     m_pageLabel->setAccessibleName(tr("Page %1").arg(label));
     updateBookmarkButton();
 }

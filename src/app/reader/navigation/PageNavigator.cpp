@@ -81,7 +81,22 @@ void PageNavigator::locate(const BookLocation &location)
     m_currentLocation = location;
     m_pageLabelIndex.reset();
     std::optional<QString> label;
-    for (int i = 0; i < m_pageLabels.size(); ++i) {
+    // A place that is a whole content document is a fixed-layout page (the
+    // first of a spread) shown whole: a page that begins anywhere on it is
+    // this one, though its target lies after the document's own place. The
+    // book view labels such a place so (for any other it answers as the scan
+    // below does).
+    if (location.cfi() && location.cfi()->steps().isEmpty() && m_links.tessellorBookVC) {
+        const QString whole = m_links.tessellorBookVC->pageLabel(location);
+        for (int i = 0; !whole.isEmpty() && i < m_pageLabels.size(); ++i) {
+            if (m_pageLabels.at(i).first == whole && m_pageLabels.at(i).second) {
+                m_pageLabelIndex = i;
+                label = whole;
+                break;
+            }
+        }
+    }
+    for (int i = 0; !label && i < m_pageLabels.size(); ++i) {
         const auto &entry = m_pageLabels.at(i);
         if (!entry.second)
             continue;

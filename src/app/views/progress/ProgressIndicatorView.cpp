@@ -9,7 +9,9 @@
 #include <QPainterPath>
 #include <QProgressBar>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pagemoor {
 
@@ -20,6 +22,10 @@ constexpr int dotSize = 18;
 constexpr int smallPulseMs = 400;
 constexpr int smallFirstDelayMs = 400;
 constexpr int smallDelayStepMs = 200;
+// The shortest and the longest time between frames: a frame that is not
+// drawn (the indicator covered or hidden) is asked for again after the longest.
+constexpr int frameMs = 16;
+constexpr int longestFrameMs = 1000;
 
 // Up and back down over `duration`, autoreversing at its half.
 qreal pulse(qint64 elapsed, int delay, int duration, qreal peak)
@@ -40,8 +46,8 @@ ProgressIndicatorView::ProgressIndicatorView(QWidget *parent)
     setBackgroundColor(Qt::transparent);
     m_bar->setTextVisible(false);
     m_bar->hide();
-    m_frames.setInterval(16);
-    connect(&m_frames, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_frames.setSingleShot(true);
+    connect(&m_frames, &QTimer::timeout, this, &ProgressIndicatorView::nextFrame);
     connect(m_backgroundClick, &ClickTiming::clicked, this,
             &ProgressIndicatorView::backgroundPressed);
 }
@@ -56,17 +62,42 @@ void ProgressIndicatorView::setProgressType(ProgressType type)
 void ProgressIndicatorView::startCycle()
 {
     m_cycle.restart();
-    m_frames.start();
+    if (!std::exchange(m_running, true))
+        m_frames.start(frameMs);
 }
 
 void ProgressIndicatorView::startSpinning()
 {
     m_spin.restart();
-    m_frames.start();
+    if (!std::exchange(m_running, true))
+        m_frames.start(frameMs);
+}
+
+void ProgressIndicatorView::nextFrame()
+{
+    if (!m_running)
+        return;
+    m_framePending = true;
+    m_frameAsked.start();
+    update();
+    // Should this frame not be drawn, the next is asked for all the same.
+    m_frames.start(longestFrameMs);
+}
+
+void ProgressIndicatorView::frameShown()
+{
+    if (!m_running || !m_framePending)
+        return;
+    m_framePending = false;
+    // From the frame's request until the window is drawn and shown: the
+    // same time again goes to everything else before the next frame.
+    m_frames.start(int(std::clamp<qint64>(m_frameAsked.elapsed(), frameMs, longestFrameMs)));
 }
 
 void ProgressIndicatorView::stopAll()
 {
+    m_running = false;
+    m_framePending = false;
     m_frames.stop();
     m_cycle.invalidate();
     m_spin.invalidate();
@@ -118,6 +149,10 @@ void ProgressIndicatorView::resizeEvent(QResizeEvent *event)
 
 void ProgressIndicatorView::paintEvent(QPaintEvent *event)
 {
+    // The window is shown once this painting returns: a call queued now
+    // comes after it.
+    if (m_framePending)
+        QMetaObject::invokeMethod(this, &ProgressIndicatorView::frameShown, Qt::QueuedConnection);
     BasicView::paintEvent(event);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

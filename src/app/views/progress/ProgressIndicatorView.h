@@ -15,7 +15,12 @@ class ClickTiming;
 // The painted parts of the busy indicator: five pulsing coloured dots, a
 // spinning circle, a bar, a spinning wheel, or three pulsing dots on a
 // round background (clickable). Painted from the time since each cycle
-// began, so nothing is redrawn when nothing runs.
+// began, so nothing is redrawn when nothing runs. A frame is asked for only
+// once the last one is on the screen and as long again has passed: where
+// drawing the window is slow (a busy machine, a window composed with a web
+// page), the indicator keeps at most half of the GUI thread, and the work it
+// stands for (a page's load, which the web engine does partly on this
+// thread) goes on beside it.
 class ProgressIndicatorView : public BasicView
 {
     Q_OBJECT
@@ -33,7 +38,7 @@ public:
     // The spinning circle's angle, stepping down one degree every 5 ms.
     void startSpinning();
     void stopAll();
-    bool isRunning() const { return m_frames.isActive(); }
+    bool isRunning() const { return m_running; }
     qreal circleDegrees() const;
 
     // The scale of dot `index` (1 at rest, up to 2 or 1.5 mid-pulse).
@@ -55,7 +60,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void nextFrame();
+    void frameShown();
+
     ProgressType m_type = ProgressType::FiveDots;
+    bool m_running = false;
+    bool m_framePending = false;
+    QElapsedTimer m_frameAsked; // since the frame being drawn was asked for
     QProgressBar *m_bar;
     QTimer m_frames;
     QElapsedTimer m_cycle;

@@ -22,6 +22,17 @@
     let wheelTimer = 0;
     let selectionTimer = 0;
 
+    // What the pages' opening goes through, told to the engine's trace.
+    function trace(what, details) {
+        if (shown && shown.trace) {
+            parts.report(Object.assign({ type: 'fixedTrace', what: what, serial: shown.serial,
+                                         ms: Math.round(performance.now() - shown.openedAt) }, details || {}));
+        }
+    }
+    function sizeText(size) {
+        return size ? size.w + 'x' + size.h : 'none';
+    }
+
     // ---- the size of a page ----
     function numberOf(text) {
         const value = parseFloat(text);
@@ -354,16 +365,33 @@
             layoutPages();
             window.scrollTo(0, 0);
         });
+        const vp = room();
+        trace('finished', { sizes: shown.pages.map(p => p.index + ':' + sizeText(p.size)).join(' '),
+                            room: vp.w + 'x' + vp.h, scale: shownScale });
         if (shown.search)
             search(shown.search, false);
         drawMarks();
         parts.reportState('navigate');
     }
-    function pageLoaded(page, serial) {
+    // What a page's frame holds as it is counted loaded.
+    function frameDocument(page) {
+        try {
+            const doc = page.frame.contentDocument;
+            return doc ? { url: doc.URL, readyState: doc.readyState } : { url: '(no document)' };
+        } catch (e) {
+            return { url: '(not readable)' };
+        }
+    }
+    function pageLoaded(page, serial, why) {
+        if (shown && shown.trace) {
+            trace(why, Object.assign({ index: page.index, already: !!page.loaded,
+                                       current: shown.serial === serial }, frameDocument(page)));
+        }
         if (!shown || shown.serial !== serial || page.loaded)
             return;
         page.loaded = true;
         prepare(page);
+        trace('prepared', { index: page.index, size: sizeText(page.size), failed: page.failed });
         if (--shown.waiting === 0)
             finishOpening(serial);
     }
@@ -374,7 +402,7 @@
             if (!shown || shown.serial !== serial || shown.finished)
                 return;
             for (const page of shown.pages)
-                pageLoaded(page, serial);
+                pageLoaded(page, serial, 'settled');
         }, 1000);
     }
     function open(command) {
@@ -391,7 +419,10 @@
             pages: command.pages.map(p => ({ index: p.index, url: p.url, side: p.side, frame: null, doc: null,
                                             size: null, failed: false, loaded: false, marks: null })),
             annotations: null,
+            openedAt: performance.now(),
+            trace: !!command.trace,
         };
+        trace('open', { pages: shown.pages.map(p => p.index).join(' ') });
         const box = holder();
         const serial = shown.serial;
         shown.waiting = shown.pages.length;
@@ -400,7 +431,7 @@
             frame.setAttribute(ADDED, '');
             frame.setAttribute('title', '');
             page.frame = frame;
-            frame.addEventListener('load', () => pageLoaded(page, serial));
+            frame.addEventListener('load', () => pageLoaded(page, serial, 'load'));
             frame.setAttribute('src', page.url);
             box.appendChild(frame);
         }
