@@ -7,7 +7,8 @@
 //        the jump's call to the drawing; visible_ms: from the report that
 //        it shows the chapter to the page's report that the highlights on
 //        the screen are drawn (the page draws those first and the rest in
-//        the tasks that follow). ids:1 the paragraphs have ids, ids:0 the
+//        the tasks that follow; 0 when they were drawn before the chapter
+//        was reported shown). ids:1 the paragraphs have ids, ids:0 the
 //        same chapter without them.
 //   BM_ThousandHighlightsRedrawn  one of them given another highlighter
 //        while the chapter shows: from the change to the page's report that

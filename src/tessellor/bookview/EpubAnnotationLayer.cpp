@@ -22,9 +22,32 @@ namespace tessellor {
 
 Q_LOGGING_CATEGORY(lcEpubAnnotations, "tessellor.bookview.annotations.epub")
 
+// A highlight as the page draws it in one section.
+struct EpubAnnotationLayer::End
+{
+    // Where the end lies against the section: before it, in it (at `cfi`)
+    // or after it; none for a place that is no reflowable one.
+    enum class Side { none, before, inside, after } side = Side::none;
+    std::optional<EpubCfi> cfi;
+};
+
+struct EpubAnnotationLayer::Entry
+{
+    qint32 id = 0;
+    End start;
+    End end;
+    QString colour;
+};
+
 namespace {
 
+using End = EpubAnnotationLayer::End;
+using Entry = EpubAnnotationLayer::Entry;
+
 constexpr int nightMode = 1;
+// A chapter with more highlights than this has those on the screen drawn
+// first (the page's script draws fewer in one go).
+constexpr int manyHighlights = 64;
 
 std::optional<QNBookLocation> bookLocation(const std::optional<BookViewLocation> &location)
 {
@@ -60,60 +83,74 @@ void appendJsonText(QString &out, const QString &text)
     out += QLatin1Char('"');
 }
 
-// A place as the page reads it: {"position": ...} or {"steps": [...], "offset": n}.
-void appendPlace(QString &out, const QVariantMap &place)
+// A place of the section as the page reads it: {"steps": [...], "offset": n},
+// or {"position": "start"} for the section's start.
+void appendPlace(QString &out, const EpubCfi &cfi)
 {
-    const auto position = place.constFind(QStringLiteral("position"));
-    if (position != place.constEnd()) {
-        out += QStringLiteral("{\"position\":");
-        appendJsonText(out, position->toString());
-        out += QLatin1Char('}');
+    const QList<EpubCfi::Step> steps = cfi.steps();
+    if (steps.isEmpty()) {
+        out += QStringLiteral("{\"position\":\"start\"}");
         return;
     }
     out += QStringLiteral("{\"steps\":[");
-    bool first = true;
-    for (const QVariant &item : place.value(QStringLiteral("steps")).toList()) {
-        const QVariantMap step = item.toMap();
-        if (!first)
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        if (i > 0)
             out += QLatin1Char(',');
-        first = false;
         out += QStringLiteral("{\"index\":");
-        out += QString::number(step.value(QStringLiteral("index")).toInt());
+        out += QString::number(steps[i].index);
         out += QStringLiteral(",\"id\":");
-        appendJsonText(out, step.value(QStringLiteral("id")).toString());
+        appendJsonText(out, steps[i].id);
         out += QLatin1Char('}');
     }
     out += QStringLiteral("],\"offset\":");
-    out += QString::number(place.value(QStringLiteral("offset")).toInt());
+    out += QString::number(cfi.offset());
     out += QLatin1Char('}');
 }
 
-// The highlights of highlightsIn as one JSON text, written straight: the
-// general conversion of a thousand highlights' values took longer than the
-// page takes to draw those it shows.
-QString highlightsText(const QVariantList &highlights)
+
+End endIn(const QNBookLocation &location, int section)
 {
-    QString out;
-    out.reserve(int(highlights.size()) * 160);
-    out += QLatin1Char('[');
-    bool first = true;
-    for (const QVariant &item : highlights) {
-        const QVariantMap highlight = item.toMap();
-        if (!first)
-            out += QLatin1Char(',');
-        first = false;
-        out += QStringLiteral("{\"id\":");
-        out += QString::number(highlight.value(QStringLiteral("id")).toInt());
-        out += QStringLiteral(",\"start\":");
-        appendPlace(out, highlight.value(QStringLiteral("start")).toMap());
-        out += QStringLiteral(",\"end\":");
-        appendPlace(out, highlight.value(QStringLiteral("end")).toMap());
-        out += QStringLiteral(",\"colour\":");
-        appendJsonText(out, highlight.value(QStringLiteral("colour")).toString());
-        out += QLatin1Char('}');
-    }
-    out += QLatin1Char(']');
-    return out;
+    if (location.isPdf())
+        return {};
+    auto cfi = EpubCfi::fromCfi(location.cfi());
+    if (!cfi)
+        return {};
+    const int index = cfi->spineIndex();
+    if (index < section)
+        return { End::Side::before, std::nullopt };
+    if (index > section)
+        return { End::Side::after, std::nullopt };
+    return { End::Side::inside, std::move(cfi) };
+}
+
+void appendEnd(QString &out, const End &end)
+{
+    if (end.side == End::Side::inside)
+        appendPlace(out, *end.cfi);
+    else
+        out += end.side == End::Side::before ? QStringLiteral("{\"position\":\"start\"}")
+                                             : QStringLiteral("{\"position\":\"end\"}");
+}
+
+// The order of two ends in the section: before it, then in it, then after it.
+int spotOrder(const End &a, const End &b)
+{
+    if (a.side != b.side)
+        return int(a.side) - int(b.side);
+    return a.side == End::Side::inside ? a.cfi->compare(*b.cfi) : 0;
+}
+
+void appendEntry(QString &out, const Entry &entry)
+{
+    out += QStringLiteral("{\"id\":");
+    out += QString::number(entry.id);
+    out += QStringLiteral(",\"start\":");
+    appendEnd(out, entry.start);
+    out += QStringLiteral(",\"end\":");
+    appendEnd(out, entry.end);
+    out += QStringLiteral(",\"colour\":");
+    appendJsonText(out, entry.colour);
+    out += QLatin1Char('}');
 }
 
 } // namespace
@@ -183,6 +220,8 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
         if (enrichments && enrichments->getBookLocation(token))
             m_view.notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
     } else if (type == QLatin1String("drawn")) {
+        if (event.value("ahead").toBool() && std::exchange(m_restAwaited, false))
+            redraw(); // the rest of the chapter's highlights, once those on the screen are drawn
         m_drawn = event.value("highlights").toInt();
         // A chapter with many highlights draws those on the screen first and
         // tells again as it draws the rest.
@@ -498,8 +537,12 @@ void EpubAnnotationLayer::annotationsReplaced()
     redraw();
 }
 
-void EpubAnnotationLayer::sectionOpened()
+void EpubAnnotationLayer::sectionOpened(bool openedItself)
 {
+    // A page that opened itself with its load drew the highlights it carried
+    // that it shows; the others follow once it shows.
+    if (std::exchange(m_carried, false) && openedItself && !m_view.showingFixed())
+        m_aheadSent = true;
     redraw();
 }
 
@@ -510,45 +553,66 @@ void EpubAnnotationLayer::relaid()
 
 void EpubAnnotationLayer::sectionLeaving()
 {
+    ++m_sectionSerial;
+    m_drawWhenShown = false;
+    m_aheadSent = false;
+    m_restAwaited = false;
     failPending();
     dismissMenu();
 }
 
-QVariantMap EpubAnnotationLayer::endpoint(const QNBookLocation &location, bool isStart, int shown) const
+QList<EpubAnnotationLayer::Entry> EpubAnnotationLayer::entriesIn(int section) const
 {
-    const auto view = BookViewLocation::fromCfi(location.getCFI());
-    if (!view || !view->cfi())
-        return {};
-    const int section = view->cfi()->spineIndex();
-    if (section < shown)
-        return isStart ? QVariantMap { { "position", "start" } } : QVariantMap {};
-    if (section > shown)
-        return isStart ? QVariantMap {} : QVariantMap { { "position", "end" } };
-    return m_view.targetOf(*view);
-}
-
-QVariantList EpubAnnotationLayer::highlightsIn(int section) const
-{
-    QVariantList highlights;
+    QList<Entry> entries;
     const auto annotations = m_view.m_annotations;
     if (!annotations)
-        return highlights;
+        return entries;
     // Fixed-layout pages are drawn by their publisher: highlights keep their light colour there.
     const bool night = m_view.m_controls.values().mode == nightMode && !m_view.showingFixed();
     const auto collection = annotations->highlights();
-    for (const QNHighlightToken token : collection->tokens()) {
+    const QList<QNHighlightToken> tokens = collection->tokens();
+    entries.reserve(tokens.size());
+    for (const QNHighlightToken token : tokens) {
         const auto range = collection->getTextRange(token);
         if (!range)
             continue;
-        const QVariantMap start = endpoint(range->startLocation, true, section);
-        const QVariantMap end = endpoint(range->endLocation, false, section);
-        if (start.isEmpty() || end.isEmpty())
+        End start = endIn(range->startLocation, section);
+        if (start.side != End::Side::before && start.side != End::Side::inside)
             continue; // in another section
+        End end = endIn(range->endLocation, section);
+        if (end.side != End::Side::inside && end.side != End::Side::after)
+            continue;
         const QString colour = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
-        highlights.append(QVariantMap {
-            { "id", token.id }, { "start", start }, { "end", end }, { "colour", checkedColour(colour) } });
+        entries.append({ token.id, std::move(start), std::move(end), checkedColour(colour) });
     }
-    return highlights;
+    return entries;
+}
+
+QString EpubAnnotationLayer::highlightsText(int section, const Span *shown, Counts *counts) const
+{
+    const QList<Entry> entries = entriesIn(section);
+    QString out;
+    Counts counted;
+    counted.inSection = int(entries.size());
+    out.reserve(int(shown ? 32 : entries.size()) * 120);
+    out += QLatin1Char('[');
+    for (const Entry &entry : entries) {
+        if (shown) {
+            const bool beforeItsEnd = entry.start.side == End::Side::before || !shown->end
+                || entry.start.cfi->compare(*shown->end) <= 0;
+            const bool afterItsStart
+                = entry.end.side == End::Side::after || entry.end.cfi->compare(shown->start) >= 0;
+            if (!beforeItsEnd || !afterItsStart)
+                continue;
+        }
+        if (counted.written++ > 0)
+            out += QLatin1Char(',');
+        appendEntry(out, entry);
+    }
+    out += QLatin1Char(']');
+    if (counts)
+        *counts = counted;
+    return out;
 }
 
 void EpubAnnotationLayer::redraw()
@@ -559,10 +623,17 @@ void EpubAnnotationLayer::redraw()
         // Each page of the spread draws the highlights in it.
         QVariantList pages;
         for (int section : m_view.shownPages())
-            pages.append(QVariantMap { { "index", section }, { "highlights", highlightsIn(section) } });
+            pages.append(QVariantMap { { "index", section }, { "highlights", highlightsText(section) } });
         m_view.send({ { "type", "fixedAnnotations" }, { "pages", pages } });
         return;
     }
+    if (m_view.m_loading) {
+        // Drawn once the page shows, those on the screen first.
+        m_drawWhenShown = true;
+        return;
+    }
+    m_drawWhenShown = false;
+    m_restAwaited = false;
     QVariantList markers;
     if (const auto enrichments = m_points.drillwiseEnrichmentCollection()) {
         for (const QNDrillwiseEnrichmentToken token : enrichments->tokens()) {
@@ -577,10 +648,99 @@ void EpubAnnotationLayer::redraw()
     // The highlights go as one text: the page's channel walks every value
     // of a command it receives, which for a chapter of a thousand
     // highlights took longer than drawing them.
-    const QString highlights = highlightsText(highlightsIn(m_view.m_section));
     m_view.send({ { "type", "annotations" },
-                  { "highlights", highlights },
+                  { "highlights", highlightsText(m_view.m_section) },
                   { "markers", markers } });
+}
+
+bool EpubAnnotationLayer::drawAhead(const Span &shown)
+{
+    // In a chapter with many highlights, those on the screen go ahead in a
+    // command of their own: the page draws them without reading the whole
+    // list first, and the rest follows once it has.
+    const auto annotations = m_view.m_annotations;
+    if (!annotations || annotations->highlights()->tokens().size() <= manyHighlights)
+        return false;
+    Counts counts;
+    const QString ahead = highlightsText(m_view.m_section, &shown, &counts);
+    if (counts.written == 0 || counts.inSection <= manyHighlights)
+        return false;
+    m_view.send({ { "type", "annotations" }, { "highlights", ahead }, { "ahead", true } });
+    m_aheadSent = true;
+    m_restAwaited = true;
+    return true;
+}
+
+void EpubAnnotationLayer::sectionShown()
+{
+    if (!std::exchange(m_drawWhenShown, false) || !pageUsable() || m_restAwaited)
+        return; // the rest follows the drawing of those that went ahead
+    if (m_aheadSent) {
+        // Those on the screen are drawn: the others once the page's first
+        // frame is on its way.
+        QTimer::singleShot(0, this, [this, serial = m_sectionSerial] {
+            if (serial == m_sectionSerial)
+                redraw();
+        });
+        return;
+    }
+    const auto &start = m_view.m_start;
+    if (start && start->cfi()) {
+        Span shown { *start->cfi(), std::nullopt };
+        if (m_view.m_end && m_view.m_end->cfi())
+            shown.end = *m_view.m_end->cfi();
+        if (drawAhead(shown))
+            return;
+    }
+    redraw();
+}
+
+QString EpubAnnotationLayer::carriedHighlights(int section, const QVariantMap &target)
+{
+    m_carried = false;
+    const auto annotations = m_view.m_annotations;
+    if (!annotations || annotations->highlights()->tokens().size() <= manyHighlights)
+        return {};
+    const auto place = m_view.locationOf(target.isEmpty() ? QVariantMap { { "position", "start" } } : target, section);
+    if (!place || !place->cfi())
+        return {};
+    const EpubCfi at = *place->cfi();
+    const QList<Entry> entries = entriesIn(section);
+    if (entries.size() <= manyHighlights)
+        return {};
+    // Those that end at the place or after it by their starts, and a few of
+    // those before it (a page may start before the place it opens at).
+    QList<qsizetype> after;
+    QList<qsizetype> before;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const End &end = entries[i].end;
+        (end.side == End::Side::after || end.cfi->compare(at) >= 0 ? after : before).append(i);
+    }
+    const auto startOrder = [&](qsizetype x, qsizetype y) { return spotOrder(entries[x].start, entries[y].start) < 0; };
+    const auto endOrder = [&](qsizetype x, qsizetype y) { return spotOrder(entries[x].end, entries[y].end) > 0; };
+    constexpr qsizetype carriedAfter = 48;
+    constexpr qsizetype carriedBefore = 16;
+    const auto firstOf = [](QList<qsizetype> &list, qsizetype n, const auto &order) {
+        n = std::min(n, list.size());
+        std::partial_sort(list.begin(), list.begin() + n, list.end(), order);
+        list.resize(n);
+    };
+    firstOf(after, carriedAfter, startOrder);
+    firstOf(before, carriedBefore, endOrder);
+    QString out;
+    out.reserve(int(after.size() + before.size()) * 120);
+    out += QLatin1Char('[');
+    bool first = true;
+    for (const QList<qsizetype> *list : { &after, &before }) {
+        for (const qsizetype i : *list) {
+            if (!std::exchange(first, false))
+                out += QLatin1Char(',');
+            appendEntry(out, entries[i]);
+        }
+    }
+    out += QLatin1Char(']');
+    m_carried = true;
+    return out;
 }
 
 } // namespace tessellor

@@ -2,6 +2,7 @@
 
 #include "tessellor/annotations/QNBookTextRange.h"
 #include "tessellor/annotations/QNHighlightToken.h"
+#include "tessellor/bookview/EpubCfi.h"
 #include "tessellor/bookview/QNContentPointOfInterestSet.h"
 #include "tessellor/bookview/QNPopupMenuLocation.h"
 #include "tessellor/core/DelegateLifetime.h"
@@ -37,9 +38,20 @@ public:
     void copySelectedText();
     QNContentPointOfInterestSet *pointsOfInterest() { return &m_points; }
 
+    // A highlight's end, and a highlight, as the page draws them in one section.
+    struct End;
+    struct Entry;
+
     // Told by the view.
     void annotationsReplaced();
-    void sectionOpened();
+    // The section's page answers, `openedItself` with what its load carried.
+    void sectionOpened(bool openedItself = false);
+    // The highlights a section's load carries, to be drawn before it first
+    // shows: in a chapter with many, those around the place it opens at, as
+    // one JSON text; empty for none.
+    QString carriedHighlights(int section, const QVariantMap &target);
+    // The page reported itself shown for the first time since it opened.
+    void sectionShown();
     void relaid();
     void sectionLeaving();
     void moved();
@@ -85,11 +97,26 @@ private:
     void showMenu(const QNPopupMenuLocation &location, MenuTarget target, qint32 highlight = 0);
     std::optional<QNBookTextRange> rangeOf(const QVariantMap &event) const;
     QNPopupMenuLocation menuLocation(const QVariant &pageRect) const;
-    // Where a highlight's end lies in the section `shown`: a place in it, its
-    // start or end for an end before or after it, none when the highlight
-    // does not reach it.
-    QVariantMap endpoint(const QNBookLocation &location, bool isStart, int shown) const;
-    QVariantList highlightsIn(int section) const;
+    // A part of the section: from its start to the first place after it
+    // (none: to the section's end).
+    struct Span
+    {
+        EpubCfi start;
+        std::optional<EpubCfi> end;
+    };
+    struct Counts
+    {
+        int written = 0;
+        int inSection = 0;
+    };
+    // The highlights of `section` as the page reads them, one JSON text; with
+    // `shown`, only those that reach into it. `counts` tells how many were
+    // written and how many the section has.
+    QString highlightsText(int section, const Span *shown = nullptr, Counts *counts = nullptr) const;
+    QList<Entry> entriesIn(int section) const;
+    // Sends the highlights that reach into `shown` ahead of the others, in
+    // a chapter with many; false when there is no need.
+    bool drawAhead(const Span &shown);
     // The name of a command to the page, for the kind of page shown.
     QString command(const char *name) const;
 
@@ -100,6 +127,13 @@ private:
     int m_nextRequest = 1;
     int m_drawn = 0;
     bool m_drawingComplete = true;
+    // The section opened and waits to show before its highlights are drawn;
+    // those on the screen went ahead and the rest waits for their drawing.
+    bool m_drawWhenShown = false;
+    bool m_aheadSent = false;
+    bool m_restAwaited = false;
+    bool m_carried = false; // the section's load carries some highlights
+    int m_sectionSerial = 0;
     bool m_measureQueued = false;
     std::optional<QNPopupMenuLocation> m_menu;
     MenuTarget m_menuTarget = MenuTarget::none;

@@ -400,8 +400,13 @@ void EpubBookViewController::carryOpening(const QUrl &url)
     m_opening = openCommand();
     m_opening.insert("sequence", ++m_sequence);
     m_awaitedSequence = m_sequence;
-    const QJsonObject opening { { "url", url.toString(QUrl::FullyEncoded) },
-                                { "command", QJsonObject::fromVariantMap(m_opening) } };
+    QJsonObject opening { { "url", url.toString(QUrl::FullyEncoded) },
+                          { "command", QJsonObject::fromVariantMap(m_opening) } };
+    // In a chapter with many highlights, those around the place opened go
+    // with it: the page draws those it shows before it first shows.
+    const QString highlights = m_annotationLayer->carriedHighlights(m_section, m_pendingTarget);
+    if (!highlights.isEmpty())
+        opening.insert("highlights", highlights);
     QWebEngineScript script;
     script.setName(QStringLiteral("pagemoor-opening"));
     script.setSourceCode(QStringLiteral("window.__pagemoorOpening = %1; window.__pagemoorOpening.at = performance.now();")
@@ -770,7 +775,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
         if (m_search != m_opening.value("search").toString())
             send({ { "type", "search" }, { "text", m_search } });
     }
-    m_annotationLayer->sectionOpened();
+    m_annotationLayer->sectionOpened(event.value("opened").toBool());
 }
 
 void EpubBookViewController::onLoadFailed(const QString &error)
@@ -900,6 +905,8 @@ void EpubBookViewController::announceState(const QVariantMap &event)
     if (wasLoading) {
         TESSELLOR_STAGE << "section " << m_section << " shown: " << reason;
         finishLoading();
+        if (!showingFixed())
+            m_annotationLayer->sectionShown();
     }
 
     const auto here = m_start;

@@ -8,9 +8,14 @@ std::optional<EpubCfi> EpubCfi::parse(const QString &text)
     if (!trimmed.startsWith(QLatin1String("epubcfi(")) || !trimmed.endsWith(u')'))
         return std::nullopt;
     const auto parsed = Cfi::parse(trimmed);
-    if (!parsed || !parsed->isValid())
+    return parsed ? fromCfi(*parsed) : std::nullopt;
+}
+
+std::optional<EpubCfi> EpubCfi::fromCfi(const Cfi &cfi)
+{
+    if (!cfi.isValid())
         return std::nullopt;
-    const Cfi::Path path = parsed->rangeStart().fullPath();
+    const Cfi::Path path = cfi.isRange() ? cfi.rangeStart().fullPath() : cfi.fullPath();
     const QList<Cfi::Step> &steps = path.steps;
     if (steps.size() < 2 || steps[0].indirect || steps[1].indirect)
         return std::nullopt;

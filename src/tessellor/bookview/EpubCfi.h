@@ -24,6 +24,8 @@ public:
     // None for malformed text and for CFIs of another shape. A range gives its
     // start; assertions of text and side are dropped.
     static std::optional<EpubCfi> parse(const QString &text);
+    // The same for a CFI already read (a range gives its start).
+    static std::optional<EpubCfi> fromCfi(const Cfi &cfi);
     static EpubCfi forSpineItem(int spineIndex, const QString &idref);
 
     // The same spine item with a path into its document; `offset` -1 for none

@@ -439,9 +439,9 @@ TEST(EpubAnnotations, CountedPlacesAndChangesWhileASectionLoads)
     EXPECT_EQ(r.drawnHighlight(tokens[17].id).value("text").toString(), "Line 17");
 }
 
-// A chapter with many highlights draws those on the screen first and the
-// rest in the page's following tasks: the first report of any after the jump
-// holds some but not all, the count only grows, and at the end every highlight
+// A chapter with many highlights draws those on the screen first, before it
+// shows, and the rest in the page's following tasks: the first report of any
+// after the jump holds some but not all, the count only grows, and at the end every highlight
 // (before the page, on it, after it, overlapping another in the same text,
 // nested in one, across two paragraphs) covers its own words.
 TEST(EpubAnnotations, AChapterWithManyHighlightsDrawsTheShownOnesFirst)
@@ -490,8 +490,17 @@ TEST(EpubAnnotations, AChapterWithManyHighlightsDrawsTheShownOnesFirst)
         reports.append({ r.epub->annotationLayer()->drawnHighlightCount(),
                          r.epub->annotationLayer()->drawingComplete() });
     });
+    // The chapter shows with the highlights on its screen: the count when it
+    // first reports itself shown.
+    int drawnWhenShown = -1;
+    QObject::connect(r.epub, &EpubBookViewController::navigated, r.epub->annotationLayer(), [&] {
+        if (drawnWhenShown < 0)
+            drawnWhenShown = r.epub->annotationLayer()->drawnHighlightCount();
+    });
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(at(80, 0))); }));
     const int all = int(cases.size());
+    EXPECT_GT(drawnWhenShown, 0);
+    EXPECT_LT(drawnWhenShown, all);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return r.epub->annotationLayer()->drawingComplete() && r.epub->annotationLayer()->drawnHighlightCount() == all;

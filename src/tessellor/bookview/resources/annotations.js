@@ -488,6 +488,26 @@
         return { count: drawnCount, complete: queue.length === 0 };
     }
 
+    // Draws at once those on the screen of a part of the whole list (the
+    // ones around the place a section opens at), which goes ahead of the
+    // list: the list then finds them drawn and draws the others.
+    function drawAhead(command) {
+        const ids = [];
+        const span = shown ? shown() : null;
+        for (const item of JSON.parse(command.highlights)) {
+            const id = Number(item.id);
+            if (drawnHighlights.has(id))
+                continue; // drawn already, or waiting: the list settles it
+            if (span && span.start && span.end
+                && (compareSpots(item.start, span.end) > 0 || compareSpots(item.end, span.start) < 0))
+                continue; // not on the screen: it comes with the list
+            drawnHighlights.set(id, { item: item, pending: true, shown: false });
+            ids.push(id);
+        }
+        drawBatch(take(ids), new Map());
+        return { count: drawnCount, complete: false };
+    }
+
     // Where a menu's target is now: the selection, or a highlight's spans.
     function targetRect(command) {
         if (command.highlight === undefined) {
@@ -534,7 +554,7 @@
         return true;
     }
 
-    return { currentSelection: currentSelection, draw: draw, targetRect: targetRect, click: click };
+    return { currentSelection: currentSelection, draw: draw, drawAhead: drawAhead, targetRect: targetRect, click: click };
     }
     parts.annotator = annotator;
     const main = annotator(document, rect => parts.menuRect(rect), () => parts.shownSpan(),
@@ -657,8 +677,9 @@
         command(command) {
             switch (command.type) {
             case 'annotations': {
-                const drawn = main.draw(command);
-                parts.report({ type: 'drawn', highlights: drawn.count, complete: drawn.complete });
+                const ahead = command.ahead === true && typeof command.highlights === 'string';
+                const drawn = ahead ? main.drawAhead(command) : main.draw(command);
+                parts.report({ type: 'drawn', highlights: drawn.count, complete: drawn.complete, ahead: ahead });
                 return true;
             }
             case 'selectionQuery': {
@@ -687,6 +708,15 @@
         },
         click(event, target) {
             return main.click(event, target);
+        },
+        // The page laid itself out with what its load carried: the
+        // highlights it carried that are on the screen are drawn, and told,
+        // before the page reports itself shown.
+        opened(opening) {
+            if (typeof opening.highlights !== 'string')
+                return;
+            const drawn = main.drawAhead({ highlights: opening.highlights });
+            parts.report({ type: 'drawn', highlights: drawn.count, complete: false, ahead: true });
         },
     });
     parts.visible = visible;

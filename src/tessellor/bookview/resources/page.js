@@ -456,7 +456,9 @@
     // page's state: the application knows by it which of its moves a report
     // has seen.
     let sequence = 0;
-    function reportState(reason) {
+    // `before`, when given, runs once the page's place is known, before it
+    // is reported.
+    function reportState(reason, before = null) {
         const current = state(reason);
         current.sequence = sequence;
         reportedExtent = extentNow();
@@ -467,6 +469,8 @@
         placeRect = placeNow();
         if (window.__pagemoorEngineParts.firstStateAt === undefined)
             window.__pagemoorEngineParts.firstStateAt = performance.now();
+        if (before)
+            before();
         report(current);
     }
     // The view scrolled while the place stayed where it was on screen: the
@@ -1142,7 +1146,7 @@
         if (typeof command.sequence === 'number')
             sequence = command.sequence;
         switch (command.type) {
-        case 'open':
+        case 'open': {
             ++moves;
             layout = command.layout;
             withoutScrollReports(() => {
@@ -1154,8 +1158,17 @@
                 mark(command.search);
             // The state is reported from the layout just made, in this same
             // task: a later one would wait behind the engine's next frame.
-            reportState('navigate');
+            // The other parts hear of an opening the load carried first,
+            // with the place known.
+            const carried = command === openingCommand ? window.__pagemoorOpening : null;
+            reportState('navigate', carried ? () => {
+                for (const extension of extensions) {
+                    if (extension.opened)
+                        extension.opened(carried);
+                }
+            } : null);
             break;
+        }
         case 'layout': {
             const keep = command.keep || null;
             const shown = layoutShape();
@@ -1397,8 +1410,19 @@
             held = null;
             window.__pagemoorEngineParts.flushedAt = performance.now();
         });
-        if (openedEarly)
-            onCommand(opening.command);
+        if (openedEarly) {
+            // Once the engine's other parts joined (later in this same
+            // script), before any other task: they draw what the opening
+            // carried for them before the page reports itself shown.
+            queueMicrotask(() => {
+                openingCommand = opening.command;
+                try {
+                    onCommand(opening.command);
+                } finally {
+                    openingCommand = null;
+                }
+            });
+        }
         window.__pagemoorEngineParts.startedAt = performance.now();
     }
 
@@ -1407,6 +1431,7 @@
     // and clicks this part does not handle.
     const extensions = [];
     let started = false;
+    let openingCommand = null; // the opening the load carried, while the page takes it
     // A part that shows the page another way (fixed-layout pages) tells the
     // page's state while it does; null leaves it to this part.
     let stateProvider = null;
