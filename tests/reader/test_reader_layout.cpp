@@ -588,17 +588,21 @@ TEST_F(SplitViewTest, TheEndOfTheAnimatedResizeComesOnceAfterTheLastChange)
     // overdue, not yet delivered), then the panel closes: the end waits for
     // the delay after this last change.
     QThread::msleep(delay + 300);
+    // Taken before the change arms its timer, so that the time measured is
+    // never shorter than the timer's own.
+    QElapsedTimer sinceLastChange;
+    sinceLastChange.start();
     bool closed = false;
     [](BasicSplitView *split, bool &closed) -> QCoro::Task<> {
         co_await split->showDetailsPanel(nullptr, QString(), false);
         closed = true;
     }(split, closed);
     ASSERT_TRUE(closed) << "the panel did not close at once";
-    QElapsedTimer sinceLastChange;
-    sinceLastChange.start();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !bookVC->isAnimatingResize(); }, delay + 10000));
-    // A coarse timer may fire up to a twentieth early.
-    EXPECT_GE(sinceLastChange.elapsed(), delay * 19 / 20) << "the end came for an earlier change";
+    // A coarse timer may fire up to a twentieth early, and the clock counts
+    // whole milliseconds; the end of the earlier change, long overdue, would
+    // come at once.
+    EXPECT_GE(sinceLastChange.elapsed(), delay * 9 / 10) << "the end came for an earlier change";
 
     // Once: no end of an earlier change comes after it. The next resize
     // that begins stays held (a fixed time proves nothing ends it).
