@@ -68,7 +68,9 @@ if [ "$copies" -gt 1 ]; then
     tests_json="$(mktemp)"
     trap 'stop_load; rm -f "$tests_json"' EXIT
     ctest --test-dir "$build_dir" --show-only=json-v1 "$@" >"$tests_json"
-    logs="$build_dir/stress-logs/$(date +%Y%m%d-%H%M%S)"
+    # Absolute: each copy runs in its test's working folder, and its
+    # temporary folder and screenshots belong beside its log.
+    logs="$(cd "$build_dir" && pwd)/stress-logs/$(date +%Y%m%d-%H%M%S)"
     mkdir -p "$logs"
     per_copy=$(( (runs + copies - 1) / copies ))
     while IFS=$'\t' read -r name; do

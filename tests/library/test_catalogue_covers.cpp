@@ -193,11 +193,21 @@ protected:
 
     void TearDown() override { m_session->setPlatform(m_previous); }
 
-    static CatalogueCoverLoader::Limits shortLimits()
+    // Time enough for any answer on a busy machine (the first one over https
+    // has its handshake with the test's server on this thread too).
+    static CatalogueCoverLoader::Limits limits()
     {
         CatalogueCoverLoader::Limits limits;
-        limits.timeout = 700ms;
+        limits.timeout = 10s;
         limits.maxBytes = 256 * 1024;
+        return limits;
+    }
+
+    // For a server that says nothing: a fetch ends once its time is up.
+    static CatalogueCoverLoader::Limits shortLimits()
+    {
+        CatalogueCoverLoader::Limits limits = CatalogueCoversTest::limits();
+        limits.timeout = 700ms;
         return limits;
     }
 
@@ -244,7 +254,9 @@ TEST_F(CatalogueCoversTest, CoversComeOverHttpsWithinTheirTimeSizeAndImageBudget
                  {"/text", false, false},           {"/to-http", false, true},
                  {"/missing", false, false}};
     for (const auto &c : cases) {
-        const auto result = awaitTask(CatalogueCoverLoader::load(server.url(QString::fromLatin1(c.path)), shortLimits()));
+        const bool silent = QByteArrayView(c.path) == "/silent.png";
+        const auto result = awaitTask(
+            CatalogueCoverLoader::load(server.url(QString::fromLatin1(c.path)), silent ? shortLimits() : limits()));
         ASSERT_TRUE(result.has_value()) << c.path;
         EXPECT_EQ(!result->image.isNull(), c.picture) << c.path;
         EXPECT_EQ(!result->error.isEmpty(), c.failure) << c.path << ": " << result->error.toStdString();
@@ -272,11 +284,11 @@ TEST_F(CatalogueCoversTest, OnlyHttpsAndThePlatformsOwnPagesAreAsked)
     const auto own = [](const char *path) {
         return QUrl(QStringLiteral("%1://catalogue%2").arg(QString::fromLatin1(tessellor::kPlatformPageScheme), QString::fromLatin1(path)));
     };
-    auto result = awaitTask(CatalogueCoverLoader::load(own("/covers/cat-1"), shortLimits()));
+    auto result = awaitTask(CatalogueCoverLoader::load(own("/covers/cat-1"), limits()));
     ASSERT_TRUE(result.has_value());
     EXPECT_FALSE(result->image.isNull());
     for (const char *path : {"/covers/big", "/covers/none"}) {
-        result = awaitTask(CatalogueCoverLoader::load(own(path), shortLimits()));
+        result = awaitTask(CatalogueCoverLoader::load(own(path), limits()));
         ASSERT_TRUE(result.has_value()) << path;
         EXPECT_TRUE(result->image.isNull()) << path;
         EXPECT_FALSE(result->error.isEmpty()) << path;
@@ -300,7 +312,7 @@ TEST_F(CatalogueCoversTest, OnlyHttpsAndThePlatformsOwnPagesAreAsked)
                                    QStringLiteral("ftp://localhost/cover.png"), QStringLiteral("https://user:secret@localhost/c.png"),
                                    QStringLiteral("qrc:/images/default-cover.png"), QStringLiteral("cover.png")}) {
         EXPECT_FALSE(CatalogueCoverLoader::isAllowed(QUrl(address))) << address.toStdString();
-        result = awaitTask(CatalogueCoverLoader::load(QUrl(address), shortLimits()));
+        result = awaitTask(CatalogueCoverLoader::load(QUrl(address), limits()));
         ASSERT_TRUE(result.has_value()) << address.toStdString();
         EXPECT_TRUE(result->image.isNull()) << address.toStdString();
         EXPECT_FALSE(result->error.isEmpty()) << address.toStdString();

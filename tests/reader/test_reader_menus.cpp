@@ -14,6 +14,9 @@
 #include "app/reader/layout/BookToolbarCoordinator.h"
 #include "app/reader/layout/MoreOptionsMenuCoordinator.h"
 #include "app/reader/layout/SplitviewViewController.h"
+#include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/NavBarSlider.h"
+#include "app/reader/navigation/NavBarViewController.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/AccessibilitySettings.h"
 
@@ -315,30 +318,44 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     EXPECT_FALSE(activeLook(toolbar->toggleTOCButton));
     settledShot(reader, window, QStringLiteral("13-keys-panels-closed"));
 
-    // The page keys turn pages; Ctrl+= makes the text bigger.
+    // In the page, Page Down and Page Up turn its pages; Ctrl+= makes the text bigger.
+    const auto cfi = [&] { return reader.engine->currentLocation() ? reader.engine->currentLocation()->getCFI() : QString(); };
+    const auto movedFrom = [&](const QString &from) {
+        return QTest::qWaitFor([&] { return !cfi().isEmpty() && cfi() != from; }, engineWait);
+    };
     reader.engine->view()->setFocus();
-    const QString before = reader.engine->currentLocation()->getCFI();
+    const QString before = cfi();
     pressKeys(window, QKeySequence(Qt::Key_PageDown));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
-                                             && reader.engine->currentLocation()->getCFI() != before; },
-                                engineWait));
-    // Away from the start, Home goes back there through the location slider.
-    ASSERT_TRUE(wait([&] { return reader.controller->validate(ReaderMenuAction::bookHome); }))
+    ASSERT_TRUE(movedFrom(before)) << "Page Down in the page";
+    const QString turned = cfi();
+    pressKeys(window, QKeySequence(Qt::Key_PageUp));
+    ASSERT_TRUE(movedFrom(turned)) << "Page Up in the page";
+    const QString back = cfi();
+    pressKeys(window, QKeySequence(Qt::Key_PageDown));
+    ASSERT_TRUE(movedFrom(back)) << "Page Down in the page, again";
+    // Away from the start, Home goes back there through the location slider,
+    // which takes the keyboard a second later, as after every move of its
+    // knob: from then on Page Down and Page Up move the knob, by a tenth of
+    // the book. The knob follows the page shown at most once a second, so
+    // Page Up waits until it stands at the page Page Down went to.
+    auto *slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
+    ReaderViewModel *readerModel = reader.coordinator->readerViewModel();
+    ASSERT_NE(readerModel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.controller->validate(ReaderMenuAction::bookHome); }, engineWait))
         << "the slider did not leave the start";
     pressKeys(window, QKeySequence(Qt::Key_Home));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
-                                             && reader.engine->currentLocation()->getCFI() == before; },
-                                engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cfi() == before; }, engineWait)) << qPrintable(cfi());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == slider; }, engineWait))
+        << "the slider has not the keyboard";
     pressKeys(window, QKeySequence(Qt::Key_PageDown));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
-                                             && reader.engine->currentLocation()->getCFI() != before; },
-                                engineWait));
-    // Page Up turns back (by printed page, so not necessarily to the same place).
-    const QString down = reader.engine->currentLocation()->getCFI();
+    ASSERT_TRUE(movedFrom(before)) << "Page Down on the slider";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readerModel->_scrubberValue.value() > 0 && slider->fraction() > 0; },
+                                engineWait))
+        << "the knob stays at the start";
+    const QString down = cfi();
     pressKeys(window, QKeySequence(Qt::Key_PageUp));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()
-                                             && reader.engine->currentLocation()->getCFI() != down; },
-                                engineWait));
+    ASSERT_TRUE(movedFrom(down)) << "Page Up on the slider";
+    EXPECT_EQ(QApplication::focusWidget(), slider);
     ASSERT_TRUE(reader.engine->canResizeText()) << "the text of a reflowable book cannot be resized";
     const int size = reader.engine->textSize();
     pressKeys(window, QKeySequence(Qt::CTRL | Qt::Key_Equal));

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <sys/types.h>
 
@@ -76,10 +77,17 @@ public:
         m_process.setProcessEnvironment(home.m_environment);
         m_process.setProcessChannelMode(channels);
         m_process.start(QStringLiteral(PAGEMOOR_APP_PATH), arguments);
+        watched().append(this);
+        static const bool listening = [] {
+            ::testing::UnitTest::GetInstance()->listeners().Append(new LogOnFailure);
+            return true;
+        }();
+        Q_UNUSED(listening);
     }
 
     ~RunningApplication()
     {
+        watched().removeAll(this);
         if (m_process.state() != QProcess::NotRunning) {
             m_process.kill();
             m_process.waitForFinished(5000);
@@ -146,7 +154,46 @@ public:
     qsizetype m_logStart = 0;
 
 private:
+    // Every failure while an application runs shows what it logged: after
+    // a failure whose message does not hold the application's log comes
+    // the log, or the part of it logged since the last failure showed it.
+    class LogOnFailure : public ::testing::EmptyTestEventListener
+    {
+    public:
+        void OnTestPartResult(const ::testing::TestPartResult &result) override
+        {
+            if (!result.failed())
+                return;
+            const QString message = QString::fromUtf8(result.message());
+            for (RunningApplication *app : std::as_const(watched())) {
+                const QString log = app->log();
+                const QString firstLine = log.section(QLatin1Char('\n'), 0, 0);
+                if (!firstLine.isEmpty() && message.contains(firstLine)) {
+                    app->m_logShown = log.size();
+                    continue;
+                }
+                std::cout << "The application's log (process " << app->m_process.processId() << ", "
+                          << (app->isRunning() ? "running" : "ended");
+                if (log.isEmpty())
+                    std::cout << ") is empty: it has logged nothing yet.\n";
+                else if (app->m_logShown > 0 && app->m_logShown <= log.size())
+                    std::cout << "), since the last failure:\n" << log.mid(app->m_logShown).toStdString() << "\n";
+                else
+                    std::cout << "):\n" << log.toStdString() << "\n";
+                std::cout << std::flush;
+                app->m_logShown = log.size();
+            }
+        }
+    };
+
+    static QList<RunningApplication *> &watched()
+    {
+        static QList<RunningApplication *> apps;
+        return apps;
+    }
+
     QString m_output;
+    qsizetype m_logShown = 0; // how much of log() a failure has shown
 
     QString allLogs() const
     {

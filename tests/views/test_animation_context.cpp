@@ -2,6 +2,7 @@
 // at the timeout, and not suspended at all when motion is reduced.
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/animation/AnimationContext.h"
+#include "support/ManualAnimationClock.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -46,9 +47,13 @@ TEST(AnimationContext, ReducedMotionAppliesAtOnceWithoutSuspending)
     AccessibilitySettings::instance().setReduceMotion(false);
 }
 
+// The groups' animations move on the test's clock alone, so that what
+// happens at the end of a group and at a timeout (a timer of the wall clock)
+// is told apart however busy the machine is.
 TEST(AnimationContext, ResumesOnceAtTheEndOrAtTheTimeout)
 {
     AccessibilitySettings::instance().setReduceMotion(false);
+    testsupport::ManualAnimationClock clock;
     QWidget a, b;
     Outcome atEnd, atTimeout, other;
     auto t1 = runAndRecord(atEnd, 0.4, std::nullopt, moveTo(&a, QPoint(100, 0)));
@@ -57,16 +62,21 @@ TEST(AnimationContext, ResumesOnceAtTheEndOrAtTheTimeout)
     EXPECT_FALSE(atEnd.resumed);
     EXPECT_FALSE(atTimeout.resumed);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atTimeout.resumed; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return atTimeout.resumed; }, 5000));
+    EXPECT_GE(atTimeout.afterMs, 100) << "not before its timeout";
     EXPECT_FALSE(atEnd.resumed) << "overlapping calls have their own wake-up";
     EXPECT_NE(b.pos(), QPoint(0, 100)) << "the group is still running after the timeout";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.resumed; }, 5000)) << "an empty group completes too";
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atEnd.resumed; }, 2000));
-    EXPECT_GE(atEnd.afterMs, 350) << "not before the group ends";
+    clock.advanceBy(350);
+    EXPECT_FALSE(atEnd.resumed) << "not before the group ends";
+    clock.advanceBy(100);
+    EXPECT_TRUE(atEnd.resumed) << "at the end of the group";
     EXPECT_EQ(a.pos(), QPoint(100, 0));
-    EXPECT_TRUE(other.resumed) << "an empty group completes too";
 
     // The late completion of the timed-out group changes nothing.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return b.pos() == QPoint(0, 100); }, 2000));
+    EXPECT_NE(b.pos(), QPoint(0, 100));
+    clock.advanceBy(200);
+    EXPECT_EQ(b.pos(), QPoint(0, 100));
     EXPECT_TRUE(atTimeout.resumed);
 }
