@@ -10,9 +10,14 @@
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
 
+#include <QFile>
+#include <QtEndian>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -81,6 +86,51 @@ private:
     bool m_bookWritten = false;
 };
 
+// A home with one side-loaded book whose first chapter opens with a block of
+// the mark's colour and whose last chapter is damaged in the archive: its
+// entry claims more bytes than it holds. The book opens, and that chapter
+// fails to load when the reader goes there.
+class DamagedEndHome : public apptest::SignedInHome
+{
+public:
+    DamagedEndHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    {
+        testsupport::EpubSection first(QStringLiteral("quay"), QStringLiteral("The Quay"));
+        first.style = QStringLiteral(".mark { height: 220px; background: #1a9e3a; }");
+        first.body = QStringLiteral("<div class=\"mark\"></div>")
+            + testsupport::EpubWriter::paragraph(QStringLiteral("The boats came in under the lamps."));
+        QByteArray bytes = testsupport::EpubWriter()
+                               .setTitle(QStringLiteral("Tide Ledger"))
+                               .setCompressed(false)
+                               .addSection(first)
+                               .addSections(3, 20)
+                               .addSection(testsupport::EpubSection(QStringLiteral("ledger"),
+                                                                    QStringLiteral("The Ledger")))
+                               .toByteArray();
+        // The entry's size, in its local header (at 22) and in the central
+        // directory (at 24), grows by 16 bytes the entry does not have.
+        const QByteArray name("OEBPS/text/ledger.xhtml");
+        int patched = 0;
+        for (const auto &[signature, nameAt, sizeAt] : { std::tuple { QByteArray("PK\x03\x04", 4), 30, 22 },
+                                                         std::tuple { QByteArray("PK\x01\x02", 4), 46, 24 } }) {
+            for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1)) {
+                if (bytes.mid(at + nameAt, name.size()) != name)
+                    continue;
+                auto *size = reinterpret_cast<uchar *>(bytes.data() + at + sizeAt);
+                qToLittleEndian<quint32>(qFromLittleEndian<quint32>(size) + 16, size);
+                ++patched;
+            }
+        }
+        QFile file(sideLoadedFolder() + "/tide-ledger.epub");
+        m_bookWritten = patched == 2 && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    }
+
+    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
+
+private:
+    bool m_bookWritten = false;
+};
+
 int markPixels(const QImage &screen)
 {
     return testsupport::pixelsOfColour(screen, QColor::fromRgb(kMarkColour));
@@ -108,6 +158,20 @@ protected:
         if (!QTest::qWaitFor([&] { return markPixels(screen = m_x.grabScreen()) > 2000; }, 90000))
             return QImage();
         return screen;
+    }
+
+    // Opens the library's only book by the keyboard and waits until its
+    // first page has reported its place.
+    ::testing::AssertionResult openedAtItsStart(const RunningApplication &app, const QRect &library)
+    {
+        if (!openCardByKeys(library, 0))
+            return ::testing::AssertionFailure() << "the book's card did not open";
+        if (!app.waitForLog("opening sideloaded-", 1, 60000))
+            return ::testing::AssertionFailure() << "the book did not open\n" << app.log().toStdString();
+        if (!QTest::qWaitFor([&] { return !storedPlaces(app).isEmpty(); }, 90000))
+            return ::testing::AssertionFailure() << "the book's first page did not report its place\n"
+                                                 << app.log().toStdString();
+        return ::testing::AssertionSuccess();
     }
 
     static QStringList storedPlaces(const RunningApplication &app)
@@ -183,10 +247,7 @@ TEST_F(ReaderKeys, EndShowsALastChapterThatIsNotWellFormedXml)
     RunningApplication app(home);
     const QRect library = startedLibrary(app);
     ASSERT_FALSE(library.isNull());
-    ASSERT_TRUE(openCardByKeys(library, 0));
-    ASSERT_TRUE(app.waitForLog("opening sideloaded-", 1, 60000)) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app).isEmpty(); }, 90000))
-        << "the book's first page did not report its place\n" << app.log().toStdString();
+    ASSERT_TRUE(openedAtItsStart(app, library));
     EXPECT_EQ(markPixels(m_x.grabScreen()), 0);
     screenshot(QStringLiteral("1-first-page"));
 
@@ -195,7 +256,79 @@ TEST_F(ReaderKeys, EndShowsALastChapterThatIsNotWellFormedXml)
     ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
         << "End did not show the last chapter\n" << app.log().toStdString();
     screenshot(QStringLiteral("2-end"));
-    EXPECT_FALSE(app.log().contains("section failed to load")) << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains("Page load failed at")) << app.log().toStdString();
+
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// End goes to the book's last chapter, which fails to load: its error sheet
+// shows. Answered once the location slider has taken the keyboard back for
+// the window (a second after the jump), the sheet closes, and the reader's
+// Home key and the Go menu each bring back the book's start.
+TEST_F(ReaderKeys, AFailedLastChapterIsLeftByTheKeysAndTheGoMenu)
+{
+    DamagedEndHome home;
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    const QRect library = startedLibrary(app);
+    ASSERT_FALSE(library.isNull());
+    ASSERT_TRUE(openedAtItsStart(app, library));
+    ASSERT_FALSE(firstPageDrawn().isNull()) << "the first page was not drawn\n" << app.log().toStdString();
+    screenshot(QStringLiteral("1-first-page"));
+
+    struct Way
+    {
+        const char *name;
+        std::function<::testing::AssertionResult()> leave;
+    };
+    const Way ways[] = {
+        { "home-key",
+          [&] {
+              m_x.key(QStringLiteral("Home"));
+              return ::testing::AssertionSuccess();
+          } },
+        { "go-menu",
+          [&] {
+              return chooseMenuItem(
+                  app, [&] { m_x.key(QStringLiteral("g"), { QStringLiteral("Alt_L") }); },
+                  QStringLiteral("Beginning of Book"), true);
+          } },
+    };
+    int round = 0;
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        ++round;
+        const QString step = QString::number(round + 1) + u'-' + QLatin1String(way.name);
+        const QString slid = QStringLiteral("book location slider: keyboard");
+        const int slidBefore = app.count(slid);
+        m_x.key(QStringLiteral("End"));
+        // End is the reader's command, or the slider's own key once the
+        // slider has the keyboard.
+        ASSERT_TRUE(app.waitForLog("Page load failed at epubcfi(/6/10)", round, 60000)) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("askQuestion: Page load failed", round, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));
+        // The slider's keyboard comes back under the open sheet.
+        ASSERT_TRUE(app.waitForLog(slid, slidBefore + 1, 20000)) << app.log().toStdString();
+        screenshot(step + QStringLiteral("-failed"));
+
+        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(app.waitForLog("Page load failed Page  failed to load - handling ok", round, 20000))
+            << "the error sheet did not take the key\n" << app.log().toStdString();
+        const int placesBefore = int(storedPlaces(app).size());
+        ASSERT_TRUE(way.leave());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
+            << "the book's start did not show again\n" << app.log().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QStringList places = storedPlaces(app);
+                return places.size() > placesBefore && places.last().startsWith(QLatin1String("epubcfi(/6/2!"));
+            },
+            20000))
+            << "the reader did not keep the book's start as its place\n" << app.log().toStdString();
+        screenshot(step + QStringLiteral("-start"));
+    }
+    EXPECT_TRUE(app.log().contains("reader command: Beginning of Book"));
 
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));

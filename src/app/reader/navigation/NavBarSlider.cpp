@@ -3,10 +3,12 @@
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/config/logging/LogFunction.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -329,8 +331,16 @@ void NavBarSlider::restoreKeyFocus()
     QWidget *top = window();
     if (!top || !isVisible())
         return;
-    top->activateWindow();
+    // A sheet or dialog that opened meanwhile (the error of a page that
+    // failed to load, say) keeps the keyboard: the window it blocks is not
+    // made active under it, or neither would take a key. The slider still
+    // has the focus once the window is active again.
+    const bool blocked = QApplication::activeModalWidget() != nullptr;
+    if (!blocked)
+        top->activateWindow();
     setFocus(Qt::OtherFocusReason);
+    PM_LOG(blocked ? QStringLiteral("book location slider: keyboard kept for when the sheet is answered")
+                   : QStringLiteral("book location slider: keyboard back"));
 }
 
 bool NavBarSlider::event(QEvent *event)
