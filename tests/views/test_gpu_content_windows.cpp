@@ -303,4 +303,76 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
     }
 }
 
+// Held through exposes (the library's window while a book handed over at the
+// start is imported): the window is resized while held and drawn as it is
+// then, the hold goes on; another window shown ends it, and the last change
+// shows.
+TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindowEndsTheHold)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    QWidget window;
+    window.setGeometry(60, 60, 640, 420);
+    prepareForGpuContent(&window);
+    auto *layout = new QHBoxLayout(&window);
+    auto *page = new QQuickWidget(&window);
+    page->setResizeMode(QQuickWidget::SizeRootObjectToView);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile qml(folder.filePath(QStringLiteral("Page.qml")));
+    ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
+    qml.write("import QtQuick\nRectangle { color: \"#1a9e3a\" }\n");
+    qml.close();
+    page->setSource(QUrl::fromLocalFile(qml.fileName()));
+    layout->addWidget(page);
+    auto *panel = new QLabel(&window);
+    panel->setAutoFillBackground(true);
+    panel->setMinimumWidth(240);
+    layout->addWidget(panel);
+    const auto paint = [panel](QColor colour) {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, colour);
+        panel->setPalette(palette);
+    };
+    paint(QColor(0xf0, 0xf0, 0xf0));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QImage screen;
+    const auto shows = [&](QColor colour) {
+        const QRect frame = window.geometry();
+        screen = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        // The panel's far corner: inside the panel at either size of the window.
+        const QColor seen = screen.pixelColor(panel->mapTo(&window, QPoint(panel->width() - 20, panel->height() - 20)));
+        return std::abs(seen.red() - colour.red()) < 8 && std::abs(seen.blue() - colour.blue()) < 8;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QColor(0xf0, 0xf0, 0xf0)); }, 10000)) << "the window was not drawn";
+    FrameCounter counter;
+    window.installEventFilter(&counter);
+
+    WindowFrameHold hold(&window, 60000, nullptr, WindowFrameHold::Exposes::drawAndHoldOn);
+    ASSERT_TRUE(hold.isHolding());
+    paint(QColor(0xc0, 0x20, 0x20));
+    QTest::qWait(200);
+    EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
+    EXPECT_TRUE(shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
+
+    window.resize(900, 560);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().width() == 900 && shows(QColor(0xc0, 0x20, 0x20)); }, 10000))
+        << "the window resized while held was not drawn";
+    screen.save(testsupport::artifactPath(QStringLiteral("held-resized.png")));
+    EXPECT_TRUE(hold.isHolding()) << "an expose ended the hold";
+    paint(QColor(0x20, 0x20, 0xc0));
+    QTest::qWait(200);
+    EXPECT_TRUE(hold.isHolding());
+    EXPECT_TRUE(shows(QColor(0xc0, 0x20, 0x20))) << "the screen changed while held";
+
+    QWidget question;
+    question.setGeometry(200, 200, 240, 120);
+    question.show();
+    EXPECT_FALSE(hold.isHolding()) << "another window shown did not end the hold";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
+        << "the last change did not show as the hold ended";
+    screen.save(testsupport::artifactPath(QStringLiteral("held-through-exposes-ended.png")));
+}
+
 } // namespace
