@@ -25,6 +25,12 @@
 // are done, while the first is open (the running reader takes it over), and
 // times that book's first settled page from the second start.
 //
+// For a reader named "pagemoor…" each key is also timed to the framework's
+// report of the place it brought (the book view's "place reported" stage
+// mark, logged on the monotonic clock the benchmark keys by), and --stages
+// prints every stage mark between a key and its settled frame, so that the
+// screen and the report of one jump lie on one time line.
+//
 // --write-math-book PATH writes a book like a linear-algebra text in MathML
 // (a few short sections, then sections of 450 formulas, display and inline,
 // matrices, sums and fractions) for the benchmark's math runs.
@@ -37,10 +43,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <map>
@@ -69,12 +77,62 @@ QString framesFolder; // and saved there, when given
 QString seedBook; // a book in every new home's library before the start
 QSize windowSize; // the window a reader that stores its frame is given
 QString secondBook; // opened while the first book is open, after the keys
+bool printStages = false; // the stage marks after each key printed
+
+// The stage marks a reader logs on its standard error, each with its time on
+// the monotonic clock (milliseconds), as they come.
+class StageLog
+{
+public:
+    void attach(QProcess &process)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardError, &process, [this, &process] {
+            m_pending += process.readAllStandardError();
+            qsizetype end;
+            while ((end = m_pending.indexOf('\n')) >= 0) {
+                const QByteArray line = m_pending.left(end);
+                m_pending.remove(0, end + 1);
+                take(line);
+            }
+        });
+    }
+
+    struct Mark
+    {
+        double at = 0;
+        QString text;
+    };
+    // The marks logged from `since` (monotonic ms) on.
+    QList<Mark> since(double at) const
+    {
+        QList<Mark> marks;
+        for (const Mark &mark : m_marks) {
+            if (mark.at >= at)
+                marks.append(mark);
+        }
+        return marks;
+    }
+
+private:
+    void take(const QByteArray &line)
+    {
+        // "%{time boot} tessellor.stages message": seconds with milliseconds.
+        static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d+\\.\\d+) tessellor\\.stages (.*)$"));
+        const QRegularExpressionMatch match = pattern.match(QString::fromUtf8(line));
+        if (match.hasMatch())
+            m_marks.append({ match.captured(1).toDouble() * 1000.0, match.captured(2) });
+    }
+
+    QByteArray m_pending;
+    QList<Mark> m_marks;
+};
 
 struct Timing
 {
     double firstChange = -1; // ms from the start, or from the key
     double settled = -1; // the last change before the quiet time
     int changes = 0;
+    double reported = -1; // from the key to the framework's report of the place
 };
 
 // The whole screen, grabbed until nothing changes for `quietMs`.
@@ -272,6 +330,10 @@ QProcessEnvironment environmentOf(const Reader &reader)
     environment.insert("QT_QPA_PLATFORM", "xcb");
     if (!coldGlCache)
         environment.insert("MESA_SHADER_CACHE_DIR", reader.glCache.path());
+    if (reader.name.startsWith(u"pagemoor")) {
+        environment.insert("QT_LOGGING_RULES", "tessellor.stages.debug=true");
+        environment.insert("QT_MESSAGE_PATTERN", "%{time boot} %{category} %{message}");
+    }
     return environment;
 }
 
@@ -300,7 +362,11 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
     const QImage before = x.grabScreen();
     QProcess process;
     process.setProcessEnvironment(environmentOf(reader));
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    StageLog stages;
+    if (reader.name.startsWith(u"pagemoor"))
+        stages.attach(process);
+    else
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     QElapsedTimer clock;
@@ -342,7 +408,25 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         } else {
             x.key(parts.last(), parts.mid(0, parts.size() - 1));
         }
-        result.keys.append(watch.watch(keyClock, now, keyQuietMs, 10000));
+        const double pressedAt = double(keyClock.msecsSinceReference());
+        Timing timing = watch.watch(keyClock, now, keyQuietMs, 10000);
+        QTest::qWait(50); // the last marks of the process's log come in
+        const QList<StageLog::Mark> marks = stages.since(pressedAt);
+        for (const StageLog::Mark &mark : marks) {
+            if (mark.text.startsWith(u"place reported")) {
+                timing.reported = mark.at - pressedAt;
+                break;
+            }
+        }
+        if (printStages) {
+            std::printf("    %s: screen settled %.0f ms, reported %.0f ms\n", qPrintable(key), timing.settled,
+                        timing.reported);
+            for (const StageLog::Mark &mark : marks) {
+                if (mark.at - pressedAt <= std::max(timing.settled, timing.reported) + 100)
+                    std::printf("      %6.0f ms  %s\n", mark.at - pressedAt, qPrintable(mark.text));
+            }
+        }
+        result.keys.append(timing);
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-after-%3.png").arg(shots, reader.name, key));
     }
@@ -395,6 +479,7 @@ int main(int argc, char **argv)
     parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
     parser.addOption({ "cold-gl-cache", "Compiles the software renderer's shaders anew in every run, instead of "
                                         "keeping each reader's shader cache across its runs." });
+    parser.addOption({ "stages", "Prints the reader's stage marks between each key and its settled frame." });
     parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
     parser.addOption({ "second-book", "Another book opened while the first is open, after the keys.", "path" });
     parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
@@ -414,6 +499,7 @@ int main(int argc, char **argv)
     if (parser.isSet("window"))
         windowSize = QSize(parser.value("window").section(u'x', 0, 0).toInt(), parser.value("window").section(u'x', 1).toInt());
     timeline = parser.isSet("timeline");
+    printStages = parser.isSet("stages");
     coldGlCache = parser.isSet("cold-gl-cache");
     framesFolder = parser.value("frames");
     const QStringList keys = parser.value("keys").split(u',', Qt::SkipEmptyParts);
@@ -441,8 +527,8 @@ int main(int argc, char **argv)
                         qPrintable(reader->name), run, r.start.firstChange, r.start.settled, r.start.changes,
                         r.window.width(), r.window.height(), r.pssMb);
             for (qsizetype k = 0; k < r.keys.size(); ++k)
-                std::printf("; %s: first %.0f settled %.0f ms", qPrintable(keys[k]), r.keys[k].firstChange,
-                            r.keys[k].settled);
+                std::printf("; %s: first %.0f settled %.0f reported %.0f ms", qPrintable(keys[k]),
+                            r.keys[k].firstChange, r.keys[k].settled, r.keys[k].reported);
             if (!secondBook.isEmpty())
                 std::printf("; second book: first %.0f settled %.0f ms", r.second.firstChange, r.second.settled);
             std::printf("%s\n", run < 0 ? " (warm-up, not counted)" : "");
@@ -463,10 +549,15 @@ int main(int argc, char **argv)
         std::printf("%-10s start to first change %.0f ms, to settled page %.0f ms, tree PSS %.0f MB", qPrintable(reader->name),
                     median(first), median(settled), median(pss));
         for (qsizetype k = 0; k < keys.size(); ++k) {
-            QList<double> keySettled;
-            for (const RunResult &r : list)
-                keySettled << (k < r.keys.size() ? r.keys[k].settled : -1);
-            std::printf("; %s settled %.0f ms", qPrintable(keys[k]), median(keySettled));
+            QList<double> keySettled, keyReported, apart;
+            for (const RunResult &r : list) {
+                const Timing t = k < r.keys.size() ? r.keys[k] : Timing();
+                keySettled << t.settled;
+                keyReported << t.reported;
+                apart << (t.settled >= 0 && t.reported >= 0 ? std::abs(t.settled - t.reported) : -1);
+            }
+            std::printf("; %s settled %.0f reported %.0f apart %.0f ms", qPrintable(keys[k]), median(keySettled),
+                        median(keyReported), median(apart));
         }
         if (!secondBook.isEmpty()) {
             QList<double> second;

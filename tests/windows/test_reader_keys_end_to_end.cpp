@@ -52,6 +52,35 @@ private:
     bool m_bookWritten = false;
 };
 
+// A home with one side-loaded book whose last chapter, like one of a real
+// manual, is not well-formed XML: an address in angle brackets in its text.
+// That chapter opens with a block of the mark's colour; the others have none.
+class QuarryHome : public apptest::SignedInHome
+{
+public:
+    QuarryHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    {
+        testsupport::EpubSection last(QStringLiteral("contact"), QStringLiteral("Contact"));
+        last.document = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Contact</title>"
+            "<style>.mark { height: 220px; background: #1a9e3a; }</style></head><body>"
+            "<div class=\"mark\"></div><h1>Contact</h1>"
+            "<p>Questions go to the quarry's list, <quarry-notes@lists.example.org>, in English.</p>"
+            "</body></html>");
+        m_bookWritten = testsupport::EpubWriter()
+                            .setTitle(QStringLiteral("Quarry Notes"))
+                            .addSections(4, 20)
+                            .addSection(last)
+                            .write(sideLoadedFolder() + "/quarry-notes.epub");
+    }
+
+    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
+
+private:
+    bool m_bookWritten = false;
+};
+
 int markPixels(const QImage &screen)
 {
     return testsupport::pixelsOfColour(screen, QColor::fromRgb(kMarkColour));
@@ -140,6 +169,33 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
         20000))
         << "the reader's place did not move\n" << app.log().toStdString();
     screenshot(QStringLiteral("4-turned"));
+
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// End goes to the book's last chapter, which is not well-formed XML: it shows
+// (read as HTML), not the sheet of a section that cannot be shown.
+TEST_F(ReaderKeys, EndShowsALastChapterThatIsNotWellFormedXml)
+{
+    QuarryHome home;
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    const QRect library = startedLibrary(app);
+    ASSERT_FALSE(library.isNull());
+    ASSERT_TRUE(openCardByKeys(library, 0));
+    ASSERT_TRUE(app.waitForLog("opening sideloaded-", 1, 60000)) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app).isEmpty(); }, 90000))
+        << "the book's first page did not report its place\n" << app.log().toStdString();
+    EXPECT_EQ(markPixels(m_x.grabScreen()), 0);
+    screenshot(QStringLiteral("1-first-page"));
+
+    m_x.key(QStringLiteral("End"));
+    ASSERT_TRUE(app.waitForLog("reader command: End of Book")) << app.log().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
+        << "End did not show the last chapter\n" << app.log().toStdString();
+    screenshot(QStringLiteral("2-end"));
+    EXPECT_FALSE(app.log().contains("section failed to load")) << app.log().toStdString();
 
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));

@@ -231,6 +231,50 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
     return policyComesFirst(out) ? out : emptyDocument(meta);
 }
 
+// Whether an XML document parses without a fault, as the engine's XML
+// parser would read it. Entities of an external DTD (an XHTML doctype's
+// &nbsp;) are no fault: the engine knows them.
+bool wellFormedXml(const QString &text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd())
+        reader.readNext();
+    return !reader.hasError();
+}
+
+// The text of an XHTML document for the HTML parser: as UTF-8 with its byte
+// order mark (which decides the encoding before anything in the document
+// can), and laid out in standards mode as the XML parser lays out every
+// document: the XML declaration, which the HTML parser would read as a
+// comment before the doctype, and the document's own doctype (an older
+// XHTML one, or none, would bring a quirks mode) give way to HTML's.
+QByteArray xhtmlForHtmlParser(QString text)
+{
+    const auto skipSpace = [&] {
+        qsizetype at = 0;
+        while (at < text.size() && text.at(at).isSpace())
+            ++at;
+        text.remove(0, at);
+    };
+    skipSpace();
+    if (text.startsWith(u"<?xml")) {
+        const qsizetype close = text.indexOf(u"?>");
+        if (close > 0)
+            text.remove(0, close + 2);
+    }
+    skipSpace();
+    if (text.left(9).compare(u"<!doctype", Qt::CaseInsensitive) == 0) {
+        // To its first ">", or past its internal subset when it has one.
+        qsizetype close = text.indexOf(u'>');
+        const qsizetype subset = text.indexOf(u'[');
+        if (subset >= 0 && subset < close)
+            close = text.indexOf(u"]>", subset) >= 0 ? text.indexOf(u"]>", subset) + 1 : close;
+        if (close > 0)
+            text.remove(0, close + 1);
+    }
+    return "\xEF\xBB\xBF<!DOCTYPE html>" + text.toUtf8();
+}
+
 // An HTML document is read by the HTML parser, where the policy can come
 // first of all: before anything but a doctype, it starts the head itself,
 // and the document's own html and head start tags then join it.
@@ -352,6 +396,18 @@ std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const Q
     const auto data = m_source->readFile(path);
     if (!data)
         return std::nullopt;
+    // An XHTML content document that is not well-formed XML (real books
+    // have an address in angle brackets in their text, or an HTML habit like
+    // an unclosed <br>) would show only the XML parser's error: it is shown
+    // as the HTML parser reads it instead, with the same policy.
+    if (type == u"application/xhtml+xml") {
+        const std::optional<QString> text = decodedXml(*data);
+        if (text && !wellFormedXml(*text)) {
+            qCInfo(lcBookScheme) << "not well-formed XML, shown as HTML:" << path;
+            const QByteArray html = xhtmlForHtmlParser(*text);
+            return Reply { path, "text/html", withPolicy(html, QStringLiteral("text/html"), containsMath(html)) };
+        }
+    }
     return Reply { path, type.toUtf8(), withPolicy(*data, type, containsMath(*data)) };
 }
 

@@ -912,6 +912,7 @@ void EpubBookViewController::announceState(const QVariantMap &event)
             userMoved(true);
         if (reason == QLatin1String("turn") || reason == QLatin1String("navigate"))
             m_annotationLayer->moved();
+        TESSELLOR_STAGE << "place reported: " << reason;
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
             const bool facing = showingFixed() ? m_spreads.unit(m_unit).isSpread()

@@ -449,13 +449,16 @@ TEST(EpubBookView, ABrokenSectionReportsAndTheRestStillReads)
     EXPECT_EQ(r.epub->currentSectionIndex(), 1);
     EXPECT_TRUE(r.epub->hasNextPage());
 
+    // A section that is not well-formed XML is read as HTML: it shows.
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);
-    EXPECT_EQ(r.delegate.count("failed"), 2) << r.delegate.failures.join("\n").toStdString();
+    EXPECT_EQ(r.delegate.count("failed"), 1) << r.delegate.failures.join("\n").toStdString();
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    EXPECT_TRUE(r.probe(std::nullopt).value("text").toString().contains("unclosed"));
 
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     EXPECT_EQ(r.epub->currentSectionIndex(), 3);
-    EXPECT_EQ(r.delegate.count("failed"), 2);
+    EXPECT_EQ(r.delegate.count("failed"), 1);
     EXPECT_TRUE(r.probe(std::nullopt).value("text").toString().contains("Still readable"));
     // Every load that started also ended, in order.
     EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));

@@ -315,3 +315,90 @@ TEST(HostileBook, ASectionTooDeepForTheRendererSaysSoAndTheRestStillReads)
         << text.toStdString();
     EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));
 }
+
+// Real books carry sections that are not well-formed XML. Each is shown as
+// the HTML parser reads it, with the same policy: its text shows, a jump to
+// it and a place inside it land there, nothing of it runs; a well-formed
+// section stays with the XML parser.
+TEST(HostileBook, ASectionThatIsNotWellFormedXmlShowsAsHtmlAndStillRunsNothing)
+{
+    QString paragraphs;
+    for (int i = 2; i <= 40; ++i)
+        paragraphs += QStringLiteral("<p id=\"p%1\">Paragraph %1 of the list's rules, said over and over so that "
+                                     "the section takes several pages of the view, and then said once again in other words for "
+                                     "the same reason.</p>").arg(i);
+    const QString running = QStringLiteral("<script>%1</script><img src=\"missing.png\" onerror=\"%1\"/>").arg(mark);
+    struct Case
+    {
+        const char *name;
+        QString document;
+        bool wellFormed;
+    };
+    const QList<Case> cases = {
+        // The address of a mailing list in angle brackets, as in a real manual.
+        { "address", xhtmlBody("<h1>Contact</h1><p id=\"p1\">Write to <debian-live@lists.debian.org> with "
+                               "questions.</p>" + paragraphs + running), false },
+        // HTML habits: an unclosed line break, an entity the document does not declare.
+        { "habits", xhtmlBody("<h1>Contact</h1><p id=\"p1\">Write to the list<br>with&nbsp;questions.</p>"
+                              + paragraphs + running), false },
+        // In UTF-16 with its declaration: read by its byte order mark.
+        { "utf16", xhtmlBody("<h1>Contact</h1><p id=\"p1\">Write to <list@example.org> with questions, "
+                             "\u00e9t\u00e9.</p>" + paragraphs + running), false },
+        // Well-formed, with an XHTML doctype's entity: the XML parser's, as ever.
+        { "wellformed", QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html PUBLIC "
+                                       "\"-//W3C//DTD XHTML 1.1//EN\" \"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n"
+                                       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title></head>"
+                                       "<body><h1>Contact</h1><p id=\"p1\">Write to the list with&nbsp;questions.</p>")
+                            + paragraphs + running + "</body></html>", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EpubWriter writer;
+        writer.addSection(document("first", xhtmlBody("<p>the book's first section</p>")));
+        writer.addSection(document("second", xhtmlBody("<p>the book's second section</p>")));
+        EpubSection last = document("last", c.document);
+        if (QLatin1String(c.name) == QLatin1String("utf16")) {
+            // Written by hand: the writer stores documents as UTF-8.
+            QString text = c.document;
+            text.replace(QStringLiteral("encoding=\"utf-8\""), QStringLiteral("encoding=\"utf-16\""));
+            QByteArray bytes("\xFF\xFE");
+            for (const QChar ch : text)
+                bytes += char(ch.unicode() & 0xff), bytes += char(ch.unicode() >> 8);
+            last = document("last", QString());
+            last.href = QStringLiteral("text/last-utf16.xhtml");
+            last.bytes = bytes;
+        }
+        writer.addSection(last);
+        Reader r(sourceOf(writer), QSize(800, 600));
+        ASSERT_TRUE(r.open());
+
+        // A jump to the last section's start, as the end of the book is reached.
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(spineCfi(2))); }));
+        EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+        EXPECT_TRUE(r.epub->failureShown().isEmpty()) << r.epub->failureShown().toStdString();
+        EXPECT_EQ(r.delegate.count("failed"), 0) << r.delegate.failures.join("\n").toStdString();
+        QString text;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return (text = shownText(r)).contains("Paragraph 40"); }, engineWait))
+            << text.toStdString();
+        EXPECT_TRUE(text.contains("Write to")) << text.toStdString();
+        EXPECT_EQ(r.runInPage("document.contentType").toString(),
+                  c.wellFormed ? "application/xhtml+xml" : "text/html");
+        // Laid out as a standards-mode page, not in quirks mode.
+        EXPECT_EQ(r.runInPage("document.compatMode").toString(), "CSS1Compat");
+        r.controller->view()->grab().save(testsupport::artifactPath(QStringLiteral("not-well-formed-%1.png").arg(c.name)));
+
+        // A place inside it, pages on, resolves and shows.
+        const auto inside = BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/6!/4/62[p30]/1:0)"));
+        ASSERT_TRUE(inside);
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(spineCfi(0))); }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*inside); }));
+        EXPECT_EQ(r.epub->currentSectionIndex(), 2);
+        const QVariantMap shown = r.probe(inside);
+        EXPECT_TRUE(shown.value("visible").toBool());
+        EXPECT_TRUE(shown.value("text").toString().startsWith("Paragraph 30")) << shown.value("text").toString().toStdString();
+        EXPECT_FALSE(r.probe(BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/6!/4/4[p1]/1:0)"))).value("visible").toBool());
+
+        // Nothing of it ran.
+        EXPECT_NE(r.titleAfterSettling(), "ran");
+    }
+}

@@ -19,6 +19,7 @@
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/core/StageTrace.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -396,6 +397,7 @@ void BookMenuViewController::perform(ReaderMenuAction action)
     if (!validate(action))
         return;
     PM_LOG(QStringLiteral("reader command: ") + defaultTitle(action));
+    TESSELLOR_STAGE << "reader command: " << defaultTitle(action);
     QPointer<BookMenuViewController> self(this);
     ReaderNavigationCommands *navigation = nav();
     ReaderDisplayCommands *display = displayCommands();
