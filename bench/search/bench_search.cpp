@@ -18,6 +18,7 @@
 #include "tessellor/search/BookSearchIndex.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
+#include <functional>
 
 using namespace tessellor;
 
@@ -104,16 +106,29 @@ BENCHMARK(BM_SearchTenThousandHits)->Unit(benchmark::kMillisecond);
 // before. The whole grouped result is shown at once, so this is also the
 // time to the complete result. The GUI thread's longest stall while waiting
 // is reported: a timer that fires as often as it can measures the gaps.
+// The time is taken when the rows' first paint ends.
 class PaintWatch : public QObject
 {
 public:
+    std::function<bool()> shown;
+    const QElapsedTimer *clock = nullptr;
     bool painted = false;
+    qint64 paintedAt = 0;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::Paint || painted || m_inside || !shown())
+            return QObject::eventFilter(watched, event);
+        // The paint itself (by the outline, through its own filter) is part of the time.
+        m_inside = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_inside = false;
+        paintedAt = clock->nsecsElapsed();
+        painted = true;
+        return true;
     }
+
+private:
+    bool m_inside = false;
 };
 
 // The GUI thread's own time, not the time others had the core it waited for.
@@ -141,6 +156,7 @@ void fromKeystroke(benchmark::State &state, const QString &term)
     auto *field = coordinator.searchViewController()->searchField();
     QWidget *hits = coordinator.contentResults()->viewport();
     PaintWatch watch;
+    watch.shown = [&] { return coordinator.screen() == pagemoor::SearchCoordinator::Screen::results; };
     hits->installEventFilter(&watch);
     // The longest gap between two turns of the event loop, on the clock
     // (which includes the waits of a loaded machine) and in the GUI thread's
@@ -165,14 +181,18 @@ void fromKeystroke(benchmark::State &state, const QString &term)
             cpuTick = cpu;
         });
         QElapsedTimer clock;
+        watch.clock = &clock;
         clock.start();
         tick.start();
         cpuTick = threadCpuNs();
         stalls.start();
         QTest::keyClick(field, Qt::Key_Return);
-        const bool done = QTest::qWaitFor(
-            [&] { return coordinator.screen() == pagemoor::SearchCoordinator::Screen::results && watch.painted; }, 60000);
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        // Each turn of the loop as it comes, without the sleeps of a test's wait.
+        const QDeadlineTimer deadline(60000);
+        while (!watch.painted && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        const bool done = watch.painted;
+        state.SetIterationTime(double(done ? watch.paintedAt : clock.nsecsElapsed()) / 1e9);
         stalls.stop();
         const bool first = iteration++ == 0;
         (first ? firstWall : laterWall) = std::max(first ? firstWall : laterWall, wallGap);

@@ -5,6 +5,7 @@
 #include "app/controls/text/FocusEventSearchField.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
+#include "app/search/SearchScreens.h"
 #include "app/search/SearchViewController.h"
 #include "app/views/containers/SingleStringViewController.h"
 #include "app/views/containers/TabbedViewController.h"
@@ -74,6 +75,76 @@ TEST_F(SearchCoordinatorTest, ResultsComeByChapterAndTheChosenHitIsTheCurrentPag
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::nullScreen);
+}
+
+// The result tabs are made once the panel first shows, not with the panel:
+// a search before that, or typed in as it shows, still shows all its
+// results, and the tabs' making wipes none of them.
+TEST_F(SearchCoordinatorTest, TheTabsAreMadeWhenThePanelFirstShowsAndASearchBeforeKeepsItsResults)
+{
+    enum class When { beforeTheShowing, typedAsItShows, none };
+    const struct
+    {
+        const char *name;
+        When when;
+    } cases[] = { { "a search before the panel shows", When::beforeTheShowing },
+                  { "a search typed in as the panel shows", When::typedAsItShows },
+                  { "no search", When::none } };
+    int number = 0;
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        BookViewModel model(book(QStringLiteral("first%1").arg(number++), whales()));
+        SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+        coordinator.configureSearchPanel();
+        coordinator.start();
+        EXPECT_FALSE(coordinator.resultTabsMade());
+        QSignalSpy shown(&coordinator, &SearchCoordinator::searchShown);
+        if (test.when == When::beforeTheShowing) {
+            coordinator.search(QStringLiteral("whale"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+            EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::results);
+        }
+        QWidget window;
+        window.resize(380, 700);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(coordinator.searchViewController()->view());
+        window.show();
+        if (test.when == When::typedAsItShows) {
+            // In the turn that shows the panel, before the tabs are made.
+            EXPECT_FALSE(coordinator.resultTabsMade());
+            BasicSearchField *field = coordinator.searchViewController()->searchField();
+            field->setText(QStringLiteral("whale"));
+            QTest::keyClick(field, Qt::Key_Return);
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.resultTabsMade(); }, 5000));
+        if (test.when == When::none) {
+            EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::nullScreen);
+            EXPECT_EQ(coordinator.searchViewController()->presented(), coordinator.searchNullScreenVC()->view());
+            EXPECT_TRUE(coordinator.searchNullScreenVC()->view()->isVisible());
+            EXPECT_FALSE(coordinator.tabbedViewController()->view()->isVisible());
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+        EXPECT_EQ(shown.first().at(1).toInt(), 4);
+        // Every hit, under its chapter, on the screen, and still there a
+        // little later, after every turn the tabs' making may take.
+        SearchResultsOutline *outline = coordinator.contentResults();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isVisible(); }, 5000));
+        QTest::qWait(100);
+        EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::results);
+        EXPECT_EQ(coordinator.searchViewController()->presented(), coordinator.tabbedViewController()->view());
+        EXPECT_TRUE(outline->isVisible());
+        EXPECT_EQ(groupsOf(outline),
+                  QStringList({ QStringLiteral("Loomings:1"), QStringLiteral("The Carpet-Bag:1"),
+                                QStringLiteral("The Spouter-Inn:2") }));
+        EXPECT_EQ(coordinator.tabbedViewController()->labelText(1), QStringLiteral("Content (4)"));
+        const QRect row = outline->visualRect(outline->resultsModel()->firstEntry());
+        EXPECT_TRUE(outline->viewport()->rect().intersects(row));
+        window.grab().save(testsupport::artifactPath(
+            QStringLiteral("first-showing-%1.png").arg(test.when == When::beforeTheShowing ? "before" : "typed")));
+    }
 }
 
 TEST_F(SearchCoordinatorTest, ANewerSearchAlwaysWins)

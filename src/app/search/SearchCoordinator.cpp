@@ -43,6 +43,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QTimer>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -350,14 +351,37 @@ void SearchCoordinator::configureSearchPanel()
     box->recentSearches = m_recentItems.items();
     panel->closeButton()->setup(fillFormat(tr("Close %1 Panel"), header));
     panel->setupSubscriptions();
-    prepareResultTabs();
     clearResults();
+    // The result tabs are made when the panel first shows, not on the way
+    // to the book's first page.
+    panel->view()->installEventFilter(this);
+}
+
+bool SearchCoordinator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Show && m_searchViewController && watched == m_searchViewController->view()) {
+        watched->removeEventFilter(this);
+        // After the turn that shows the panel, which paints it.
+        QPointer<SearchCoordinator> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->prepareResultTabs();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SearchCoordinator::prepareResultTabs()
 {
-    // Made, styled and laid out with the panel, then hidden: made by the
-    // first search, the tabs held the GUI thread for longer than a frame.
+    // Results shown already made the tabs.
+    if (m_tabsFilled)
+        return;
+    m_tabsFilled = true;
+    // Made, styled, laid out and shown once, then hidden again behind the
+    // screen the panel shows: made by the first search, the tabs held the
+    // GUI thread for longer than a frame.
+    SearchViewController *panel = searchViewController();
+    QPointer<QWidget> shown = panel->presented();
     for (SearchResultsTab *tab : { contentResultsTab(), figureResultsTab(), workbookResultsTab() })
         tab->setGroups({});
     TabbedViewController *tabs = tabbedViewController();
@@ -366,11 +390,19 @@ void SearchCoordinator::prepareResultTabs()
     tabs->populate({ tr("Content"), QImage(), none, contentResultsTab() },
                    { tr("Figures"), QImage(), none, figureResultsTab() },
                    { tr("Workbook"), QImage(), none, workbookResultsTab() });
-    present(tabs->view(), Screen::results);
+    panel->present(tabs->view());
+    tabs->view()->ensurePolished();
+    if (QLayout *layout = panel->contentView()->layout())
+        layout->activate();
+    panel->present(shown);
     m_fillingTabs = false;
-    // The glyphs of the hits' text are drawn once now, not by the first
-    // screen of hits.
-    contentResults()->prepareGlyphs();
+    // The glyphs of the hits' text are drawn once, in a turn of their own,
+    // not by the first screen of hits.
+    QPointer<SearchResultsOutline> outline = contentResults();
+    QTimer::singleShot(0, outline, [outline] {
+        if (outline)
+            outline->prepareGlyphs();
+    });
 }
 
 void SearchCoordinator::start()
@@ -738,6 +770,7 @@ void SearchCoordinator::showResults(const QString &text, const Outcome &outcome,
     const int hits = outcome.split.hitCount();
     const int figures = outcome.split.figureCount();
     const int workbookCount = int(workbook.size());
+    m_tabsFilled = true;
     figureResults()->resultsModel()->searchTerm = text;
     workbookResults()->resultsModel()->searchTerm = text;
     contentResultsTab()->setGroups(outcome.contentGroups);
@@ -750,7 +783,6 @@ void SearchCoordinator::showResults(const QString &text, const Outcome &outcome,
     tabs->populate({ tr("Content"), QImage(), QStringLiteral("(%1)").arg(hits), contentResultsTab() },
                    { tr("Figures"), QImage(), QStringLiteral("(%1)").arg(figures), figureResultsTab() },
                    { tr("Workbook"), QImage(), QStringLiteral("(%1)").arg(workbookCount), workbookResultsTab() });
-    present(tabs->view(), Screen::results);
     if (hits > 0)
         tabs->selectTab1();
     else if (figures > 0)
@@ -760,8 +792,39 @@ void SearchCoordinator::showResults(const QString &text, const Outcome &outcome,
     else
         tabs->selectTab1();
     m_fillingTabs = false;
+    // The tab bar, the bar above the rows and the panel around them are
+    // painted first, the screen of rows in a later turn: all of it in one
+    // turn held the GUI thread longer than a frame.
+    SearchResultsTab *shown = tabs->selectedTab() == 2 ? figureResultsTab()
+                            : tabs->selectedTab() == 3 ? workbookResultsTab()
+                                                       : contentResultsTab();
+    shown->holdRows();
+    searchViewController()->present(tabs->view());
     collapseSearchBox();
     stopProgress();
+    QPointer<SearchCoordinator> self(this);
+    QPointer<SearchResultsTab> held(shown);
+    const quint64 generation = m_generation;
+    // The paint this turn asks for comes in the next one; the rows show
+    // after it.
+    QTimer::singleShot(0, this, [self, held, generation, text, hits, figures, workbookCount] {
+        if (!self)
+            return;
+        QTimer::singleShot(0, self, [self, held, generation, text, hits, figures, workbookCount] {
+            // A newer search, or a screen shown since, has the panel now.
+            if (!self || generation != self->m_generation || !self->m_tabbedViewController
+                || self->searchViewController()->presented() != self->m_tabbedViewController->view())
+                return;
+            if (held)
+                held->showRows();
+            self->resultsShown(text, hits, figures, workbookCount);
+        });
+    });
+}
+
+void SearchCoordinator::resultsShown(const QString &text, int hits, int figures, int workbookCount)
+{
+    m_screen = Screen::results;
     PM_LOG(QStringLiteral("search results for '%1': %2 hits, %3 figures, %4 in the workbook")
                .arg(text, QString::number(hits), QString::number(figures), QString::number(workbookCount)));
     AccessibilityAnnouncer::announce(

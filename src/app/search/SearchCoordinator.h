@@ -89,6 +89,7 @@ public:
     // screen; without it that screen offers no way to the library.
     std::function<void(const QString &)> searchLibrary;
 
+    // Sets the panel up; its result tabs are made once it first shows.
     void configureSearchPanel();
     void start();
     // Searches the book for `text`; an empty text does nothing.
@@ -103,6 +104,8 @@ public:
     void setTypeAheadQuery(const QString &text);
     // Puts the keyboard into the search field, its text selected.
     void focusSearchField();
+    // Whether the result tabs were made, by the panel's first showing or by results.
+    bool resultTabsMade() const { return m_tabsFilled; }
     // Sent when the marks of the current page should go (a navigation, a tab change).
     void clearCurrentPage();
 
@@ -129,6 +132,9 @@ signals:
     // The drop-down was given contents entries for the typed text.
     void typeAheadShown(const QString &typed, int rows);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     // A search's results as the tabs show them.
     struct Outcome
@@ -143,6 +149,7 @@ private:
     void stopProgress();
     void showTypeAheadRows(const QList<TocItemPointer> &matches);
     void showResults(const QString &text, const Outcome &outcome, const QList<SearchResultEntry> &workbook);
+    void resultsShown(const QString &text, int hits, int figures, int workbookCount);
     void showNoResults(const QString &text);
     void showFailure(const QString &text);
     void showEntry(const SearchResultEntry &entry);
@@ -163,6 +170,7 @@ private:
     quint64 m_generation = 0;
     Screen m_screen = Screen::none;
     bool m_fillingTabs = false;
+    bool m_tabsFilled = false;
 
     QPointer<SearchViewController> m_searchViewController;
     QPointer<TabbedViewController> m_tabbedViewController;

@@ -79,6 +79,8 @@ SearchResultsTab::SearchResultsTab(SearchResultsOutline *outline, EmptyTexts emp
 
 void SearchResultsTab::setGroups(QList<SearchResultGroup> groups)
 {
+    if (m_holdingRows)
+        showRows();
     bool any = false;
     for (const SearchResultGroup &group : std::as_const(groups))
         any = any || !group.entries.isEmpty();
@@ -94,6 +96,28 @@ void SearchResultsTab::setGroups(QList<SearchResultGroup> groups)
     m_outline->show();
     m_bar->setVisible(m_withExpandCollapse);
     updateExpandCollapseButtons();
+}
+
+void SearchResultsTab::holdRows()
+{
+    if (m_holdingRows || m_outline->isHidden())
+        return;
+    m_holdingRows = true;
+    QSizePolicy policy = m_outline->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_outline->setSizePolicy(policy);
+    m_outline->hide();
+}
+
+void SearchResultsTab::showRows()
+{
+    if (!m_holdingRows)
+        return;
+    m_holdingRows = false;
+    m_outline->show();
+    QSizePolicy policy = m_outline->sizePolicy();
+    policy.setRetainSizeWhenHidden(false);
+    m_outline->setSizePolicy(policy);
 }
 
 bool SearchResultsTab::showsEmptyState() const

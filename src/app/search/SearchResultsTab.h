@@ -37,6 +37,12 @@ public:
     // Shows the groups, or the empty state when there are no entries.
     void setGroups(QList<SearchResultGroup> groups);
     bool showsEmptyState() const;
+    // Keeps the outline out of sight in its place (the bar above it stays)
+    // until `showRows()`: a screen of rows then paints in a turn of the
+    // event loop of its own, apart from the tab bar and the bar.
+    void holdRows();
+    void showRows();
+    bool holdsRows() const { return m_holdingRows; }
     // Enables and shows the two buttons from the outline's groups.
     void updateExpandCollapseButtons();
 
@@ -49,6 +55,7 @@ private:
     QPointer<NoSearchResultsViewController> m_noResults;
     EmptyTexts m_empty;
     bool m_withExpandCollapse;
+    bool m_holdingRows = false;
     base::CancellableSet m_subscriptions;
 };
 
