@@ -201,10 +201,75 @@ public:
 };
 
 // A window with a Qt Quick page in it (composed anew for every frame, as a
-// book's window is) and a panel beside it: while its frames are held, the
-// panel changes several times on the screen's side of nothing; as the hold
-// ends, for each of the ways it ends, the screen shows the panel's last
-// colour. A window not on the screen is not held.
+// book's window is) and a panel beside it whose colour changes.
+struct PageAndPanel
+{
+    explicit PageAndPanel(const QString &qmlFile)
+    {
+        window.setGeometry(60, 60, 640, 420);
+        prepareForGpuContent(&window);
+        auto *layout = new QHBoxLayout(&window);
+        page = new QQuickWidget(&window);
+        page->setResizeMode(QQuickWidget::SizeRootObjectToView);
+        page->setSource(QUrl::fromLocalFile(qmlFile));
+        layout->addWidget(page);
+        panel = new QLabel(&window);
+        panel->setAutoFillBackground(true);
+        panel->setMinimumWidth(240);
+        layout->addWidget(panel);
+        paint(QColor(0xf0, 0xf0, 0xf0));
+        window.show();
+    }
+
+    void paint(QColor colour)
+    {
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, colour);
+        panel->setPalette(palette);
+    }
+
+    // Whether the screen shows the page and the panel in `colour`, where the
+    // window has them now; the screen's picture stays in `screen`.
+    bool shows(QColor colour)
+    {
+        const QRect frame = window.geometry();
+        screen = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
+        const QColor seen = screen.pixelColor(panel->mapTo(&window, panel->rect().center()));
+        const QColor pageSeen = screen.pixelColor(page->mapTo(&window, page->rect().center()));
+        return std::abs(seen.red() - colour.red()) < 8 && std::abs(seen.blue() - colour.blue()) < 8
+            && std::abs(pageSeen.green() - 0x9e) < 8;
+    }
+
+    // Whether the window came on the screen and was drawn, with a counter of its frames from then on.
+    bool drawn(QObject *frameCounter)
+    {
+        if (!QTest::qWaitForWindowExposed(&window)
+            || !QTest::qWaitFor([&] { return shows(QColor(0xf0, 0xf0, 0xf0)); }, 10000))
+            return false;
+        window.installEventFilter(frameCounter);
+        return true;
+    }
+
+    QWidget window;
+    QQuickWidget *page = nullptr;
+    QLabel *panel = nullptr;
+    QImage screen;
+};
+
+// The page's QML, a green rectangle, in `folder`.
+QString writePage(const QTemporaryDir &folder)
+{
+    QFile qml(folder.filePath(QStringLiteral("Page.qml")));
+    if (!qml.open(QIODevice::WriteOnly))
+        return QString();
+    qml.write("import QtQuick\nRectangle { color: \"#1a9e3a\" }\n");
+    return qml.fileName();
+}
+
+// While the window's frames are held, the panel changes several times on the
+// screen's side of nothing; as the hold ends, for each of the ways it ends,
+// the screen shows the panel's last colour. A window not on the screen is
+// not held.
 TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -216,10 +281,8 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
     }
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    QFile qml(folder.filePath(QStringLiteral("Page.qml")));
-    ASSERT_TRUE(qml.open(QIODevice::WriteOnly));
-    qml.write("import QtQuick\nRectangle { color: \"#1a9e3a\" }\n");
-    qml.close();
+    const QString qml = writePage(folder);
+    ASSERT_FALSE(qml.isEmpty());
 
     enum class End { released, key, click, longest };
     const struct
@@ -232,52 +295,23 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
                   { End::longest, "its longest time" } };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        QWidget window;
-        window.setGeometry(60, 60, 640, 420);
-        prepareForGpuContent(&window);
-        auto *layout = new QHBoxLayout(&window);
-        auto *page = new QQuickWidget(&window);
-        page->setResizeMode(QQuickWidget::SizeRootObjectToView);
-        page->setSource(QUrl::fromLocalFile(qml.fileName()));
-        layout->addWidget(page);
-        auto *panel = new QLabel(&window);
-        panel->setAutoFillBackground(true);
-        panel->setMinimumWidth(240);
-        layout->addWidget(panel);
-        auto paint = [panel](QColor colour) {
-            QPalette palette = panel->palette();
-            palette.setColor(QPalette::Window, colour);
-            panel->setPalette(palette);
-        };
-        paint(QColor(0xf0, 0xf0, 0xf0));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QImage screen;
-        const auto shows = [&](QColor colour) {
-            const QRect frame = window.geometry();
-            screen = window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height()).toImage();
-            const QColor seen = screen.pixelColor(panel->mapTo(&window, panel->rect().center()));
-            const QColor pageSeen = screen.pixelColor(page->mapTo(&window, page->rect().center()));
-            return std::abs(seen.red() - colour.red()) < 8 && std::abs(seen.blue() - colour.blue()) < 8
-                && std::abs(pageSeen.green() - 0x9e) < 8;
-        };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QColor(0xf0, 0xf0, 0xf0)); }, 10000))
-            << "the window was not drawn";
+        PageAndPanel shown(qml);
+        QWidget &window = shown.window;
         FrameCounter counter;
-        window.installEventFilter(&counter);
+        ASSERT_TRUE(shown.drawn(&counter)) << "the window was not drawn";
 
         WindowFrameHold hold(&window, c.end == End::longest ? 1500 : 60000);
         ASSERT_TRUE(hold.isHolding());
         QElapsedTimer clock;
         clock.start();
         for (const QColor colour : { QColor(0xc0, 0x20, 0x20), QColor(0x20, 0x20, 0xc0), QColor(0xe0, 0xa0, 0x10) }) {
-            paint(colour);
+            shown.paint(colour);
             QTest::qWait(100);
         }
         if (c.end != End::longest || clock.elapsed() < 1300) {
             EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
-            EXPECT_TRUE(shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
-            screen.save(testsupport::artifactPath(QStringLiteral("held-%1.png").arg(int(c.end))));
+            EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
+            shown.screen.save(testsupport::artifactPath(QStringLiteral("held-%1.png").arg(int(c.end))));
         }
         switch (c.end) {
         case End::released:
@@ -287,7 +321,7 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
             QTest::keyClick(&window, Qt::Key_A);
             break;
         case End::click:
-            QTest::mouseClick(panel, Qt::LeftButton);
+            QTest::mouseClick(shown.panel, Qt::LeftButton);
             break;
         case End::longest:
             break;
@@ -295,12 +329,56 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
         if (c.end != End::longest) {
             EXPECT_FALSE(hold.isHolding());
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shows(QColor(0xe0, 0xa0, 0x10)); }, 10000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0xe0, 0xa0, 0x10)); }, 10000))
             << "the last change did not show as the hold ended";
         EXPECT_FALSE(hold.isHolding());
         EXPECT_GE(counter.frames, 1);
-        screen.save(testsupport::artifactPath(QStringLiteral("hold-ended-%1.png").arg(int(c.end))));
+        shown.screen.save(testsupport::artifactPath(QStringLiteral("hold-ended-%1.png").arg(int(c.end))));
     }
+}
+
+// Held through exposes (the library's window while a book handed over at the
+// start is imported): the window is resized while held and drawn as it is
+// then, the hold goes on; another window shown ends it, and the last change
+// shows.
+TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindowEndsTheHold)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString qml = writePage(folder);
+    ASSERT_FALSE(qml.isEmpty());
+    PageAndPanel shown(qml);
+    QWidget &window = shown.window;
+    FrameCounter counter;
+    ASSERT_TRUE(shown.drawn(&counter)) << "the window was not drawn";
+
+    WindowFrameHold hold(&window, 60000, nullptr, WindowFrameHold::Exposes::drawAndHoldOn);
+    ASSERT_TRUE(hold.isHolding());
+    shown.paint(QColor(0xc0, 0x20, 0x20));
+    QTest::qWait(200);
+    EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
+    EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
+
+    window.resize(900, 560);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.geometry().width() == 900 && shown.shows(QColor(0xc0, 0x20, 0x20)); }, 10000))
+        << "the window resized while held was not drawn";
+    shown.screen.save(testsupport::artifactPath(QStringLiteral("held-resized.png")));
+    EXPECT_TRUE(hold.isHolding()) << "an expose ended the hold";
+    shown.paint(QColor(0x20, 0x20, 0xc0));
+    QTest::qWait(200);
+    EXPECT_TRUE(hold.isHolding());
+    EXPECT_TRUE(shown.shows(QColor(0xc0, 0x20, 0x20))) << "the screen changed while held";
+
+    QWidget question;
+    question.setGeometry(200, 200, 240, 120);
+    question.show();
+    EXPECT_FALSE(hold.isHolding()) << "another window shown did not end the hold";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
+        << "the last change did not show as the hold ended";
+    shown.screen.save(testsupport::artifactPath(QStringLiteral("held-through-exposes-ended.png")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "app/shell/errors/PresentError.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/shell/questions/QuestionSheet.h"
+#include "app/views/windows/WindowFrameHold.h"
 #include "app/windows/BookFileImport.h"
 #include "app/windows/BookHistory.h"
 #include "app/windows/LibraryBooks.h"
@@ -82,6 +83,8 @@ void startEngineFor(const QStringList &paths)
 } // namespace
 
 OpenRouter::OpenRouter(WindowManager &manager) : QObject(&manager), m_manager(manager) {}
+
+OpenRouter::~OpenRouter() = default;
 
 QCoro::Task<> OpenRouter::open(OpenRequest request)
 {
@@ -254,6 +257,7 @@ void OpenRouter::findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &
     TESSELLOR_STAGE << "book window made";
     content->start(parameters);
     m_manager.selectContent(content);
+    m_startFrames.reset();
     emit m_manager.windowsChanged();
 }
 
@@ -285,6 +289,9 @@ QCoro::Task<> OpenRouter::openFiles(QList<QUrl> urls)
 void OpenRouter::libraryStarted()
 {
     startEngineFor(m_pendingFiles);
+    if (!m_pendingFiles.isEmpty() && !m_startFrames)
+        m_startFrames = std::make_unique<WindowFrameHold>(m_manager.window(), startFramesHeldMs, nullptr,
+                                                          WindowFrameHold::Exposes::drawAndHoldOn);
 }
 
 QCoro::Task<> OpenRouter::openPendingFiles()

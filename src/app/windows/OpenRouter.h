@@ -18,6 +18,7 @@ class Book;
 
 namespace pagemoor {
 
+class WindowFrameHold;
 class WindowManager;
 
 // The one router of requests to open something: every entry point (the
@@ -32,7 +33,11 @@ class OpenRouter : public QObject
     Q_OBJECT
 
 public:
+    // The longest the library's window holds its frames for books handed over at the start.
+    static constexpr int startFramesHeldMs = 2000;
+
     explicit OpenRouter(WindowManager &manager);
+    ~OpenRouter() override;
 
     QCoro::Task<> open(OpenRequest request);
     // URLs handed to the application: the files first, then the first link.
@@ -44,6 +49,8 @@ public:
     // The library has started: the web engine starts for the EPUB books
     // that wait for it. Not before: its start holds the GUI thread, which
     // would hold the user's restored session and the library behind it.
+    // The library's window keeps showing what it shows until their book's
+    // tab is there (see m_startFrames).
     void libraryStarted();
 
 signals:
@@ -67,6 +74,14 @@ private:
     WindowManager &m_manager;
     QStringList m_pendingFiles;
     QSet<QString> m_booksBeingOpened;
+    // Books handed over at the start come as soon as they are imported: the
+    // library's screens of the way there (its loading screen, the list
+    // without the new book, the tab before the reader is set up) would each
+    // cost a frame of the GUI thread the book's way needs, to be replaced at
+    // once. The window's frames are held from the library's start until the
+    // book's tab is made (the reader then holds its own), another window
+    // shows (a question, an error), or the person's first input.
+    std::unique_ptr<WindowFrameHold> m_startFrames;
 };
 
 } // namespace pagemoor

@@ -7,8 +7,9 @@
 
 namespace pagemoor {
 
-WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent)
+WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent, Exposes exposes)
     : QObject(parent)
+    , m_exposes(exposes)
 {
     if (!window || !window->isWindow() || !window->isVisible() || !window->windowHandle()
         || !window->windowHandle()->isExposed())
@@ -55,7 +56,14 @@ bool WindowFrameHold::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Expose:
-        if (watched == m_handle)
+        // Drawn by the window at once, whatever is held: what the display
+        // lost is there again.
+        if (watched == m_handle && m_exposes == Exposes::end)
+            release();
+        break;
+    case QEvent::Show:
+        if (m_exposes == Exposes::drawAndHoldOn && watched != m_window && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow())
             release();
         break;
     case QEvent::KeyPress:

@@ -19,11 +19,16 @@ namespace pagemoor {
 // The hold ends when released or destroyed, after `longestMs`, at the
 // person's first key, click or wheel anywhere in the application, and when
 // the window is exposed anew (what the display lost is drawn at once).
+// Held with `Exposes::drawAndHoldOn`, an expose (the window moved, resized, uncovered)
+// draws the window as it is then and the hold goes on; another window shown
+// (a question, an error) ends it, so that the window behind it is drawn.
 class WindowFrameHold : public QObject
 {
 public:
+    enum class Exposes { end, drawAndHoldOn };
+
     // Holds nothing unless `window` is a window shown on the screen.
-    WindowFrameHold(QWidget *window, int longestMs, QObject *parent = nullptr);
+    WindowFrameHold(QWidget *window, int longestMs, QObject *parent = nullptr, Exposes exposes = Exposes::end);
     ~WindowFrameHold() override;
 
     void release();
@@ -36,6 +41,7 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_handle;
     QTimer m_longest;
+    Exposes m_exposes = Exposes::end;
     bool m_frameAsked = false;
 };
 
