@@ -362,11 +362,7 @@ bool SearchCoordinator::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && m_searchViewController && watched == m_searchViewController->view()) {
         watched->removeEventFilter(this);
         // After the turn that shows the panel, which paints it.
-        QPointer<SearchCoordinator> self(this);
-        QTimer::singleShot(0, this, [self] {
-            if (self)
-                self->prepareResultTabs();
-        });
+        QTimer::singleShot(0, this, &SearchCoordinator::prepareResultTabs);
     }
     return QObject::eventFilter(watched, event);
 }

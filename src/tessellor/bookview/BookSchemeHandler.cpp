@@ -150,7 +150,12 @@ bool policyComesFirst(const QByteArray &document)
 // policy in the first head child of the root whatever the root is, so SVG
 // and other XML documents are covered alike. Style sheet instructions at the
 // document's top level (XSLT could rewrite the document) are left out.
-QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
+// `wellFormed`, when given, is told whether the document parsed to its end
+// without a fault, as the engine's XML parser would read it (entities of an
+// external DTD, an XHTML doctype's &nbsp;, are no fault: the engine knows
+// them); a document that cannot be decoded counts as well-formed, it is no
+// text for any parser.
+QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta, bool *wellFormed)
 {
     const std::optional<QString> decoded = decodedXml(bytes);
     if (!decoded)
@@ -199,6 +204,8 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
         // read then is no part of a token.
         before = token == QXmlStreamReader::StartDocument && reader.documentVersion().isEmpty() ? 0 : after;
     }
+    if (wellFormed)
+        *wellFormed = !reader.hasError();
     // Faults after the start of the root are the engine's to show; before it,
     // nothing is shown.
     if (rootEnd < 1 || rootEnd > text.size() || text.at(rootEnd - 1) != u'>' || text.at(rootEnd - 2) == u'/')
@@ -229,17 +236,6 @@ QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta)
     }
     const QByteArray out = text.toUtf8();
     return policyComesFirst(out) ? out : emptyDocument(meta);
-}
-
-// Whether an XML document parses without a fault, as the engine's XML
-// parser would read it. Entities of an external DTD (an XHTML doctype's
-// &nbsp;) are no fault: the engine knows them.
-bool wellFormedXml(const QString &text)
-{
-    QXmlStreamReader reader(text);
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
 }
 
 // The text of an XHTML document for the HTML parser: as UTF-8 with its byte
@@ -400,15 +396,18 @@ std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const Q
     // have an address in angle brackets in their text, or an HTML habit like
     // an unclosed <br>) would show only the XML parser's error: it is shown
     // as the HTML parser reads it instead, with the same policy.
-    if (type == u"application/xhtml+xml") {
-        const std::optional<QString> text = decodedXml(*data);
-        if (text && !wellFormedXml(*text)) {
+    // The policy's own reading of the document tells.
+    bool wellFormed = true;
+    QByteArray served = withPolicy(*data, type, containsMath(*data),
+                                   type == u"application/xhtml+xml" ? &wellFormed : nullptr);
+    if (!wellFormed) {
+        if (const std::optional<QString> text = decodedXml(*data)) {
             qCInfo(lcBookScheme) << "not well-formed XML, shown as HTML:" << path;
             const QByteArray html = xhtmlForHtmlParser(*text);
             return Reply { path, "text/html", withPolicy(html, QStringLiteral("text/html"), containsMath(html)) };
         }
     }
-    return Reply { path, type.toUtf8(), withPolicy(*data, type, containsMath(*data)) };
+    return Reply { path, type.toUtf8(), std::move(served) };
 }
 
 void BookSchemeHandler::prepare(const QString &path)
@@ -472,7 +471,8 @@ bool BookSchemeHandler::containsMath(const QByteArray &document)
     return document.contains("http://www.w3.org/1998/Math/MathML");
 }
 
-QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QString &mediaType, bool math)
+QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QString &mediaType, bool math,
+                                         bool *wellFormed)
 {
     // The engine of this version cannot add response headers to scheme
     // replies, so the policy travels inside the document.
@@ -489,7 +489,7 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QStri
     case Served::html:
         return policyInHtml(document, meta);
     case Served::xml:
-        return policyInXml(document, meta);
+        return policyInXml(document, meta, wellFormed);
     case Served::passive:
         break;
     }

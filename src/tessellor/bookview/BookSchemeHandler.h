@@ -30,10 +30,11 @@ public:
 
     // The document with its security policy in place, as the engine will
     // read it for its media type. With `math`, the policy names a fresh nonce
-    // that the engine's script gives MathJax.
+    // that the engine's script gives MathJax. `wellFormed`, when given, is
+    // told whether an XML document parsed to its end without a fault.
     static QByteArray withPolicy(const QByteArray &document,
                                  const QString &mediaType = QStringLiteral("application/xhtml+xml"),
-                                 bool math = false);
+                                 bool math = false, bool *wellFormed = nullptr);
     // "Text/HTML; charset=x" -> "text/html".
     static QString normalisedMediaType(const QString &type);
     static bool containsMath(const QByteArray &document);
