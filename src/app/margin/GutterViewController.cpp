@@ -105,6 +105,9 @@ QWidget *GutterViewController::loadView()
     m_gutter = new QWidget;
     m_gutter->setObjectName(QStringLiteral("gutter"));
     m_gutter->setAutoFillBackground(true);
+    // Only its ground and the buttons placed on it: a new height (another
+    // section's) draws no more than what it uncovers.
+    m_gutter->setAttribute(Qt::WA_StaticContents);
     m_gutter->installEventFilter(this);
     m_scrollArea->setWidget(m_gutter);
     m_nullLabel = new QLabel(root);
@@ -665,8 +668,7 @@ void GutterViewController::applyFrames()
             card->setVisible(m_rightGutterExpanded);
         }
     }
-    if (m_gutter)
-        m_gutter->update();
+    // The buttons and cards moved draw themselves where they were and are.
 }
 
 void GutterViewController::setGutterHeight(double height)

@@ -15,6 +15,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QStackedLayout>
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
@@ -224,6 +226,19 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
             notify([&](QNBookReaderDelegate &d) { d.onLongPageLoad(sectionStart(m_section)); });
     });
 
+    m_frameWait.setSingleShot(true);
+    connect(&m_frameWait, &QTimer::timeout, this, [this] {
+        if (!m_awaitingFrame)
+            return;
+        TESSELLOR_STAGE << "the page's frame not seen in time: shown as it is";
+        revealSection();
+    });
+    m_swapWait.setSingleShot(true);
+    connect(&m_swapWait, &QTimer::timeout, this, [this] {
+        if (m_awaitingFrame)
+            revealSection();
+    });
+
     m_controls.setChangedHandler([this] { relayout(); });
     m_appearance.setChangedHandler([this] { relayout(); });
 
@@ -419,6 +434,7 @@ void EpubBookViewController::carryOpening(const QUrl &url)
 
 void EpubBookViewController::beginLoading()
 {
+    stopAwaitingFrame();
     m_annotationLayer->sectionLeaving();
     if (!m_loading) {
         m_loading = true;
@@ -538,7 +554,7 @@ void EpubBookViewController::relayout()
             send(fixedLayoutData());
         return; // else the pages' opening carries the new layout
     }
-    if (!m_pageReady || m_loading)
+    if (!m_pageReady || (m_loading && !m_awaitingFrame))
         return; // the next section load carries the new layout
     QVariantMap keep;
     if (m_start)
@@ -600,7 +616,7 @@ void EpubBookViewController::search(const QString &with)
     if (showingFixed()) {
         if (m_pagesDocumentReady && !m_loading)
             send({ { "type", "fixedSearch" }, { "text", with } });
-    } else if (m_pageReady && !m_loading) {
+    } else if (m_pageReady && (!m_loading || m_awaitingFrame)) {
         send({ { "type", "search" }, { "text", with } });
     }
 }
@@ -693,6 +709,8 @@ void EpubBookViewController::onReport(const QVariantMap &event)
             }
             qCDebug(lcFixedPages).noquote() << "pages:" << event.value("what").toString() << fields.join(u' ');
         }
+    } else if (type == QLatin1String("frame")) {
+        onPageFramed(event.value("serial").toInt());
     } else if (type == QLatin1String("loaded"))
         onLoaded(event);
     else if (type == QLatin1String("state"))
@@ -812,6 +830,7 @@ QString EpubBookViewController::failureShown() const
 
 void EpubBookViewController::finishLoading()
 {
+    stopAwaitingFrame();
     m_loading = false;
     m_longLoad.stop();
     m_webView->setUpdatesEnabled(true);
@@ -900,15 +919,107 @@ void EpubBookViewController::announceState(const QVariantMap &event)
     // Any move of the page starts the count of scrolling past its edge anew.
     m_overscrollDirection = 0;
     m_overscrolled = 0;
-    const QString reason = event.value("reason").toString();
     const bool wasLoading = m_loading;
     if (wasLoading) {
-        TESSELLOR_STAGE << "section " << m_section << " shown: " << reason;
+        // The placeholder stays until the view holds the engine's frame of
+        // the page as laid out: uncovered at once, it would show the frame
+        // from before (the section left, or this one before its layout) and
+        // the right one a round of the engine later, and the reader's bars
+        // would tell of a place the screen does not show yet.
+        if (awaitFrame(event))
+            return;
+        TESSELLOR_STAGE << "section " << m_section << " shown: " << event.value("reason").toString();
         finishLoading();
         if (!showingFixed())
             m_annotationLayer->sectionShown();
     }
+    tellState(event, wasLoading);
+}
 
+bool EpubBookViewController::awaitFrame(const QVariantMap &event)
+{
+    if (showingFixed())
+        return false;
+    QWidget *top = m_webView->window();
+    auto *surface = qobject_cast<QQuickWidget *>(m_webView->focusProxy());
+    if (!surface || !surface->quickWindow() || !m_webView->isVisible() || !top->windowHandle()
+        || !top->windowHandle()->isExposed())
+        return false; // nothing on the screen to wait for
+    // What the section's showing tells stays what its first report said
+    // (where the reader went), when a later one only tells that the page
+    // scrolled or grew meanwhile.
+    const QString reason = event.value("reason").toString();
+    const bool onlyMoved = reason == QLatin1String("scroll") || reason == QLatin1String("resize");
+    const QString shown = m_awaitingFrame ? m_frameState.value("reason").toString() : QString();
+    m_frameState = event;
+    if (onlyMoved && !shown.isEmpty())
+        m_frameState.insert("reason", shown);
+    TESSELLOR_STAGE << "section " << m_section << " laid out: " << event.value("reason").toString()
+                    << (m_awaitingFrame ? " (again)" : "") << ", its frame awaited";
+    if (!m_awaitingFrame) {
+        m_awaitingFrame = true;
+        m_frameWait.start(frameWaitMs);
+        // The view's surface takes the engine's frames while its updates
+        // are off: only the window's paints of it wait for the placeholder
+        // to go.
+        m_swapConnection = connect(surface->quickWindow(), &QQuickWindow::afterRendering, this,
+                                   &EpubBookViewController::onViewFrameDrawn, Qt::QueuedConnection);
+    }
+    // A later report while waiting (the page settling back to its place)
+    // asks again: the frame to show is of the newest layout.
+    m_pageFramed = false;
+    m_framesSinceState = 0;
+    m_swapWait.stop();
+    send({ { "type", "frame" }, { "serial", ++m_frameSerial } });
+    return true;
+}
+
+void EpubBookViewController::onPageFramed(int serial)
+{
+    if (!m_awaitingFrame || serial != m_frameSerial)
+        return;
+    TESSELLOR_STAGE << "the page drew its frame";
+    // The engine's compositor hands the frame on to the view: the view's
+    // next frame shows it. When the view drew a frame since the page laid
+    // itself out, that one may have been it (the layout can come well before
+    // its report, which waits for the bridge): no new frame may follow.
+    m_pageFramed = true;
+    m_swapWait.start(m_framesSinceState > 0 ? shortSwapWaitMs : swapWaitMs);
+}
+
+void EpubBookViewController::onViewFrameDrawn()
+{
+    if (!m_awaitingFrame)
+        return;
+    TESSELLOR_STAGE << "the view drew a frame" << (m_pageFramed ? " (after the page's)" : "");
+    ++m_framesSinceState;
+    if (m_pageFramed)
+        revealSection();
+}
+
+void EpubBookViewController::stopAwaitingFrame()
+{
+    m_awaitingFrame = false;
+    m_pageFramed = false;
+    m_frameWait.stop();
+    m_swapWait.stop();
+    if (m_swapConnection)
+        disconnect(m_swapConnection);
+    m_swapConnection = {};
+}
+
+void EpubBookViewController::revealSection()
+{
+    const QVariantMap event = std::exchange(m_frameState, {});
+    TESSELLOR_STAGE << "section " << m_section << " shown: " << event.value("reason").toString();
+    finishLoading();
+    m_annotationLayer->sectionShown();
+    tellState(event, true);
+}
+
+void EpubBookViewController::tellState(const QVariantMap &event, bool wasLoading)
+{
+    const QString reason = event.value("reason").toString();
     const auto here = m_start;
     if (reason == QLatin1String("scroll") || reason == QLatin1String("resize")) {
         if (reason == QLatin1String("scroll"))

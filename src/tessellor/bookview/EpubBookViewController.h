@@ -164,6 +164,14 @@ private:
     void onWheelPastEdge(const QVariantMap &event);
     // Tells the delegate what a state report of the page means.
     void announceState(const QVariantMap &event);
+    void tellState(const QVariantMap &event, bool wasLoading);
+    // A section's first report: whether its showing waits for the view to
+    // hold the page's frame (no wait when nothing shows it on the screen).
+    bool awaitFrame(const QVariantMap &event);
+    void onPageFramed(int serial);
+    void onViewFrameDrawn();
+    void stopAwaitingFrame();
+    void revealSection();
     void onReport(const QVariantMap &event);
     void onLoaded(const QVariantMap &event);
     void onState(const QVariantMap &event);
@@ -213,6 +221,15 @@ private:
     BookPageBridge *m_bridge = nullptr;
     EpubAnnotationLayer *m_annotationLayer = nullptr;
     QTimer m_longLoad;
+    // A section laid out, its showing waiting for the view's frame of it.
+    bool m_awaitingFrame = false;
+    bool m_pageFramed = false; // the page drew the frame of its newest layout
+    int m_frameSerial = 0;
+    int m_framesSinceState = 0; // the view's frames since the report awaiting them
+    QVariantMap m_frameState; // the report shown once the frame is there
+    QTimer m_frameWait; // the longest wait for the frame
+    QTimer m_swapWait; // after the page drew it, the longest wait for the view
+    QMetaObject::Connection m_swapConnection;
 
     QNBookContentControls m_controls;
     int m_textSize = -1;
@@ -235,6 +252,11 @@ private:
     static constexpr int targetSettleMs = 2000;
     // How long after a section shows the next one is prepared.
     static constexpr int nextSectionDelayMs = 50;
+    // The longest a laid-out section waits for its frame before it shows,
+    // and for the view's frame once the page drew its own.
+    static constexpr int frameWaitMs = 150;
+    static constexpr int swapWaitMs = 50;
+    static constexpr int shortSwapWaitMs = 16;
     // After the view's first page: a spare page for the next book view
     // starts, once this one has settled.
     static constexpr int spareEngineDelayMs = 2000;

@@ -1211,6 +1211,11 @@
                 report({ type: 'edge', delta: command.delta });
             break;
         }
+        case 'frame':
+            // Once the engine drew the page's next frame: the task after its
+            // animation frame comes after that frame's paint.
+            requestAnimationFrame(() => setTimeout(() => report({ type: 'frame', serial: command.serial }), 0));
+            break;
         case 'search':
             report({ type: 'search', count: mark(command.text) });
             break;
