@@ -452,6 +452,7 @@ void EpubBookViewController::beginLoading()
 
 void EpubBookViewController::show(const BookViewLocation &location)
 {
+    showIfAwaitingFrame();
     const auto &cfi = location.cfi();
     if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size()) {
         // A place this book does not have: say so, and say where the reader is.
@@ -501,6 +502,7 @@ void EpubBookViewController::navigate(const BookViewLocation &to)
 
 void EpubBookViewController::nextPage()
 {
+    showIfAwaitingFrame();
     if (m_loading)
         return; // the load under way reports where the reader lands
     if (m_pageReady && !showingFixed())
@@ -511,6 +513,7 @@ void EpubBookViewController::nextPage()
 
 void EpubBookViewController::previousPage()
 {
+    showIfAwaitingFrame();
     if (m_loading)
         return;
     if (m_pageReady && !showingFixed())
@@ -1006,6 +1009,14 @@ void EpubBookViewController::stopAwaitingFrame()
     if (m_swapConnection)
         disconnect(m_swapConnection);
     m_swapConnection = {};
+}
+
+void EpubBookViewController::showIfAwaitingFrame()
+{
+    // The reader moves on from a section laid out whose frame is still on
+    // its way: it shows as it is, and the move starts from its place.
+    if (m_awaitingFrame)
+        revealSection();
 }
 
 void EpubBookViewController::revealSection()

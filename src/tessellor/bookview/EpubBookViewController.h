@@ -172,6 +172,7 @@ private:
     void onViewFrameDrawn();
     void stopAwaitingFrame();
     void revealSection();
+    void showIfAwaitingFrame();
     void onReport(const QVariantMap &event);
     void onLoaded(const QVariantMap &event);
     void onState(const QVariantMap &event);
