@@ -1349,6 +1349,10 @@
     }
 
     function start() {
+        // The book view places every section itself: the engine does not
+        // scroll a section opened again (the one shown, asked for anew) back
+        // to where it was, after the page laid itself out at its place.
+        history.scrollRestoration = 'manual';
         window.__pagemoorEngineParts.enteredAt = performance.now();
         if (window.__pagemoorOpening)
             window.__pagemoorEngineParts.openingAt = window.__pagemoorOpening.at;
