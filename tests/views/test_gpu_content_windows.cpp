@@ -29,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace pagemoor;
 
 namespace {
@@ -379,6 +381,42 @@ TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindo
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
         << "the last change did not show as the hold ended";
     shown.screen.save(testsupport::artifactPath(QStringLiteral("held-through-exposes-ended.png")));
+}
+
+// A hold made on a window held already (the reader's, as it starts in the
+// library's window held for it) takes over: the earlier one ends without a
+// frame, nothing shows until the later one ends, then the last change does.
+TEST(WindowFrameHold, AHoldMadeOnAHeldWindowTakesOverWithoutAFrameBetween)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString qml = writePage(folder);
+    ASSERT_FALSE(qml.isEmpty());
+    PageAndPanel shown(qml);
+    FrameCounter counter;
+    ASSERT_TRUE(shown.drawn(&counter)) << "the window was not drawn";
+
+    auto first = std::make_unique<WindowFrameHold>(&shown.window, 60000, nullptr,
+                                                   WindowFrameHold::Exposes::drawAndHoldOn);
+    ASSERT_TRUE(first->isHolding());
+    shown.paint(QColor(0xc0, 0x20, 0x20));
+    QTest::qWait(200);
+    WindowFrameHold second(&shown.window, 60000);
+    EXPECT_FALSE(first->isHolding()) << "the earlier hold goes on";
+    EXPECT_TRUE(second.isHolding());
+    first.reset();
+    shown.paint(QColor(0x20, 0x20, 0xc0));
+    QTest::qWait(300);
+    EXPECT_EQ(counter.frames, 0) << "a frame was drawn between the holds";
+    EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed between the holds";
+    shown.screen.save(testsupport::artifactPath(QStringLiteral("held-over.png")));
+
+    second.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
+        << "the last change did not show as the later hold ended";
+    EXPECT_GE(counter.frames, 1);
 }
 
 } // namespace

@@ -257,7 +257,10 @@ void OpenRouter::findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &
     TESSELLOR_STAGE << "book window made";
     content->start(parameters);
     m_manager.selectContent(content);
-    m_startFrames.reset();
+    // A book that starts now holds the window's frames itself as its reader
+    // starts, taking over from the library's hold.
+    if (parameters.delayedOpen)
+        m_startFrames.reset();
     emit m_manager.windowsChanged();
 }
 

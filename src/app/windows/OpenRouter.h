@@ -79,8 +79,8 @@ private:
     // without the new book, the tab before the reader is set up) would each
     // cost a frame of the GUI thread the book's way needs, to be replaced at
     // once. The window's frames are held from the library's start until the
-    // book's tab is made (the reader then holds its own), another window
-    // shows (a question, an error), or the person's first input.
+    // book's reader takes the hold over as it starts, another window shows
+    // (a question, an error), or the person's first input.
     std::unique_ptr<WindowFrameHold> m_startFrames;
 };
 

@@ -2,10 +2,20 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace pagemoor {
+
+namespace {
+
+// The hold a window is under, on the window itself.
+constexpr const char *holdProperty = "_pagemoorFrameHold";
+
+} // namespace
 
 WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent, Exposes exposes)
     : QObject(parent)
@@ -16,6 +26,14 @@ WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent
         return;
     m_window = window;
     m_handle = window->windowHandle();
+    // A window held already is held on by this hold: the frame the earlier
+    // one kept comes when this one ends, not in between.
+    if (auto *earlier = dynamic_cast<WindowFrameHold *>(window->property(holdProperty).value<QObject *>());
+        earlier && earlier->m_window == window) {
+        m_frameAsked = std::exchange(earlier->m_frameAsked, false);
+        earlier->release();
+    }
+    window->setProperty(holdProperty, QVariant::fromValue(static_cast<QObject *>(this)));
     window->installEventFilter(this);
     m_handle->installEventFilter(this);
     QCoreApplication::instance()->installEventFilter(this);
@@ -37,6 +55,8 @@ void WindowFrameHold::release()
     if (!window)
         return;
     window->removeEventFilter(this);
+    if (window->property(holdProperty).value<QObject *>() == this)
+        window->setProperty(holdProperty, QVariant());
     // The window's dirty parts were kept; one frame draws them all. (The
     // window takes no other request for a frame until this one is handled.)
     if (m_frameAsked)

@@ -22,6 +22,7 @@ namespace pagemoor {
 // Held with `Exposes::drawAndHoldOn`, an expose (the window moved, resized, uncovered)
 // draws the window as it is then and the hold goes on; another window shown
 // (a question, an error) ends it, so that the window behind it is drawn.
+// A hold made on a window held already takes over from the earlier one.
 class WindowFrameHold : public QObject
 {
 public:
