@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QQuickWidget>
+#include <QQuickWindow>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -47,21 +49,59 @@ WindowFrameHold::~WindowFrameHold() { release(); }
 void WindowFrameHold::release()
 {
     m_longest.stop();
+    for (const QMetaObject::Connection &watch : std::as_const(m_frameWatches))
+        disconnect(watch);
+    m_frameWatches.clear();
     QCoreApplication::instance()->removeEventFilter(this);
     if (m_handle)
         m_handle->removeEventFilter(this);
     QPointer<QWidget> window = m_window;
     m_window = nullptr;
-    if (!window)
-        return;
-    window->removeEventFilter(this);
-    if (window->property(holdProperty).value<QObject *>() == this)
-        window->setProperty(holdProperty, QVariant());
-    // The window's dirty parts were kept; one frame draws them all. (The
-    // window takes no other request for a frame until this one is handled.)
-    if (m_frameAsked)
-        QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    auto ended = std::exchange(m_ended, nullptr);
+    if (window) {
+        window->removeEventFilter(this);
+        if (window->property(holdProperty).value<QObject *>() == this)
+            window->setProperty(holdProperty, QVariant());
+        // The window's dirty parts were kept; one frame draws them all. (The
+        // window takes no other request for a frame until this one is handled.)
+        if (m_frameAsked)
+            QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    }
     m_frameAsked = false;
+    if (ended)
+        ended();
+}
+
+void WindowFrameHold::whenEnded(std::function<void()> ended)
+{
+    if (!m_window) {
+        if (ended)
+            ended();
+        return;
+    }
+    m_ended = std::move(ended);
+}
+
+void WindowFrameHold::releaseAfterNextFrameOf(QWidget *view, int longestMs)
+{
+    if (!m_window)
+        return;
+    QList<QQuickWindow *> scenes;
+    if (view) {
+        for (QQuickWidget *quick : view->findChildren<QQuickWidget *>()) {
+            if (quick->isVisible() && quick->quickWindow())
+                scenes.append(quick->quickWindow());
+        }
+    }
+    if (scenes.isEmpty()) {
+        release();
+        return;
+    }
+    for (QQuickWindow *scene : std::as_const(scenes))
+        m_frameWatches.append(
+            connect(scene, &QQuickWindow::afterRendering, this, &WindowFrameHold::release, Qt::QueuedConnection));
+    if (m_longest.remainingTime() < 0 || m_longest.remainingTime() > longestMs)
+        m_longest.start(longestMs);
 }
 
 bool WindowFrameHold::eventFilter(QObject *watched, QEvent *event)
