@@ -27,7 +27,10 @@
     // screen ({start, end} as steps, or null): a chapter with many
     // highlights draws those on it first and the rest in the tasks that
     // follow, telling `progress(count, complete)` after each.
-    function annotator(document, toView, shown = null, progress = null) {
+    // With `boxes`, highlights are not marks in the text but boxes over it,
+    // in a layer of their own, placed again whenever the text is laid out
+    // anew (see boxDrawing).
+    function annotator(document, toView, shown = null, progress = null, boxes = false) {
     let drawnSignature = null;
     let drawnCount = 0;
     // The highlights wanted, by id: what each was drawn from, whether it is
@@ -303,6 +306,266 @@
         return entries;
     }
 
+
+    // ---- highlights as boxes over the text ----
+    // Each highlight is drawn as boxes from the rectangles of its text, in
+    // one layer appended to the root: a host element styled inline (the
+    // book's style sheets cannot move or hide it) whose boxes live in a
+    // closed shadow tree (no selector of the book reaches them, no script of
+    // the book can find them). The text itself is never changed, so its
+    // layout is not either; the layer blends with what is under it (the
+    // letters stay as dark, or as light in the night mode) and takes no
+    // pointer events, so selection and links work through it. The boxes are
+    // placed again whenever the text may have moved: a new size of the view
+    // or of the content, a new style, fonts or images loaded, the document
+    // changed; only the boxes of highlights whose rectangles changed are
+    // replaced.
+    function boxDrawing() {
+        // By id: { item, pieces (text node pieces, or null until found),
+        // rects (in the layer's coordinates), boxes (their elements) }.
+        const entries = new Map();
+        let host = null;
+        let holder = null;
+        let count = 0;
+        let frame = 0;
+        let stale = true; // every piece to be found again
+        let blend = '';
+        let drawings = 0; // each highlight drawn anew gets the next number
+        // One range, moved to each piece in turn: ranges stay tied to their
+        // document until collected, and each change of the page moves them all.
+        const measurer = document.createRange();
+        const hex = /^#[0-9a-fA-F]{6}$/;
+        const hostStyle = 'all: initial !important; position: absolute !important; left: 0 !important;'
+            + ' top: 0 !important; width: 0 !important; height: 0 !important; display: block !important;'
+            + ' overflow: visible !important; pointer-events: none !important; visibility: visible !important;'
+            + ' user-select: none !important; -webkit-user-select: none !important; z-index: auto !important;';
+
+        function layer() {
+            if (host && host.isConnected && host.parentNode === document.documentElement)
+                return;
+            if (!host) {
+                host = document.createElementNS(XHTML, 'div');
+                host.setAttribute(ADDED, '');
+                const shadow = host.attachShadow({ mode: 'closed' });
+                const style = document.createElementNS(XHTML, 'style');
+                style.textContent = 'div { position: absolute; margin: 0; padding: 0; border: 0;'
+                    + ' border-radius: 2px; pointer-events: none; box-sizing: border-box; }';
+                holder = document.createElementNS(XHTML, 'div');
+                holder.style.cssText = 'position: absolute; left: 0; top: 0; width: 0; height: 0; border-radius: 0;';
+                shadow.append(style, holder);
+                blend = '';
+            }
+            document.documentElement.appendChild(host);
+            host.style.cssText = hostStyle + (blend ? ` mix-blend-mode: ${blend} !important;` : '');
+        }
+        // Pieces hold while their text nodes are in the page and as long as
+        // they were (search marks split text, and join it again).
+        function holds(pieces) {
+            for (const [node, , b] of pieces) {
+                if (!node.isConnected || node.length < b)
+                    return false;
+            }
+            return true;
+        }
+        function sameRects(a, b) {
+            if (a.length !== b.length)
+                return false;
+            for (let i = 0; i < a.length; ++i) {
+                const x = a[i];
+                const y = b[i];
+                if (x[0] !== y[0] || x[1] !== y[1] || x[2] !== y[2] || x[3] !== y[3])
+                    return false;
+            }
+            return true;
+        }
+        // The page's background is dark in the night mode: the boxes then
+        // lighten what is under them, and the light letters stay light.
+        function blendMode() {
+            const m = /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)/.exec(getComputedStyle(document.documentElement).backgroundColor || '');
+            const light = !m || 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128;
+            return light ? 'multiply' : 'screen';
+        }
+        function removeBoxes(entry) {
+            for (const box of entry.boxes)
+                box.remove();
+            entry.boxes = [];
+        }
+        // Finds the text of the highlights whose pieces no longer hold,
+        // measures every highlight's rectangles and replaces the boxes of
+        // those whose rectangles changed.
+        function place() {
+            if (frame) {
+                cancelAnimationFrame(frame);
+                frame = 0;
+            }
+            layer();
+            const mode = blendMode();
+            if (mode !== blend) {
+                blend = mode;
+                host.style.setProperty('mix-blend-mode', mode, 'important');
+            }
+            const elements = new Map();
+            for (const entry of entries.values()) {
+                if (stale || !entry.pieces || !holds(entry.pieces))
+                    entry.pieces = highlightPieces(entry.item, elements);
+            }
+            stale = false;
+            const origin = host.getBoundingClientRect();
+            const added = document.createDocumentFragment();
+            count = 0;
+            for (const entry of entries.values()) {
+                if (entry.pieces.length)
+                    count += 1;
+                const rects = [];
+                for (const [node, a, b] of entry.pieces) {
+                    measurer.setStart(node, a);
+                    measurer.setEnd(node, b);
+                    for (const r of measurer.getClientRects()) {
+                        if (r.width > 0 && r.height > 0)
+                            rects.push([r.left - origin.left, r.top - origin.top, r.width, r.height]);
+                    }
+                }
+                if (sameRects(rects, entry.rects) && entry.boxes.length === rects.length)
+                    continue;
+                removeBoxes(entry);
+                entry.rects = rects;
+                const colour = hex.test(entry.item.colour) ? entry.item.colour : '#f4ed75';
+                for (const [x, y, w, h] of rects) {
+                    const box = document.createElementNS(XHTML, 'div');
+                    box.style.cssText = `left: ${x}px; top: ${y}px; width: ${w}px; height: ${h}px; background-color: ${colour};`;
+                    entry.boxes.push(box);
+                    added.appendChild(box);
+                }
+            }
+            if (added.firstChild)
+                holder.appendChild(added);
+        }
+        function placeSoon() {
+            if (!frame && entries.size)
+                frame = requestAnimationFrame(place);
+        }
+        // What may move the text: watched from the first drawing on.
+        let watching = false;
+        function watch() {
+            if (watching)
+                return;
+            watching = true;
+            window.addEventListener('resize', placeSoon);
+            if (window.ResizeObserver) {
+                const observer = new ResizeObserver(placeSoon);
+                observer.observe(document.documentElement);
+                if (document.body)
+                    observer.observe(document.body);
+            }
+            if (document.fonts)
+                document.fonts.addEventListener('loadingdone', placeSoon);
+            // Images, and boxes of the book that scroll on their own.
+            document.addEventListener('load', placeSoon, true);
+            document.addEventListener('scroll', event => {
+                if (event.target !== document)
+                    placeSoon();
+            }, true);
+            // The layer's own host coming in or restyled moves no text.
+            const ownChange = record => record.target === host || (record.type === 'childList'
+                && Array.prototype.every.call(record.addedNodes, node => node === host)
+                && Array.prototype.every.call(record.removedNodes, node => node === host));
+            new MutationObserver(records => {
+                if (records.some(record => record.type === 'characterData'))
+                    stale = true;
+                if (!records.every(ownChange))
+                    placeSoon();
+            }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
+                                   attributeFilter: ['class', 'style', 'hidden', 'dir', 'lang'] });
+        }
+        function sync(list) {
+            const wanted = new Map();
+            for (const item of list)
+                wanted.set(Number(item.id), item);
+            for (const [id, entry] of entries) {
+                const now = wanted.get(id);
+                if (!now || !sameHighlight(now, entry.item)) {
+                    removeBoxes(entry);
+                    entries.delete(id);
+                }
+            }
+            add(wanted.values());
+        }
+        function add(list) {
+            for (const item of list) {
+                const id = Number(item.id);
+                if (!entries.has(id))
+                    entries.set(id, { item: item, pieces: null, rects: [], boxes: [], drawing: ++drawings });
+            }
+        }
+        function draw(list) {
+            watch();
+            sync(list);
+            place();
+            return count;
+        }
+        function drawAhead(list) {
+            watch();
+            add(list);
+            place();
+            return count;
+        }
+        // The rectangles of a highlight in the view's coordinates of the
+        // document, as they are now.
+        function rectsOf(id) {
+            const entry = entries.get(Number(id));
+            if (!entry || !host)
+                return [];
+            if (frame)
+                place();
+            const origin = host.getBoundingClientRect();
+            return entry.rects.map(([x, y, w, h]) => ({ left: x + origin.left, top: y + origin.top, width: w, height: h,
+                                                        right: x + origin.left + w, bottom: y + origin.top + h }));
+        }
+        // The highlight at a point of the view: of those whose boxes hold
+        // it, the last drawn, which lies on top.
+        function at(clientX, clientY) {
+            if (!host || !entries.size)
+                return null;
+            if (frame)
+                place();
+            const origin = host.getBoundingClientRect();
+            const x = clientX - origin.left;
+            const y = clientY - origin.top;
+            let found = null;
+            for (const [id, entry] of entries) {
+                for (const [left, top, w, h] of entry.rects) {
+                    if (x >= left && x < left + w && y >= top && y < top + h) {
+                        found = id;
+                        break;
+                    }
+                }
+            }
+            return found;
+        }
+        // What a highlight is drawn over (tests and tools): its text, its
+        // boxes in the view's coordinates and their colour.
+        function drawing(id) {
+            const entry = entries.get(Number(id));
+            if (!entry)
+                return null;
+            const rects = rectsOf(id);
+            return {
+                text: (entry.pieces || []).map(([node, a, b]) => node.data.slice(a, b)).join(''),
+                pieces: (entry.pieces || []).length,
+                rects: rects.map(r => ({ x: r.left, y: r.top, w: r.width, h: r.height })),
+                colour: entry.boxes.length ? getComputedStyle(entry.boxes[0]).backgroundColor : '',
+                blend: blend,
+                drawing: entry.drawing,
+                layerShown: !!host && host.isConnected,
+            };
+        }
+        return {
+            draw: draw, drawAhead: drawAhead, rectsOf: rectsOf, at: at, drawing: drawing,
+            relaid: placeSoon, count: () => count,
+        };
+    }
+    const boxLayer = boxes ? boxDrawing() : null;
+
     // ---- practice-question icons ----
     function ensureMarkerStyle() {
         if (document.getElementById('pagemoor-marks'))
@@ -448,8 +711,14 @@
         const signature = (listed ? command.highlights : JSON.stringify(command.highlights || []))
             + JSON.stringify(command.markers || []);
         if (signature === drawnSignature)
-            return { count: drawnCount, complete: queueAt >= queue.length };
+            return boxLayer ? { count: boxLayer.count(), complete: true } : { count: drawnCount, complete: queueAt >= queue.length };
         const highlights = listed ? JSON.parse(command.highlights) : command.highlights || [];
+        if (boxLayer) {
+            // The icons first: they go into the text, the boxes over it.
+            placeMarkers(command);
+            drawnSignature = signature;
+            return { count: boxLayer.draw(highlights), complete: true };
+        }
         const wanted = new Map();
         for (const item of highlights)
             wanted.set(Number(item.id), item);
@@ -479,19 +748,26 @@
         queueAt = 0;
         if (queue.length)
             scheduleQueue();
+        placeMarkers(command);
+        drawnSignature = signature;
+        return { count: drawnCount, complete: queue.length === 0 };
+    }
+    function placeMarkers(command) {
         removeMarks(MARKER);
         if ((command.markers || []).length)
             ensureMarkerStyle();
         for (const item of command.markers || [])
             placeMarker(item);
-        drawnSignature = signature;
-        return { count: drawnCount, complete: queue.length === 0 };
     }
 
     // Draws at once those on the screen of a part of the whole list (the
     // ones around the place a section opens at), which goes ahead of the
     // list: the list then finds them drawn and draws the others.
     function drawAhead(command) {
+        if (boxLayer) {
+            // Boxes are placed in one go: all that came ahead are drawn.
+            return { count: boxLayer.drawAhead(JSON.parse(command.highlights)), complete: false };
+        }
         const ids = [];
         const span = shown ? shown() : null;
         for (const item of JSON.parse(command.highlights)) {
@@ -514,21 +790,28 @@
             const current = currentSelection();
             return current ? current.rect : null;
         }
-        const spans = Array.from(document.querySelectorAll(`[${HIGHLIGHT}="${Number(command.highlight)}"]`))
-            .filter(span => ownMarks.has(span));
         let box = null;
-        for (const span of spans) {
-            for (const r of span.getClientRects()) {
-                if (!box)
-                    box = { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-                else
-                    box = { left: Math.min(box.left, r.left), top: Math.min(box.top, r.top),
-                            right: Math.max(box.right, r.right), bottom: Math.max(box.bottom, r.bottom) };
-            }
+        for (const r of rectsOf(command.highlight)) {
+            if (!box)
+                box = { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+            else
+                box = { left: Math.min(box.left, r.left), top: Math.min(box.top, r.top),
+                        right: Math.max(box.right, r.right), bottom: Math.max(box.bottom, r.bottom) };
         }
         if (!box)
             return null;
         return toView({ left: box.left, top: box.top, width: box.right - box.left, height: box.bottom - box.top });
+    }
+    // The rectangles of a highlight's text in the view, line by line.
+    function rectsOf(id) {
+        if (boxLayer)
+            return boxLayer.rectsOf(id);
+        const rects = [];
+        for (const span of document.querySelectorAll(`[${HIGHLIGHT}="${Number(id)}"]`)) {
+            if (ownMarks.has(span))
+                rects.push(...span.getClientRects());
+        }
+        return rects;
     }
     // A click on the reader's marks: reported, and true, when it was one.
     function click(event, target) {
@@ -545,20 +828,41 @@
             parts.report({ type: 'markerTap', id: Number(marker.getAttribute(MARKER)) });
             return true;
         }
-        const highlight = own(HIGHLIGHT);
         const selection = document.getSelection();
-        if (!highlight || (selection && selection.toString()))
+        if (selection && selection.toString())
+            return false;
+        if (boxLayer) {
+            // The boxes take no pointer events: the one under the click is
+            // looked for where it was.
+            const id = boxLayer.at(event.clientX, event.clientY);
+            if (id === null)
+                return false;
+            const rect = targetRect({ highlight: id });
+            if (!rect)
+                return false;
+            parts.report({ type: 'highlightTap', id: id, rect: rect });
+            return true;
+        }
+        const highlight = own(HIGHLIGHT);
+        if (!highlight)
             return false;
         const id = Number(highlight.getAttribute(HIGHLIGHT));
         parts.report({ type: 'highlightTap', id: id, rect: targetRect({ highlight: id }) || toView(highlight.getBoundingClientRect()) });
         return true;
     }
 
-    return { currentSelection: currentSelection, draw: draw, drawAhead: drawAhead, targetRect: targetRect, click: click };
+    return {
+        currentSelection: currentSelection, draw: draw, drawAhead: drawAhead, targetRect: targetRect, click: click,
+        rectsOf: rectsOf, relaid: () => { if (boxLayer) boxLayer.relaid(); },
+        drawing: id => boxLayer ? boxLayer.drawing(id) : null,
+    };
     }
     parts.annotator = annotator;
     const main = annotator(document, rect => parts.menuRect(rect), () => parts.shownSpan(),
-                           (count, complete) => parts.report({ type: 'drawn', highlights: count, complete: complete }));
+                           (count, complete) => parts.report({ type: 'drawn', highlights: count, complete: complete }),
+                           true);
+    // Tests and tools: what a highlight of the section is drawn over.
+    parts.highlightDrawing = id => main.drawing(id);
 
     // Reports a selection as currentSelection gives it, or that there is none.
     function reportSelection(current) {
@@ -626,20 +930,14 @@
         const pages = paged ? Math.max(1, Math.min(2, Number(command.columns) || 1)) : 1;
         const notes = [];
         for (const id of command.ids || []) {
-            const spans = Array.from(document.querySelectorAll(`[${HIGHLIGHT}="${Number(id)}"]`))
-                .filter(span => ownMarks.has(span));
             let first = null;
-            for (const span of spans) {
-                for (const r of span.getClientRects()) {
-                    if (r.width <= 0 || r.height <= 0)
-                        continue;
-                    if (paged && (r.right <= 0 || r.left >= vp.w || r.bottom <= 0 || r.top >= vp.h))
-                        continue;
-                    first = r;
-                    break;
-                }
-                if (first)
-                    break;
+            for (const r of main.rectsOf(id)) {
+                if (r.width <= 0 || r.height <= 0)
+                    continue;
+                if (paged && (r.right <= 0 || r.left >= vp.w || r.bottom <= 0 || r.top >= vp.h))
+                    continue;
+                first = r;
+                break;
             }
             if (!first)
                 continue;
@@ -708,6 +1006,11 @@
         },
         click(event, target) {
             return main.click(event, target);
+        },
+        // The page was laid out anew (its layout, text size or font): the
+        // highlights' boxes follow their text.
+        relaid() {
+            main.relaid();
         },
         // The page laid itself out with what its load carried: the
         // highlights it carried that are on the screen are drawn, and told,
