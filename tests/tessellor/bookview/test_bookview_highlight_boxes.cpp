@@ -44,14 +44,15 @@ struct LayoutCase
     bool vertical;
     bool paginated;
     const QString *words;
+    const char *searched; // a word of them
 };
 
 const LayoutCase kCases[] = {
-    { "LeftToRightPages", "en", "", "", false, true, &latin },
-    { "LeftToRightScrolled", "en", "", "", false, false, &latin },
-    { "RightToLeftPages", "he", "rtl", "rtl", false, true, &hebrew },
-    { "VerticalPages", "ja", "rtl", "", true, true, &japanese },
-    { "VerticalScrolled", "ja", "rtl", "", true, false, &japanese },
+    { "LeftToRightPages", "en", "", "", false, true, &latin, "meadow" },
+    { "LeftToRightScrolled", "en", "", "", false, false, &latin, "meadow" },
+    { "RightToLeftPages", "he", "rtl", "rtl", false, true, &hebrew, "האחו" },
+    { "VerticalPages", "ja", "rtl", "", true, true, &japanese, "猫" },
+    { "VerticalScrolled", "ja", "rtl", "", true, false, &japanese, "猫" },
 };
 
 const QColor kGreen("#a1ec80");
@@ -253,6 +254,56 @@ TEST_P(HighlightBoxes, BoxesStayOnTheirWords)
     QTest::mouseClick(target, Qt::LeftButton, {}, centre);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsTapped.first(), words);
+}
+
+// Search hits are marked in the text, splitting it: the boxes of a
+// highlight that ends with a hit stay over the same words, and so they do
+// once the marks go again.
+TEST_P(HighlightBoxes, SearchMarksInTheTextLeaveTheBoxesOnTheirWords)
+{
+    // From the paragraph's start to the end of the first hit.
+    const QString searched = QString::fromUtf8(GetParam().searched);
+    const QString start = QStringLiteral("p 3. ") + *GetParam().words;
+    const int length = int(start.indexOf(searched) + searched.size());
+    ASSERT_GT(length, searched.size());
+    const QString p3 = QStringLiteral("p3");
+    const auto words = highlight(p3, 0, p3, length);
+    Reader &r = *reader;
+    ASSERT_TRUE(r.open(BookViewLocation::fromCfi(textPlace(p3, 0))));
+    if (GetParam().paginated) {
+        ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
+        ASSERT_TRUE(goToWords());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+    // The box around those characters of the paragraph's text,
+    // however many nodes hold them, against the union of the highlight's boxes.
+    const auto around = [&] {
+        return r.runInPage(QStringLiteral(
+                               "(function(){var d=window.__pagemoorEngineParts.highlightDrawing(%1);if(!d||!d.rects.length)"
+                               "return false;var p=document.getElementById('p3');var w=document.createTreeWalker(p,4);"
+                               "var left=%3,t=null;while((t=w.nextNode())){if(t.length>=left)break;left-=t.length;}"
+                               "var g=document.createRange();g.setStart(p.firstChild,0);g.setEnd(t,left);"
+                               "var b=g.getBoundingClientRect();var x0=1e9,y0=1e9,x1=-1e9,y1=-1e9;d.rects.forEach("
+                               "function(q){x0=Math.min(x0,q.x);y0=Math.min(y0,q.y);x1=Math.max(x1,q.x+q.w);"
+                               "y1=Math.max(y1,q.y+q.h);});return d.text===%2&&Math.abs(b.left-x0)<1&&"
+                               "Math.abs(b.top-y0)<1&&Math.abs(b.right-x1)<1&&Math.abs(b.bottom-y1)<1;})()")
+                               .arg(words.id)
+                               .arg(QStringLiteral("document.getElementById('p3').textContent.substr(0,%1)").arg(length))
+                               .arg(length))
+            .toBool();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "before the search";
+    r.epub->search(searched);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt() > 0; },
+        engineWait));
+    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "with the hits marked";
+    expectShown(words, "search-marks");
+    r.epub->search(QString());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt() == 0; },
+        engineWait));
+    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "once the marks went";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HighlightBoxes, ::testing::ValuesIn(kCases),

@@ -32,6 +32,7 @@
     // anew (see boxDrawing).
     function annotator(document, toView, shown = null, progress = null, boxes = false) {
     let drawnSignature = null;
+    let drawnMarkers = null;
     let drawnCount = 0;
     // The highlights wanted, by id: what each was drawn from, whether it is
     // drawn yet (`pending` until then) and whether any of its text was found.
@@ -310,25 +311,30 @@
     // ---- highlights as boxes over the text ----
     // Each highlight is drawn as boxes from the rectangles of its text, in
     // one layer appended to the root: a host element styled inline (the
-    // book's style sheets cannot move or hide it) whose boxes live in a
-    // closed shadow tree (no selector of the book reaches them, no script of
-    // the book can find them). The text itself is never changed, so its
-    // layout is not either; the layer blends with what is under it (the
+    // book's style sheets cannot move or hide it) whose drawing lives in a
+    // closed shadow tree (no selector of the book reaches it, no script of
+    // the book can find it). The text itself is never changed, so its
+    // layout is not either. The layer blends with what is under it (the
     // letters stay as dark, or as light in the night mode) and takes no
-    // pointer events, so selection and links work through it. The boxes are
-    // placed again whenever the text may have moved: a new size of the view
-    // or of the content, a new style, fonts or images loaded, the document
-    // changed; only the boxes of highlights whose rectangles changed are
-    // replaced.
+    // pointer events, so selection and links work through it; clicks are
+    // matched with the boxes where they were placed. The boxes of one
+    // colour are one shape (a path of rectangles): a thousand highlights
+    // are a few elements, whose shapes are written anew only when some
+    // rectangle changed. They are placed again whenever the text may have
+    // moved: a new size of the view or of the content, a new style, fonts
+    // or images loaded, the document changed.
     function boxDrawing() {
+        const SVG = 'http://www.w3.org/2000/svg';
         // By id: { item, pieces (text node pieces, or null until found),
-        // rects (in the layer's coordinates), boxes (their elements) }.
+        // rects (in the layer's coordinates), drawing (its number) }.
         const entries = new Map();
         let host = null;
-        let holder = null;
+        let canvas = null;
+        const shapes = new Map(); // colour → its path
         let count = 0;
         let frame = 0;
         let stale = true; // every piece to be found again
+        let reshape = true; // some rectangle changed since the shapes were written
         let blend = '';
         let drawings = 0; // each highlight drawn anew gets the next number
         // One range, moved to each piece in turn: ranges stay tied to their
@@ -347,12 +353,11 @@
                 host = document.createElementNS(XHTML, 'div');
                 host.setAttribute(ADDED, '');
                 const shadow = host.attachShadow({ mode: 'closed' });
-                const style = document.createElementNS(XHTML, 'style');
-                style.textContent = 'div { position: absolute; margin: 0; padding: 0; border: 0;'
-                    + ' border-radius: 2px; pointer-events: none; box-sizing: border-box; }';
-                holder = document.createElementNS(XHTML, 'div');
-                holder.style.cssText = 'position: absolute; left: 0; top: 0; width: 0; height: 0; border-radius: 0;';
-                shadow.append(style, holder);
+                canvas = document.createElementNS(SVG, 'svg');
+                canvas.setAttribute('width', '1');
+                canvas.setAttribute('height', '1');
+                canvas.style.cssText = 'position: absolute; left: 0; top: 0; overflow: visible; pointer-events: none;';
+                shadow.append(canvas);
                 blend = '';
             }
             document.documentElement.appendChild(host);
@@ -385,37 +390,82 @@
             const light = !m || 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128;
             return light ? 'multiply' : 'screen';
         }
-        function removeBoxes(entry) {
-            for (const box of entry.boxes)
-                box.remove();
-            entry.boxes = [];
+        function colourOf(entry) {
+            return hex.test(entry.item.colour) ? entry.item.colour.toLowerCase() : '#f4ed75';
+        }
+        // A number as a path writes it (never in exponent form).
+        function n(value) {
+            return (Math.round(value * 100) / 100).toFixed(2);
+        }
+        // Each colour's shape: the rectangles of its highlights, in the
+        // order they came. Shapes of different colours blend where they
+        // overlap, so that a highlight inside another shows.
+        function writeShapes() {
+            const paths = new Map();
+            for (const entry of entries.values()) {
+                const colour = colourOf(entry);
+                let path = paths.get(colour) || '';
+                for (const [x, y, w, h] of entry.rects)
+                    path += `M${n(x)} ${n(y)}h${n(w)}v${n(h)}h${n(-w)}z`;
+                paths.set(colour, path);
+            }
+            for (const [colour, shape] of shapes) {
+                if (!paths.get(colour)) {
+                    shape.remove();
+                    shapes.delete(colour);
+                }
+            }
+            for (const [colour, path] of paths) {
+                if (!path)
+                    continue;
+                let shape = shapes.get(colour);
+                if (!shape) {
+                    shape = document.createElementNS(SVG, 'path');
+                    shape.setAttribute('fill', colour);
+                    shape.style.mixBlendMode = blend || 'multiply';
+                    canvas.appendChild(shape);
+                    shapes.set(colour, shape);
+                }
+                if (shape.getAttribute('d') !== path)
+                    shape.setAttribute('d', path);
+            }
+            reshape = false;
         }
         // Finds the text of the highlights whose pieces no longer hold,
-        // measures every highlight's rectangles and replaces the boxes of
-        // those whose rectangles changed.
-        function place() {
+        // measures every highlight's rectangles and writes the shapes again
+        // when some changed. With `all` false only new highlights are
+        // measured: the boxes change no layout, so the others stand where
+        // they were unless the page was laid out anew, which is waiting
+        // for its frame then.
+        function place(all = true) {
             if (frame) {
                 cancelAnimationFrame(frame);
                 frame = 0;
+                all = true;
             }
             layer();
             const mode = blendMode();
             if (mode !== blend) {
                 blend = mode;
                 host.style.setProperty('mix-blend-mode', mode, 'important');
+                for (const shape of shapes.values())
+                    shape.style.mixBlendMode = mode;
             }
+            all = all || stale;
             const elements = new Map();
             for (const entry of entries.values()) {
-                if (stale || !entry.pieces || !holds(entry.pieces))
+                if (!entry.pieces || (all && (stale || !holds(entry.pieces))))
                     entry.pieces = highlightPieces(entry.item, elements);
             }
             stale = false;
             const origin = host.getBoundingClientRect();
-            const added = document.createDocumentFragment();
             count = 0;
             for (const entry of entries.values()) {
                 if (entry.pieces.length)
                     count += 1;
+                if (!all && entry.measured)
+                    continue;
+                entry.measured = true;
                 const rects = [];
                 for (const [node, a, b] of entry.pieces) {
                     measurer.setStart(node, a);
@@ -425,20 +475,13 @@
                             rects.push([r.left - origin.left, r.top - origin.top, r.width, r.height]);
                     }
                 }
-                if (sameRects(rects, entry.rects) && entry.boxes.length === rects.length)
-                    continue;
-                removeBoxes(entry);
-                entry.rects = rects;
-                const colour = hex.test(entry.item.colour) ? entry.item.colour : '#f4ed75';
-                for (const [x, y, w, h] of rects) {
-                    const box = document.createElementNS(XHTML, 'div');
-                    box.style.cssText = `left: ${x}px; top: ${y}px; width: ${w}px; height: ${h}px; background-color: ${colour};`;
-                    entry.boxes.push(box);
-                    added.appendChild(box);
+                if (!sameRects(rects, entry.rects)) {
+                    entry.rects = rects;
+                    reshape = true;
                 }
             }
-            if (added.firstChild)
-                holder.appendChild(added);
+            if (reshape)
+                writeShapes();
         }
         function placeSoon() {
             if (!frame && entries.size)
@@ -477,6 +520,15 @@
             }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
                                    attributeFilter: ['class', 'style', 'hidden', 'dir', 'lang'] });
         }
+        function add(list) {
+            for (const item of list) {
+                const id = Number(item.id);
+                if (!entries.has(id)) {
+                    entries.set(id, { item: item, pieces: null, rects: [], measured: false, drawing: ++drawings });
+                    reshape = true;
+                }
+            }
+        }
         function sync(list) {
             const wanted = new Map();
             for (const item of list)
@@ -484,33 +536,26 @@
             for (const [id, entry] of entries) {
                 const now = wanted.get(id);
                 if (!now || !sameHighlight(now, entry.item)) {
-                    removeBoxes(entry);
                     entries.delete(id);
+                    reshape = true;
                 }
             }
             add(wanted.values());
         }
-        function add(list) {
-            for (const item of list) {
-                const id = Number(item.id);
-                if (!entries.has(id))
-                    entries.set(id, { item: item, pieces: null, rects: [], boxes: [], drawing: ++drawings });
-            }
-        }
-        function draw(list) {
+        // `relaid`: the page changed since the last drawing (its icons).
+        function draw(list, relaid) {
             watch();
             sync(list);
-            place();
+            place(relaid || !host);
             return count;
         }
         function drawAhead(list) {
             watch();
             add(list);
-            place();
+            place(!host);
             return count;
         }
-        // The rectangles of a highlight in the view's coordinates of the
-        // document, as they are now.
+        // The rectangles of a highlight in the view, as they are now.
         function rectsOf(id) {
             const entry = entries.get(Number(id));
             if (!entry || !host)
@@ -522,7 +567,7 @@
                                                         right: x + origin.left + w, bottom: y + origin.top + h }));
         }
         // The highlight at a point of the view: of those whose boxes hold
-        // it, the last drawn, which lies on top.
+        // it, the one of least area (a highlight inside another is found).
         function at(clientX, clientY) {
             if (!host || !entries.size)
                 return null;
@@ -532,28 +577,35 @@
             const x = clientX - origin.left;
             const y = clientY - origin.top;
             let found = null;
+            let least = Infinity;
             for (const [id, entry] of entries) {
+                let area = 0;
+                let hit = false;
                 for (const [left, top, w, h] of entry.rects) {
-                    if (x >= left && x < left + w && y >= top && y < top + h) {
-                        found = id;
-                        break;
-                    }
+                    area += w * h;
+                    hit = hit || (x >= left && x < left + w && y >= top && y < top + h);
+                }
+                if (hit && area < least) {
+                    found = id;
+                    least = area;
                 }
             }
             return found;
         }
         // What a highlight is drawn over (tests and tools): its text, its
-        // boxes in the view's coordinates and their colour.
+        // boxes in the view's coordinates and their colour as drawn.
         function drawing(id) {
             const entry = entries.get(Number(id));
             if (!entry)
                 return null;
             const rects = rectsOf(id);
+            const shape = entry.rects.length ? shapes.get(colourOf(entry)) : null;
+            const fill = shape ? getComputedStyle(shape).fill : '';
             return {
                 text: (entry.pieces || []).map(([node, a, b]) => node.data.slice(a, b)).join(''),
                 pieces: (entry.pieces || []).length,
                 rects: rects.map(r => ({ x: r.left, y: r.top, w: r.width, h: r.height })),
-                colour: entry.boxes.length ? getComputedStyle(entry.boxes[0]).backgroundColor : '',
+                colour: fill,
                 blend: blend,
                 drawing: entry.drawing,
                 layerShown: !!host && host.isConnected,
@@ -715,9 +767,13 @@
         const highlights = listed ? JSON.parse(command.highlights) : command.highlights || [];
         if (boxLayer) {
             // The icons first: they go into the text, the boxes over it.
-            placeMarkers(command);
+            const markers = JSON.stringify(command.markers || []);
+            const relaid = markers !== drawnMarkers;
+            if (relaid)
+                placeMarkers(command);
+            drawnMarkers = markers;
             drawnSignature = signature;
-            return { count: boxLayer.draw(highlights), complete: true };
+            return { count: boxLayer.draw(highlights, relaid), complete: true };
         }
         const wanted = new Map();
         for (const item of highlights)
