@@ -307,7 +307,6 @@
         return entries;
     }
 
-
     // ---- highlights as boxes over the text ----
     // Each highlight is drawn as boxes from the rectangles of its text, in
     // one layer appended to the root: a host element styled inline (the
