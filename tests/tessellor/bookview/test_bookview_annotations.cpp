@@ -112,38 +112,28 @@ struct AnnotatedReader : Reader
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
     }
 
-    // The first drawn piece of a highlight, in the view.
-    QRect highlightRect(qint32 id)
-    {
-        const QVariantList r
-            = runInPage(
-                  QStringLiteral(
-                      "(function(){var "
-                      "s=document.querySelector('[data-pagemoor-highlight=\"%1\"]');if(!s)return "
-                      "[];"
-                      "var r=s.getClientRects()[0];return [r.left,r.top,r.width,r.height];})()")
-                      .arg(id))
-                  .toList();
-        if (r.size() != 4)
-            return {};
-        const double zoom = epub->webView()->zoomFactor();
-        return QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom, r[2].toDouble() * zoom,
-                      r[3].toDouble() * zoom)
-            .toAlignedRect();
-    }
-
-    // The text and colours of the highlight's pieces in the page.
+    // What the page draws a highlight over: its text, its pieces of text,
+    // its boxes in the view and their colour (no pieces: not drawn).
     QVariantMap drawnHighlight(qint32 id)
     {
-        return runInPage(
-                   QStringLiteral("(function(){var "
-                                  "s=Array.from(document.querySelectorAll('[data-pagemoor-"
-                                  "highlight=\"%1\"]'));"
-                                  "return {text:s.map(function(e){return "
-                                  "e.textContent;}).join(''),pieces:s.length,"
-                                  "colour:s.length?getComputedStyle(s[0]).backgroundColor:''};})()")
-                       .arg(id))
-            .toMap();
+        const QVariantMap drawing
+            = runInPage(QStringLiteral("window.__pagemoorEngineParts.highlightDrawing(%1)").arg(id)).toMap();
+        if (drawing.isEmpty())
+            return { { "text", QString() }, { "pieces", 0 }, { "colour", QString() } };
+        return drawing;
+    }
+
+    // The first drawn box of a highlight, in the view.
+    QRect highlightRect(qint32 id)
+    {
+        const QVariantList rects = drawnHighlight(id).value("rects").toList();
+        if (rects.isEmpty())
+            return {};
+        const QVariantMap r = rects.first().toMap();
+        const double zoom = epub->webView()->zoomFactor();
+        return QRectF(r["x"].toDouble() * zoom, r["y"].toDouble() * zoom, r["w"].toDouble() * zoom,
+                      r["h"].toDouble() * zoom)
+            .toAlignedRect();
     }
 
     std::shared_ptr<QNHighlightCollection> highlights() { return annotations->highlights(); }
@@ -547,18 +537,10 @@ TEST(EpubAnnotations, AChangeDrawsAgainOnlyTheHighlightsItTouches)
     const QString paragraph = r.runInPage("document.getElementById('s0p1').textContent").toString();
     EXPECT_EQ(r.drawnHighlight(inner.id).value("text").toString(), "paragraph 1");
     EXPECT_EQ(r.drawnHighlight(outer.id).value("text").toString(), paragraph.left(40));
-    // The marks drawn now are told apart from marks drawn later.
-    auto tag = [&](qint32 id) {
-        r.runInPage(QStringLiteral("document.querySelector('[data-pagemoor-highlight=\"%1\"]')"
-                                   ".setAttribute('data-first-drawing', '')")
-                        .arg(id));
-    };
-    auto kept = [&](qint32 id) {
-        return r.runInPage(QStringLiteral("!!document.querySelector('[data-pagemoor-highlight=\"%1\"]"
-                                          "[data-first-drawing]')")
-                               .arg(id))
-            .toBool();
-    };
+    // The boxes drawn now are told apart from those drawn later.
+    QHash<qint32, int> drawings;
+    auto tag = [&](qint32 id) { drawings[id] = r.drawnHighlight(id).value("drawing").toInt(); };
+    auto kept = [&](qint32 id) { return r.drawnHighlight(id).value("drawing").toInt() == drawings.value(id); };
     tag(outer.id);
     tag(inner.id);
     tag(other.id);
