@@ -86,22 +86,25 @@ void pressKeys(QWidget *window, QKeySequence keys)
     QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
 }
 
-// Whether the page's frame on the screen was drawn for the page's width: the
-// book's text column then sits in the middle of the page, with a margin on
-// either side. A frame of the width before a resize shows it off to one side
-// (of a narrower page) or cut off at the right (of a wider one). The page's
-// scroll bar, at its right edge, is left out.
-bool frameFitsThePage(QWidget *page)
+// Whether the page's frame in a picture of the window was drawn for the
+// page's width: the book's text column then sits in the middle of the page,
+// with a margin on either side. A frame of the width before a resize shows it
+// off to one side (of a narrower page) or cut off at the right (of a wider
+// one). The page's scroll bar, at its right edge, is left out.
+bool frameFitsThePage(const QImage &shot, QWidget *window, QWidget *page)
 {
     constexpr int scrollBar = 24;
-    const QImage frame = page->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area(page->mapTo(window, QPoint(0, 0)) * ratio, page->size() * ratio);
+    const QImage frame = shot.copy(area);
+    if (frame.isNull() || frame.width() <= scrollBar)
+        return false;
     const int width = frame.width() - scrollBar;
     int left = width;
     int right = -1;
     for (int y = 0; y < frame.height(); y += 2) {
-        const auto *line = reinterpret_cast<const QRgb *>(frame.constScanLine(y));
         for (int x = 0; x < width; ++x) {
-            if (qGray(line[x]) < 96) {
+            if (qGray(frame.pixel(x, y)) < 96) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
@@ -114,7 +117,8 @@ bool frameFitsThePage(QWidget *page)
 }
 
 // A screenshot once the book's page has been laid out again for its new
-// width and a frame of that width is on the screen.
+// width and a frame of that width is on the screen: the picture saved is
+// the one that showed it.
 void settledShot(OpenReader &reader, QWidget *window, const QString &name)
 {
     auto *controller = reader.panels->splitviewVC();
@@ -123,9 +127,14 @@ void settledShot(OpenReader &reader, QWidget *window, const QString &name)
     auto *page = reader.engine->view()->findChild<QWebEngineView *>();
     EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->width() == reader.container->contentsView()->width(); },
                                 5000));
-    EXPECT_TRUE(page && QTest::qWaitFor([&] { return frameFitsThePage(page); }, 10000))
-        << "no frame of the page's width " << (page ? page->width() : 0) << " came for " << qPrintable(name);
-    saveScreenshot(window, name);
+    QImage shot;
+    const bool fits = page && QTest::qWaitFor([&] {
+        shot = window->grab().toImage();
+        return frameFitsThePage(shot, window, page);
+    }, engineWait);
+    EXPECT_TRUE(fits) << "no frame of the page's width " << (page ? page->width() : 0) << " came for "
+                      << qPrintable(name) << ", last seen in " << qPrintable(artifactPath(name));
+    shot.save(artifactPath(name));
 }
 
 bool activeLook(TintedImageButton *button)
