@@ -24,11 +24,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -217,6 +219,39 @@ BENCHMARK(BM_KeystrokeToRareHit)->UseManualTime()->Unit(benchmark::kMillisecond)
 void BM_KeystrokeToTenThousandHits(benchmark::State &state) { fromKeystroke(state, QStringLiteral("leviathan")); }
 BENCHMARK(BM_KeystrokeToTenThousandHits)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// With PAGEMOOR_BENCH_HOLDS=<ms>, each event the GUI thread handled for
+// longer than that in its own time is logged with what it went to (nested
+// ones too, deeper in): what held the thread, not only how long.
+class HoldLoggingApplication : public QApplication
+{
+public:
+    using QApplication::QApplication;
+    qint64 thresholdNs = 0;
+
+    bool notify(QObject *receiver, QEvent *event) override
+    {
+        if (thresholdNs <= 0 || QThread::currentThread() != thread())
+            return QApplication::notify(receiver, event);
+        const int type = event->type();
+        const qint64 cpu = threadCpuNs();
+        QElapsedTimer wall;
+        wall.start();
+        ++m_depth;
+        const bool done = QApplication::notify(receiver, event);
+        --m_depth;
+        const qint64 held = threadCpuNs() - cpu;
+        if (held > thresholdNs) {
+            std::fprintf(stderr, "hold %.1f ms (%.1f ms on the clock) depth %d: event %d to %s \"%s\"\n",
+                         double(held) / 1e6, double(wall.nsecsElapsed()) / 1e6, m_depth, type,
+                         receiver->metaObject()->className(), qPrintable(receiver->objectName()));
+        }
+        return done;
+    }
+
+private:
+    int m_depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -226,11 +261,13 @@ int main(int argc, char **argv)
     qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/.cache")).toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    HoldLoggingApplication app(argc, argv);
+    app.thresholdNs = qint64(qEnvironmentVariableIntValue("PAGEMOOR_BENCH_HOLDS")) * 1000000;
     // What the process has one of, as the application's main makes it.
     pagemoor::AppearanceService appearance;
     pagemoor::AccessibilitySettings accessibility;
-    // One core for the framework's work, as the goals are set.
+    // One core for the framework's work, as the goals are set; an in-book
+    // search runs on threads of its own, one at a time.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,8 +1,10 @@
 #include "support/QtPrinters.h"
 #include "app/search/IntegratedBookSearchViewModel.h"
 #include "app/search/SearchHits.h"
+#include "app/search/SearchResultsOutline.h"
 
 #include "tessellor/books/Cfi.h"
+#include "tessellor/search/BookSearchIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +19,35 @@ QNBookLocation at(int step)
     return *QNBookLocation::fromText(QStringLiteral("epubcfi(/6/2!/4/%1)").arg(step * 2));
 }
 
-SearchHitPointer hit(std::optional<int> step, const QString &text = QStringLiteral("a hit"))
+// The framework's hit: a snippet with its match, at element `step`; every
+// other one with a match running past the snippet's end.
+tessellor::BookTextHit textHit(std::optional<int> step, qsizetype index)
 {
-    return std::make_shared<SearchHitViewModel>(0, QStringLiteral("hit"), text, 2, 3,
-                                                step ? at(*step) : QNBookLocation(tessellor::Cfi()));
+    tessellor::BookTextHit hit;
+    hit.location = step ? at(*step) : QNBookLocation(tessellor::Cfi());
+    hit.snippet = QStringLiteral("a hit %1").arg(index);
+    hit.matchStart = 2;
+    hit.matchLength = index % 2 ? 10 : 3;
+    return hit;
+}
+
+SearchHitPointer hit(const tessellor::BookTextHit &hit)
+{
+    return std::make_shared<SearchHitViewModel>(0, QStringLiteral("hit"), hit.snippet, hit.matchStart, hit.matchLength,
+                                                hit.location);
+}
+
+// Groups as text: "A" for a group's title, then "#0 a hit 0 [2,3] epubcfi(...)" for each entry.
+QStringList describe(const QList<SearchResultGroup> &groups)
+{
+    QStringList out;
+    for (const SearchResultGroup &group : groups) {
+        out.append(group.title);
+        for (const SearchResultEntry &entry : group.entries)
+            out.append(QStringLiteral("#%1 %2 [%3,%4] %5").arg(entry.resultIndex).arg(entry.text).arg(entry.matchStart)
+                           .arg(entry.matchLength).arg(entry.location ? entry.location->getCFI() : QStringLiteral("none")));
+    }
+    return out;
 }
 
 // Rows as text: "A:2" for a heading, "#0" for a hit row.
@@ -59,13 +86,22 @@ TEST(SearchHits, HitsArePlacedUnderTheChaptersTheyLieIn)
         { "chapter_start_unknown", { 2, 3, 9 }, { 1, std::nullopt, 8 }, { "B:2", "#0=0", "#1=1", "C:1", "#2=2" } },
     };
     for (const Case &c : cases) {
+        QList<tessellor::BookTextHit> textHits;
         QList<SearchHitPointer> hits;
-        for (const auto &step : c.hits)
-            hits.append(hit(step));
+        for (const auto &step : c.hits) {
+            textHits.append(textHit(step, textHits.size()));
+            hits.append(hit(textHits.last()));
+        }
         QList<SearchChapter> chapters;
         for (qsizetype i = 0; i < c.chapters.size(); ++i)
             chapters.append({ QString(QChar(char16_t(u'A' + i))), c.chapters[i] ? std::optional(at(*c.chapters[i])) : std::nullopt });
-        EXPECT_EQ(describe(InterleavesSearchHitsWithChapterHeadings::interleave(hits, chapters), hits), c.rows) << c.name;
+        const auto rows = InterleavesSearchHitsWithChapterHeadings::interleave(hits, chapters);
+        EXPECT_EQ(describe(rows, hits), c.rows) << c.name;
+        // The panel's groups made straight from the framework's hits are
+        // those of the rows: same headings, entries, matches and places.
+        EXPECT_EQ(describe(SearchResultGroup::ofHits(std::move(textHits), chapters, QStringLiteral("Book"))),
+                  describe(SearchResultGroup::ofRows(rows, QStringLiteral("Book"))))
+            << c.name;
     }
 }
 

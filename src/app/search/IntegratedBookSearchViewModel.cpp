@@ -88,15 +88,16 @@ SplitSearchResult IntegratedBookSearchViewModel::splitResult(const std::optional
     return result ? split(*result, contents()) : SplitSearchResult();
 }
 
-SplitSearchResult IntegratedBookSearchViewModel::split(const tessellor::BookSearchResults &result, const Contents &contents)
+SplitSearchResult IntegratedBookSearchViewModel::split(tessellor::BookSearchResults result, const Contents &contents)
 {
     SplitSearchResult out;
     QList<SearchHitPointer> hits;
     hits.reserve(result.textHits.size());
     qint32 token = 0;
-    for (const tessellor::BookTextHit &hit : result.textHits)
-        hits.append(std::make_shared<SearchHitViewModel>(token++, result.terms, hit.snippet, hit.matchStart,
-                                                         hit.matchLength, hit.location));
+    // The hits' texts and places move into their models.
+    for (tessellor::BookTextHit &hit : result.textHits)
+        hits.append(std::make_shared<SearchHitViewModel>(token++, result.terms, std::move(hit.snippet), hit.matchStart,
+                                                         hit.matchLength, std::move(hit.location)));
     out.textRows = InterleavesSearchHitsWithChapterHeadings::interleave(hits, contents.chapters);
     out.figureGroups = figuresGroupedByTOC(result.figures, contents.figureEntries);
     return out;

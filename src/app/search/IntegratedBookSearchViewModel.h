@@ -66,7 +66,7 @@ public:
     SplitSearchResult splitResult(const std::optional<tessellor::BookSearchResults> &result) const;
     // The split itself, of plain values: any thread, so that a search of
     // thousands of hits is put in order away from the screen.
-    static SplitSearchResult split(const tessellor::BookSearchResults &result, const Contents &contents);
+    static SplitSearchResult split(tessellor::BookSearchResults result, const Contents &contents);
     // Figures under the entries that hold them; entries without figures are left out.
     static QList<FiguresInTOCItem> figuresGroupedByTOC(const QList<tessellor::Figure> &figures,
                                                        const QList<SearchChapter> &entries);

@@ -678,16 +678,23 @@ QCoro::Task<> SearchCoordinator::search(QString text)
         releaseOnPool(std::move(results));
         co_return;
     }
-    // The hits are put under their chapters and made rows off the GUI thread:
-    // thousands of them take longer than a frame.
+    // The hits are put under their chapters and made rows off the GUI thread,
+    // on the search's own threads: thousands of them take longer than a frame,
+    // and the rows of an earlier search may be being freed on the pool.
     const auto contents = self->m_integrated.contents();
     const auto metadata = book->metadata();
     const QString bookTitle = metadata ? metadata->getTitle() : QString();
-    auto preparing = QtConcurrent::run([found = std::move(*results), contents, bookTitle, text] {
+    auto preparing = QtConcurrent::run(tessellor::BookSearch::threadPool(),
+                                       [found = std::move(*results), contents, bookTitle, text]() mutable {
         Outcome outcome;
-        outcome.split = IntegratedBookSearchViewModel::split(found, contents);
-        outcome.contentGroups = SearchResultGroup::ofRows(outcome.split.textRows, bookTitle);
-        outcome.figureGroups = groupsOfFigures(outcome.split.figureGroups, text);
+        outcome.hitCount = int(found.textHits.size());
+        outcome.contentGroups = SearchResultGroup::ofHits(std::move(found.textHits), contents.chapters, bookTitle);
+        const auto figures = IntegratedBookSearchViewModel::figuresGroupedByTOC(found.figures, contents.figureEntries);
+        for (const FiguresInTOCItem &group : figures)
+            outcome.figureCount += int(group.figures.size());
+        outcome.figureGroups = groupsOfFigures(figures, text);
+        // What is left of the hits (their ends) is freed on the other pool meanwhile.
+        releaseOnPool(std::move(found));
         return outcome;
     });
     Outcome outcome = co_await preparing;
@@ -700,7 +707,7 @@ QCoro::Task<> SearchCoordinator::search(QString text)
         co_return;
     }
     const QList<SearchResultEntry> workbook = self->workbookHits(text);
-    if (outcome.split.isEmpty() && workbook.isEmpty())
+    if (outcome.isEmpty() && workbook.isEmpty())
         self->showNoResults(text);
     else
         self->showResults(text, outcome, workbook);
@@ -763,8 +770,8 @@ QList<SearchResultEntry> SearchCoordinator::workbookEntries(tessellor::BookAnnot
 
 void SearchCoordinator::showResults(const QString &text, const Outcome &outcome, const QList<SearchResultEntry> &workbook)
 {
-    const int hits = outcome.split.hitCount();
-    const int figures = outcome.split.figureCount();
+    const int hits = outcome.hitCount;
+    const int figures = outcome.figureCount;
     const int workbookCount = int(workbook.size());
     m_tabsFilled = true;
     figureResults()->resultsModel()->searchTerm = text;

@@ -139,9 +139,11 @@ private:
     // A search's results as the tabs show them.
     struct Outcome
     {
-        SplitSearchResult split;
         QList<SearchResultGroup> contentGroups;
         QList<SearchResultGroup> figureGroups;
+        int hitCount = 0;
+        int figureCount = 0;
+        bool isEmpty() const { return hitCount == 0 && figureCount == 0; }
     };
     void prepareResultTabs();
     void present(QWidget *screen, Screen kind);

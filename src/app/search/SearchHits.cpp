@@ -28,41 +28,59 @@ QList<std::pair<QString, QString>> SearchHitViewModel::textWithLocatedTerms() co
     return runs;
 }
 
-QList<SearchResultRow> InterleavesSearchHitsWithChapterHeadings::interleave(const QList<SearchHitPointer> &hits,
-                                                                            const QList<SearchChapter> &chapters)
+std::pair<qsizetype, qsizetype> SearchHitViewModelProtocol::locatedTerm() const
 {
-    QList<SearchResultRow> rows;
-    const qsizetype m = hits.size();
+    const auto runs = textWithLocatedTerms();
+    if (runs.isEmpty())
+        return { 0, 0 };
+    return { runs.first().first.size(), runs.first().second.size() };
+}
+
+void InterleavesSearchHitsWithChapterHeadings::placeUnderChapters(
+    qsizetype count, const std::function<const tessellor::QNBookLocation *(qsizetype)> &locationOf,
+    const QList<SearchChapter> &chapters, const std::function<void(const SearchChapter *, qsizetype, qsizetype)> &take)
+{
     const qsizetype n = chapters.size();
-    if (m == 0)
-        return rows;
+    if (count == 0)
+        return;
     if (n < 2) {
-        for (qsizetype k = 0; k < m; ++k)
-            rows.append(SearchHitRow { hits[k], int(k) });
-        return rows;
+        take(nullptr, 0, count);
+        return;
     }
     qsizetype k = 0;
-    int r = 0;
-    auto take = [&](const QString &title, qsizetype from, qsizetype to) {
-        if (to <= from)
-            return;
-        rows.append(ChapterHeadingRow { title, int(to - from) });
-        for (qsizetype i = from; i < to; ++i)
-            rows.append(SearchHitRow { hits[i], r++ });
-    };
     for (qsizetype i = 0; i + 1 < n; ++i) {
         const auto &nextStart = chapters[i + 1].start;
         const qsizetype from = k;
-        while (k < m && nextStart) {
-            const auto location = hits[k]->location();
+        while (k < count && nextStart) {
+            const tessellor::QNBookLocation *location = locationOf(k);
             // A hit without a place stays with the chapter before.
             if (location && nextStart->compare(*location) != tessellor::QNBookLocation::after)
                 break;
             ++k;
         }
-        take(chapters[i].title, from, k);
+        if (k > from)
+            take(&chapters[i], from, k);
     }
-    take(chapters[n - 1].title, k, m);
+    if (count > k)
+        take(&chapters[n - 1], k, count);
+}
+
+QList<SearchResultRow> InterleavesSearchHitsWithChapterHeadings::interleave(const QList<SearchHitPointer> &hits,
+                                                                            const QList<SearchChapter> &chapters)
+{
+    QList<SearchResultRow> rows;
+    std::optional<tessellor::QNBookLocation> place;
+    const auto locationOf = [&](qsizetype k) {
+        place = hits[k]->location();
+        return place ? &*place : nullptr;
+    };
+    int r = 0;
+    placeUnderChapters(hits.size(), locationOf, chapters, [&](const SearchChapter *chapter, qsizetype from, qsizetype to) {
+        if (chapter)
+            rows.append(ChapterHeadingRow { chapter->title, int(to - from) });
+        for (qsizetype i = from; i < to; ++i)
+            rows.append(SearchHitRow { hits[i], r++ });
+    });
     return rows;
 }
 

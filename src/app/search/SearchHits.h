@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -31,6 +32,9 @@ public:
     // The text cut into runs: each run is a stretch of plain text followed by
     // the term found after it (empty on the last run). The runs join to `text`.
     virtual QList<std::pair<QString, QString>> textWithLocatedTerms() const = 0;
+    // Where the first term found lies in `text`, as (start, length): the
+    // first run's two parts, without cutting the text into runs.
+    virtual std::pair<qsizetype, qsizetype> locatedTerm() const;
     virtual qint32 tokenID() const = 0;
 };
 
@@ -47,6 +51,7 @@ public:
     QString bookId() const override { return QString(); }
     std::optional<tessellor::QNBookLocation> location() const override { return m_location; }
     QList<std::pair<QString, QString>> textWithLocatedTerms() const override;
+    std::pair<qsizetype, qsizetype> locatedTerm() const override { return { m_matchStart, m_matchLength }; }
     qint32 tokenID() const override { return m_tokenID; }
 
 private:
@@ -93,6 +98,14 @@ public:
     // before the first chapter goes under it, a hit at a chapter's start into
     // that chapter, and hits still unplaced before the last chapter under it.
     static QList<SearchResultRow> interleave(const QList<SearchHitPointer> &hits, const QList<SearchChapter> &chapters);
+    // The same rule over hits of any kind: `locationOf(k)` is the place of
+    // hit k (null: none); `take(chapter, from, to)` is called, in order, for
+    // each chapter with hits, with the hits [from, to) under it. With fewer
+    // than two chapters there are no headings: `take(nullptr, 0, count)`.
+    static void placeUnderChapters(qsizetype count,
+                                   const std::function<const tessellor::QNBookLocation *(qsizetype)> &locationOf,
+                                   const QList<SearchChapter> &chapters,
+                                   const std::function<void(const SearchChapter *, qsizetype, qsizetype)> &take);
     // The chapters of a book's contents, every level in list order.
     static QList<SearchChapter> chapters(const tessellor::QNTableOfContentsCollection &contents);
 };

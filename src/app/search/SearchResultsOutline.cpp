@@ -2,6 +2,8 @@
 
 #include "app/search/SearchColors.h"
 
+#include "tessellor/search/BookSearchIndex.h"
+
 #include <QCoreApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -512,11 +514,30 @@ QList<SearchResultGroup> SearchResultGroup::ofRows(const QList<SearchResultRow> 
         const auto &hit = std::get<SearchHitRow>(row);
         if (groups.isEmpty())
             groups.append({ untitled, {} });
-        const auto runs = hit.vm->textWithLocatedTerms();
-        const qsizetype start = runs.isEmpty() ? 0 : runs.first().first.size();
-        const qsizetype length = runs.isEmpty() ? 0 : runs.first().second.size();
-        groups.last().entries.append({ hit.vm->text(), start, length, hit.vm->location(), hit.resultIndex });
+        const auto [start, length] = hit.vm->locatedTerm();
+        groups.last().entries.append({ hit.vm->text(), start, length, hit.vm->location(), hit.resultIndex, nullptr });
     }
+    return groups;
+}
+
+QList<SearchResultGroup> SearchResultGroup::ofHits(QList<tessellor::BookTextHit> &&hits,
+                                                  const QList<SearchChapter> &chapters, const QString &untitled)
+{
+    QList<SearchResultGroup> groups;
+    int r = 0;
+    InterleavesSearchHitsWithChapterHeadings::placeUnderChapters(
+        hits.size(), [&](qsizetype k) { return &hits[k].location; }, chapters,
+        [&](const SearchChapter *chapter, qsizetype from, qsizetype to) {
+            SearchResultGroup &group = groups.emplace_back(SearchResultGroup { chapter ? chapter->title : untitled, {} });
+            group.entries.reserve(to - from);
+            for (qsizetype i = from; i < to; ++i) {
+                tessellor::BookTextHit &hit = hits[i];
+                // The match within the snippet, as a hit model holds it.
+                const qsizetype start = std::clamp<qsizetype>(hit.matchStart, 0, hit.snippet.size());
+                const qsizetype length = std::clamp<qsizetype>(hit.matchLength, 0, hit.snippet.size() - start);
+                group.entries.append({ std::move(hit.snippet), start, length, std::move(hit.location), r++, nullptr });
+            }
+        });
     return groups;
 }
 

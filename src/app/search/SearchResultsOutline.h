@@ -20,6 +20,10 @@
 #include <memory>
 #include <optional>
 
+namespace tessellor {
+struct BookTextHit;
+}
+
 namespace pagemoor {
 
 // What the row of a figure or of a workbook entry shows beside its text.
@@ -68,6 +72,11 @@ struct SearchResultGroup
     // it; rows without any heading make one group titled `untitled` (the
     // book's title).
     static QList<SearchResultGroup> ofRows(const QList<SearchResultRow> &rows, const QString &untitled = QString());
+    // The same groups made straight from a book's text hits (in book order),
+    // without hit models or rows between: each hit's snippet and place move
+    // into its entry. Any thread.
+    static QList<SearchResultGroup> ofHits(QList<tessellor::BookTextHit> &&hits, const QList<SearchChapter> &chapters,
+                                           const QString &untitled = QString());
 };
 
 class SearchResultsModel : public QAbstractItemModel

@@ -5,6 +5,7 @@
 
 #include <QMutex>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
@@ -15,6 +16,15 @@ namespace {
 
 QMutex folderMutex;
 QString folderOverride;
+
+// The threads of in-book searches, apart from the application's other work:
+// a search never waits behind it, nor behind the search it replaced while
+// that one stops.
+struct SearchPool : QThreadPool
+{
+    SearchPool() { setMaxThreadCount(2); }
+};
+Q_GLOBAL_STATIC(SearchPool, searchPool)
 
 // What a search gives back across threads: the answer or what went wrong.
 struct Outcome
@@ -37,6 +47,11 @@ void BookSearch::setCacheFolder(const QString &folder)
 {
     QMutexLocker lock(&folderMutex);
     folderOverride = folder;
+}
+
+QThreadPool *BookSearch::threadPool()
+{
+    return searchPool();
 }
 
 QCoro::Task<> BookSearch::prepare(std::shared_ptr<Book> book)
@@ -65,7 +80,7 @@ QCoro::Task<std::optional<BookSearchResults>> BookSearch::search(std::shared_ptr
     if (cancel && *cancel)
         co_return std::nullopt;
     const QString indexPath = BookSearchIndex::indexPathFor(content->path(), cacheFolder());
-    auto searching = QtConcurrent::run([content, indexPath, terms, cancel]() -> Outcome {
+    auto searching = QtConcurrent::run(threadPool(), [content, indexPath, terms, cancel]() -> Outcome {
         Outcome out;
         try {
             if (!BookSearchIndex::ensure(*content, indexPath, cancel.get()))

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class QThreadPool;
+
 namespace tessellor {
 
 class Book;
@@ -33,6 +35,11 @@ public:
     // Where indexes go whose book's folder cannot be written; the user's cache folder by default.
     static QString cacheFolder();
     static void setCacheFolder(const QString &folder);
+
+    // The threads in-book searches run on, apart from the application's
+    // other work: a search never waits behind it. What is made of a search's
+    // hits may run there too.
+    static QThreadPool *threadPool();
 
     // Builds the book's index in the background unless it is current. Throws
     // BookSearchError or BookOpenError.

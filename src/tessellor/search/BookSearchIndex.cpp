@@ -391,10 +391,9 @@ void build(const BookContent &content, const QString &path, const std::atomic_bo
 
 // ---- hits ----
 
-QString collapsed(QStringView text)
+// Appends `text` with each run of white space as one space, at `out`.
+void appendCollapsed(QStringView text, QChar *&out)
 {
-    QString out;
-    out.reserve(text.size());
     bool space = false;
     for (const QChar c : text) {
         if (c.isSpace()) {
@@ -402,15 +401,18 @@ QString collapsed(QStringView text)
             continue;
         }
         if (space)
-            out.append(u' ');
+            *out++ = u' ';
         space = false;
-        out.append(c);
+        *out++ = c;
     }
     if (space)
-        out.append(u' ');
-    return out;
+        *out++ = u' ';
 }
 
+// The snippet of a hit: its text with up to `snippetContext` characters
+// either side (whole words where the text has spaces within reach), white
+// space collapsed, an ellipsis where the block goes on. Written at once into
+// one string: a search of thousands of hits makes thousands of these.
 void makeSnippet(const QString &body, qsizetype begin, qsizetype length, BookTextHit &hit)
 {
     constexpr int context = BookSearchIndex::snippetContext;
@@ -431,35 +433,75 @@ void makeSnippet(const QString &body, qsizetype begin, qsizetype length, BookTex
         --from;
     if (to < body.size() && body[to].isLowSurrogate())
         ++to;
-    QString before = collapsed(QStringView(body).mid(from, begin - from));
-    while (!before.isEmpty() && before.front() == u' ')
-        before.remove(0, 1);
-    const QString match = collapsed(QStringView(body).mid(begin, length));
-    QString after = collapsed(QStringView(body).mid(begin + length, to - begin - length));
-    while (!after.isEmpty() && after.back() == u' ')
-        after.chop(1);
+    const QStringView text(body);
+    // At most the characters themselves, a space each side of the hit and the two ellipses.
+    hit.snippet.resize(to - from + 4);
+    QChar *const start = hit.snippet.data();
+    QChar *out = start;
     if (from > 0)
-        before.prepend(QChar(0x2026));
+        *out++ = QChar(0x2026);
+    QChar *const before = out;
+    appendCollapsed(text.mid(from, begin - from), out);
+    // No white space leads the snippet.
+    if (out > before && *before == u' ') {
+        std::move(before + 1, out, before);
+        --out;
+    }
+    QChar *const match = out;
+    appendCollapsed(text.mid(begin, length), out);
+    QChar *const after = out;
+    appendCollapsed(text.mid(begin + length, to - begin - length), out);
+    // Nor ends it.
+    if (out > after && out[-1] == u' ')
+        --out;
     if (to < body.size())
-        after.append(QChar(0x2026));
-    hit.snippet = before + match + after;
-    hit.matchStart = before.size();
-    hit.matchLength = match.size();
+        *out++ = QChar(0x2026);
+    hit.matchStart = match - start;
+    hit.matchLength = after - match;
+    hit.snippet.truncate(out - start);
 }
 
-QNBookLocation locationIn(const QList<Segment> &segments, int spine, qsizetype offset, bool isPdf)
+// The places of the hits in one block: each segment's element CFI is read
+// once, however many hits the segment holds.
+class BlockPlaces
 {
-    if (isPdf || segments.isEmpty())
-        return QNBookLocation(spine, 0.0, int(offset));
-    auto found = std::upper_bound(segments.begin(), segments.end(), offset,
-                                  [](qsizetype value, const Segment &segment) { return value < segment.offset; });
-    if (found != segments.begin())
-        --found;
-    const auto element = Cfi::parse(found->elementCfi);
-    if (!element)
-        return QNBookLocation(Cfi());
-    return QNBookLocation(element->withCharacterOffset(found->textIndex, int(found->nodeStart + offset - found->offset)));
-}
+public:
+    BlockPlaces(const QList<Segment> &segments, int spine, bool isPdf)
+        : m_segments(segments)
+        , m_spine(spine)
+        , m_isPdf(isPdf)
+        , m_paths(size_t(segments.size()))
+    {
+    }
+
+    QNBookLocation at(qsizetype offset)
+    {
+        if (m_isPdf || m_segments.isEmpty())
+            return QNBookLocation(m_spine, 0.0, int(offset));
+        auto found = std::upper_bound(m_segments.begin(), m_segments.end(), offset,
+                                      [](qsizetype value, const Segment &segment) { return value < segment.offset; });
+        if (found != m_segments.begin())
+            --found;
+        std::optional<Cfi::Path> &path = m_paths[size_t(found - m_segments.begin())];
+        if (!path) {
+            // The element's path down to the text node, without an offset yet.
+            const auto element = Cfi::parse(found->elementCfi);
+            path = element ? element->withCharacterOffset(found->textIndex, 0).parent() : Cfi::Path();
+        }
+        if (path->steps.isEmpty())
+            return QNBookLocation(Cfi());
+        Cfi::Path place = *path;
+        place.offset.character = std::max(int(found->nodeStart + offset - found->offset), 0);
+        return QNBookLocation(Cfi(std::move(place)));
+    }
+
+private:
+    const QList<Segment> &m_segments;
+    int m_spine;
+    bool m_isPdf;
+    // Made when a hit first falls in the segment; no steps: the element's CFI cannot be read.
+    std::vector<std::optional<Cfi::Path>> m_paths;
+};
 
 // ---- indexes found current ----
 
@@ -615,13 +657,13 @@ std::optional<QList<BookTextHit>> BookSearchIndex::search(const QString &indexPa
                                      sqlite3_column_bytes(query->statement, 2));
         const QList<Segment> segments = segmentData.isEmpty() ? QList<Segment>() : decodeSegments(segmentData);
         const SearchText::Folded folded = SearchText::fold(body);
+        BlockPlaces places(segments, spine, isPdf);
         for (const auto &[begin, length] : SearchText::findAll(folded, needle)) {
-            BookTextHit hit;
+            BookTextHit &hit = hits.emplace_back();
             hit.spineIndex = spine;
-            hit.location = locationIn(segments, spine, begin, isPdf);
-            hit.end = locationIn(segments, spine, begin + length, isPdf);
+            hit.location = places.at(begin);
+            hit.end = places.at(begin + length);
             makeSnippet(body, begin, length, hit);
-            hits.append(std::move(hit));
         }
     }
     if (cancelled(cancel))

@@ -80,3 +80,5 @@ public:
 };
 
 } // namespace tessellor
+
+Q_DECLARE_TYPEINFO(tessellor::BookTextHit, Q_RELOCATABLE_TYPE);

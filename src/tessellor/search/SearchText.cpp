@@ -65,11 +65,29 @@ const QString &foldedCharacter(char32_t cp)
 SearchText::Folded SearchText::fold(QStringView text)
 {
     Folded out;
-    out.text.reserve(text.size());
-    out.sources.reserve(text.size() + 1);
+    const qsizetype size = text.size();
+    // Written in place, one unit and its source at a time; grown only when
+    // characters fold to more units than the text has (a ligature, the sharp s).
+    qsizetype capacity = size;
+    out.text.resize(capacity);
+    out.sources.resize(capacity + 1);
+    QChar *units = out.text.data();
+    qsizetype *sources = out.sources.data();
+    qsizetype length = 0;
+    const auto put = [&](QChar unit, qsizetype source) {
+        if (length == capacity) {
+            capacity = 2 * capacity + 8;
+            out.text.resize(capacity);
+            out.sources.resize(capacity + 1);
+            units = out.text.data();
+            sources = out.sources.data();
+        }
+        units[length] = unit;
+        sources[length] = source;
+        ++length;
+    };
     qsizetype pendingSpace = -1;   // where the white space before the next character began
     qsizetype lastEnd = 0;         // the source's end of what was kept, marks after it included
-    const qsizetype size = text.size();
     for (qsizetype at = 0; at < size;) {
         const qsizetype start = at;
         char32_t cp = text[at].unicode();
@@ -85,35 +103,30 @@ SearchText::Folded SearchText::fold(QStringView text)
             continue;
         }
         if (cp < 0x80) {
-            if (pendingSpace >= 0 && !out.text.isEmpty()) {
-                out.text.append(u' ');
-                out.sources.append(pendingSpace);
-            }
+            if (pendingSpace >= 0 && length > 0)
+                put(u' ', pendingSpace);
             pendingSpace = -1;
-            out.text.append(QChar(char16_t(cp >= u'A' && cp <= u'Z' ? cp + 32 : cp)));
-            out.sources.append(start);
+            put(QChar(char16_t(cp >= u'A' && cp <= u'Z' ? cp + 32 : cp)), start);
             lastEnd = at;
             continue;
         }
         const QString &folded = foldedCharacter(cp);
         if (folded.isEmpty()) {
             // A mark or format character: part of the character before it.
-            if (pendingSpace < 0 && !out.text.isEmpty())
+            if (pendingSpace < 0 && length > 0)
                 lastEnd = at;
             continue;
         }
-        if (pendingSpace >= 0 && !out.text.isEmpty()) {
-            out.text.append(u' ');
-            out.sources.append(pendingSpace);
-        }
+        if (pendingSpace >= 0 && length > 0)
+            put(u' ', pendingSpace);
         pendingSpace = -1;
-        for (const QChar unit : folded) {
-            out.text.append(unit);
-            out.sources.append(start);
-        }
+        for (const QChar unit : folded)
+            put(unit, start);
         lastEnd = at;
     }
-    out.sources.append(lastEnd);
+    out.text.truncate(length);
+    sources[length] = lastEnd;
+    out.sources.resize(length + 1);
     return out;
 }
 
