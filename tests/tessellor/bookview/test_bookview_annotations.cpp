@@ -16,6 +16,7 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include "support/ScreenRegions.h"
 #include "support/TestArtifacts.h"
 
 #include <QApplication>
@@ -172,25 +173,6 @@ public:
     QList<QRectF> rects;
 };
 
-// How much of a rectangle of the picture shows a colour.
-double colourShare(const QImage &image, const QRect &rect, const QColor &colour)
-{
-    int hits = 0;
-    int all = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (!image.rect().contains(x, y))
-                continue;
-            const QColor c = image.pixelColor(x, y);
-            ++all;
-            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12
-                && std::abs(c.blue() - colour.blue()) < 12)
-                ++hits;
-        }
-    }
-    return all ? double(hits) / all : 0.0;
-}
-
 QNBookTextRange rangeOf(const QString &from, const QString &to, const QString &text)
 {
     return *QNBookTextRange::between(*QNBookLocation::fromText(from), *QNBookLocation::fromText(to),
@@ -256,8 +238,8 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     const QRect box = r.highlightRect(token.id);
     const QPoint centre = box.center();
     ASSERT_FALSE(box.isEmpty());
-    EXPECT_GT(colourShare(shot, box, QColor("#a1ec80")), 0.4);
-    EXPECT_LT(colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")),
+    EXPECT_GT(testsupport::colourShare(shot, box, QColor("#a1ec80")), 0.4);
+    EXPECT_LT(testsupport::colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")),
               0.05); // the line below is not
 
     // A click on it is a tap on the highlight, not on the page.

@@ -6,6 +6,7 @@
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
@@ -56,24 +57,6 @@ const LayoutCase kCases[] = {
 };
 
 const QColor kGreen("#a1ec80");
-
-double colourShare(const QImage &image, const QRect &rect, const QColor &colour)
-{
-    int hits = 0;
-    int all = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (!image.rect().contains(x, y))
-                continue;
-            const QColor c = image.pixelColor(x, y);
-            ++all;
-            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12
-                && std::abs(c.blue() - colour.blue()) < 12)
-                ++hits;
-        }
-    }
-    return all ? double(hits) / all : 0.0;
-}
 
 class HighlightBoxes : public ::testing::TestWithParam<LayoutCase>
 {
@@ -190,7 +173,7 @@ protected:
         const QRect box = firstBox(token);
         ASSERT_FALSE(box.isEmpty()) << name.toStdString();
         ASSERT_TRUE(reader->controller->view()->rect().contains(box.center())) << name.toStdString();
-        EXPECT_GT(colourShare(shot, box.adjusted(1, 1, -1, -1), kGreen), 0.2) << name.toStdString();
+        EXPECT_GT(testsupport::colourShare(shot, box.adjusted(1, 1, -1, -1), kGreen), 0.2) << name.toStdString();
     }
 
     ::testing::AssertionResult goToWords()
