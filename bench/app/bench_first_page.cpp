@@ -77,7 +77,7 @@ QString framesFolder; // and saved there, when given
 QString seedBook; // a book in every new home's library before the start
 QSize windowSize; // the window a reader that stores its frame is given
 QString secondBook; // opened while the first book is open, after the keys
-bool printStages = false; // the stage marks after each key printed
+bool printStages = false; // the stage marks of the start and after each key printed
 
 // The stage marks a reader logs on its standard error, each with its time on
 // the monotonic clock (milliseconds), as they come.
@@ -379,8 +379,18 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         std::fprintf(stderr, "%s did not start\n", qPrintable(reader.name));
         return result;
     }
+    const double startedAt = double(clock.msecsSinceReference());
     result.start = watch.watch(clock, before, quietMs, timeoutMs);
     result.pssMb = treePssMb(pid);
+    if (printStages) {
+        QTest::qWait(50); // the last marks of the process's log come in
+        std::printf("    start: first change %.0f ms, screen settled %.0f ms\n", result.start.firstChange,
+                    result.start.settled);
+        for (const StageLog::Mark &mark : stages.since(startedAt)) {
+            if (mark.at - startedAt <= result.start.settled + 100)
+                std::printf("      %6.0f ms  %s\n", mark.at - startedAt, qPrintable(mark.text));
+        }
+    }
     const QImage shown = x.grabScreen();
     if (!shots.isEmpty())
         shown.save(QStringLiteral("%1/%2-first-page.png").arg(shots, reader.name));
@@ -440,6 +450,16 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         secondClock.start();
         again.start(reader.command.first(), reader.command.mid(1) << secondBook);
         result.second = watch.watch(secondClock, now, quietMs, timeoutMs);
+        if (printStages) {
+            QTest::qWait(50);
+            const double secondAt = double(secondClock.msecsSinceReference());
+            std::printf("    second book: first change %.0f ms, screen settled %.0f ms\n", result.second.firstChange,
+                        result.second.settled);
+            for (const StageLog::Mark &mark : stages.since(secondAt)) {
+                if (mark.at - secondAt <= result.second.settled + 100)
+                    std::printf("      %6.0f ms  %s\n", mark.at - secondAt, qPrintable(mark.text));
+            }
+        }
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-second-book.png").arg(shots, reader.name));
         if (!again.waitForFinished(2000))
@@ -479,7 +499,8 @@ int main(int argc, char **argv)
     parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
     parser.addOption({ "cold-gl-cache", "Compiles the software renderer's shaders anew in every run, instead of "
                                         "keeping each reader's shader cache across its runs." });
-    parser.addOption({ "stages", "Prints the reader's stage marks between each key and its settled frame." });
+    parser.addOption({ "stages", "Prints the reader's stage marks from its start to its first settled page, "
+                                 "between each key and its settled frame, and on the second book's way." });
     parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
     parser.addOption({ "second-book", "Another book opened while the first is open, after the keys.", "path" });
     parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });

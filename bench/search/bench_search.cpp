@@ -188,6 +188,8 @@ void fromKeystroke(benchmark::State &state, const QString &term)
         tick.start();
         cpuTick = threadCpuNs();
         stalls.start();
+        if (qEnvironmentVariableIsSet("PAGEMOOR_BENCH_HOLDS"))
+            std::fprintf(stderr, "search %d of \"%s\"\n", iteration + 1, qPrintable(term));
         QTest::keyClick(field, Qt::Key_Return);
         // Each turn of the loop as it comes, without the sleeps of a test's wait.
         const QDeadlineTimer deadline(60000);

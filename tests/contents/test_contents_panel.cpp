@@ -87,7 +87,7 @@ std::shared_ptr<TableOfContentsItemViewModel> rootOf(const QList<TableOfContents
 // has sections.
 QList<TableOfContentsItem> book()
 {
-    return { entry("Title Page", 0),
+    return { entry("Title Page", 0, {}, TableOfContentsItem::Kind::frontMatter),
              entry("Part One", 2,
                    { entry("Chapter 1", 2), entry("Chapter 2", 10, { entry("Section 2.1", 10), entry("Section 2.2", 14) }) }),
              entry("Part Two", 20, { entry("Chapter 3", 20) }) };
@@ -186,7 +186,7 @@ TEST(ContentsPanel, ShowsTheUnavailableMessageWithoutUsableContents)
     const Case cases[] = {
         { "no entries", {}, false },
         // The only entry is the title page: nothing is left to list, but the title still goes there.
-        { "only a title page", { entry("Title Page", 0) }, true },
+        { "only a title page", { entry("Title Page", 0, {}, TableOfContentsItem::Kind::frontMatter) }, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,16 +208,33 @@ TEST(ContentsPanel, ShowsTheUnavailableMessageWithoutUsableContents)
     }
 }
 
-TEST(ContentsPanel, AFirstEntryThatIsACoverOrHasChildrenIsListed)
+// Only what the header stands for, a cover or a title page the book marks
+// as such, is left to the header; every chapter and part is listed.
+TEST(ContentsPanel, TheFirstEntryIsTheHeadersOnlyWhenItIsNoChapterOrPart)
 {
-    for (const auto &first : { entry("Cover", 0, {}, TableOfContentsItem::Kind::cover),
-                               entry("Front", 0, { entry("Preface", 1) }) }) {
+    using Kind = TableOfContentsItem::Kind;
+    struct Case
+    {
+        const char *name;
+        TableOfContentsItem first;
+        bool listed;
+    };
+    const Case cases[] = {
+        { "a chapter", entry("The Quay", 0), true },
+        { "a part", entry("Book One", 0, {}, Kind::part), true },
+        { "front matter with children", entry("Front", 0, { entry("Preface", 1) }, Kind::frontMatter), true },
+        { "front matter without a place", entry("Epigraph", -1, {}, Kind::frontMatter), true },
+        { "a cover", entry("Cover", 0, {}, Kind::cover), false },
+        { "a title page", entry("Title Page", 0, {}, Kind::frontMatter), false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         TOCViewController panel;
         panel.populate(nullptr, nullptr, [](const Location &) {});
-        panel.loadContents(rootOf({ first, entry("Chapter", 4) }));
-        ASSERT_EQ(panel.topTOCData().size(), 2U);
-        EXPECT_EQ(panel.topTOCData().at(0)->title, first.title);
-        EXPECT_FALSE(panel.titleLocation());
+        panel.loadContents(rootOf({ c.first, entry("Chapter", 4) }));
+        ASSERT_EQ(panel.topTOCData().size(), c.listed ? 2U : 1U);
+        EXPECT_EQ(panel.topTOCData().at(0)->title, c.listed ? c.first.title : QStringLiteral("Chapter"));
+        EXPECT_EQ(bool(panel.titleLocation()), !c.listed);
     }
 }
 
@@ -226,7 +243,7 @@ TEST(ContentsPanel, EntriesDeeperThanTheFourthLevelAreListedFlatAtLevelFive)
     const auto deep = entry("L1", 1, { entry("L2", 2, { entry("L3", 3, { entry("L4", 4, { entry("L5", 5, { entry("L6", 6) }), entry("L5b", 7) }) }) }) });
     TOCViewController panel;
     panel.populate(nullptr, nullptr, [](const Location &) {});
-    panel.loadContents(rootOf({ entry("Cover", 0, {}, TableOfContentsItem::Kind::cover), deep }));
+    panel.loadContents(rootOf({ entry("Foreword", 0), deep }));
     const auto &l1 = panel.topTOCData().at(1);
     const auto &l4 = l1->children.at(0)->children.at(0)->children.at(0);
     EXPECT_EQ(l4->level, 4);
@@ -460,6 +477,8 @@ TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMe
     writer.setTitle(QStringLiteral("Salt Roads"));
     writer.addSection({ QStringLiteral("one"), QStringLiteral("The Coast") });
     writer.addSection({ QStringLiteral("two"), QStringLiteral("Inland") });
+    writer.addLandmark({ QStringLiteral("titlepage"), QStringLiteral("text/one.xhtml"), QStringLiteral("The Coast") });
+    writer.addLandmark({ QStringLiteral("bodymatter"), QStringLiteral("text/two.xhtml"), QStringLiteral("Inland") });
     writer.addSection({ QStringLiteral("three"), QStringLiteral("The River & the Ford"), 2 });
     writer.addSection({ QStringLiteral("four"), QStringLiteral("The Hills"), 2 });
     const QString path = dir.filePath(QStringLiteral("salt.epub"));
@@ -518,7 +537,7 @@ TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMe
     EXPECT_EQ(coordinator.lastLocation.value(), inlandAt);
     EXPECT_EQ(rowTitle(coordinator.tocViewController()->markedCurrentPage()), QStringLiteral("Inland"));
     // After a go-to from the panel, scroll places are ignored for a second.
-    // The first chapter, childless, is the panel's title entry.
+    // The title page, childless, is the panel's title entry.
     ASSERT_TRUE(coordinator.tocViewController()->titleLocation());
     const auto coastAt = *coordinator.tocViewController()->titleLocation();
     coordinator.goToPage(coastAt);

@@ -20,10 +20,14 @@
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/AccessibilitySettings.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QWebEngineView>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace readertest;
 using testsupport::EpubSection;
@@ -82,7 +86,39 @@ void pressKeys(QWidget *window, QKeySequence keys)
     QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
 }
 
-// A screenshot once the book's page has been laid out again for its new width.
+// Whether the page's frame in a picture of the window was drawn for the
+// page's width: the book's text column then sits in the middle of the page,
+// with a margin on either side. A frame of the width before a resize shows it
+// off to one side (of a narrower page) or cut off at the right (of a wider
+// one). The page's scroll bar, at its right edge, is left out.
+bool frameFitsThePage(const QImage &shot, QWidget *window, QWidget *page)
+{
+    constexpr int scrollBar = 24;
+    const qreal ratio = shot.devicePixelRatio();
+    const QRect area(page->mapTo(window, QPoint(0, 0)) * ratio, page->size() * ratio);
+    const QImage frame = shot.copy(area);
+    if (frame.isNull() || frame.width() <= scrollBar)
+        return false;
+    const int width = frame.width() - scrollBar;
+    int left = width;
+    int right = -1;
+    for (int y = 0; y < frame.height(); y += 2) {
+        for (int x = 0; x < width; ++x) {
+            if (qGray(frame.pixel(x, y)) < 96) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    if (right < 0)
+        return false;
+    const int rightMargin = width - 1 - right;
+    return left > 8 && rightMargin > 8 && std::abs(left - rightMargin) <= width / 10 + 40;
+}
+
+// A screenshot once the book's page has been laid out again for its new
+// width and a frame of that width is on the screen: the picture saved is
+// the one that showed it.
 void settledShot(OpenReader &reader, QWidget *window, const QString &name)
 {
     auto *controller = reader.panels->splitviewVC();
@@ -91,7 +127,14 @@ void settledShot(OpenReader &reader, QWidget *window, const QString &name)
     auto *page = reader.engine->view()->findChild<QWebEngineView *>();
     EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->width() == reader.container->contentsView()->width(); },
                                 5000));
-    saveScreenshot(window, name);
+    QImage shot;
+    const bool fits = page && QTest::qWaitFor([&] {
+        shot = window->grab().toImage();
+        return frameFitsThePage(shot, window, page);
+    }, engineWait);
+    EXPECT_TRUE(fits) << "no frame of the page's width " << (page ? page->width() : 0) << " came for "
+                      << qPrintable(name) << ", last seen in " << qPrintable(artifactPath(name));
+    shot.save(artifactPath(name));
 }
 
 bool activeLook(TintedImageButton *button)

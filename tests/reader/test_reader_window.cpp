@@ -70,9 +70,11 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     EXPECT_EQ(epub->currentSectionIndex(), 0);
     EXPECT_EQ(reader.engine->view()->parentWidget(), static_cast<QWidget *>(reader.container->contentsView()));
 
-    // The opening section is shorter than the page: both page buttons show.
+    // The opening section is shorter than the page: the Next page button
+    // shows, not the Previous one of the book's first page.
     ButtonWithImageSpace *next = reader.container->forwardButton();
     ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
+    EXPECT_FALSE(reader.container->backButton()->isVisible());
     saveScreenshot(window, QStringLiteral("01-opened"));
     QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
@@ -207,6 +209,98 @@ TEST(ReaderWindow, ACorruptBookShowsItsErrorOnAWindowThatStays)
         << qPrintable(texts.join(" | "));
     saveScreenshot(sheet, QStringLiteral("05-corrupt-book-question"));
     WindowSheets::endSheet(sheet, 0);
+}
+
+// A section whose file the book lacks: the reader goes there, the section
+// says it cannot be shown, and its sheet tells which page failed in words a
+// person can read: the printed page's label, or without page labels the
+// section's title from the contents, or only that the page failed. The page
+// buttons over the section offer only the ways that lead somewhere.
+TEST(ReaderWindow, AFailedSectionSaysWhichPageAndOffersOnlyTheWaysOn)
+{
+    struct Case
+    {
+        const char *name;
+        int failed; // the section, counted from 0 among five
+        bool titled; // the failed section has a contents entry
+        bool pageLabels;
+        QString description; // %1: the page label at the section's start
+        bool previous, next;
+    };
+    const Case cases[] = {
+        { "the last, titled", 4, true, false, QStringLiteral("Page \u201cThe Ledger\u201d failed to load"), true, false },
+        { "the first, titled", 0, true, false, QStringLiteral("Page \u201cThe Ledger\u201d failed to load"), false, true },
+        { "a middle one, untitled", 2, false, false, QStringLiteral("The page failed to load"), true, true },
+        { "a middle one of a book with page labels", 2, true, true, QStringLiteral("Page %1 failed to load"), true, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderSession session;
+        EpubWriter writer;
+        writer.setTitle(QStringLiteral("Tide Ledger"));
+        for (int i = 0; i < 5; ++i) {
+            EpubSection section(QStringLiteral("s%1").arg(i),
+                                i == c.failed ? (c.titled ? QStringLiteral("The Ledger") : QString())
+                                              : QStringLiteral("Chapter %1").arg(i + 1));
+            section.paragraphs = 2;
+            writer.addSection(section);
+        }
+        if (c.pageLabels)
+            writer.setPageCount(10);
+        // The section's entry in the archive claims 16 bytes more than it
+        // holds: the book opens, the section cannot be read.
+        QByteArray bytes = writer.setCompressed(false).toByteArray();
+        const int patched
+            = EpubWriter::growStoredEntry(bytes, QStringLiteral("OEBPS/text/s%1.xhtml").arg(c.failed), 16);
+        ASSERT_EQ(patched, 2);
+        BookViewModel model(session.book(QStringLiteral("ledger"), bytes));
+        OpenReader reader;
+        // A book whose first section fails opens on it.
+        ASSERT_TRUE(openAndWait(session, &model, reader));
+        auto *container = reader.container;
+        auto *epub = epubOf(reader.engine);
+        ASSERT_NE(epub, nullptr);
+        if (c.failed > 0) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return epub->locator().isLocated(); }, engineWait));
+            reader.engine->navigate(*tessellor::BookViewLocation::fromCfi(
+                QStringLiteral("epubcfi(/6/%1)").arg(2 * (c.failed + 1))));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !epub->failureShown().isEmpty(); }, engineWait));
+        QWidget *window = session.windows->readerWindow.get();
+        QWidget *sheet = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            sheet = WindowSheets::attachedSheet(window);
+            return sheet && sheet->isVisible();
+        }, engineWait));
+        QString expected = c.description;
+        if (c.pageLabels) {
+            const QString label = reader.engine->pageLabel(*reader.engine->currentLocation());
+            ASSERT_FALSE(label.isEmpty());
+            expected = expected.arg(label);
+        }
+        QStringList texts;
+        for (auto *label : sheet->findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Page load failed"))) << qPrintable(texts.join(" | "));
+        EXPECT_TRUE(texts.contains(expected)) << qPrintable(texts.join(" | "));
+        saveScreenshot(window, QStringLiteral("07-failed-section-%1%2-sheet").arg(c.failed).arg(c.pageLabels ? "-labelled" : ""));
+        WindowSheets::endSheet(sheet, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !WindowSheets::attachedSheet(window); }, engineWait));
+
+        ButtonWithImageSpace *previous = container->backButton();
+        ButtonWithImageSpace *next = container->forwardButton();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return previous->isVisible() || next->isVisible(); }, engineWait));
+        EXPECT_EQ(previous->isVisible(), c.previous);
+        EXPECT_EQ(next->isVisible(), c.next);
+        saveScreenshot(window, QStringLiteral("07-failed-section-%1%2").arg(c.failed).arg(c.pageLabels ? "-labelled" : ""));
+        // What shows leads somewhere.
+        ButtonWithImageSpace *way = c.next ? next : previous;
+        QTest::mouseClick(way, Qt::LeftButton, {}, way->rect().center());
+        const int to = c.next ? c.failed + 1 : c.failed - 1;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == to && !epub->isLoading(); },
+                                    engineWait));
+        session.windows->closeReader();
+    }
 }
 
 TEST(ReaderWindow, ABookThatIsNotOnTheDeviceIsNotOpened)

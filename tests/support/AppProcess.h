@@ -206,8 +206,15 @@ private:
         names.sort();
         for (const QString &name : names) {
             QFile file(name);
-            if (file.open(QIODevice::ReadOnly))
-                text += QString::fromUtf8(file.readAll());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray bytes = file.readAll();
+            // A line the application is writing while this reads is left for
+            // the next look: a half-written line would be counted, and read,
+            // cut short.
+            if (name.endsWith(QStringLiteral(".log")) && !bytes.endsWith('\n'))
+                bytes.truncate(bytes.lastIndexOf('\n') + 1);
+            text += QString::fromUtf8(bytes);
         }
         return text;
     }

@@ -6,12 +6,14 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QtEndian>
 
 #include <zip.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
 
 namespace testsupport {
 
@@ -768,6 +770,24 @@ bool EpubWriter::write(const QString &path) const
         return false;
     const QByteArray bytes = toByteArray();
     return file.write(bytes) == bytes.size();
+}
+
+int EpubWriter::growStoredEntry(QByteArray &book, const QString &entry, quint32 by)
+{
+    // The size is at 22 in a local header, at 24 in the central directory.
+    const QByteArray name = entry.toUtf8();
+    int changed = 0;
+    for (const auto &[signature, nameAt, sizeAt] : { std::tuple { QByteArray("PK\x03\x04", 4), 30, 22 },
+                                                     std::tuple { QByteArray("PK\x01\x02", 4), 46, 24 } }) {
+        for (qsizetype at = book.indexOf(signature); at >= 0; at = book.indexOf(signature, at + 1)) {
+            if (at + nameAt + name.size() > book.size() || book.mid(at + nameAt, name.size()) != name)
+                continue;
+            auto *size = reinterpret_cast<uchar *>(book.data() + at + sizeAt);
+            qToLittleEndian<quint32>(qFromLittleEndian<quint32>(size) + by, size);
+            ++changed;
+        }
+    }
+    return changed;
 }
 
 } // namespace testsupport

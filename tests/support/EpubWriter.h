@@ -172,6 +172,11 @@ public:
 
     // A small PNG of the given size and colour.
     static QByteArray pngImage(int width, int height, const char *colour = "steelblue");
+    // Damages an entry of a book written without compression: its size, in
+    // its local header and in the central directory, grows by `by` bytes
+    // the entry does not have. The book opens; the entry cannot be read.
+    // Returns the number of headers changed (2 when the entry is there).
+    static int growStoredEntry(QByteArray &book, const QString &entry, quint32 by);
 
 private:
     QList<QPair<QString, QString>> pageListEntries() const;   // (label, href#id)

@@ -33,6 +33,26 @@ inline int pixelsOfColour(const QImage &image, const QColor &colour, int toleran
     return count;
 }
 
+// The share of the pixels of `rect` (those inside `image`) within 12 of
+// `colour` in each channel: how much of a rectangle shows a colour.
+inline double colourShare(const QImage &image, const QRect &rect, const QColor &colour)
+{
+    int hits = 0;
+    int all = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (!image.rect().contains(x, y))
+                continue;
+            const QColor c = image.pixelColor(x, y);
+            ++all;
+            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12
+                && std::abs(c.blue() - colour.blue()) < 12)
+                ++hits;
+        }
+    }
+    return all ? double(hits) / all : 0.0;
+}
+
 // The regions of `image` within `within` whose pixels pass `match`, found on
 // a grid of sample points `step` pixels apart (neighbouring points belong to
 // one region), each at least `minimum` large; in reading order: rows from the

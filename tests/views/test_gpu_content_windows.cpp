@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QQuickItem>
 #include <QQuickWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -28,6 +29,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace pagemoor;
 
@@ -379,6 +382,119 @@ TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindo
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
         << "the last change did not show as the hold ended";
     shown.screen.save(testsupport::artifactPath(QStringLiteral("held-through-exposes-ended.png")));
+}
+
+// A hold made on a window held already (the reader's, as it starts in the
+// library's window held for it) takes over: the earlier one ends without a
+// frame, nothing shows until the later one ends, then the last change does.
+TEST(WindowFrameHold, AHoldMadeOnAHeldWindowTakesOverWithoutAFrameBetween)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString qml = writePage(folder);
+    ASSERT_FALSE(qml.isEmpty());
+    PageAndPanel shown(qml);
+    FrameCounter counter;
+    ASSERT_TRUE(shown.drawn(&counter)) << "the window was not drawn";
+
+    auto first = std::make_unique<WindowFrameHold>(&shown.window, 60000, nullptr,
+                                                   WindowFrameHold::Exposes::drawAndHoldOn);
+    ASSERT_TRUE(first->isHolding());
+    shown.paint(QColor(0xc0, 0x20, 0x20));
+    QTest::qWait(200);
+    WindowFrameHold second(&shown.window, 60000);
+    EXPECT_FALSE(first->isHolding()) << "the earlier hold goes on";
+    EXPECT_TRUE(second.isHolding());
+    first.reset();
+    shown.paint(QColor(0x20, 0x20, 0xc0));
+    QTest::qWait(300);
+    EXPECT_EQ(counter.frames, 0) << "a frame was drawn between the holds";
+    EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed between the holds";
+    shown.screen.save(testsupport::artifactPath(QStringLiteral("held-over.png")));
+
+    second.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
+        << "the last change did not show as the later hold ended";
+    EXPECT_GE(counter.frames, 1);
+}
+
+// Colour of the screen at the middle of `widget`, as grabbed in `screen` of `window`.
+QColor seenAt(const QImage &screen, QWidget &window, QWidget *widget)
+{
+    return screen.pixelColor(widget->mapTo(&window, widget->rect().center()));
+}
+
+bool near(QColor seen, QColor colour)
+{
+    return std::abs(seen.red() - colour.red()) < 8 && std::abs(seen.green() - colour.green()) < 8
+        && std::abs(seen.blue() - colour.blue()) < 8;
+}
+
+// Ended once the page inside has drawn its next frame (a section that has just
+// shown, whose picture the page's view has yet to draw): the window's frame then
+// shows the page as drawn and the panel's change together, and nothing before.
+// With no Qt Quick view inside what it is given, the hold ends at once; with a
+// page that draws nothing, at the longest time given.
+TEST(WindowFrameHold, EndedAfterThePagesNextFrameTheWindowShowsThePageAsDrawn)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString qml = writePage(folder);
+    ASSERT_FALSE(qml.isEmpty());
+    const QColor orange(0xe0, 0xa0, 0x10);
+    const QColor violet(0x70, 0x30, 0xa0);
+    enum class Page { drawsAFrame, noneInside, drawsNothing };
+    const struct
+    {
+        Page page;
+        const char *name;
+    } cases[] = { { Page::drawsAFrame, "the page draws a frame" },
+                  { Page::noneInside, "no page inside" },
+                  { Page::drawsNothing, "the page draws nothing" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageAndPanel shown(qml);
+        QWidget &window = shown.window;
+        FrameCounter counter;
+        ASSERT_TRUE(shown.drawn(&counter)) << "the window was not drawn";
+
+        WindowFrameHold hold(&window, 60000);
+        ASSERT_TRUE(hold.isHolding());
+        shown.paint(orange);
+        QTest::qWait(100);
+        QElapsedTimer clock;
+        clock.start();
+        hold.releaseAfterNextFrameOf(c.page == Page::noneInside ? shown.panel : &window,
+                                     c.page == Page::drawsNothing ? 1200 : 60000);
+        if (c.page == Page::noneInside) {
+            EXPECT_FALSE(hold.isHolding()) << "held without a page to wait for";
+        } else {
+            QTest::qWait(300);
+            EXPECT_TRUE(hold.isHolding()) << "ended before the page drew";
+            EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
+            if (c.page == Page::drawsAFrame)
+                shown.page->rootObject()->setProperty("color", violet);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hold.isHolding(); }, 10000)) << "the hold did not end";
+        if (c.page == Page::drawsNothing) {
+            EXPECT_GE(clock.elapsed(), 1100) << "ended before its longest time";
+        }
+        const QColor page = c.page == Page::drawsAFrame ? violet : QColor(0x1a, 0x9e, 0x3a);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                shown.shows(orange);
+                return near(seenAt(shown.screen, window, shown.panel), orange)
+                    && near(seenAt(shown.screen, window, shown.page), page);
+            },
+            10000))
+            << "the page and the panel did not show as the hold ended";
+        EXPECT_GE(counter.frames, 1);
+        shown.screen.save(testsupport::artifactPath(QStringLiteral("after-page-frame-%1.png").arg(int(c.page))));
+    }
 }
 
 } // namespace

@@ -78,11 +78,13 @@ QString navigation(const QString &language, const QStringList &chapters, const Q
 
 // ---- the books ----------------------------------------------------------------
 
-// A title page, then two parts of two chapters each.
+// A title page, marked as such, then two parts of two chapters each.
 bool writeLights(const QString &path)
 {
     return EpubWriter()
         .setTitle(kBookTitle)
+        .addLandmark({ QStringLiteral("titlepage"), QStringLiteral("text/title.xhtml"), QStringLiteral("Title Page") })
+        .addLandmark({ QStringLiteral("bodymatter"), QStringLiteral("text/part1.xhtml"), QStringLiteral("Part One") })
         .addSection(section(QStringLiteral("title"), QStringLiteral("Title Page"), 1, 2, kTitleColour))
         .addSection(section(QStringLiteral("part1"), QStringLiteral("Part One"), 1, 4))
         .addSection(section(QStringLiteral("harbour"), QStringLiteral("The Harbour"), 2, 30))

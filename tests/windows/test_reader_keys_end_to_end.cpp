@@ -11,13 +11,11 @@
 #include "support/ScreenRegions.h"
 
 #include <QFile>
-#include <QtEndian>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <tuple>
 
 namespace {
 
@@ -107,20 +105,8 @@ public:
                                .addSection(testsupport::EpubSection(QStringLiteral("ledger"),
                                                                     QStringLiteral("The Ledger")))
                                .toByteArray();
-        // The entry's size, in its local header (at 22) and in the central
-        // directory (at 24), grows by 16 bytes the entry does not have.
-        const QByteArray name("OEBPS/text/ledger.xhtml");
-        int patched = 0;
-        for (const auto &[signature, nameAt, sizeAt] : { std::tuple { QByteArray("PK\x03\x04", 4), 30, 22 },
-                                                         std::tuple { QByteArray("PK\x01\x02", 4), 46, 24 } }) {
-            for (qsizetype at = bytes.indexOf(signature); at >= 0; at = bytes.indexOf(signature, at + 1)) {
-                if (bytes.mid(at + nameAt, name.size()) != name)
-                    continue;
-                auto *size = reinterpret_cast<uchar *>(bytes.data() + at + sizeAt);
-                qToLittleEndian<quint32>(qFromLittleEndian<quint32>(size) + 16, size);
-                ++patched;
-            }
-        }
+        const int patched
+            = testsupport::EpubWriter::growStoredEntry(bytes, QStringLiteral("OEBPS/text/ledger.xhtml"), 16);
         QFile file(sideLoadedFolder() + "/tide-ledger.epub");
         m_bookWritten = patched == 2 && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
@@ -263,7 +249,8 @@ TEST_F(ReaderKeys, EndShowsALastChapterThatIsNotWellFormedXml)
 }
 
 // End goes to the book's last chapter, which fails to load: its error sheet
-// shows. Answered once the location slider has taken the keyboard back for
+// shows, and of the page buttons over it only Previous (the book has no next
+// chapter; the screenshots show it). Answered once the location slider has taken the keyboard back for
 // the window (a second after the jump), the sheet closes, and the reader's
 // Home key and the Go menu each bring back the book's start.
 TEST_F(ReaderKeys, AFailedLastChapterIsLeftByTheKeysAndTheGoMenu)
@@ -275,6 +262,8 @@ TEST_F(ReaderKeys, AFailedLastChapterIsLeftByTheKeysAndTheGoMenu)
     ASSERT_FALSE(library.isNull());
     ASSERT_TRUE(openedAtItsStart(app, library));
     ASSERT_FALSE(firstPageDrawn().isNull()) << "the first page was not drawn\n" << app.log().toStdString();
+    // Every chapter is in the contents, the first one too.
+    EXPECT_TRUE(app.waitForLog("contents panel installed with 5 top-level entries")) << app.log().toStdString();
     screenshot(QStringLiteral("1-first-page"));
 
     struct Way
@@ -313,7 +302,9 @@ TEST_F(ReaderKeys, AFailedLastChapterIsLeftByTheKeysAndTheGoMenu)
         screenshot(step + QStringLiteral("-failed"));
 
         m_x.key(QStringLiteral("Return"));
-        ASSERT_TRUE(app.waitForLog("Page load failed Page  failed to load - handling ok", round, 20000))
+        // The sheet names the section by its title: the book has no page labels.
+        ASSERT_TRUE(app.waitForLog("Page load failed Page \u201cThe Ledger\u201d failed to load - handling ok", round,
+                                   20000))
             << "the error sheet did not take the key\n" << app.log().toStdString();
         const int placesBefore = int(storedPlaces(app).size());
         ASSERT_TRUE(way.leave());

@@ -133,11 +133,13 @@ void TOCViewController::loadContents(const std::shared_ptr<TableOfContentsItemVi
     m_titleLocation.reset();
     using Kind = tessellor::TableOfContentsItem::Kind;
     for (const auto &child : root->children()) {
-        const int kind = child->collection ? child->collection->getKind(child->token) : 0;
-        if (m_topTOCData.empty() && !m_titleLocation && kind != int(Kind::cover) && kind != int(Kind::contents)
+        const int kind = child->collection ? child->collection->getKind(child->token) : int(Kind::chapter);
+        if (m_topTOCData.empty() && !m_titleLocation && kind != int(Kind::chapter) && kind != int(Kind::part)
             && !child->hasChildren()) {
-            // The first childless entry is the title page: the header's
-            // cover and title go there. Without a place it is listed.
+            // A first childless entry that the book marks as no chapter or
+            // part (its cover, its title page) is what the header stands
+            // for: the header's cover and title go there. A chapter is
+            // listed, as is an entry without a place.
             m_titleLocation = viewLocation(child->bookLocation());
             if (m_titleLocation)
                 continue;

@@ -363,15 +363,40 @@ void BookContainerViewController::setDefaultSizeState()
         readerViewModel->fitToHeight();
 }
 
+QString BookContainerViewController::sectionTitle(const tessellor::BookViewLocation &location) const
+{
+    const auto &cfi = location.cfi();
+    if (!tessellorBookVC || !cfi)
+        return {};
+    const QList<tessellor::BookSpineItem> spine = tessellorBookVC->source().spine();
+    if (cfi->spineIndex() < 0 || cfi->spineIndex() >= spine.size())
+        return {};
+    // The first contents entry that points into the section.
+    const QString &path = spine.at(cfi->spineIndex()).path;
+    for (const tessellor::BookTarget &entry : tessellorBookVC->source().contents()) {
+        if (entry.path == path && !entry.text.trimmed().isEmpty())
+            return entry.text.simplified();
+    }
+    return {};
+}
+
 void BookContainerViewController::showPageLoadFailure(const QString &cfi, const QString &error)
 {
     PM_LOG(QStringLiteral("Page load failed at ") + cfi + QStringLiteral(": ") + error);
-    QString description;
+    QString description = tr("The page failed to load");
     if (bookViewModel && tessellorBookVC) {
+        // The printed page's label, or in a book without page labels the
+        // title the contents give the section; without either the sheet
+        // says no more than that the page failed.
         const auto location = tessellor::BookViewLocation::fromCfi(cfi);
-        description = tr("Page %1 failed to load").arg(location ? tessellorBookVC->pageLabel(*location) : QString());
-    } else {
-        description = tr("The page failed to load");
+        QString page = location ? tessellorBookVC->pageLabel(*location) : QString();
+        if (page.isEmpty() && location) {
+            const QString title = sectionTitle(*location);
+            if (!title.isEmpty())
+                page = QStringLiteral("\u201c") + title + QStringLiteral("\u201d");
+        }
+        if (!page.isEmpty())
+            description = tr("Page %1 failed to load").arg(page);
     }
     const QString title = tr("Page load failed");
     emit pageLoadFailed(title, description);
@@ -439,7 +464,11 @@ void BookContainerViewController::updatePageButtonVisibility(bool shorter)
         // Pages turn by the keys and the bar; nothing is drawn over them.
         hidePrevious = hideNext = true;
     } else if (shorter) {
-        hidePrevious = hideNext = false;
+        // A page that cannot scroll (or a section that failed to load)
+        // offers both ways on, but only those that lead somewhere: no
+        // Previous on the book's first section, no Next on its last.
+        hidePrevious = !(tessellorBookVC && tessellorBookVC->hasPreviousPage());
+        hideNext = !(tessellorBookVC && tessellorBookVC->hasNextPage());
     } else {
         if (m_pageIsAtTop)
             hidePrevious = !(tessellorBookVC && tessellorBookVC->hasPreviousPage());

@@ -13,6 +13,7 @@
 #include <optional>
 
 namespace tessellor {
+class BookViewLocation;
 class ViewerBookViewController;
 }
 
@@ -130,6 +131,8 @@ private:
     void startProgressTimer();
     void progressTimerFired();
     void showPageLoadFailure(const QString &cfi, const QString &error);
+    // The title of the first contents entry inside the location's section.
+    QString sectionTitle(const tessellor::BookViewLocation &location) const;
     void setButtonsHidden(bool hidePrevious, bool hideNext);
     void sizerArrow(bool leading, bool held, bool grow);
 

@@ -52,6 +52,8 @@ namespace {
 // section: the book container's loading indicator shows a second after the
 // section was asked for, and is drawn.
 constexpr int setUpFramesHeldMs = 1000;
+// After the first section showed, the page's next frame is awaited this long at most.
+constexpr int pageFrameAwaitedMs = 300;
 
 QString tr(const char *text)
 {
@@ -162,16 +164,34 @@ void ReaderCoordinator::initSuccess()
     m_readerViewModel = m_tessellorCoordinator ? m_tessellorCoordinator->readerViewModel() : nullptr;
     m_bookReaderDelegate = m_tessellorCoordinator ? m_tessellorCoordinator->bookReaderDelegate() : nullptr;
     if (m_tessellorBookVC && m_tessellorBookVC->isLoading()) {
+        // The page's view draws the section's picture on its next frame: the
+        // window's frame waits for it (a short while at most), so that the
+        // set-up and the page come in one frame instead of the set-up around
+        // an empty page, then the page.
         auto shown = [this] {
+            if (!m_setUpFrames || !m_setUpFrames->isHolding())
+                return;
+            TESSELLOR_STAGE << "the window's frames held for the set-up go on at the page's next frame";
+            m_setUpFrames->releaseAfterNextFrameOf(m_tessellorBookVC ? m_tessellorBookVC->view() : nullptr,
+                                                   pageFrameAwaitedMs);
+        };
+        auto failed = [this] {
             if (!m_setUpFrames || !m_setUpFrames->isHolding())
                 return;
             TESSELLOR_STAGE << "the window's frames held for the set-up go on";
             m_setUpFrames->release();
         };
         connect(m_tessellorBookVC, &tessellor::ViewerBookViewController::navigated, this, shown);
-        connect(m_tessellorBookVC, &tessellor::ViewerBookViewController::pageLoadFailed, this, shown);
+        connect(m_tessellorBookVC, &tessellor::ViewerBookViewController::pageLoadFailed, this, failed);
+        if (m_setUpFrames) {
+            m_setUpFrames->whenEnded([this] {
+                // (Not from inside the hold's end, which may be this coordinator's own end.)
+                QTimer::singleShot(0, this, &ReaderCoordinator::firstPageShown);
+            });
+        }
     } else {
         m_setUpFrames.reset();
+        QTimer::singleShot(0, this, &ReaderCoordinator::firstPageShown);
     }
 
     QPointer<ReaderCoordinator> self(this);

@@ -143,6 +143,9 @@ signals:
     void openFailed();
     // The one set-up pass has run and the open request was followed.
     void subCoordinatorsReady();
+    // The first section is on the screen with the reader around it (or could
+    // not be shown): work held back for the book's way may go on. Once.
+    void firstPageShown();
 
 private:
     QWidget *readerWindow() const;

@@ -362,24 +362,32 @@ bool SearchCoordinator::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Show && m_searchViewController && watched == m_searchViewController->view()) {
         watched->removeEventFilter(this);
         // After the turn that shows the panel, which paints it.
-        QTimer::singleShot(0, this, &SearchCoordinator::prepareResultTabs);
+        QTimer::singleShot(0, this, [this] { prepareResultTabs(0); });
     }
     return QObject::eventFilter(watched, event);
 }
 
-void SearchCoordinator::prepareResultTabs()
+void SearchCoordinator::prepareResultTabs(int step)
 {
     // Results shown already made the tabs.
     if (m_tabsFilled)
         return;
+    // Made, styled and laid out one a turn, then put up and shown once and
+    // hidden again behind the screen the panel shows: made by the first
+    // search, the tabs held the GUI thread for longer than a frame, and so
+    // did all of them made in one turn.
+    if (step < 3) {
+        SearchResultsTab *tab = step == 0 ? contentResultsTab() : step == 1 ? figureResultsTab() : workbookResultsTab();
+        tab->setGroups({});
+        tab->ensurePolished();
+        if (QLayout *layout = tab->layout())
+            layout->activate();
+        QTimer::singleShot(0, this, [this, step] { prepareResultTabs(step + 1); });
+        return;
+    }
     m_tabsFilled = true;
-    // Made, styled, laid out and shown once, then hidden again behind the
-    // screen the panel shows: made by the first search, the tabs held the
-    // GUI thread for longer than a frame.
     SearchViewController *panel = searchViewController();
     QPointer<QWidget> shown = panel->presented();
-    for (SearchResultsTab *tab : { contentResultsTab(), figureResultsTab(), workbookResultsTab() })
-        tab->setGroups({});
     TabbedViewController *tabs = tabbedViewController();
     m_fillingTabs = true;
     const QString none = QStringLiteral("(0)");
@@ -392,12 +400,19 @@ void SearchCoordinator::prepareResultTabs()
         layout->activate();
     panel->present(shown);
     m_fillingTabs = false;
-    // The glyphs of the hits' text are drawn once, in a turn of their own,
+    // The glyphs of the hits' text are drawn once, in turns of their own,
     // not by the first screen of hits.
-    QPointer<SearchResultsOutline> outline = contentResults();
-    QTimer::singleShot(0, outline, [outline] {
-        if (outline)
-            outline->prepareGlyphs();
+    prepareGlyphs(contentResults(), 0);
+}
+
+void SearchCoordinator::prepareGlyphs(QPointer<SearchResultsOutline> outline, int pass)
+{
+    QTimer::singleShot(0, outline, [outline, pass] {
+        if (!outline)
+            return;
+        outline->prepareGlyphs(pass);
+        if (pass + 1 < SearchResultsOutline::glyphPasses)
+            prepareGlyphs(outline, pass + 1);
     });
 }
 

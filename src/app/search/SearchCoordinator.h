@@ -145,7 +145,9 @@ private:
         int figureCount = 0;
         bool isEmpty() const { return hitCount == 0 && figureCount == 0; }
     };
-    void prepareResultTabs();
+    // In steps, each a turn of the event loop: the three tabs, then the tab bar with them.
+    void prepareResultTabs(int step);
+    static void prepareGlyphs(QPointer<SearchResultsOutline> outline, int pass);
     void present(QWidget *screen, Screen kind);
     void collapseSearchBox();
     void stopProgress();

@@ -420,7 +420,7 @@ void SearchResultsOutline::setRowDelegate(SearchResultDelegate *delegate, bool o
     setUniformRowHeights(oneHeight);
 }
 
-void SearchResultsOutline::prepareGlyphs() const
+void SearchResultsOutline::prepareGlyphs(std::optional<int> pass) const
 {
     QString common;
     for (char16_t c = 0x21; c < 0x7f; ++c)
@@ -433,12 +433,11 @@ void SearchResultsOutline::prepareGlyphs() const
     QImage image(bounds.horizontalAdvance(common) + 2, bounds.height() + 2, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    for (const bool bold : { false, true }) {
-        font.setBold(bold);
+    // A glyph is kept for each quarter of a pixel it starts at.
+    for (int at = pass.value_or(0); at < (pass ? *pass + 1 : glyphPasses); ++at) {
+        font.setBold(at >= glyphPasses / 2);
         painter.setFont(font);
-        // A glyph is kept for each quarter of a pixel it starts at.
-        for (const qreal x : { 0.0, 0.25, 0.5, 0.75 })
-            painter.drawText(QPointF(x, QFontMetricsF(font).ascent()), common);
+        painter.drawText(QPointF(0.25 * (at % (glyphPasses / 2)), QFontMetricsF(font).ascent()), common);
     }
 }
 

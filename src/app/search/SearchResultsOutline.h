@@ -173,8 +173,11 @@ public:
     void clearCurrentPage() { m_model->setCurrent(std::nullopt); }
     // Draws the common letters, figures and signs in the fonts of the hits'
     // text, plain and marked, at each position between pixels, out of sight:
-    // their glyphs are then at hand for the first screen of hits.
-    void prepareGlyphs() const;
+    // their glyphs are then at hand for the first screen of hits. In
+    // `glyphPasses` passes (one font at one position each), each a short
+    // turn of its own; all of them when none is given.
+    static constexpr int glyphPasses = 8;
+    void prepareGlyphs(std::optional<int> pass = std::nullopt) const;
     // Every group expanded (collapseAll() collapses them).
     void expandGroups();
     // Whether some group is expanded and whether some is collapsed; the scan

@@ -84,7 +84,36 @@ void startEngineFor(const QStringList &paths)
 
 OpenRouter::OpenRouter(WindowManager &manager) : QObject(&manager), m_manager(manager) {}
 
-OpenRouter::~OpenRouter() = default;
+OpenRouter::~OpenRouter() { letIndexingGo(); }
+
+void OpenRouter::holdIndexingForBook()
+{
+    const auto service = m_manager.libraryService();
+    if (!service)
+        return;
+    if (service != m_indexingHeld.lock()) {
+        letIndexingGo();
+        m_indexingHeld = service;
+        service->holdContentIndexing(true);
+        TESSELLOR_STAGE << "content indexing held for a book handed over";
+    }
+    if (!m_indexingHold) {
+        m_indexingHold = new QTimer(this);
+        m_indexingHold->setSingleShot(true);
+        connect(m_indexingHold, &QTimer::timeout, this, &OpenRouter::letIndexingGo);
+    }
+    m_indexingHold->start(indexingHeldMs);
+}
+
+void OpenRouter::letIndexingGo()
+{
+    if (m_indexingHold)
+        m_indexingHold->stop();
+    if (const auto service = std::exchange(m_indexingHeld, {}).lock()) {
+        TESSELLOR_STAGE << "content indexing goes on";
+        service->holdContentIndexing(false);
+    }
+}
 
 QCoro::Task<> OpenRouter::open(OpenRequest request)
 {
@@ -111,6 +140,7 @@ QCoro::Task<> OpenRouter::open(OpenRequest request)
             co_return;
         }
         startEngineFor(request.filePaths);
+        holdIndexingForBook();
         co_await importFiles(request.filePaths);
         co_return;
     case OpenRequest::Kind::link: {
@@ -255,9 +285,14 @@ void OpenRouter::findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &
     else
         m_manager.libraryTabs()->addTab(content, content->title());
     TESSELLOR_STAGE << "book window made";
+    if (!m_indexingHeld.expired())
+        connect(content, &WindowContent::firstPageShown, this, &OpenRouter::letIndexingGo, Qt::SingleShotConnection);
     content->start(parameters);
     m_manager.selectContent(content);
-    m_startFrames.reset();
+    // A book that starts now holds the window's frames itself as its reader
+    // starts, taking over from the library's hold.
+    if (parameters.delayedOpen)
+        m_startFrames.reset();
     emit m_manager.windowsChanged();
 }
 
@@ -289,7 +324,9 @@ QCoro::Task<> OpenRouter::openFiles(QList<QUrl> urls)
 void OpenRouter::libraryStarted()
 {
     startEngineFor(m_pendingFiles);
-    if (!m_pendingFiles.isEmpty() && !m_startFrames)
+    if (!m_pendingFiles.isEmpty())
+        holdIndexingForBook();
+    if (!m_pendingFiles.isEmpty() && (!m_startFrames || !m_startFrames->isHolding()))
         m_startFrames = std::make_unique<WindowFrameHold>(m_manager.window(), startFramesHeldMs, nullptr,
                                                           WindowFrameHold::Exposes::drawAndHoldOn);
 }

@@ -14,7 +14,10 @@
 
 namespace tessellor {
 class Book;
-}
+class LibraryService;
+} // namespace tessellor
+
+class QTimer;
 
 namespace pagemoor {
 
@@ -35,6 +38,8 @@ class OpenRouter : public QObject
 public:
     // The longest the library's window holds its frames for books handed over at the start.
     static constexpr int startFramesHeldMs = 2000;
+    // The longest the library's content indexing waits for a book handed over to show.
+    static constexpr int indexingHeldMs = 10000;
 
     explicit OpenRouter(WindowManager &manager);
     ~OpenRouter() override;
@@ -70,6 +75,11 @@ private:
     QCoro::Task<> importFiles(QStringList paths);
     // After an import: one book opens; otherwise the library shows its summary.
     QCoro::Task<> postSideLoading(BookFileImport::Outcome outcome);
+    // The library's content indexing (a worker's reading of every book) waits
+    // while a book handed over is on its way to the screen: until the next
+    // book window made shows its first page, or indexingHeldMs.
+    void holdIndexingForBook();
+    void letIndexingGo();
 
     WindowManager &m_manager;
     QStringList m_pendingFiles;
@@ -79,9 +89,11 @@ private:
     // without the new book, the tab before the reader is set up) would each
     // cost a frame of the GUI thread the book's way needs, to be replaced at
     // once. The window's frames are held from the library's start until the
-    // book's tab is made (the reader then holds its own), another window
-    // shows (a question, an error), or the person's first input.
+    // book's reader takes the hold over as it starts, another window shows
+    // (a question, an error), or the person's first input.
     std::unique_ptr<WindowFrameHold> m_startFrames;
+    std::weak_ptr<tessellor::LibraryService> m_indexingHeld;
+    QTimer *m_indexingHold = nullptr;
 };
 
 } // namespace pagemoor

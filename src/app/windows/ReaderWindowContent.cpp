@@ -190,6 +190,8 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
                     focusBookPage();
             }
         });
+        connect(reader, &ReaderCoordinator::firstPageShown, this, &WindowContent::firstPageShown);
+        connect(reader, &ReaderCoordinator::openFailed, this, &WindowContent::firstPageShown);
         connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this, reader] {
             installWorkbook(reader);
             focusBookPage();

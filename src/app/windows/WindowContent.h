@@ -66,6 +66,10 @@ public:
     std::optional<QString> figurePath() const { return m_figurePath; }
     void setFigurePath(const std::optional<QString> &path) { m_figurePath = path; }
 
+signals:
+    // A book's reader shows its first page (or could not show the book).
+    void firstPageShown();
+
 private:
     Kind m_kind;
     std::shared_ptr<tessellor::Book> m_book;

@@ -7,6 +7,7 @@
 #include "tessellor/books/EpubPackage.h"
 #include "tessellor/books/PdfDocument.h"
 #include "tessellor/books/PdfPageLayout.h"
+#include "tessellor/books/XhtmlRepair.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -76,7 +77,17 @@ EpubContentScan scanDocument(const EpubArchive &archive, const QString &path, bo
         return {};
     try {
         const auto device = archive.openEntry(path);
-        return EpubContentScan::scan(device.get(), collectFigures);
+        EpubContentScan scan = EpubContentScan::scan(device.get(), collectFigures);
+        // Read whole as the page shows it when it is not well-formed XML;
+        // a document that cannot be read again keeps what was read of it.
+        if (!scan.wellFormed) {
+            try {
+                if (const auto repaired = xhtml::repaired(archive.read(path)))
+                    scan = EpubContentScan::scan(*repaired, collectFigures);
+            } catch (const BookOpenError &) {
+            }
+        }
+        return scan;
     } catch (const BookOpenError &) {
         return {};
     }

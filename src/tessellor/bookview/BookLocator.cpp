@@ -1,6 +1,7 @@
 #include "tessellor/bookview/BookLocator.h"
 
 #include "tessellor/books/EpubContentScanner.h"
+#include "tessellor/books/XhtmlRepair.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -104,6 +105,12 @@ BookLocator::Targets BookLocator::locateTargets(const BookViewSource &book, cons
             try {
                 if (const auto device = book.openFile(path))
                     scan = EpubContentScan::scan(device.get(), false);
+                // Not well-formed XML: its places are those of the page, which reads it as HTML.
+                if (scan && !scan->wellFormed) {
+                    const auto bytes = book.readFile(path);
+                    if (const auto repaired = bytes ? xhtml::repaired(*bytes) : std::nullopt)
+                        scan = EpubContentScan::scan(*repaired, false);
+                }
             } catch (const std::exception &) {
             }
         }

@@ -1,5 +1,6 @@
 #include "tessellor/bookview/BookSchemeHandler.h"
 
+#include "tessellor/books/XhtmlRepair.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/core/StageTrace.h"
 
@@ -26,41 +27,6 @@ QString &mathJaxRootRef()
 }
 
 const QString xhtmlNamespace = QStringLiteral("http://www.w3.org/1999/xhtml");
-
-// The text of an XML document as the engine would read it: by its byte order
-// mark, else by its declaration, else as UTF-8. None for encodings that a
-// book may not use and this reader does not know.
-std::optional<QString> decodedXml(const QByteArray &bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4)) || bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)))
-        return std::nullopt; // UTF-32
-    if (bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringDecoder::Utf16, QStringDecoder::Flag::ConvertInitialBom);
-        QString text = QString(decoder(bytes));
-        if (text.startsWith(QChar(0xfeff)))
-            text.remove(0, 1);
-        return text;
-    }
-    if (bytes.startsWith(QByteArray("<\0?\0", 4)))
-        return QString(QStringDecoder(QStringDecoder::Utf16LE).decode(bytes));
-    if (bytes.startsWith(QByteArray("\0<\0?", 4)))
-        return QString(QStringDecoder(QStringDecoder::Utf16BE).decode(bytes));
-    QByteArray encoding = "utf-8";
-    if (bytes.startsWith("<?xml")) {
-        static const QRegularExpression declared(QStringLiteral("^<\\?xml[^>]*?\\sencoding\\s*=\\s*[\"']([A-Za-z0-9._-]+)[\"']"));
-        const QRegularExpressionMatch match = declared.match(QString::fromLatin1(bytes.left(256)));
-        if (match.hasMatch())
-            encoding = match.captured(1).toLatin1().toLower();
-    }
-    if (encoding == "utf-8" || encoding == "us-ascii" || encoding == "ascii")
-        return QString::fromUtf8(bytes);
-    QStringDecoder decoder(encoding.constData());
-    if (!decoder.isValid())
-        return std::nullopt;
-    return QString(decoder.decode(bytes));
-}
 
 // What the engine does with a file of this type when it is shown in a frame.
 enum class Served { html, xml, passive };
@@ -157,7 +123,7 @@ bool policyComesFirst(const QByteArray &document)
 // text for any parser.
 QByteArray policyInXml(const QByteArray &bytes, const QByteArray &meta, bool *wellFormed)
 {
-    const std::optional<QString> decoded = decodedXml(bytes);
+    const std::optional<QString> decoded = xhtml::decodedXml(bytes);
     if (!decoded)
         return emptyDocument(meta);
     QString text = *decoded;
@@ -401,7 +367,7 @@ std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const Q
     QByteArray served = withPolicy(*data, type, containsMath(*data),
                                    type == u"application/xhtml+xml" ? &wellFormed : nullptr);
     if (!wellFormed) {
-        if (const std::optional<QString> text = decodedXml(*data)) {
+        if (const std::optional<QString> text = xhtml::decodedXml(*data)) {
             qCInfo(lcBookScheme) << "not well-formed XML, shown as HTML:" << path;
             const QByteArray html = xhtmlForHtmlParser(*text);
             return Reply { path, "text/html", withPolicy(html, QStringLiteral("text/html"), containsMath(html)) };

@@ -39,6 +39,12 @@ struct EpubAnnotationLayer::Entry
     QString colour;
 };
 
+struct EpubAnnotationLayer::SectionEntries
+{
+    bool night = false;
+    QList<Entry> entries;
+};
+
 namespace {
 
 using End = EpubAnnotationLayer::End;
@@ -531,9 +537,13 @@ void EpubAnnotationLayer::moved()
 void EpubAnnotationLayer::annotationsReplaced()
 {
     disconnect(m_annotationsConnection);
+    forgetEntries();
     if (const auto annotations = m_view.m_annotations)
         m_annotationsConnection = connect(annotations.get(), &BookAnnotations::highlightsChanged,
-                                          this, &EpubAnnotationLayer::redraw);
+                                          this, [this] {
+                                              forgetEntries();
+                                              redraw();
+                                          });
     redraw();
 }
 
@@ -561,17 +571,26 @@ void EpubAnnotationLayer::sectionLeaving()
     dismissMenu();
 }
 
-QList<EpubAnnotationLayer::Entry> EpubAnnotationLayer::entriesIn(int section) const
+void EpubAnnotationLayer::forgetEntries()
 {
-    QList<Entry> entries;
+    m_entries.clear();
+}
+
+const QList<EpubAnnotationLayer::Entry> &EpubAnnotationLayer::entriesIn(int section) const
+{
+    // Fixed-layout pages are drawn by their publisher: highlights keep their light colour there.
+    const bool night = m_view.m_controls.values().mode == nightMode && !m_view.showingFixed();
+    std::shared_ptr<SectionEntries> &kept = m_entries[section];
+    if (kept && kept->night == night)
+        return kept->entries;
+    kept = std::make_shared<SectionEntries>();
+    kept->night = night;
+    QList<Entry> &entries = kept->entries;
     const auto annotations = m_view.m_annotations;
     if (!annotations)
         return entries;
-    // Fixed-layout pages are drawn by their publisher: highlights keep their light colour there.
-    const bool night = m_view.m_controls.values().mode == nightMode && !m_view.showingFixed();
     const auto collection = annotations->highlights();
     const QList<QNHighlightToken> tokens = collection->tokens();
-    entries.reserve(tokens.size());
     for (const QNHighlightToken token : tokens) {
         const auto range = collection->getTextRange(token);
         if (!range)
@@ -590,7 +609,7 @@ QList<EpubAnnotationLayer::Entry> EpubAnnotationLayer::entriesIn(int section) co
 
 QString EpubAnnotationLayer::highlightsText(int section, const Span *shown, Counts *counts) const
 {
-    const QList<Entry> entries = entriesIn(section);
+    const QList<Entry> &entries = entriesIn(section);
     QString out;
     Counts counted;
     counted.inSection = int(entries.size());
@@ -705,7 +724,7 @@ QString EpubAnnotationLayer::carriedHighlights(int section, const QVariantMap &t
     if (!place || !place->cfi())
         return {};
     const EpubCfi at = *place->cfi();
-    const QList<Entry> entries = entriesIn(section);
+    const QList<Entry> &entries = entriesIn(section);
     if (entries.size() <= manyHighlights)
         return {};
     // Those that end at the place or after it by their starts, and a few of

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include <memory>
 #include <optional>
 
 namespace tessellor {
@@ -113,7 +114,10 @@ private:
     // `shown`, only those that reach into it. `counts` tells how many were
     // written and how many the section has.
     QString highlightsText(int section, const Span *shown = nullptr, Counts *counts = nullptr) const;
-    QList<Entry> entriesIn(int section) const;
+    // The highlights of `section`, made once and kept until the book's
+    // highlights or the colours they are drawn in change.
+    const QList<Entry> &entriesIn(int section) const;
+    void forgetEntries();
     // Sends the highlights that reach into `shown` ahead of the others, in
     // a chapter with many; false when there is no need.
     bool drawAhead(const Span &shown);
@@ -124,6 +128,10 @@ private:
     QNContentPointOfInterestSet m_points;
     QMetaObject::Connection m_annotationsConnection;
     QHash<int, Request> m_requests;
+    // The highlights of each section as last made, and whether they were
+    // made in the night mode's colours.
+    struct SectionEntries;
+    mutable QHash<int, std::shared_ptr<SectionEntries>> m_entries;
     int m_nextRequest = 1;
     int m_drawn = 0;
     bool m_drawingComplete = true;

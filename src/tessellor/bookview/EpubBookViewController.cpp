@@ -822,6 +822,8 @@ void EpubBookViewController::onLoadFailed(const QString &error)
         d.onPageLoadFailed(where, error);
         d.didNavigate(where);
     });
+    // What shows in its place cannot scroll: its start and its end are in view.
+    reportEdges();
     emit pageLoadFailed(where.getCFI(), error);
     emit navigated(where.getCFI());
 }

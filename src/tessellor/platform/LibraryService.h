@@ -72,6 +72,12 @@ public:
     // Notes that the book was used now (opened, read); orders the "recent" sort.
     virtual void noteBookActivity(const QString &fqid) = 0;
 
+    // While held, the content indexes are not built (a book is on its way to
+    // the screen and needs the processors): a build under way is finished,
+    // the next waits until the hold is let go. Searches meanwhile go through the
+    // indexes that are there and count the rest as not indexed.
+    virtual void holdContentIndexing(bool held) { Q_UNUSED(held); }
+
 Q_SIGNALS:
     // A book's id for activity on it; empty for activity without a book.
     void bookActivity(const QString &fqid);

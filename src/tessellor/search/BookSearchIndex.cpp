@@ -6,8 +6,10 @@
 #include "tessellor/books/EpubPackage.h"
 #include "tessellor/books/EpubXml.h"
 #include "tessellor/books/PdfDocument.h"
+#include "tessellor/books/XhtmlRepair.h"
 #include "tessellor/search/SearchText.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
@@ -175,8 +177,10 @@ QChar entityCharacter(QStringView name)
     return known.value(name.toString(), QChar(QChar::ReplacementCharacter));
 }
 
+// Delivers the document's blocks of text in order; false when it is not
+// well-formed XML (what came before the fault was delivered).
 template<typename Deliver>
-void readDocument(QIODevice *device, int spine, const Cfi &item, const Deliver &deliver)
+bool readDocument(QIODevice *device, int spine, const Cfi &item, const Deliver &deliver)
 {
     QXmlStreamReader reader(device);
     epubxml::prepare(reader);
@@ -262,6 +266,7 @@ void readDocument(QIODevice *device, int spine, const Cfi &item, const Deliver &
         }
     }
     flush();
+    return !reader.hasError();
 }
 
 // ---- building ----
@@ -330,13 +335,33 @@ void build(const BookContent &content, const QString &path, const std::atomic_bo
             if (cancelled(cancel))
                 return;
             const Cfi item = Cfi::forSpineItem(index, package->spine[index].id, package->spineStep);
+            const QString path = package->spinePath(index);
             std::unique_ptr<QIODevice> device;
             try {
-                device = archive->openEntry(package->spinePath(index));
+                device = archive->openEntry(path);
             } catch (const std::exception &) {
                 continue;   // a missing or damaged document has no text to find
             }
-            readDocument(device.get(), index, item, add);
+            // A document that is not well-formed XML is read again whole, as
+            // the page reads it: its blocks wait until it is known which reading counts.
+            QList<Block> blocks;
+            const auto keep = [&](const Block &block) { blocks.append(block); };
+            if (!readDocument(device.get(), index, item, keep)) {
+                std::optional<QByteArray> repaired;
+                try {
+                    if (archive->entrySize(path) <= EpubContentScan::maxScannedSize)
+                        repaired = xhtml::repaired(archive->read(path));
+                } catch (const std::exception &) {
+                }
+                if (repaired) {
+                    blocks.clear();
+                    QBuffer buffer(&*repaired);
+                    buffer.open(QIODevice::ReadOnly);
+                    readDocument(&buffer, index, item, keep);
+                }
+            }
+            for (const Block &block : std::as_const(blocks))
+                add(block);
         }
     } else if (const auto pdf = content.pdfDocument()) {
         for (int page = 0; page < pdf->pageCount(); ++page) {

@@ -10,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoroFuture>
+#include <QCoroSignal>
 
 #include <algorithm>
 #include <numeric>
@@ -101,6 +102,14 @@ void LibraryContentIndexer::index(const std::vector<std::shared_ptr<Book>> &book
         run();
 }
 
+void LibraryContentIndexer::setHeld(bool held)
+{
+    if (m_held == held)
+        return;
+    m_held = held;
+    Q_EMIT heldChanged();
+}
+
 void LibraryContentIndexer::clear()
 {
     m_books.clear();
@@ -169,6 +178,13 @@ QCoro::Task<> LibraryContentIndexer::run()
             const Found state = found[qsizetype(i)];
             if (state.current || unreadable(items[i], state))
                 continue;
+            while (m_held) {
+                co_await qCoro(this, &LibraryContentIndexer::heldChanged);
+                if (!self || stop->load())
+                    co_return;
+            }
+            if (m_changed)
+                break;
             const Item item = items[i];
             bool failed = false;
             try {

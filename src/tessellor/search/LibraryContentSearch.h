@@ -80,10 +80,15 @@ public:
     int indexed() const { return m_indexed; }
     int total() const { return m_total; }
     bool isRunning() const { return m_running; }
+    // While held, no book's index is begun: the one under way ends, the
+    // rest wait until the hold is let go.
+    void setHeld(bool held);
+    bool isHeld() const { return m_held; }
 
 signals:
     // After every book, and once at the start of a round.
     void progressChanged(int indexed, int total);
+    void heldChanged();
 
 private:
     QCoro::Task<> run();
@@ -94,6 +99,7 @@ private:
     // Books given since the running round looked at the list.
     bool m_changed = false;
     bool m_running = false;
+    bool m_held = false;
     int m_indexed = 0;
     int m_total = 0;
     std::shared_ptr<std::atomic_bool> m_stop = std::make_shared<std::atomic_bool>(false);

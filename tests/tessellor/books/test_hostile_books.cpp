@@ -1,6 +1,6 @@
 // Books made to hurt the reader: nesting deep enough to exhaust a stack,
 // ids on every level of a deep document, pictures that are huge or that point
-// at files outside the book.
+// at files outside the book, documents that are not well-formed XML.
 #include "support/EpubWriter.h"
 #include "support/QtPrinters.h"
 
@@ -11,6 +11,7 @@
 #include "tessellor/books/EpubContentScanner.h"
 #include "tessellor/books/EpubNavigation.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
+#include "tessellor/books/XhtmlRepair.h"
 
 #include <QCoroTask>
 #include <QCryptographicHash>
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -368,3 +370,102 @@ TEST(HostileBooks, LargeEntriesAreReadAsStreamsOrNotAtAll)
     EXPECT_EQ(streamed.result(), QCryptographicHash::hash(whole, QCryptographicHash::Sha256));
     EXPECT_TRUE(stream->atEnd());
 }
+
+namespace {
+
+// The elements below the body and the text of a document, as the XML reader
+// reads them; `wellFormed` tells whether it read to the end.
+struct Read
+{
+    QStringList elements;
+    QString text;
+    bool wellFormed = false;
+};
+
+Read readXml(const QByteArray &document)
+{
+    Read out;
+    QXmlStreamReader reader(document);
+    int inBody = 0;
+    while (!reader.atEnd()) {
+        const auto token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (inBody)
+                out.elements << reader.name().toString();
+            if (inBody || reader.name() == u"body")
+                ++inBody;
+        } else if (token == QXmlStreamReader::EndElement && inBody) {
+            --inBody;
+        } else if (token == QXmlStreamReader::Characters && inBody) {
+            out.text += reader.text();
+        }
+    }
+    out.wellFormed = !reader.hasError();
+    return out;
+}
+
+} // namespace
+
+// Real books carry documents that are not well-formed XML. Made well-formed
+// as the HTML parser reads them, they read to their end with the elements
+// and the text the page shows.
+TEST(HostileBooks, DocumentsThatAreNotWellFormedAreReadAsThePageShowsThem)
+{
+    struct Case
+    {
+        const char *name;
+        QString body;
+        QStringList elements;
+        QString text;
+    };
+    const QList<Case> cases = {
+        // The page makes an element of the address and shows none of it.
+        { "an address in angle brackets", "<p>Write to <notes@lists.example.org> with questions.</p><p>Then.</p>",
+          { "p", "p" }, "Write to  with questions.Then." },
+        { "an unclosed line break, HTML entities", "<p>One<br>two&nbsp;three &amp; four&hellip; &bogus;</p>",
+          { "p", "br" }, QStringLiteral("Onetwo\u00a0three & four\u2026 &bogus;") },
+        { "a lone less-than and ampersand", "<p>Depths < 5 & more</p>", { "p" }, "Depths < 5 & more" },
+        { "paragraphs and items left open", "<p>a<p>b<ul><li>c<li>d</ul><div>e", { "p", "p", "ul", "li", "li", "div" },
+          "abcde" },
+        { "end tags of nothing open, the body's end before more", "<p>a</span>b</p></body><p>c</p>", { "p", "p" },
+          "abc" },
+        { "attributes unquoted, without a value, repeated", "<p class=x id=a id=b hidden data-n='1'>a</p>", { "p" }, "a" },
+        { "a script with markup in it", "<script>if (a < b && c) x('<p>')</script><p>a</p>", { "script", "p" },
+          "if (a < b && c) x('<p>')a" },
+        { "characters XML does not allow", QStringLiteral("<p>a\u000cb\u0001c&#1;</p>"), { "p" }, "a b c " },
+        { "prefixes not declared", "<p epub:type=\"note\"><o:p>a</o:p></p>", { "p", "p" }, "a" },
+        { "a table's rows", "<table><tr><td>a<br></td></tr></table>", { "table", "tbody", "tr", "td", "br" }, "a" },
+        { "a comment with two dashes, a stray declaration", "<!-- a -- b --><?xml version=\"1.0\"?><p>a</p>", { "p" },
+          "a" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString document = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+                                                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+                                                "</head><body>")
+            + c.body + QStringLiteral("</body></html>");
+        EXPECT_FALSE(readXml(document.toUtf8()).wellFormed);
+        const auto repaired = xhtml::repaired(document.toUtf8());
+        ASSERT_TRUE(repaired);
+        const Read read = readXml(*repaired);
+        EXPECT_TRUE(read.wellFormed) << repaired->toStdString();
+        EXPECT_EQ(read.elements, c.elements) << repaired->toStdString();
+        EXPECT_EQ(read.text, c.text) << repaired->toStdString();
+    }
+
+    // A well-formed document reads as it did.
+    const QByteArray fine = "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>t</title>"
+                            "</head><body><p id=\"a\">x &amp; y<br/></p></body></html>";
+    EXPECT_EQ(readXml(*xhtml::repaired(fine)).elements, readXml(fine).elements);
+    EXPECT_EQ(readXml(*xhtml::repaired(fine)).text, readXml(fine).text);
+
+    // Nested past any book, never closed, and a block at the end: read in time, whole.
+    QString deepDocument = QStringLiteral("<html><body><p>");
+    for (int i = 0; i < deep; ++i)
+        deepDocument += QStringLiteral("<button><div>");
+    deepDocument += QStringLiteral("<p>end");
+    const Read deepRead = readXml(xhtml::wellFormed(deepDocument));
+    EXPECT_TRUE(deepRead.wellFormed);
+    EXPECT_EQ(deepRead.text, QStringLiteral("end"));
+}
+

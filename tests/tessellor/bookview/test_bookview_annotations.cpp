@@ -16,6 +16,7 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include "support/ScreenRegions.h"
 #include "support/TestArtifacts.h"
 
 #include <QApplication>
@@ -112,38 +113,28 @@ struct AnnotatedReader : Reader
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
     }
 
-    // The first drawn piece of a highlight, in the view.
-    QRect highlightRect(qint32 id)
-    {
-        const QVariantList r
-            = runInPage(
-                  QStringLiteral(
-                      "(function(){var "
-                      "s=document.querySelector('[data-pagemoor-highlight=\"%1\"]');if(!s)return "
-                      "[];"
-                      "var r=s.getClientRects()[0];return [r.left,r.top,r.width,r.height];})()")
-                      .arg(id))
-                  .toList();
-        if (r.size() != 4)
-            return {};
-        const double zoom = epub->webView()->zoomFactor();
-        return QRectF(r[0].toDouble() * zoom, r[1].toDouble() * zoom, r[2].toDouble() * zoom,
-                      r[3].toDouble() * zoom)
-            .toAlignedRect();
-    }
-
-    // The text and colours of the highlight's pieces in the page.
+    // What the page draws a highlight over: its text, its pieces of text,
+    // its boxes in the view and their colour (no pieces: not drawn).
     QVariantMap drawnHighlight(qint32 id)
     {
-        return runInPage(
-                   QStringLiteral("(function(){var "
-                                  "s=Array.from(document.querySelectorAll('[data-pagemoor-"
-                                  "highlight=\"%1\"]'));"
-                                  "return {text:s.map(function(e){return "
-                                  "e.textContent;}).join(''),pieces:s.length,"
-                                  "colour:s.length?getComputedStyle(s[0]).backgroundColor:''};})()")
-                       .arg(id))
-            .toMap();
+        const QVariantMap drawing
+            = runInPage(QStringLiteral("window.__pagemoorEngineParts.highlightDrawing(%1)").arg(id)).toMap();
+        if (drawing.isEmpty())
+            return { { "text", QString() }, { "pieces", 0 }, { "colour", QString() } };
+        return drawing;
+    }
+
+    // The first drawn box of a highlight, in the view.
+    QRect highlightRect(qint32 id)
+    {
+        const QVariantList rects = drawnHighlight(id).value("rects").toList();
+        if (rects.isEmpty())
+            return {};
+        const QVariantMap r = rects.first().toMap();
+        const double zoom = epub->webView()->zoomFactor();
+        return QRectF(r["x"].toDouble() * zoom, r["y"].toDouble() * zoom, r["w"].toDouble() * zoom,
+                      r["h"].toDouble() * zoom)
+            .toAlignedRect();
     }
 
     std::shared_ptr<QNHighlightCollection> highlights() { return annotations->highlights(); }
@@ -181,25 +172,6 @@ public:
     QStringList calls;
     QList<QRectF> rects;
 };
-
-// How much of a rectangle of the picture shows a colour.
-double colourShare(const QImage &image, const QRect &rect, const QColor &colour)
-{
-    int hits = 0;
-    int all = 0;
-    for (int y = rect.top(); y <= rect.bottom(); ++y) {
-        for (int x = rect.left(); x <= rect.right(); ++x) {
-            if (!image.rect().contains(x, y))
-                continue;
-            const QColor c = image.pixelColor(x, y);
-            ++all;
-            if (std::abs(c.red() - colour.red()) < 12 && std::abs(c.green() - colour.green()) < 12
-                && std::abs(c.blue() - colour.blue()) < 12)
-                ++hits;
-        }
-    }
-    return all ? double(hits) / all : 0.0;
-}
 
 QNBookTextRange rangeOf(const QString &from, const QString &to, const QString &text)
 {
@@ -266,8 +238,8 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     const QRect box = r.highlightRect(token.id);
     const QPoint centre = box.center();
     ASSERT_FALSE(box.isEmpty());
-    EXPECT_GT(colourShare(shot, box, QColor("#a1ec80")), 0.4);
-    EXPECT_LT(colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")),
+    EXPECT_GT(testsupport::colourShare(shot, box, QColor("#a1ec80")), 0.4);
+    EXPECT_LT(testsupport::colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")),
               0.05); // the line below is not
 
     // A click on it is a tap on the highlight, not on the page.
@@ -547,18 +519,10 @@ TEST(EpubAnnotations, AChangeDrawsAgainOnlyTheHighlightsItTouches)
     const QString paragraph = r.runInPage("document.getElementById('s0p1').textContent").toString();
     EXPECT_EQ(r.drawnHighlight(inner.id).value("text").toString(), "paragraph 1");
     EXPECT_EQ(r.drawnHighlight(outer.id).value("text").toString(), paragraph.left(40));
-    // The marks drawn now are told apart from marks drawn later.
-    auto tag = [&](qint32 id) {
-        r.runInPage(QStringLiteral("document.querySelector('[data-pagemoor-highlight=\"%1\"]')"
-                                   ".setAttribute('data-first-drawing', '')")
-                        .arg(id));
-    };
-    auto kept = [&](qint32 id) {
-        return r.runInPage(QStringLiteral("!!document.querySelector('[data-pagemoor-highlight=\"%1\"]"
-                                          "[data-first-drawing]')")
-                               .arg(id))
-            .toBool();
-    };
+    // The boxes drawn now are told apart from those drawn later.
+    QHash<qint32, int> drawings;
+    auto tag = [&](qint32 id) { drawings[id] = r.drawnHighlight(id).value("drawing").toInt(); };
+    auto kept = [&](qint32 id) { return r.drawnHighlight(id).value("drawing").toInt() == drawings.value(id); };
     tag(outer.id);
     tag(inner.id);
     tag(other.id);

@@ -318,6 +318,28 @@ TEST(BookLocator, DeepDocumentsArePlacedOffTheGuiThreadWithinTheDepthLimit)
     EXPECT_EQ(locator.chapterTitle(pathTo(254)), "Deepest");
 }
 
+// A document that is not well-formed XML (an address in angle brackets, an
+// unclosed line break) is shown as HTML: its targets after the fault are
+// placed where the page has them, not at its start.
+TEST(BookLocator, TargetsInADocumentThatIsNotWellFormedArePlacedAtTheirElements)
+{
+    const QByteArray document = "<?xml version=\"1.0\"?><html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+                                "<title>Notes</title></head><body><p>Write to <notes@lists.example.org>, or<br>call.</p>"
+                                "<p id=\"late\">Later.</p><h2 id=\"second\">Second</h2><p>More.</p></body></html>";
+    auto book = std::make_shared<MemoryBookSource>(QStringLiteral("notes"));
+    book->addSpineItem({ "notes", "OEBPS/notes.xhtml", "application/xhtml+xml", false, true }, document);
+    book->setPageList({ { "12", "OEBPS/notes.xhtml", "late", 0 } });
+    book->setContents({ { "Notes", "OEBPS/notes.xhtml", "", 0 }, { "Second", "OEBPS/notes.xhtml", "second", 0 } });
+    BookLocator locator(book);
+    QSignalSpy located(&locator, &BookLocator::located);
+    ASSERT_TRUE(located.wait(20000));
+    const auto late = locator.locationOfPageLabel("12");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->getCFI(), "epubcfi(/6/2[notes]!/4/4[late])");
+    EXPECT_EQ(locator.chapterTitle(*BookViewLocation::fromCfi("epubcfi(/6/2!/4/4/1:0)")), "Notes");
+    EXPECT_EQ(locator.chapterTitle(*BookViewLocation::fromCfi("epubcfi(/6/2!/4/8/1:0)")), "Second");
+}
+
 TEST(QNBookContentControls, UnknownValuesAreIgnoredAndSetAllLaysOutOnce)
 {
     QNBookContentControls controls;

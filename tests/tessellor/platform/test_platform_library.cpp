@@ -553,6 +553,42 @@ TEST_F(LibraryTest, ContentSearchFindsTheTextOfDownloadedBooksIndexedInTheBackgr
     EXPECT_EQ(await(library().search(QStringLiteral("birds"), books(), QNSearchOptionEnum::contents)).size(), 1u);
 }
 
+// Held (a book on its way to the screen), the indexer builds no index: the
+// books wait, a search meanwhile counts them as not indexed and finds nothing
+// in them; let go, it builds them all and the search finds their text. A hold
+// let go before it mattered leaves nothing waiting.
+TEST_F(LibraryTest, ContentIndexingHeldBuildsNothingUntilLetGo)
+{
+    ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Alpha"), QStringLiteral("The grey heron stood.")));
+    ASSERT_TRUE(writeBook(QStringLiteral("b.epub"), QStringLiteral("Beta"), QStringLiteral("A heron and birds.")));
+    library().holdContentIndexing(true);
+    EXPECT_TRUE(library().contentIndexer().isHeld());
+    await(library().scanForSideLoadedBooks());
+    QTest::qWait(500); // proves that nothing is built while held
+    EXPECT_EQ(library().contentIndexer().indexed(), 0);
+    EXPECT_EQ(library().contentIndexer().total(), 2);
+    const auto cacheFolder = BookSearch::cacheFolder();
+    for (const char *name : {"a.epub", "b.epub"}) {
+        EXPECT_FALSE(QFile::exists(BookSearchIndex::indexPathFor(
+            QDir(sideLoadedDir()).filePath(QString::fromLatin1(name)), cacheFolder)))
+            << name << " was indexed while held";
+    }
+    EXPECT_TRUE(await(library().search(QStringLiteral("heron"), books(), QNSearchOptionEnum::contents)).empty());
+
+    library().holdContentIndexing(false);
+    EXPECT_FALSE(library().contentIndexer().isHeld());
+    ASSERT_TRUE(indexed(2));
+    EXPECT_EQ(await(library().search(QStringLiteral("heron"), books(), QNSearchOptionEnum::contents)).size(), 2u);
+
+    // Held and let go again with nothing to build: a new book is indexed as before.
+    library().holdContentIndexing(true);
+    library().holdContentIndexing(false);
+    ASSERT_TRUE(writeBook(QStringLiteral("c.epub"), QStringLiteral("Gamma"), QStringLiteral("A heron again.")));
+    await(library().scanForSideLoadedBooks());
+    ASSERT_TRUE(indexed(3));
+    EXPECT_EQ(await(library().search(QStringLiteral("heron"), books(), QNSearchOptionEnum::contents)).size(), 3u);
+}
+
 TEST_F(LibraryTest, ContentIndexesFoundCurrentAreNotOpenedAgainUntilTheirBookChanges)
 {
     ASSERT_TRUE(writeBook(QStringLiteral("a.epub"), QStringLiteral("Alpha"), QStringLiteral("The grey heron stood.")));

@@ -6,6 +6,7 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/search/BookSearch.h"
 #include "tessellor/search/BookSearchIndex.h"
+#include "tessellor/search/LibraryContentSearch.h"
 
 #include <QCoroTask>
 #include <QDir>
@@ -244,6 +245,72 @@ TEST_F(BookSearchIndexTest, TheBookSearchFindsTextAndFigures)
     for (const Figure &figure : results->figures)
         figures.append(figure.id);
     EXPECT_EQ(figures, QStringList({ QStringLiteral("f1"), QStringLiteral("f2") }));
+}
+
+// A section that is not well-formed XML, as real books have: the page shows
+// it as the HTML parser reads it, and what reads its text reads all of it
+// too. The words after the fault are found at their paragraphs, by the
+// book's search and by the library's; its figure and the page it starts
+// are where the page has them.
+TEST_F(BookSearchIndexTest, ASectionThatIsNotWellFormedXmlIsReadWhole)
+{
+    const QString faults[] = {
+        QStringLiteral("<p id=\"p1\">Write to <harbour-notes@lists.example.org> with questions.</p>"),
+        QStringLiteral("<p id=\"p1\">Write to the list<br>with&nbsp;questions.</p>"),
+    };
+    int round = 0;
+    for (const QString &fault : faults) {
+        SCOPED_TRACE(fault.toStdString());
+        EpubWriter writer;
+        writer.setTitle(QStringLiteral("Harbour Rules"));
+        writer.addSection(EpubSection(QStringLiteral("rules"), QStringLiteral("Rules")));
+        EpubSection contact(QStringLiteral("contact"), QStringLiteral("Contact"));
+        contact.document = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"
+            "<head><title>Contact</title></head><body><h1>Contact</h1>%1"
+            "<p id=\"p2\">The lanterns glow over the harbour weir.</p>"
+            "<span id=\"pg7\" epub:type=\"pagebreak\" title=\"7\"/>"
+            "<figure id=\"f9\"><img src=\"../images/f9.png\" alt=\"the weir at night\"/>"
+            "<figcaption>Night on the weir</figcaption></figure>"
+            "<p id=\"p3\">Its gates open at low water.</p></body></html>").arg(fault);
+        writer.addSection(contact);
+        writer.addFile(QStringLiteral("images/f9.png"), EpubWriter::pngImage(40, 30), QStringLiteral("image/png"));
+        writer.addPageListEntry(QStringLiteral("7"), QStringLiteral("text/contact.xhtml#pg7"));
+        const QString book = writeBook(QStringLiteral("harbour-%1.epub").arg(++round), writer);
+
+        // The book's search: body (4) > h1 (2), p1 (4), p2 (6), span (8), figure (10), p3 (12).
+        const auto weir = search(book, QStringLiteral("harbour weir"));
+        ASSERT_EQ(weir.size(), 1);
+        EXPECT_EQ(weir[0].spineIndex, 1);
+        EXPECT_TRUE(weir[0].location.getCFI().startsWith(QStringLiteral("epubcfi(/6/4!/4/6[p2]/1:")))
+            << weir[0].location.getCFI().toStdString();
+        EXPECT_EQ(snippets(search(book, QStringLiteral("with"))), QStringList { QStringLiteral("with") });
+        const auto water = search(book, QStringLiteral("low water"));
+        ASSERT_EQ(water.size(), 1);
+        EXPECT_TRUE(water[0].location.getCFI().startsWith(QStringLiteral("epubcfi(/6/4!/4/12[p3]/1:")));
+        EXPECT_EQ(search(book, QStringLiteral("Night on the weir")).size(), 1);
+        EXPECT_TRUE(search(book, QStringLiteral("lists.example")).isEmpty());
+
+        // The library's search, over the same index.
+        const auto library = LibraryContentSearch::search({ { QStringLiteral("harbour"), book } },
+                                                          QStringLiteral("low water"), m_dir.filePath(QStringLiteral("cache")));
+        ASSERT_TRUE(library);
+        EXPECT_EQ(library->unindexed, 0);
+        ASSERT_EQ(library->books.size(), 1);
+        EXPECT_EQ(library->books[0].hits.size(), 1);
+
+        // Its figure, and the page that starts in it.
+        const auto content = BookContent::open(book);
+        QStringList figures;
+        for (const Figure &figure : content->figures())
+            figures << figure.id + u':' + figure.caption + u':' + (figure.location ? figure.location->getCFI() : QString());
+        EXPECT_EQ(figures, QStringList { QStringLiteral("f9:Night on the weir:epubcfi(/6/4!/4/10[f9])") });
+        QStringList pages;
+        for (const PageLabel &page : content->pageLabels())
+            pages << page.label + u':' + page.location.getCFI();
+        EXPECT_EQ(pages, QStringList { QStringLiteral("7:epubcfi(/6/4!/4/8[pg7])") });
+    }
 }
 
 } // namespace

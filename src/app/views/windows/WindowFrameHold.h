@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class QWidget;
 class QWindow;
 
@@ -22,6 +24,7 @@ namespace pagemoor {
 // Held with `Exposes::drawAndHoldOn`, an expose (the window moved, resized, uncovered)
 // draws the window as it is then and the hold goes on; another window shown
 // (a question, an error) ends it, so that the window behind it is drawn.
+// A hold made on a window held already takes over from the earlier one.
 class WindowFrameHold : public QObject
 {
 public:
@@ -32,7 +35,14 @@ public:
     ~WindowFrameHold() override;
 
     void release();
+    // Ends the hold once a Qt Quick view inside `view` (a web page's view)
+    // has drawn its next frame, or after `longestMs`, so that the window's
+    // next frame shows that view as drawn now instead of its last picture.
+    // Without such a view, ends it at once.
+    void releaseAfterNextFrameOf(QWidget *view, int longestMs);
     bool isHolding() const { return m_window != nullptr; }
+    // Called once as the hold ends, however it ends (at once when it holds nothing).
+    void whenEnded(std::function<void()> ended);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -43,6 +53,8 @@ private:
     QTimer m_longest;
     Exposes m_exposes = Exposes::end;
     bool m_frameAsked = false;
+    QList<QMetaObject::Connection> m_frameWatches;
+    std::function<void()> m_ended;
 };
 
 } // namespace pagemoor

@@ -27,8 +27,12 @@
     // screen ({start, end} as steps, or null): a chapter with many
     // highlights draws those on it first and the rest in the tasks that
     // follow, telling `progress(count, complete)` after each.
-    function annotator(document, toView, shown = null, progress = null) {
+    // With `boxes`, highlights are not marks in the text but boxes over it,
+    // in a layer of their own, placed again whenever the text is laid out
+    // anew (see boxDrawing).
+    function annotator(document, toView, shown = null, progress = null, boxes = false) {
     let drawnSignature = null;
+    let drawnMarkers = null;
     let drawnCount = 0;
     // The highlights wanted, by id: what each was drawn from, whether it is
     // drawn yet (`pending` until then) and whether any of its text was found.
@@ -303,6 +307,316 @@
         return entries;
     }
 
+    // ---- highlights as boxes over the text ----
+    // Each highlight is drawn as boxes from the rectangles of its text, in
+    // one layer appended to the root: a host element styled inline (the
+    // book's style sheets cannot move or hide it) whose drawing lives in a
+    // closed shadow tree (no selector of the book reaches it, no script of
+    // the book can find it). The text itself is never changed, so its
+    // layout is not either. The layer blends with what is under it (the
+    // letters stay as dark, or as light in the night mode) and takes no
+    // pointer events, so selection and links work through it; clicks are
+    // matched with the boxes where they were placed. The boxes of one
+    // colour are one shape (a path of rectangles): a thousand highlights
+    // are a few elements, whose shapes are written anew only when some
+    // rectangle changed. They are placed again whenever the text may have
+    // moved: a new size of the view or of the content, a new style, fonts
+    // or images loaded, the document changed.
+    function boxDrawing() {
+        const SVG = 'http://www.w3.org/2000/svg';
+        // By id: { item, pieces (text node pieces, or null until found),
+        // rects (in the layer's coordinates), drawing (its number) }.
+        const entries = new Map();
+        let host = null;
+        let canvas = null;
+        const shapes = new Map(); // colour → its path
+        let count = 0;
+        let frame = 0;
+        let stale = true; // every piece to be found again
+        let reshape = true; // some rectangle changed since the shapes were written
+        let blend = '';
+        let drawings = 0; // each highlight drawn anew gets the next number
+        // One range, moved to each piece in turn: ranges stay tied to their
+        // document until collected, and each change of the page moves them all.
+        const measurer = document.createRange();
+        const hex = /^#[0-9a-fA-F]{6}$/;
+        const hostStyle = 'all: initial !important; position: absolute !important; left: 0 !important;'
+            + ' top: 0 !important; width: 0 !important; height: 0 !important; display: block !important;'
+            + ' overflow: visible !important; pointer-events: none !important; visibility: visible !important;'
+            + ' user-select: none !important; -webkit-user-select: none !important; z-index: auto !important;';
+
+        function layer() {
+            if (host && host.isConnected && host.parentNode === document.documentElement)
+                return;
+            if (!host) {
+                host = document.createElementNS(XHTML, 'div');
+                host.setAttribute(ADDED, '');
+                const shadow = host.attachShadow({ mode: 'closed' });
+                canvas = document.createElementNS(SVG, 'svg');
+                canvas.setAttribute('width', '1');
+                canvas.setAttribute('height', '1');
+                canvas.style.cssText = 'position: absolute; left: 0; top: 0; overflow: visible; pointer-events: none;';
+                shadow.append(canvas);
+                blend = '';
+            }
+            document.documentElement.appendChild(host);
+            host.style.cssText = hostStyle + (blend ? ` mix-blend-mode: ${blend} !important;` : '');
+        }
+        // Pieces hold while their text nodes are in the page and as long as
+        // they were (search marks split text, and join it again).
+        function holds(pieces) {
+            for (const [node, , b] of pieces) {
+                if (!node.isConnected || node.length < b)
+                    return false;
+            }
+            return true;
+        }
+        function sameRects(a, b) {
+            if (a.length !== b.length)
+                return false;
+            for (let i = 0; i < a.length; ++i) {
+                const x = a[i];
+                const y = b[i];
+                if (x[0] !== y[0] || x[1] !== y[1] || x[2] !== y[2] || x[3] !== y[3])
+                    return false;
+            }
+            return true;
+        }
+        // The page's background is dark in the night mode: the boxes then
+        // lighten what is under them, and the light letters stay light.
+        function blendMode() {
+            const m = /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)/.exec(getComputedStyle(document.documentElement).backgroundColor || '');
+            const light = !m || 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128;
+            return light ? 'multiply' : 'screen';
+        }
+        function colourOf(entry) {
+            return hex.test(entry.item.colour) ? entry.item.colour.toLowerCase() : '#f4ed75';
+        }
+        // A number as a path writes it (never in exponent form).
+        function n(value) {
+            return (Math.round(value * 100) / 100).toFixed(2);
+        }
+        // Each colour's shape: the rectangles of its highlights, in the
+        // order they came. Shapes of different colours blend where they
+        // overlap, so that a highlight inside another shows.
+        function writeShapes() {
+            const paths = new Map();
+            for (const entry of entries.values()) {
+                const colour = colourOf(entry);
+                let path = paths.get(colour) || '';
+                for (const [x, y, w, h] of entry.rects)
+                    path += `M${n(x)} ${n(y)}h${n(w)}v${n(h)}h${n(-w)}z`;
+                paths.set(colour, path);
+            }
+            for (const [colour, shape] of shapes) {
+                if (!paths.get(colour)) {
+                    shape.remove();
+                    shapes.delete(colour);
+                }
+            }
+            for (const [colour, path] of paths) {
+                if (!path)
+                    continue;
+                let shape = shapes.get(colour);
+                if (!shape) {
+                    shape = document.createElementNS(SVG, 'path');
+                    shape.setAttribute('fill', colour);
+                    shape.style.mixBlendMode = blend || 'multiply';
+                    canvas.appendChild(shape);
+                    shapes.set(colour, shape);
+                }
+                if (shape.getAttribute('d') !== path)
+                    shape.setAttribute('d', path);
+            }
+            reshape = false;
+        }
+        // Finds the text of the highlights whose pieces no longer hold,
+        // measures every highlight's rectangles and writes the shapes again
+        // when some changed. With `all` false only new highlights are
+        // measured: the boxes change no layout, so the others stand where
+        // they were unless the page was laid out anew, which is waiting
+        // for its frame then.
+        function place(all = true) {
+            if (frame) {
+                cancelAnimationFrame(frame);
+                frame = 0;
+                all = true;
+            }
+            layer();
+            const mode = blendMode();
+            if (mode !== blend) {
+                blend = mode;
+                host.style.setProperty('mix-blend-mode', mode, 'important');
+                for (const shape of shapes.values())
+                    shape.style.mixBlendMode = mode;
+            }
+            all = all || stale;
+            const elements = new Map();
+            for (const entry of entries.values()) {
+                if (!entry.pieces || (all && (stale || !holds(entry.pieces))))
+                    entry.pieces = highlightPieces(entry.item, elements);
+            }
+            stale = false;
+            const origin = host.getBoundingClientRect();
+            count = 0;
+            for (const entry of entries.values()) {
+                if (entry.pieces.length)
+                    count += 1;
+                if (!all && entry.measured)
+                    continue;
+                entry.measured = true;
+                const rects = [];
+                for (const [node, a, b] of entry.pieces) {
+                    measurer.setStart(node, a);
+                    measurer.setEnd(node, b);
+                    for (const r of measurer.getClientRects()) {
+                        if (r.width > 0 && r.height > 0)
+                            rects.push([r.left - origin.left, r.top - origin.top, r.width, r.height]);
+                    }
+                }
+                if (!sameRects(rects, entry.rects)) {
+                    entry.rects = rects;
+                    reshape = true;
+                }
+            }
+            if (reshape)
+                writeShapes();
+        }
+        function placeSoon() {
+            if (!frame && entries.size)
+                frame = requestAnimationFrame(place);
+        }
+        // What may move the text: watched from the first drawing on.
+        let watching = false;
+        function watch() {
+            if (watching)
+                return;
+            watching = true;
+            window.addEventListener('resize', placeSoon);
+            if (window.ResizeObserver) {
+                const observer = new ResizeObserver(placeSoon);
+                observer.observe(document.documentElement);
+                if (document.body)
+                    observer.observe(document.body);
+            }
+            if (document.fonts)
+                document.fonts.addEventListener('loadingdone', placeSoon);
+            // Images, and boxes of the book that scroll on their own.
+            document.addEventListener('load', placeSoon, true);
+            document.addEventListener('scroll', event => {
+                if (event.target !== document)
+                    placeSoon();
+            }, true);
+            // The layer's own host coming in or restyled moves no text.
+            const ownChange = record => record.target === host || (record.type === 'childList'
+                && Array.prototype.every.call(record.addedNodes, node => node === host)
+                && Array.prototype.every.call(record.removedNodes, node => node === host));
+            new MutationObserver(records => {
+                if (records.some(record => record.type === 'characterData'))
+                    stale = true;
+                if (!records.every(ownChange))
+                    placeSoon();
+            }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
+                                   attributeFilter: ['class', 'style', 'hidden', 'dir', 'lang'] });
+        }
+        function add(list) {
+            for (const item of list) {
+                const id = Number(item.id);
+                if (!entries.has(id)) {
+                    entries.set(id, { item: item, pieces: null, rects: [], measured: false, drawing: ++drawings });
+                    reshape = true;
+                }
+            }
+        }
+        function sync(list) {
+            const wanted = new Map();
+            for (const item of list)
+                wanted.set(Number(item.id), item);
+            for (const [id, entry] of entries) {
+                const now = wanted.get(id);
+                if (!now || !sameHighlight(now, entry.item)) {
+                    entries.delete(id);
+                    reshape = true;
+                }
+            }
+            add(wanted.values());
+        }
+        // `relaid`: the page changed since the last drawing (its icons).
+        function draw(list, relaid) {
+            watch();
+            sync(list);
+            place(relaid || !host);
+            return count;
+        }
+        function drawAhead(list) {
+            watch();
+            add(list);
+            place(!host);
+            return count;
+        }
+        // The rectangles of a highlight in the view, as they are now.
+        function rectsOf(id) {
+            const entry = entries.get(Number(id));
+            if (!entry || !host)
+                return [];
+            if (frame)
+                place();
+            const origin = host.getBoundingClientRect();
+            return entry.rects.map(([x, y, w, h]) => ({ left: x + origin.left, top: y + origin.top, width: w, height: h,
+                                                        right: x + origin.left + w, bottom: y + origin.top + h }));
+        }
+        // The highlight at a point of the view: of those whose boxes hold
+        // it, the one of least area (a highlight inside another is found).
+        function at(clientX, clientY) {
+            if (!host || !entries.size)
+                return null;
+            if (frame)
+                place();
+            const origin = host.getBoundingClientRect();
+            const x = clientX - origin.left;
+            const y = clientY - origin.top;
+            let found = null;
+            let least = Infinity;
+            for (const [id, entry] of entries) {
+                let area = 0;
+                let hit = false;
+                for (const [left, top, w, h] of entry.rects) {
+                    area += w * h;
+                    hit = hit || (x >= left && x < left + w && y >= top && y < top + h);
+                }
+                if (hit && area < least) {
+                    found = id;
+                    least = area;
+                }
+            }
+            return found;
+        }
+        // What a highlight is drawn over (tests and tools): its text, its
+        // boxes in the view's coordinates and their colour as drawn.
+        function drawing(id) {
+            const entry = entries.get(Number(id));
+            if (!entry)
+                return null;
+            const rects = rectsOf(id);
+            const shape = entry.rects.length ? shapes.get(colourOf(entry)) : null;
+            const fill = shape ? getComputedStyle(shape).fill : '';
+            return {
+                text: (entry.pieces || []).map(([node, a, b]) => node.data.slice(a, b)).join(''),
+                pieces: (entry.pieces || []).length,
+                rects: rects.map(r => ({ x: r.left, y: r.top, w: r.width, h: r.height })),
+                colour: fill,
+                blend: blend,
+                drawing: entry.drawing,
+                layerShown: !!host && host.isConnected,
+            };
+        }
+        return {
+            draw: draw, drawAhead: drawAhead, rectsOf: rectsOf, at: at, drawing: drawing,
+            relaid: placeSoon, count: () => count,
+        };
+    }
+    const boxLayer = boxes ? boxDrawing() : null;
+
     // ---- practice-question icons ----
     function ensureMarkerStyle() {
         if (document.getElementById('pagemoor-marks'))
@@ -448,8 +762,18 @@
         const signature = (listed ? command.highlights : JSON.stringify(command.highlights || []))
             + JSON.stringify(command.markers || []);
         if (signature === drawnSignature)
-            return { count: drawnCount, complete: queueAt >= queue.length };
+            return boxLayer ? { count: boxLayer.count(), complete: true } : { count: drawnCount, complete: queueAt >= queue.length };
         const highlights = listed ? JSON.parse(command.highlights) : command.highlights || [];
+        if (boxLayer) {
+            // The icons first: they go into the text, the boxes over it.
+            const markers = JSON.stringify(command.markers || []);
+            const relaid = markers !== drawnMarkers;
+            if (relaid)
+                placeMarkers(command);
+            drawnMarkers = markers;
+            drawnSignature = signature;
+            return { count: boxLayer.draw(highlights, relaid), complete: true };
+        }
         const wanted = new Map();
         for (const item of highlights)
             wanted.set(Number(item.id), item);
@@ -479,19 +803,26 @@
         queueAt = 0;
         if (queue.length)
             scheduleQueue();
+        placeMarkers(command);
+        drawnSignature = signature;
+        return { count: drawnCount, complete: queue.length === 0 };
+    }
+    function placeMarkers(command) {
         removeMarks(MARKER);
         if ((command.markers || []).length)
             ensureMarkerStyle();
         for (const item of command.markers || [])
             placeMarker(item);
-        drawnSignature = signature;
-        return { count: drawnCount, complete: queue.length === 0 };
     }
 
     // Draws at once those on the screen of a part of the whole list (the
     // ones around the place a section opens at), which goes ahead of the
     // list: the list then finds them drawn and draws the others.
     function drawAhead(command) {
+        if (boxLayer) {
+            // Boxes are placed in one go: all that came ahead are drawn.
+            return { count: boxLayer.drawAhead(JSON.parse(command.highlights)), complete: false };
+        }
         const ids = [];
         const span = shown ? shown() : null;
         for (const item of JSON.parse(command.highlights)) {
@@ -514,21 +845,28 @@
             const current = currentSelection();
             return current ? current.rect : null;
         }
-        const spans = Array.from(document.querySelectorAll(`[${HIGHLIGHT}="${Number(command.highlight)}"]`))
-            .filter(span => ownMarks.has(span));
         let box = null;
-        for (const span of spans) {
-            for (const r of span.getClientRects()) {
-                if (!box)
-                    box = { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-                else
-                    box = { left: Math.min(box.left, r.left), top: Math.min(box.top, r.top),
-                            right: Math.max(box.right, r.right), bottom: Math.max(box.bottom, r.bottom) };
-            }
+        for (const r of rectsOf(command.highlight)) {
+            if (!box)
+                box = { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+            else
+                box = { left: Math.min(box.left, r.left), top: Math.min(box.top, r.top),
+                        right: Math.max(box.right, r.right), bottom: Math.max(box.bottom, r.bottom) };
         }
         if (!box)
             return null;
         return toView({ left: box.left, top: box.top, width: box.right - box.left, height: box.bottom - box.top });
+    }
+    // The rectangles of a highlight's text in the view, line by line.
+    function rectsOf(id) {
+        if (boxLayer)
+            return boxLayer.rectsOf(id);
+        const rects = [];
+        for (const span of document.querySelectorAll(`[${HIGHLIGHT}="${Number(id)}"]`)) {
+            if (ownMarks.has(span))
+                rects.push(...span.getClientRects());
+        }
+        return rects;
     }
     // A click on the reader's marks: reported, and true, when it was one.
     function click(event, target) {
@@ -545,20 +883,41 @@
             parts.report({ type: 'markerTap', id: Number(marker.getAttribute(MARKER)) });
             return true;
         }
-        const highlight = own(HIGHLIGHT);
         const selection = document.getSelection();
-        if (!highlight || (selection && selection.toString()))
+        if (selection && selection.toString())
+            return false;
+        if (boxLayer) {
+            // The boxes take no pointer events: the one under the click is
+            // looked for where it was.
+            const id = boxLayer.at(event.clientX, event.clientY);
+            if (id === null)
+                return false;
+            const rect = targetRect({ highlight: id });
+            if (!rect)
+                return false;
+            parts.report({ type: 'highlightTap', id: id, rect: rect });
+            return true;
+        }
+        const highlight = own(HIGHLIGHT);
+        if (!highlight)
             return false;
         const id = Number(highlight.getAttribute(HIGHLIGHT));
         parts.report({ type: 'highlightTap', id: id, rect: targetRect({ highlight: id }) || toView(highlight.getBoundingClientRect()) });
         return true;
     }
 
-    return { currentSelection: currentSelection, draw: draw, drawAhead: drawAhead, targetRect: targetRect, click: click };
+    return {
+        currentSelection: currentSelection, draw: draw, drawAhead: drawAhead, targetRect: targetRect, click: click,
+        rectsOf: rectsOf, relaid: () => { if (boxLayer) boxLayer.relaid(); },
+        drawing: id => boxLayer ? boxLayer.drawing(id) : null,
+    };
     }
     parts.annotator = annotator;
     const main = annotator(document, rect => parts.menuRect(rect), () => parts.shownSpan(),
-                           (count, complete) => parts.report({ type: 'drawn', highlights: count, complete: complete }));
+                           (count, complete) => parts.report({ type: 'drawn', highlights: count, complete: complete }),
+                           true);
+    // Tests and tools: what a highlight of the section is drawn over.
+    parts.highlightDrawing = id => main.drawing(id);
 
     // Reports a selection as currentSelection gives it, or that there is none.
     function reportSelection(current) {
@@ -626,20 +985,14 @@
         const pages = paged ? Math.max(1, Math.min(2, Number(command.columns) || 1)) : 1;
         const notes = [];
         for (const id of command.ids || []) {
-            const spans = Array.from(document.querySelectorAll(`[${HIGHLIGHT}="${Number(id)}"]`))
-                .filter(span => ownMarks.has(span));
             let first = null;
-            for (const span of spans) {
-                for (const r of span.getClientRects()) {
-                    if (r.width <= 0 || r.height <= 0)
-                        continue;
-                    if (paged && (r.right <= 0 || r.left >= vp.w || r.bottom <= 0 || r.top >= vp.h))
-                        continue;
-                    first = r;
-                    break;
-                }
-                if (first)
-                    break;
+            for (const r of main.rectsOf(id)) {
+                if (r.width <= 0 || r.height <= 0)
+                    continue;
+                if (paged && (r.right <= 0 || r.left >= vp.w || r.bottom <= 0 || r.top >= vp.h))
+                    continue;
+                first = r;
+                break;
             }
             if (!first)
                 continue;
@@ -708,6 +1061,11 @@
         },
         click(event, target) {
             return main.click(event, target);
+        },
+        // The page was laid out anew (its layout, text size or font): the
+        // highlights' boxes follow their text.
+        relaid() {
+            main.relaid();
         },
         // The page laid itself out with what its load carried: the
         // highlights it carried that are on the screen are drawn, and told,

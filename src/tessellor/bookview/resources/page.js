@@ -718,6 +718,10 @@
         }
         style.textContent = styleSheet();
         fitColumns();
+        for (const extension of extensions) {
+            if (extension.relaid)
+                extension.relaid();
+        }
     }
 
     // ---- moving ----

@@ -61,6 +61,7 @@ public:
     QCoro::Task<void> deleteFromDevice(QString fqid) override;
     QCoro::Task<QNBookVersionRecord> versionCheck(QString fqid, bool usingAlternateServer = false) override;
     void noteBookActivity(const QString &fqid) override;
+    void holdContentIndexing(bool held) override { m_contentIndexer.setHeld(held); }
 
     QString sideLoadedFolder() const;
     // Builds the text indexes of the downloaded books that content searches

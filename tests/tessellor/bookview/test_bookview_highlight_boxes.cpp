@@ -1,0 +1,295 @@
+// Highlights drawn as boxes over the text, in a real web engine: in pages and
+// scrolled, left to right, right to left and in vertical writing, the boxes
+// lie on their words, stay on them when the text size or the view's size
+// changes, show in the highlighter's colour whatever the book's style says,
+// and a click on one is a tap on its highlight.
+#include "EpubReader.h"
+
+#include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
+
+#include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNHighlightCollection.h"
+#include "tessellor/annotations/QNHighlighter.h"
+#include "tessellor/annotations/UserAnnotations.h"
+#include "tessellor/books/BookContent.h"
+#include "tessellor/bookview/BookContentSource.h"
+#include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/core/StorageDatabase.h"
+#include "tessellor/core/StorageEntity.h"
+
+#include <QTemporaryDir>
+
+using namespace tessellor;
+using testsupport::EpubSection;
+using testsupport::EpubWriter;
+
+namespace {
+
+const QString latin = QStringLiteral("Words of the meadow run along the page.");
+const QString hebrew = QStringLiteral("מילים של האחו רצות לאורך הדף.");
+const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
+
+// The book's style reaches for the engine's layer: a child of the root, a
+// division, blended normally, hidden, moved.
+const QString hostileStyle = QStringLiteral(
+    "html > div, div { display: none !important; position: static !important; background: red !important;"
+    " mix-blend-mode: normal !important; opacity: 0 !important; transform: translate(40px, 40px) !important; }");
+
+struct LayoutCase
+{
+    const char *name;
+    const char *language;
+    const char *progression; // empty: none given
+    const char *direction;   // of the content; empty: none given
+    bool vertical;
+    bool paginated;
+    const QString *words;
+    const char *searched; // a word of them
+};
+
+const LayoutCase kCases[] = {
+    { "LeftToRightPages", "en", "", "", false, true, &latin, "meadow" },
+    { "LeftToRightScrolled", "en", "", "", false, false, &latin, "meadow" },
+    { "RightToLeftPages", "he", "rtl", "rtl", false, true, &hebrew, "האחו" },
+    { "VerticalPages", "ja", "rtl", "", true, true, &japanese, "猫" },
+    { "VerticalScrolled", "ja", "rtl", "", true, false, &japanese, "猫" },
+};
+
+const QColor kGreen("#a1ec80");
+
+class HighlightBoxes : public ::testing::TestWithParam<LayoutCase>
+{
+protected:
+    void SetUp() override
+    {
+        const LayoutCase &c = GetParam();
+        EpubWriter writer;
+        writer.setLanguage(c.language);
+        if (*c.progression)
+            writer.setPageProgressionDirection(c.progression);
+        if (*c.direction)
+            writer.setContentDirection(c.direction);
+        EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
+        section.style = hostileStyle;
+        if (c.vertical)
+            section.style += QStringLiteral("html { writing-mode: vertical-rl; -epub-writing-mode: vertical-rl; }"
+                                            "p { margin: 0 0 0 1em; }");
+        section.body = EpubWriter::paragraphs(QStringLiteral("p"), 30, *c.words);
+        writer.addSection(section);
+        content = BookContent::openEpubData(writer.toByteArray());
+        ASSERT_TRUE(content);
+        reader = std::make_unique<Reader>(std::make_shared<BookContentSource>(QStringLiteral("boxes-book"), content),
+                                          QSize(800, 600));
+        ASSERT_TRUE(dir.isValid());
+        db = StorageDatabase::open(dir.filePath("store.sqlite"), StorageDatabase::UpgradePolicy::perform);
+        user = UserAnnotations::forEntity(db->root()->getOrCreateChild("reader"), { "Groovy Green" },
+                                          { QNHighlighterColorEnum::green });
+        annotations = user->book(reader->source->bookId());
+        reader->controller->setAnnotations(annotations);
+    }
+
+    // The place of a paragraph's text, `offset` characters in.
+    QString textPlace(const QString &id, int offset)
+    {
+        const auto location = content->resolve(QStringLiteral("OEBPS/text/s0.xhtml#") + id);
+        EXPECT_TRUE(location) << id.toStdString();
+        QString cfi = location ? location->cfi().toString() : QString();
+        cfi.chop(1); // the closing parenthesis
+        return cfi + QStringLiteral("/1:%1)").arg(offset);
+    }
+    QNHighlightToken highlight(const QString &fromId, int from, const QString &toId, int to)
+    {
+        const auto range = QNBookTextRange::between(*QNBookLocation::fromText(textPlace(fromId, from)),
+                                                    *QNBookLocation::fromText(textPlace(toId, to)), "words");
+        EXPECT_TRUE(range);
+        return annotations->createHighlight(*range, user->activeHighlighter());
+    }
+
+    // Whether the highlight's boxes are the rectangles of characters
+    // from..to of the paragraph's text, line by line, as the page lays them
+    // out now.
+    bool onWords(QNHighlightToken token, const QString &id, int from, int to)
+    {
+        return reader
+            ->runInPage(QStringLiteral(
+                            "(function(){var d=window.__pagemoorEngineParts.highlightDrawing(%1);"
+                            "var t=document.getElementById('%2').firstChild;var g=document.createRange();"
+                            "g.setStart(t,%3);g.setEnd(t,%4);var rs=Array.from(g.getClientRects())"
+                            ".filter(function(r){return r.width>0&&r.height>0;});"
+                            "if(!d||!rs.length||d.rects.length!==rs.length)return false;"
+                            "return rs.every(function(r,i){var b=d.rects[i];return Math.abs(r.left-b.x)<1"
+                            "&&Math.abs(r.top-b.y)<1&&Math.abs(r.width-b.w)<1&&Math.abs(r.height-b.h)<1;});})()")
+                            .arg(token.id)
+                            .arg(id)
+                            .arg(from)
+                            .arg(to))
+            .toBool();
+    }
+
+    QVariantMap drawing(QNHighlightToken token)
+    {
+        return reader->runInPage(QStringLiteral("window.__pagemoorEngineParts.highlightDrawing(%1)").arg(token.id))
+            .toMap();
+    }
+
+    // The highlight's first box, in the view.
+    QRect firstBox(QNHighlightToken token)
+    {
+        const QVariantList rects = drawing(token).value("rects").toList();
+        if (rects.isEmpty())
+            return {};
+        const QVariantMap r = rects.first().toMap();
+        const double zoom = reader->epub->webView()->zoomFactor();
+        return QRectF(r["x"].toDouble() * zoom, r["y"].toDouble() * zoom, r["w"].toDouble() * zoom,
+                      r["h"].toDouble() * zoom)
+            .toAlignedRect();
+    }
+
+    // The view once the page has settled, saved for eyes.
+    QImage shoot(const QString &name)
+    {
+        QImage image;
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                if (!reader->framesDrawn())
+                    return false;
+                const QImage before = reader->controller->view()->grab().toImage();
+                if (!reader->framesDrawn())
+                    return false;
+                image = reader->controller->view()->grab().toImage();
+                return image == before;
+            },
+            engineWait);
+        EXPECT_TRUE(settled) << name.toStdString() << ": the page keeps changing";
+        image.save(testsupport::artifactPath(QStringLiteral("boxes-%1-%2.png").arg(GetParam().name, name)));
+        return image;
+    }
+
+    // The highlight shows on the screen in its colour, over its words.
+    void expectShown(QNHighlightToken token, const QString &name)
+    {
+        const QImage shot = shoot(name);
+        const QRect box = firstBox(token);
+        ASSERT_FALSE(box.isEmpty()) << name.toStdString();
+        ASSERT_TRUE(reader->controller->view()->rect().contains(box.center())) << name.toStdString();
+        EXPECT_GT(testsupport::colourShare(shot, box.adjusted(1, 1, -1, -1), kGreen), 0.2) << name.toStdString();
+    }
+
+    ::testing::AssertionResult goToWords()
+    {
+        return reader->navigation(
+            [&] { reader->epub->navigate(*BookViewLocation::fromCfi(textPlace(QStringLiteral("p3"), 0))); });
+    }
+
+    std::shared_ptr<const BookContent> content;
+    std::unique_ptr<Reader> reader;
+    QTemporaryDir dir;
+    std::shared_ptr<StorageDatabase> db;
+    std::shared_ptr<UserAnnotations> user;
+    std::shared_ptr<BookAnnotations> annotations;
+};
+
+TEST_P(HighlightBoxes, BoxesStayOnTheirWords)
+{
+    const QString p3 = QStringLiteral("p3");
+    const auto words = highlight(p3, 0, p3, 12);
+    const auto across = highlight(QStringLiteral("p4"), 6, QStringLiteral("p5"), 6);
+    Reader &r = *reader;
+    ASSERT_TRUE(r.open(BookViewLocation::fromCfi(textPlace(p3, 0))));
+    if (GetParam().paginated) {
+        ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
+        ASSERT_TRUE(goToWords());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 2; }, engineWait));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
+    const QVariantMap drawn = drawing(words);
+    const QString paragraph = r.runInPage("document.getElementById('p3').textContent").toString();
+    EXPECT_EQ(drawn.value("text").toString(), paragraph.left(12));
+    EXPECT_EQ(drawn.value("colour").toString(), "rgb(161, 236, 128)");
+    EXPECT_EQ(drawn.value("blend").toString(), "multiply");
+    EXPECT_EQ(drawing(across).value("pieces").toInt(), 2);
+    expectShown(words, "opened");
+
+    // Bigger text lays every line out again: the boxes follow their words.
+    const QRect before = firstBox(words);
+    r.epub->setTextSize(r.epub->textSize() + 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstBox(words).size() != before.size() && onWords(words, p3, 0, 12); },
+                                engineWait))
+        << "boxes on the words with bigger text";
+    ASSERT_TRUE(goToWords());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
+    expectShown(words, "bigger-text");
+
+    // So does a narrower view.
+    r.controller->view()->resize(640, 560);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->webView()->width() == 640; }, engineWait));
+    ASSERT_TRUE(goToWords());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
+    EXPECT_EQ(drawing(across).value("pieces").toInt(), 2);
+    expectShown(words, "narrower");
+
+    // A click on the box is a tap on its highlight: the text under it took the click.
+    const QPoint centre = firstBox(words).center();
+    QWidget *target = r.epub->webView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::mouseMove(target, centre);
+    QTest::mouseClick(target, Qt::LeftButton, {}, centre);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+    EXPECT_EQ(r.delegate.highlightsTapped.first(), words);
+}
+
+// Search hits are marked in the text, splitting it: the boxes of a
+// highlight that ends with a hit stay over the same words, and so they do
+// once the marks go again.
+TEST_P(HighlightBoxes, SearchMarksInTheTextLeaveTheBoxesOnTheirWords)
+{
+    // From the paragraph's start to the end of the first hit.
+    const QString searched = QString::fromUtf8(GetParam().searched);
+    const QString start = QStringLiteral("p 3. ") + *GetParam().words;
+    const int length = int(start.indexOf(searched) + searched.size());
+    ASSERT_GT(length, searched.size());
+    const QString p3 = QStringLiteral("p3");
+    const auto words = highlight(p3, 0, p3, length);
+    Reader &r = *reader;
+    ASSERT_TRUE(r.open(BookViewLocation::fromCfi(textPlace(p3, 0))));
+    if (GetParam().paginated) {
+        ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
+        ASSERT_TRUE(goToWords());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+    // The box around those characters of the paragraph's text,
+    // however many nodes hold them, against the union of the highlight's boxes.
+    const auto around = [&] {
+        return r.runInPage(QStringLiteral(
+                               "(function(){var d=window.__pagemoorEngineParts.highlightDrawing(%1);if(!d||!d.rects.length)"
+                               "return false;var p=document.getElementById('p3');var w=document.createTreeWalker(p,4);"
+                               "var left=%3,t=null;while((t=w.nextNode())){if(t.length>=left)break;left-=t.length;}"
+                               "var g=document.createRange();g.setStart(p.firstChild,0);g.setEnd(t,left);"
+                               "var b=g.getBoundingClientRect();var x0=1e9,y0=1e9,x1=-1e9,y1=-1e9;d.rects.forEach("
+                               "function(q){x0=Math.min(x0,q.x);y0=Math.min(y0,q.y);x1=Math.max(x1,q.x+q.w);"
+                               "y1=Math.max(y1,q.y+q.h);});return d.text===%2&&Math.abs(b.left-x0)<1&&"
+                               "Math.abs(b.top-y0)<1&&Math.abs(b.right-x1)<1&&Math.abs(b.bottom-y1)<1;})()")
+                               .arg(words.id)
+                               .arg(QStringLiteral("document.getElementById('p3').textContent.substr(0,%1)").arg(length))
+                               .arg(length))
+            .toBool();
+    };
+    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "before the search";
+    r.epub->search(searched);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt() > 0; },
+        engineWait));
+    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "with the hits marked";
+    expectShown(words, "search-marks");
+    r.epub->search(QString());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt() == 0; },
+        engineWait));
+    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "once the marks went";
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, HighlightBoxes, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
