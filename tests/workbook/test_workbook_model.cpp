@@ -80,12 +80,17 @@ TEST(WorkbookModel, FiltersAndTheirEmptyStates)
         ASSERT_TRUE(waitForPublished(*model, 1));
         const int before = model->runsPublished();
         c.filter(model->filterViewModel, world);
+        const auto shown = [&] {
+            QStringList rows;
+            for (const QString &id : rowIds(model->sortedAndFilteredItemsForDisplay2.value()))
+                rows.append(names.value(id, id));
+            return rows;
+        };
+        // A filter changed twice may publish the first change's rows before
+        // the second's: wait for the rows of the last one.
         if (model->filterViewModel.filter.value() || model->runsStarted() > 1)
-            ASSERT_TRUE(QTest::qWaitFor([&] { return model->runsPublished() > before; }, 20000));
-        QStringList shown;
-        for (const QString &id : rowIds(model->sortedAndFilteredItemsForDisplay2.value()))
-            shown.append(names.value(id, id));
-        EXPECT_EQ(shown, c.expected);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return model->runsPublished() > before && shown() == c.expected; }, 20000));
+        EXPECT_EQ(shown(), c.expected);
     }
 }
 
