@@ -7,7 +7,6 @@
 #include "tessellor/books/EpubPackage.h"
 #include "tessellor/books/PdfDocument.h"
 #include "tessellor/books/PdfPageLayout.h"
-#include "tessellor/books/XhtmlRepair.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -77,17 +76,14 @@ EpubContentScan scanDocument(const EpubArchive &archive, const QString &path, bo
         return {};
     try {
         const auto device = archive.openEntry(path);
-        EpubContentScan scan = EpubContentScan::scan(device.get(), collectFigures);
-        // Read whole as the page shows it when it is not well-formed XML;
-        // a document that cannot be read again keeps what was read of it.
-        if (!scan.wellFormed) {
+        // A document that cannot be read again whole keeps what was read of it.
+        return EpubContentScan::scanAsShown(device.get(), collectFigures, [&]() -> std::optional<QByteArray> {
             try {
-                if (const auto repaired = xhtml::repaired(archive.read(path)))
-                    scan = EpubContentScan::scan(*repaired, collectFigures);
+                return archive.read(path);
             } catch (const BookOpenError &) {
+                return std::nullopt;
             }
-        }
-        return scan;
+        });
     } catch (const BookOpenError &) {
         return {};
     }

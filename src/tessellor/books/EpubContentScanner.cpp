@@ -1,6 +1,7 @@
 #include "tessellor/books/EpubContentScanner.h"
 
 #include "tessellor/books/EpubXml.h"
+#include "tessellor/books/XhtmlRepair.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>
@@ -27,6 +28,18 @@ EpubContentScan EpubContentScan::scan(const QByteArray &xhtml, bool collectFigur
     buffer.setData(xhtml);
     buffer.open(QIODevice::ReadOnly);
     return scan(&buffer, collectFigures);
+}
+
+EpubContentScan EpubContentScan::scanAsShown(QIODevice *device, bool collectFigures,
+                                             const std::function<std::optional<QByteArray>()> &whole)
+{
+    EpubContentScan scan = EpubContentScan::scan(device, collectFigures);
+    if (scan.wellFormed)
+        return scan;
+    const std::optional<QByteArray> bytes = whole();
+    if (const auto repaired = bytes ? xhtml::repaired(*bytes) : std::nullopt)
+        return EpubContentScan::scan(*repaired, collectFigures);
+    return scan;
 }
 
 EpubContentScan EpubContentScan::scan(QIODevice *device, bool collectFigures)

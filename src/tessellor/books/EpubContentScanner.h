@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace tessellor {
@@ -46,6 +47,12 @@ struct EpubContentScan
     static EpubContentScan scan(const QByteArray &xhtml, bool collectFigures);
     // The document read a little at a time from `device`.
     static EpubContentScan scan(QIODevice *device, bool collectFigures);
+    // As scan(device), read as the page shows the document: when it is not
+    // well-formed XML, the page reads it as HTML, so it is scanned again as
+    // repaired from its bytes, which `whole` reads (none: what was read
+    // before the fault stands).
+    static EpubContentScan scanAsShown(QIODevice *device, bool collectFigures,
+                                       const std::function<std::optional<QByteArray>()> &whole);
 
 private:
     // The elements on the way to an element with an id, each kept once and

@@ -1,7 +1,6 @@
 #include "tessellor/bookview/BookLocator.h"
 
 #include "tessellor/books/EpubContentScanner.h"
-#include "tessellor/books/XhtmlRepair.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -103,14 +102,9 @@ BookLocator::Targets BookLocator::locateTargets(const BookViewSource &book, cons
         std::optional<EpubContentScan> scan;
         if (anyFragment && book.fileSize(path) <= EpubContentScan::maxScannedSize) {
             try {
+                // Its places are those of the page, also where that reads it as HTML.
                 if (const auto device = book.openFile(path))
-                    scan = EpubContentScan::scan(device.get(), false);
-                // Not well-formed XML: its places are those of the page, which reads it as HTML.
-                if (scan && !scan->wellFormed) {
-                    const auto bytes = book.readFile(path);
-                    if (const auto repaired = bytes ? xhtml::repaired(*bytes) : std::nullopt)
-                        scan = EpubContentScan::scan(*repaired, false);
-                }
+                    scan = EpubContentScan::scanAsShown(device.get(), false, [&] { return book.readFile(path); });
             } catch (const std::exception &) {
             }
         }

@@ -231,13 +231,10 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         if (!m_awaitingFrame)
             return;
         TESSELLOR_STAGE << "the page's frame not seen in time: shown as it is";
-        revealSection();
+        showIfAwaitingFrame();
     });
     m_swapWait.setSingleShot(true);
-    connect(&m_swapWait, &QTimer::timeout, this, [this] {
-        if (m_awaitingFrame)
-            revealSection();
-    });
+    connect(&m_swapWait, &QTimer::timeout, this, &EpubBookViewController::showIfAwaitingFrame);
 
     m_controls.setChangedHandler([this] { relayout(); });
     m_appearance.setChangedHandler([this] { relayout(); });
@@ -924,21 +921,17 @@ void EpubBookViewController::announceState(const QVariantMap &event)
     // Any move of the page starts the count of scrolling past its edge anew.
     m_overscrollDirection = 0;
     m_overscrolled = 0;
-    const bool wasLoading = m_loading;
-    if (wasLoading) {
+    if (m_loading) {
         // The placeholder stays until the view holds the engine's frame of
         // the page as laid out: uncovered at once, it would show the frame
         // from before (the section left, or this one before its layout) and
         // the right one a round of the engine later, and the reader's bars
         // would tell of a place the screen does not show yet.
-        if (awaitFrame(event))
-            return;
-        TESSELLOR_STAGE << "section " << m_section << " shown: " << event.value("reason").toString();
-        finishLoading();
-        if (!showingFixed())
-            m_annotationLayer->sectionShown();
+        if (!awaitFrame(event))
+            revealSection(event);
+        return;
     }
-    tellState(event, wasLoading);
+    tellState(event, false);
 }
 
 bool EpubBookViewController::awaitFrame(const QVariantMap &event)
@@ -999,7 +992,7 @@ void EpubBookViewController::onViewFrameDrawn()
     TESSELLOR_STAGE << "the view drew a frame" << (m_pageFramed ? " (after the page's)" : "");
     ++m_framesSinceState;
     if (m_pageFramed)
-        revealSection();
+        showIfAwaitingFrame();
 }
 
 void EpubBookViewController::stopAwaitingFrame()
@@ -1018,15 +1011,15 @@ void EpubBookViewController::showIfAwaitingFrame()
     // The reader moves on from a section laid out whose frame is still on
     // its way: it shows as it is, and the move starts from its place.
     if (m_awaitingFrame)
-        revealSection();
+        revealSection(std::exchange(m_frameState, {}));
 }
 
-void EpubBookViewController::revealSection()
+void EpubBookViewController::revealSection(const QVariantMap &event)
 {
-    const QVariantMap event = std::exchange(m_frameState, {});
     TESSELLOR_STAGE << "section " << m_section << " shown: " << event.value("reason").toString();
     finishLoading();
-    m_annotationLayer->sectionShown();
+    if (!showingFixed())
+        m_annotationLayer->sectionShown();
     tellState(event, true);
 }
 

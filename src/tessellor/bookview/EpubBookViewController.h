@@ -171,7 +171,8 @@ private:
     void onPageFramed(int serial);
     void onViewFrameDrawn();
     void stopAwaitingFrame();
-    void revealSection();
+    // The section loaded shows, as `event` (its state report) tells.
+    void revealSection(const QVariantMap &event);
     void showIfAwaitingFrame();
     void onReport(const QVariantMap &event);
     void onLoaded(const QVariantMap &event);
