@@ -9,6 +9,8 @@
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
 
+#include "tessellor/books/Cfi.h"
+
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -230,6 +232,38 @@ TEST_F(ReaderBooksEndToEnd, PicturesInTheReadingOrderReadScrolledAndAsDoublePage
 TEST_F(ReaderBooksEndToEnd, RightToLeftPagesReadScrolledAndAsDoublePage)
 {
     readBook(QStringLiteral("book-of-roads"), writeRightToLeft, 2);
+}
+
+// The arrows go the way the book's pages go: in a right-to-left book the
+// left arrow turns on and the right one back, scrolled and as Double Page.
+TEST_F(ReaderBooksEndToEnd, InARightToLeftBookTheLeftArrowTurnsOnAndTheRightOneBack)
+{
+    OneBookHome home(QStringLiteral("book-of-roads"), writeRightToLeft);
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("book-of-roads")));
+    ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
+    const auto order = [](const QString &a, const QString &b) {
+        const auto first = tessellor::Cfi::parse(a);
+        const auto second = tessellor::Cfi::parse(b);
+        return first && second ? first->compare(*second) : 0;
+    };
+    for (const bool facing : { false, true }) {
+        SCOPED_TRACE(facing ? "Double Page" : "scrolled");
+        if (facing) {
+            ASSERT_TRUE(doublePage(app));
+        }
+        const QString from = storedPlaces(app, m_id).last();
+        ASSERT_TRUE(turn(app, QStringLiteral("Left")));
+        const QString on = storedPlaces(app, m_id).last();
+        EXPECT_GT(order(on, from), 0) << on.toStdString() << " is not after " << from.toStdString();
+        screenshot(QStringLiteral("left-arrow-%1").arg(facing ? "double-page" : "scrolled"));
+        ASSERT_TRUE(turn(app, QStringLiteral("Right")));
+        const QString back = storedPlaces(app, m_id).last();
+        EXPECT_LT(order(back, on), 0) << back.toStdString() << " is not before " << on.toStdString();
+    }
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }
 
 TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpreadAndEverySpreadSitsAlike)
