@@ -57,6 +57,9 @@
         let drawings = 0; // each highlight drawn anew gets the next number
         let added = 0; // highlights taken in so far: their group follows it
         let refind = false; // every piece to be found again (text changed)
+        // The elements of the section as its places are found: kept from
+        // one placing to the next while the document stays as it is.
+        let cache = new Map();
         // One range, moved to each piece in turn: ranges stay tied to their
         // document until collected, and each change of the page moves them all.
         const measurer = document.createRange();
@@ -265,6 +268,8 @@
         // have every highlight placed again.
         function settle() {
             const records = observer.takeRecords();
+            if (records.length)
+                cache = new Map();
             let moved = records.length > 0 && changed(records);
             if (frame) {
                 cancelAnimationFrame(frame);
@@ -279,6 +284,7 @@
         // left unplaced show no box meanwhile (where their text was may now
         // hold other text).
         function relayout() {
+            cache = new Map();
             for (const entry of order) {
                 if (entry.placed) {
                     entry.placed = false;
@@ -350,7 +356,6 @@
             ready();
             const view = nearView();
             const origin = host.getBoundingClientRect();
-            const cache = new Map();
             let last = null;
             for (const entry of candidates()) {
                 if (entry.placed)
@@ -384,7 +389,6 @@
             ready();
             const began = performance.now();
             const origin = host.getBoundingClientRect();
-            const cache = new Map();
             let seen = 0;
             while (unplaced > 0 && seen < order.length) {
                 for (let k = 0; k < 4 && unplaced > 0 && seen < order.length; ++k, ++seen) {
@@ -552,7 +556,7 @@
             if (entry.placed)
                 return;
             ready();
-            found(entry, new Map());
+            found(entry, cache);
             measure(entry, host.getBoundingClientRect());
             writeShapes();
             if (!unplaced)
