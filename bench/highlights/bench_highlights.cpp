@@ -9,7 +9,10 @@
 //        the screen are drawn (the page draws those first and the rest in
 //        the tasks that follow; 0 when they were drawn before the chapter
 //        was reported shown). ids:1 the paragraphs have ids, ids:0 the
-//        same chapter without them.
+//        same chapter without them. Where the page tells its placing's
+//        time: near_ms placing those near the screen as the chapter
+//        opens, slices and slices_ms the slices that place the others and
+//        their script's time, placing_span_ms from the first to the last.
 //   BM_MoveRightAfterShown  the chapter opened from the first in pages and,
 //        as soon as the view reports it shown, moved on: move:0 a page turn,
 //        move:1 a jump to its 700th paragraph. Counters: in_first_frame
