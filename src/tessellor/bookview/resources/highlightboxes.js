@@ -263,14 +263,31 @@
             }
             return right >= view.left && left <= view.right && bottom >= view.top && top <= view.bottom;
         }
+        // The layout the placed highlights were measured in, as far as a
+        // few sizes tell it: the view's, the content's and the body's, and
+        // where the body lies in the document. An image that gets its size,
+        // a style sheet or a font that comes, lays the text out anew before
+        // any event tells of it.
+        let placedIn = null;
+        function layoutNow() {
+            const root = document.documentElement;
+            const body = document.body || root;
+            const b = body.getBoundingClientRect();
+            return [window.innerWidth, window.innerHeight, root.scrollWidth, root.scrollHeight,
+                    b.width, b.height, b.left + window.scrollX, b.top + window.scrollY].join();
+        }
         // What changed since the last placing, taken now: a placing that
-        // waits for its frame, or changes of the document not yet told,
-        // have every highlight placed again.
+        // waits for its frame, changes of the document not yet told, or a
+        // new layout have every highlight placed again.
         function settle() {
             const records = observer.takeRecords();
             if (records.length)
                 cache = new Map();
             let moved = records.length > 0 && changed(records);
+            if (!moved && placedIn !== null && layoutNow() !== placedIn)
+                moved = true;
+            if (placedIn === null)
+                placedIn = layoutNow();
             if (frame) {
                 cancelAnimationFrame(frame);
                 frame = 0;
@@ -285,6 +302,7 @@
         // hold other text).
         function relayout() {
             cache = new Map();
+            placedIn = layoutNow();
             for (const entry of order) {
                 if (entry.placed) {
                     entry.placed = false;
