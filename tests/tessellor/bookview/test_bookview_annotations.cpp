@@ -578,6 +578,11 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
     const auto connection = r.epub->contentPointOfInterestSet()->observeChanges(callback);
     ASSERT_TRUE(r.open());
     ASSERT_TRUE(r.drawn(3));
+    // The highlights are drawn as the section opens; its image comes after
+    // and moves the text below it: the places are compared once it is in.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return r.runInPage("Array.from(document.images).every(function(i){return i.complete;})").toBool(); },
+        engineWait));
 
     // Each note where its highlight's first piece is in the view.
     const auto placedAtTheirText = [&](bool paged) -> ::testing::AssertionResult {
