@@ -367,17 +367,32 @@ TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
         }
         return first;
     };
+    // The screen shows the highlight in its colour over its words, once the
+    // view has the page's new frame (the grab may lag behind the page).
+    const auto onScreen = [&](QNHighlightToken token, const QString &name) {
+        QImage shot;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                shot = r.controller->view()->grab().toImage();
+                const QRect box = firstBox(token);
+                return !box.isEmpty() && r.controller->view()->rect().contains(box.center())
+                    && testsupport::colourShare(shot, box.adjusted(1, 1, -1, -1), kGreen) > 0.2;
+            },
+            engineWait);
+        shot.save(testsupport::artifactPath(QStringLiteral("boxes-%1-%2.png").arg(GetParam().name, name)));
+        EXPECT_TRUE(shown) << name.toStdString() << ": not on the screen";
+    };
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     const QNHighlightToken turned = checkMove("page turn");
     ASSERT_NE(turned.id, 0);
-    expectShown(turned, "deferred-turn");
+    onScreen(turned, "deferred-turn");
 
     ASSERT_TRUE(r.runInPage(QStringLiteral("window.__moveProbe.checks = []; true")).toBool());
     ASSERT_TRUE(r.navigation(
         [&] { r.epub->navigate(*BookViewLocation::fromCfi(textPlace(QStringLiteral("p26"), 0))); }));
     const QNHighlightToken jumped = checkMove("jump");
     ASSERT_NE(jumped.id, 0);
-    expectShown(jumped, "deferred-jump");
+    onScreen(jumped, "deferred-jump");
 
     // Far from the screen, asked for: on its words.
     const Piece &far = pieces.first();
