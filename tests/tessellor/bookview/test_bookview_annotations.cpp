@@ -233,12 +233,20 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     EXPECT_EQ(drawn.value("text").toString(), "Section 0 paragraph 3");
     EXPECT_EQ(drawn.value("colour").toString(), "rgb(161, 236, 128)"); // #a1ec80
     ASSERT_TRUE(r.framesDrawn());
-    const QImage shot = r.controller->view()->grab().toImage();
-    shot.save(testsupport::artifactPath("bookview-highlight-day.png"));
     const QRect box = r.highlightRect(token.id);
     const QPoint centre = box.center();
     ASSERT_FALSE(box.isEmpty());
-    EXPECT_GT(testsupport::colourShare(shot, box, QColor("#a1ec80")), 0.4);
+    // The view's grab can still hold the frame with the selection in it a
+    // little after the page drew the highlight: look until it shows.
+    QImage shot;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            shot = r.controller->view()->grab().toImage();
+            return testsupport::colourShare(shot, box, QColor("#a1ec80")) > 0.4;
+        },
+        engineWait))
+        << "the highlight's colour share: " << testsupport::colourShare(shot, box, QColor("#a1ec80"));
+    shot.save(testsupport::artifactPath("bookview-highlight-day.png"));
     EXPECT_LT(testsupport::colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")),
               0.05); // the line below is not
 
