@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "support/ProcessMemory.h"
+
 #include <cstdio>
 
 using namespace tessellor;
@@ -22,13 +24,7 @@ namespace {
 // The process's resident memory in megabytes.
 double residentMegabytes()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return -1;
+    return double(testsupport::residentBytesOf()) / (1024.0 * 1024.0);
 }
 
 } // namespace
