@@ -164,13 +164,21 @@ void ReaderCoordinator::initSuccess()
     m_readerViewModel = m_tessellorCoordinator ? m_tessellorCoordinator->readerViewModel() : nullptr;
     m_bookReaderDelegate = m_tessellorCoordinator ? m_tessellorCoordinator->bookReaderDelegate() : nullptr;
     if (m_tessellorBookVC && m_tessellorBookVC->isLoading()) {
-        // The page's view draws the section's picture on its next frame: the
-        // window's frame waits for it (a short while at most), so that the
-        // set-up and the page come in one frame instead of the set-up around
-        // an empty page, then the page.
+        // Unless the book view showed the section with the view's frame of
+        // it, the page's view draws the section's picture on its next frame:
+        // the window's frame waits for it (a short while at most), so that
+        // the set-up and the page come in one frame instead of the set-up
+        // around an empty page, then the page.
         auto shown = [this] {
             if (!m_setUpFrames || !m_setUpFrames->isHolding())
                 return;
+            if (m_tessellorBookVC && m_tessellorBookVC->shownWithItsFrame()) {
+                // The book view waited for the view's frame of the page
+                // itself: another frame of it comes only if the page changes.
+                TESSELLOR_STAGE << "the window's frames held for the set-up go on with the page's frame";
+                m_setUpFrames->release();
+                return;
+            }
             TESSELLOR_STAGE << "the window's frames held for the set-up go on at the page's next frame";
             m_setUpFrames->releaseAfterNextFrameOf(m_tessellorBookVC ? m_tessellorBookVC->view() : nullptr,
                                                    pageFrameAwaitedMs);

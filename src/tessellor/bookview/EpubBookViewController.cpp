@@ -832,6 +832,7 @@ QString EpubBookViewController::failureShown() const
 
 void EpubBookViewController::finishLoading()
 {
+    m_shownWithItsFrame = false;
     stopAwaitingFrame();
     m_loading = false;
     m_longLoad.stop();
@@ -1017,7 +1018,12 @@ void EpubBookViewController::showIfAwaitingFrame()
 void EpubBookViewController::revealSection(const QVariantMap &event)
 {
     TESSELLOR_STAGE << "section " << m_section << " shown: " << event.value("reason").toString();
+    // The page drew the frame of its layout, and the view drew since or no
+    // new frame came for it (a layout that changed nothing on the screen):
+    // the view holds that frame.
+    const bool framed = m_awaitingFrame && m_pageFramed;
     finishLoading();
+    m_shownWithItsFrame = framed;
     if (!showingFixed())
         m_annotationLayer->sectionShown();
     tellState(event, true);

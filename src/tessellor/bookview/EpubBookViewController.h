@@ -112,6 +112,7 @@ public:
     QList<int> shownPages() const;
     bool isLoading() const override { return m_loading; }
     bool isShowingFixedLayoutPages() const override { return showingFixed(); }
+    bool shownWithItsFrame() const override { return m_shownWithItsFrame; }
     int pageInSection() const { return m_pageIndex; }
     int pagesInSection() const { return m_pageCount; }
     // Pages of a reflowable section shown side by side: 2 where facing pages
@@ -228,6 +229,7 @@ private:
     bool m_pageFramed = false; // the page drew the frame of its newest layout
     int m_frameSerial = 0;
     int m_framesSinceState = 0; // the view's frames since the report awaiting them
+    bool m_shownWithItsFrame = false; // the last section shown came with the view's frame of it
     QVariantMap m_frameState; // the report shown once the frame is there
     QTimer m_frameWait; // the longest wait for the frame
     QTimer m_swapWait; // after the page drew it, the longest wait for the view

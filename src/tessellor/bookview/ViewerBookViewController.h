@@ -56,6 +56,10 @@ public:
     // The view shows fixed-layout pages of an EPUB book, alone or as a
     // spread: each turn shows whole pages, and nothing scrolls into view.
     virtual bool isShowingFixedLayoutPages() const { return false; }
+    // The section shown last came on the screen once the view held the
+    // engine's frame of its layout: the window's next paint shows the page
+    // as laid out, with no frame of the view to wait for.
+    virtual bool shownWithItsFrame() const { return false; }
 
     QWidget *view() const { return m_view; }
     // The library's book, when the view was opened for one; else null.
