@@ -300,7 +300,9 @@ void BookContainerViewController::pageLoadStarted()
     // with the page it brings, in one frame, and the GUI thread is free for
     // the section's load (each frame of a window with a page in it is
     // composed anew, tens of milliseconds on a software renderer).
-    if (m_defaultSizeSet && !m_loadFrames && isViewLoaded() && tessellorBookVC && tessellorBookVC->isLoading())
+    // (Not for a book in a tab behind another: the window shows that one.)
+    if (m_defaultSizeSet && !m_loadFrames && isViewLoaded() && tessellorBookVC && tessellorBookVC->isLoading()
+        && tessellorBookVC->view() && tessellorBookVC->view()->isVisible())
         m_loadFrames = std::make_unique<WindowFrameHold>(view()->window(), loadFramesHeldMs);
     m_pageIsLoading = true;
     m_pageIsAtTop = false;
