@@ -8,6 +8,7 @@
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReadingPosition.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/sheets/WindowSheets.h"
@@ -292,6 +293,14 @@ TEST(ReaderWindow, AFailedSectionSaysWhichPageAndOffersOnlyTheWaysOn)
         ASSERT_TRUE(QTest::qWaitFor([&] { return previous->isVisible() || next->isVisible(); }, engineWait));
         EXPECT_EQ(previous->isVisible(), c.previous);
         EXPECT_EQ(next->isVisible(), c.next);
+        // The slider's knob stands at the failed section: at the book's end
+        // for its last one, at its start for its first, between for the rest.
+        auto *slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
+        const auto knobAtSection = [&] {
+            const float at = slider->fraction();
+            return c.failed == 4 ? at == 1.0f : c.failed == 0 ? at == 0.0f : at > 0.0f && at < 1.0f;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(knobAtSection, engineWait)) << "the knob stands at " << slider->fraction();
         saveScreenshot(window, QStringLiteral("07-failed-section-%1%2").arg(c.failed).arg(c.pageLabels ? "-labelled" : ""));
         // What shows leads somewhere.
         ButtonWithImageSpace *way = c.next ? next : previous;

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -277,6 +279,45 @@ TEST_F(OpenBookEndToEnd, TheRightArrowTurnsThePageOnceOpenAndOnceReaderPreferenc
     ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, id).size() > stored && storedPlaces(app, id).last() != before; }, 20000))
         << "Right did not turn the page once Reader Preferences closed\n" << app.log().toStdString();
     screenshot(QStringLiteral("05-turned-again"));
+    EXPECT_TRUE(app.stop());
+}
+
+// Twenty books named at once on the command line of an application that is
+// not running all come in (the page list of each points into all its
+// sections, so that each one's parse reads them all, the twenty side by
+// side), and each of them opens: handed over again by a second launch, it
+// shows its first page and stores its place.
+TEST_F(OpenBookEndToEnd, TwentyBooksNamedAtOnceAllComeInAndEachOpens)
+{
+    apptest::SignedInHome home(QStringLiteral("twenty.roads@example.org"));
+    ASSERT_TRUE(home.isReady());
+    QStringList files;
+    for (int i = 1; i <= 20; ++i) {
+        const QString file = home.path(QStringLiteral("moor-%1.epub").arg(i));
+        ASSERT_TRUE(testsupport::EpubWriter()
+                        .setTitle(QStringLiteral("Moor Book %1").arg(i))
+                        .setIdentifier(QStringLiteral("urn:pagemoor:moor-book-%1").arg(i))
+                        .addSections(4, 6)
+                        .setPageCount(12)
+                        .write(file));
+        files << file;
+    }
+    RunningApplication app(home, files);
+    ASSERT_TRUE(app.waitForLog(QStringLiteral(".epub as sideloaded-"), 20, 180000)) << app.log().toStdString();
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files.at(i).toStdString());
+        const QString id = sideLoadedId(files.at(i));
+        if (storedPlaces(app, id).isEmpty()) {
+            QProcess second;
+            second.setProcessEnvironment(home.m_environment);
+            second.start(QStringLiteral(PAGEMOOR_APP_PATH), { files.at(i) });
+            ASSERT_TRUE(second.waitForFinished(30000));
+            EXPECT_EQ(second.exitCode(), 0);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 90000))
+            << "Moor Book " << i + 1 << " did not open\n" << app.log().toStdString();
+    }
+    screenshot(QStringLiteral("06-twenty-books-opened"));
     EXPECT_TRUE(app.stop());
 }
 

@@ -8,6 +8,10 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/PdfWriter.h"
+#include "support/ScreenRegions.h"
+
+#include "tessellor/books/Cfi.h"
 
 #include <QTest>
 
@@ -106,6 +110,16 @@ bool writeShortText(const QString &path)
     return writer.write(path);
 }
 
+// Four pages of a few lines.
+bool writeChartsPdf(const QString &path)
+{
+    testsupport::PdfWriter writer;
+    writer.setTitle(QStringLiteral("Low Charts")).setPageCount(4);
+    for (int page = 0; page < 4; ++page)
+        writer.setPageLines(page, { QStringLiteral("Chart %1 of the shallows.").arg(page + 1) });
+    return writer.write(path);
+}
+
 // A home whose account is signed in, its library holding one book.
 class OneBookHome : public apptest::AppHome
 {
@@ -116,10 +130,11 @@ public:
     // `contents`: whether the book opens with its contents panel beside the
     // page (by default the page has the window's width).
     OneBookHome(const QString &id, const std::function<bool(const QString &)> &write,
-                const QStringList &settings = {}, Contents contents = Contents::closed)
+                const QStringList &settings = {}, Contents contents = Contents::closed,
+                const QString &suffix = QStringLiteral(".epub"))
         : apptest::AppHome(settings)
     {
-        const QString path = m_dir.filePath(id + QStringLiteral(".epub"));
+        const QString path = m_dir.filePath(id + suffix);
         m_ready = write(path)
             && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("reader@example.org"), { { path, id, true } })
             && (contents == Contents::open || apptest::storeContentsClosed(m_dir.path(), { id }));
@@ -232,6 +247,38 @@ TEST_F(ReaderBooksEndToEnd, RightToLeftPagesReadScrolledAndAsDoublePage)
     readBook(QStringLiteral("book-of-roads"), writeRightToLeft, 2);
 }
 
+// The arrows go the way the book's pages go: in a right-to-left book the
+// left arrow turns on and the right one back, scrolled and as Double Page.
+TEST_F(ReaderBooksEndToEnd, InARightToLeftBookTheLeftArrowTurnsOnAndTheRightOneBack)
+{
+    OneBookHome home(QStringLiteral("book-of-roads"), writeRightToLeft);
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("book-of-roads")));
+    ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
+    const auto order = [](const QString &a, const QString &b) {
+        const auto first = tessellor::Cfi::parse(a);
+        const auto second = tessellor::Cfi::parse(b);
+        return first && second ? first->compare(*second) : 0;
+    };
+    for (const bool facing : { false, true }) {
+        SCOPED_TRACE(facing ? "Double Page" : "scrolled");
+        if (facing) {
+            ASSERT_TRUE(doublePage(app));
+        }
+        const QString from = storedPlaces(app, m_id).last();
+        ASSERT_TRUE(turn(app, QStringLiteral("Left")));
+        const QString on = storedPlaces(app, m_id).last();
+        EXPECT_GT(order(on, from), 0) << on.toStdString() << " is not after " << from.toStdString();
+        screenshot(QStringLiteral("left-arrow-%1").arg(facing ? "double-page" : "scrolled"));
+        ASSERT_TRUE(turn(app, QStringLiteral("Right")));
+        const QString back = storedPlaces(app, m_id).last();
+        EXPECT_LT(order(back, on), 0) << back.toStdString() << " is not before " << on.toStdString();
+    }
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
 TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpreadAndEverySpreadSitsAlike)
 {
     OneBookHome home(QStringLiteral("picture-spreads"), writeSpreads);
@@ -335,6 +382,78 @@ TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceNoSurfaceStaysLightAndTheToolbarI
         return share < 3 && iconPixels >= 40;
     }, 30000)) << share << "% light, " << iconPixels << " light pixels of icons";
     screenshot(QStringLiteral("dark-appearance"));
+
+    // A window or sheet drawn dark with its words light on it: little of it
+    // light, and light text there.
+    const auto darkWithLightText = [&](const QRect &area, int *light) {
+        const QImage now = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        *light = lightPixels(now, area);
+        return *light >= 40 && 100 * *light / std::max(1, area.width() * area.height()) < 10;
+    };
+    int light = 0;
+    // The Go to Page sheet (Ctrl+G).
+    pointInto(m_window);
+    const int sheets = app.count(QStringLiteral("Presenting sheet"));
+    m_x.key(QStringLiteral("g"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("Presenting sheet"), sheets + 1)) << app.log().toStdString();
+    const auto sheet = waitForWindow(QStringLiteral("Go to Page..."));
+    ASSERT_TRUE(sheet.has_value()) << app.log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return darkWithLightText(*sheet, &light); }, 20000))
+        << light << " light pixels of " << sheet->width() * sheet->height();
+    screenshot(QStringLiteral("dark-go-to-page"));
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Go to Page..."), 20000));
+    m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitWindowGone(QStringLiteral("Go to Page...")));
+
+    // The settings window (Ctrl+,): its check boxes' titles light on its dark ground.
+    pointInto(m_window);
+    m_x.key(QStringLiteral("comma"), { QStringLiteral("Control_L") });
+    const auto settings = waitForWindow(QStringLiteral("Settings"));
+    ASSERT_TRUE(settings.has_value()) << app.log().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return darkWithLightText(*settings, &light); }, 20000))
+        << light << " light pixels of " << settings->width() * settings->height();
+    screenshot(QStringLiteral("dark-settings"));
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// In the dark appearance a PDF's pages stand apart on a dark ground: as
+// Double Page, pages 2 and 3 side by side are two light boxes with no light
+// between them.
+TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceAPdfsPagesStandApartOnADarkGround)
+{
+    OneBookHome home(QStringLiteral("low-charts"), writeChartsPdf, { QStringLiteral("Appearance=2") },
+                     OneBookHome::Contents::closed, QStringLiteral(".pdf"));
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("low-charts")));
+    m_x.click(QPoint(m_window.left() + 40, m_window.center().y()));
+    const int times = app.count(QStringLiteral("reader command: Double Page"));
+    ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); },
+                               QStringLiteral("Double Page"), true));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Double Page"), times + 1)) << app.log().toStdString();
+    // The first page stands alone; the next press shows pages 2 and 3.
+    ASSERT_TRUE(turn(app, QStringLiteral("Right")));
+    QList<QRect> pages;
+    QImage screen;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        pages = testsupport::regionsOf(screen, m_window, [](const QColor &c) { return c.lightness() > 240; },
+                                       QSize(150, 200));
+        if (pages.size() < 2)
+            return false;
+        // The ground between the two pages, down their height.
+        const QRect between(pages[0].right() + 2, pages[0].top(), pages[1].left() - pages[0].right() - 3,
+                            pages[0].height());
+        if (between.width() < 2)
+            return false;
+        for (int y = between.top(); y <= between.bottom(); y += 3)
+            for (int x = between.left(); x <= between.right(); ++x)
+                if (QColor(screen.pixel(x, y)).lightness() > 120)
+                    return false;
+        return true;
+    }, 30000)) << pages.size() << " light boxes on the screen";
+    screenshot(QStringLiteral("dark-pdf"));
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }

@@ -158,9 +158,16 @@ bool BookContainerViewController::eventFilter(QObject *watched, QEvent *event)
         return false;
     switch (const ReaderMenuAction action = BookMenuViewController::pageKeyAction(key->key(), key->modifiers())) {
     case ReaderMenuAction::previousPage:
-    case ReaderMenuAction::nextPage:
-        turnPage(action == ReaderMenuAction::nextPage);
+    case ReaderMenuAction::nextPage: {
+        bool forward = action == ReaderMenuAction::nextPage;
+        // The arrows go the way the pages go: in a book whose pages turn
+        // from right to left the left arrow turns on.
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        if (arrow && tessellorBookVC && tessellorBookVC->source().rightToLeft())
+            forward = !forward;
+        turnPage(forward);
         return true;
+    }
     case ReaderMenuAction::bookHome:
     case ReaderMenuAction::bookEnd:
         // The start and the end of the book are menu commands of the reader.

@@ -596,23 +596,36 @@ namespace {
 // that begins at or before it (the first one for a place before every
 // entry). Taking the first entry at or after it put the knob a page ahead of
 // the page shown, and at the end of the book on the last page. Entries
-// without a place are passed over.
+// without a place are passed over. A place that names a whole document of
+// the reading order ("/6/10", a fixed-layout page or a section that failed
+// to load) is held by that document's first entry, though the entry's own
+// place steps into the document and so lies after it.
 template<typename List, typename PlaceOf>
 std::optional<int> indexHolding(const OptionalLocation &location, const List &list, PlaceOf placeOf)
 {
     if (!location)
         return std::nullopt;
+    const auto &place = location->cfi();
+    const bool wholeDocument = place && place->steps().isEmpty();
+    const auto inPlacedDocument = [&](const OptionalLocation &at) {
+        return wholeDocument && at && at->cfi() && at->cfi()->spineIndex() == place->spineIndex();
+    };
     std::optional<int> first;
     std::optional<int> holding;
+    OptionalLocation holdingAt;
     for (int i = 0; i < list.size(); ++i) {
         const auto at = placeOf(list.at(i));
         if (!at)
             continue;
         if (!first)
             first = i;
-        if (at->compare(*location) == tessellor::BookViewLocation::Comparison::after)
+        if (at->compare(*location) == tessellor::BookViewLocation::Comparison::after) {
+            if (inPlacedDocument(at) && !inPlacedDocument(holdingAt))
+                holding = i;
             break;
+        }
         holding = i;
+        holdingAt = at;
     }
     return holding ? holding : first;
 }
