@@ -9,7 +9,21 @@
 //        the screen are drawn (the page draws those first and the rest in
 //        the tasks that follow; 0 when they were drawn before the chapter
 //        was reported shown). ids:1 the paragraphs have ids, ids:0 the
-//        same chapter without them.
+//        same chapter without them. Where the page tells its placing's
+//        time: near_ms placing those near the screen as the chapter
+//        opens, slices and slices_ms the slices that place the others and
+//        their script's time, placing_span_ms from the first to the last.
+//   BM_MoveRightAfterShown  the chapter opened from the first in pages and,
+//        as soon as the view reports it shown, moved on: move:0 a page turn,
+//        move:1 a jump to its 700th paragraph. Counters: in_first_frame
+//        the share of moves whose first frame had the boxes of every
+//        highlight on the new page, placed in the layout as it is (checked
+//        in the page as the move's frame begins, after the layer took the
+//        move); placing_ms the script's time in that frame before the check
+//        (the engine's scroll handling and the layer's placing); unplaced
+//        how many of the chapter's highlights were not placed yet when the
+//        move was sent. The figure: from the move's call to the report of
+//        the page's new place.
 //   BM_ThousandHighlightsRedrawn  one of them given another highlighter
 //        while the chapter shows: from the change to the page's report that
 //        it drew them again. Counter change_call_ms: the change's own call
@@ -43,6 +57,7 @@
 #include "tessellor/bookview/EpubAnnotationLayer.h"
 #include "tessellor/bookview/EpubBookViewController.h"
 #include "tessellor/bookview/MemoryBookSource.h"
+#include "tessellor/bookview/QNBookContentControls.h"
 #include "tessellor/core/StorageBatch.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
@@ -208,7 +223,7 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
     }
     const auto second = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/4[ch1]!/4/2)"));
     const auto first = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/2[ch0]!/4/2)"));
-    std::vector<double> afterShown, fromJump, visible;
+    std::vector<double> afterShown, fromJump, visible, nearMs, slicesMs, spanMs, slices;
     for (auto _ : state) {
         QElapsedTimer timer;
         double shownAt = -1;
@@ -222,7 +237,9 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
         const auto drawn = QObject::connect(layer, &tessellor::EpubAnnotationLayer::drawn, [&] {
             const double now = timer.nsecsElapsed() / 1e6;
             // The first report of the chapter's highlights: those on the screen.
-            if (visibleAt < 0 && layer->drawnHighlightCount() > 0)
+            if (visibleAt < 0 && layer->drawnHighlightCount() > 0 && shownAt < 0)
+                visibleAt = 0; // drawn before the chapter was reported shown
+            else if (visibleAt < 0 && layer->drawnHighlightCount() > 0)
                 visibleAt = now;
             if (drawnAt < 0 && layer->drawnHighlightCount() == kHighlights && layer->drawingComplete())
                 drawnAt = now;
@@ -240,7 +257,17 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
         state.SetIterationTime(ms / 1000);
         afterShown.push_back(ms);
         fromJump.push_back(drawnAt);
-        visible.push_back(std::max(0.0, visibleAt - shownAt));
+        visible.push_back(visibleAt <= 0 ? 0.0 : std::max(0.0, visibleAt - shownAt));
+        // Where the page's placing went, where the page tells.
+        const QVariantMap timings = view.run(QStringLiteral("window.__pagemoorEngineParts.highlightTimings || {}")).toMap();
+        if (!timings.isEmpty()) {
+            nearMs.push_back(timings.value("nearMs").toDouble());
+            slicesMs.push_back(timings.value("sliceMs").toDouble());
+            slices.push_back(timings.value("slices").toDouble());
+            spanMs.push_back(timings.value("doneAt").toDouble() - timings.value("nearAt").toDouble());
+
+
+        }
         // Back to the first chapter, outside the measure.
         if (!view.navigate([&] { view.epub->navigate(*first); })) {
             state.SkipWithError("the first chapter did not show again");
@@ -250,6 +277,107 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
     state.counters["after_shown_ms"] = median(afterShown);
     state.counters["from_jump_ms"] = median(fromJump);
     state.counters["visible_ms"] = median(visible);
+    if (!nearMs.empty()) {
+        state.counters["near_ms"] = median(nearMs);
+        state.counters["slices"] = median(slices);
+        state.counters["slices_ms"] = median(slicesMs);
+        state.counters["placing_span_ms"] = median(spanMs);
+    }
+}
+
+// Checks, as the next scroll of the page begins its frame and after the
+// highlights' layer took it, that every highlight whose words lie on the
+// screen is placed there: paragraph i holds highlight ids[i] over its
+// first words.
+QString moveProbe(const QList<qint32> &ids)
+{
+    QStringList list;
+    for (const qint32 id : ids)
+        list.append(QString::number(id));
+    return QStringLiteral(
+               "(function(ids){var parts=window.__pagemoorEngineParts;"
+               "var placement=function(id){if(parts.highlightPlacement)return parts.highlightPlacement(id);"
+               "return null;};"
+               "var probe=window.__moveProbe={done:false,unplaced:0};"
+               "ids.forEach(function(id){var p=placement(id);if(!p||!p.placed)probe.unplaced++;});"
+               "var began=0;"
+               "window.addEventListener('scroll',function(){began=performance.now();},{capture:true,once:true});"
+               "window.addEventListener('scroll',function(){var at=performance.now();"
+               "var ps=document.body.getElementsByTagName('p');var onPage=0,ok=0;"
+               "for(var i=0;i<ps.length&&i<ids.length;++i){var t=ps[i].firstChild;var n=('Tide line '+i).length;"
+               "var g=document.createRange();g.setStart(t,0);g.setEnd(t,n);"
+               "var rs=Array.from(g.getClientRects()).filter(function(r){return r.width>0&&r.height>0"
+               "&&r.right>0&&r.bottom>0&&r.left<innerWidth&&r.top<innerHeight;});if(!rs.length)continue;onPage++;"
+               "var p=placement(ids[i]);if(!p||!p.placed)continue;"
+               "if(rs.every(function(r){return p.rects.some(function(b){return Math.abs(b.x-r.left)<1"
+               "&&Math.abs(b.y-r.top)<1&&Math.abs(b.w-r.width)<1&&Math.abs(b.h-r.height)<1;});}))ok++;}"
+               "probe.onPage=onPage;probe.ok=ok;probe.ms=at-began;probe.done=true;});"
+               "return probe.unplaced;})([%1])")
+        .arg(list.join(QLatin1Char(',')));
+}
+
+void BM_MoveRightAfterShown(benchmark::State &state)
+{
+    Store store(true);
+    View view(store);
+    if (!view.ok || !view.navigate([&] { view.epub->contentControls()->setPaginatedView(true); })) {
+        state.SkipWithError("the book did not open in pages");
+        return;
+    }
+    QList<qint32> ids;
+    for (const auto token : store.annotations->highlights()->tokens())
+        ids.append(token.id);
+    const auto second = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/4[ch1]!/4/2)"));
+    const auto far = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/4[ch1]!/4/1402[c1p699]/1:0)"));
+    const auto first = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/2[ch0]!/4/2)"));
+    const bool jump = state.range(0) != 0;
+    std::vector<double> moves, placing, unplaced;
+    int good = 0;
+    int runs = 0;
+    for (auto _ : state) {
+        if (!view.navigate([&] { view.epub->navigate(*second); })) {
+            state.SkipWithError("the chapter did not show");
+            return;
+        }
+        bool answered = false;
+        const int notPlaced = testsupport::runInPage(view.epub->webView()->page(), moveProbe(ids), &answered, wait).toInt();
+        if (!answered) {
+            state.SkipWithError("the page did not answer");
+            return;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        if (!view.navigate([&] { jump ? view.epub->navigate(*far) : view.epub->nextPage(); })) {
+            state.SkipWithError("the move did not end");
+            return;
+        }
+        const double ms = timer.nsecsElapsed() / 1e6;
+        QVariantMap probe;
+        benchsupport::spinUntil(
+            [&] {
+                probe = view.run(QStringLiteral("window.__moveProbe")).toMap();
+                return probe.value("done").toBool();
+            },
+            wait);
+        if (!probe.value("done").toBool() || probe.value("onPage").toInt() == 0) {
+            state.SkipWithError("the move's frame was not checked");
+            return;
+        }
+        state.SetIterationTime(ms / 1000);
+        moves.push_back(ms);
+        placing.push_back(probe.value("ms").toDouble());
+        unplaced.push_back(notPlaced);
+        ++runs;
+        if (probe.value("ok").toInt() == probe.value("onPage").toInt())
+            ++good;
+        if (!view.navigate([&] { view.epub->navigate(*first); })) {
+            state.SkipWithError("the first chapter did not show again");
+            return;
+        }
+    }
+    state.counters["in_first_frame"] = runs ? double(good) / runs : 0.0;
+    state.counters["placing_ms"] = median(placing);
+    state.counters["unplaced"] = median(unplaced);
 }
 
 void BM_ThousandHighlightsRedrawn(benchmark::State &state)
@@ -412,6 +540,7 @@ void BM_SelectionMenuAfterRelease(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_ThousandHighlightsDrawnOnceShown)->ArgName("ids")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(BM_MoveRightAfterShown)->ArgName("move")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_ThousandHighlightsRedrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 BENCHMARK(BM_SelectionMenuAfterRelease)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 

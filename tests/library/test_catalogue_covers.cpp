@@ -339,11 +339,14 @@ TEST_F(CatalogueCoversTest, OneDownloadATimeAndNoneOnceThePictureCame)
     base::CancellableSet subscriptions;
     model->coverImage().sink([&](const QImage &image) { first << image; }).store(subscriptions);
     model->coverImage().sink([&](const QImage &image) { second << image; }).store(subscriptions);
-    EXPECT_TRUE(model->isLoadingCover());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.size() == 2 && second.size() == 2; }, 10000));
+    // The picture may already have come while the first subscriber was
+    // being served (the platform's answer was ready before it was awaited):
+    // then the second one starts with it.
+    EXPECT_TRUE(model->isLoadingCover() || (first.size() == 2 && second.size() == 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.size() == 2 && !second.isEmpty() && !second.back().isNull(); }, 10000));
     EXPECT_TRUE(first.front().isNull());
     EXPECT_FALSE(first.back().isNull());
-    EXPECT_FALSE(second.back().isNull());
+    EXPECT_LE(second.size(), 2);
     EXPECT_EQ(model->coverDownloads(), 1);
     // A later subscriber has the picture at once, and nothing is fetched.
     QList<QImage> later;

@@ -231,6 +231,35 @@ TEST(GutterMargin, CardEditsTheNoteInPlaceAndKeepsEveryCharacter)
     EXPECT_EQ(world.book->highlights()->getNoteText(token), typed + QStringLiteral(" kept closing"));
 }
 
+// A highlighter's name and a note that look like markup are shown as they
+// are written: in the card's colour line's tooltip, in the card and its
+// tooltip, before and after the note is edited.
+TEST(GutterMargin, NamesAndNotesShowAsWritten)
+{
+    MarginWorld world;
+    const QString name = QStringLiteral("<b>Sea</b> & <i>Salt</i>");
+    world.byLabel(QStringLiteral("Yellow"))->setLabel(name);
+    const QString note = QStringLiteral("<u>Spring</u> tides &amp; <h1>neap</h1>");
+    const auto token = world.highlight(1, 1, name, QStringLiteral("alder"), note);
+    world.report({ { token, 150 } });
+    world.expand();
+    GutterTextViewController *card = world.cardOf(token);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(highlightstest::shownToolTip(card->colourLine()->toolTip()), name);
+    EXPECT_EQ(card->noteTextLabel()->text(), note);
+    EXPECT_EQ(card->noteTextLabel()->textFormat(), Qt::PlainText);
+
+    QTest::mouseClick(card->noteTextLabel(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card->editor()->hasFocus(); }, 5000));
+    type(card->editor(), QStringLiteral(" <b>high</b>"));
+    QTest::keyClick(card->editor(), Qt::Key_Return);
+    const QString saved = note + QStringLiteral(" <b>high</b>");
+    EXPECT_EQ(world.book->highlights()->getNoteText(token), saved);
+    EXPECT_EQ(card->noteTextLabel()->text(), saved);
+    EXPECT_EQ(highlightstest::shownToolTip(card->noteTextLabel()->toolTip()),
+              QStringLiteral("Highlight Note: \u201c%1\u201d click to edit").arg(saved));
+}
+
 // Collapsing the margin keeps what a card holds, then hides the cards.
 TEST(GutterMargin, CollapsingKeepsTheEditAndHidesTheCards)
 {

@@ -14,6 +14,7 @@
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/settings/BookSettingsViewController.h"
+#include "app/settings/SettingsViewController.h"
 #include "app/reader/display/ContentControlsViewController.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/display/ReaderOptionsViewController.h"
@@ -26,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace readertest;
 using tessellor::QNCloudSpeechStatusEnum;
@@ -601,6 +603,76 @@ TEST(ReaderBookSettings, TheTabTakesTheColoursOfTheAppearanceItChangesTo)
         }, engineWait)) << (dark ? "dark" : "light") << ": box " << box.first << "/" << box.second << ", label "
                         << label.first << "/" << label.second;
         open.screenshot(dark ? QStringLiteral("appearance-dark") : QStringLiteral("appearance-light"));
+    }
+    appearance.setChosenAppearance(Appearance::system);
+}
+
+// Shown in the settings window under its tab strip, the first row (the
+// favourite) stands clear of the strip: a band of the tab's ground above its
+// box, as between the rows below, in the light appearance and the dark.
+TEST(ReaderBookSettings, TheFirstRowStandsClearOfTheTabStripInBothAppearances)
+{
+    auto &appearance = AppearanceService::instance();
+    appearance.setChosenAppearance(Appearance::light);
+    appearance.applyToApplication();
+    OpenTab open(Kind::reflowable);
+    // The window as the application makes it: the settings view in a layout
+    // that keeps the window at least as large as its content.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("Settings"));
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    auto *settings = new SettingsViewController(&window);
+    layout->addWidget(settings->view());
+    window.resize(480, 360);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *tab = new BookSettingsViewController;
+    tab->view();
+    tab->populate(open.reader.controller, open.preferences, open.highlighters.get(), &open.readAloud);
+    settings->populate({ QStringLiteral("General"), QStringLiteral("The Orchard Book") }, { QImage(), QImage() },
+                       { QString(), QString() }, { nullptr, tab }, { nullptr, open.reader.controller },
+                       open.reader.controller, nullptr);
+    ASSERT_EQ(settings->bookSettingsViewController(), tab);
+    CheckmarkButton *favorite = tab->favoriteCheckbox();
+    CheckmarkButton *fastHighlight = tab->fastHighlightCheckbox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return favorite->isVisible() && fastHighlight->isVisible(); }));
+
+    // The rows of the tab's bare ground (as at its trailing edge) above a
+    // check box's box, looking down its middle from `from` (in the window);
+    // -1 when the box is not found below it.
+    const auto groundAbove = [&](const QImage &image, CheckmarkButton *box, int from) {
+        const QPoint middle = box->mapTo(&window, QPoint(box->height() / 2, 0));
+        const QRgb ground = image.pixel(window.width() - 4, from);
+        for (int y = from; y < std::min(image.height(), middle.y() + box->height()); ++y)
+            if (image.pixel(middle.x(), y) != ground)
+                return y - from;
+        return -1;
+    };
+    for (const bool dark : { false, true }) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        appearance.setChosenAppearance(dark ? Appearance::dark : Appearance::light);
+        // The strip ends where the tab's ground starts.
+        const int stripBottom = settings->tabContainerBox()->geometry().bottom();
+        ASSERT_EQ(settings->contentView()->mapTo(&window, QPoint()).y(), stripBottom + 1);
+        int above = -1;
+        int between = -1;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QImage image = window.grab().toImage();
+            if ((QColor(image.pixel(window.width() / 2, stripBottom + 1)).lightness() < 90) != dark)
+                return false;
+            above = groundAbove(image, favorite, stripBottom + 1);
+            between = groundAbove(image, fastHighlight, favorite->mapTo(&window, QPoint()).y() + favorite->height());
+            return above >= 6 && above >= between;
+        }, engineWait)) << above << " rows of ground above the first box, " << between << " between the first two";
+        EXPECT_EQ(favorite->y() + favorite->height() + int(BookSettingsViewController::dividerHeight),
+                  fastHighlight->y());
+        EXPECT_EQ(fastHighlight->y(), int(BookSettingsViewController::constraintStartValue));
+        // The window holds the whole tab.
+        EXPECT_GE(window.height(), settings->contentView()->mapTo(&window, QPoint()).y() + tab->view()->height());
+        window.grab().save(artifactPath(dark ? QStringLiteral("window-first-row-dark")
+                                             : QStringLiteral("window-first-row-light")));
     }
     appearance.setChosenAppearance(Appearance::system);
 }

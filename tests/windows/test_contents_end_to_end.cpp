@@ -338,6 +338,9 @@ TEST_F(ContentsEndToEnd, TheContentsOpenWithTheBookGoToANestedChapterAndFollowTh
     ASSERT_TRUE(window.has_value());
     ASSERT_TRUE(shown(kTitleColour, 90000)) << "the title page was not drawn\n" << app.log().toStdString();
     screenshot(QStringLiteral("1-contents-open"));
+    // The title page is no entry of the outline: none is marked.
+    const QString markedAtOpen = lastLogged(app, QStringLiteral("contents: current entry "));
+    EXPECT_TRUE(markedAtOpen.isEmpty() || markedAtOpen == QStringLiteral("none")) << markedAtOpen.toStdString();
 
     // The page was laid out once, beside the contents: the reader kept
     // their width from the start, never showing the page at the window's width.
@@ -397,6 +400,18 @@ TEST_F(ContentsEndToEnd, TheContentsOpenWithTheBookGoToANestedChapterAndFollowTh
     // The page's keys turn it until the next chapter is the marked entry.
     ASSERT_TRUE(turnUntilMarked(app, *window, QStringLiteral("2.2")));
     screenshot(QStringLiteral("5-followed"));
+
+    // Close Panels (Ctrl+Alt+C) closes the contents too; their own key
+    // (Ctrl+Alt+T) opens them again, the entry still marked.
+    pointInto(*window);
+    reports = contentsWidths(app).size();
+    m_x.key(QStringLiteral("c"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+    ASSERT_TRUE(contentsShown(app, false, reports)) << app.log().toStdString();
+    reports = contentsWidths(app).size();
+    m_x.key(QStringLiteral("t"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+    ASSERT_TRUE(contentsShown(app, true, reports)) << app.log().toStdString();
+    EXPECT_EQ(lastLogged(app, QStringLiteral("contents: current entry ")), QStringLiteral("2.2"));
+    screenshot(QStringLiteral("6-opened-by-key"));
 
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));

@@ -5,7 +5,8 @@
 // and is copied, and a word's definition shows; the highlight stays on the
 // same words when the book is closed and opened again, when the application
 // starts again and when the text grows; it is deleted from its own menu,
-// after the question its note brings.
+// after the question its note brings. A word without a definition, and no
+// dictionary: the definition's popup says so and offers the web search.
 #include "ReaderScreenTest.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
@@ -63,21 +64,21 @@ const BookCase kBooks[] = {
 const QString kStyle = QStringLiteral(".target { background: #cfe8ff; font-size: 1.6em; line-height: 1.6; }"
                                       ".word { background: #ffe0c0; font-size: 1.6em; line-height: 1.6; }");
 
-QString firstPageBody(int tables)
+QString firstPageBody(int tables, const QString &word)
 {
-    QString body = QStringLiteral("<p class=\"target\">%1</p><p class=\"word\">harbour</p>").arg(kSentence);
+    QString body = QStringLiteral("<p class=\"target\">%1</p><p class=\"word\">%2</p>").arg(kSentence, word);
     for (int i = 0; i < tables; ++i)
         body += testsupport::EpubWriter::paragraph(kTables.arg(i + 1));
     return body;
 }
 
-bool writeBook(BookKind kind, const QString &path)
+bool writeBook(BookKind kind, const QString &path, const QString &word = QStringLiteral("harbour"))
 {
     switch (kind) {
     case BookKind::reflowable: {
         testsupport::EpubSection first(QStringLiteral("tides"), QStringLiteral("Tides"));
         first.style = kStyle;
-        first.body = firstPageBody(8);
+        first.body = firstPageBody(8, word);
         return testsupport::EpubWriter()
             .setTitle(QStringLiteral("Tide Tables"))
             .addSection(first)
@@ -95,13 +96,13 @@ bool writeBook(BookKind kind, const QString &path)
                                              page == 0 ? QStringLiteral("Tides") : QStringLiteral("Page %1").arg(page + 1));
             section.viewport = QStringLiteral("width=700, height=900");
             section.style = QStringLiteral("body { margin: 40px; font-size: 18px; width: 620px; }") + kStyle;
-            section.body = page == 0 ? firstPageBody(6) : testsupport::EpubWriter::paragraph(kTables.arg(page));
+            section.body = page == 0 ? firstPageBody(6, word) : testsupport::EpubWriter::paragraph(kTables.arg(page));
             writer.addSection(section);
         }
         return writer.write(path);
     }
     case BookKind::pdf: {
-        QStringList lines { kSentence, QStringLiteral("harbour") };
+        QStringList lines { kSentence, word };
         for (int i = 0; i < 8; ++i)
             lines << kTables.arg(i + 1).left(48);
         testsupport::PdfWriter writer;
@@ -160,11 +161,22 @@ public:
             return socket.waitForConnected(200);
         }, 20000);
     }
-    ~DictServer()
+    ~DictServer() { stop(); }
+    // Ends the server: the port no longer answers.
+    bool stop()
     {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+        return QTest::qWaitFor([this] {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, port);
+            return !socket.waitForConnected(200);
+        }, 10000);
     }
     bool isRunning() const { return m_running; }
     QString output() { return QString::fromLocal8Bit(m_process.readAll()); }
@@ -181,15 +193,51 @@ private:
 class TideHome : public apptest::AppHome
 {
 public:
-    TideHome(BookKind kind, quint16 dictPort)
+    TideHome(BookKind kind, quint16 dictPort, const QString &word = QStringLiteral("harbour"))
         : apptest::AppHome({ QStringLiteral("DictionaryServer=127.0.0.1:%1").arg(dictPort) })
     {
         const QString path
             = m_dir.filePath(kBookId + (kind == BookKind::pdf ? QStringLiteral(".pdf") : QStringLiteral(".epub")));
-        m_ready = writeBook(kind, path)
+        m_ready = writeBook(kind, path, word)
                && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("tides@example.org"), { { path, kBookId, true } });
     }
     bool isReady() const { return isValid() && m_ready; }
+
+    // Web addresses the application opens go to a program of the test's
+    // own, the home's handler of web addresses and its browser, which
+    // writes each one as a line of `openedAddresses()`.
+    bool recordOpenedAddresses()
+    {
+        const QString recorder = m_dir.filePath(QStringLiteral("record-address"));
+        QFile script(recorder);
+        if (!script.open(QIODevice::WriteOnly))
+            return false;
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '%1'\n").arg(m_dir.filePath(QStringLiteral("opened"))).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        QDir().mkpath(m_dir.filePath(QStringLiteral("data/applications")));
+        QFile desktop(m_dir.filePath(QStringLiteral("data/applications/record-address.desktop")));
+        QFile handlers(m_dir.filePath(QStringLiteral("config/mimeapps.list")));
+        if (!desktop.open(QIODevice::WriteOnly) || !handlers.open(QIODevice::WriteOnly))
+            return false;
+        desktop.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Record\nExec=%1 %u\n"
+                                     "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n")
+                          .arg(recorder)
+                          .toUtf8());
+        handlers.write("[Default Applications]\nx-scheme-handler/http=record-address.desktop\n"
+                       "x-scheme-handler/https=record-address.desktop\n");
+        m_environment.insert(QStringLiteral("BROWSER"), recorder);
+        m_environment.remove(QStringLiteral("XDG_CURRENT_DESKTOP"));
+        m_environment.remove(QStringLiteral("DESKTOP_SESSION"));
+        return true;
+    }
+    QStringList openedAddresses() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("opened")));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
 
 private:
     bool m_ready = false;
@@ -460,11 +508,21 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         ASSERT_GE(swatchCount, 2) << "the account's highlighters";
         screenshot(QStringLiteral("2-selection-menu"));
         ASSERT_TRUE(menuHasKeys()) << "the selection menu did not get the keyboard";
+        // Beside the sentence: below it or above it, over its columns.
+        const auto menu = m_x.frameOf(m_x.focusWindow());
+        ASSERT_TRUE(menu.has_value());
+        EXPECT_TRUE(menu->left() < box.right() && menu->right() > box.left()
+                    && ((menu->top() >= box.bottom() - 20 && menu->top() - box.bottom() < 60)
+                        || (menu->bottom() <= box.top() + 20 && box.top() - menu->bottom() < 60)))
+            << "menu at " << menu->x() << "," << menu->y() << " " << menu->width() << "x" << menu->height()
+            << ", sentence at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height();
 
         // The second colour: Tab from the first swatch, Space.
         ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &first) {
             return name != first && name.startsWith(QStringLiteral("Create "));
         }));
+        // "Create <name> highlight": the highlighter chosen.
+        const QString chosen = menuFocus(app).last().mid(7).chopped(10);
         ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: selection highlighted"), 1, 20000)) << app.log().toStdString();
         ASSERT_TRUE(paragraphHighlighted(true, &box)) << app.log().toStdString();
         screenshot(QStringLiteral("3-highlighted"));
@@ -475,6 +533,9 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         focusFrom = menuFocus(app).size();
         ASSERT_TRUE(openHighlightMenu(app, box));
         screenshot(QStringLiteral("4-highlight-menu"));
+        // The highlight is the chosen highlighter's: its swatch, first, deletes it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menuFocus(app).size() > focusFrom; }, 10000)) << app.log().toStdString();
+        EXPECT_EQ(menuFocus(app).at(focusFrom), QStringLiteral("Delete %1 highlight").arg(chosen));
         const QString editing = QStringLiteral("margin: a note's editor has the keyboard");
         const int editors = app.count(editing);
         ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Add Note"); }));
@@ -561,7 +622,98 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }
 
+// A word the dictionary has no definition of, then the dictionary gone: the
+// definition's popup says so each time and offers the web search, which
+// opens the search's address with the word encoded in it; the menu's own
+// web search opens the same address.
+class DefineEndToEnd : public HighlightsEndToEnd
+{
+};
+
+TEST_P(DefineEndToEnd, SaysWhenThereIsNoDefinitionOrNoDictionary)
+{
+    DictServer dictionary;
+    ASSERT_TRUE(dictionary.isRunning()) << "dictd (scripts/setup.sh installs it): " << dictionary.output().toStdString();
+    const QString word = QStringLiteral("Wrackm\u00f8re");
+    const QString address = QStringLiteral("https://en.wikipedia.org/wiki/Special:Search?search=Wrackm%C3%B8re");
+    TideHome home(GetParam().kind, dictionary.port, word);
+    ASSERT_TRUE(home.isReady());
+    ASSERT_TRUE(home.recordOpenedAddresses());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, 1));
+    QRect box;
+    ASSERT_TRUE(settledParagraph(false, &box)) << app.log().toStdString();
+    const int windows = m_x.viewableWindows();
+
+    // The word chosen with a double click, then a row of its menu pressed.
+    const auto choose = [&](const QString &row) -> ::testing::AssertionResult {
+        const auto words = testsupport::regionsOf(m_x.grabScreen(), QRect(QPoint(0, 0), QSize(4000, 4000)),
+                                                  [](const QColor &c) { return near(c, kWordParagraph); }, QSize(120, 20));
+        if (words.isEmpty())
+            return ::testing::AssertionFailure() << "no word paragraph on the screen";
+        const QPoint at(words.first().left() + 25, words.first().center().y());
+        const qsizetype from = menuFocus(app).size();
+        const int menus = app.count(QStringLiteral("selection menu shown for a selection"));
+        m_x.click(at);
+        m_x.click(at);
+        if (!app.waitForLog(QStringLiteral("selection menu shown for a selection"), menus + 1, 20000))
+            return ::testing::AssertionFailure() << "no menu for the word\n" << app.log().toStdString();
+        if (!menuHasKeys())
+            return ::testing::AssertionFailure() << "the word's menu did not get the keyboard";
+        return pressInMenu(app, from, [&](const QString &name, const QString &) { return name == row; });
+    };
+    // The popup has gone and the page's window has the keyboard again.
+    const auto popupGone = [&]() -> ::testing::AssertionResult {
+        if (!QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
+            return ::testing::AssertionFailure() << "the popup stayed";
+        return readerGetsKeysBack();
+    };
+    // The recorded addresses reach `count`, each the search of the word.
+    const auto opened = [&](int count) -> ::testing::AssertionResult {
+        if (!QTest::qWaitFor([&] { return home.openedAddresses().size() >= count; }, 20000))
+            return ::testing::AssertionFailure() << "no address opened\n" << app.log().toStdString();
+        const QStringList addresses = home.openedAddresses();
+        if (addresses.size() != count || addresses.count(address) != count)
+            return ::testing::AssertionFailure() << "opened: " << addresses.join(QLatin1Char(' ')).toStdString();
+        return ::testing::AssertionSuccess();
+    };
+
+    // No definition, then no dictionary: the popup says which; its search
+    // button has the keyboard.
+    const struct
+    {
+        bool dictionaryGone;
+        const char *shown;
+        const char *picture;
+    } answers[] = {
+        { false, "definition shown: no match", "1-no-definition" },
+        { true, "definition shown: unreachable", "2-no-dictionary" },
+    };
+    int searches = 0;
+    for (const auto &answer : answers) {
+        SCOPED_TRACE(answer.shown);
+        if (answer.dictionaryGone)
+            ASSERT_TRUE(dictionary.stop());
+        ASSERT_TRUE(choose(QStringLiteral("Define")));
+        ASSERT_TRUE(app.waitForLog(QString::fromLatin1(answer.shown), 1, 20000)) << app.log().toStdString();
+        screenshot(QString::fromLatin1(answer.picture));
+        m_x.key(QStringLiteral("space"));
+        ASSERT_TRUE(opened(++searches));
+        ASSERT_TRUE(popupGone());
+    }
+
+    // The menu's own web search.
+    ASSERT_TRUE(choose(QStringLiteral("Search with Wikipedia")));
+    ASSERT_TRUE(opened(++searches));
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
 INSTANTIATE_TEST_SUITE_P(Books, HighlightsEndToEnd, ::testing::ValuesIn(kBooks),
+                         [](const ::testing::TestParamInfo<BookCase> &info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Dictionary, DefineEndToEnd,
+                         ::testing::Values(BookCase { "NoDefinition", BookKind::reflowable, true }),
                          [](const ::testing::TestParamInfo<BookCase> &info) { return std::string(info.param.name); });
 
 } // namespace

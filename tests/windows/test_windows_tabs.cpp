@@ -3,6 +3,7 @@
 #include "app/windows/BookFileImport.h"
 #include "app/windows/TabHost.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -62,6 +63,28 @@ TEST(Tabs, BarShowsFromTwoTabsClicksSwitchAndPagesLeaveWhole)
     delete first;
     EXPECT_EQ(host.count(), 1);
     EXPECT_FALSE(host.tabBar()->isVisible());
+}
+
+// A book's title shows on its tab as it is written: an ampersand in it is
+// drawn, not taken as the mark of a shortcut's letter.
+TEST(Tabs, TitlesShowAsWritten)
+{
+    TabHost host;
+    auto *library = new QLabel("library");
+    host.addTab(library, "Library", false);
+    auto *book = new QLabel("book");
+    const QString title = QStringLiteral("R&D <b>notes</b>");
+    host.addTab(book, title);
+    const QString renamed = QStringLiteral("Salt && Sea & more");
+    for (const QString &shown : { title, renamed }) {
+        SCOPED_TRACE(shown.toStdString());
+        if (shown != title)
+            host.setTabTitle(book, shown);
+        const QString drawn = host.tabBar()->tabText(1);
+        EXPECT_TRUE(QKeySequence::mnemonic(drawn).isEmpty()) << drawn.toStdString();
+        EXPECT_EQ(QString(drawn).replace(QStringLiteral("&&"), QStringLiteral("&")), shown);
+        EXPECT_EQ(host.tabTitle(book), shown);
+    }
 }
 
 TEST(BookFileNames, OnlyOnePlainNameCanGoIntoTheFolder)

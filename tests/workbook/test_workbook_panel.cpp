@@ -145,7 +145,8 @@ TEST_F(WorkbookPanelTest, ListsChaptersAndHighlightsFiltersByColourAndBack)
     ASSERT_TRUE(waitForRows(4));
     EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::AccessibleTextRole).toString(),
               "Chapter 2, Collapsed, click to expand");
-    EXPECT_EQ(tab->outlineModel()->index(3).data(Qt::ToolTipRole).toString(), "Chapter 2, Collapsed, click to expand");
+    EXPECT_EQ(highlightstest::shownToolTip(tab->outlineModel()->index(3).data(Qt::ToolTipRole).toString()),
+              "Chapter 2, Collapsed, click to expand");
     clickRow(3);
     ASSERT_TRUE(waitForRows(5));
 
@@ -175,6 +176,40 @@ TEST_F(WorkbookPanelTest, ListsChaptersAndHighlightsFiltersByColourAndBack)
     EXPECT_EQ(bar->selectedHighlightTextField()->text(), "Filter by: Highlights with notes");
     QTest::mouseClick(bar->clearFiltersButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForRows(5));
+}
+
+// A chapter's title, a highlighter's name, highlighted words and a note that
+// look like markup show as they are written, in the rows' tooltips and in
+// the filter bar's.
+TEST_F(WorkbookPanelTest, TitlesNamesWordsAndNotesShowAsWritten)
+{
+    const QString chapter = QStringLiteral("<b>Salt</b> & Sea");
+    const QString name = QStringLiteral("<i>Tide</i> & <u>Moon</u>");
+    const QString words = QStringLiteral("<h1>alder</h1> &amp; ash");
+    const QString note = QStringLiteral("<b>neap</b> & spring");
+    open([&](WorkbookWorld &w) {
+        w.toc = std::make_shared<tessellor::QNTableOfContentsCollection>(QList<tessellor::TableOfContentsItem> {
+            { chapter, QString(), 1, tessellor::TableOfContentsItem::Kind::chapter,
+              at(QStringLiteral("epubcfi(/6/4[ch1]!/4)")), QString(), {} } });
+        w.byLabel(QStringLiteral("Green"))->setLabel(name);
+        w.highlight(1, 2, name, words, note);
+    });
+    ASSERT_TRUE(waitForRows(2));
+    const auto tip = [&](int row) {
+        return highlightstest::shownToolTip(tab->outlineModel()->index(row).data(Qt::ToolTipRole).toString());
+    };
+    EXPECT_EQ(tip(0), chapter + QStringLiteral(", Expanded, click to collapse"));
+    EXPECT_TRUE(tip(1).startsWith(name + QStringLiteral(" Highlight, page 12, created on: "))) << tip(1).toStdString();
+    EXPECT_TRUE(tip(1).endsWith(QStringLiteral(", highlighted text: ") + words + QStringLiteral(", note text: ") + note))
+        << tip(1).toStdString();
+
+    FiltersViewController *bar = tab->filtersVC();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->highlighters().size() == 1 && bar->swatch(0); }, 5000));
+    EXPECT_EQ(highlightstest::shownToolTip(bar->swatch(0)->toolTip()), QStringLiteral("Filter by: ") + name);
+    QTest::mouseClick(bar->swatch(0), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->selectedHighlightTextField()->text() == QStringLiteral("Filter by: ") + name; },
+                                5000));
+    EXPECT_EQ(bar->selectedHighlightTextField()->textFormat(), Qt::PlainText);
 }
 
 TEST_F(WorkbookPanelTest, EmptyStatesReadRight)
@@ -822,6 +857,22 @@ TEST(WorkbookBookmarks, ListsVisitsAndDeletesBookmarks)
     EXPECT_EQ(world.book->bookmarks()->count(), 1);
     publish();
     ASSERT_EQ(tab.rowCount(), 1);
+
+    // A chapter's title shows as it is written, in the row and its tooltips.
+    const QString title = QStringLiteral("Salt & <b>Sea</b>");
+    const auto collection = world.book->bookmarks();
+    const auto token = collection->tokens().value(0);
+    bookmarks.itemsSubject.send(QList<BookmarkViewModel> {
+        { *collection->getBookLocation(token), token, collection, QStringLiteral("<i>iv</i>"), title,
+          collection->getMarkedDate(token) } });
+    ASSERT_EQ(tab.rowCount(), 1);
+    QPushButton *shown = tab.rowView(0)->titleButton();
+    // An ampersand of the text is drawn as one, not taken as a shortcut's mark.
+    EXPECT_TRUE(QKeySequence::mnemonic(shown->text()).isEmpty()) << shown->text().toStdString();
+    EXPECT_EQ(QString(shown->text()).replace(QStringLiteral("&&"), QStringLiteral("&")), title);
+    EXPECT_EQ(highlightstest::shownToolTip(shown->toolTip()), QStringLiteral("Go to Page <i>iv</i>, ") + title);
+    EXPECT_EQ(highlightstest::shownToolTip(tab.rowView(0)->deleteButton()->toolTip()),
+              QStringLiteral("Delete ") + title + QStringLiteral(" bookmark"));
 }
 
 } // namespace

@@ -27,6 +27,7 @@
 // system's temporary folder by default); it needs about 2 GB.
 #include "BookViewBench.h"
 #include "support/EpubWriter.h"
+#include "support/ProcessMemory.h"
 
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/books/Book.h"
@@ -65,18 +66,6 @@ namespace {
 
 constexpr int wait = 300000;
 
-// Resident memory of a process in bytes, from /proc.
-qint64 residentOf(const QString &pid)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
-    }
-    return 0;
-}
 
 // This process's children (the web engine's processes) and theirs.
 QStringList descendants(const QString &pid)
@@ -101,11 +90,11 @@ class Watch
 public:
     Watch()
     {
-        m_baseline = residentOf(self());
+        m_baseline = testsupport::residentBytesOf(self());
         m_baselineAll = allResident();
         m_sampler = std::thread([this] {
             while (!m_stop.load()) {
-                m_peak = std::max<qint64>(m_peak, residentOf(self()));
+                m_peak = std::max<qint64>(m_peak, testsupport::residentBytesOf(self()));
                 m_peakAll = std::max<qint64>(m_peakAll, allResident());
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             }
@@ -150,9 +139,9 @@ private:
     }
     static qint64 allResident()
     {
-        qint64 total = residentOf(self());
+        qint64 total = testsupport::residentBytesOf(self());
         for (const QString &pid : descendants(self()))
-            total += residentOf(pid);
+            total += testsupport::residentBytesOf(pid);
         return total;
     }
 

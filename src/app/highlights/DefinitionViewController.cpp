@@ -100,13 +100,18 @@ void DefinitionViewController::show(const QString &word, const DictionaryAnswer 
         window->resize(view()->sizeHint());
     if (m_search->isVisible())
         m_search->setFocus(Qt::PopupFocusReason);
-    PM_LOG(QStringLiteral("definition shown: %1").arg(defined ? QStringLiteral("defined") : QStringLiteral("none")));
+    PM_LOG(QStringLiteral("definition shown: %1")
+               .arg(defined                                                  ? QStringLiteral("defined")
+                    : answer.outcome == DictionaryAnswer::Outcome::noMatch ? QStringLiteral("no match")
+                                                                           : QStringLiteral("unreachable")));
 }
 
 void DefinitionViewController::close()
 {
-    if (m_popup && m_popup->window())
-        m_popup->window()->hide();
+    // As Escape closes it: the window the word was chosen in gets the
+    // keyboard back.
+    if (m_popup)
+        m_popup->closePopup();
 }
 
 } // namespace pagemoor

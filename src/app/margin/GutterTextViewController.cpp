@@ -1,6 +1,7 @@
 #include "app/margin/GutterTextViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
@@ -189,9 +190,11 @@ QWidget *GutterTextViewController::loadView()
     m_colourLine = new QWidget(card);
     m_colourLine->setAutoFillBackground(true);
     m_date = new QLabel(card);
+    m_date->setTextFormat(Qt::PlainText);
     m_date->setFont(systemFont(11));
     m_date->setAccessibleName(tr("created date"));
     m_sharedBy = new QLabel(card);
+    m_sharedBy->setTextFormat(Qt::PlainText);
     m_sharedBy->setFont(systemFont(11, QFont::Medium));
     m_sharedBy->hide();
     m_noteLabel = new QLabel(tr("Note"), card);
@@ -326,7 +329,7 @@ void GutterTextViewController::applyColourLine()
     QPalette palette = m_colourLine->palette();
     palette.setColor(QPalette::Window, colour.isValid() && colour.alpha() ? colour : QColor(0xf4, 0xed, 0x75));
     m_colourLine->setPalette(palette);
-    m_colourLine->setToolTip(label);
+    m_colourLine->setToolTip(plainToolTip(label));
     m_colourLine->setAccessibleName(label);
 }
 

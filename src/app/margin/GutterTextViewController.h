@@ -103,6 +103,7 @@ public:
     // Parts, for tests.
     GutterNoteEditor *editor() const { return m_editor; }
     QLabel *noteTextLabel() const { return m_noteText; }
+    QWidget *colourLine() const { return m_colourLine; }
     QToolButton *moreToggle() const { return m_more; }
     QToolButton *saveButton() const { return m_saveButton; }
     QToolButton *cancelButton() const { return m_cancelButton; }

@@ -4,6 +4,7 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/DisclosureButton.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/margin/GutterButtonImages.h"
@@ -525,7 +526,7 @@ bool GutterViewController::configureNoteCard(GutterTextViewController *card, con
             item->collection->setNoteText(item->token, text);
         PM_LOG(QStringLiteral("margin: note saved (%1 characters)").arg(text.size()));
         if (button) {
-            button->setToolTip(text);
+            button->setToolTip(plainToolTip(text));
             if (QWidget *focus = QApplication::focusWidget(); focus && button->parentWidget()
                 && button->parentWidget()->isAncestorOf(focus))
                 button->setFocus(Qt::OtherFocusReason);

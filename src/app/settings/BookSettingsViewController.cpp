@@ -543,7 +543,9 @@ void BookSettingsViewController::updateControls()
         widget->setVisible(true);
     };
 
-    place(m_favoriteCheckbox, 0);
+    // The favourite stands above the first row with the rows' gap, as far
+    // from the tab strip above it.
+    place(m_favoriteCheckbox, constraintStartValue - dividerHeight - h(m_favoriteCheckbox));
     m_favoriteCheckbox->setVisible(true);
     if (coordinator->isSideloaded) {
         m_fastHighlightCheckbox->setVisible(false);

@@ -48,6 +48,13 @@ TabHost::~TabHost()
     }
 }
 
+// A title as the bar draws it as written: the bar takes an ampersand for the
+// mark of a shortcut's letter, two for one drawn.
+QString TabHost::barText(const QString &title)
+{
+    return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 int TabHost::addTab(QWidget *page, const QString &title, bool closable)
 {
     const int index = m_pages.isEmpty() ? 0 : m_tabBar->currentIndex() + 1;
@@ -55,7 +62,7 @@ int TabHost::addTab(QWidget *page, const QString &title, bool closable)
     m_stack->addWidget(page);
     {
         const QSignalBlocker blocker(m_tabBar);
-        m_tabBar->insertTab(index, title);
+        m_tabBar->insertTab(index, barText(title));
         if (!closable) {
             m_tabBar->setTabButton(index, QTabBar::RightSide, nullptr);
             m_tabBar->setTabButton(index, QTabBar::LeftSide, nullptr);
@@ -145,13 +152,13 @@ void TabHost::setTabTitle(QWidget *page, const QString &title)
 {
     const int index = indexOf(page);
     if (index >= 0)
-        m_tabBar->setTabText(index, title);
+        m_tabBar->setTabText(index, barText(title));
 }
 
 QString TabHost::tabTitle(QWidget *page) const
 {
     const int index = indexOf(page);
-    return index >= 0 ? m_tabBar->tabText(index) : QString();
+    return index >= 0 ? m_tabBar->tabText(index).replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
 }
 
 void TabHost::updateBar()

@@ -44,6 +44,7 @@ signals:
     void countChanged(int count);
 
 private:
+    static QString barText(const QString &title);
     void updateBar();
     void showTabMenu(const QPoint &position);
 

@@ -1,5 +1,7 @@
 #include "app/workbook/AnnotationOutlineModel.h"
 
+#include "app/controls/text/PlainToolTip.h"
+
 #include <QLocale>
 
 #include <unicode/datefmt.h>
@@ -81,6 +83,9 @@ QVariant AnnotationOutlineModel::data(const QModelIndex &index, int role) const
     case Qt::DisplayRole:
         return entry ? entry->range().text : section->header;
     case Qt::ToolTipRole:
+        // The chapter's title, the highlighter's name, the highlighted
+        // words and the note as they stand, markup-like or not.
+        return plainToolTip(data(index, Qt::AccessibleTextRole).toString());
     case Qt::AccessibleTextRole:
         // A chapter says whether it is open and what a click does; one
         // without highlights has nothing to open.

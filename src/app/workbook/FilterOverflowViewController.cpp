@@ -1,6 +1,7 @@
 #include "app/workbook/FilterOverflowViewController.h"
 
 #include "app/controls/images/KitImages.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/highlights/HighlighterColors.h"
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
@@ -198,7 +199,7 @@ QToolButton *FilterOverflowViewController::makeHighlighterButton(
     if (highlighter) {
         button->setIcon(highlighterSwatch(*highlighter, selected));
         const QString tip = buttonTooltip ? buttonTooltip(*highlighter) : tr("Filter by: %1").arg(highlighter->getLabel());
-        button->setToolTip(tip);
+        button->setToolTip(plainToolTip(tip));
         button->setAccessibleName(tip);
     }
     button->installEventFilter(this);

@@ -1,6 +1,7 @@
 #include "app/workbook/FiltersViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/highlights/AddHighlighterViewController.h"
 #include "app/highlights/HighlighterListViewModel.h"
 #include "app/highlights/HighlightersCoordinator.h"
@@ -216,7 +217,7 @@ void FiltersViewController::layoutColorButtons()
         const bool selected = m_filteredByHighlighter && m_filteredByHighlighter->getGUID() == h->getGUID();
         button->setIcon(highlighterSwatch(*h, selected));
         const QString name = tr("Filter by: %1").arg(h->getLabel());
-        button->setToolTip(name);
+        button->setToolTip(plainToolTip(name));
         button->setAccessibleName(name);
         button->show();
         shown = i + 1;

@@ -4,6 +4,7 @@
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/shell/popups/CornerMessageViewController.h"
 #include "app/shell/questions/QuestionSheet.h"
 #include "app/style/PaletteColors.h"
@@ -71,13 +72,14 @@ BookmarkItemCellView::BookmarkItemCellView(const BookmarkViewModel &bookmark, QW
     m_currentLine->setVisible(false);
     m_currentLine->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     layout->addWidget(m_currentLine);
-    m_title = new QPushButton(bookmark.chapterTitle.isEmpty() ? tr("Page %1").arg(bookmark.pageLabel)
-                                                              : bookmark.chapterTitle,
-                              this);
+    // The chapter's title as it stands: an ampersand in it is no shortcut mark.
+    QString title = bookmark.chapterTitle.isEmpty() ? tr("Page %1").arg(bookmark.pageLabel) : bookmark.chapterTitle;
+    title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    m_title = new QPushButton(title, this);
     m_title->setFlat(true);
     m_title->setStyleSheet(QStringLiteral("text-align: left; padding: 4px;"));
-    m_title->setToolTip(tr("Go to Page %1, %2").arg(m_pageLabel, m_titleText));
-    m_title->setAccessibleName(m_title->toolTip());
+    m_title->setToolTip(plainToolTip(tr("Go to Page %1, %2").arg(m_pageLabel, m_titleText)));
+    m_title->setAccessibleName(tr("Go to Page %1, %2").arg(m_pageLabel, m_titleText));
     m_title->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     connect(m_title, &QPushButton::clicked, this, [this] {
         if (action)
@@ -86,7 +88,7 @@ BookmarkItemCellView::BookmarkItemCellView(const BookmarkViewModel &bookmark, QW
     layout->addWidget(m_title, 1);
     m_page = new QLabel(bookmark.pageLabel, this);
     m_page->setTextFormat(Qt::PlainText);
-    m_page->setToolTip(tr("Page %1").arg(bookmark.pageLabel));
+    m_page->setToolTip(plainToolTip(tr("Page %1").arg(bookmark.pageLabel)));
     QFont small = m_page->font();
     small.setPointSizeF(11 * 0.75);
     m_page->setFont(small);
@@ -95,8 +97,8 @@ BookmarkItemCellView::BookmarkItemCellView(const BookmarkViewModel &bookmark, QW
     m_delete->setIcon(deleteIcon());
     m_delete->setIconSize(QSize(34, 34));
     m_delete->setAutoRaise(true);
-    m_delete->setToolTip(tr("Delete %1 bookmark").arg(m_titleText));
-    m_delete->setAccessibleName(m_delete->toolTip());
+    m_delete->setToolTip(plainToolTip(tr("Delete %1 bookmark").arg(m_titleText)));
+    m_delete->setAccessibleName(tr("Delete %1 bookmark").arg(m_titleText));
     m_delete->setFocusPolicy(Qt::StrongFocus);
     connect(m_delete, &QToolButton::clicked, this, [this] {
         if (deleteMethod)

@@ -9,6 +9,7 @@
 #include "tessellor/books/PdfPageLayout.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -261,8 +262,68 @@ void BookContent::parsePdf()
     // The outline waits for its first reader (buildOutline).
 }
 
+namespace {
+
+// A PDF file's outline as read once in this process, by the file's path,
+// size and time of change. The PDF library's bookmark model keeps about a
+// megabyte of every document it is given, even after both are gone, so a
+// file is given to it once, not once for every reader that opens it.
+struct PdfOutlines
+{
+    struct Key
+    {
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        bool operator==(const Key &other) const = default;
+    };
+
+    static std::optional<Key> keyOf(const QString &path)
+    {
+        const QFileInfo info(path);
+        if (path.isEmpty() || !info.isFile())
+            return std::nullopt;
+        return Key { info.canonicalFilePath(), info.size(), info.lastModified() };
+    }
+
+    std::optional<QList<TableOfContentsItem>> find(const Key &key)
+    {
+        QMutexLocker lock(&mutex);
+        for (const auto &[known, toc] : std::as_const(outlines))
+            if (known == key)
+                return toc;
+        return std::nullopt;
+    }
+
+    void keep(const Key &key, const QList<TableOfContentsItem> &toc)
+    {
+        QMutexLocker lock(&mutex);
+        // A file changed in place replaces its old outline.
+        outlines.removeIf([&](const auto &entry) { return entry.first.path == key.path; });
+        outlines.append({ key, toc });
+    }
+
+    QMutex mutex;
+    QList<std::pair<Key, QList<TableOfContentsItem>>> outlines;
+};
+
+PdfOutlines &pdfOutlines()
+{
+    static PdfOutlines outlines;
+    return outlines;
+}
+
+} // namespace
+
 void BookContent::readPdfOutline() const
 {
+    const std::optional<PdfOutlines::Key> key = PdfOutlines::keyOf(m_path);
+    if (key) {
+        if (auto known = pdfOutlines().find(*key)) {
+            m_toc = std::move(*known);
+            return;
+        }
+    }
     // The bookmark model reads the document as it is asked: all of it on the PDF thread.
     m_toc = m_pdf->withDocument([this](QPdfDocument &document) {
         QList<TableOfContentsItem> toc;
@@ -293,6 +354,8 @@ void BookContent::readPdfOutline() const
         walk(QModelIndex(), toc, 1);
         return toc;
     });
+    if (key)
+        pdfOutlines().keep(*key, m_toc);
 }
 
 const QList<TableOfContentsItem> &BookContent::tableOfContents() const

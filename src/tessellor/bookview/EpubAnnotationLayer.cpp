@@ -226,6 +226,12 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
         if (enrichments && enrichments->getBookLocation(token))
             m_view.notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
     } else if (type == QLatin1String("drawn")) {
+        if (event.value("missing").toBool()) {
+            // The page was not carried the list it was told of: it goes whole.
+            m_carriedEntries.reset();
+            redraw();
+            return true;
+        }
         if (event.value("ahead").toBool() && std::exchange(m_restAwaited, false))
             redraw(); // the rest of the chapter's highlights, once those on the screen are drawn
         m_drawn = event.value("highlights").toInt();
@@ -553,6 +559,8 @@ void EpubAnnotationLayer::sectionOpened(bool openedItself)
     // that it shows; the others follow once it shows.
     if (std::exchange(m_carried, false) && openedItself && !m_view.showingFixed())
         m_aheadSent = true;
+    else
+        m_carriedEntries.reset();
     redraw();
 }
 
@@ -567,6 +575,7 @@ void EpubAnnotationLayer::sectionLeaving()
     m_drawWhenShown = false;
     m_aheadSent = false;
     m_restAwaited = false;
+    m_carriedEntries.reset();
     failPending();
     dismissMenu();
 }
@@ -604,6 +613,12 @@ const QList<EpubAnnotationLayer::Entry> &EpubAnnotationLayer::entriesIn(int sect
         const QString colour = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
         entries.append({ token.id, std::move(start), std::move(end), checkedColour(colour) });
     }
+    // In the section's order: the page places them from the screen on, and
+    // those that come together are drawn together.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        const int order = spotOrder(a.start, b.start);
+        return order != 0 ? order < 0 : spotOrder(a.end, b.end) < 0;
+    });
     return entries;
 }
 
@@ -666,7 +681,17 @@ void EpubAnnotationLayer::redraw()
     }
     // The highlights go as one text: the page's channel walks every value
     // of a command it receives, which for a chapter of a thousand
-    // highlights took longer than drawing them.
+    // highlights took longer than drawing them. Those the section's load
+    // carried, unchanged since, are not sent again.
+    const auto kept = m_entries.value(m_view.m_section);
+    if (m_carriedEntries && kept == m_carriedEntries) {
+        entriesIn(m_view.m_section); // made again if the colours changed since
+        if (m_entries.value(m_view.m_section) == m_carriedEntries) {
+            m_view.send({ { "type", "annotations" }, { "carried", true }, { "markers", markers } });
+            return;
+        }
+    }
+    m_carriedEntries.reset();
     m_view.send({ { "type", "annotations" },
                   { "highlights", highlightsText(m_view.m_section) },
                   { "markers", markers } });
@@ -714,51 +739,20 @@ void EpubAnnotationLayer::sectionShown()
     redraw();
 }
 
-QString EpubAnnotationLayer::carriedHighlights(int section, const QVariantMap &target)
+QString EpubAnnotationLayer::carriedHighlights(int section, const QVariantMap &)
 {
     m_carried = false;
+    m_carriedEntries.reset();
     const auto annotations = m_view.m_annotations;
-    if (!annotations || annotations->highlights()->tokens().size() <= manyHighlights)
+    if (!annotations || annotations->highlights()->tokens().isEmpty())
         return {};
-    const auto place = m_view.locationOf(target.isEmpty() ? QVariantMap { { "position", "start" } } : target, section);
-    if (!place || !place->cfi())
+    // The whole list goes with the load: the page places those near the
+    // place it opens at before it first shows, and the others after.
+    if (entriesIn(section).isEmpty())
         return {};
-    const EpubCfi at = *place->cfi();
-    const QList<Entry> &entries = entriesIn(section);
-    if (entries.size() <= manyHighlights)
-        return {};
-    // Those that end at the place or after it by their starts, and a few of
-    // those before it (a page may start before the place it opens at).
-    QList<qsizetype> after;
-    QList<qsizetype> before;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const End &end = entries[i].end;
-        (end.side == End::Side::after || end.cfi->compare(at) >= 0 ? after : before).append(i);
-    }
-    const auto startOrder = [&](qsizetype x, qsizetype y) { return spotOrder(entries[x].start, entries[y].start) < 0; };
-    const auto endOrder = [&](qsizetype x, qsizetype y) { return spotOrder(entries[x].end, entries[y].end) > 0; };
-    constexpr qsizetype carriedAfter = 48;
-    constexpr qsizetype carriedBefore = 16;
-    const auto firstOf = [](QList<qsizetype> &list, qsizetype n, const auto &order) {
-        n = std::min(n, list.size());
-        std::partial_sort(list.begin(), list.begin() + n, list.end(), order);
-        list.resize(n);
-    };
-    firstOf(after, carriedAfter, startOrder);
-    firstOf(before, carriedBefore, endOrder);
-    QString out;
-    out.reserve(int(after.size() + before.size()) * 120);
-    out += QLatin1Char('[');
-    bool first = true;
-    for (const QList<qsizetype> *list : { &after, &before }) {
-        for (const qsizetype i : *list) {
-            if (!std::exchange(first, false))
-                out += QLatin1Char(',');
-            appendEntry(out, entries[i]);
-        }
-    }
-    out += QLatin1Char(']');
+    const QString out = highlightsText(section);
     m_carried = true;
+    m_carriedEntries = m_entries.value(section);
     return out;
 }
 

@@ -47,9 +47,9 @@ public:
     void annotationsReplaced();
     // The section's page answers, `openedItself` with what its load carried.
     void sectionOpened(bool openedItself = false);
-    // The highlights a section's load carries, to be drawn before it first
-    // shows: in a chapter with many, those around the place it opens at, as
-    // one JSON text; empty for none.
+    // The highlights a section's load carries, as one JSON text (empty for
+    // none): the page draws those near the place it opens at (`target`)
+    // before it first shows, and the others after.
     QString carriedHighlights(int section, const QVariantMap &target);
     // The page reported itself shown for the first time since it opened.
     void sectionShown();
@@ -140,7 +140,9 @@ private:
     bool m_drawWhenShown = false;
     bool m_aheadSent = false;
     bool m_restAwaited = false;
-    bool m_carried = false; // the section's load carries some highlights
+    bool m_carried = false; // the section's load carries its highlights
+    // The highlights the page was carried, while they are the section's.
+    std::shared_ptr<SectionEntries> m_carriedEntries;
     int m_sectionSerial = 0;
     bool m_measureQueued = false;
     std::optional<QNPopupMenuLocation> m_menu;

@@ -44,7 +44,7 @@ QString pageScriptSource()
 {
     QString source;
     for (const char *path :
-         { ":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js",
+         { ":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/page.js", ":/tessellor/bookview/highlightboxes.js",
            ":/tessellor/bookview/annotations.js", ":/tessellor/bookview/fixed.js" }) {
         QFile file(QString::fromLatin1(path));
         if (file.open(QIODevice::ReadOnly))

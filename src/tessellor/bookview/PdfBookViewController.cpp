@@ -215,32 +215,60 @@ void PdfBookViewController::render(bool keepPlace)
 double PdfBookViewController::fittedScale(const QList<QList<int>> &shown, const QSizeF &points) const
 {
     const bool width = m_fit == Fit::width;
-    const double length = width ? points.width() : points.height();
-    if (length <= 0)
+    if ((width ? points.width() : points.height()) <= 0)
         return m_scale;
     // The room without scroll bars; a scroll bar that the fitted pages need
     // across the fit takes its room first. So the fit never depends on the
     // scroll bars the view happened to show before (a page fitted beside
     // a scroll bar that is not there yet would need one the other way).
     const QSize room = m_scroll->maximumViewportSize();
-    const auto scaleFor = [&](int space) { return std::max(0.05, (space - 2) / length); };
-    // The pages' extent across the fit at `scale`: the rows' height one
-    // under the other, or the widest row; as the pages widget lays them out.
-    const auto across = [&](double scale) {
-        int extent = width ? PdfPagesWidget::gap * int(shown.size() - 1) : 0;
+    // The scale that fits the widest row into `space` pixels across (the
+    // gaps between its pages keep their pixels), and the one that fits the
+    // tallest into `space` down.
+    const auto widthScale = [&](int space) {
+        double scale = 0;
         for (const QList<int> &row : shown) {
-            const QSize size = (m_pages->rowPointSize(row) * scale).toSize();
-            extent = width ? extent + size.height() : std::max(extent, size.width());
+            const double pages = m_pages->rowPointSize(row).width() - (row.size() > 1 ? PdfPagesWidget::gap : 0);
+            if (pages > 0) {
+                const double fits = (space - 2 - PdfPagesWidget::gap * (row.size() - 1)) / pages;
+                scale = scale > 0 ? std::min(scale, fits) : fits;
+            }
         }
+        return std::max(0.05, scale > 0 ? scale : m_scale);
+    };
+    const auto heightScale = [&](int space) { return std::max(0.05, (space - 2) / points.height()); };
+    // The pages' extent down at `scale`, the rows one under the other, and
+    // across, the widest row; as the pages widget lays them out.
+    const auto down = [&](double scale) {
+        int extent = PdfPagesWidget::gap * int(shown.size() - 1);
+        for (const QList<int> &row : shown)
+            extent += m_pages->rowSize(row, scale).height();
         return extent;
     };
-    double scale = scaleFor(width ? room.width() : room.height());
-    const Qt::ScrollBarPolicy policy = width ? m_scroll->verticalScrollBarPolicy() : m_scroll->horizontalScrollBarPolicy();
-    if (policy == Qt::ScrollBarAsNeeded && across(scale) > (width ? room.height() : room.width())) {
-        const QSize bar = width ? QSize(m_scroll->verticalScrollBar()->sizeHint().width(), 0)
-                                : QSize(0, m_scroll->horizontalScrollBar()->sizeHint().height());
-        scale = scaleFor(width ? room.width() - bar.width() : room.height() - bar.height());
+    const auto across = [&](double scale) {
+        int extent = 0;
+        for (const QList<int> &row : shown)
+            extent = std::max(extent, m_pages->rowSize(row, scale).width());
+        return extent;
+    };
+    const bool verticalAsNeeded = m_scroll->verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded;
+    const int verticalBar = m_scroll->verticalScrollBar()->sizeHint().width();
+    if (width) {
+        double scale = widthScale(room.width());
+        if (verticalAsNeeded && down(scale) > room.height())
+            scale = widthScale(room.width() - verticalBar);
+        return scale;
     }
+    double scale = heightScale(room.height());
+    if (m_facing) {
+        // Pages side by side fit the view's width as well: the pair is
+        // fitted to the view, whichever of the two is smaller.
+        const int across = verticalAsNeeded && down(scale) > room.height() ? room.width() - verticalBar
+                                                                           : room.width();
+        return std::min(scale, widthScale(across));
+    }
+    if (m_scroll->horizontalScrollBarPolicy() == Qt::ScrollBarAsNeeded && across(scale) > room.width())
+        scale = heightScale(room.height() - m_scroll->horizontalScrollBar()->sizeHint().height());
     return scale;
 }
 

@@ -40,6 +40,18 @@ QSizeF PdfPagesWidget::rowPointSize(const QList<int> &pages) const
     return size;
 }
 
+QSize PdfPagesWidget::rowSize(const QList<int> &pages, double scale) const
+{
+    QSize size(0, 0);
+    for (int i = 0; i < pages.size(); ++i) {
+        const int page = pages[i];
+        const QSize s = (pointSize(page >= 0 ? page : pages.value(i == 0 ? 1 : 0)) * scale).toSize();
+        size.setWidth(size.width() + s.width() + (i > 0 ? gap : 0));
+        size.setHeight(std::max(size.height(), s.height()));
+    }
+    return size;
+}
+
 void PdfPagesWidget::showRows(const QList<QList<int>> &rows, double scale, const QColor &background)
 {
     if (!qFuzzyCompare(scale, m_scale)) {
@@ -55,9 +67,9 @@ void PdfPagesWidget::showRows(const QList<QList<int>> &rows, double scale, const
     int width = 0;
     QList<int> widths;
     for (const QList<int> &row : rows) {
-        const QSize rowSize = (rowPointSize(row) * scale).toSize();
-        const int w = rowSize.width();
-        const int h = rowSize.height();
+        const QSize size = rowSize(row, scale);
+        const int w = size.width();
+        const int h = size.height();
         widths.append(w);
         m_rowHeights.append(h);
         width = std::max(width, w);

@@ -39,7 +39,11 @@ public:
     // The size, in points, of a page and of pages side by side.
     QSizeF pointSize(int page) const;
     QSizeF rowPointSize(const QList<int> &pages) const;
+    // Pixels between rows and between the pages of a row, at every scale.
     static constexpr int gap = 8;
+    // The size of a row of pages as laid out at `scale`: the pages scaled,
+    // the gaps between them not.
+    QSize rowSize(const QList<int> &pages, double scale) const;
 
     // Where a page stands in the widget; empty when it is not shown.
     QRectF pageRect(int page) const { return m_pageRects.value(page); }

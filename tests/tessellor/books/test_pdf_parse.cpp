@@ -183,3 +183,53 @@ TEST(PdfParse, BooksParsedOnEveryWorkerWhileAnotherThreadDrawsPages)
         EXPECT_EQ(parse.result(), QStringLiteral("2"));
     EXPECT_EQ(document->pageLabel(1), QStringLiteral("ii"));
 }
+
+// A PDF file's outline is read once in the process and kept: every later
+// opening of the file gets the same entries, titles, levels, places and page
+// labels, and a file written anew in the same place gets its own outline.
+TEST(PdfParse, AFilesOutlineIsTheSameAtEveryOpeningAndANewFileGetsItsOwn)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.pdf"));
+    const auto write = [&](const QString &last) {
+        PdfWriter writer;
+        writer.setPageCount(6).addPageLabelRange(0, 'r').addPageLabelRange(2, 'D');
+        writer.addOutline({ QStringLiteral("Front"), 0, 0.0, {} });
+        writer.addOutline({ QStringLiteral("Body"), 2, 0.0, { { QStringLiteral("Section"), 3, 0.5, {} } } });
+        writer.addOutline({ last, 5, 0.25, {} });
+        return writer.write(path);
+    };
+    // Each entry as a line: level, title, place and page label.
+    const auto lines = [](const QList<TableOfContentsItem> &toc) {
+        QStringList out;
+        const std::function<void(const QList<TableOfContentsItem> &)> walk = [&](const QList<TableOfContentsItem> &items) {
+            for (const TableOfContentsItem &item : items) {
+                out << QStringLiteral("%1 %2 %3 %4")
+                           .arg(item.level)
+                           .arg(item.title, item.location ? item.location->getCFI() : QStringLiteral("-"), item.pageLabel);
+                walk(item.children);
+            }
+        };
+        walk(toc);
+        return out;
+    };
+    ASSERT_TRUE(write(QStringLiteral("Index")));
+    const QStringList first = lines(BookContent::open(path)->tableOfContents());
+    ASSERT_EQ(first.size(), 4);
+    EXPECT_EQ(first[2].section(QLatin1Char(' '), 0, 1), QStringLiteral("2 Section"));
+    EXPECT_EQ(first[3].section(QLatin1Char(' '), 3), QStringLiteral("4"));
+    // Opened again, on other threads as the library and the readers do.
+    QList<QFuture<QStringList>> again;
+    for (int i = 0; i < 4; ++i)
+        again << QtConcurrent::run([&] { return lines(BookContent::open(path)->tableOfContents()); });
+    for (QFuture<QStringList> &future : again)
+        EXPECT_EQ(future.result(), first);
+
+    // Written anew in place, longer: its own outline.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(write(QStringLiteral("Index of the second printing")));
+    const QStringList second = lines(BookContent::open(path)->tableOfContents());
+    ASSERT_EQ(second.size(), 4);
+    EXPECT_EQ(second[3].section(QLatin1Char(' '), 1, 5), QStringLiteral("Index of the second printing"));
+    EXPECT_EQ(second.mid(0, 3), first.mid(0, 3));
+}

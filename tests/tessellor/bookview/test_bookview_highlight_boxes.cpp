@@ -2,7 +2,9 @@
 // scrolled, left to right, right to left and in vertical writing, the boxes
 // lie on their words, stay on them when the text size or the view's size
 // changes, show in the highlighter's colour whatever the book's style says,
-// and a click on one is a tap on its highlight.
+// and a click on one is a tap on its highlight. A chapter with many has
+// those near the screen placed first and the others after: a move right
+// after it shows finds the boxes of its new page in that page's first frame.
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
@@ -15,6 +17,8 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/bookview/QNBookContentControls.h"
+#include "tessellor/core/StorageBatch.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
@@ -287,6 +291,116 @@ TEST_P(HighlightBoxes, SearchMarksInTheTextLeaveTheBoxesOnTheirWords)
         [&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt() == 0; },
         engineWait));
     EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "once the marks went";
+}
+
+// Every run of the words in every paragraph highlighted: far more than the
+// screen holds. Right after the chapter shows, a page turn and then a jump
+// far into it: in the first frame of each new page (checked in the page as
+// the move's frame begins, after the highlights' layer took the move),
+// every highlight whose words are on the screen is placed over them, and
+// the screen shows it. A highlight far from the screen, asked for, is
+// placed there and then.
+TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
+{
+    const QString &words = *GetParam().words;
+    struct Piece
+    {
+        QNHighlightToken token;
+        QString paragraph;
+        int from;
+        int to;
+    };
+    QList<Piece> pieces;
+    {
+        StorageBatch batch(*db);
+        for (int p = 0; p < 30; ++p) {
+            const QString id = QStringLiteral("p%1").arg(p);
+            const int start = int(QStringLiteral("p %1. ").arg(p).size());
+            for (int k = 0; k < 10; ++k) {
+                const int from = start + k * int(words.size() + 1);
+                const int to = from + int(std::min<qsizetype>(12, words.size()));
+                pieces.append({ highlight(id, from, id, to), id, from, to });
+            }
+        }
+    }
+    Reader &r = *reader;
+    if (GetParam().paginated)
+        r.epub->contentControls()->setPaginatedView(true);
+    QStringList list;
+    for (const Piece &p : pieces)
+        list.append(QStringLiteral("[%1,'%2',%3,%4]").arg(p.token.id).arg(p.paragraph).arg(p.from).arg(p.to));
+    // Each scroll of the page from now on is checked as its frame begins.
+    const QString probe = QStringLiteral(
+        "(function(list){var parts=window.__pagemoorEngineParts;var probe=window.__moveProbe={checks:[],unplaced:0};"
+        "list.forEach(function(h){var q=parts.highlightPlacement(h[0]);if(!q||!q.placed)probe.unplaced++;});"
+        "window.addEventListener('scroll',function(){var onPage=0,ok=0,first=0;list.forEach(function(h){"
+        "var t=document.getElementById(h[1]).firstChild;var g=document.createRange();g.setStart(t,h[2]);g.setEnd(t,h[3]);"
+        "var all=Array.from(g.getClientRects()).filter(function(r){return r.width>0&&r.height>0;});"
+        "var rs=all.filter(function(r){return r.right>1&&r.bottom>1&&r.left<innerWidth-1&&r.top<innerHeight-1;});"
+        "if(!rs.length)return;onPage++;if(!first&&rs.length===all.length)first=h[0];"
+        "var q=parts.highlightPlacement(h[0]);if(!q||!q.placed)return;"
+        "if(rs.every(function(r){return q.rects.some(function(b){return Math.abs(b.x-r.left)<1&&Math.abs(b.y-r.top)<1"
+        "&&Math.abs(b.w-r.width)<1&&Math.abs(b.h-r.height)<1;});}))ok++;});"
+        "probe.checks.push({onPage:onPage,ok:ok,first:first});});return probe.unplaced;})([%1])")
+                              .arg(list.join(QLatin1Char(',')));
+    ASSERT_TRUE(r.open());
+    const int unplaced = r.runInPage(probe).toInt();
+    // A move, and what its first frame showed.
+    const auto checkMove = [&](const char *move) -> QNHighlightToken {
+        // The move's scroll comes with its frame, after the move's report.
+        QVariantList checks;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                checks = r.runInPage(QStringLiteral("window.__moveProbe.checks")).toList();
+                return !checks.isEmpty();
+            },
+            engineWait))
+            << move << ": no frame of the move was checked";
+        QNHighlightToken first;
+        for (const QVariant &c : checks) {
+            const QVariantMap check = c.toMap();
+            EXPECT_GT(check.value("onPage").toInt(), 0) << move;
+            EXPECT_EQ(check.value("ok").toInt(), check.value("onPage").toInt())
+                << move << ": highlights on the new page not placed in its first frame (" << unplaced
+                << " of " << pieces.size() << " were not placed when the chapter showed)";
+            first = QNHighlightToken { qint32(check.value("first").toInt()) };
+        }
+        return first;
+    };
+    // The screen shows the highlight in its colour over its words, once the
+    // view has the page's new frame (the grab may lag behind the page).
+    const auto onScreen = [&](QNHighlightToken token, const QString &name) {
+        QImage shot;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                shot = r.controller->view()->grab().toImage();
+                const QRect box = firstBox(token);
+                return !box.isEmpty() && r.controller->view()->rect().contains(box.center())
+                    && testsupport::colourShare(shot, box.adjusted(1, 1, -1, -1), kGreen) > 0.2;
+            },
+            engineWait);
+        shot.save(testsupport::artifactPath(QStringLiteral("boxes-%1-%2.png").arg(GetParam().name, name)));
+        EXPECT_TRUE(shown) << name.toStdString() << ": not on the screen";
+    };
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    const QNHighlightToken turned = checkMove("page turn");
+    ASSERT_NE(turned.id, 0);
+    onScreen(turned, "deferred-turn");
+
+    ASSERT_TRUE(r.runInPage(QStringLiteral("window.__moveProbe.checks = []; true")).toBool());
+    ASSERT_TRUE(r.navigation(
+        [&] { r.epub->navigate(*BookViewLocation::fromCfi(textPlace(QStringLiteral("p26"), 0))); }));
+    const QNHighlightToken jumped = checkMove("jump");
+    ASSERT_NE(jumped.id, 0);
+    onScreen(jumped, "deferred-jump");
+
+    // Far from the screen, asked for: on its words.
+    const Piece &far = pieces.first();
+    EXPECT_TRUE(onWords(far.token, far.paragraph, far.from, far.to));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawingComplete()
+                                             && r.epub->annotationLayer()->drawnHighlightCount() == pieces.size(); },
+                                engineWait))
+        << "placed " << r.epub->annotationLayer()->drawnHighlightCount();
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HighlightBoxes, ::testing::ValuesIn(kCases),

@@ -10,6 +10,7 @@
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/MemoryBookSource.h"
 #include "tessellor/bookview/PdfBookViewController.h"
+#include "tessellor/bookview/PdfPagesWidget.h"
 #include "tessellor/core/QNTaskDelegateForString.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
@@ -72,6 +73,13 @@ struct PdfView
     RecordingDelegate delegate;
     std::unique_ptr<ViewerBookViewController> controller;
     PdfBookViewController *pdf = nullptr;
+};
+
+// A reader whose pages stand on a grey ground.
+struct GroundDelegate : RecordingDelegate
+{
+    static inline const QColor ground { 0x60, 0x60, 0x60 };
+    QColor placeholderBackgroundColor() override { return ground; }
 };
 
 } // namespace
@@ -251,6 +259,80 @@ TEST(PdfBookView, FittedToTheWidthThePagesNeedNoSideScrolling)
             v.pdf->endAnimatedResize();
             QApplication::processEvents();
             EXPECT_EQ(pages->width(), *fittedWidth) << "the end of the slide changed the fit";
+        }
+    }
+}
+
+// Pages side by side fitted to the height fit the view both ways: in a view
+// too narrow for the pair at the view's height the pair takes the view's
+// width instead, whole, with no side scrolling; in a wide view the pair
+// takes the height. Either way the gap between the pages and the ground
+// around them stay, and a page alone keeps its half of the spread.
+TEST(PdfBookView, FacingPagesFittedToTheHeightFitTheWidthToo)
+{
+    const struct
+    {
+        const char *view;
+        QSize size;
+        bool heightGoverns;
+    } views[] = {
+        { "a narrow view", QSize(600, 800), false },
+        { "a view about as wide as the pair", QSize(820, 600), false },
+        { "a wide view", QSize(1400, 600), true },
+    };
+    for (const bool continuous : { false, true }) {
+        for (const auto &view : views) {
+            SCOPED_TRACE(std::string(view.view) + (continuous ? ", scrolled" : ", by pages"));
+            GroundDelegate ground;
+            PdfView v(5);
+            v.controller->setBookReaderDelegate(&ground);
+            v.pdf->refreshPlaceholder();
+            v.controller->view()->resize(view.size);
+            v.pdf->setPreferFacingPages(true);
+            v.pdf->setContinuousScroll(continuous);
+            v.pdf->fitToHeight();
+            v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=1"));
+            QApplication::processEvents(); // the scroll area lays out its scroll bars
+            QScrollArea *area = v.pdf->scrollArea();
+            auto *pages = static_cast<PdfPagesWidget *>(area->widget());
+            EXPECT_TRUE(v.pdf->isFitToHeight());
+            EXPECT_EQ(v.pdf->visiblePages().mid(0, 2), (QList<int> { 1, 2 }));
+            EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+            EXPECT_LE(pages->width(), area->viewport()->width());
+            const QRectF left = pages->pageRect(1);
+            const QRectF right = pages->pageRect(2);
+            // Both pages whole inside the pages' widget, the gap between them.
+            EXPECT_GE(left.left(), 0);
+            EXPECT_LE(right.right(), pages->width());
+            EXPECT_EQ(right.left() - left.right(), PdfPagesWidget::gap);
+            EXPECT_DOUBLE_EQ(left.height(), right.height());
+            if (view.heightGoverns)
+                EXPECT_NEAR(left.height(), area->viewport()->height(), 3);
+            else
+                EXPECT_GE(pages->width(), area->viewport()->width() - 3);
+            EXPECT_LE(left.height(), area->viewport()->height() + (continuous ? 0 : 1));
+            // A page alone keeps its half: the cover on the right, as wide as one of the pair.
+            if (!continuous) {
+                v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=0"));
+                QApplication::processEvents();
+                EXPECT_EQ(v.pdf->visiblePages(), (QList<int> { 0 }));
+                EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+                EXPECT_DOUBLE_EQ(pages->pageRect(0).width(), left.width());
+                EXPECT_GT(pages->pageRect(0).left(), pages->width() / 2);
+                v.pdf->navigate(*BookViewLocation::fromCfi("pdf:page=1"));
+                QApplication::processEvents();
+            }
+            const QImage shot = v.controller->view()->grab().toImage();
+            v.controller->view()->grab().save(testsupport::artifactPath(
+                QStringLiteral("facing-fitted-to-height-%1x%2%3.png")
+                    .arg(view.size.width())
+                    .arg(view.size.height())
+                    .arg(continuous ? "-scrolled" : "")));
+            // The ground shows between the pages, down their middle.
+            const QPoint between = pages->mapTo(v.controller->view(),
+                                                QPoint(int(left.right()) + PdfPagesWidget::gap / 2,
+                                                       int(left.center().y())));
+            EXPECT_EQ(QColor(shot.pixel(between)), GroundDelegate::ground);
         }
     }
 }

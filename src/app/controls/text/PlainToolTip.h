@@ -8,6 +8,9 @@ namespace pagemoor {
 
 inline QString plainToolTip(const QString &text)
 {
+    // No text, no tooltip: an empty paragraph would still show its box.
+    if (text.isEmpty())
+        return QString();
     return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
 }
 

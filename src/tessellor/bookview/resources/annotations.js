@@ -29,7 +29,7 @@
     // follow, telling `progress(count, complete)` after each.
     // With `boxes`, highlights are not marks in the text but boxes over it,
     // in a layer of their own, placed again whenever the text is laid out
-    // anew (see boxDrawing).
+    // anew (see highlightboxes.js).
     function annotator(document, toView, shown = null, progress = null, boxes = false) {
     let drawnSignature = null;
     let drawnMarkers = null;
@@ -193,6 +193,30 @@
         const length = p.node.nodeType === 1 ? p.node.childNodes.length : p.node.length;
         return { node: p.node, offset: Math.min(Math.max(p.offset, 0), length) };
     }
+    // The text a reader reads, in document order, listed once per section
+    // and again after the document changed: a highlight's text is then the
+    // nodes of the list between its two ends. Only where the text is not
+    // marked (boxes over it): marks change the document at each one.
+    const indexed = boxes;
+    let texts = null;
+    const textsChanged = new MutationObserver(() => { texts = null; });
+    function textIndex() {
+        if (texts && textsChanged.takeRecords().length)
+            texts = null;
+        if (!texts) {
+            const nodes = [];
+            const at = new Map();
+            const walker = textWalker();
+            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+                at.set(node, nodes.length);
+                nodes.push(node);
+            }
+            texts = { nodes: nodes, at: at };
+            textsChanged.disconnect();
+            textsChanged.observe(document, { childList: true, subtree: true, characterData: true });
+        }
+        return texts;
+    }
     // The pieces of text nodes a highlight covers, as [node, from, to].
     function highlightPieces(item, elements) {
         const start = clamped(point(item.start, true, elements));
@@ -202,6 +226,31 @@
         const pieces = [];
         if (!parts.isText(from.node) || !parts.isText(to.node))
             return pieces;
+        const index = indexed ? textIndex() : null;
+        const i = index ? index.at.get(from.node) : undefined;
+        const j = index ? index.at.get(to.node) : undefined;
+        if (i !== undefined && j !== undefined) {
+            // Both ends in the listed text: the nodes between them are the
+            // list's, each readable and not blank.
+            if (i > j || (i === j && from.offset >= to.offset))
+                return pieces;
+            const take = (node, a, b) => {
+                const parent = node.parentNode;
+                if (parent.namespaceURI && parent.namespaceURI !== XHTML)
+                    return; // text of SVG or math keeps its own drawing
+                if (a < b && (a > 0 || b < node.length ? !blank(node.data.slice(a, b)) : true))
+                    pieces.push([node, a, b]);
+            };
+            if (i === j) {
+                take(from.node, from.offset, to.offset);
+            } else {
+                take(from.node, from.offset, from.node.length);
+                for (let k = i + 1; k < j; ++k)
+                    take(index.nodes[k], 0, index.nodes[k].length);
+                take(to.node, 0, to.offset);
+            }
+            return pieces;
+        }
         const following = Node.DOCUMENT_POSITION_FOLLOWING;
         if (from.node === to.node ? from.offset >= to.offset : !(from.node.compareDocumentPosition(to.node) & following))
             return pieces; // nothing between them
@@ -307,315 +356,18 @@
         return entries;
     }
 
-    // ---- highlights as boxes over the text ----
-    // Each highlight is drawn as boxes from the rectangles of its text, in
-    // one layer appended to the root: a host element styled inline (the
-    // book's style sheets cannot move or hide it) whose drawing lives in a
-    // closed shadow tree (no selector of the book reaches it, no script of
-    // the book can find it). The text itself is never changed, so its
-    // layout is not either. The layer blends with what is under it (the
-    // letters stay as dark, or as light in the night mode) and takes no
-    // pointer events, so selection and links work through it; clicks are
-    // matched with the boxes where they were placed. The boxes of one
-    // colour are one shape (a path of rectangles): a thousand highlights
-    // are a few elements, whose shapes are written anew only when some
-    // rectangle changed. They are placed again whenever the text may have
-    // moved: a new size of the view or of the content, a new style, fonts
-    // or images loaded, the document changed.
-    function boxDrawing() {
-        const SVG = 'http://www.w3.org/2000/svg';
-        // By id: { item, pieces (text node pieces, or null until found),
-        // rects (in the layer's coordinates), drawing (its number) }.
-        const entries = new Map();
-        let host = null;
-        let canvas = null;
-        const shapes = new Map(); // colour → its path
-        let count = 0;
-        let frame = 0;
-        let stale = true; // every piece to be found again
-        let reshape = true; // some rectangle changed since the shapes were written
-        let blend = '';
-        let drawings = 0; // each highlight drawn anew gets the next number
-        // One range, moved to each piece in turn: ranges stay tied to their
-        // document until collected, and each change of the page moves them all.
-        const measurer = document.createRange();
-        const hex = /^#[0-9a-fA-F]{6}$/;
-        const hostStyle = 'all: initial !important; position: absolute !important; left: 0 !important;'
-            + ' top: 0 !important; width: 0 !important; height: 0 !important; display: block !important;'
-            + ' overflow: visible !important; pointer-events: none !important; visibility: visible !important;'
-            + ' user-select: none !important; -webkit-user-select: none !important; z-index: auto !important;';
-
-        function layer() {
-            if (host && host.isConnected && host.parentNode === document.documentElement)
-                return;
-            if (!host) {
-                host = document.createElementNS(XHTML, 'div');
-                host.setAttribute(ADDED, '');
-                const shadow = host.attachShadow({ mode: 'closed' });
-                canvas = document.createElementNS(SVG, 'svg');
-                canvas.setAttribute('width', '1');
-                canvas.setAttribute('height', '1');
-                canvas.style.cssText = 'position: absolute; left: 0; top: 0; overflow: visible; pointer-events: none;';
-                shadow.append(canvas);
-                blend = '';
-            }
-            document.documentElement.appendChild(host);
-            host.style.cssText = hostStyle + (blend ? ` mix-blend-mode: ${blend} !important;` : '');
-        }
-        // Pieces hold while their text nodes are in the page and as long as
-        // they were (search marks split text, and join it again).
-        function holds(pieces) {
-            for (const [node, , b] of pieces) {
-                if (!node.isConnected || node.length < b)
-                    return false;
-            }
-            return true;
-        }
-        function sameRects(a, b) {
-            if (a.length !== b.length)
-                return false;
-            for (let i = 0; i < a.length; ++i) {
-                const x = a[i];
-                const y = b[i];
-                if (x[0] !== y[0] || x[1] !== y[1] || x[2] !== y[2] || x[3] !== y[3])
-                    return false;
-            }
-            return true;
-        }
-        // The page's background is dark in the night mode: the boxes then
-        // lighten what is under them, and the light letters stay light.
-        function blendMode() {
-            const m = /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)/.exec(getComputedStyle(document.documentElement).backgroundColor || '');
-            const light = !m || 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128;
-            return light ? 'multiply' : 'screen';
-        }
-        function colourOf(entry) {
-            return hex.test(entry.item.colour) ? entry.item.colour.toLowerCase() : '#f4ed75';
-        }
-        // A number as a path writes it (never in exponent form).
-        function n(value) {
-            return (Math.round(value * 100) / 100).toFixed(2);
-        }
-        // Each colour's shape: the rectangles of its highlights, in the
-        // order they came. Shapes of different colours blend where they
-        // overlap, so that a highlight inside another shows.
-        function writeShapes() {
-            const paths = new Map();
-            for (const entry of entries.values()) {
-                const colour = colourOf(entry);
-                let path = paths.get(colour) || '';
-                for (const [x, y, w, h] of entry.rects)
-                    path += `M${n(x)} ${n(y)}h${n(w)}v${n(h)}h${n(-w)}z`;
-                paths.set(colour, path);
-            }
-            for (const [colour, shape] of shapes) {
-                if (!paths.get(colour)) {
-                    shape.remove();
-                    shapes.delete(colour);
-                }
-            }
-            for (const [colour, path] of paths) {
-                if (!path)
-                    continue;
-                let shape = shapes.get(colour);
-                if (!shape) {
-                    shape = document.createElementNS(SVG, 'path');
-                    shape.setAttribute('fill', colour);
-                    shape.style.mixBlendMode = blend || 'multiply';
-                    canvas.appendChild(shape);
-                    shapes.set(colour, shape);
-                }
-                if (shape.getAttribute('d') !== path)
-                    shape.setAttribute('d', path);
-            }
-            reshape = false;
-        }
-        // Finds the text of the highlights whose pieces no longer hold,
-        // measures every highlight's rectangles and writes the shapes again
-        // when some changed. With `all` false only new highlights are
-        // measured: the boxes change no layout, so the others stand where
-        // they were unless the page was laid out anew, which is waiting
-        // for its frame then.
-        function place(all = true) {
-            if (frame) {
-                cancelAnimationFrame(frame);
-                frame = 0;
-                all = true;
-            }
-            layer();
-            const mode = blendMode();
-            if (mode !== blend) {
-                blend = mode;
-                host.style.setProperty('mix-blend-mode', mode, 'important');
-                for (const shape of shapes.values())
-                    shape.style.mixBlendMode = mode;
-            }
-            all = all || stale;
-            const elements = new Map();
-            for (const entry of entries.values()) {
-                if (!entry.pieces || (all && (stale || !holds(entry.pieces))))
-                    entry.pieces = highlightPieces(entry.item, elements);
-            }
-            stale = false;
-            const origin = host.getBoundingClientRect();
-            count = 0;
-            for (const entry of entries.values()) {
-                if (entry.pieces.length)
-                    count += 1;
-                if (!all && entry.measured)
-                    continue;
-                entry.measured = true;
-                const rects = [];
-                for (const [node, a, b] of entry.pieces) {
-                    measurer.setStart(node, a);
-                    measurer.setEnd(node, b);
-                    for (const r of measurer.getClientRects()) {
-                        if (r.width > 0 && r.height > 0)
-                            rects.push([r.left - origin.left, r.top - origin.top, r.width, r.height]);
-                    }
-                }
-                if (!sameRects(rects, entry.rects)) {
-                    entry.rects = rects;
-                    reshape = true;
-                }
-            }
-            if (reshape)
-                writeShapes();
-        }
-        function placeSoon() {
-            if (!frame && entries.size)
-                frame = requestAnimationFrame(place);
-        }
-        // What may move the text: watched from the first drawing on.
-        let watching = false;
-        function watch() {
-            if (watching)
-                return;
-            watching = true;
-            window.addEventListener('resize', placeSoon);
-            if (window.ResizeObserver) {
-                const observer = new ResizeObserver(placeSoon);
-                observer.observe(document.documentElement);
-                if (document.body)
-                    observer.observe(document.body);
-            }
-            if (document.fonts)
-                document.fonts.addEventListener('loadingdone', placeSoon);
-            // Images, and boxes of the book that scroll on their own.
-            document.addEventListener('load', placeSoon, true);
-            document.addEventListener('scroll', event => {
-                if (event.target !== document)
-                    placeSoon();
-            }, true);
-            // The layer's own host coming in or restyled moves no text.
-            const ownChange = record => record.target === host || (record.type === 'childList'
-                && Array.prototype.every.call(record.addedNodes, node => node === host)
-                && Array.prototype.every.call(record.removedNodes, node => node === host));
-            new MutationObserver(records => {
-                if (records.some(record => record.type === 'characterData'))
-                    stale = true;
-                if (!records.every(ownChange))
-                    placeSoon();
-            }).observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
-                                   attributeFilter: ['class', 'style', 'hidden', 'dir', 'lang'] });
-        }
-        function add(list) {
-            for (const item of list) {
-                const id = Number(item.id);
-                if (!entries.has(id)) {
-                    entries.set(id, { item: item, pieces: null, rects: [], measured: false, drawing: ++drawings });
-                    reshape = true;
-                }
-            }
-        }
-        function sync(list) {
-            const wanted = new Map();
-            for (const item of list)
-                wanted.set(Number(item.id), item);
-            for (const [id, entry] of entries) {
-                const now = wanted.get(id);
-                if (!now || !sameHighlight(now, entry.item)) {
-                    entries.delete(id);
-                    reshape = true;
-                }
-            }
-            add(wanted.values());
-        }
-        // `relaid`: the page changed since the last drawing (its icons).
-        function draw(list, relaid) {
-            watch();
-            sync(list);
-            place(relaid || !host);
-            return count;
-        }
-        function drawAhead(list) {
-            watch();
-            add(list);
-            place(!host);
-            return count;
-        }
-        // The rectangles of a highlight in the view, as they are now.
-        function rectsOf(id) {
-            const entry = entries.get(Number(id));
-            if (!entry || !host)
-                return [];
-            if (frame)
-                place();
-            const origin = host.getBoundingClientRect();
-            return entry.rects.map(([x, y, w, h]) => ({ left: x + origin.left, top: y + origin.top, width: w, height: h,
-                                                        right: x + origin.left + w, bottom: y + origin.top + h }));
-        }
-        // The highlight at a point of the view: of those whose boxes hold
-        // it, the one of least area (a highlight inside another is found).
-        function at(clientX, clientY) {
-            if (!host || !entries.size)
-                return null;
-            if (frame)
-                place();
-            const origin = host.getBoundingClientRect();
-            const x = clientX - origin.left;
-            const y = clientY - origin.top;
-            let found = null;
-            let least = Infinity;
-            for (const [id, entry] of entries) {
-                let area = 0;
-                let hit = false;
-                for (const [left, top, w, h] of entry.rects) {
-                    area += w * h;
-                    hit = hit || (x >= left && x < left + w && y >= top && y < top + h);
-                }
-                if (hit && area < least) {
-                    found = id;
-                    least = area;
-                }
-            }
-            return found;
-        }
-        // What a highlight is drawn over (tests and tools): its text, its
-        // boxes in the view's coordinates and their colour as drawn.
-        function drawing(id) {
-            const entry = entries.get(Number(id));
-            if (!entry)
-                return null;
-            const rects = rectsOf(id);
-            const shape = entry.rects.length ? shapes.get(colourOf(entry)) : null;
-            const fill = shape ? getComputedStyle(shape).fill : '';
-            return {
-                text: (entry.pieces || []).map(([node, a, b]) => node.data.slice(a, b)).join(''),
-                pieces: (entry.pieces || []).length,
-                rects: rects.map(r => ({ x: r.left, y: r.top, w: r.width, h: r.height })),
-                colour: fill,
-                blend: blend,
-                drawing: entry.drawing,
-                layerShown: !!host && host.isConnected,
-            };
-        }
-        return {
-            draw: draw, drawAhead: drawAhead, rectsOf: rectsOf, at: at, drawing: drawing,
-            relaid: placeSoon, count: () => count,
-        };
-    }
-    const boxLayer = boxes ? boxDrawing() : null;
+    // ---- highlights as boxes over the text (see highlightboxes.js) ----
+    const boxLayer = boxes
+        ? parts.highlightBoxes(document, {
+            find: highlightPieces,
+            sameHighlight: (a, b) => sameHighlight(a, b),
+            compareSpots: (a, b) => compareSpots(a, b),
+            progress: (count, complete) => { if (progress) progress(count, complete); },
+        })
+        : null;
+    // The list the section's load carried, which a later drawing may name
+    // instead of sending it again.
+    let carriedList = null;
 
     // ---- practice-question icons ----
     function ensureMarkerStyle() {
@@ -758,12 +510,18 @@
     // first, the rest in the tasks that follow. The highlights come as a
     // list, or as the text of one.
     function draw(command) {
+        // `carried`: the list the section's load carried, not sent again.
+        const carried = command.carried === true;
+        if (carried && !carriedList)
+            return null;
         const listed = typeof command.highlights === 'string';
-        const signature = (listed ? command.highlights : JSON.stringify(command.highlights || []))
+        const signature = (carried ? '\u0000carried' : listed ? command.highlights : JSON.stringify(command.highlights || []))
             + JSON.stringify(command.markers || []);
-        if (signature === drawnSignature)
-            return boxLayer ? { count: boxLayer.count(), complete: true } : { count: drawnCount, complete: queueAt >= queue.length };
-        const highlights = listed ? JSON.parse(command.highlights) : command.highlights || [];
+        if (signature === drawnSignature) {
+            return boxLayer ? { count: boxLayer.count(), complete: boxLayer.complete() }
+                            : { count: drawnCount, complete: queueAt >= queue.length };
+        }
+        const highlights = carried ? carriedList : listed ? JSON.parse(command.highlights) : command.highlights || [];
         if (boxLayer) {
             // The icons first: they go into the text, the boxes over it.
             const markers = JSON.stringify(command.markers || []);
@@ -772,7 +530,7 @@
                 placeMarkers(command);
             drawnMarkers = markers;
             drawnSignature = signature;
-            return { count: boxLayer.draw(highlights, relaid), complete: true };
+            return { count: boxLayer.draw(highlights, relaid), complete: boxLayer.complete() };
         }
         const wanted = new Map();
         for (const item of highlights)
@@ -820,8 +578,9 @@
     // list: the list then finds them drawn and draws the others.
     function drawAhead(command) {
         if (boxLayer) {
-            // Boxes are placed in one go: all that came ahead are drawn.
-            return { count: boxLayer.drawAhead(JSON.parse(command.highlights)), complete: false };
+            // Those near the screen are placed now, the others after.
+            const list = Array.isArray(command.list) ? command.list : JSON.parse(command.highlights);
+            return { count: boxLayer.drawAhead(list), complete: false };
         }
         const ids = [];
         const span = shown ? shown() : null;
@@ -910,6 +669,8 @@
         currentSelection: currentSelection, draw: draw, drawAhead: drawAhead, targetRect: targetRect, click: click,
         rectsOf: rectsOf, relaid: () => { if (boxLayer) boxLayer.relaid(); },
         drawing: id => boxLayer ? boxLayer.drawing(id) : null,
+        placement: id => boxLayer ? boxLayer.placement(id) : null,
+        carry: list => { carriedList = list; },
     };
     }
     parts.annotator = annotator;
@@ -918,6 +679,8 @@
                            true);
     // Tests and tools: what a highlight of the section is drawn over.
     parts.highlightDrawing = id => main.drawing(id);
+    // Whether a highlight is placed in the layout as it is, without placing it.
+    parts.highlightPlacement = id => main.placement(id);
 
     // Reports a selection as currentSelection gives it, or that there is none.
     function reportSelection(current) {
@@ -1032,6 +795,11 @@
             case 'annotations': {
                 const ahead = command.ahead === true && typeof command.highlights === 'string';
                 const drawn = ahead ? main.drawAhead(command) : main.draw(command);
+                if (!drawn) {
+                    // Named the list the load carried, which this page never had.
+                    parts.report({ type: 'drawn', highlights: 0, complete: false, missing: true });
+                    return true;
+                }
                 parts.report({ type: 'drawn', highlights: drawn.count, complete: drawn.complete, ahead: ahead });
                 return true;
             }
@@ -1070,10 +838,14 @@
         // The page laid itself out with what its load carried: the
         // highlights it carried that are on the screen are drawn, and told,
         // before the page reports itself shown.
+        // The load carries the section's highlights: those near the screen
+        // are placed before the page reports itself shown, the others after.
         opened(opening) {
             if (typeof opening.highlights !== 'string')
                 return;
-            const drawn = main.drawAhead({ highlights: opening.highlights });
+            const list = JSON.parse(opening.highlights);
+            main.carry(list);
+            const drawn = main.drawAhead({ list: list });
             parts.report({ type: 'drawn', highlights: drawn.count, complete: false, ahead: true });
         },
     });
