@@ -196,6 +196,13 @@ void BookContainerViewController::turnPage(bool forward, bool pastLabels)
     }
 }
 
+void BookContainerViewController::customizeAppearance(tessellor::QNAppearance &appearance)
+{
+    appearance.setColor(8, QColor(QStringLiteral("#f4ed75")));
+    appearance.setColor(4, QColor(QStringLiteral("#FFFFFF")));
+    appearance.setColor(5, QColor(QStringLiteral("#FFFFFF")));
+}
+
 void BookContainerViewController::bindUI()
 {
     m_subscriptions.clear();
@@ -219,11 +226,8 @@ void BookContainerViewController::bindUI()
         if (tessellorBookVC && tessellorBookVC->appearance())
             tessellorBookVC->appearance()->setColor(8, QColor(QStringLiteral("#f4ed75")));
         bridge->customizeAppearanceSubject.publisher().sink([](tessellor::QNAppearance *appearance) {
-            if (!appearance)
-                return;
-            appearance->setColor(8, QColor(QStringLiteral("#f4ed75")));
-            appearance->setColor(4, QColor(QStringLiteral("#FFFFFF")));
-            appearance->setColor(5, QColor(QStringLiteral("#FFFFFF")));
+            if (appearance)
+                customizeAppearance(*appearance);
         }).store(m_subscriptions);
         bridge->scrolledLocations().sink([self](const BookLocation &) {
             if (self && self->initialPageLoaded.value() && (self->m_pageIsAtTop || self->m_contentIsShorterThanPage))

@@ -14,6 +14,7 @@
 
 namespace tessellor {
 class BookViewLocation;
+class QNAppearance;
 class ViewerBookViewController;
 }
 
@@ -92,6 +93,9 @@ public:
     ScrollLimitWatcher *watcher() const { return m_watcher.get(); }
 
     void bindUI();
+    // The colours the reader gives a book view (its search matches, its
+    // page chrome).
+    static void customizeAppearance(tessellor::QNAppearance &appearance);
     void tearDown();
     void applyContentMode(int mode);
     void setIsPaginated(bool paginated);

@@ -4,6 +4,7 @@
 #include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/config/clients/OpenURLClient.h"
+#include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/BookState.h"
 #include "app/bookmodel/BookViewModel.h"
@@ -138,7 +139,7 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
     std::exception_ptr failure;
     try {
         controller = co_await tessellor::ViewerBookViewController::open(book, m_parentWindow, startAt,
-                                                                         std::move(annotations));
+                                                                         std::move(annotations), false);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -152,6 +153,16 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
         makeReaderViewModel();
         if (book && book->contentKind() == tessellor::QNContentKind::epub)
             m_tessellorBookVC->setOverscrollPercentage(0.4);
+        // The reader's settings (made with its view model above), the
+        // continuous scrolling and the colours the book container gives the
+        // view are there before the first section's load, which carries them:
+        // the section is laid out once, not again as the reader sets up.
+        if (m_readerViewModel && m_readerViewModel->bookContinuousScrolling()
+            && m_tessellorBookVC->canSetContinuousScroll())
+            m_tessellorBookVC->setContinuousScroll(true);
+        if (tessellor::QNAppearance *appearance = m_tessellorBookVC->appearance())
+            BookContainerViewController::customizeAppearance(*appearance);
+        m_tessellorBookVC->start(startAt);
         if (m_readerCoordinator)
             m_readerCoordinator->initSuccess();
         co_return;

@@ -55,7 +55,7 @@ ViewerBookViewController::create(std::shared_ptr<const BookViewSource> source, Q
 
 QCoro::Task<std::unique_ptr<ViewerBookViewController>>
 ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std::optional<BookViewLocation> at,
-                               std::shared_ptr<BookAnnotations> annotations)
+                               std::shared_ptr<BookAnnotations> annotations, bool startNow)
 {
     if (!book)
         throw BookOpenError(BookOpenError::Kind::notOnDevice);
@@ -77,7 +77,8 @@ ViewerBookViewController::open(std::shared_ptr<Book> book, QWidget *parent, std:
     // small default size, which the page would lay out first and then again.
     if (owner && controller->view())
         controller->view()->resize(owner->size());
-    controller->start(at);
+    if (startNow)
+        controller->start(at);
     co_return controller;
 }
 

@@ -36,10 +36,13 @@ public:
     // format is unknown or too new, or its content is corrupt. With `at`, the
     // view begins there instead (the reader's last place in the book). The
     // view shows and changes `annotations`, the reader's highlights and
-    // bookmarks in this book (none: nobody is signed in).
+    // bookmarks in this book (none: nobody is signed in). With `startNow`
+    // false the view is given before it starts: the caller sets it up (the
+    // reader's settings, its colours) and calls `start(at)`, so that the
+    // first section is laid out once, with them.
     static QCoro::Task<std::unique_ptr<ViewerBookViewController>>
     open(std::shared_ptr<Book> book, QWidget *parent = nullptr, std::optional<BookViewLocation> at = std::nullopt,
-         std::shared_ptr<BookAnnotations> annotations = nullptr);
+         std::shared_ptr<BookAnnotations> annotations = nullptr, bool startNow = true);
     // The view of a source, not yet showing anything (call `start`), with the
     // reader's annotations of the book, if any. Throws BookOpenError
     // (corruptContent) when the source cannot be shown.
