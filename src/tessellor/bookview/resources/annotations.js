@@ -32,7 +32,8 @@
     // anew (see highlightboxes.js).
     function annotator(document, toView, shown = null, progress = null, boxes = false) {
     let drawnSignature = null;
-    let drawnMarkers = null;
+    // The icons placed, as their list's text: none until a drawing brings some.
+    let drawnMarkers = '[]';
     let drawnCount = 0;
     // The highlights wanted, by id: what each was drawn from, whether it is
     // drawn yet (`pending` until then) and whether any of its text was found.
@@ -204,12 +205,29 @@
         if (texts && textsChanged.takeRecords().length)
             texts = null;
         if (!texts) {
+            // The text a walker with the reader's filter would give, walked
+            // here without calling a filter for each node: the subtrees of
+            // what is not read are passed over whole.
             const nodes = [];
             const at = new Map();
-            const walker = textWalker();
-            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-                at.set(node, nodes.length);
-                nodes.push(node);
+            const root = document.body || document.documentElement;
+            let node = root.firstChild;
+            while (node) {
+                if (node.nodeType === 3) {
+                    if (!blank(node.data)) {
+                        at.set(node, nodes.length);
+                        nodes.push(node);
+                    }
+                } else if (node.nodeType === 1 && node.firstChild) {
+                    const tag = node.localName;
+                    if (tag !== 'script' && tag !== 'style' && tag !== 'head' && !node.hasAttribute(MARKER)) {
+                        node = node.firstChild;
+                        continue;
+                    }
+                }
+                while (node !== root && !node.nextSibling)
+                    node = node.parentNode;
+                node = node === root ? null : node.nextSibling;
             }
             texts = { nodes: nodes, at: at };
             textsChanged.disconnect();
@@ -218,9 +236,30 @@
         return texts;
     }
     // The pieces of text nodes a highlight covers, as [node, from, to].
+    // Whether two places name the same text chunk (their steps alike).
+    function sameChunk(a, b) {
+        if (a.position || b.position)
+            return false;
+        const x = a.steps || [];
+        const y = b.steps || [];
+        if (x.length !== y.length || !x.length || x[x.length - 1].index % 2 === 0)
+            return false;
+        for (let i = 0; i < x.length; ++i) {
+            if (x[i].index !== y[i].index || x[i].id !== y[i].id)
+                return false;
+        }
+        return true;
+    }
     function highlightPieces(item, elements) {
         const start = clamped(point(item.start, true, elements));
-        const end = clamped(point(item.end, false, elements));
+        // Most highlights end in the text node they start in: the end is
+        // then found from the start, not looked for again from the root.
+        const ahead = Number(item.end.offset) - Number(item.start.offset);
+        const local = start.offset + ahead;
+        const end = parts.isText(start.node) && ahead >= 0 && local <= start.node.length && sameChunk(item.start, item.end)
+            && Number(item.start.offset) >= 0
+            ? { node: start.node, offset: local }
+            : clamped(point(item.end, false, elements));
         const from = textPoint(start.node, start.offset, false);
         const to = textPoint(end.node, end.offset, true);
         const pieces = [];
