@@ -16,6 +16,7 @@
 #include "app/views/windows/MyWindow.h"
 
 #include "HighlighterUserService.h"
+#include "support/ShownToolTip.h"
 #include "support/TestArtifacts.h"
 
 #include "tessellor/annotations/QNHighlighter.h"
@@ -161,15 +162,7 @@ public:
     void SetUp() override { ShellScenes::registerScenes(); }
 };
 
-// What a tooltip shows: its text as a tooltip reads it, markup and all.
-inline QString shownToolTip(const QString &tip)
-{
-    if (!Qt::mightBeRichText(tip))
-        return tip;
-    QTextDocument document;
-    document.setHtml(tip);
-    return document.toPlainText();
-}
+using testsupport::shownToolTip;
 
 inline QString artifact(const QString &name)
 {

@@ -46,7 +46,8 @@ protected:
     }
 
     // Three chapters: "whale" once in the first, "whales" in the second,
-    // twice in the third; with `withSign` a fourth, "The Spouter's Sign".
+    // twice in the third; with `withSign` a fourth, "The Spouter's <b>Sign</b> &amp; Board",
+    // whose title looks like markup.
     static EpubWriter whales(bool withSign = false)
     {
         EpubWriter writer;
@@ -59,7 +60,7 @@ protected:
         three.body = QStringLiteral("<p>A WHALE painted, a whale carved.</p>");
         writer.addSection(one).addSection(two).addSection(three);
         if (withSign) {
-            EpubSection four(QStringLiteral("c4"), QStringLiteral("The Spouter's Sign"));
+            EpubSection four(QStringLiteral("c4"), QStringLiteral("The Spouter's <b>Sign</b> &amp; Board"));
             four.body = QStringLiteral("<p>A sign.</p>");
             writer.addSection(four);
         }

@@ -5,6 +5,7 @@
 // across searches, and the book order of the workbook's hits.
 #include "SearchPanelTesting.h"
 #include "support/QtPrinters.h"
+#include "support/ShownToolTip.h"
 #include "support/TestArtifacts.h"
 
 #include "app/bookmodel/BookViewModel.h"
@@ -35,6 +36,7 @@
 #include <gtest/gtest.h>
 
 using namespace pagemoor;
+using testsupport::shownToolTip;
 
 namespace {
 
@@ -224,7 +226,13 @@ TEST_F(SearchPanelTest, TypedTextOffersTheContentsEntriesThatHoldIt)
     auto *row = qobject_cast<WorkbookMatchViewController *>(box->row(0));
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->rowText(), QStringLiteral("The Spouter-Inn"));
-    EXPECT_EQ(row->resultsButton()->toolTip(), QStringLiteral("Go to The Spouter-Inn"));
+    EXPECT_EQ(shownToolTip(row->resultsButton()->toolTip()), QStringLiteral("Go to The Spouter-Inn"));
+    // A title that looks like markup reads as written.
+    auto *sign = qobject_cast<WorkbookMatchViewController *>(box->row(1));
+    ASSERT_NE(sign, nullptr);
+    EXPECT_EQ(sign->rowText(), QStringLiteral("The Spouter's <b>Sign</b> &amp; Board"));
+    EXPECT_EQ(shownToolTip(sign->resultsButton()->toolTip()), QStringLiteral("Go to The Spouter's <b>Sign</b> &amp; Board"));
+    EXPECT_EQ(sign->resultsButton()->accessibleName(), sign->rowText());
     ASSERT_TRUE(row->resultsButton()->topString.has_value());
     QStringList bold;
     for (const auto &run : row->resultsButton()->topString->runs()) {

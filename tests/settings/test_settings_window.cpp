@@ -465,8 +465,37 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
     TestHost host;
     SettingsCoordinator coordinator;
     AppearanceService::instance().setChosenAppearance(Appearance::system);
-    coordinator.showSettings(false, false, {}, &host);
+    // A book's tab beside the general one: a tab that is not selected too.
+    Reader reader(QStringLiteral("appearance-book"), QStringLiteral("Moby Dick"));
+    host.books = { reader.controller.get() };
+    coordinator.showSettings(false, false, host.books, &host);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window.get()));
+    ASSERT_EQ(host.settings->tabs().size(), 2);
+    // The tab strip in the appearance's colours: its ground (right of the
+    // tabs) dark or light, and each tab's title standing out from it.
+    int ground = 0;
+    QList<int> titles;
+    const auto stripIs = [&](bool dark) {
+        const QImage strip = host.settings->tabContainerBox()->grab().toImage();
+        ground = QColor(strip.pixel(strip.width() - 6, 6)).lightness();
+        if (dark ? ground >= 90 : ground < 200)
+            return false;
+        titles.clear();
+        for (SettingsTabViewController *tab : host.settings->tabs()) {
+            const QImage title = tab->button()->grab().toImage();
+            int farthest = 0;
+            for (int y = 47; y < title.height(); ++y)
+                for (int x = 0; x < title.width(); ++x)
+                    farthest = std::max(farthest, std::abs(QColor(title.pixel(x, y)).lightness() - ground));
+            titles << farthest;
+            if (farthest < 100)
+                return false;
+        }
+        return true;
+    };
+    // The system's appearance here is the light one.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stripIs(false); }))
+        << "light: ground " << ground << ", titles " << titles.value(0) << " " << titles.value(1) << " apart";
     GeneralSettingsViewController *general = coordinator.generalSettingsViewController();
     BasicPopupButton *popup = general->appearancePopUp();
     EXPECT_EQ(popup->currentText(), "Auto") << "following the system";
@@ -502,7 +531,17 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
         }
         return true;
     }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stripIs(true); }))
+        << "dark: ground " << ground << ", titles " << titles.value(0) << " " << titles.value(1) << " apart";
     save(host.window.get(), "general-dark");
+
+    // Light again, while the window stays open: every part follows.
+    popup->setCurrentIndex(0);
+    general->appearanceChanged();
+    EXPECT_EQ(AppearanceService::instance().chosenAppearance(), Appearance::light);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stripIs(false); }))
+        << "light again: ground " << ground << ", titles " << titles.value(0) << " " << titles.value(1) << " apart";
+    save(host.window.get(), "general-light-again");
 
     // Auto: stored 0, the system's appearance again.
     popup->setCurrentIndex(2);

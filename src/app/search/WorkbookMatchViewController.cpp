@@ -1,6 +1,7 @@
 #include "app/search/WorkbookMatchViewController.h"
 
 #include "app/controls/buttons/MouseMode.h"
+#include "app/controls/text/PlainToolTip.h"
 #include "app/search/SearchColors.h"
 #include "app/style/SystemFonts.h"
 
@@ -113,7 +114,7 @@ void WorkbookMatchViewController::configure(const TypeAheadResults &result)
         { QStringLiteral("backgroundColor"), white },
         { QStringLiteral("mouseOverBackgroundColor"), paletteColor("PaletteHoverBackgroundColor", "#DCE9F7") },
     });
-    button->setToolTip(fillFormat(tr("Go to %1"), text));
+    button->setToolTip(plainToolTip(fillFormat(tr("Go to %1"), text)));
     button->setAccessibleName(text);
     setupSubscriptions();
 }

@@ -1,6 +1,7 @@
 #include "app/settings/SettingsTabViewController.h"
 
 #include "app/controls/buttons/SmallImageAndTextButton.h"
+#include "app/controls/images/ImageTint.h"
 #include "app/reader/BookViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/style/PaletteColors.h"
@@ -87,6 +88,16 @@ void SettingsTabViewController::setSelected(bool selected)
         (selected ? tr("Tab %1 of %2, selected") : tr("Tab %1 of %2, not selected")).arg(tabIndex + 1).arg(numberOfTabs));
     m_button->setup(m_button->baseImage(), m_button->bottomText().value_or(myTitle),
                     selected ? focusedAttrStr : nonFocusedAttrStr);
+}
+
+void SettingsTabViewController::applyColors()
+{
+    m_bottomLine->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteLinkText")));
+    // The tab's symbol takes the title's colour; a book's cover stays as it is.
+    const QImage image = m_button->isBookCover
+        ? m_button->baseImage()
+        : tinted(icon, PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
+    m_button->setup(image, m_button->bottomText().value_or(myTitle), m_selected ? focusedAttrStr : nonFocusedAttrStr);
 }
 
 void SettingsTabViewController::showBookCover()

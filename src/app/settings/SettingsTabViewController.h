@@ -47,6 +47,9 @@ public:
     bool isSelected() const { return m_selected; }
 
     void setSelected(bool selected);
+    // The selection line's and the title's colours again, after the
+    // appearance changed.
+    void applyColors();
     // A book's tab shows the book's cover in place of its symbol, once loaded.
     void showBookCover();
 

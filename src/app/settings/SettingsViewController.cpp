@@ -5,6 +5,7 @@
 #include "app/reader/BookViewController.h"
 #include "app/settings/BookSettingsViewController.h"
 #include "app/settings/SettingsTabViewController.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 #include "app/views/basic/BasicBox.h"
@@ -120,6 +121,8 @@ void SettingsViewController::viewDidLoad()
     m_scrollView->viewport()->setFocusPolicy(Qt::NoFocus);
     m_tabContainerBox->setAccessibleDescription(tr("tab group"));
     installShortcuts();
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
+            &SettingsViewController::applyColors);
 }
 
 QList<ReaderMenuAction> SettingsViewController::bookCommands()
@@ -165,14 +168,6 @@ void SettingsViewController::populate(const QStringList &titles, const QList<QIm
     }
     view();
     m_subscriptions.clear();
-
-    const QColor stripColor = palette("PaletteNavbarAndButtonsBackground");
-    m_tabContainerBox->setWantsLayer(true);
-    m_tabContainerBox->setBackgroundColor(stripColor);
-    m_theView->setBackgroundColor(stripColor);
-    paintBackground(m_scrollView->viewport(), stripColor);
-    paintBackground(m_innerView, stripColor);
-    paintBackground(m_contentView, palette("PaletteDefaultBackground"));
 
     for (SettingsTabViewController *tab : std::as_const(m_tabs)) {
         tab->removeFromParentViewController();
@@ -222,15 +217,13 @@ void SettingsViewController::populate(const QStringList &titles, const QList<QIm
         button->setToolTip(tooltips[i]);
         button->setAccessibleName(tooltips[i]);
         button->setAccessibleDescription(tr("Tab %1 of %2, not selected").arg(i + 1).arg(n));
-        button->setBackgroundColor(stripColor);
-        tab->focusedAttrStr = tabTitleAttributes(palette("PaletteLinkText"), QFont::Medium);
-        tab->nonFocusedAttrStr = tabTitleAttributes(titleColor, QFont::Medium);
         tab->showBookCover();
         addChildViewController(tab);
         m_tabs.append(tab);
     }
     m_tabContainerBox->setAccessibleName(tr("Tab bar, %1 tabs").arg(n));
     layoutTabs();
+    applyColors();
 
     for (SettingsTabViewController *tab : std::as_const(m_tabs))
         tab->setSelected(false);
@@ -249,6 +242,28 @@ void SettingsViewController::populate(const QStringList &titles, const QList<QIm
         return;
     m_tabs[selected]->setSelected(true);
     showTab(m_tabViewControllers[selected], selected);
+}
+
+// The strip's and the tabs' colours, from the appearance in effect: at
+// every fill and again whenever the appearance changes while the window is open.
+void SettingsViewController::applyColors()
+{
+    view();
+    const QColor stripColor = palette("PaletteNavbarAndButtonsBackground");
+    m_tabContainerBox->setWantsLayer(true);
+    m_tabContainerBox->setBackgroundColor(stripColor);
+    m_theView->setBackgroundColor(stripColor);
+    paintBackground(m_scrollView->viewport(), stripColor);
+    paintBackground(m_innerView, stripColor);
+    paintBackground(m_contentView, palette("PaletteDefaultBackground"));
+    const QColor titleColor = palette("PaletteBrightText");
+    for (SettingsTabViewController *tab : std::as_const(m_tabs)) {
+        SmallImageAndTextButton *button = tab->button();
+        button->setBackgroundColor(stripColor);
+        tab->focusedAttrStr = tabTitleAttributes(palette("PaletteLinkText"), QFont::Medium);
+        tab->nonFocusedAttrStr = tabTitleAttributes(titleColor, QFont::Medium);
+        tab->applyColors();
+    }
 }
 
 void SettingsViewController::layoutTabs()

@@ -51,6 +51,7 @@ public:
     void scrollTabToVisible(int index);
     void showTab(ViewController *controller, int index);
     void layoutTabs();
+    void applyColors();
 
     const QList<SettingsTabViewController *> &tabs() const { return m_tabs; }
     const QList<QPointer<ViewController>> &tabViewControllers() const { return m_tabViewControllers; }
