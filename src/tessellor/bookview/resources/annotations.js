@@ -156,17 +156,32 @@
         const index = Array.prototype.indexOf.call(parent.childNodes, target.node);
         return { node: parent, offset: isStart ? index : index + 1 };
     }
+    // Marks blend with what lies under them, as the boxes over reflowable
+    // text do: multiplied on a light page, screened on a dark one, so that
+    // the words under a mark (its own text, or words drawn in a picture
+    // beneath it) keep showing through it. A page that paints no ground of
+    // its own is light.
+    function markBlend() {
+        for (const e of [document.documentElement, document.body]) {
+            const m = e ? /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)(?:[,\s/]+([\d.]+))?/.exec(getComputedStyle(e).backgroundColor || '') : null;
+            if (m && (m[4] === undefined || Number(m[4]) > 0))
+                return 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128 ? 'multiply' : 'screen';
+        }
+        return 'multiply';
+    }
     // One span made per colour, copied for each mark: a copy takes its
     // attributes and style as they are, without reading them again.
     const markModels = new Map();
     function markModel(colour) {
-        let model = markModels.get(colour);
+        const blend = markBlend();
+        let model = markModels.get(colour + blend);
         if (!model) {
             model = element('span');
             model.setAttribute(ADDED, '');
             model.style.setProperty('background-color', colour, 'important');
             model.style.setProperty('border-radius', '2px', 'important');
-            markModels.set(colour, model);
+            model.style.setProperty('mix-blend-mode', blend, 'important');
+            markModels.set(colour + blend, model);
         }
         return model;
     }

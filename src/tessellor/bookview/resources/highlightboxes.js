@@ -246,11 +246,12 @@
             setRects(entry, rects);
         }
         // The screen and a screen on each side of it, in the view's
-        // coordinates: in pages, scrolled, across or down, either way.
-        function nearView() {
+        // coordinates: in pages, scrolled, across or down, either way; or,
+        // for a move about to be drawn, the screen alone.
+        function nearView(screen) {
             const w = window.innerWidth;
             const h = window.innerHeight;
-            return { left: -w, top: -h, right: 2 * w, bottom: 2 * h };
+            return screen ? { left: 0, top: 0, right: w, bottom: h } : { left: -w, top: -h, right: 2 * w, bottom: 2 * h };
         }
         // Whether a highlight's text lies there, by the boxes of the
         // elements that hold its ends: an element's box costs little to read
@@ -349,7 +350,7 @@
         // The highlights that may lie near the screen, by their places
         // alone: those that reach into the part on the screen, and as many
         // again (at least a few) on each side of them in the section's order.
-        function candidates() {
+        function candidates(screen) {
             const span = shownPart();
             if (!span || !span.start)
                 return order;
@@ -372,12 +373,14 @@
             }
             if (first < 0)
                 first = last = Math.min(after, order.length - 1);
-            const more = Math.max(last - first + 1, 8);
+            const more = screen ? 8 : Math.max(last - first + 1, 8);
             return order.slice(Math.max(0, first - more), Math.min(order.length, last + more + 1));
         }
         // Places the highlights near the screen that are not placed yet; the
         // others follow in the slices.
-        function placeNear() {
+        // A move of the page places what its screen shows, in the frame
+        // that draws it; the screens around it follow in the slices, first.
+        function placeNear(screen = false) {
             settle();
             if (!unplaced) {
                 writeShapes();
@@ -386,7 +389,7 @@
             const began = performance.now();
             const before = unplaced;
             ready();
-            const view = nearView();
+            const view = nearView(screen);
             const origin = host.getBoundingClientRect();
             let last = null;
             for (const entry of candidates()) {
@@ -528,7 +531,7 @@
             // that shows it (scroll events come before the frame's drawing).
             window.addEventListener('scroll', () => {
                 if (unplaced || frame)
-                    placeNear();
+                    placeNear(true);
             }, { passive: true });
             observer.observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
                                          attributeFilter: ['class', 'style', 'hidden', 'dir', 'lang'] });
