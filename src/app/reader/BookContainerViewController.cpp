@@ -17,6 +17,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
+#include "app/views/windows/WindowFrameHold.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/QNBookContentControls.h"
@@ -36,6 +37,10 @@ QString tr(const char *text)
 }
 
 const QColor sizerFocusColor(QStringLiteral("#0093C4"));
+
+// The longest the window's frames are held while a section loads in place of
+// one shown; the book view covers a load that takes longer well before.
+constexpr int loadFramesHeldMs = 500;
 
 } // namespace
 
@@ -204,6 +209,9 @@ void BookContainerViewController::bindUI()
             self->m_showPageToast = on;
         }).store(m_subscriptions);
     }
+    if (tessellorBookVC)
+        connect(tessellorBookVC, &tessellor::ViewerBookViewController::placeholderShown, this,
+                &BookContainerViewController::endLoadFrameHold, Qt::UniqueConnection);
     if (auto *bridge = bookReaderDelegate.data()) {
         bridge->navigatedLocations().sinkTo(this, &BookContainerViewController::updatePageButtons).store(m_subscriptions);
         bridge->didStartLoadingPage.publisher().sinkTo(this, &BookContainerViewController::pageLoadStarted).store(m_subscriptions);
@@ -277,6 +285,10 @@ void BookContainerViewController::bindUI()
 void BookContainerViewController::tearDown()
 {
     m_subscriptions.clear();
+    endLoadFrameHold();
+    if (tessellorBookVC)
+        disconnect(tessellorBookVC, &tessellor::ViewerBookViewController::placeholderShown, this,
+                   &BookContainerViewController::endLoadFrameHold);
     tessellorBookVC = nullptr;
     bookViewModel = nullptr;
     readerViewModel = nullptr;
@@ -288,6 +300,17 @@ void BookContainerViewController::tearDown()
 
 void BookContainerViewController::pageLoadStarted()
 {
+    // A section that loads in place of one shown: the window keeps its frame
+    // (the page left, the bar, the slider) until the book view shows the new
+    // one, or covers the page because it takes longer. What the key or the
+    // click changed meanwhile (the slider's place, the page buttons) is drawn
+    // with the page it brings, in one frame, and the GUI thread is free for
+    // the section's load (each frame of a window with a page in it is
+    // composed anew, tens of milliseconds on a software renderer).
+    // (Not for a book in a tab behind another: the window shows that one.)
+    if (m_defaultSizeSet && !m_loadFrames && isViewLoaded() && tessellorBookVC && tessellorBookVC->isLoading()
+        && tessellorBookVC->view() && tessellorBookVC->view()->isVisible())
+        m_loadFrames = std::make_unique<WindowFrameHold>(view()->window(), loadFramesHeldMs);
     m_pageIsLoading = true;
     m_pageIsAtTop = false;
     m_pageIsAtBottom = false;
@@ -314,8 +337,16 @@ void BookContainerViewController::progressTimerFired()
     }
 }
 
+void BookContainerViewController::endLoadFrameHold()
+{
+    // (The hold's end draws the window's next frame: all that changes with
+    // the report of the section shown goes into that frame.)
+    m_loadFrames.reset();
+}
+
 void BookContainerViewController::pageLoadFinished()
 {
+    endLoadFrameHold();
     m_timer.stop();
     if (!m_showPageToast)
         progressIndicatorVC()->animate(false);

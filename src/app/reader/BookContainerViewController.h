@@ -31,6 +31,7 @@ class ReaderPanels;
 class PageNavigator;
 class ReaderViewModel;
 class ScrollLimitWatcher;
+class WindowFrameHold;
 
 // What a split view allows at one of its dividers.
 enum class SplitterSizability { grow, shrink, both, none };
@@ -128,6 +129,7 @@ private:
     void layoutChildren();
     void pageLoadStarted();
     void pageLoadFinished();
+    void endLoadFrameHold();
     void startProgressTimer();
     void progressTimerFired();
     void showPageLoadFailure(const QString &cfi, const QString &error);
@@ -164,6 +166,9 @@ private:
     SplitterSizability m_leadingState = SplitterSizability::none;
     SplitterSizability m_trailingState = SplitterSizability::none;
     std::unique_ptr<ScrollLimitWatcher> m_watcher;
+    // While a section loads in place of one shown: the window's frames held
+    // (see pageLoadStarted).
+    std::unique_ptr<WindowFrameHold> m_loadFrames;
     base::CancellableSet m_subscriptions;
     base::CancellableSet m_watcherSubscriptions;
 };

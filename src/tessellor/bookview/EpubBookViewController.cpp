@@ -226,6 +226,14 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
             notify([&](QNBookReaderDelegate &d) { d.onLongPageLoad(sectionStart(m_section)); });
     });
 
+    m_placeholderDelay.setSingleShot(true);
+    connect(&m_placeholderDelay, &QTimer::timeout, this, [this] {
+        // A section laid out and awaiting its frame shows within its own wait.
+        if (m_loading && !m_awaitingFrame) {
+            TESSELLOR_STAGE << "section " << m_section << " not shown in time: the placeholder covers the page";
+            showPlaceholder();
+        }
+    });
     m_frameWait.setSingleShot(true);
     connect(&m_frameWait, &QTimer::timeout, this, [this] {
         if (!m_awaitingFrame)
@@ -437,14 +445,34 @@ void EpubBookViewController::beginLoading()
         m_loading = true;
         notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
     }
+    // A reflowable section loading in place of one shown on the screen
+    // leaves that one there until it shows itself (the engine's frame of it
+    // awaited as ever): a placeholder drawn at once would have the whole
+    // window drawn for it, on the GUI thread the load needs too, and the
+    // page's area change twice. Only a load that takes longer is covered.
+    QWidget *top = m_webView->window();
+    const bool leaveShown = m_shownOnce && m_failure->isHidden() && !showingFixed() && m_webView->isVisible()
+        && top->windowHandle() && top->windowHandle()->isExposed();
     m_failure->hide();
-    m_placeholder->show();
-    m_placeholder->raise();
-    // The placeholder hides the page while the section loads: the frames the
-    // engine draws meanwhile would each have the whole window drawn again
-    // for nothing, on the GUI thread the load itself needs.
+    if (!leaveShown)
+        showPlaceholder();
+    else if (m_placeholder->isHidden() && !m_placeholderDelay.isActive())
+        m_placeholderDelay.start(placeholderDelayMs);
+    // The page's view draws nothing of the load: the frames the engine draws
+    // meanwhile would each have the whole window drawn again for nothing,
+    // and the view shows the section once the engine's frame of it is there.
     m_webView->setUpdatesEnabled(false);
     m_longLoad.start();
+}
+
+void EpubBookViewController::showPlaceholder()
+{
+    m_placeholderDelay.stop();
+    const bool wasHidden = m_placeholder->isHidden();
+    m_placeholder->show();
+    m_placeholder->raise();
+    if (wasHidden && m_shownOnce)
+        emit placeholderShown();
 }
 
 void EpubBookViewController::show(const BookViewLocation &location)
@@ -782,6 +810,19 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
     }
     m_pageReady = true;
     TESSELLOR_STAGE << "page script of section " << m_section << " reached the bridge";
+    if (lcStages().isDebugEnabled()) {
+        // Where the load's time went in the page, from the request of its file on.
+        const QVariantMap timing = event.value("timing").toMap();
+        const double request = timing.value("request").toDouble();
+        const auto at = [&](const char *key) {
+            return timing.contains(key) ? QString::number(timing.value(key).toDouble() - request, 'f', 0)
+                                        : QStringLiteral("-");
+        };
+        TESSELLOR_STAGE << "  in the page, ms from the file's request: answer " << at("response") << ", read "
+                        << at("responseEnd") << ", parsed " << at("parsed") << ", engine's script " << at("entered")
+                        << ", laid out " << at("laidOut") << ", bridge " << at("bridged") << ", report sent "
+                        << at("now");
+    }
     if (!event.value("opened").toBool()) {
         sendMove(openCommand());
     } else {
@@ -835,6 +876,7 @@ void EpubBookViewController::finishLoading()
     stopAwaitingFrame();
     m_loading = false;
     m_longLoad.stop();
+    m_placeholderDelay.stop();
     m_webView->setUpdatesEnabled(true);
     m_placeholder->hide();
     notify([](QNBookReaderDelegate &d) { d.hideLoadingIndicator(); });

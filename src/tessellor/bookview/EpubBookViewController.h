@@ -147,8 +147,10 @@ private:
     friend class EpubAnnotationLayer;
 
     void loadSection(int index, const QVariantMap &target);
-    // What every load does first: the placeholder shows and the delegate hears of it.
+    // What every load does first: the delegate hears of it, and the
+    // placeholder shows, at once or after a short while (see below).
     void beginLoading();
+    void showPlaceholder();
     // Fixed-layout pages: the units a page turn moves through, and showing one.
     enum class Fit { page, width, height, none };
     void prepareNextSection();
@@ -223,6 +225,11 @@ private:
     BookPageBridge *m_bridge = nullptr;
     EpubAnnotationLayer *m_annotationLayer = nullptr;
     QTimer m_longLoad;
+    // A section loading in place of one shown: until it shows, the section
+    // left stays on the screen (the window's frames need not change for the
+    // load); the placeholder covers it only when the new one takes longer.
+    QTimer m_placeholderDelay;
+    static constexpr int placeholderDelayMs = 150;
     // A section laid out, its showing waiting for the view's frame of it.
     bool m_awaitingFrame = false;
     bool m_pageFramed = false; // the page drew the frame of its newest layout

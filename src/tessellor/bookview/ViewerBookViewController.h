@@ -137,6 +137,10 @@ signals:
     // Mirrors of the main delegate reports, for observers that are not the delegate.
     void navigated(const QString &cfi);
     void pageLoadFailed(const QString &cfi, const QString &error);
+    // A section that loads in place of one shown leaves that one on the
+    // screen for a short while; when it takes longer, the placeholder covers
+    // the page, and this tells that it did.
+    void placeholderShown();
 
 protected:
     ViewerBookViewController(std::shared_ptr<const BookViewSource> book, QObject *parent);

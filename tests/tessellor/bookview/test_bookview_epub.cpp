@@ -2,6 +2,10 @@
 
 #include "tessellor/bookview/BookRequestInterceptor.h"
 
+#include <QLabel>
+#include <QThread>
+#include <QTimer>
+
 using namespace tessellor;
 using Comparison = BookViewLocation::Comparison;
 
@@ -15,7 +19,93 @@ bool within(const BookViewLocation &location, const std::optional<BookViewLocati
     return !end || location.compare(*end) == Comparison::before;
 }
 
+// The book, with one document that takes a while to read (a large file on a
+// slow disk): its section's load takes longer than a moment.
+class SlowDocumentSource : public BookViewSource
+{
+public:
+    SlowDocumentSource(std::shared_ptr<const BookViewSource> book, QString slowPath, int ms)
+        : m_book(std::move(book)), m_slowPath(std::move(slowPath)), m_ms(ms)
+    {
+    }
+    QString bookId() const override { return m_book->bookId(); }
+    Kind kind() const override { return m_book->kind(); }
+    std::optional<QByteArray> readFile(const QString &path) const override
+    {
+        if (path == m_slowPath)
+            QThread::msleep(m_ms);
+        return m_book->readFile(path);
+    }
+    qint64 fileSize(const QString &path) const override { return m_book->fileSize(path); }
+    QString mediaType(const QString &path) const override { return m_book->mediaType(path); }
+    QList<BookSpineItem> spine() const override { return m_book->spine(); }
+    QList<BookTarget> pageList() const override { return m_book->pageList(); }
+    QList<BookTarget> contents() const override { return m_book->contents(); }
+
+private:
+    std::shared_ptr<const BookViewSource> m_book;
+    QString m_slowPath;
+    int m_ms;
+};
+
+// The view's placeholder: the label without a text over the page.
+QLabel *placeholderOf(const Reader &r)
+{
+    for (QLabel *label : r.controller->view()->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            return label;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+TEST(EpubBookView, ASectionLoadingInPlaceOfOneShownLeavesItOnTheScreenUnlessTheLoadTakesLong)
+{
+    Reader r(std::make_shared<SlowDocumentSource>(fixture::book(), QStringLiteral("OEBPS/ch3.xhtml"), 600),
+             QSize(800, 600));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.controller->view()));
+    QLabel *placeholder = placeholderOf(r);
+    ASSERT_TRUE(placeholder);
+    ASSERT_TRUE(r.open());
+    EXPECT_TRUE(placeholder->isHidden());
+    QSignalSpy covered(r.controller.get(), &ViewerBookViewController::placeholderShown);
+    // Watched on every turn of the event loop while the load runs.
+    bool coveredWhileLoading = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        coveredWhileLoading = coveredWhileLoading || (r.epub->isLoading() && placeholder->isVisible());
+    });
+    watch.start(0);
+
+    const auto sectionStart = [&](int index) {
+        return BookViewLocation::fromEpubCfi(EpubCfi::forSpineItem(index, r.source->spine()[index].itemrefId));
+    };
+    // The section left stays on the screen while the new one loads (a
+    // section read ahead is quick, yet a busy machine may cover it too).
+    ASSERT_TRUE(r.navigation([&] {
+        r.epub->navigate(sectionStart(1));
+        EXPECT_TRUE(r.epub->isLoading());
+        EXPECT_TRUE(placeholder->isHidden());
+    }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_TRUE(placeholder->isHidden());
+    coveredWhileLoading = false;
+    covered.clear();
+
+    // A load that takes longer (a section not read ahead): the placeholder
+    // covers the page meanwhile, and says so; it goes once the section shows.
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(sectionStart(3)); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 3);
+    EXPECT_TRUE(coveredWhileLoading);
+    EXPECT_EQ(covered.count(), 1);
+    EXPECT_TRUE(placeholder->isHidden());
+    ASSERT_TRUE(r.framesDrawn());
+    r.controller->view()->grab().save(testsupport::artifactPath(QStringLiteral("slow-section-shown.png")));
+    EXPECT_TRUE(r.runInPage(QStringLiteral("(function(){var t=document.getElementById('h3').getBoundingClientRect().top;"
+                                           "return t>=0&&t<window.innerHeight;})()"))
+                    .toBool());
+}
 
 TEST(EpubBookView, ScrolledSectionsTurnToBothEndsOfTheBook)
 {

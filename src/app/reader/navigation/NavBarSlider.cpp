@@ -17,6 +17,7 @@
 #include <QStyleOptionSlider>
 
 #include <algorithm>
+#include <utility>
 
 namespace pagemoor {
 
@@ -211,8 +212,11 @@ void NavBarSlider::bindReader()
     }).store(m_subscriptions);
     if (auto *delegate = bookReaderDelegate.data()) {
         delegate->didFinishLoadingPage.publisher().sink([self](const base::Unit &) {
-            if (self)
-                self->shouldShowToolTip = true;
+            if (!self)
+                return;
+            self->shouldShowToolTip = true;
+            if (std::exchange(self->m_tooltipAfterLoad, false))
+                self->showTooltipAfterFrame();
         }).store(m_subscriptions);
     }
 }
@@ -256,7 +260,11 @@ void NavBarSlider::setLocation(const QString &pageLabel, const QString &chapterT
 void NavBarSlider::setScrubbingToast(const QString &title, const QString &pageLabel)
 {
     m_bookLocationTooltip = locationText(title, pageLabel);
-    if (scrubbing.value())
+    if (!scrubbing.value())
+        return;
+    if (m_movingTo)
+        m_tooltipAfterLoad = true;
+    else
         showTooltip();
 }
 
@@ -306,6 +314,23 @@ void NavBarSlider::showTooltip()
     m_clearTooltipTimer.start(toolTipHideMs);
 }
 
+namespace {
+const QEvent::Type tooltipAfterFrameEvent = QEvent::Type(QEvent::registerEventType());
+} // namespace
+
+void NavBarSlider::showTooltipAfterFrame()
+{
+    // Once the book view has told of the place it shows (the tooltip names
+    // that place, not the one asked for) and the window has drawn the page:
+    // a frame asked for meanwhile is handled before an event posted after it
+    // at its priority, so that the tooltip does not come before the page.
+    QPointer<NavBarSlider> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            QCoreApplication::postEvent(self, new QEvent(tooltipAfterFrameEvent), Qt::LowEventPriority);
+    });
+}
+
 void NavBarSlider::hideTooltip()
 {
     m_clearTooltipTimer.stop();
@@ -317,12 +342,21 @@ void NavBarSlider::hideTooltip()
 
 void NavBarSlider::moveTo(float value)
 {
+    // The place is asked for first; the tooltip that names it shows once the
+    // book view shows it (at once when the move loads nothing).
+    m_movingTo = true;
+    m_tooltipAfterLoad = false;
     scrubbing.send(true);
     scrubberReleased.send(false);
     setFraction(value);
     sendValue();
     scrubbing.send(false);
     scrubberReleased.send(true);
+    m_movingTo = false;
+    if (m_tooltipAfterLoad && !(tessellorBookVC && tessellorBookVC->isLoading())) {
+        m_tooltipAfterLoad = false;
+        showTooltip();
+    }
     m_restoreFocusTimer.start(1000);
 }
 
@@ -345,6 +379,11 @@ void NavBarSlider::restoreKeyFocus()
 
 bool NavBarSlider::event(QEvent *event)
 {
+    if (event->type() == tooltipAfterFrameEvent) {
+        if (isVisible())
+            showTooltip();
+        return true;
+    }
     // The focused slider keeps its keys from the window's shortcuts.
     if (event->type() == QEvent::ShortcutOverride) {
         switch (static_cast<QKeyEvent *>(event)->key()) {

@@ -99,6 +99,7 @@ private:
     static QString locationText(const QString &title, const QString &pageLabel);
     QRect knobRect() const;
     void restoreKeyFocus();
+    void showTooltipAfterFrame();
     void valueChangedByUser(int action);
 
     QString m_bookLocationTooltip;
@@ -106,6 +107,10 @@ private:
     int m_currentMinWidth = 100;
     bool m_haveShownMouseEnteredTooltip = false;
     bool m_programmatic = false;
+    // A move to a place by a command: its tooltip shows with the page it
+    // brings, not before the page is even asked for.
+    bool m_movingTo = false;
+    bool m_tooltipAfterLoad = false;
     QPointer<SliderTooltipView> m_tooltip;
     QTimer m_clearTooltipTimer;
     QTimer m_restoreFocusTimer;

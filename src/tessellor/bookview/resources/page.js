@@ -1352,6 +1352,22 @@
         document.documentElement.appendChild(script);
     }
 
+    // The steps of the section's load in the page, in milliseconds of the
+    // page's clock, for the tools that measure where a load's time goes.
+    function loadTiming() {
+        const parts = window.__pagemoorEngineParts;
+        const timing = { entered: parts.enteredAt, laidOut: parts.firstStateAt, bridged: parts.bridgedAt,
+                         now: performance.now() };
+        const navigation = performance.getEntriesByType('navigation')[0];
+        if (navigation) {
+            timing.request = navigation.requestStart;
+            timing.response = navigation.responseStart;
+            timing.responseEnd = navigation.responseEnd;
+            timing.parsed = navigation.domInteractive;
+        }
+        return timing;
+    }
+
     function start() {
         // The book view places every section itself: the engine does not
         // scroll a section opened again (the one shown, asked for anew) back
@@ -1417,7 +1433,8 @@
                     window.__pagemoorEngineParts.lastCommand = { type: command.type, ms: performance.now() - began };
                 }
             });
-            report({ type: 'loaded', url: location.href, failed: failed, math: math, opened: openedEarly });
+            report({ type: 'loaded', url: location.href, failed: failed, math: math, opened: openedEarly,
+                     timing: loadTiming() });
             for (const event of held || [])
                 engine.report(event);
             held = null;
