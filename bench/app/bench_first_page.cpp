@@ -18,8 +18,10 @@
 // cache of a book stays cached.
 //
 // The software renderer's shader cache of each reader is kept across its
-// runs (a person's machine keeps it between starts); --cold-gl-cache gives
-// every run an empty one, as the first start on a machine has.
+// runs (a person's machine keeps it between starts), and so is Qt's own
+// cache of linked shader programs, which lies in the home's cache folder:
+// it is carried from one new home to the next. --cold-gl-cache gives every
+// run empty ones, as the first start on a machine has.
 //
 // --second-book PATH starts the reader again with another book once the keys
 // are done, while the first is open (the running reader takes it over), and
@@ -65,6 +67,9 @@ struct Reader
     // runs as a person's machine keeps them between starts (unless
     // --cold-gl-cache), also when its home is new for every run.
     QTemporaryDir glCache;
+    // Qt's linked shader programs from the reader's last run, for the next
+    // new home's cache folder.
+    QTemporaryDir glPrograms;
     // A new home for every run: the book comes in by the command line's
     // import each time, as a first book does.
     bool freshHome = false;
@@ -286,6 +291,21 @@ double median(QList<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// Qt keeps the shader programs it linked in folders named for the machine's
+// kind in the cache folder; copies them from one cache folder to another,
+// leaving what the other holds already.
+void copyShaderPrograms(const QString &fromCache, const QString &toCache)
+{
+    const QFileInfoList folders
+        = QDir(fromCache).entryInfoList({ QStringLiteral("qtshadercache-*") }, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QFileInfo &folder : folders) {
+        const QString target = toCache + u'/' + folder.fileName();
+        QDir().mkpath(target);
+        for (const QFileInfo &file : QDir(folder.filePath()).entryInfoList(QDir::Files))
+            QFile::copy(file.filePath(), target + u'/' + file.fileName());
+    }
+}
+
 void prepareHome(Reader &reader)
 {
     const QString root = reader.home->path();
@@ -357,6 +377,8 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
             std::printf("%s's home: %s\n", qPrintable(reader.name), qPrintable(reader.home->path()));
         }
         prepareHome(reader);
+        if (!coldGlCache)
+            copyShaderPrograms(reader.glPrograms.path(), reader.home->path() + "/cache");
     }
     ScreenWatch watch(x);
     const QImage before = x.grabScreen();
@@ -472,6 +494,8 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
     if (!process.waitForFinished(5000))
         process.waitForFinished(2000);
     ::kill(-pid_t(pid), SIGKILL);
+    if (reader.freshHome && !coldGlCache)
+        copyShaderPrograms(reader.home->path() + "/cache", reader.glPrograms.path());
     QTest::qWait(500);
     return result;
 }
@@ -497,8 +521,8 @@ int main(int argc, char **argv)
     parser.addOption({ "timeline", "Prints every change of the screen with its area." });
     parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by its time).", "folder" });
     parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
-    parser.addOption({ "cold-gl-cache", "Compiles the software renderer's shaders anew in every run, instead of "
-                                        "keeping each reader's shader cache across its runs." });
+    parser.addOption({ "cold-gl-cache", "Compiles the software renderer's shaders and links Qt's shader programs "
+                                        "anew in every run, instead of keeping each reader's caches across its runs." });
     parser.addOption({ "stages", "Prints the reader's stage marks from its start to its first settled page, "
                                  "between each key and its settled frame, and on the second book's way." });
     parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });

@@ -151,6 +151,7 @@ int main(int argc, char **argv)
     if (plainArguments && SingleInstance::handOver(SingleInstance::urlsFromArguments(arguments, QDir::currentPath())))
         return 0;
     QApplication app(argc, argv);
+    TESSELLOR_STAGE << "the application object made";
     tessellor::watchGuiThreadHolds();
     WindowPaintStages::watch();
     QCoreApplication::setApplicationVersion(QStringLiteral(PAGEMOOR_VERSION));
@@ -202,7 +203,9 @@ int main(int argc, char **argv)
     windowController.setServiceSetup(setUpFramework);
     // Books open in the reader; the library shows its own shelves.
     windowController.setContentFactory(std::make_shared<ReaderContentFactory>(windowController));
+    TESSELLOR_STAGE << "the process's services made";
     windowController.windowDidLoad();
+    TESSELLOR_STAGE << "the first window's content made";
     windowController.window()->show();
     TESSELLOR_STAGE << "the first window made";
 

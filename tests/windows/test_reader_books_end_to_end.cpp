@@ -19,6 +19,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -66,9 +67,20 @@ bool writePictures(const QString &path)
     return writer.write(path);
 }
 
+// The colours of the spreads' pages, the first page's first.
+const QColor spreadColours[] = { QColor(0xc0, 0x39, 0x2b), QColor(0x29, 0x80, 0xb9), QColor(0x27, 0xae, 0x60),
+                                 QColor(0x8e, 0x44, 0xad) };
+
+// Which of two places comes first in the book: below zero, zero or above.
+int cfiOrder(const QString &a, const QString &b)
+{
+    const auto first = tessellor::Cfi::parse(a);
+    const auto second = tessellor::Cfi::parse(b);
+    return first && second ? first->compare(*second) : 0;
+}
+
 bool writeSpreads(const QString &path)
 {
-    static const char *const colours[] = { "#c0392b", "#2980b9", "#27ae60", "#8e44ad" };
     EpubWriter writer;
     writer.setTitle(QStringLiteral("Big Picture Spreads"));
     writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
@@ -79,7 +91,7 @@ bool writeSpreads(const QString &path)
         page.style = QStringLiteral("html, body { margin: 0; padding: 0; width: 600px; height: 800px; }");
         page.body = QStringLiteral("<div style=\"width:600px;height:800px;background:%1\">"
                                    "<p style=\"margin:0;padding:60px;font-size:160px;color:#ffffff\">%2</p></div>")
-                        .arg(QLatin1String(colours[i % 4]))
+                        .arg(spreadColours[i % 4].name())
                         .arg(i + 1);
         writer.addSection(page);
     }
@@ -203,26 +215,119 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // The reader's scrolling setting, Continuous Scrolling in the View menu,
+    // turned on or off.
+    ::testing::AssertionResult continuousScrolling(RunningApplication &app)
+    {
+        const QString line = QStringLiteral("reader command: Continuous Scrolling");
+        const int times = app.count(line);
+        m_x.click(QPoint(m_window.left() + 40, m_window.center().y()));
+        if (auto chosen = chooseMenuItem(app, [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); },
+                                         QStringLiteral("Continuous Scrolling"), true);
+            !chosen)
+            return chosen;
+        if (!app.waitForLog(line, times + 1))
+            return ::testing::AssertionFailure() << "no Continuous Scrolling\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The page's view on the screen: across, as wide as the white of the
+    // navigation bar under it (the window's side strips are grey); down,
+    // from under the toolbar to above the navigation bar.
+    QRect pageArea(const QImage &screen) const
+    {
+        const int y = m_window.bottom() - 5;
+        const auto white = [&](int x) { return QColor(screen.pixel(x, y)).lightness() == 255; };
+        int left = m_window.left();
+        int right = m_window.right();
+        while (left < right && !white(left))
+            ++left;
+        while (right > left && !white(right))
+            --right;
+        return QRect(QPoint(left, m_window.top() + 99), QPoint(right, m_window.bottom() - 40));
+    }
+
+    // Where the page's lines are cut or run under a bar: ink (dark pixels)
+    // at the page's edges along the lines' length, the top and bottom edge
+    // for lines that run down, the left and right one for lines that run
+    // across. The scroll bar's room (and its dark arrows) along the other
+    // edge is left out, and so is the middle of the top and bottom edges,
+    // where the Previous and Next buttons of a scrolled section stand over
+    // the page. An empty text when the lines stand whole.
+    static QString cutLines(const QImage &screen, const QRect &area, bool linesRunDown)
+    {
+        const auto ink = [&](int x, int y) { return QColor(screen.pixel(x, y)).lightness() < 100; };
+        constexpr int edge = 6;
+        constexpr int scrollBar = 16;
+        if (linesRunDown) {
+            for (int x = area.left() + 20; x <= area.right() - 20; ++x) {
+                if (std::abs(x - area.center().x()) < 110)
+                    continue;
+                for (int y = area.top(); y < area.top() + edge; ++y)
+                    if (ink(x, y))
+                        return QStringLiteral("ink at the top edge at %1,%2").arg(x).arg(y);
+                for (int y = area.bottom() - scrollBar - edge; y <= area.bottom(); ++y)
+                    if (ink(x, y))
+                        return QStringLiteral("ink at the bottom edge at %1,%2").arg(x).arg(y);
+            }
+            return QString();
+        }
+        for (int y = area.top() + 20; y <= area.bottom() - 20; ++y) {
+            for (int x = area.left(); x < area.left() + edge; ++x)
+                if (ink(x, y))
+                    return QStringLiteral("ink at the left edge at %1,%2").arg(x).arg(y);
+            for (int x = area.right() - scrollBar - edge; x <= area.right(); ++x)
+                if (ink(x, y))
+                    return QStringLiteral("ink at the right edge at %1,%2").arg(x).arg(y);
+        }
+        return QString();
+    }
+
+    // Waits until the settled screen shows the page's lines whole.
+    ::testing::AssertionResult linesStandWhole(bool linesRunDown)
+    {
+        QString cut;
+        if (QTest::qWaitFor([&] {
+                const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+                cut = cutLines(screen, pageArea(screen), linesRunDown);
+                return cut.isEmpty();
+            }, 20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << cut.toStdString();
+    }
+
     // Reads the book as a person does: a screenshot of its first screen,
     // then of the next ones turned with the keys, scrolled and then as
     // Double Page.
-    void readBook(const QString &id, const std::function<bool(const QString &)> &write, int turns)
+    // `linesRunDown`, for a book of text: its lines stand whole on every
+    // screen, clear of the bars.
+    void readBook(const QString &id, const std::function<bool(const QString &)> &write, int turns,
+                  std::optional<bool> linesRunDown = std::nullopt)
     {
+        const auto whole = [&](const QString &screen) {
+            if (linesRunDown) {
+                EXPECT_TRUE(linesStandWhole(*linesRunDown)) << screen.toStdString();
+            }
+        };
         OneBookHome home(id, write);
         ASSERT_TRUE(home.isReady());
         RunningApplication app(home);
         ASSERT_TRUE(openBook(app, id));
         ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
         screenshot(QStringLiteral("%1-scrolled-0").arg(id));
+        whole(QStringLiteral("scrolled, first"));
         for (int i = 1; i <= turns; ++i) {
             ASSERT_TRUE(turn(app)) << "turn " << i;
             screenshot(QStringLiteral("%1-scrolled-%2").arg(id).arg(i));
+            whole(QStringLiteral("scrolled, turn %1").arg(i));
         }
         ASSERT_TRUE(doublePage(app));
         screenshot(QStringLiteral("%1-double-page-0").arg(id));
+        whole(QStringLiteral("double page, first"));
         for (int i = 1; i <= turns; ++i) {
             ASSERT_TRUE(turn(app)) << "turn " << i;
             screenshot(QStringLiteral("%1-double-page-%2").arg(id).arg(i));
+            whole(QStringLiteral("double page, turn %1").arg(i));
         }
         app.terminate();
         EXPECT_TRUE(app.m_process.waitForFinished(20000));
@@ -232,9 +337,127 @@ protected:
     QString m_id;
 };
 
+// With the reader's scrolling setting on, vertical writing and right-to-left
+// pages read on with the page key into the next section: the place moves on
+// at every press, and the lines on the screen stay whole, clear of the bars.
+TEST_F(ReaderBooksEndToEnd, BooksReadOnWithContinuousScrolling)
+{
+    const struct
+    {
+        const char *id;
+        std::function<bool(const QString &)> write;
+        bool vertical;
+    } books[] = { { "vertical-story", writeVertical, true }, { "book-of-roads", writeRightToLeft, false } };
+    for (const auto &book : books) {
+        const QString id = QString::fromLatin1(book.id);
+        SCOPED_TRACE(book.id);
+        OneBookHome home(id, book.write);
+        ASSERT_TRUE(home.isReady());
+        RunningApplication app(home);
+        ASSERT_TRUE(openBook(app, id));
+        ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
+        ASSERT_TRUE(continuousScrolling(app));
+        screenshot(id + QStringLiteral("-continuous-0"));
+        EXPECT_TRUE(linesStandWhole(book.vertical)) << "first screen";
+        int presses = 0;
+        while (!storedPlaces(app, m_id).last().startsWith(QStringLiteral("epubcfi(/6/4")) && presses < 30) {
+            ++presses;
+            const QString from = storedPlaces(app, m_id).last();
+            ASSERT_TRUE(turn(app)) << "press " << presses;
+            const QString on = storedPlaces(app, m_id).last();
+            EXPECT_GT(cfiOrder(on, from), 0) << on.toStdString() << " is not after " << from.toStdString();
+            screenshot(id + QStringLiteral("-continuous-%1").arg(presses));
+            EXPECT_TRUE(linesStandWhole(book.vertical)) << "press " << presses;
+        }
+        EXPECT_TRUE(storedPlaces(app, m_id).last().startsWith(QStringLiteral("epubcfi(/6/4")))
+            << "the second section not reached in " << presses << " presses: " << storedPlaces(app, m_id).last().toStdString();
+        app.terminate();
+        EXPECT_TRUE(app.m_process.waitForFinished(20000));
+    }
+}
+
+// A fixed-layout spread fitted to the width (the scrolling setting is not
+// offered for a book of fixed pages): both pages whole and side by side in
+// the page's view, no side scroll bar under them, and the page key turns a
+// spread at a press.
+TEST_F(ReaderBooksEndToEnd, ASpreadFittedToTheWidthStandsWholeWithNoSideScrollBar)
+{
+    OneBookHome home(QStringLiteral("picture-spreads"), writeSpreads);
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("picture-spreads")));
+    ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
+    const auto scrollingOffered = [&] {
+        return app.log().contains(QStringLiteral("menu item: Continuous Scrolling"));
+    };
+    m_x.click(QPoint(m_window.left() + 40, m_window.center().y()));
+    const int times = app.count(QStringLiteral("reader command: Fit Width"));
+    ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); },
+                               QStringLiteral("Fit Width"), true));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Fit Width"), times + 1)) << app.log().toStdString();
+    EXPECT_FALSE(scrollingOffered()) << "the View menu offers Continuous Scrolling for fixed pages";
+    const QColor *colours = spreadColours;
+    // Pages 2k + 1 and 2k + 2 whole (600 by 800 each) side by side in the
+    // page's view, and no scroll bar's track (a long run of one grey) in the
+    // rows under them.
+    QString why;
+    const auto spreadStands = [&](int k) {
+        const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        const QRect area = pageArea(screen);
+        const auto near = [](const QColor &c, const QColor &colour) {
+            return std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                + std::abs(c.blue() - colour.blue()) <= 6;
+        };
+        const auto left = testsupport::regionsOf(screen, area, [&](const QColor &c) { return near(c, colours[(2 * k) % 4]); },
+                                                 QSize(100, 100), 2);
+        const auto right = testsupport::regionsOf(screen, area,
+                                                  [&](const QColor &c) { return near(c, colours[(2 * k + 1) % 4]); },
+                                                  QSize(100, 100), 2);
+        if (left.size() != 1 || right.size() != 1) {
+            why = QStringLiteral("%1 and %2 boxes of the pages' colours").arg(left.size()).arg(right.size());
+            return false;
+        }
+        const QRect both = left[0] | right[0];
+        if (std::abs(left[0].width() * 4 - left[0].height() * 3) > 16
+            || std::abs(right[0].width() * 4 - right[0].height() * 3) > 16 || std::abs(left[0].right() + 1 - right[0].left()) > 3
+            || !area.contains(both)) {
+            why = QStringLiteral("pages at %1,%2 %3x%4 and %5,%6 %7x%8 in a view at %9,%10 %11x%12")
+                      .arg(left[0].x()).arg(left[0].y()).arg(left[0].width()).arg(left[0].height())
+                      .arg(right[0].x()).arg(right[0].y()).arg(right[0].width()).arg(right[0].height())
+                      .arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height());
+            return false;
+        }
+        for (int y = both.bottom() + 1; y <= area.bottom(); ++y) {
+            int run = 0;
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = screen.pixelColor(x, y);
+                const bool track = c.red() == c.green() && c.green() == c.blue() && c.red() >= 225 && c.red() <= 244;
+                run = track ? run + 1 : 0;
+                if (run >= 200) {
+                    why = QStringLiteral("a scroll bar's track at row %1").arg(y);
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spreadStands(0); }, 30000)) << why.toStdString();
+    screenshot(QStringLiteral("spread-fit-width-0"));
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        ASSERT_TRUE(turn(app, QStringLiteral("Next"))) << "press " << press;
+        EXPECT_EQ(storedPlaces(app, m_id).last(), QStringLiteral("epubcfi(/6/%1)").arg(2 + 4 * press));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return spreadStands(press); }, 20000)) << why.toStdString();
+        EXPECT_TRUE(app.waitForLog(QStringLiteral("page field shows: %1").arg(2 * press + 1))) << app.log().toStdString();
+        screenshot(QStringLiteral("spread-fit-width-%1").arg(press));
+    }
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
 TEST_F(ReaderBooksEndToEnd, VerticalWritingReadsScrolledAndAsDoublePage)
 {
-    readBook(QStringLiteral("vertical-story"), writeVertical, 2);
+    readBook(QStringLiteral("vertical-story"), writeVertical, 2, true);
 }
 
 TEST_F(ReaderBooksEndToEnd, PicturesInTheReadingOrderReadScrolledAndAsDoublePage)
@@ -244,7 +467,7 @@ TEST_F(ReaderBooksEndToEnd, PicturesInTheReadingOrderReadScrolledAndAsDoublePage
 
 TEST_F(ReaderBooksEndToEnd, RightToLeftPagesReadScrolledAndAsDoublePage)
 {
-    readBook(QStringLiteral("book-of-roads"), writeRightToLeft, 2);
+    readBook(QStringLiteral("book-of-roads"), writeRightToLeft, 2, false);
 }
 
 // The arrows go the way the book's pages go: in a right-to-left book the
@@ -256,11 +479,6 @@ TEST_F(ReaderBooksEndToEnd, InARightToLeftBookTheLeftArrowTurnsOnAndTheRightOneB
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, QStringLiteral("book-of-roads")));
     ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
-    const auto order = [](const QString &a, const QString &b) {
-        const auto first = tessellor::Cfi::parse(a);
-        const auto second = tessellor::Cfi::parse(b);
-        return first && second ? first->compare(*second) : 0;
-    };
     for (const bool facing : { false, true }) {
         SCOPED_TRACE(facing ? "Double Page" : "scrolled");
         if (facing) {
@@ -269,11 +487,11 @@ TEST_F(ReaderBooksEndToEnd, InARightToLeftBookTheLeftArrowTurnsOnAndTheRightOneB
         const QString from = storedPlaces(app, m_id).last();
         ASSERT_TRUE(turn(app, QStringLiteral("Left")));
         const QString on = storedPlaces(app, m_id).last();
-        EXPECT_GT(order(on, from), 0) << on.toStdString() << " is not after " << from.toStdString();
+        EXPECT_GT(cfiOrder(on, from), 0) << on.toStdString() << " is not after " << from.toStdString();
         screenshot(QStringLiteral("left-arrow-%1").arg(facing ? "double-page" : "scrolled"));
         ASSERT_TRUE(turn(app, QStringLiteral("Right")));
         const QString back = storedPlaces(app, m_id).last();
-        EXPECT_LT(order(back, on), 0) << back.toStdString() << " is not before " << on.toStdString();
+        EXPECT_LT(cfiOrder(back, on), 0) << back.toStdString() << " is not before " << on.toStdString();
     }
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
@@ -286,8 +504,7 @@ TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpreadAndEverySpreadS
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, QStringLiteral("picture-spreads")));
     ASSERT_TRUE(apptest::openedWithContentsClosed(app)) << app.log().toStdString();
-    const QColor colours[] = { QColor(0xc0, 0x39, 0x2b), QColor(0x29, 0x80, 0xb9), QColor(0x27, 0xae, 0x60),
-                               QColor(0x8e, 0x44, 0xad) };
+    const QColor *colours = spreadColours;
     // Where a page's colour shows on the screen, to the pixel.
     const auto boxOf = [&](const QImage &screen, QColor colour) {
         QRect box;
