@@ -5,14 +5,17 @@
 
 #include "app/highlights/ContextMenuCoordinator.h"
 #include "app/highlights/ContextMenuViewController.h"
+#include "app/highlights/DefinitionViewController.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlightNoteEditor.h"
+#include "app/style/AppearanceService.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNBookTextRange.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/books/QNBookLocation.h"
 
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrlQuery>
@@ -175,4 +178,40 @@ TEST(SelectionMenu, TheNoteEditorStoresTheNoteAsPlainText)
     QTest::keyClick(editor->editor(), Qt::Key_Escape);
     EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 5000));
     EXPECT_EQ(annotations->highlights()->getNoteText(token), QStringLiteral("Pick before the frost"));
+}
+
+// The definition popup stands out from the page it opens over as the
+// selection menu does, in either appearance: a line round its ground, on
+// each of its four sides.
+TEST(DefinitionPopup, IsFramedInBothAppearances)
+{
+    auto &appearance = AppearanceService::instance();
+    const Appearance before = appearance.chosenAppearance();
+    for (const auto &[chosen, name] : { std::pair { Appearance::light, "light" }, std::pair { Appearance::dark, "dark" } }) {
+        appearance.setChosenAppearance(chosen);
+        DefinitionViewController definition;
+        DictionaryAnswer answer;
+        answer.outcome = DictionaryAnswer::Outcome::defined;
+        answer.definitions.append({ QStringLiteral("wn"), QStringLiteral("harbour\n  a sheltered port") });
+        definition.show(QStringLiteral("harbour"), answer, QPoint(80, 80));
+        QWidget *window = definition.view()->window();
+        ASSERT_TRUE(window && QTest::qWaitForWindowExposed(window)) << name;
+        const QImage shot = definition.view()->grab().toImage();
+        shot.save(artifact(QStringLiteral("definition-popup-") + QLatin1String(name)));
+        const int w = shot.width();
+        const int h = shot.height();
+        ASSERT_GT(w, 20);
+        ASSERT_GT(h, 20);
+        // The ground just inside the frame, at the top left (the margin).
+        const QColor ground = shot.pixelColor(4, 4);
+        const auto apart = [&](QPoint p) {
+            const QColor c = shot.pixelColor(p);
+            return std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green())
+                + std::abs(c.blue() - ground.blue());
+        };
+        for (const QPoint side : { QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2) })
+            EXPECT_GT(apart(side), 60) << name << " at " << side.x() << "," << side.y();
+        definition.close();
+    }
+    appearance.setChosenAppearance(before);
 }

@@ -4,6 +4,7 @@
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/PaletteColors.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -17,12 +18,17 @@ DefinitionViewController::~DefinitionViewController() = default;
 
 QWidget *DefinitionViewController::loadView()
 {
-    auto *root = new QWidget;
+    // Framed as the selection menu it comes from is: a line round its
+    // ground, which otherwise runs into the page behind it.
+    auto *root = new QFrame;
     root->setObjectName(QStringLiteral("definitionPopup"));
     root->setFixedWidth(380);
+    const QColor ground = PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"));
+    root->setStyleSheet(QStringLiteral("QFrame#definitionPopup { background: %1; border: 1px solid #c8c8c8; }")
+                            .arg(ground.name()));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
-    palette.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
+    palette.setColor(QPalette::Window, ground);
     palette.setColor(QPalette::WindowText, PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
     root->setPalette(palette);
     auto *layout = new QVBoxLayout(root);

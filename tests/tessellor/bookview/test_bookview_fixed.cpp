@@ -17,8 +17,11 @@
 
 #include "support/TestArtifacts.h"
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using testsupport::EpubSection;
@@ -532,6 +535,78 @@ TEST(RightToLeftBookView, ColumnsTurnToTheLeftToBothEnds)
         ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
         EXPECT_TRUE(r.probe(here).value("visible").toBool());
     }
+}
+
+// A highlight on a fixed-layout page lets the page show through it, as the
+// boxes over reflowable text do: its colour blends with the page's ground
+// (white words on a blue ground, here), where an opaque mark would cover
+// the ground, and the words drawn under it, with its own colour.
+TEST(FixedLayoutBookView, AHighlightOnAFixedLayoutPageBlendsWithThePage)
+{
+    // A reader's store in a folder of the test's own, one yellow highlighter.
+    struct Store
+    {
+        QTemporaryDir dir;
+        std::shared_ptr<StorageDatabase> db
+            = StorageDatabase::open(dir.filePath("store.sqlite"), StorageDatabase::UpgradePolicy::perform);
+        std::shared_ptr<UserAnnotations> user = UserAnnotations::forEntity(
+            db->root()->getOrCreateChild("reader"), { "Yellow" }, { QNHighlighterColorEnum::yellow });
+    } store;
+    FixedReader r({ .words = true });
+    r.controller->setAnnotations(store.user->book("fixed-book"));
+    ASSERT_TRUE(r.open());
+    ASSERT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+    const auto [from, to] = r.wordSpan(1, 0, 12);
+    r.dragInView(from, to);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Words written"; }, engineWait));
+    r.epub->highlightSelectedText("menu");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+    // The selection goes, so that only the highlight lies over the words.
+    r.runInPage("Array.from(document.querySelectorAll('iframe')).forEach(function(f){"
+                "if(f.contentDocument)f.contentDocument.getSelection().removeAllRanges();})");
+    // The mark's box in the view, its colour and the ground's.
+    const QVariantList found = r.runInPage(
+        "(function(){var fs=document.querySelectorAll('iframe');for(var i=0;i<fs.length;++i){"
+        "var d=fs[i].contentDocument;var e=d&&d.querySelector('[data-pagemoor-highlight]');if(!e)continue;"
+        "var f=fs[i].getBoundingClientRect();var s=f.width/fs[i].offsetWidth;var b=e.getBoundingClientRect();"
+        "var w=d.defaultView;return [f.left+b.left*s,f.top+b.top*s,b.width*s,b.height*s,"
+        "w.getComputedStyle(e).backgroundColor,w.getComputedStyle(d.getElementById('ground')).backgroundColor];}"
+        "return [];})()").toList();
+    ASSERT_EQ(found.size(), 6);
+    const auto colour = [](const QString &css) {
+        const QStringList c = QString(css).remove(QRegularExpression("[^0-9,]")).split(',');
+        return c.size() >= 3 ? QColor(c[0].toInt(), c[1].toInt(), c[2].toInt()) : QColor();
+    };
+    const QColor mark = colour(found[4].toString());
+    const QColor ground = colour(found[5].toString());
+    ASSERT_TRUE(mark.isValid() && ground.isValid());
+    const QColor blended((mark.red() * ground.red()) / 255, (mark.green() * ground.green()) / 255,
+                         (mark.blue() * ground.blue()) / 255);
+    const QRect box = QRectF(found[0].toDouble(), found[1].toDouble(), found[2].toDouble(), found[3].toDouble())
+                          .toAlignedRect()
+                          .adjusted(3, 3, -3, -3);
+    ASSERT_GT(box.width() * box.height(), 100);
+    ASSERT_TRUE(r.framesDrawn());
+    const QImage shot = r.controller->view()->grab().toImage();
+    shot.save(testsupport::artifactPath("fixed-highlight-blended.png"));
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12
+            && std::abs(a.blue() - b.blue()) <= 12;
+    };
+    int asBlended = 0;
+    int asMark = 0;
+    int all = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor pixel = shot.pixelColor(x, y);
+            ++all;
+            asBlended += near(pixel, blended) ? 1 : 0;
+            asMark += near(pixel, mark) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(asBlended, all / 3) << "blended " << asBlended << " of " << all;
+    EXPECT_LT(asMark, all / 20) << "the mark's own colour " << asMark << " of " << all;
 }
 
 TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnAgain)

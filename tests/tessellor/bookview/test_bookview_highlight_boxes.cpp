@@ -4,7 +4,8 @@
 // changes, show in the highlighter's colour whatever the book's style says,
 // and a click on one is a tap on its highlight. A chapter with many has
 // those near the screen placed first and the others after: a move right
-// after it shows finds the boxes of its new page in that page's first frame.
+// after it shows finds the boxes of its new page in that page's first
+// frame. A highlight inside another of another colour shows, blended with it.
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
@@ -22,6 +23,9 @@
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 
+#include <QColor>
+#include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace tessellor;
@@ -401,6 +405,86 @@ TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
                                              && r.epub->annotationLayer()->drawnHighlightCount() == pieces.size(); },
                                 engineWait))
         << "placed " << r.epub->annotationLayer()->drawnHighlightCount();
+}
+
+// A highlight inside another of another colour shows: where both lie, the
+// two colours blend (each multiplied with the page), and where only the outer
+// one lies, its own colour shows. Highlights that overlap nothing draw in
+// their colour all the same.
+TEST(HighlightBoxesOverlapping, AHighlightInsideAnotherShowsBlendedWithIt)
+{
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("s0"), QStringLiteral("Chapter"));
+    section.style = QStringLiteral("p { font-size: 24px; }");
+    section.body = EpubWriter::paragraphs(QStringLiteral("p"), 6, latin);
+    writer.addSection(section);
+    const auto content = BookContent::openEpubData(writer.toByteArray());
+    ASSERT_TRUE(content);
+    Reader r(std::make_shared<BookContentSource>(QStringLiteral("overlap-book"), content), QSize(800, 600));
+    QTemporaryDir dir;
+    auto db = StorageDatabase::open(dir.filePath("store.sqlite"), StorageDatabase::UpgradePolicy::perform);
+    auto user = UserAnnotations::forEntity(db->root()->getOrCreateChild("reader"), { "Green", "Yellow" },
+                                           { QNHighlighterColorEnum::green, QNHighlighterColorEnum::yellow });
+    auto annotations = user->book(QStringLiteral("overlap-book"));
+    r.controller->setAnnotations(annotations);
+    const auto place = [&](const QString &id, int offset) {
+        QString cfi = content->resolve(QStringLiteral("OEBPS/text/s0.xhtml#") + id)->cfi().toString();
+        cfi.chop(1);
+        return *QNBookLocation::fromText(cfi + QStringLiteral("/1:%1)").arg(offset));
+    };
+    const auto mark = [&](const QString &id, int from, int to, int highlighter) {
+        return annotations->createHighlight(*QNBookTextRange::between(place(id, from), place(id, to), "words"),
+                                            user->highlighters()[highlighter]);
+    };
+    const auto outer = mark(QStringLiteral("p1"), 0, 30, 0);
+    const auto inner = mark(QStringLiteral("p1"), 10, 20, 1);
+    const auto alone = mark(QStringLiteral("p0"), 0, 12, 1);
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 3; }, engineWait));
+    const auto drawing = [&](QNHighlightToken token) {
+        return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.highlightDrawing(%1)").arg(token.id)).toMap();
+    };
+    const auto colourOf = [](const QVariantMap &d) {
+        const QStringList c = d.value("colour").toString().remove(QRegularExpression("[^0-9,]")).split(',');
+        return c.size() >= 3 ? QColor(c[0].toInt(), c[1].toInt(), c[2].toInt()) : QColor();
+    };
+    const double zoom = r.epub->webView()->zoomFactor();
+    const auto box = [&](const QVariantMap &d) {
+        const QVariantMap b = d.value("rects").toList().value(0).toMap();
+        return QRectF(b["x"].toDouble() * zoom, b["y"].toDouble() * zoom, b["w"].toDouble() * zoom,
+                      b["h"].toDouble() * zoom)
+            .toAlignedRect()
+            .adjusted(2, 2, -2, -2);
+    };
+    const QVariantMap outerDrawn = drawing(outer);
+    const QVariantMap innerDrawn = drawing(inner);
+    const QVariantMap aloneDrawn = drawing(alone);
+    const QColor green = colourOf(outerDrawn);
+    const QColor yellow = colourOf(innerDrawn);
+    ASSERT_TRUE(green.isValid() && yellow.isValid());
+    ASSERT_EQ(colourOf(aloneDrawn), yellow);
+    const QColor both((green.red() * yellow.red()) / 255, (green.green() * yellow.green()) / 255,
+                      (green.blue() * yellow.blue()) / 255);
+    const QRect inside = box(innerDrawn);
+    const QRect around = box(outerDrawn);
+    ASSERT_FALSE(inside.isEmpty());
+    // The outer one's start, before the inner one begins.
+    const QRect outerOnly(around.left(), around.top(), std::max(1, inside.left() - around.left() - 4), around.height());
+    QImage shot;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!r.framesDrawn())
+                return false;
+            shot = r.controller->view()->grab().toImage();
+            return testsupport::colourShare(shot, inside, both) > 0.2;
+        },
+        engineWait))
+        << "inside: " << testsupport::colourShare(shot, inside, both) << " blended, "
+        << testsupport::colourShare(shot, inside, yellow) << " yellow, " << testsupport::colourShare(shot, inside, green)
+        << " green";
+    shot.save(testsupport::artifactPath(QStringLiteral("boxes-overlapping.png")));
+    EXPECT_GT(testsupport::colourShare(shot, outerOnly, green), 0.2);
+    EXPECT_GT(testsupport::colourShare(shot, box(aloneDrawn), yellow), 0.2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HighlightBoxes, ::testing::ValuesIn(kCases),

@@ -32,7 +32,8 @@
     // anew (see highlightboxes.js).
     function annotator(document, toView, shown = null, progress = null, boxes = false) {
     let drawnSignature = null;
-    let drawnMarkers = null;
+    // The icons placed, as their list's text: none until a drawing brings some.
+    let drawnMarkers = '[]';
     let drawnCount = 0;
     // The highlights wanted, by id: what each was drawn from, whether it is
     // drawn yet (`pending` until then) and whether any of its text was found.
@@ -155,17 +156,32 @@
         const index = Array.prototype.indexOf.call(parent.childNodes, target.node);
         return { node: parent, offset: isStart ? index : index + 1 };
     }
+    // Marks blend with what lies under them, as the boxes over reflowable
+    // text do: multiplied on a light page, screened on a dark one, so that
+    // the words under a mark (its own text, or words drawn in a picture
+    // beneath it) keep showing through it. A page that paints no ground of
+    // its own is light.
+    function markBlend() {
+        for (const e of [document.documentElement, document.body]) {
+            const m = e ? /rgba?\(\s*(\d+)[,\s]+(\d+)[,\s]+(\d+)(?:[,\s/]+([\d.]+))?/.exec(getComputedStyle(e).backgroundColor || '') : null;
+            if (m && (m[4] === undefined || Number(m[4]) > 0))
+                return 0.299 * m[1] + 0.587 * m[2] + 0.114 * m[3] >= 128 ? 'multiply' : 'screen';
+        }
+        return 'multiply';
+    }
     // One span made per colour, copied for each mark: a copy takes its
     // attributes and style as they are, without reading them again.
     const markModels = new Map();
     function markModel(colour) {
-        let model = markModels.get(colour);
+        const blend = markBlend();
+        let model = markModels.get(colour + blend);
         if (!model) {
             model = element('span');
             model.setAttribute(ADDED, '');
             model.style.setProperty('background-color', colour, 'important');
             model.style.setProperty('border-radius', '2px', 'important');
-            markModels.set(colour, model);
+            model.style.setProperty('mix-blend-mode', blend, 'important');
+            markModels.set(colour + blend, model);
         }
         return model;
     }
@@ -204,12 +220,29 @@
         if (texts && textsChanged.takeRecords().length)
             texts = null;
         if (!texts) {
+            // The text a walker with the reader's filter would give, walked
+            // here without calling a filter for each node: the subtrees of
+            // what is not read are passed over whole.
             const nodes = [];
             const at = new Map();
-            const walker = textWalker();
-            for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-                at.set(node, nodes.length);
-                nodes.push(node);
+            const root = document.body || document.documentElement;
+            let node = root.firstChild;
+            while (node) {
+                if (node.nodeType === 3) {
+                    if (!blank(node.data)) {
+                        at.set(node, nodes.length);
+                        nodes.push(node);
+                    }
+                } else if (node.nodeType === 1 && node.firstChild) {
+                    const tag = node.localName;
+                    if (tag !== 'script' && tag !== 'style' && tag !== 'head' && !node.hasAttribute(MARKER)) {
+                        node = node.firstChild;
+                        continue;
+                    }
+                }
+                while (node !== root && !node.nextSibling)
+                    node = node.parentNode;
+                node = node === root ? null : node.nextSibling;
             }
             texts = { nodes: nodes, at: at };
             textsChanged.disconnect();
@@ -218,9 +251,30 @@
         return texts;
     }
     // The pieces of text nodes a highlight covers, as [node, from, to].
+    // Whether two places name the same text chunk (their steps alike).
+    function sameChunk(a, b) {
+        if (a.position || b.position)
+            return false;
+        const x = a.steps || [];
+        const y = b.steps || [];
+        if (x.length !== y.length || !x.length || x[x.length - 1].index % 2 === 0)
+            return false;
+        for (let i = 0; i < x.length; ++i) {
+            if (x[i].index !== y[i].index || x[i].id !== y[i].id)
+                return false;
+        }
+        return true;
+    }
     function highlightPieces(item, elements) {
         const start = clamped(point(item.start, true, elements));
-        const end = clamped(point(item.end, false, elements));
+        // Most highlights end in the text node they start in: the end is
+        // then found from the start, not looked for again from the root.
+        const ahead = Number(item.end.offset) - Number(item.start.offset);
+        const local = start.offset + ahead;
+        const end = parts.isText(start.node) && ahead >= 0 && local <= start.node.length && sameChunk(item.start, item.end)
+            && Number(item.start.offset) >= 0
+            ? { node: start.node, offset: local }
+            : clamped(point(item.end, false, elements));
         const from = textPoint(start.node, start.offset, false);
         const to = textPoint(end.node, end.offset, true);
         const pieces = [];

@@ -32,6 +32,7 @@
     const XHTML = 'http://www.w3.org/1999/xhtml';
     const GROUP = 32; // highlights per shape
     const SLICE = 4; // ms of placing in one task
+    const FLUSH = 4; // groups whose shapes a slice leaves to write with later ones
 
     // `find(item, cache)` gives the pieces of text a highlight covers, as
     // [node, from, to]; `sameHighlight` whether two items draw the same;
@@ -48,7 +49,8 @@
         let cursor = 0; // where the slices go on from
         let host = null;
         let canvas = null;
-        const groups = new Map(); // group → Map(colour → path)
+        const groups = new Map(); // group → Map(shape's key → path)
+        const members = new Map(); // group → Set of its entries
         const dirty = new Set(); // groups whose shapes are to be written again
         let unplaced = 0;
         let frame = 0;
@@ -105,8 +107,10 @@
                 blend = mode;
                 host.style.setProperty('mix-blend-mode', mode, 'important');
                 for (const shapes of groups.values()) {
-                    for (const shape of shapes.values())
-                        shape.style.mixBlendMode = mode;
+                    for (const [key, shape] of shapes) {
+                        if (key.length > 7)
+                            shape.style.mixBlendMode = mode;
+                    }
                 }
             }
         }
@@ -144,42 +148,52 @@
             dirty.add(entry.group);
         }
         // The shapes of the groups whose rectangles changed: per colour, the
-        // rectangles of the group's highlights. Shapes blend where they
-        // overlap, so that a highlight inside another shows.
+        // rectangles of the group's highlights. The layer as a whole blends
+        // with the page; inside it, the shapes of highlights that overlap
+        // another blend with what is under them too, so that a highlight
+        // inside another shows. Only those: a shape that blends is painted
+        // apart and then laid over the rest, in every frame that paints
+        // it, which for a thousand highlights made each of the page's
+        // frames several times as long.
+        function shapeKey(entry) {
+            return entry.overlaps ? entry.colour + '*' : entry.colour;
+        }
         function writeShapes() {
             if (!dirty.size)
                 return;
             const paths = new Map();
-            for (const group of dirty)
-                paths.set(group, new Map());
-            for (const entry of entries.values()) {
-                const own = paths.get(entry.group);
-                if (!own || !entry.rects.length)
-                    continue;
-                const colour = colourOf(entry);
-                let path = own.get(colour) || '';
-                for (const [x, y, w, h] of entry.rects)
-                    path += `M${n(x)} ${n(y)}h${n(w)}v${n(h)}h${n(-w)}z`;
-                own.set(colour, path);
+            for (const group of dirty) {
+                const own = new Map();
+                paths.set(group, own);
+                for (const entry of members.get(group) || []) {
+                    if (!entry.rects.length)
+                        continue;
+                    const key = shapeKey(entry);
+                    let path = own.get(key) || '';
+                    for (const [x, y, w, h] of entry.rects)
+                        path += `M${n(x)} ${n(y)}h${n(w)}v${n(h)}h${n(-w)}z`;
+                    own.set(key, path);
+                }
             }
             for (const [group, own] of paths) {
                 let shapes = groups.get(group);
                 if (!shapes)
                     groups.set(group, shapes = new Map());
-                for (const [colour, shape] of shapes) {
-                    if (!own.get(colour)) {
+                for (const [key, shape] of shapes) {
+                    if (!own.get(key)) {
                         shape.remove();
-                        shapes.delete(colour);
+                        shapes.delete(key);
                     }
                 }
-                for (const [colour, path] of own) {
-                    let shape = shapes.get(colour);
+                for (const [key, path] of own) {
+                    let shape = shapes.get(key);
                     if (!shape) {
                         shape = document.createElementNS(SVG, 'path');
-                        shape.setAttribute('fill', colour);
-                        shape.style.mixBlendMode = blend || 'multiply';
+                        shape.setAttribute('fill', key.slice(0, 7));
+                        if (key.length > 7)
+                            shape.style.mixBlendMode = blend || 'multiply';
                         canvas.appendChild(shape);
-                        shapes.set(colour, shape);
+                        shapes.set(key, shape);
                     }
                     if (shape.getAttribute('d') !== path)
                         shape.setAttribute('d', path);
@@ -232,11 +246,12 @@
             setRects(entry, rects);
         }
         // The screen and a screen on each side of it, in the view's
-        // coordinates: in pages, scrolled, across or down, either way.
-        function nearView() {
+        // coordinates: in pages, scrolled, across or down, either way; or,
+        // for a move about to be drawn, the screen alone.
+        function nearView(screen) {
             const w = window.innerWidth;
             const h = window.innerHeight;
-            return { left: -w, top: -h, right: 2 * w, bottom: 2 * h };
+            return screen ? { left: 0, top: 0, right: w, bottom: h } : { left: -w, top: -h, right: 2 * w, bottom: 2 * h };
         }
         // Whether a highlight's text lies there, by the boxes of the
         // elements that hold its ends: an element's box costs little to read
@@ -335,7 +350,7 @@
         // The highlights that may lie near the screen, by their places
         // alone: those that reach into the part on the screen, and as many
         // again (at least a few) on each side of them in the section's order.
-        function candidates() {
+        function candidates(screen) {
             const span = shownPart();
             if (!span || !span.start)
                 return order;
@@ -358,12 +373,14 @@
             }
             if (first < 0)
                 first = last = Math.min(after, order.length - 1);
-            const more = Math.max(last - first + 1, 8);
+            const more = screen ? 8 : Math.max(last - first + 1, 8);
             return order.slice(Math.max(0, first - more), Math.min(order.length, last + more + 1));
         }
         // Places the highlights near the screen that are not placed yet; the
         // others follow in the slices.
-        function placeNear() {
+        // A move of the page places what its screen shows, in the frame
+        // that draws it; the screens around it follow in the slices, first.
+        function placeNear(screen = false) {
             settle();
             if (!unplaced) {
                 writeShapes();
@@ -372,7 +389,7 @@
             const began = performance.now();
             const before = unplaced;
             ready();
-            const view = nearView();
+            const view = nearView(screen);
             const origin = host.getBoundingClientRect();
             let last = null;
             for (const entry of candidates()) {
@@ -421,7 +438,12 @@
                 if (performance.now() - began >= SLICE)
                     break;
             }
-            writeShapes();
+            // The slices place highlights away from the screen: their shapes
+            // are written a few groups at a time (each write has the page
+            // laid out and painted again), and all before any move shows
+            // them (a move places, and writes, what it brings near).
+            if (dirty.size >= FLUSH || unplaced === 0)
+                writeShapes();
             timings.slices += 1;
             timings.sliceMs += performance.now() - began;
             timings.doneAt = performance.now();
@@ -473,15 +495,34 @@
             watching = true;
             window.addEventListener('resize', placeSoon);
             if (window.ResizeObserver) {
-                const resized = new ResizeObserver(placeSoon);
+                // An observer tells each element's size once as it starts
+                // watching it: that first word is no change unless the
+                // layout the boxes were placed in is no longer the one now.
+                const told = new WeakSet();
+                const resized = new ResizeObserver(records => {
+                    let first = true;
+                    for (const record of records) {
+                        if (told.has(record.target))
+                            first = false;
+                        told.add(record.target);
+                    }
+                    if (!first || (placedIn !== null && layoutNow() !== placedIn))
+                        placeSoon();
+                });
                 resized.observe(document.documentElement);
                 if (document.body)
                     resized.observe(document.body);
             }
             if (document.fonts)
                 document.fonts.addEventListener('loadingdone', placeSoon);
-            // Images, and boxes of the book that scroll on their own.
-            document.addEventListener('load', placeSoon, true);
+            // Images and style sheets that came, and boxes of the book that
+            // scroll on their own. A style element's sheet applies as it is
+            // put in (a change the observer or the engine tells of): its
+            // load, told a while after, moves nothing.
+            document.addEventListener('load', event => {
+                if (!(event.target && event.target.localName === 'style'))
+                    placeSoon();
+            }, true);
             document.addEventListener('scroll', event => {
                 if (event.target !== document)
                     placeSoon();
@@ -490,7 +531,7 @@
             // that shows it (scroll events come before the frame's drawing).
             window.addEventListener('scroll', () => {
                 if (unplaced || frame)
-                    placeNear();
+                    placeNear(true);
             }, { passive: true });
             observer.observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
                                          attributeFilter: ['class', 'style', 'hidden', 'dir', 'lang'] });
@@ -502,7 +543,12 @@
                     continue;
                 const entry = { item: item, pieces: null, found: false, rects: [], placed: false,
                                 group: Math.floor(added++ / GROUP), drawing: ++drawings };
+                entry.colour = colourOf(entry);
                 entries.set(id, entry);
+                let group = members.get(entry.group);
+                if (!group)
+                    members.set(entry.group, group = new Set());
+                group.add(entry);
                 order.push(entry);
                 unplaced += 1;
                 sorted = false;
@@ -512,10 +558,38 @@
             if (!sorted) {
                 order.sort((a, b) => compareSpots(a.item.start, b.item.start));
                 sorted = true;
+                findOverlaps();
+            }
+        }
+        // Which highlights overlap another: in the order of their starts,
+        // those still open where one starts overlap it.
+        function findOverlaps() {
+            let open = [];
+            const overlapping = new Set();
+            for (const entry of order) {
+                open = open.filter(other => compareSpots(other.item.end, entry.item.start) > 0);
+                if (open.length) {
+                    overlapping.add(entry);
+                    for (const other of open)
+                        overlapping.add(other);
+                }
+                open.push(entry);
+            }
+            for (const entry of order) {
+                const overlaps = overlapping.has(entry);
+                if (overlaps !== !!entry.overlaps) {
+                    entry.overlaps = overlaps;
+                    if (entry.rects.length)
+                        dirty.add(entry.group);
+                }
             }
         }
         function remove(id, entry) {
             entries.delete(id);
+            const group = members.get(entry.group);
+            group.delete(entry);
+            if (!group.size)
+                members.delete(entry.group);
             if (!entry.placed)
                 unplaced -= 1;
             if (entry.rects.length)
@@ -536,6 +610,7 @@
             if (gone) {
                 order = order.filter(entry => entries.get(Number(entry.item.id)) === entry);
                 cursor = 0;
+                findOverlaps();
             }
             add(wanted.values());
         }
@@ -571,8 +646,10 @@
         function placeOne(entry) {
             if (settle())
                 placeNear();
-            if (entry.placed)
+            if (entry.placed) {
+                writeShapes(); // its shape, if a slice left it to write
                 return;
+            }
             ready();
             found(entry, cache);
             measure(entry, host.getBoundingClientRect());
@@ -626,7 +703,7 @@
                 return null;
             const origin = host.getBoundingClientRect();
             return {
-                placed: entry.placed && !frame,
+                placed: entry.placed && !frame && !dirty.has(entry.group),
                 rects: entry.rects.map(([x, y, w, h]) => ({ x: x + origin.left, y: y + origin.top, w: w, h: h })),
             };
         }
@@ -638,7 +715,7 @@
                 return null;
             const rects = rectsOf(id);
             const shapes = groups.get(entry.group);
-            const shape = entry.rects.length && shapes ? shapes.get(colourOf(entry)) : null;
+            const shape = entry.rects.length && shapes ? shapes.get(shapeKey(entry)) : null;
             const fill = shape ? getComputedStyle(shape).fill : '';
             return {
                 text: (entry.pieces || []).map(([node, a, b]) => node.data.slice(a, b)).join(''),
