@@ -16,6 +16,7 @@
 #include "tessellor/books/QNBookLocation.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrlQuery>
@@ -211,6 +212,20 @@ TEST(DefinitionPopup, IsFramedInBothAppearances)
         };
         for (const QPoint side : { QPoint(w / 2, 0), QPoint(w / 2, h - 1), QPoint(0, h / 2), QPoint(w - 1, h / 2) })
             EXPECT_GT(apart(side), 60) << name << " at " << side.x() << "," << side.y();
+        // The definition's own text lies on that ground too, not on a field
+        // of another colour: below its two lines the text area is empty.
+        auto *text = definition.view()->findChild<QPlainTextEdit *>(QStringLiteral("definitionText"));
+        ASSERT_TRUE(text && text->isVisible()) << name;
+        const QRect area(text->mapTo(definition.view(), QPoint(0, 0)), text->size());
+        EXPECT_LT(apart(QPoint(area.center().x(), area.bottom() - 8)), 20) << name << ": the text area's ground";
+        // And the word stands out from it.
+        auto *word = definition.view()->findChild<QLabel *>(QStringLiteral("definitionWord"));
+        ASSERT_TRUE(word) << name;
+        const QRect wordArea(word->mapTo(definition.view(), QPoint(0, 0)), word->size());
+        int darkest = 0;
+        for (int x = wordArea.left(); x <= wordArea.right(); ++x)
+            darkest = std::max(darkest, apart(QPoint(x, wordArea.center().y())));
+        EXPECT_GT(darkest, 300) << name << ": the word on its ground";
         definition.close();
     }
     appearance.setChosenAppearance(before);

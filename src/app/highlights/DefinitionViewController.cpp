@@ -24,12 +24,18 @@ QWidget *DefinitionViewController::loadView()
     root->setObjectName(QStringLiteral("definitionPopup"));
     root->setFixedWidth(380);
     const QColor ground = PaletteColors::assetColor(QStringLiteral("PaletteAllOnes"));
-    root->setStyleSheet(QStringLiteral("QFrame#definitionPopup { background: %1; border: 1px solid #c8c8c8; }")
-                            .arg(ground.name()));
+    const QColor words = PaletteColors::assetColor(QStringLiteral("PaletteBrightText"));
+    // A style sheet decides its children's colours as well: the word, the
+    // message and the definition's text area are given the popup's ground
+    // and words here, in either appearance.
+    root->setStyleSheet(QStringLiteral("QFrame#definitionPopup { background: %1; border: 1px solid #c8c8c8; }"
+                                       "QFrame#definitionPopup QLabel { color: %2; background: transparent; }"
+                                       "QFrame#definitionPopup QPlainTextEdit { color: %2; background: %1; }")
+                            .arg(ground.name(), words.name()));
     root->setAutoFillBackground(true);
     QPalette palette = root->palette();
     palette.setColor(QPalette::Window, ground);
-    palette.setColor(QPalette::WindowText, PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
+    palette.setColor(QPalette::WindowText, words);
     root->setPalette(palette);
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(16, 12, 16, 12);
