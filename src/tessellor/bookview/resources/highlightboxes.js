@@ -165,16 +165,13 @@
         function shapeKey(entry) {
             return entry.overlaps ? entry.colour + '*' : entry.colour;
         }
-        // `only`: the groups to write now, besides the stale ones.
-        function writeShapes(only = null) {
-            if (!dirty.size)
-                return;
-            const paths = new Map();
+        // `only`: the groups to write now, besides the stale ones; `until`:
+        // a time to stop at, the rest left for later.
+        function writeShapes(only = null, until = Infinity) {
             for (const group of dirty) {
                 if (only && !only.has(group) && !stale.has(group))
                     continue;
                 const own = new Map();
-                paths.set(group, own);
                 for (const entry of members.get(group) || []) {
                     if (!entry.rects.length)
                         continue;
@@ -184,8 +181,6 @@
                         path += `M${n(x)} ${n(y)}h${n(w)}v${n(h)}h${n(-w)}z`;
                     own.set(key, path);
                 }
-            }
-            for (const [group, own] of paths) {
                 let shapes = groups.get(group);
                 if (!shapes)
                     groups.set(group, shapes = new Map());
@@ -212,6 +207,8 @@
                     groups.delete(group);
                 dirty.delete(group);
                 stale.delete(group);
+                if (performance.now() >= until)
+                    break;
             }
         }
         // The groups with boxes near the screen, in the view's coordinates
@@ -411,7 +408,11 @@
         function placeNear(screen = false) {
             settle();
             if (!unplaced) {
-                writeShapes();
+                // All placed, some shapes still to write: a move writes those near its screen.
+                if (screen && dirty.size)
+                    writeShapes(groupsNear(nearView(false), host.getBoundingClientRect()));
+                else
+                    writeShapes();
                 return;
             }
             const began = performance.now();
@@ -443,7 +444,7 @@
         const tasks = new MessageChannel();
         tasks.port1.onmessage = () => {
             sliceQueued = false;
-            if (frame || !unplaced)
+            if (frame || !(unplaced || dirty.size))
                 return; // a placing waits for its frame, and goes on from there
             if (settle()) {
                 placeNear(); // the layout changed: those near the screen first again
@@ -480,19 +481,20 @@
                     break;
             }
             // The slices place highlights away from the screen, and write
-            // their shapes once, with the last: each write has the page laid
-            // out and painted again, and the page's frames between the slices
-            // held them back. A move, a click or a reading of the boxes writes
-            // what is placed before it shows or reads them.
+            // their shapes once all are placed, a slice's time at a time:
+            // each write has the page laid out and painted again, and the
+            // page's frames between the slices held them back. A move, a
+            // click or a reading of the boxes writes what is placed before it
+            // shows or reads them.
             if (unplaced === 0) {
                 const w0 = performance.now();
-                writeShapes();
+                writeShapes(null, Math.max(w0, began + SLICE));
                 timings.writeMs += performance.now() - w0;
             }
             timings.slices += 1;
             timings.sliceMs += performance.now() - began;
             timings.doneAt = performance.now();
-            if (unplaced > 0)
+            if (unplaced > 0 || dirty.size)
                 queueSlice(true);
             else {
                 refind = false;
@@ -503,7 +505,7 @@
         // frame that shows it (or a while, when the page draws no frames).
         let sliceWait = 0;
         function queueSlice(next = false) {
-            if (sliceQueued || !unplaced)
+            if (sliceQueued || !(unplaced || dirty.size))
                 return;
             sliceQueued = true;
             if (next) {
@@ -575,7 +577,7 @@
             // The page moved: what came near is placed before the frame
             // that shows it (scroll events come before the frame's drawing).
             window.addEventListener('scroll', () => {
-                if (unplaced || frame)
+                if (unplaced || frame || dirty.size)
                     placeNear(true);
             }, { passive: true });
             observer.observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
@@ -788,7 +790,7 @@
         }
         return {
             draw: draw, drawAhead: drawAhead, rectsOf: rectsOf, at: at, drawing: drawing, placement: placement,
-            relaid: placeSoon, count: count, complete: () => unplaced === 0,
+            relaid: placeSoon, count: count, complete: () => unplaced === 0 && !dirty.size,
         };
     };
 })();
