@@ -176,14 +176,30 @@ protected:
         return image;
     }
 
-    // The highlight shows on the screen in its colour, over its words.
+    // The highlight shows on the screen in its colour, over its words. The
+    // view takes the engine's frame of a new layout on the engine's time:
+    // once the page has nothing more to draw, its animation frames run on
+    // ahead of that frame, and a busy machine's view held the one from
+    // before the layout for most of a second after the page had settled.
+    // So the screen is awaited until it shows the box.
     void expectShown(QNHighlightToken token, const QString &name)
     {
-        const QImage shot = shoot(name);
+        QImage shot = shoot(name);
         const QRect box = firstBox(token);
         ASSERT_FALSE(box.isEmpty()) << name.toStdString();
         ASSERT_TRUE(reader->controller->view()->rect().contains(box.center())) << name.toStdString();
-        EXPECT_GT(testsupport::colourShare(shot, box.adjusted(1, 1, -1, -1), kGreen), 0.2) << name.toStdString();
+        const QRect inside = box.adjusted(1, 1, -1, -1);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                if (testsupport::colourShare(shot, inside, kGreen) > 0.2)
+                    return true;
+                shot = reader->controller->view()->grab().toImage();
+                return false;
+            },
+            engineWait);
+        shot.save(testsupport::artifactPath(QStringLiteral("boxes-%1-%2.png").arg(GetParam().name, name)));
+        EXPECT_TRUE(shown) << name.toStdString() << ": the box's share of its colour on the screen is "
+                           << testsupport::colourShare(shot, inside, kGreen);
     }
 
     // Every run of the words in every paragraph highlighted, its first
