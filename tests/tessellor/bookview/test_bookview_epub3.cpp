@@ -552,6 +552,21 @@ TEST(PublishedBooks, VerticalWritingShowsTwoPagesSideBySideRightPageFirst)
     }
     EXPECT_EQ(read, all) << "the spreads did not show the section's text once, in order";
 
+    // On into the next section: its first two pages, side by side.
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    ASSERT_TRUE(r.facingPageShown());
+    {
+        const QVariantMap shown = charactersShown(r);
+        EXPECT_FALSE(shown.value("facing").toString().isEmpty());
+        EXPECT_EQ(shown.value("facing").toString(), shown.value("next").toString());
+        EXPECT_TRUE(shown.value("all").toString().startsWith(shown.value("own").toString() + shown.value("facing").toString()));
+        shoot(r, "vertical-two-pages-next-section");
+    }
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+    EXPECT_EQ(r.epub->pageInSection(), spreads - 1) << "back at the section's last spread";
+
     // A far place shows on whichever page it lies, and the turn back moves
     // by two pages.
     const auto far = placeOf(book, "text/s0.xhtml#s0p20");
@@ -578,7 +593,19 @@ TEST(PublishedBooks, VerticalWritingShowsTwoPagesSideBySideRightPageFirst)
     }, engineWait)) << "hits not marked on both pages";
     shoot(r, "vertical-two-pages-search");
 
-    // Back to one page: the facing page goes.
+    // A view too narrow for two pages shows one, and two again once it is
+    // wide enough; back to one page, the facing page goes.
+    // The reader's place (the page's start) stays on the screen.
+    const auto wide = *r.epub->currentLocation();
+    r.controller->view()->resize(440, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->columnsShown() == 1; }, engineWait));
+    EXPECT_FALSE(charactersShown(r).value("frame").toBool());
+    EXPECT_TRUE(r.probe(wide).value("visible").toBool());
+    const auto narrow = *r.epub->currentLocation();
+    r.controller->view()->resize(1200, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->columnsShown() == 2; }, engineWait));
+    ASSERT_TRUE(r.facingPageShown());
+    EXPECT_TRUE(r.probe(narrow).value("visible").toBool());
     ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
     EXPECT_EQ(r.epub->columnsShown(), 1);
     EXPECT_FALSE(charactersShown(r).value("frame").toBool());

@@ -548,6 +548,30 @@ TEST_P(FacingPageBoxes, AHighlightOnTheLeftPageShowsThereAndTakesTheClick)
     QTest::mouseClick(target, Qt::LeftButton, {}, box.center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsTapped.first(), token);
+
+    // A drag over characters after the highlight's selects them there.
+    const QVariantList ends
+        = r.runInPage(QStringLiteral(
+                          "(function(){var f=document.querySelector('iframe[data-pagemoor-added]'),d=f.contentDocument;"
+                          "var t=d.getElementById('%1').firstChild,s=f.getBoundingClientRect().left,out=[];"
+                          "[12,18].forEach(function(i){var g=d.createRange();g.setStart(t,i);g.setEnd(t,i+1);"
+                          "var c=g.getBoundingClientRect();out.push(c.left+c.width/2+s,c.top+1);});return out;})()")
+                          .arg(id))
+              .toList();
+    ASSERT_EQ(ends.size(), 4);
+    const double zoom = r.epub->webView()->zoomFactor();
+    const QPoint from(int(ends[0].toDouble() * zoom), int(ends[1].toDouble() * zoom));
+    const QPoint to(int(ends[2].toDouble() * zoom), int(ends[3].toDouble() * zoom));
+    EXPECT_LT(from.x(), r.controller->view()->width() / 2) << "the paragraph is not on the left page";
+    r.dragInView(from, to);
+    const QString paragraph = r.runInPage(QStringLiteral("document.getElementById('%1').textContent").arg(id)).toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == paragraph.mid(12, 6); }, engineWait))
+        << r.delegate.selectedText.toStdString() << " selected of " << paragraph.toStdString();
+    ASSERT_TRUE(r.delegate.selectedRange);
+    EXPECT_TRUE(r.delegate.selectedRange->startLocation.getCFI().contains(QStringLiteral("[%1]").arg(id)))
+        << r.delegate.selectedRange->getCFI().toStdString();
+    ASSERT_TRUE(r.delegate.menuLocation);
+    shoot("left-page-selection");
 }
 
 const LayoutCase kFacingCases[] = {
