@@ -832,9 +832,9 @@
                                   openedAt: performance.now() };
         frame.addEventListener('load', () => facingLoaded(opened));
         frame.setAttribute('src', facingUrl());
+        // Its load ends in a load event, with the section or without
+        // (an error page is no document of the book's).
         document.documentElement.appendChild(frame);
-        // A frame whose document never comes leaves the page to show alone.
-        setTimeout(() => facingShown(opened), 2000);
     }
     function closeFacing() {
         if (!facing)
