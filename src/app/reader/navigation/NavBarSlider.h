@@ -17,7 +17,8 @@ class BookContainerViewController;
 class BookReaderDelegate;
 class ReaderViewModel;
 
-// The small dark tooltip at the slider's knob naming the chapter and page.
+// The small dark tooltip at the slider's knob naming the chapter and page,
+// a part of the window the slider is in.
 class SliderTooltipView : public QWidget
 {
     Q_OBJECT
@@ -99,7 +100,7 @@ private:
     static QString locationText(const QString &title, const QString &pageLabel);
     QRect knobRect() const;
     void restoreKeyFocus();
-    void showTooltipAfterFrame();
+    void showTooltipWithPage();
     void valueChangedByUser(int action);
 
     QString m_bookLocationTooltip;
