@@ -653,11 +653,22 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
 // The reader's End and Home (the keys in the book): once the book view shows
 // the chapter gone to, the tooltip names it, and it is drawn in the window's
 // frame that first shows that chapter (a part of the window, drawn in its
-// paint), not in a frame after it, nor with the name of the chapter left.
+// paint), not in a frame after it, nor with the name of the chapter left. A
+// long name near the window's edge stays inside the window, its arrow at the
+// knob.
 TEST(ReaderNavBar, TheTooltipOfHomeAndEndNamesTheChapterShownInTheFrameThatShowsIt)
 {
+    const QString last = QStringLiteral("Chapter 4, in which the harbour master counts the boats that did not "
+                                        "come back before the storm");
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Unnumbered Book"));
+    for (int i = 1; i <= 4; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), i == 4 ? last : QStringLiteral("Chapter %1").arg(i));
+        section.paragraphs = 30;
+        writer.addSection(section);
+    }
     ReaderSession session;
-    BookViewModel model(session.book(QStringLiteral("unnumbered"), unnumberedBook()));
+    BookViewModel model(session.book(QStringLiteral("unnumbered"), writer.toByteArray()));
     OpenReader reader;
     NavBarSlider *slider = nullptr;
     ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
@@ -710,22 +721,25 @@ TEST(ReaderNavBar, TheTooltipOfHomeAndEndNamesTheChapterShownInTheFrameThatShows
     const struct
     {
         ReaderMenuAction action;
-        const char *chapter;
-    } jumps[] = { { ReaderMenuAction::bookEnd, "Chapter 4" },
-                  { ReaderMenuAction::bookHome, "Chapter 1" },
-                  { ReaderMenuAction::bookEnd, "Chapter 4" } };
+        QString chapter;
+    } jumps[] = { { ReaderMenuAction::bookEnd, last },
+                  { ReaderMenuAction::bookHome, QStringLiteral("Chapter 1") },
+                  { ReaderMenuAction::bookEnd, last } };
     for (const auto &jump : jumps) {
-        SCOPED_TRACE(jump.chapter);
+        SCOPED_TRACE(qPrintable(jump.chapter));
         paints.clear();
         shown = false;
         reader.controller->perform(jump.action);
-        const QString chapter = QString::fromLatin1(jump.chapter);
+        const QString &chapter = jump.chapter;
         ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.isEmpty() && paints.last().text == chapter; }, engineWait))
             << (paints.isEmpty() ? "no paint" : qPrintable(paints.last().text));
         EXPECT_TRUE(paints.first().inWindowPaint);
         EXPECT_EQ(paints.first().windowPaints, 1);
         for (const Paint &paint : std::as_const(paints))
             EXPECT_EQ(paint.text, chapter);
+        EXPECT_TRUE(window->rect().contains(tooltip->geometry())) << tooltip->geometry().x() << "+"
+                                                                   << tooltip->width() << " in " << window->width();
+        EXPECT_NEAR(tooltip->x() + tooltip->arrowAt(), slider->mapTo(window, knobCentre(slider)).x(), 12);
     }
     window->grab().save(readertest::artifactPath(QStringLiteral("07-end-tooltip")));
 }

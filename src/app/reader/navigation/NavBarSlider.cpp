@@ -81,6 +81,14 @@ int SliderTooltipView::setText(const QString &text, int minWidth)
     return width;
 }
 
+void SliderTooltipView::setArrowAt(int x)
+{
+    if (x == m_arrowAt)
+        return;
+    m_arrowAt = x;
+    update();
+}
+
 void SliderTooltipView::paintEvent(QPaintEvent *)
 {
     // A rounded box with an arrow at the bottom pointing at the knob.
@@ -90,7 +98,7 @@ void SliderTooltipView::paintEvent(QPaintEvent *)
     painter.setBrush(tooltipBackground);
     const QRectF box(0, 0, width(), height() - 6);
     painter.drawRoundedRect(box, 4, 4);
-    const qreal middle = width() / 2.0;
+    const qreal middle = m_arrowAt >= 0 ? std::clamp(qreal(m_arrowAt), 10.0, width() - 10.0) : width() / 2.0;
     const QPointF arrow[] = { { middle - 6, box.bottom() }, { middle + 6, box.bottom() }, { middle, qreal(height()) } };
     painter.drawPolygon(arrow, 3);
 }
@@ -309,7 +317,11 @@ void NavBarSlider::updateTooltip()
     // Centred over a 21-point square at the knob, 8 points above the slider.
     const QRect knob = knobRect();
     const QPoint anchor = mapTo(tooltip->parentWidget(), QPoint(knob.left() + 2 + 10, -8));
-    tooltip->move(anchor.x() - tooltip->width() / 2, anchor.y() - tooltip->height());
+    // Inside the window, its arrow still at the knob.
+    const int room = tooltip->parentWidget()->width() - tooltip->width();
+    const int left = std::max(0, std::min(anchor.x() - tooltip->width() / 2, room));
+    tooltip->move(left, anchor.y() - tooltip->height());
+    tooltip->setArrowAt(anchor.x() - left);
     tooltip->show();
     tooltip->raise();
 }

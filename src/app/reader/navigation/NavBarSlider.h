@@ -28,12 +28,16 @@ public:
     int setText(const QString &text, int minWidth);
     QString text() const { return m_label->text(); }
     QLabel *label() const { return m_label; }
+    // Where its arrow points, from its left edge.
+    void setArrowAt(int x);
+    int arrowAt() const { return m_arrowAt >= 0 ? m_arrowAt : width() / 2; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_label = nullptr;
+    int m_arrowAt = -1; // its middle
 };
 
 // The navigation bar's location slider: its value is the reader's place as
