@@ -92,8 +92,9 @@ private:
 
 // The brand configuration, the framework's session with it, and the local
 // platform behind the session's services, with the developer settings that
-// change them.
-void setUpFramework()
+// change them. With books handed over, the platform's start leaves the
+// processors to the first book's way.
+void setUpFramework(bool booksHandedOver)
 {
     JSONAppConfiguration::setAppearanceApplier([](JSONAppConfiguration::StartAppearance appearance) {
         switch (appearance) {
@@ -109,7 +110,9 @@ void setUpFramework()
     });
     tessellor::TessellorSession::configure(std::make_shared<JSONAppConfiguration>(QStringLiteral("brand")), true);
     tessellor::Session &session = tessellor::TessellorSession::shared();
-    const auto platform = tessellor::LocalPlatform::install(session);
+    tessellor::LocalPlatform::Options options;
+    options.holdFirstFill = booksHandedOver;
+    const auto platform = tessellor::LocalPlatform::install(session, options);
     const QSettings settings;
     // A developer setting holds the application offline, to try its offline screens.
     if (settings.value(QStringLiteral("DeveloperNetworkOffline"), false).toBool())
@@ -200,7 +203,9 @@ int main(int argc, char **argv)
     AppDelegate delegate;
     delegate.setLocalNotifications(&notifications);
     WindowManager windowController;
-    windowController.setServiceSetup(setUpFramework);
+    const bool booksHandedOver
+        = std::any_of(urls.cbegin(), urls.cend(), [](const QUrl &url) { return url.isLocalFile(); });
+    windowController.setServiceSetup([booksHandedOver] { setUpFramework(booksHandedOver); });
     // Books open in the reader; the library shows its own shelves.
     windowController.setContentFactory(std::make_shared<ReaderContentFactory>(windowController));
     TESSELLOR_STAGE << "the process's services made";

@@ -6,7 +6,9 @@
 // indexed in the background: a click on a book of the content results opens
 // it at its first hit with the word marked on the page. The catalogue's
 // titles come in their own lane with their covers, a page at a time, and the
-// keys alone walk the tabs and the cards of both lanes. Both builds of the
+// keys alone walk the tabs and the cards of both lanes; on a person's first
+// start, with a book named on the command line or without one, the
+// catalogue is filled and its titles found then and at the next start. Both builds of the
 // Search page and its results, the widget one and the QML one, go the roads
 // of Find, type-ahead and content hits.
 #include "StoredSignIn.h"
@@ -469,4 +471,90 @@ TEST_F(LibrarySearchEndToEnd, CatalogueTitlesWithTheirCoversAndTheKeysThroughTab
     ASSERT_TRUE(app.waitForLog("search results tab shown: Book Content (no matches)")) << app.log().toStdString();
     screenshot(QStringLiteral("26-no-content-matches"));
     EXPECT_TRUE(app.stop());
+}
+
+// A signed-in person's first start fills the catalogue from the system's
+// books. With a book named on the command line the book opens first: the
+// fill is held while the book is on its way and goes on after its first
+// page; without one it comes as the library starts. Either way the library's
+// search then finds a catalogue title, and so it does at the next start
+// (the answer that the catalogue has titles is kept for the account).
+TEST_F(LibrarySearchEndToEnd, AFirstStartFillsTheCatalogueWithABookNamedAndWithout)
+{
+    for (const bool bookNamed : {true, false}) {
+        SCOPED_TRACE(bookNamed ? "a book named" : "no book");
+        const QString build = bookNamed ? QStringLiteral("with-book-") : QStringLiteral("without-book-");
+        apptest::SignedInHome home(QStringLiteral("first.start@example.org"));
+        ASSERT_TRUE(home.isReady());
+        // The stage marks tell where the fill came on the book's way.
+        home.m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessellor.stages.debug=true"));
+        // The book's first page opens with a block of its own colour, found on the screen once it is drawn.
+        const QColor mark(0x1a, 0x9e, 0x3a);
+        const QString bookFile = home.path(QStringLiteral("marsh-wren.epub"));
+        QStringList arguments;
+        if (bookNamed) {
+            EpubSection first(QStringLiteral("start"), QStringLiteral("Marsh Wren"));
+            first.style = QStringLiteral(".mark { height: 220px; background: %1; }").arg(mark.name());
+            first.body = QStringLiteral("<div class=\"mark\"></div><p>A wren sang in the reeds.</p>");
+            ASSERT_TRUE(EpubWriter().setTitle(QStringLiteral("Marsh Wren")).addSection(first).addSections(2).write(bookFile));
+            arguments << bookFile;
+        }
+        for (const bool first : {true, false}) {
+            SCOPED_TRACE(first ? "the first start" : "the next start");
+            RunningApplication app(home, first ? arguments : QStringList(), QProcess::MergedChannels);
+            QString output;
+            const auto staged = [&](const QString &mark) {
+                return QTest::qWaitFor([&] { return (output = app.output()).contains(mark); }, 90000);
+            };
+            if (first && bookNamed) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), mark) > 2000; },
+                                            90000))
+                    << "the book's first page is not on the screen\n" << app.log().toStdString();
+                ASSERT_TRUE(staged(QStringLiteral("the reader's first page shown"))) << output.toStdString();
+                screenshot(build + QStringLiteral("01-book-opened"));
+                ASSERT_TRUE(staged(QStringLiteral("the catalogue's first fill ended"))) << output.toStdString();
+                const qsizetype held = output.indexOf(QStringLiteral("the catalogue's first fill held"));
+                const qsizetype page = output.indexOf(QStringLiteral("the reader's first page shown"));
+                const qsizetype begun = output.indexOf(QStringLiteral("the catalogue's first fill begins"));
+                EXPECT_GE(held, 0) << output.toStdString();
+                EXPECT_LT(held, page) << output.toStdString();
+                EXPECT_LT(page, begun) << "the fill came before the book's first page\n" << output.toStdString();
+                // Back to the library: the book's tab closed.
+                const auto window = waitForLibrary();
+                ASSERT_TRUE(window.has_value()) << app.log().toStdString();
+                pointInto(*window);
+                m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
+                ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
+                ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), mark) == 0; },
+                                            20000));
+                screenshot(build + QStringLiteral("02-book-closed"));
+            } else if (first) {
+                ASSERT_TRUE(staged(QStringLiteral("the catalogue's first fill ended"))) << output.toStdString();
+                EXPECT_FALSE(output.contains(QStringLiteral("the catalogue's first fill held"))) << output.toStdString();
+            }
+            if (first) {
+                ASSERT_TRUE(app.waitForLog("Explore flag set to 1")) << app.log().toStdString();
+            }
+            ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+            const auto library = waitForLibrary();
+            ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+            // (The keyboard stays where the search page puts it only once the last session's books are reopened.)
+            ASSERT_TRUE(staged(QStringLiteral("last session's books reopen"))) << output.toStdString();
+
+            // A title of the catalogue's own samples.
+            pointInto(*library);
+            if (first && bookNamed) {
+                // The keyboard was the closed tab's: a click on the shelf's ground gives it to the library.
+                m_x.click(QPoint(library->left() + library->width() * 3 / 4, library->top() + library->height() * 3 / 4));
+            }
+            m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+            ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+            m_x.type(QStringLiteral("formulas"));
+            m_x.key(QStringLiteral("Return"));
+            ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 0 books with content, 1 in the catalogue"))
+                << app.log().toStdString();
+            screenshot(build + (first ? QStringLiteral("03-first-start-search") : QStringLiteral("04-next-start-search")));
+            EXPECT_TRUE(app.stop());
+        }
+    }
 }

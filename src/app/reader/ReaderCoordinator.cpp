@@ -168,10 +168,15 @@ void ReaderCoordinator::initSuccess()
         // it, the page's view draws the section's picture on its next frame:
         // the window's frame waits for it (a short while at most), so that
         // the set-up and the page come in one frame instead of the set-up
-        // around an empty page, then the page.
+        // around an empty page, then the page. The hold may end before the
+        // section shows (its longest time, the person's input): the first
+        // page counts as shown only once both have come.
         auto shown = [this] {
-            if (!m_setUpFrames || !m_setUpFrames->isHolding())
+            m_firstSectionDone = true;
+            if (!m_setUpFrames || !m_setUpFrames->isHolding()) {
+                QTimer::singleShot(0, this, &ReaderCoordinator::announceFirstPage);
                 return;
+            }
             if (m_tessellorBookVC && m_tessellorBookVC->shownWithItsFrame()) {
                 // The book view waited for the view's frame of the page
                 // itself: another frame of it comes only if the page changes.
@@ -184,8 +189,11 @@ void ReaderCoordinator::initSuccess()
                                                    pageFrameAwaitedMs);
         };
         auto failed = [this] {
-            if (!m_setUpFrames || !m_setUpFrames->isHolding())
+            m_firstSectionDone = true;
+            if (!m_setUpFrames || !m_setUpFrames->isHolding()) {
+                QTimer::singleShot(0, this, &ReaderCoordinator::announceFirstPage);
                 return;
+            }
             TESSELLOR_STAGE << "the window's frames held for the set-up go on";
             m_setUpFrames->release();
         };
@@ -194,12 +202,13 @@ void ReaderCoordinator::initSuccess()
         if (m_setUpFrames) {
             m_setUpFrames->whenEnded([this] {
                 // (Not from inside the hold's end, which may be this coordinator's own end.)
-                QTimer::singleShot(0, this, &ReaderCoordinator::firstPageShown);
+                QTimer::singleShot(0, this, &ReaderCoordinator::announceFirstPage);
             });
         }
     } else {
         m_setUpFrames.reset();
-        QTimer::singleShot(0, this, &ReaderCoordinator::firstPageShown);
+        m_firstSectionDone = true;
+        QTimer::singleShot(0, this, &ReaderCoordinator::announceFirstPage);
     }
 
     QPointer<ReaderCoordinator> self(this);
@@ -242,6 +251,15 @@ void ReaderCoordinator::initSuccess()
     AccessibilityAnnouncer::announce(tr("Opened book %1").arg(m_bookViewModel->displayTitle()));
     m_firstUpdateTimer.start(10000);
     emit opened();
+}
+
+void ReaderCoordinator::announceFirstPage()
+{
+    if (m_firstPageAnnounced || !m_firstSectionDone || (m_setUpFrames && m_setUpFrames->isHolding()))
+        return;
+    m_firstPageAnnounced = true;
+    TESSELLOR_STAGE << "the reader's first page shown";
+    emit firstPageShown();
 }
 
 void ReaderCoordinator::takeAction()

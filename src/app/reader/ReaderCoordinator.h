@@ -151,6 +151,9 @@ private:
     QWidget *readerWindow() const;
     // The trailing panel of the last visit, put back as the window sets up.
     QCoro::Task<> restoreTrailingPanel();
+    // Emits firstPageShown once the first section has shown (or failed to)
+    // and the window's frames held for the set-up have ended, however it ended.
+    void announceFirstPage();
 
     QPointer<UserViewModel> m_userViewModel;
     QPointer<BookViewController> m_bookViewController;
@@ -174,6 +177,8 @@ private:
     QTimer m_firstUpdateTimer;
     // The window's frames while the reader sets up and its first section loads.
     std::unique_ptr<WindowFrameHold> m_setUpFrames;
+    bool m_firstSectionDone = false;
+    bool m_firstPageAnnounced = false;
     base::CancellableSet m_subscriptions;
     bool m_tornDown = false;
     bool m_subCoordinatorsReady = false;

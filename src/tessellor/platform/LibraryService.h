@@ -75,7 +75,8 @@ public:
     // While held, the content indexes are not built (a book is on its way to
     // the screen and needs the processors): a build under way is finished,
     // the next waits until the hold is let go. Searches meanwhile go through the
-    // indexes that are there and count the rest as not indexed.
+    // indexes that are there and count the rest as not indexed. Work of the
+    // platform's own start held for the same book's way goes on when it is let go.
     virtual void holdContentIndexing(bool held) { Q_UNUSED(held); }
 
 Q_SIGNALS:

@@ -105,8 +105,8 @@ protected:
     }
 
     // Installs (again) over the same folders, as a new start of the application;
-    // `seed` fills an empty catalogue as a first start does.
-    void installPlatform(bool seed = false)
+    // `seed` fills an empty catalogue as a first start does; `change` changes the other options.
+    void installPlatform(bool seed = false, const std::function<void(LocalPlatform::Options &)> &change = {})
     {
         LocalPlatform::Options options;
         options.backend.dataDir = m_dir.filePath(QStringLiteral("platform"));
@@ -115,6 +115,8 @@ protected:
         options.backend.audience = QString::fromLatin1(kAudience);
         options.sideLoadedFolder = sideLoadedDir();
         options.seedWhenEmpty = seed;
+        if (change)
+            change(options);
         m_platform = LocalPlatform::install(TessellorSession::shared(), options);
         await(m_platform->whenReady());
     }

@@ -1,14 +1,19 @@
 // The embedded platform's catalogue answers searches as a catalogue service
 // does: a page of hits at a time with the number of all of them, each title
 // with the address of its cover, which the platform serves under its own
-// scheme from the title's store file.
+// scheme from the title's store file. On an installation's first start the
+// catalogue is filled from the system's books: asked meanwhile, it awaits the
+// fill's answer; with a book handed over the fill waits for the book's way
+// until let go, asked for, or its longest hold.
 #include "PlatformFixture.h"
 
 #include "support/EpubWriter.h"
 #include "tessellor/platform/local/CatalogueCoverPage.h"
+#include "tessellor/platform/local/CatalogueFill.h"
 #include "tessellor/platform/local/LocalExploreService.h"
 
 #include <QImage>
+#include <QTest>
 #include <QUrlQuery>
 
 using namespace tessellor;
@@ -122,5 +127,139 @@ TEST_F(CatalogueTest, EachTitleCarriesTheAddressOfItsCoverServedUnderThePlatform
         QUrl url(covers.value(QStringLiteral("heron-1")));
         url.setPath(QString::fromUtf8(path));
         EXPECT_EQ(page(url).status, 404) << path;
+    }
+}
+
+// Asked while the first start fills the catalogue (the application asks as
+// the restored session signs the person in, and keeps the answer for the
+// account), the catalogue says it has titles: an empty catalogue's "no"
+// would leave it out of the account's searches for good.
+TEST_F(CatalogueTest, AskedWhileTheFirstStartFillsItTheCatalogueSaysItHasTitles)
+{
+    signIn(createAccount(QStringLiteral("ann@example.org")));
+    ASSERT_TRUE(backend().catalogue().isEmpty());
+    bool asked = false;
+    bool emptyWhenAsked = false;
+    std::optional<bool> hasTitles;
+    const auto connection = QObject::connect(
+        &TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userDidSignIn, [&] {
+            const auto platform = std::dynamic_pointer_cast<LocalPlatform>(TessellorSession::shared().platform());
+            if (!platform || asked)
+                return;
+            asked = true;
+            emptyWhenAsked = platform->backend().catalogue().isEmpty();
+            [](std::shared_ptr<ExploreService> explore, std::optional<bool> &answer) -> QCoro::Task<> {
+                answer = co_await explore->hasAssets();
+            }(platform->userService()->exploreService(), hasTitles);
+        });
+    installPlatform(true);
+    QObject::disconnect(connection);
+    ASSERT_TRUE(asked) << "the session was restored";
+    ASSERT_TRUE(emptyWhenAsked) << "asked before the catalogue was filled";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTitles.has_value(); }, 60000));
+    EXPECT_TRUE(*hasTitles);
+    EXPECT_FALSE(backend().catalogue().isEmpty());
+}
+
+namespace {
+
+// First starts of a signed-in person's installation, the catalogue empty.
+class FirstFillTest : public CatalogueTest
+{
+protected:
+    void SetUp() override
+    {
+        CatalogueTest::SetUp();
+        signIn(createAccount(QStringLiteral("ann@example.org")));
+    }
+
+    // A start with the catalogue emptied, as the installation's first one;
+    // `bookHandedOver` holds the fill, for `atMost` at the most.
+    void firstStart(bool bookHandedOver, std::chrono::milliseconds atMost = std::chrono::hours(1))
+    {
+        for (const auto &entry : backend().catalogue().entries())
+            backend().catalogue().remove(entry.id);
+        installPlatform(true, [&](LocalPlatform::Options &options) {
+            options.holdFirstFill = bookHandedOver;
+            options.firstFillHeldAtMost = atMost;
+        });
+    }
+
+    CatalogueFill &fill() { return backend().catalogueFill(); }
+
+    [[nodiscard]] bool filled()
+    {
+        return QTest::qWaitFor(
+            [&] { return fill().state() == CatalogueFill::State::none && !backend().catalogue().isEmpty(); }, 60000);
+    }
+
+    bool hasTitles() { return await(users().exploreService()->hasAssets()); }
+};
+
+} // namespace
+
+// Held, the fill reads nothing while the platform is ready and the person
+// signed in; asked whether it has titles, the catalogue says yes and keeps
+// the fill held. Let go (the library's hold for the book's way ends) or
+// asked for (its titles searched), it fills the catalogue; neither, it goes
+// on after its longest hold.
+TEST_F(FirstFillTest, AHeldFirstFillWaitsUntilLetGoOrAskedFor)
+{
+    struct Way
+    {
+        const char *name;
+        std::function<void()> goOn;
+    };
+    const Way ways[] = {
+        {"the library's hold let go",
+         [&] {
+             library().holdContentIndexing(true);
+             EXPECT_EQ(fill().state(), CatalogueFill::State::held) << "held by the start alone";
+             library().holdContentIndexing(false);
+         }},
+        {"the catalogue searched",
+         [&] {
+             EXPECT_EQ(search(QStringLiteral("formulas"), 0, 10).totalCount, 1)
+                 << "the search waits for the fill it lets go";
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        firstStart(true);
+        EXPECT_TRUE(users().isSignedIn());
+        EXPECT_EQ(fill().state(), CatalogueFill::State::held) << "the platform is ready without it";
+        EXPECT_TRUE(hasTitles()) << "a held fill's books are to come";
+        QTest::qWait(300); // proves that a held fill reads nothing
+        EXPECT_EQ(fill().state(), CatalogueFill::State::held) << "asking whether it has titles does not let it go";
+        EXPECT_TRUE(backend().catalogue().isEmpty());
+        way.goOn();
+        ASSERT_TRUE(filled());
+        EXPECT_EQ(search(QStringLiteral("formulas"), 0, 10).totalCount, 1);
+    }
+
+    SCOPED_TRACE("neither");
+    firstStart(true, std::chrono::milliseconds(200));
+    ASSERT_TRUE(filled());
+}
+
+// Without a book handed over, or with one but nobody signed in (the book
+// waits for a sign-in), the first start fills the catalogue as the platform
+// gets ready.
+TEST_F(FirstFillTest, WithoutABookOrASignedInPersonTheFirstFillIsNotHeld)
+{
+    struct Case
+    {
+        const char *name;
+        bool signedIn;
+        bool bookHandedOver;
+    };
+    for (const Case &start : {Case{"no book", true, false}, Case{"nobody signed in", false, true}}) {
+        SCOPED_TRACE(start.name);
+        if (!start.signedIn)
+            await(users().signOut());
+        firstStart(start.bookHandedOver);
+        EXPECT_EQ(users().isSignedIn(), start.signedIn);
+        EXPECT_EQ(fill().state(), CatalogueFill::State::none);
+        EXPECT_FALSE(backend().catalogue().isEmpty());
     }
 }

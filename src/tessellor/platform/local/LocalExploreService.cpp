@@ -2,6 +2,7 @@
 
 #include "tessellor/platform/local/Catalogue.h"
 #include "tessellor/platform/local/CatalogueCoverPage.h"
+#include "tessellor/platform/local/CatalogueFill.h"
 #include "tessellor/platform/local/PlatformBackend.h"
 
 namespace tessellor {
@@ -13,11 +14,17 @@ LocalExploreService::LocalExploreService(PlatformBackend &backend)
 
 QCoro::Task<bool> LocalExploreService::hasAssets()
 {
-    co_return !m_backend.catalogue().isEmpty();
+    // An empty catalogue on its first start is not the answer (the person's
+    // answer is kept): the fill under way is awaited. A held one is not let go
+    // for the answer; it brings its books once the catalogue is searched.
+    CatalogueFill &fill = m_backend.catalogueFill();
+    co_await fill.settled();
+    co_return !m_backend.catalogue().isEmpty() || fill.state() == CatalogueFill::State::held;
 }
 
 QCoro::Task<std::optional<QNExploreAssets>> LocalExploreService::search(QString query, int offset, int limit)
 {
+    co_await m_backend.catalogueFill().asked();
     QNExploreAssets assets;
     assets.offset = qMax(0, offset);
     const int pageSize = qBound(1, limit, kMaxPageSize);

@@ -9,6 +9,7 @@
 #include "tessellor/platform/SafePath.h"
 #include "tessellor/platform/local/BookFileInfo.h"
 #include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/CatalogueFill.h"
 #include "tessellor/platform/local/LibraryStore.h"
 #include "tessellor/platform/local/LocalUserService.h"
 #include "tessellor/platform/local/PlatformBackend.h"
@@ -714,6 +715,14 @@ QCoro::Task<QNBookVersionRecord> LocalLibraryService::versionCheck(QString fqid,
         m_backend.database().scalar("SELECT version FROM device_books WHERE book_id = ?1", {fqid}).toInt();
     record.remoteIsNewer = record.localVersion > 0 && record.remoteVersion > record.localVersion;
     co_return record;
+}
+
+void LocalLibraryService::holdContentIndexing(bool held)
+{
+    m_contentIndexer.setHeld(held);
+    // Held for the same book's way: that way is at its end.
+    if (!held)
+        m_backend.catalogueFill().letGo();
 }
 
 void LocalLibraryService::noteBookActivity(const QString &fqid)

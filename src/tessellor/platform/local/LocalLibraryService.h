@@ -61,7 +61,8 @@ public:
     QCoro::Task<void> deleteFromDevice(QString fqid) override;
     QCoro::Task<QNBookVersionRecord> versionCheck(QString fqid, bool usingAlternateServer = false) override;
     void noteBookActivity(const QString &fqid) override;
-    void holdContentIndexing(bool held) override { m_contentIndexer.setHeld(held); }
+    // Let go, it lets the catalogue's first fill go on too, if that is held (see LocalPlatform::Options).
+    void holdContentIndexing(bool held) override;
 
     QString sideLoadedFolder() const;
     // Builds the text indexes of the downloaded books that content searches

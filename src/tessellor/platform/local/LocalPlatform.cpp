@@ -1,6 +1,7 @@
 #include "tessellor/platform/local/LocalPlatform.h"
 
 #include "tessellor/core/AppConfig.h"
+#include "tessellor/core/StageTrace.h"
 #include "tessellor/core/PrivateFiles.h"
 #include "tessellor/core/QNNetworkLocations.h"
 #include "tessellor/core/Session.h"
@@ -8,6 +9,7 @@
 #include "tessellor/platform/LinkFactory.h"
 #include "tessellor/platform/local/Catalogue.h"
 #include "tessellor/platform/local/CatalogueCoverPage.h"
+#include "tessellor/platform/local/CatalogueFill.h"
 #include "tessellor/platform/local/CatalogueSeeder.h"
 #include "tessellor/platform/local/LocalLibraryService.h"
 #include "tessellor/platform/local/LocalUserService.h"
@@ -82,10 +84,19 @@ std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options 
         options.backend.audience = returnAddressFor(configuredUrlScheme());
     const bool seed = options.seedWhenEmpty;
     const bool restore = options.restoreSession;
+    const bool holdFill = seed && options.holdFirstFill;
+    const auto heldAtMost = options.firstFillHeldAtMost;
     // The network monitor stays the session's across installations.
     if (!std::dynamic_pointer_cast<TessellorNetworkMonitor>(session.networkMonitor()))
         session.setNetworkMonitor(std::make_shared<TessellorNetworkMonitor>());
     std::shared_ptr<LocalPlatform> platform(new LocalPlatform(session, std::move(options)));
+    platform->m_self = platform;
+    // What reads the catalogue before the start has looked at it waits for its answer.
+    CatalogueFill &fill = platform->m_backend->catalogueFill();
+    if (seed)
+        fill.setState(CatalogueFill::State::expected);
+    if (holdFill)
+        fill.hold(heldAtMost);
     session.setPlatform(platform);
     session.setDefaultLocations(defaultLocations());
     session.setUserService(platform->m_userService);
@@ -107,6 +118,9 @@ std::shared_ptr<LocalPlatform> LocalPlatform::install(Session &session, Options 
             } catch (const std::exception &error) {
                 qCWarning(lcPlatform) << "The platform's start-up failed:" << error.what();
             }
+            CatalogueFill &fill = self->m_backend->catalogueFill();
+            if (fill.state() == CatalogueFill::State::expected)
+                fill.setState(CatalogueFill::State::none);
         }
         promise->finish();
     }(platform, seed, restore, promise);
@@ -155,11 +169,56 @@ QCoro::Task<void> LocalPlatform::start(bool seed, bool restore)
     // user is known as such at once, not after a first start's filling.
     if (restore)
         co_await m_userService->restoreSession();
-    if (seed && m_backend->catalogue().isEmpty()) {
-        CatalogueSeeder seeder(*m_backend);
-        const int added = co_await seeder.seed();
-        qCInfo(lcPlatform) << "The catalogue was filled with" << added << "books";
+    CatalogueFill &fill = m_backend->catalogueFill();
+    if (!seed || !m_backend->catalogue().isEmpty()) {
+        fill.letGo();
+        fill.setState(CatalogueFill::State::none);
+        co_return;
     }
+    // A book that waits for a sign-in is not on its way yet.
+    if (!m_userService->isSignedIn())
+        fill.letGo();
+    if (!fill.isHolding()) {
+        co_await fillCatalogue();
+        co_return;
+    }
+    // The platform is ready without it: the book's way waits for the platform's start.
+    fill.setState(CatalogueFill::State::held);
+    TESSELLOR_STAGE << "the catalogue's first fill held for a book handed over";
+    QObject::connect(
+        &fill, &CatalogueFill::letGoNow, &fill,
+        [weak = m_self] {
+            [](std::weak_ptr<LocalPlatform> weak) -> QCoro::Task<void> {
+                // Kept until the fill ends, as the start keeps it.
+                const auto self = weak.lock();
+                if (!self)
+                    co_return;
+                try {
+                    co_await self->fillCatalogue();
+                } catch (const std::exception &error) {
+                    qCWarning(lcPlatform) << "The catalogue's first fill failed:" << error.what();
+                }
+            }(weak);
+        },
+        Qt::SingleShotConnection);
+}
+
+QCoro::Task<void> LocalPlatform::fillCatalogue()
+{
+    CatalogueFill &fill = m_backend->catalogueFill();
+    fill.setState(CatalogueFill::State::running);
+    TESSELLOR_STAGE << "the catalogue's first fill begins";
+    int added = 0;
+    try {
+        CatalogueSeeder seeder(*m_backend);
+        added = co_await seeder.seed();
+    } catch (...) {
+        fill.setState(CatalogueFill::State::none);
+        throw;
+    }
+    TESSELLOR_STAGE << "the catalogue's first fill ended: " << added << " books";
+    qCInfo(lcPlatform) << "The catalogue was filled with" << added << "books";
+    fill.setState(CatalogueFill::State::none);
 }
 
 QCoro::Task<void> LocalPlatform::whenReady()

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <memory>
 
 namespace tessellor {
@@ -37,6 +38,12 @@ public:
         bool seedWhenEmpty = true;
         // Sign the stored session back in.
         bool restoreSession = true;
+        // A book is handed over at the start: a first filling of the catalogue
+        // for a signed-in person waits while the book is on its way to the
+        // screen, until the library's content indexing is let go (its first
+        // page shown), something asks for the catalogue, or this long at the most.
+        bool holdFirstFill = false;
+        std::chrono::milliseconds firstFillHeldAtMost = std::chrono::seconds(10);
     };
 
     // Installs the platform into `session` and returns it; replaces one installed before.
@@ -64,6 +71,7 @@ public:
 private:
     LocalPlatform(Session &session, Options options);
     QCoro::Task<void> start(bool seed, bool restore);
+    QCoro::Task<void> fillCatalogue();
 
     Session &m_session;
     Options m_options;
@@ -74,6 +82,8 @@ private:
     std::shared_ptr<LocalUserService> m_userService;
     std::shared_ptr<LocalLibraryService> m_libraryService;
     std::optional<QFuture<void>> m_ready;
+    // For the held fill, which goes on after the start has ended.
+    std::weak_ptr<LocalPlatform> m_self;
 };
 
 } // namespace tessellor

@@ -3,6 +3,7 @@
 #include "tessellor/core/PrivateFiles.h"
 #include "tessellor/platform/local/AccountStore.h"
 #include "tessellor/platform/local/Catalogue.h"
+#include "tessellor/platform/local/CatalogueFill.h"
 #include "tessellor/platform/local/PlatformAccount.h"
 #include "tessellor/platform/local/PlatformDatabase.h"
 #include "tessellor/platform/local/TokenSigner.h"
@@ -39,6 +40,7 @@ PlatformBackend::PlatformBackend(PlatformBackendOptions options)
     , m_db(std::make_unique<PlatformDatabase>(QDir(m_options.dataDir).filePath(QStringLiteral("platform.sqlite"))))
     , m_accounts(std::make_unique<AccountStore>(*m_db))
     , m_catalogue(std::make_unique<Catalogue>(*m_db, QDir(m_options.dataDir).filePath(QStringLiteral("store"))))
+    , m_catalogueFill(std::make_unique<CatalogueFill>())
     , m_secrets(QStringLiteral("Pagemoor platform"), QDir(m_options.dataDir).filePath(QStringLiteral("secrets")),
                 m_options.secretBackend)
 {

@@ -13,6 +13,7 @@ namespace tessellor {
 
 class AccountStore;
 class Catalogue;
+class CatalogueFill;
 class PlatformDatabase;
 class TokenSigner;
 struct PlatformAccount;
@@ -43,6 +44,8 @@ public:
     PlatformDatabase &database() { return *m_db; }
     AccountStore &accounts() { return *m_accounts; }
     Catalogue &catalogue() { return *m_catalogue; }
+    // Where the catalogue's first filling stands; what reads the catalogue waits for it there.
+    CatalogueFill &catalogueFill() { return *m_catalogueFill; }
     SecretStore &secrets() { return m_secrets; }
 
     QString audience() const { return m_options.audience; }
@@ -66,6 +69,7 @@ private:
     std::unique_ptr<PlatformDatabase> m_db;
     std::unique_ptr<AccountStore> m_accounts;
     std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<CatalogueFill> m_catalogueFill;
     SecretStore m_secrets;
     std::shared_ptr<const TokenSigner> m_signer;
     std::optional<QFuture<void>> m_signerLoading;

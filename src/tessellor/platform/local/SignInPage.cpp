@@ -1,6 +1,7 @@
 #include "tessellor/platform/local/SignInPage.h"
 
 #include "tessellor/platform/local/AccountStore.h"
+#include "tessellor/platform/local/CatalogueFill.h"
 #include "tessellor/platform/local/PasswordHasher.h"
 #include "tessellor/platform/local/PlatformBackend.h"
 #include "tessellor/platform/local/SignInThrottle.h"
@@ -243,6 +244,8 @@ QCoro::Task<PlatformPageResponse> SignInPage::submitRegistration(QUrlQuery form)
     QFuture<QByteArray> hashing = QtConcurrent::run([password] { return PasswordHasher::hash(password); });
     co_await hashing;
     const QByteArray hash = hashing.result();
+    // A new account's books come from the catalogue: its first fill comes first.
+    co_await m_backend.catalogueFill().asked();
     PlatformAccount account;
     try {
         account = m_backend.accounts().createAccount(email, hash);
