@@ -70,7 +70,8 @@
         // last placing near the screen (when, how long, how many) and the
         // slices since (how many, their time, when the last ended).
         const timings = { nearAt: 0, nearMs: 0, nearPlaced: 0, slices: 0, sliceMs: 0, doneAt: 0 };
-        parts.highlightTimings = timings;
+        if (window === window.top)
+            parts.highlightTimings = timings; // the section's own, not a facing page's
         const hostStyle = 'all: initial !important; position: absolute !important; left: 0 !important;'
             + ' top: 0 !important; width: 0 !important; height: 0 !important; display: block !important;'
             + ' overflow: visible !important; pointer-events: none !important; visibility: visible !important;'
