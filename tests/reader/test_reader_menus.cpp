@@ -5,6 +5,8 @@
 #include "ReaderTesting.h"
 #include "StandInPanels.h"
 
+#include "app/contents/TOCCoordinator.h"
+#include "app/contents/TOCViewController.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
@@ -420,4 +422,42 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     ASSERT_TRUE(wait([&] { return !activeLook(toolbar->menuButton); }));
     // The window's keyboard focus is on the button again (shown once the window is active).
     ASSERT_TRUE(wait([&] { return window->focusWidget() == toolbar->menuButton.data(); }));
+}
+
+// The contents' key closes them while an entry has the keyboard: the page
+// has it again, and the next arrow turns its page (hiding the entries once
+// handed the keyboard to the window's next widget).
+TEST(ReaderMenus, ClosingTheContentsFromTheirEntriesGivesThePageTheKeyboard)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("orchard-3"), menuBook()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QWidget *window = session.windows->readerWindow.get();
+    window->resize(1400, 800);
+    auto *split = reader.panels->splitviewVC()->splitView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split->width() > 1300; }, 5000));
+    reader.controller->perform(ReaderMenuAction::closePanels);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); },
+                                5000));
+    QWidget *contents = reader.panels->tocCoordinator()->tocViewController()->view();
+    QWidget *page = reader.engine->view();
+    const auto keyboardIn = [](QWidget *widget) {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && (focused == widget || widget->isAncestorOf(focused));
+    };
+    page->setFocus();
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == 434 && !split->isAnimating(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardIn(contents); }, 5000)) << "the entries have not the keyboard";
+    pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); },
+                                5000));
+    EXPECT_TRUE(keyboardIn(page)) << "the keyboard is on "
+                                  << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                                                            : "nothing");
+    const QString before = reader.engine->currentLocation()->getCFI();
+    pressKeys(window, QKeySequence(Qt::Key_Right));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != before; }, engineWait))
+        << "the right arrow did not turn the page";
 }

@@ -76,14 +76,17 @@ void TOCCoordinator::start()
         const bool opened = *visible && self->m_installed && !self->m_panelShown;
         const bool closed = !*visible && self->m_panelShown;
         self->m_panelShown = *visible;
+        // Hiding the entries hands the keyboard on to the window's next
+        // widget (a toolbar button, or the tab bar, whose arrows change the
+        // tab): where it was is read before the panel hides.
+        QWidget *focused = QApplication::focusWidget();
+        const bool hadKeyboard = focused && panel->view()->isAncestorOf(focused);
         panel->showPanel(*visible);
         // Opened by the person: the keyboard goes to the entries; closed
         // while it was there: back to the page.
         if (opened)
             panel->focusOutline();
-        QWidget *focused = QApplication::focusWidget();
-        if (closed && focused && panel->view()->isAncestorOf(focused) && self->m_context.tessellorBookVC
-            && self->m_context.tessellorBookVC->view())
+        if (closed && hadKeyboard && self->m_context.tessellorBookVC && self->m_context.tessellorBookVC->view())
             self->m_context.tessellorBookVC->view()->setFocus(Qt::OtherFocusReason);
     }).store(m_subscriptions);
 }
