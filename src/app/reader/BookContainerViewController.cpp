@@ -124,10 +124,11 @@ void BookContainerViewController::layoutChildren()
     m_contentsView->setGeometry(bounds);
     for (QWidget *child : m_contentsView->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         child->setGeometry(m_contentsView->rect());
-    m_backButton->setGeometry(QRect(QPoint((bounds.width() - m_backSize.width()) / 2, 12), m_backSize));
-    m_forwardButton->setGeometry(
-        QRect(QPoint((bounds.width() - m_forwardSize.width()) / 2, bounds.height() - m_forwardSize.height() - 12),
-              m_forwardSize));
+    m_backButton->setGeometry(
+        QRect(QPoint((bounds.width() - m_backSize.width()) / 2, pageButtonInset), m_backSize));
+    m_forwardButton->setGeometry(QRect(QPoint((bounds.width() - m_forwardSize.width()) / 2,
+                                              bounds.height() - m_forwardSize.height() - pageButtonInset),
+                                       m_forwardSize));
     m_progressView->move((bounds.width() - m_progressView->width()) / 2, (bounds.height() - m_progressView->height()) / 2);
     m_hiddenLeadingSizerView->setGeometry(0, 0, 1, bounds.height());
     m_leadingSizerView->setGeometry(0, 0, 4, bounds.height());

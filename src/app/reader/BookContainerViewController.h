@@ -96,6 +96,10 @@ public:
     // The colours the reader gives a book view (its search matches, its
     // page chrome).
     static void customizeAppearance(tessellor::QNAppearance &appearance);
+    // The room a scrolled section keeps clear at its start and its end: the
+    // Previous and Next buttons stand there over the page, with a gap
+    // between them and the lines.
+    static constexpr int sectionEndRoom() { return pageButtonHeight + pageButtonInset + 8; }
     void tearDown();
     void applyContentMode(int mode);
     void setIsPaginated(bool paginated);
@@ -150,8 +154,11 @@ private:
     BasicView *m_trailingSizerView = nullptr;
     ButtonWithImageSpace *m_backButton = nullptr;
     ButtonWithImageSpace *m_forwardButton = nullptr;
-    QSize m_backSize { 157, 28 };
-    QSize m_forwardSize { 157, 28 };
+    static constexpr int pageButtonHeight = 28;
+    // From the view's top to Previous, from Next to its bottom.
+    static constexpr int pageButtonInset = 12;
+    QSize m_backSize { 157, pageButtonHeight };
+    QSize m_forwardSize { 157, pageButtonHeight };
     ProgressIndicatorViewController *m_progressIndicatorVC = nullptr;
 
     QTimer m_hideButtonsTimer;

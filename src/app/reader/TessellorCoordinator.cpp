@@ -162,6 +162,7 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
             m_tessellorBookVC->setContinuousScroll(true);
         if (tessellor::QNAppearance *appearance = m_tessellorBookVC->appearance())
             BookContainerViewController::customizeAppearance(*appearance);
+        m_tessellorBookVC->setSectionEndRoom(BookContainerViewController::sectionEndRoom());
         m_tessellorBookVC->start(startAt);
         if (m_readerCoordinator)
             m_readerCoordinator->initSuccess();

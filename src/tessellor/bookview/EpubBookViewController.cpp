@@ -321,6 +321,7 @@ QVariantMap EpubBookViewController::layoutData() const
              // Two pages side by side where the view is wide enough for them.
              { "columns", layout() == Layout::paginated && (m_facing || m_controls.values().columnsMode == 2) ? 2 : 1 },
              { "rightToLeft", m_book->rightToLeft() },
+             { "endRoom", m_sectionEndRoom },
              { "hideScrollers",
                QVariantMap { { "vertical", m_hideVerticalScroller },
                              { "horizontal", m_hideHorizontalScroller } } },
@@ -655,6 +656,14 @@ void EpubBookViewController::setScrollBarVisibility(bool hideVertical, bool hide
         return;
     m_hideVerticalScroller = hideVertical;
     m_hideHorizontalScroller = hideHorizontal;
+    relayout();
+}
+
+void EpubBookViewController::setSectionEndRoom(int pixels)
+{
+    if (m_sectionEndRoom == pixels)
+        return;
+    m_sectionEndRoom = pixels;
     relayout();
 }
 

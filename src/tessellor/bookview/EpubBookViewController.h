@@ -77,6 +77,7 @@ public:
     QNBookContentControls *contentControls() override { return m_allFixed ? nullptr : &m_controls; }
 
     void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) override;
+    void setSectionEndRoom(int pixels) override;
     // A book's sound and video stop when its view goes.
     void viewWillDisappear() override;
 
@@ -249,6 +250,7 @@ private:
     bool m_continuous = false;
     bool m_hideVerticalScroller = false;
     bool m_hideHorizontalScroller = false;
+    int m_sectionEndRoom = 0;
     QString m_search;
     int m_searchMatches = 0;
 

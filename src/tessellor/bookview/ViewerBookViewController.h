@@ -132,6 +132,10 @@ public:
     // Hides the view's own scrollers (another panel shows one for it); the
     // page still scrolls.
     virtual void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) = 0;
+    // Room, in pixels, at the start and the end of a scrolled section that
+    // its content stays clear of: controls stand over the page there (the
+    // section's previous and next buttons). Pages turned whole keep none.
+    virtual void setSectionEndRoom(int pixels) { Q_UNUSED(pixels); }
 
     // The view's widget is about to show, has shown, is about to go or has
     // gone, as the reader window's tab or panel changes or closes.

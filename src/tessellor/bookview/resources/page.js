@@ -550,13 +550,20 @@
     // A picture placed in the reading order as it is, a raster image or an
     // SVG document: the web engine shows it as a document of its own, which
     // is one page with the picture fitted whole in its middle.
+    // The room a scrolled section keeps clear at its start and end, where
+    // the reader's controls stand over the page; none on turned pages.
+    function endRoom() {
+        return paginated() ? 0 : Math.max(0, Number(layout.endRoom) || 0);
+    }
     function pictureDocument() {
         return (document.contentType || '').startsWith('image/');
     }
     function pictureStyle(css) {
+        // A picture alone is a section's start and end at once: it fits
+        // between the room kept at both.
         css.push(`:root { width: 100vw !important; height: 100vh !important; max-width: none !important;
-            max-height: none !important; margin: 0 !important; padding: 0 !important; overflow: hidden !important;
-            box-sizing: border-box !important; }`);
+            max-height: none !important; margin: 0 !important; padding: ${endRoom()}px 0 !important;
+            overflow: hidden !important; box-sizing: border-box !important; }`);
         css.push(`body { margin: 0 !important; padding: 0 !important; width: 100% !important; height: 100% !important; }`);
         css.push(`body > img { display: block !important; width: 100% !important; height: 100% !important;
             max-width: none !important; max-height: none !important; margin: 0 !important;
@@ -660,14 +667,18 @@
             // length along the lines.
             const m = measure();
             const side = `max(${margin}${vertical() ? 'vh' : 'vw'}, calc((100% - ${m.value}${m.unit}) / 2))`;
+            const room = endRoom();
             css.push(`${body} padding: 0 !important; }`);
             if (vertical()) {
+                // Vertical lines run the view's height: the room is above
+                // and below every one of them.
                 css.push(`html { overflow-x: auto !important; overflow-y: hidden !important;
-                    padding: ${side} 3vw !important; }`);
-                css.push('img, svg, video { max-height: 90vh !important; object-fit: contain; }');
+                    padding: max(${side}, ${room}px) 3vw !important; }`);
+                css.push(`img, svg, video { max-height: min(90vh, calc(100vh - 2 * ${room}px)) !important;
+                    object-fit: contain; }`);
             } else {
                 css.push(`html { overflow-x: hidden !important; overflow-y: auto !important;
-                    padding: 3vh ${side} !important; }`);
+                    padding: max(3vh, ${room}px) ${side} !important; }`);
             }
         }
         return css.join('\n');
