@@ -1017,8 +1017,12 @@
             const next = scrolledAlong() + edge;
             scrollAlongTo(next <= 2 * margin ? 0 : next); // the first line shows the start
         } else {
+            // A target at the section's start shows the start, with the
+            // room kept above it (a chapter's title, where the contents go).
             const root = scrollRoot();
-            root.scrollTop = Math.max(0, rect.top + root.scrollTop);
+            const next = Math.max(0, rect.top + root.scrollTop);
+            const room = parseFloat(getComputedStyle(document.documentElement).paddingTop) || 0;
+            root.scrollTop = next <= 2 * room ? 0 : next;
         }
     }
     function goTo(where) {
