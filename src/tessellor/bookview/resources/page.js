@@ -495,7 +495,7 @@
     ];
     const modes = [
         { background: '#ffffff', text: '' },
-        { background: '#2f2f38', text: '#e6e6ea', link: '#9ec3ff' },
+        { background: '#2f2f38', text: '#e6e6ea', link: '#9ec3ff', dark: true },
         { background: '#e7dcd1', text: '#3b2f24' },
         { background: '#d8e8f0', text: '#15262f' },
     ];
@@ -595,6 +595,9 @@
         }
         const mode = modes[s.mode] || modes[0];
         css.push(`html, body { background: ${mode.background} !important; }`);
+        // The engine draws the page's scroll bars dark on a dark page.
+        if (mode.dark)
+            css.push('html { color-scheme: dark !important; }');
         if (mode.text)
             css.push(`body, body * { color: ${mode.text} !important; background-color: transparent !important; }`);
         if (mode.link)
