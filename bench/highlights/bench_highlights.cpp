@@ -12,7 +12,12 @@
 //        same chapter without them. Where the page tells its placing's
 //        time: near_ms placing those near the screen as the chapter
 //        opens, slices and slices_ms the slices that place the others and
-//        their script's time, placing_span_ms from the first to the last.
+//        their script's time, placing_span_ms from the first to the last;
+//        find_ms, measure_ms and write_ms the slices' time finding the
+//        highlights' text, measuring it and writing the shapes;
+//        slices_before_shown_ms how long before the report that the chapter
+//        shows the first slice began (the page's clock read against the
+//        application's). shown_ms: from the jump's call to that report.
 //   BM_MoveRightAfterShown  the chapter opened from the first in pages and,
 //        as soon as the view reports it shown, moved on: move:0 a page turn,
 //        move:1 a jump to its 700th paragraph. Counters: in_first_frame
@@ -74,6 +79,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 using namespace pagemoor;
 
@@ -223,15 +229,22 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
     }
     const auto second = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/4[ch1]!/4/2)"));
     const auto first = tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/2[ch0]!/4/2)"));
-    std::vector<double> afterShown, fromJump, visible, nearMs, slicesMs, spanMs, slices;
+    std::vector<double> afterShown, fromJump, visible, nearMs, slicesMs, spanMs, slices, shown, findMs, measureMs,
+        writeMs, slicesBeforeShown;
+    const auto wallClock = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
     for (auto _ : state) {
         QElapsedTimer timer;
         double shownAt = -1;
+        double shownOnWallClock = 0;
         double drawnAt = -1;
         double visibleAt = -1;
         view.reports.navigated = [&] {
-            if (shownAt < 0)
+            if (shownAt < 0) {
                 shownAt = timer.nsecsElapsed() / 1e6;
+                shownOnWallClock = wallClock();
+            }
         };
         const auto layer = view.epub->annotationLayer();
         const auto drawn = QObject::connect(layer, &tessellor::EpubAnnotationLayer::drawn, [&] {
@@ -257,16 +270,27 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
         state.SetIterationTime(ms / 1000);
         afterShown.push_back(ms);
         fromJump.push_back(drawnAt);
+        shown.push_back(shownAt);
         visible.push_back(visibleAt <= 0 ? 0.0 : std::max(0.0, visibleAt - shownAt));
         // Where the page's placing went, where the page tells.
-        const QVariantMap timings = view.run(QStringLiteral("window.__pagemoorEngineParts.highlightTimings || {}")).toMap();
-        if (!timings.isEmpty()) {
+        const QVariantMap timings
+            = view.run(QStringLiteral("Object.assign({ origin: performance.timeOrigin },"
+                                      " window.__pagemoorEngineParts.highlightTimings || {})"))
+                  .toMap();
+        if (timings.contains("nearAt")) {
             nearMs.push_back(timings.value("nearMs").toDouble());
             slicesMs.push_back(timings.value("sliceMs").toDouble());
             slices.push_back(timings.value("slices").toDouble());
             spanMs.push_back(timings.value("doneAt").toDouble() - timings.value("nearAt").toDouble());
-
-
+            if (timings.contains("findMs")) {
+                findMs.push_back(timings.value("findMs").toDouble());
+                measureMs.push_back(timings.value("measureMs").toDouble());
+                writeMs.push_back(timings.value("writeMs").toDouble());
+            }
+            // The page's clock counts from its document's start on the wall clock.
+            if (timings.value("firstSliceAt").toDouble() > 0)
+                slicesBeforeShown.push_back(shownOnWallClock - timings.value("origin").toDouble()
+                                            - timings.value("firstSliceAt").toDouble());
         }
         // Back to the first chapter, outside the measure.
         if (!view.navigate([&] { view.epub->navigate(*first); })) {
@@ -277,12 +301,20 @@ void BM_ThousandHighlightsDrawnOnceShown(benchmark::State &state)
     state.counters["after_shown_ms"] = median(afterShown);
     state.counters["from_jump_ms"] = median(fromJump);
     state.counters["visible_ms"] = median(visible);
+    state.counters["shown_ms"] = median(shown);
     if (!nearMs.empty()) {
         state.counters["near_ms"] = median(nearMs);
         state.counters["slices"] = median(slices);
         state.counters["slices_ms"] = median(slicesMs);
         state.counters["placing_span_ms"] = median(spanMs);
     }
+    if (!findMs.empty()) {
+        state.counters["find_ms"] = median(findMs);
+        state.counters["measure_ms"] = median(measureMs);
+        state.counters["write_ms"] = median(writeMs);
+    }
+    if (!slicesBeforeShown.empty())
+        state.counters["slices_before_shown_ms"] = median(slicesBeforeShown);
 }
 
 // Checks, as the next scroll of the page begins its frame and after the

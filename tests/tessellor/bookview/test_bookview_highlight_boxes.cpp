@@ -28,6 +28,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace tessellor;
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
@@ -174,14 +176,64 @@ protected:
         return image;
     }
 
-    // The highlight shows on the screen in its colour, over its words.
+    // The highlight shows on the screen in its colour, over its words. The
+    // view takes the engine's frame of a new layout on the engine's time:
+    // once the page has nothing more to draw, its animation frames run on
+    // ahead of that frame, and a busy machine's view held the one from
+    // before the layout for most of a second after the page had settled.
+    // So the screen is awaited until it shows the box.
     void expectShown(QNHighlightToken token, const QString &name)
     {
-        const QImage shot = shoot(name);
+        QImage shot = shoot(name);
         const QRect box = firstBox(token);
         ASSERT_FALSE(box.isEmpty()) << name.toStdString();
         ASSERT_TRUE(reader->controller->view()->rect().contains(box.center())) << name.toStdString();
-        EXPECT_GT(testsupport::colourShare(shot, box.adjusted(1, 1, -1, -1), kGreen), 0.2) << name.toStdString();
+        const QRect inside = box.adjusted(1, 1, -1, -1);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                if (testsupport::colourShare(shot, inside, kGreen) > 0.2)
+                    return true;
+                shot = reader->controller->view()->grab().toImage();
+                return false;
+            },
+            engineWait);
+        shot.save(testsupport::artifactPath(QStringLiteral("boxes-%1-%2.png").arg(GetParam().name, name)));
+        EXPECT_TRUE(shown) << name.toStdString() << ": the box's share of its colour on the screen is "
+                           << testsupport::colourShare(shot, inside, kGreen);
+    }
+
+    // Every run of the words in every paragraph highlighted, its first
+    // characters: far more than the screen holds.
+    struct Piece
+    {
+        QNHighlightToken token;
+        QString paragraph;
+        int from;
+        int to;
+    };
+    QList<Piece> highlightEveryRun()
+    {
+        const QString &words = *GetParam().words;
+        QList<Piece> pieces;
+        StorageBatch batch(*db);
+        for (int p = 0; p < 30; ++p) {
+            const QString id = QStringLiteral("p%1").arg(p);
+            const int start = int(QStringLiteral("p %1. ").arg(p).size());
+            for (int k = 0; k < 10; ++k) {
+                const int from = start + k * int(words.size() + 1);
+                const int to = from + int(std::min<qsizetype>(12, words.size()));
+                pieces.append({ highlight(id, from, id, to), id, from, to });
+            }
+        }
+        return pieces;
+    }
+    // The pieces as a list the page's scripts read: [id, paragraph, from, to].
+    static QString pageList(const QList<Piece> &pieces)
+    {
+        QStringList list;
+        for (const Piece &p : pieces)
+            list.append(QStringLiteral("[%1,'%2',%3,%4]").arg(p.token.id).arg(p.paragraph).arg(p.from).arg(p.to));
+        return list.join(QLatin1Char(','));
     }
 
     ::testing::AssertionResult goToWords()
@@ -306,33 +358,10 @@ TEST_P(HighlightBoxes, SearchMarksInTheTextLeaveTheBoxesOnTheirWords)
 // placed there and then.
 TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
 {
-    const QString &words = *GetParam().words;
-    struct Piece
-    {
-        QNHighlightToken token;
-        QString paragraph;
-        int from;
-        int to;
-    };
-    QList<Piece> pieces;
-    {
-        StorageBatch batch(*db);
-        for (int p = 0; p < 30; ++p) {
-            const QString id = QStringLiteral("p%1").arg(p);
-            const int start = int(QStringLiteral("p %1. ").arg(p).size());
-            for (int k = 0; k < 10; ++k) {
-                const int from = start + k * int(words.size() + 1);
-                const int to = from + int(std::min<qsizetype>(12, words.size()));
-                pieces.append({ highlight(id, from, id, to), id, from, to });
-            }
-        }
-    }
+    const QList<Piece> pieces = highlightEveryRun();
     Reader &r = *reader;
     if (GetParam().paginated)
         r.epub->contentControls()->setPaginatedView(true);
-    QStringList list;
-    for (const Piece &p : pieces)
-        list.append(QStringLiteral("[%1,'%2',%3,%4]").arg(p.token.id).arg(p.paragraph).arg(p.from).arg(p.to));
     // Each scroll of the page from now on is checked as its frame begins.
     const QString probe = QStringLiteral(
         "(function(list){var parts=window.__pagemoorEngineParts;var probe=window.__moveProbe={checks:[],unplaced:0};"
@@ -346,7 +375,7 @@ TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
         "if(rs.every(function(r){return q.rects.some(function(b){return Math.abs(b.x-r.left)<1&&Math.abs(b.y-r.top)<1"
         "&&Math.abs(b.w-r.width)<1&&Math.abs(b.h-r.height)<1;});}))ok++;});"
         "probe.checks.push({onPage:onPage,ok:ok,first:first});});return probe.unplaced;})([%1])")
-                              .arg(list.join(QLatin1Char(',')));
+                              .arg(pageList(pieces));
     ASSERT_TRUE(r.open());
     const int unplaced = r.runInPage(probe).toInt();
     // A move, and what its first frame showed.
@@ -405,6 +434,51 @@ TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
                                              && r.epub->annotationLayer()->drawnHighlightCount() == pieces.size(); },
                                 engineWait))
         << "placed " << r.epub->annotationLayer()->drawnHighlightCount();
+}
+
+// The chapter laid out anew right after it shows, while the highlights
+// away from the screen are still being placed: once all are placed, every
+// one lies on its words in the new layout, and the screen shows them.
+TEST_P(HighlightBoxes, HighlightsPlacedAfterTheChapterShowsFollowANewLayout)
+{
+    const QList<Piece> pieces = highlightEveryRun();
+    Reader &r = *reader;
+    if (GetParam().paginated)
+        r.epub->contentControls()->setPaginatedView(true);
+    ASSERT_TRUE(r.open());
+    r.epub->setTextSize(r.epub->textSize() + 3);
+    // How many highlights lie where their words are now, read without
+    // placing any (a reading of the boxes would place them).
+    const QString check = QStringLiteral(
+        "(function(list){var parts=window.__pagemoorEngineParts;var ok=0;list.forEach(function(h){"
+        "var t=document.getElementById(h[1]).firstChild;var g=document.createRange();g.setStart(t,h[2]);g.setEnd(t,h[3]);"
+        "var rs=Array.from(g.getClientRects()).filter(function(r){return r.width>0&&r.height>0;});"
+        "var q=parts.highlightPlacement(h[0]);if(!q||!q.placed||!rs.length||q.rects.length!==rs.length)return;"
+        "if(rs.every(function(r,i){var b=q.rects[i];return Math.abs(b.x-r.left)<1&&Math.abs(b.y-r.top)<1"
+        "&&Math.abs(b.w-r.width)<1&&Math.abs(b.h-r.height)<1;}))ok++;});return ok;})([%1])")
+                              .arg(pageList(pieces));
+    int onWords = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (!r.epub->annotationLayer()->drawingComplete()
+                || r.epub->annotationLayer()->drawnHighlightCount() != pieces.size())
+                return false;
+            onWords = r.runInPage(check).toInt();
+            return onWords == pieces.size();
+        },
+        engineWait))
+        << onWords << " of " << pieces.size() << " on their words in the new layout";
+    // The first highlight of the paragraph at the top of the screen.
+    const QString top = r.runInPage(QStringLiteral(
+                                        "(function(){var ps=document.body.getElementsByTagName('p');"
+                                        "for(var i=0;i<ps.length;++i){var b=ps[i].getBoundingClientRect();"
+                                        "if(b.top>=0&&b.left>=0&&b.right<=innerWidth&&b.bottom<=innerHeight)"
+                                        "return ps[i].id;}return '';})()"))
+                            .toString();
+    ASSERT_FALSE(top.isEmpty()) << "no paragraph whole on the screen";
+    const auto shown = std::find_if(pieces.begin(), pieces.end(), [&](const Piece &p) { return p.paragraph == top; });
+    ASSERT_NE(shown, pieces.end());
+    expectShown(shown->token, "placed-late-relaid");
 }
 
 // A highlight inside another of another colour shows: where both lie, the

@@ -32,7 +32,6 @@
     const XHTML = 'http://www.w3.org/1999/xhtml';
     const GROUP = 32; // highlights per shape
     const SLICE = 4; // ms of placing in one task
-    const FLUSH = 4; // groups whose shapes a slice leaves to write with later ones
 
     // `find(item, cache)` gives the pieces of text a highlight covers, as
     // [node, from, to]; `sameHighlight` whether two items draw the same;
@@ -52,6 +51,9 @@
         const groups = new Map(); // group → Map(shape's key → path)
         const members = new Map(); // group → Set of its entries
         const dirty = new Set(); // groups whose shapes are to be written again
+        // Of them, those whose shapes show a box that is no longer so (moved,
+        // gone, blended otherwise), not only fewer boxes than are placed.
+        const stale = new Set();
         let unplaced = 0;
         let frame = 0;
         let sliceQueued = false;
@@ -68,8 +70,11 @@
         const hex = /^#[0-9a-fA-F]{6}$/;
         // Where the placing's time goes, for the tools that measure it: the
         // last placing near the screen (when, how long, how many) and the
-        // slices since (how many, their time, when the last ended).
-        const timings = { nearAt: 0, nearMs: 0, nearPlaced: 0, slices: 0, sliceMs: 0, doneAt: 0 };
+        // slices since (how many, their time, when the first began and the
+        // last ended, and their time finding, measuring and writing).
+        const fresh = () => ({ nearAt: 0, nearMs: 0, nearPlaced: 0, slices: 0, sliceMs: 0, firstSliceAt: 0, doneAt: 0,
+                               findMs: 0, measureMs: 0, writeMs: 0 });
+        const timings = fresh();
         parts.highlightTimings = timings;
         const hostStyle = 'all: initial !important; position: absolute !important; left: 0 !important;'
             + ' top: 0 !important; width: 0 !important; height: 0 !important; display: block !important;'
@@ -144,6 +149,8 @@
         function setRects(entry, rects) {
             if (sameRects(rects, entry.rects))
                 return;
+            if (entry.rects.length)
+                stale.add(entry.group);
             entry.rects = rects;
             dirty.add(entry.group);
         }
@@ -158,13 +165,13 @@
         function shapeKey(entry) {
             return entry.overlaps ? entry.colour + '*' : entry.colour;
         }
-        function writeShapes() {
-            if (!dirty.size)
-                return;
-            const paths = new Map();
+        // `only`: the groups to write now, besides the stale ones; `until`:
+        // a time to stop at, the rest left for later.
+        function writeShapes(only = null, until = Infinity) {
             for (const group of dirty) {
+                if (only && !only.has(group) && !stale.has(group))
+                    continue;
                 const own = new Map();
-                paths.set(group, own);
                 for (const entry of members.get(group) || []) {
                     if (!entry.rects.length)
                         continue;
@@ -174,8 +181,6 @@
                         path += `M${n(x)} ${n(y)}h${n(w)}v${n(h)}h${n(-w)}z`;
                     own.set(key, path);
                 }
-            }
-            for (const [group, own] of paths) {
                 let shapes = groups.get(group);
                 if (!shapes)
                     groups.set(group, shapes = new Map());
@@ -200,8 +205,28 @@
                 }
                 if (!shapes.size)
                     groups.delete(group);
+                dirty.delete(group);
+                stale.delete(group);
+                if (performance.now() >= until)
+                    break;
             }
-            dirty.clear();
+        }
+        // The groups with boxes near the screen, in the view's coordinates
+        // `view`: a move writes those before its frame, and leaves the others
+        // placed by the slices to be written with their last.
+        function groupsNear(view, origin) {
+            const meets = ([x, y, w, h]) => x + origin.left + w >= view.left && x + origin.left <= view.right
+                && y + origin.top + h >= view.top && y + origin.top <= view.bottom;
+            const near = new Set();
+            for (const group of dirty) {
+                for (const entry of members.get(group) || []) {
+                    if (entry.rects.some(meets)) {
+                        near.add(group);
+                        break;
+                    }
+                }
+            }
+            return near;
         }
 
         // Changes of the document that may have left some pieces behind
@@ -383,7 +408,11 @@
         function placeNear(screen = false) {
             settle();
             if (!unplaced) {
-                writeShapes();
+                // All placed, some shapes still to write: a move writes those near its screen.
+                if (screen && dirty.size)
+                    writeShapes(groupsNear(nearView(false), host.getBoundingClientRect()));
+                else
+                    writeShapes();
                 return;
             }
             const began = performance.now();
@@ -403,10 +432,10 @@
             }
             if (last)
                 cursor = order.indexOf(last) + 1;
-            writeShapes();
+            writeShapes(screen ? groupsNear(nearView(false), origin) : null);
             if (before > unplaced) {
-                Object.assign(timings, { nearAt: began, nearMs: performance.now() - began, nearPlaced: before - unplaced,
-                                         slices: 0, sliceMs: 0, doneAt: 0 });
+                Object.assign(timings, fresh(), { nearAt: began, nearMs: performance.now() - began,
+                                                  nearPlaced: before - unplaced });
             }
             queueSlice();
         }
@@ -415,7 +444,7 @@
         const tasks = new MessageChannel();
         tasks.port1.onmessage = () => {
             sliceQueued = false;
-            if (frame || !unplaced)
+            if (frame || !(unplaced || dirty.size))
                 return; // a placing waits for its frame, and goes on from there
             if (settle()) {
                 placeNear(); // the layout changed: those near the screen first again
@@ -423,31 +452,49 @@
             }
             ready();
             const began = performance.now();
+            if (!timings.firstSliceAt)
+                timings.firstSliceAt = began;
             const origin = host.getBoundingClientRect();
             let seen = 0;
-            while (unplaced > 0 && seen < order.length) {
-                for (let k = 0; k < 4 && unplaced > 0 && seen < order.length; ++k, ++seen) {
+            const batch = [];
+            while (unplaced > batch.length && seen < order.length) {
+                // A few found, then measured: finding reads the text, measuring the layout.
+                const f0 = performance.now();
+                for (let k = 0; k < 4 && unplaced > batch.length && seen < order.length; ++seen) {
                     if (cursor >= order.length)
                         cursor = 0;
                     const entry = order[cursor++];
                     if (entry.placed)
                         continue;
                     found(entry, cache);
-                    measure(entry, origin);
+                    batch.push(entry);
+                    ++k;
                 }
-                if (performance.now() - began >= SLICE)
+                const f1 = performance.now();
+                for (const entry of batch)
+                    measure(entry, origin);
+                batch.length = 0;
+                const f2 = performance.now();
+                timings.findMs += f1 - f0;
+                timings.measureMs += f2 - f1;
+                if (f2 - began >= SLICE)
                     break;
             }
-            // The slices place highlights away from the screen: their shapes
-            // are written a few groups at a time (each write has the page
-            // laid out and painted again), and all before any move shows
-            // them (a move places, and writes, what it brings near).
-            if (dirty.size >= FLUSH || unplaced === 0)
-                writeShapes();
+            // The slices place highlights away from the screen, and write
+            // their shapes once all are placed, a slice's time at a time:
+            // each write has the page laid out and painted again, and the
+            // page's frames between the slices held them back. A move, a
+            // click or a reading of the boxes writes what is placed before it
+            // shows or reads them.
+            if (unplaced === 0) {
+                const w0 = performance.now();
+                writeShapes(null, Math.max(w0, began + SLICE));
+                timings.writeMs += performance.now() - w0;
+            }
             timings.slices += 1;
             timings.sliceMs += performance.now() - began;
             timings.doneAt = performance.now();
-            if (unplaced > 0)
+            if (unplaced > 0 || dirty.size)
                 queueSlice(true);
             else {
                 refind = false;
@@ -458,7 +505,7 @@
         // frame that shows it (or a while, when the page draws no frames).
         let sliceWait = 0;
         function queueSlice(next = false) {
-            if (sliceQueued || !unplaced)
+            if (sliceQueued || !(unplaced || dirty.size))
                 return;
             sliceQueued = true;
             if (next) {
@@ -530,13 +577,15 @@
             // The page moved: what came near is placed before the frame
             // that shows it (scroll events come before the frame's drawing).
             window.addEventListener('scroll', () => {
-                if (unplaced || frame)
+                if (unplaced || frame || dirty.size)
                     placeNear(true);
             }, { passive: true });
             observer.observe(document, { childList: true, subtree: true, characterData: true, attributes: true,
                                          attributeFilter: ['class', 'style', 'hidden', 'dir', 'lang'] });
         }
+        // Whether any came.
         function add(list) {
+            let came = false;
             for (const item of list) {
                 const id = Number(item.id);
                 if (entries.has(id))
@@ -552,6 +601,7 @@
                 order.push(entry);
                 unplaced += 1;
                 sorted = false;
+                came = true;
             }
             // Kept in the section's order (the list comes in it, so this
             // costs a look over it), which the placing near the screen reads.
@@ -560,6 +610,7 @@
                 sorted = true;
                 findOverlaps();
             }
+            return came;
         }
         // Which highlights overlap another: in the order of their starts,
         // those still open where one starts overlap it.
@@ -579,8 +630,10 @@
                 const overlaps = overlapping.has(entry);
                 if (overlaps !== !!entry.overlaps) {
                     entry.overlaps = overlaps;
-                    if (entry.rects.length)
+                    if (entry.rects.length) {
                         dirty.add(entry.group);
+                        stale.add(entry.group);
+                    }
                 }
             }
         }
@@ -592,8 +645,10 @@
                 members.delete(entry.group);
             if (!entry.placed)
                 unplaced -= 1;
-            if (entry.rects.length)
+            if (entry.rects.length) {
                 dirty.add(entry.group);
+                stale.add(entry.group);
+            }
         }
         function sync(list) {
             const wanted = new Map();
@@ -602,7 +657,7 @@
             let gone = false;
             for (const [id, entry] of entries) {
                 const now = wanted.get(id);
-                if (!now || !sameHighlight(now, entry.item)) {
+                if (now !== entry.item && (!now || !sameHighlight(now, entry.item))) {
                     remove(id, entry);
                     gone = true;
                 }
@@ -612,7 +667,7 @@
                 cursor = 0;
                 findOverlaps();
             }
-            add(wanted.values());
+            return add(wanted.values()) || gone;
         }
         function count() {
             let placed = 0;
@@ -625,13 +680,19 @@
         // The highlights as they are now: those that came or changed are
         // placed (near the screen at once, the others after). `relaid`:
         // the page changed since the last drawing (its icons).
+        // A drawing that changes nothing (the list the section's load
+        // carried, named again once it shows) leaves the slices to go on: a
+        // placing near the screen would write every shape placed so far.
         function draw(list, relaid) {
             watch();
-            settle();
-            sync(list);
+            const moved = settle();
+            const changed = sync(list);
             if (relaid)
                 relayout();
-            placeNear();
+            if (moved || changed || relaid)
+                placeNear();
+            else
+                queueSlice();
             return count();
         }
         // More highlights, the others staying.
@@ -729,7 +790,7 @@
         }
         return {
             draw: draw, drawAhead: drawAhead, rectsOf: rectsOf, at: at, drawing: drawing, placement: placement,
-            relaid: placeSoon, count: count, complete: () => unplaced === 0,
+            relaid: placeSoon, count: count, complete: () => unplaced === 0 && !dirty.size,
         };
     };
 })();
