@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QQuickItem>
 #include <QQuickWidget>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 #include <QHBoxLayout>
@@ -468,19 +469,28 @@ TEST(WindowFrameHold, EndedAfterThePagesNextFrameTheWindowShowsThePageAsDrawn)
         QTest::qWait(100);
         QElapsedTimer clock;
         clock.start();
+        // The page may draw a frame of its own meanwhile (a late one of its
+        // showing, on a busy machine): that is a next frame of the page too,
+        // and the hold may end on it.
+        int pageFrames = 0;
+        QObject::connect(shown.page->quickWindow(), &QQuickWindow::afterRendering, &counter,
+                         [&pageFrames] { ++pageFrames; }, Qt::DirectConnection);
         hold.releaseAfterNextFrameOf(c.page == Page::noneInside ? shown.panel : &window,
                                      c.page == Page::drawsNothing ? 1200 : 60000);
         if (c.page == Page::noneInside) {
             EXPECT_FALSE(hold.isHolding()) << "held without a page to wait for";
         } else {
             QTest::qWait(300);
-            EXPECT_TRUE(hold.isHolding()) << "ended before the page drew";
-            EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
+            const int framesHeld = counter.frames;
+            if (hold.isHolding())
+                EXPECT_EQ(framesHeld, 0) << "a frame was drawn while held";
+            else
+                EXPECT_GE(pageFrames, 1) << "ended before the page drew";
             if (c.page == Page::drawsAFrame)
                 shown.page->rootObject()->setProperty("color", violet);
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !hold.isHolding(); }, 10000)) << "the hold did not end";
-        if (c.page == Page::drawsNothing) {
+        if (c.page == Page::drawsNothing && pageFrames == 0) {
             EXPECT_GE(clock.elapsed(), 1100) << "ended before its longest time";
         }
         const QColor page = c.page == Page::drawsAFrame ? violet : QColor(0x1a, 0x9e, 0x3a);

@@ -421,7 +421,16 @@ bool WindowManager::libraryWindowHasKeyboard() const
 {
     QWidget *library = window();
     QWidget *focus = QApplication::focusWidget();
-    return library && library->isActiveWindow() && focus && focus->window() == library;
+    if (!library || !focus || focus->window() != QApplication::activeWindow())
+        return false;
+    // A panel the library window put up (the Open panel, a question) is work
+    // in it too: brought forward then, the library would take the panel's
+    // keyboard, and cover the panel where no window manager keeps it above.
+    for (QWidget *top = focus->window(); top; top = top->parentWidget() ? top->parentWidget()->window() : nullptr) {
+        if (top == library)
+            return true;
+    }
+    return false;
 }
 
 void WindowManager::showFavorites()

@@ -104,8 +104,8 @@ public:
     void showFavorites() override;
     // Brings the library window forward with the focus in its tab in front.
     void showLibraryWindow() override;
-    // Whether the library window is in front with something in it holding the
-    // keyboard (the person is already at work there).
+    // Whether the library window, or a panel it put up, is in front with
+    // something in it holding the keyboard (the person is already at work there).
     bool libraryWindowHasKeyboard() const;
 
     // Windows and tabs.
