@@ -280,7 +280,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return !lastLogged(app, focus).isEmpty(); }, 20000))
             << "no entry has the keyboard\n"
             << app.log().toStdString();
-        screenshot(QStringLiteral("07-contents"));
+        screenshot(QStringLiteral("06-contents"));
         // Down until the second chapter's title has the keyboard: each
         // press moves it on from the entry before.
         for (int i = 0; i < 6 && !lastLogged(app, focus).startsWith(QStringLiteral("2 title"));
@@ -297,14 +297,14 @@ protected:
         m_x.key(QStringLiteral("Return"));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("contents: chose 2"))) << app.log().toStdString();
         ASSERT_FALSE(waitForNewPlace(app, m_id, from).isEmpty()) << app.log().toStdString();
-        screenshot(QStringLiteral("08-second-chapter"));
+        screenshot(QStringLiteral("07-second-chapter"));
         before = reports();
         m_x.key(QStringLiteral("t"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return reports() > before && contentsWidth() <= 85; }, 20000))
             << "the contents did not close\n"
             << app.log().toStdString();
-        screenshot(QStringLiteral("09-contents-closed"));
+        screenshot(QStringLiteral("08-contents-closed"));
     }
 
     // In the dark, no light ground is left around the page: its corners and
@@ -384,29 +384,33 @@ TEST_P(ReaderLookEndToEnd, EveryScreenIsReadable)
         EXPECT_TRUE(groundStaysDark()) << "turned";
     }
 
+    if (look.chapters) {
+        jumpToSecondChapter(app);
+        if (HasFatalFailure())
+            return;
+        // Back over the first chapter's end: scrolled, its Next button
+        // stands over the page, clear of the last lines, and leads on again.
+        const bool back = arrow(app, false, QStringLiteral("09-end-of-chapter-1"));
+        if (back && look.shown == Shown::scrolled) {
+            QString why;
+            const auto next = buttonStandsClear(false, &why);
+            screenshot(QStringLiteral("10-next-button"));
+            ASSERT_TRUE(next.has_value()) << why.toStdString();
+            turnWith(
+                app, [&] { m_x.click(next->center()); }, true,
+                QStringLiteral("11-after-next-button"));
+        }
+    }
+
+    // The navigation bar's buttons come last: each takes the keyboard back
+    // once the run of turns it started ends, which on a busy machine came
+    // after the contents had opened and took the keyboard from their entries.
     const auto buttons = barButtons();
     ASSERT_TRUE(buttons.has_value()) << "no page buttons in the navigation bar";
     turnWith(
-        app, [&] { m_x.click(buttons->second); }, true, QStringLiteral("06-bar-next"));
+        app, [&] { m_x.click(buttons->second); }, true, QStringLiteral("12-bar-next"));
     turnWith(
-        app, [&] { m_x.click(buttons->first); }, false, QStringLiteral("06-bar-previous"));
-    if (HasFatalFailure() || !look.chapters)
-        return;
-
-    jumpToSecondChapter(app);
-    if (HasFatalFailure())
-        return;
-    // Back over the first chapter's end: scrolled, its Next button stands
-    // over the page, clear of the last lines, and leads on again.
-    const bool back = arrow(app, false, QStringLiteral("10-end-of-chapter-1"));
-    if (back && look.shown == Shown::scrolled) {
-        QString why;
-        const auto next = buttonStandsClear(false, &why);
-        screenshot(QStringLiteral("11-next-button"));
-        ASSERT_TRUE(next.has_value()) << why.toStdString();
-        turnWith(
-            app, [&] { m_x.click(next->center()); }, true, QStringLiteral("12-after-next-button"));
-    }
+        app, [&] { m_x.click(buttons->first); }, false, QStringLiteral("13-bar-previous"));
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }
