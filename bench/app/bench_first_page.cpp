@@ -32,7 +32,9 @@
 // brings the library's cards forward, and a click on that book's cover opens
 // it while the first is open: timed from the click to its first settled page.
 // Its cover is found on the screen as the library's default cover (a book
-// without a picture of its own) at --card-index in the cards' reading order.
+// without a picture of its own) at --card-index in the cards' reading order,
+// or the next one when that was an open book's (a reader named "pagemoor…",
+// whose stage marks tell a book window made).
 //
 // --panel-book PATH is opened last by File > Open (Ctrl+O): its path typed in
 // the Open panel and Return, timed from the Return to its first settled page
@@ -515,28 +517,44 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
             again.kill();
         again.waitForFinished(2000);
     }
-    if (!cardBook.isEmpty()) {
-        // Window > Library, then the cards as they settle.
-        x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
-        x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        QElapsedTimer libraryClock;
-        libraryClock.start();
-        const Timing library = watch.watch(libraryClock, x.grabScreen(), keyQuietMs, 10000);
-        const QImage cards = x.grabScreen();
-        if (!shots.isEmpty())
-            cards.save(QStringLiteral("%1/%2-library.png").arg(shots, reader.name));
-        QList<QRect> covers = testsupport::regionsOf(cards, area, isDefaultCover, QSize(120, 160));
-        covers.removeIf([](const QRect &cover) { return cover.width() > 300 || cover.height() > 460; });
-        if (library.firstChange < 0 || covers.size() <= cardIndex) {
-            std::fprintf(stderr, "%s: the library showed %lld default covers, not one at %d\n", qPrintable(reader.name),
-                         qlonglong(covers.size()), cardIndex);
-        } else {
+    if (!cardBook.isEmpty() && reader.name.startsWith(u"pagemoor")) {
+        // The covers all look alike, and books added or opened within the
+        // same second of the library's clock take either order: a cover
+        // whose click makes no book window was an open book's, whose tab it
+        // brought forward, and the next cover is tried.
+        for (int attempt = 0; attempt < 4 && result.card.settled < 0; ++attempt) {
+            // Window > Library, then the cards as they settle.
+            x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
+            x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+            QElapsedTimer libraryClock;
+            libraryClock.start();
+            watch.watch(libraryClock, x.grabScreen(), keyQuietMs, 10000);
+            const QImage cards = x.grabScreen();
+            if (!shots.isEmpty())
+                cards.save(QStringLiteral("%1/%2-library.png").arg(shots, reader.name));
+            QList<QRect> covers = testsupport::regionsOf(cards, area, isDefaultCover, QSize(120, 160));
+            covers.removeIf([](const QRect &cover) { return cover.width() > 300 || cover.height() > 460; });
+            const qsizetype index = cardIndex + attempt;
+            if (covers.size() <= index) {
+                std::fprintf(stderr, "%s: the library showed %lld default covers, not one at %lld\n",
+                             qPrintable(reader.name), qlonglong(covers.size()), qlonglong(index));
+                break;
+            }
             QElapsedTimer cardClock;
             cardClock.start();
-            x.click(covers[cardIndex].center());
-            result.card = watch.watch(cardClock, cards, quietMs, timeoutMs);
+            x.click(covers[index].center());
+            const double clickedAt = double(cardClock.msecsSinceReference());
+            const Timing card = watch.watch(cardClock, cards, quietMs, timeoutMs);
+            QTest::qWait(50); // the last marks of the process's log come in
+            const QList<StageLog::Mark> marks = stages.since(clickedAt);
+            if (std::none_of(marks.begin(), marks.end(),
+                             [](const StageLog::Mark &mark) { return mark.text.startsWith(u"book window made"); })) {
+                std::printf("    the cover at %lld was an open book's\n", qlonglong(index));
+                continue;
+            }
+            result.card = card;
             if (printStages)
-                printMarks(stages, "card's book", double(cardClock.msecsSinceReference()), result.card);
+                printMarks(stages, "card's book", clickedAt, result.card);
             if (!shots.isEmpty())
                 x.grabScreen().save(QStringLiteral("%1/%2-card-book.png").arg(shots, reader.name));
         }
@@ -607,7 +625,7 @@ int main(int argc, char **argv)
     parser.addOption({ "second-book", "Another book opened while the first is open, after the keys.", "path" });
     parser.addOption({ "card-book", "A book in each new pagemoor home's library, opened from its card after the keys "
                                     "while the first is open.", "path" });
-    parser.addOption({ "card-index", "Its cover's place among the library's default covers, in reading order.", "n", "0" });
+    parser.addOption({ "card-index", "Its cover's place among the library's default covers, in reading order (the first tried).", "n", "0" });
     parser.addOption({ "panel-book", "A book opened last by File > Open while the others are open.", "path" });
     parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
     parser.process(app);
