@@ -409,6 +409,36 @@ TEST(EpubBookView, HistoryGoesBackAndFollowsItsClearingPolicies)
     EXPECT_EQ(r.delegate.historyCleared, 3); // an explicit clear always reports
 }
 
+// The reader's scroll is the reader's also when the page handles content
+// that grew (a picture, a font) before the scroll's event comes, as it may
+// when the view's next frame is late on a busy machine (here: the view is
+// hidden meanwhile, so that no frame comes while the page's timers run).
+TEST(EpubBookView, AScrollWhoseEventComesAfterTheContentGrewIsTheReaders)
+{
+    Reader r;
+    ASSERT_TRUE(r.open());
+    r.epub->clearNavigationHistoryOnScroll(true);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("2")); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("3")); }));
+    ASSERT_TRUE(r.epub->canGoBack());
+    ASSERT_TRUE(r.framesDrawn());
+    const QString before = r.epub->currentLocation()->getCFI();
+
+    r.controller->view()->hide();
+    r.runInPage("window.__lateDone=false;window.scrollBy(0,120);"
+                "var p=document.createElement('p');p.textContent='Grown late.';document.body.appendChild(p);"
+                "window.dispatchEvent(new Event('resize'));setTimeout(function(){window.__lateDone=true;},200)");
+    // The page's handling of the growth is over (its timer came first).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage("window.__lateDone").toBool(); }, engineWait));
+    r.controller->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.controller->view()));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.historyCleared == 1; }, engineWait))
+        << "the scroll was not reported as the reader's";
+    EXPECT_NE(r.epub->currentLocation()->getCFI(), before);
+    EXPECT_FALSE(r.epub->canGoBack());
+}
+
 TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
 {
     Reader r;
