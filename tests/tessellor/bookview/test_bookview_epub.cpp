@@ -439,6 +439,35 @@ TEST(EpubBookView, AScrollWhoseEventComesAfterTheContentGrewIsTheReaders)
     EXPECT_FALSE(r.epub->canGoBack());
 }
 
+// Content that gets shorter than where the view was brings the view back
+// within it: the web engine's scroll, which may come before the page hears
+// of the new size, is no reader's.
+TEST(EpubBookView, AScrollOfTheContentGettingShorterIsNoReaders)
+{
+    Reader r;
+    ASSERT_TRUE(r.open());
+    r.epub->clearNavigationHistoryOnScroll(true);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("2")); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("3")); }));
+    ASSERT_TRUE(r.epub->canGoBack());
+    ASSERT_TRUE(r.framesDrawn());
+    const int reports = r.delegate.count("didScroll");
+
+    // Everything from half a view below the place on goes.
+    ASSERT_TRUE(r.runInPage("(function(){var y=scrollY,cut=y+innerHeight/2;"
+                            "Array.from(document.body.querySelectorAll('*')).reverse().forEach(function(e){"
+                            "if(e.isConnected&&e.getBoundingClientRect().top+scrollY>cut)e.remove();});"
+                            "return document.documentElement.scrollHeight-innerHeight<y;})()")
+                    .toBool())
+        << "the content is cut shorter than where the view was";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("didScroll") > reports; }, engineWait))
+        << "the new size is reported";
+    ASSERT_TRUE(r.framesDrawn());
+    QTest::qWait(400); // proves that no report of a reader's scroll follows
+    EXPECT_EQ(r.delegate.historyCleared, 0);
+    EXPECT_TRUE(r.epub->canGoBack());
+}
+
 TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
 {
     Reader r;
