@@ -409,6 +409,27 @@ TEST(EpubBookView, HistoryGoesBackAndFollowsItsClearingPolicies)
     EXPECT_EQ(r.delegate.historyCleared, 3); // an explicit clear always reports
 }
 
+namespace {
+
+// Open at page 3, page 2 behind it in the history, which the reader's scroll clears.
+::testing::AssertionResult atAPageWithHistoryThatScrollsClear(Reader &r)
+{
+    if (!r.open())
+        return ::testing::AssertionFailure() << "the book did not open";
+    r.epub->clearNavigationHistoryOnScroll(true);
+    for (const char *label : { "2", "3" }) {
+        if (!r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel(label)); }))
+            return ::testing::AssertionFailure() << "page " << label << " did not show";
+    }
+    if (!r.epub->canGoBack())
+        return ::testing::AssertionFailure() << "no history behind";
+    if (!r.framesDrawn())
+        return ::testing::AssertionFailure() << "no frames drawn";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
 // The reader's scroll is the reader's also when the page handles content
 // that grew (a picture, a font) before the scroll's event comes, as it may
 // when the view's next frame is late on a busy machine (here: the view is
@@ -416,12 +437,7 @@ TEST(EpubBookView, HistoryGoesBackAndFollowsItsClearingPolicies)
 TEST(EpubBookView, AScrollWhoseEventComesAfterTheContentGrewIsTheReaders)
 {
     Reader r;
-    ASSERT_TRUE(r.open());
-    r.epub->clearNavigationHistoryOnScroll(true);
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("2")); }));
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("3")); }));
-    ASSERT_TRUE(r.epub->canGoBack());
-    ASSERT_TRUE(r.framesDrawn());
+    ASSERT_TRUE(atAPageWithHistoryThatScrollsClear(r));
     const QString before = r.epub->currentLocation()->getCFI();
 
     r.controller->view()->hide();
@@ -445,12 +461,7 @@ TEST(EpubBookView, AScrollWhoseEventComesAfterTheContentGrewIsTheReaders)
 TEST(EpubBookView, AScrollOfTheContentGettingShorterIsNoReaders)
 {
     Reader r;
-    ASSERT_TRUE(r.open());
-    r.epub->clearNavigationHistoryOnScroll(true);
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("2")); }));
-    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("3")); }));
-    ASSERT_TRUE(r.epub->canGoBack());
-    ASSERT_TRUE(r.framesDrawn());
+    ASSERT_TRUE(atAPageWithHistoryThatScrollsClear(r));
     const int reports = r.delegate.count("didScroll");
 
     // Everything from half a view below the place on goes.
