@@ -38,15 +38,22 @@ namespace {
 
 const auto *const environment = ::testing::AddGlobalTestEnvironment(new Environment);
 
-QByteArray labelledBook()
+// Four chapters of `paragraphs` each.
+EpubWriter fourChapters(const QString &title, int paragraphs)
 {
     EpubWriter writer;
-    writer.setTitle(QStringLiteral("The Harbour Book"));
+    writer.setTitle(title);
     for (int i = 1; i <= 4; ++i) {
         EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
-        section.paragraphs = 40;
+        section.paragraphs = paragraphs;
         writer.addSection(section);
     }
+    return writer;
+}
+
+QByteArray labelledBook()
+{
+    EpubWriter writer = fourChapters(QStringLiteral("The Harbour Book"), 40);
     writer.setPageCount(16);
     return writer.toByteArray();
 }
@@ -566,6 +573,27 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
 
 namespace {
 
+// Four chapters, without page labels.
+QByteArray unnumberedBook()
+{
+    return fourChapters(QStringLiteral("The Unnumbered Book"), 30).toByteArray();
+}
+
+// Opens the unnumbered book without its contents panel and waits for its
+// slider and its contents.
+[[nodiscard]] ::testing::AssertionResult openUnnumbered(ReaderSession &session, BookViewModel &model,
+                                                       OpenReader &reader, NavBarSlider *&slider)
+{
+    BookState(QStringLiteral("unnumbered")).setShowTOCOnOpen(false);
+    if (auto opened = openAndWait(session, &model, reader); !opened)
+        return opened;
+    slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
+    if (!QTest::qWaitFor([&] { return slider->isEnabled() && model.tableOfContentsViewModel()->rootItem(); },
+                         engineWait))
+        return ::testing::AssertionFailure() << "no slider or contents";
+    return ::testing::AssertionSuccess();
+}
+
 // The spine item a place lies in ("/6/8" of "epubcfi(/6/8!/4/2/1:0)").
 QString spineStepOf(const QString &cfi)
 {
@@ -579,22 +607,12 @@ QString spineStepOf(const QString &cfi)
 // End on it go to the first and the last chapter.
 TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
 {
-    EpubWriter writer;
-    writer.setTitle(QStringLiteral("The Unnumbered Book"));
-    for (int i = 1; i <= 4; ++i) {
-        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
-        section.paragraphs = 30;
-        writer.addSection(section);
-    }
     ReaderSession session;
-    BookViewModel model(session.book(QStringLiteral("unnumbered"), writer.toByteArray()));
+    BookViewModel model(session.book(QStringLiteral("unnumbered"), unnumberedBook()));
     ASSERT_FALSE(model.hasPageLabels());
-    BookState(QStringLiteral("unnumbered")).setShowTOCOnOpen(false);
     OpenReader reader;
-    ASSERT_TRUE(openAndWait(session, &model, reader));
-    auto *slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled() && model.tableOfContentsViewModel()->rootItem(); },
-                                engineWait));
+    NavBarSlider *slider = nullptr;
+    ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
     const auto chapters = model.tableOfContentsViewModel()->rootItem()->children();
     ASSERT_EQ(chapters.size(), 4);
     const auto chapterShown = [&](int index) {
@@ -630,6 +648,100 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
         << qPrintable(reader.engine->currentLocation()->getCFI());
     EXPECT_FALSE(readerModel->_scrubbingToastText.value());
     session.windows->readerWindow->grab().save(readertest::artifactPath(QStringLiteral("06-unnumbered-chapter-3")));
+}
+
+// The reader's End and Home (the keys in the book): once the book view shows
+// the chapter gone to, the tooltip names it, and it is drawn in the window's
+// frame that first shows that chapter (a part of the window, drawn in its
+// paint), not in a frame after it, nor with the name of the chapter left. A
+// long name near the window's edge stays inside the window, its arrow at the
+// knob.
+TEST(ReaderNavBar, TheTooltipOfHomeAndEndNamesTheChapterShownInTheFrameThatShowsIt)
+{
+    const QString last = QStringLiteral("Chapter 4, in which the harbour master counts the boats that did not "
+                                        "come back before the storm");
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Unnumbered Book"));
+    for (int i = 1; i <= 4; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), i == 4 ? last : QStringLiteral("Chapter %1").arg(i));
+        section.paragraphs = 30;
+        writer.addSection(section);
+    }
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("unnumbered"), writer.toByteArray()));
+    OpenReader reader;
+    NavBarSlider *slider = nullptr;
+    ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
+    QWidget *window = slider->window();
+    SliderTooltipView *tooltip = slider->tooltipView();
+
+    // Each paint of the tooltip once the book view told of the place it
+    // went to: its text, and whether it came inside the window's paint, the
+    // how-manieth since that report.
+    struct Paint
+    {
+        QString text;
+        bool inWindowPaint = false;
+        int windowPaints = 0;
+    };
+    QList<Paint> paints;
+    bool shown = false;
+    bool inWindowPaint = false;
+    int windowPaints = 0;
+    QObject::connect(reader.engine, &tessellor::ViewerBookViewController::navigated, tooltip, [&] {
+        if (!shown)
+            windowPaints = 0;
+        shown = true;
+    });
+    struct Watch : QObject
+    {
+        std::function<bool(QObject *, QEvent *)> filter;
+        bool eventFilter(QObject *watched, QEvent *event) override { return filter(watched, event); }
+    } watch;
+    watch.filter = [&](QObject *watched, QEvent *event) {
+        if (watched == window && event->type() == QEvent::UpdateRequest && !inWindowPaint) {
+            // Sent on from here, so that a paint of the tooltip is known to be inside it.
+            inWindowPaint = true;
+            ++windowPaints;
+            QCoreApplication::sendEvent(window, event);
+            inWindowPaint = false;
+            return true;
+        }
+        if (watched == tooltip && event->type() == QEvent::Paint && shown)
+            paints.append({ tooltip->text(), inWindowPaint, windowPaints });
+        return false;
+    };
+    window->installEventFilter(&watch);
+    tooltip->installEventFilter(&watch);
+    const auto cleanup = qScopeGuard([&] {
+        window->removeEventFilter(&watch);
+        tooltip->removeEventFilter(&watch);
+    });
+
+    const struct
+    {
+        ReaderMenuAction action;
+        QString chapter;
+    } jumps[] = { { ReaderMenuAction::bookEnd, last },
+                  { ReaderMenuAction::bookHome, QStringLiteral("Chapter 1") },
+                  { ReaderMenuAction::bookEnd, last } };
+    for (const auto &jump : jumps) {
+        SCOPED_TRACE(qPrintable(jump.chapter));
+        paints.clear();
+        shown = false;
+        reader.controller->perform(jump.action);
+        const QString &chapter = jump.chapter;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.isEmpty() && paints.last().text == chapter; }, engineWait))
+            << (paints.isEmpty() ? "no paint" : qPrintable(paints.last().text));
+        EXPECT_TRUE(paints.first().inWindowPaint);
+        EXPECT_EQ(paints.first().windowPaints, 1);
+        for (const Paint &paint : std::as_const(paints))
+            EXPECT_EQ(paint.text, chapter);
+        EXPECT_TRUE(window->rect().contains(tooltip->geometry())) << tooltip->geometry().x() << "+"
+                                                                   << tooltip->width() << " in " << window->width();
+        EXPECT_NEAR(tooltip->x() + tooltip->arrowAt(), slider->mapTo(window, knobCentre(slider)).x(), 12);
+    }
+    window->grab().save(readertest::artifactPath(QStringLiteral("07-end-tooltip")));
 }
 
 // Around a dark page the bar's "Back to mark" button is dark like the bar's

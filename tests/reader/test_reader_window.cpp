@@ -7,6 +7,7 @@
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReadingPosition.h"
+#include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
@@ -15,11 +16,15 @@
 
 #include "tessellor/bookview/EpubBookViewController.h"
 
+#include "support/PageFrames.h"
+
 #include <QLabel>
 #include <cstdio>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWebEngineView>
 
 using namespace readertest;
 using testsupport::EpubWriter;
@@ -308,6 +313,102 @@ TEST(ReaderWindow, AFailedSectionSaysWhichPageAndOffersOnlyTheWaysOn)
         const int to = c.next ? c.failed + 1 : c.failed - 1;
         EXPECT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == to && !epub->isLoading(); },
                                     engineWait));
+        session.windows->closeReader();
+    }
+}
+
+// The page buttons at a section's ends in a scrolled book: scrolled to the end
+// of a section with the wheel, Next shows and goes to the start of the next
+// one; there Previous shows and goes back to the end of the section before.
+// A book with printed pages lists the page at each contents entry (the page
+// a section begins on), which must not make Previous stop at its own top.
+TEST(ReaderWindow, ThePageButtonsAtASectionsEndsGoToTheNextAndThePreviousSection)
+{
+    struct Case
+    {
+        const char *name;
+        bool continuous;
+        bool pageLabels;
+    };
+    const Case cases[] = {
+        { "continuous scrolling, printed pages", true, true },
+        { "continuous scrolling, no printed pages", true, false },
+        { "scrolled, printed pages", false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderSession session;
+        EpubWriter writer;
+        writer.setTitle(QStringLiteral("The Long Meadow"));
+        for (int i = 0; i < 3; ++i) {
+            EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i + 1));
+            section.paragraphs = 30;
+            writer.addSection(section);
+        }
+        if (c.pageLabels)
+            writer.setPageCount(12);
+        BookViewModel model(session.book(QStringLiteral("long-meadow"), writer.toByteArray()));
+        OpenReader reader;
+        ASSERT_TRUE(openAndWait(session, &model, reader));
+        auto *epub = epubOf(reader.engine);
+        ASSERT_NE(epub, nullptr);
+        QWidget *window = session.windows->readerWindow.get();
+        ButtonWithImageSpace *previous = reader.container->backButton();
+        ButtonWithImageSpace *next = reader.container->forwardButton();
+        const QString shot = QStringLiteral("08-section-ends-%1%2")
+                                 .arg(c.continuous ? "continuous" : "scrolled", c.pageLabels ? "-labelled" : "");
+        if (c.continuous) {
+            reader.coordinator->preferencesCoordinator()->toggleContinuousScrolling();
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return epub->layout() == tessellor::EpubBookViewController::Layout::continuous && !epub->isLoading(); },
+                engineWait));
+        }
+        if (c.pageLabels)
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return !reader.coordinator->pageNavigator()->pageLabels().isEmpty(); }, engineWait));
+
+        // The wheel down to the end of the first section, one step at a
+        // time, each one taken before the next: a step at the end itself
+        // would carry a continuous book on into the next section.
+        QWidget *target = epub->webView()->focusProxy();
+        ASSERT_NE(target, nullptr);
+        const auto scrolled = [&] {
+            return testsupport::runInPage(epub->webView()->page(),
+                                          QStringLiteral("(function(){var s=document.scrollingElement;"
+                                                         "return [s.scrollTop, s.scrollTop+innerHeight>=s.scrollHeight-1];})()"),
+                                          nullptr, engineWait)
+                .toList();
+        };
+        for (int step = 0; step < 100; ++step) {
+            const QVariantList before = scrolled();
+            ASSERT_EQ(before.size(), 2);
+            if (before.at(1).toBool())
+                break;
+            const QPoint centre = target->rect().center();
+            QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return scrolled().value(0) != before.at(0); }, engineWait));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
+        EXPECT_EQ(epub->currentSectionIndex(), 0);
+        EXPECT_FALSE(previous->isVisible());
+        saveScreenshot(window, shot + QStringLiteral("-1-end-of-the-first"));
+
+        QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return previous->isVisible(); }, engineWait));
+        EXPECT_FALSE(next->isVisible());
+        EXPECT_EQ(scrolled().value(0).toInt(), 0);
+        saveScreenshot(window, shot + QStringLiteral("-2-start-of-the-second"));
+
+        QTest::mouseClick(previous, Qt::LeftButton, {}, previous->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 0 && !epub->isLoading(); }, engineWait))
+            << "Previous at the start of the second section stayed there";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
+        EXPECT_FALSE(previous->isVisible());
+        EXPECT_TRUE(scrolled().value(1).toBool()) << "the first section shows its end";
+        saveScreenshot(window, shot + QStringLiteral("-3-back-at-the-end-of-the-first"));
         session.windows->closeReader();
     }
 }

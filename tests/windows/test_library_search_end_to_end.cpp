@@ -543,10 +543,6 @@ TEST_F(LibrarySearchEndToEnd, AFirstStartFillsTheCatalogueWithABookNamedAndWitho
 
             // A title of the catalogue's own samples.
             pointInto(*library);
-            if (first && bookNamed) {
-                // The keyboard was the closed tab's: a click on the shelf's ground gives it to the library.
-                m_x.click(QPoint(library->left() + library->width() * 3 / 4, library->top() + library->height() * 3 / 4));
-            }
             m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
             ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
             m_x.type(QStringLiteral("formulas"));

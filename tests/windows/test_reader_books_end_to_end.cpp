@@ -296,6 +296,31 @@ protected:
         return ::testing::AssertionFailure() << cut.toStdString();
     }
 
+    // Both halves of the page's view hold lines: two pages stand side by
+    // side.
+    ::testing::AssertionResult twoPagesShow()
+    {
+        QString why;
+        if (QTest::qWaitFor([&] {
+                const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+                const QRect area = pageArea(screen);
+                const auto ink = [&](const QRect &part) {
+                    int count = 0;
+                    for (int y = part.top(); y <= part.bottom(); y += 2)
+                        for (int x = part.left(); x <= part.right(); x += 2)
+                            count += QColor(screen.pixel(x, y)).lightness() < 100;
+                    return count;
+                };
+                const int half = area.width() / 2;
+                const int left = ink(QRect(area.left(), area.top(), half - 20, area.height()));
+                const int right = ink(QRect(area.left() + half + 20, area.top(), half - 20, area.height()));
+                why = QStringLiteral("%1 and %2 dark pixels on the left and the right half").arg(left).arg(right);
+                return left > 300 && right > 300;
+            }, 20000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << why.toStdString();
+    }
+
     // Reads the book as a person does: a screenshot of its first screen,
     // then of the next ones turned with the keys, scrolled and then as
     // Double Page.
@@ -307,6 +332,12 @@ protected:
         const auto whole = [&](const QString &screen) {
             if (linesRunDown) {
                 EXPECT_TRUE(linesStandWhole(*linesRunDown)) << screen.toStdString();
+            }
+        };
+        // Vertical lines stand as two pages in Double Page, side by side.
+        const auto twoPages = [&](const QString &screen) {
+            if (linesRunDown && *linesRunDown) {
+                EXPECT_TRUE(twoPagesShow()) << screen.toStdString();
             }
         };
         OneBookHome home(id, write);
@@ -324,10 +355,12 @@ protected:
         ASSERT_TRUE(doublePage(app));
         screenshot(QStringLiteral("%1-double-page-0").arg(id));
         whole(QStringLiteral("double page, first"));
+        twoPages(QStringLiteral("double page, first"));
         for (int i = 1; i <= turns; ++i) {
             ASSERT_TRUE(turn(app)) << "turn " << i;
             screenshot(QStringLiteral("%1-double-page-%2").arg(id).arg(i));
             whole(QStringLiteral("double page, turn %1").arg(i));
+            twoPages(QStringLiteral("double page, turn %1").arg(i));
         }
         app.terminate();
         EXPECT_TRUE(app.m_process.waitForFinished(20000));

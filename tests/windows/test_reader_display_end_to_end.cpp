@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -381,7 +382,18 @@ TEST_F(ReaderDisplayEndToEnd, TheSliderTheGoToPageSheetAndBookmarksMoveAndMarkTh
     const QImage bar = testsupport::settledScreen([&] { return m_x.grabScreen(); });
     const Groove groove = findGroove(bar, m_window);
     ASSERT_GT(groove.y, 0) << "no slider found on the navigation bar";
-    const int windowsBefore = m_x.viewableWindows();
+    // The tooltip's dark box, drawn in the reader's window just above the groove.
+    const auto tooltipShown = [&] {
+        const QImage now = m_x.grabScreen();
+        for (int y = std::max(0, groove.y - 50); y < groove.y - 4; ++y) {
+            for (int x = groove.left; x <= groove.right; ++x) {
+                if (now.pixel(x, y) == qRgb(0x34, 0x35, 0x38))
+                    return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_FALSE(tooltipShown()) << "a tooltip before the slider moves";
     const QPoint from(groove.left + (groove.right - groove.left) / 3, groove.y);
     const QPoint to(groove.left + (groove.right - groove.left) * 3 / 4, groove.y);
     m_x.moveTo(from);
@@ -390,8 +402,7 @@ TEST_F(ReaderDisplayEndToEnd, TheSliderTheGoToPageSheetAndBookmarksMoveAndMarkTh
         m_x.moveTo(from + (to - from) * step / 12);
         QTest::qWait(40); // a hand's pace along the bar
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() > windowsBefore; }, 10000))
-        << "no tooltip while the slider moves";
+    ASSERT_TRUE(QTest::qWaitFor(tooltipShown, 10000)) << "no tooltip while the slider moves";
     // The knob and its tooltip at the place the hand stopped (read by eye).
     screenshot(QStringLiteral("03-slider-tooltip"));
     m_x.release(1);

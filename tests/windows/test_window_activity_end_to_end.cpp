@@ -4,9 +4,13 @@
 // to the application saves the windows' state twice (without a book, once);
 // a book's tab moved into a window of its own while the library window is in
 // full screen takes the library window out of full screen, shows the new
-// window, and puts both into full screen again, one after the other.
+// window, and puts both into full screen again, one after the other; once
+// the last book's tab has closed (Ctrl+W or the tab's close button), the
+// library has the keyboard at once: its shelf takes the arrow keys and Ctrl+F
+// opens its search, with no click first.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+#include "support/ScreenRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,12 @@ protected:
     static bool isHeronCover(const QColor &color)
     {
         return qAbs(color.red() - 40) < 20 && qAbs(color.green() - 90) < 20 && qAbs(color.blue() - 200) < 20;
+    }
+
+    // The red of a tab's close button.
+    static bool isCloseButton(const QColor &color)
+    {
+        return color.red() > 170 && color.green() < 150 && color.blue() < 130 && color.red() - color.green() > 60;
     }
 };
 
@@ -141,5 +151,58 @@ TEST_F(WindowActivityEndToEnd, ABookMovedOutOfAFullScreenWindowEndsWithBothWindo
     EXPECT_LT(log.indexOf(leaving), log.indexOf(libraryBack));
     EXPECT_LT(log.indexOf(libraryBack), log.indexOf(bookBack));
     screenshot(QStringLiteral("02-both-windows"));
+    EXPECT_TRUE(app.stop());
+}
+
+// The book's tab is closed with Ctrl+W, then with its close button (with no
+// keys on the way): each time the library has the keys at once, where they
+// were before the book came in front, and no click is needed first.
+TEST_F(WindowActivityEndToEnd, OnceTheLastBookTabClosesTheLibraryTakesTheKeysAtOnce)
+{
+    apptest::SignedInHome home(QStringLiteral("closing.reader@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    RunningApplication app(home);
+    QRect library;
+    ASSERT_TRUE(openBookInTab(home, app, library));
+
+    // Ctrl+W, then Ctrl+F: the library's search takes the keys.
+    pointInto(library);
+    const int closes = app.count("WindowManager::close()");
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()", closes + 1)) << app.log().toStdString();
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    screenshot(QStringLiteral("01-closed-by-keys-then-find"));
+
+    // Find again walks back to the shelf; the book opens anew from its card.
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog("Find leaves the Search page")) << app.log().toStdString();
+    const int readers = app.count("...created book window for");
+    ASSERT_TRUE(openCardByKeys(library, 0));
+    ASSERT_TRUE(app.waitForLog("...created book window for", readers + 1)) << app.log().toStdString();
+
+    // The close button at the right end of the book's tab (the bar shows
+    // from two tabs on, above the book).
+    const QRect bar(library.left(), library.top(), library.width(), 120);
+    QList<QRect> buttons;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            buttons = testsupport::regionsOf(m_x.grabScreen(), bar, isCloseButton, QSize(8, 8));
+            return buttons.size() == 1;
+        },
+        30000))
+        << buttons.size() << " close buttons on the tab bar";
+    screenshot(QStringLiteral("02-book-in-tab-again"));
+    m_x.click(buttons.first().center());
+    ASSERT_TRUE(app.waitForLog("WindowManager::close()", closes + 2)) << app.log().toStdString();
+    // The keys are on the book's card again: Return opens its options menu.
+    const int windows = m_x.viewableWindows();
+    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Return")); })) << app.log().toStdString();
+    screenshot(QStringLiteral("03-closed-by-button-then-card-menu"));
+    m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000)) << "the menu stays";
+    const int searches = app.count("search field has the keyboard");
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard", searches + 1)) << app.log().toStdString();
     EXPECT_TRUE(app.stop());
 }

@@ -394,12 +394,26 @@ void WindowManager::openOrDownloadBook(const QString &fqid)
 void WindowManager::showLibraryWindow()
 {
     WindowController::showLibraryWindow();
-    QWidget *page = m_libraryTabs->currentPage();
+    focusFront(m_libraryTabs, false);
+}
+
+void WindowManager::focusFront(TabHost *host, bool lastPlace)
+{
+    QWidget *page = host->currentPage();
     if (auto *content = qobject_cast<WindowContent *>(page)) {
         content->setFocus();
         return;
     }
-    if (LibraryRootViewController *root = m_library->rootScreen())
+    if (!page)
+        return;
+    // The library keeps the place the keys had in it while a book was in
+    // front, as long as that place is still on the screen.
+    if (QWidget *last = page->focusWidget();
+        lastPlace && last && last->isVisible() && last->isEnabled() && last->focusPolicy() != Qt::NoFocus) {
+        last->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (LibraryRootViewController *root = m_library ? m_library->rootScreen() : nullptr)
         root->focusShownShelf();
 }
 
@@ -444,7 +458,13 @@ void WindowManager::attach(TabHost *host)
         if (auto *content = qobject_cast<WindowContent *>(page))
             moveToNewWindow(content);
     });
-    connect(host, &TabHost::currentPageChanged, this, [this] { m_restore->updateFocusedBook(); });
+    connect(host, &TabHost::currentPageChanged, this, [this] {
+        m_restore->updateFocusedBook();
+        // Find searches the book in front or the library: another tab in
+        // front asks the menu again even when the keys stay where they were.
+        if (MainMenu *menu = mainMenu())
+            menu->validate();
+    });
 }
 
 DocumentWindow *WindowManager::newDocumentWindow()
@@ -694,12 +714,20 @@ void WindowManager::closeContent(WindowContent *content)
 {
     if (!content)
         return;
+    // The keys the closing tab held go to the tab that comes in front: left
+    // with the closed page they would reach no widget until a click.
+    QWidget *focused = QApplication::focusWidget();
+    const bool hadKeys = focused ? focused == content || content->isAncestorOf(focused)
+                                 : content->window() == QApplication::activeWindow();
+    TabHost *host = hostOf(content);
     content->tearDown();
-    if (TabHost *host = hostOf(content))
+    if (host)
         host->takeTab(content);
     m_secondaryWindows->closeUtilityWindowOf(content);
     const bool wasBook = content->kind() == WindowContent::Kind::book;
     content->deleteLater();
+    if (hadKeys && host && host->count() > 0)
+        focusFront(host, true);
     pruneEmptyWindows();
     emit windowsChanged();
     if (wasBook)

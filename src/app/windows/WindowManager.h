@@ -167,6 +167,9 @@ private:
     void readSettings();
     void writeSetting(bool value, const char *key);
     void attach(TabHost *host);
+    // Gives the keys to the tab in front of `host`: a book's reader, or in the
+    // library its own last place (with `lastPlace`) or else its shown shelf.
+    void focusFront(TabHost *host, bool lastPlace);
     DocumentWindow *newDocumentWindow();
     void pruneEmptyWindows();
     void observeLibrary();

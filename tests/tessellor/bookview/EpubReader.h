@@ -118,6 +118,23 @@ struct Reader
         return result;
     }
 
+    // Waits until the facing page (the left of two pages of vertical text
+    // side by side, a frame of the section's own) has its document laid
+    // out as the section's and the page has drawn it.
+    [[nodiscard]] bool facingPageShown()
+    {
+        return QTest::qWaitFor(
+                   [&] {
+                       return runInPage(QStringLiteral(
+                                            "(function(){var f=document.querySelector('iframe[data-pagemoor-added]');"
+                                            "var d=f&&f.contentDocument;return !!d&&/[?]facing$/.test(d.URL)&&"
+                                            "d.readyState==='complete'&&!!d.getElementById('pagemoor-layout');})()"))
+                           .toBool();
+                   },
+                   engineWait)
+            && framesDrawn();
+    }
+
     // Waits until the page has drawn two frames from now: what a script just
     // changed (a scroll, a highlight) is on the screen and where input lands.
     bool framesDrawn() { return testsupport::pageFramesDrawn(epub->webView()->page(), engineWait); }

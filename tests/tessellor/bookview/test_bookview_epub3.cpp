@@ -437,8 +437,8 @@ int linesCutAcross(Reader &r)
 TEST(PublishedBooks, VerticalWritingWithItsOwnStyleSheetHoldsWholeLinesOnEachPage)
 {
     // The book's own style sheet limits its lines: each page still begins
-    // where the last ended, one page at a time whether or not the reader
-    // asks for two, and scrolled the lines stand whole between the margins.
+    // where the last ended, one page at a time or two side by side as the
+    // reader asks, and scrolled the lines stand whole between the margins.
     const WrittenBook book = verticalBook(true);
     const struct
     {
@@ -459,7 +459,9 @@ TEST(PublishedBooks, VerticalWritingWithItsOwnStyleSheetHoldsWholeLinesOnEachPag
             ASSERT_TRUE(openPaged(r, l.facing));
         else
             ASSERT_TRUE(r.open());
-        EXPECT_EQ(r.epub->columnsShown(), 1);
+        EXPECT_EQ(r.epub->columnsShown(), l.facing ? 2 : 1);
+        if (l.facing)
+            ASSERT_TRUE(r.facingPageShown());
         if (l.paginated)
             EXPECT_GT(r.epub->pagesInSection(), 2);
         for (int page = 0; page < 3; ++page) {
@@ -473,6 +475,143 @@ TEST(PublishedBooks, VerticalWritingWithItsOwnStyleSheetHoldsWholeLinesOnEachPag
                     << "page " << page + 1;
         }
     }
+}
+
+namespace {
+
+// The characters of the section that show on the screen, in the order of
+// the text, and which page of the two each stands on: the section's page
+// (its layout's own screen) and the facing page (the frame that shows the
+// layout's next page beside it). `all` is every character the section lays
+// out; `next` those of the section's layout a page under the view, which
+// the facing page must show.
+QVariantMap charactersShown(Reader &r)
+{
+    return r.runInPage(QStringLiteral(
+                           "(function(){var W=innerWidth,H=innerHeight;"
+                           "function chars(doc,keep){var out='',wrong=0,g=doc.createRange();"
+                           "var walker=doc.createTreeWalker(doc.body,NodeFilter.SHOW_TEXT);"
+                           "for(var n=walker.nextNode();n;n=walker.nextNode()){for(var i=0;i<n.length;++i){"
+                           "g.setStart(n,i);g.setEnd(n,i+1);var rc=g.getClientRects()[0];"
+                           "if(!rc||rc.width<=0||rc.height<=0)continue;var k=keep(rc.left+rc.width/2,rc.top+rc.height/2);"
+                           "if(k)out+=n.data[i];if(k===2)++wrong;}}return [out,wrong];}"
+                           "var f=document.querySelector('iframe[data-pagemoor-added]');"
+                           "var shift=f?f.getBoundingClientRect().left:0;"
+                           "var own=chars(document,function(x,y){return y>=0&&y<H&&x>=0&&x<W?(x<W/2?2:1):0;});"
+                           "var next=chars(document,function(x,y){return y>=H&&y<2*H?1:0;});"
+                           "var all=chars(document,function(){return 1;});"
+                           "var facing=f&&f.contentDocument?chars(f.contentDocument,function(x,y){x+=shift;"
+                           "return y>=0&&y<H&&x>=0&&x<W?(x>=W/2?2:1):0;}):['',0];"
+                           "return {own:own[0],ownOnTheLeft:own[1],next:next[0],all:all[0],"
+                           "facing:facing[0],facingOnTheRight:facing[1],frame:!!f};})()"))
+        .toMap();
+}
+
+} // namespace
+
+// Two pages of vertical text side by side, the first on the right: the
+// section's page on the right half, the next on the left, and a turn moves
+// on by both. Page after page, the two halves show the section's text once,
+// in its order, none of it cut, doubled or left out; a place on either page
+// is on the screen, and the search's hits are marked on both.
+TEST(PublishedBooks, VerticalWritingShowsTwoPagesSideBySideRightPageFirst)
+{
+    const WrittenBook book = verticalBook();
+    {
+        Reader one(book.source, QSize(1200, 700));
+        ASSERT_TRUE(openPaged(one, false));
+        EXPECT_EQ(one.epub->columnsShown(), 1);
+        EXPECT_FALSE(charactersShown(one).value("frame").toBool()) << "a facing page with one page asked for";
+    }
+    Reader r(book.source, QSize(1200, 700));
+    ASSERT_TRUE(openPaged(r, true));
+    EXPECT_EQ(r.epub->columnsShown(), 2);
+    ASSERT_TRUE(r.facingPageShown());
+    const int spreads = r.epub->pagesInSection();
+    ASSERT_GT(spreads, 2);
+    QString read;
+    QString all;
+    for (int spread = 0; spread < spreads; ++spread) {
+        SCOPED_TRACE(spread);
+        EXPECT_EQ(r.epub->pageInSection(), spread);
+        shoot(r, QStringLiteral("vertical-two-pages-%1").arg(spread));
+        const QVariantMap shown = charactersShown(r);
+        all = shown.value("all").toString();
+        const QString own = shown.value("own").toString();
+        const QString facing = shown.value("facing").toString();
+        EXPECT_FALSE(own.isEmpty());
+        EXPECT_EQ(facing, shown.value("next").toString()) << "the facing page is not the section's next page";
+        EXPECT_EQ(shown.value("ownOnTheLeft").toInt(), 0) << "the section's page reaches the left half";
+        EXPECT_EQ(shown.value("facingOnTheRight").toInt(), 0) << "the facing page reaches the right half";
+        read += own + facing;
+        if (spread + 1 < spreads) {
+            EXPECT_FALSE(facing.isEmpty()) << "an empty left page before the last spread";
+            const auto end = r.epub->currentPageEnd();
+            ASSERT_TRUE(end);
+            EXPECT_FALSE(r.probe(end).value("visible").toBool()) << "the next spread's start counts as shown";
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+            EXPECT_EQ(r.epub->currentLocation()->compare(*end), BookViewLocation::Comparison::same);
+        }
+    }
+    EXPECT_EQ(read, all) << "the spreads did not show the section's text once, in order";
+
+    // On into the next section: its first two pages, side by side.
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    ASSERT_TRUE(r.facingPageShown());
+    {
+        const QVariantMap shown = charactersShown(r);
+        EXPECT_FALSE(shown.value("facing").toString().isEmpty());
+        EXPECT_EQ(shown.value("facing").toString(), shown.value("next").toString());
+        EXPECT_TRUE(shown.value("all").toString().startsWith(shown.value("own").toString() + shown.value("facing").toString()));
+        shoot(r, "vertical-two-pages-next-section");
+    }
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+    EXPECT_EQ(r.epub->pageInSection(), spreads - 1) << "back at the section's last spread";
+
+    // A far place shows on whichever page it lies, and the turn back moves
+    // by two pages.
+    const auto far = placeOf(book, "text/s0.xhtml#s0p20");
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(far); }));
+    EXPECT_TRUE(r.probe(far).value("visible").toBool());
+    const int at = r.epub->pageInSection();
+    ASSERT_GT(at, 0);
+    ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->pageInSection(), at - 1);
+
+    // The search's hits, on both pages.
+    r.epub->search(QStringLiteral("猫"));
+    const auto marksShown = [&] {
+        return r.runInPage(QStringLiteral(
+                               "(function(){var f=document.querySelector('iframe[data-pagemoor-added]');"
+                               "function shown(doc){return Array.from(doc.querySelectorAll('[data-pagemoor-mark]'))"
+                               ".filter(function(m){var b=m.getBoundingClientRect();return b.top>=0&&b.bottom<=innerHeight"
+                               "&&b.width>0;}).length;}return [shown(document),f?shown(f.contentDocument):0];})()"))
+            .toList();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        const QVariantList counts = marksShown();
+        return counts.size() == 2 && counts[0].toInt() > 0 && counts[1].toInt() > 0;
+    }, engineWait)) << "hits not marked on both pages";
+    shoot(r, "vertical-two-pages-search");
+
+    // A view too narrow for two pages shows one, and two again once it is
+    // wide enough; back to one page, the facing page goes.
+    // The reader's place (the page's start) stays on the screen.
+    const auto wide = *r.epub->currentLocation();
+    r.controller->view()->resize(440, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->columnsShown() == 1; }, engineWait));
+    EXPECT_FALSE(charactersShown(r).value("frame").toBool());
+    EXPECT_TRUE(r.probe(wide).value("visible").toBool());
+    const auto narrow = *r.epub->currentLocation();
+    r.controller->view()->resize(1200, 700);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->columnsShown() == 2; }, engineWait));
+    ASSERT_TRUE(r.facingPageShown());
+    EXPECT_TRUE(r.probe(narrow).value("visible").toBool());
+    ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
+    EXPECT_EQ(r.epub->columnsShown(), 1);
+    EXPECT_FALSE(charactersShown(r).value("frame").toBool());
 }
 
 TEST(PublishedBooks, CjkTextHasAFont)

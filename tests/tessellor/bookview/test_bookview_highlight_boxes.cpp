@@ -561,4 +561,94 @@ TEST(HighlightBoxesOverlapping, AHighlightInsideAnotherShowsBlendedWithIt)
 INSTANTIATE_TEST_SUITE_P(Layouts, HighlightBoxes, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Two pages of vertical text side by side: a highlight on the left page (the
+// facing page, which shows the section's next page beside its own) shows
+// there in its colour, over its words, and a click on it is a tap on that
+// highlight.
+class FacingPageBoxes : public HighlightBoxes
+{
+};
+
+TEST_P(FacingPageBoxes, AHighlightOnTheLeftPageShowsThereAndTakesTheClick)
+{
+    Reader &r = *reader;
+    ASSERT_TRUE(r.open());
+    ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
+    ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(true); }));
+    ASSERT_EQ(r.epub->columnsShown(), 2);
+    ASSERT_TRUE(r.facingPageShown());
+    // The first paragraph that starts on the left page: in the section's
+    // own layout, a page under the view.
+    const QString id = r.runInPage(QStringLiteral(
+                                       "(function(){var h=innerHeight;for(var p of document.querySelectorAll('p')){"
+                                       "var t=p.firstChild;if(!t)continue;var g=document.createRange();g.setStart(t,0);"
+                                       "g.setEnd(t,1);var c=g.getClientRects()[0];if(c&&c.top>=h&&c.top<2*h)return p.id;}"
+                                       "return '';})()"))
+                           .toString();
+    ASSERT_FALSE(id.isEmpty()) << "no paragraph starts on the left page";
+    const auto token = highlight(id, 0, id, 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+    // Where its words stand on the screen: in the facing page's document.
+    const auto wordsBox = [&] {
+        const QVariantList b
+            = r.runInPage(QStringLiteral(
+                              "(function(){var f=document.querySelector('iframe[data-pagemoor-added]');"
+                              "if(!f||!f.contentDocument||!f.contentDocument.getElementById('%1'))return [];"
+                              "var d=f.contentDocument,t=d.getElementById('%1').firstChild,g=d.createRange();"
+                              "g.setStart(t,0);g.setEnd(t,8);var c=g.getBoundingClientRect(),s=f.getBoundingClientRect().left;"
+                              "return [c.left+s,c.top,c.width,c.height];})()")
+                              .arg(id))
+                  .toList();
+        if (b.size() != 4)
+            return QRect();
+        const double zoom = r.epub->webView()->zoomFactor();
+        return QRectF(b[0].toDouble() * zoom, b[1].toDouble() * zoom, b[2].toDouble() * zoom, b[3].toDouble() * zoom)
+            .toAlignedRect();
+    };
+    QRect box;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(box = wordsBox()).isEmpty(); }, engineWait));
+    EXPECT_LT(box.right(), r.controller->view()->width() / 2) << "the words are not on the left page";
+    EXPECT_GE(box.left(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return testsupport::colourShare(shoot("left-page"), box.adjusted(1, 1, -1, -1), kGreen) > 0.2;
+    }, engineWait)) << "the highlight does not show over its words on the left page";
+
+    QWidget *target = r.epub->webView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::mouseMove(target, box.center());
+    QTest::mouseClick(target, Qt::LeftButton, {}, box.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+    EXPECT_EQ(r.delegate.highlightsTapped.first(), token);
+
+    // A drag over characters after the highlight's selects them there.
+    const QVariantList ends
+        = r.runInPage(QStringLiteral(
+                          "(function(){var f=document.querySelector('iframe[data-pagemoor-added]'),d=f.contentDocument;"
+                          "var t=d.getElementById('%1').firstChild,s=f.getBoundingClientRect().left,out=[];"
+                          "[12,18].forEach(function(i){var g=d.createRange();g.setStart(t,i);g.setEnd(t,i+1);"
+                          "var c=g.getBoundingClientRect();out.push(c.left+c.width/2+s,c.top+1);});return out;})()")
+                          .arg(id))
+              .toList();
+    ASSERT_EQ(ends.size(), 4);
+    const double zoom = r.epub->webView()->zoomFactor();
+    const QPoint from(int(ends[0].toDouble() * zoom), int(ends[1].toDouble() * zoom));
+    const QPoint to(int(ends[2].toDouble() * zoom), int(ends[3].toDouble() * zoom));
+    EXPECT_LT(from.x(), r.controller->view()->width() / 2) << "the paragraph is not on the left page";
+    r.dragInView(from, to);
+    const QString paragraph = r.runInPage(QStringLiteral("document.getElementById('%1').textContent").arg(id)).toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == paragraph.mid(12, 6); }, engineWait))
+        << r.delegate.selectedText.toStdString() << " selected of " << paragraph.toStdString();
+    ASSERT_TRUE(r.delegate.selectedRange);
+    EXPECT_TRUE(r.delegate.selectedRange->startLocation.getCFI().contains(QStringLiteral("[%1]").arg(id)))
+        << r.delegate.selectedRange->getCFI().toStdString();
+    ASSERT_TRUE(r.delegate.menuLocation);
+    shoot("left-page-selection");
+}
+
+const LayoutCase kFacingCases[] = {
+    { "VerticalTwoPages", "ja", "rtl", "", true, true, &japanese, "猫" },
+};
+INSTANTIATE_TEST_SUITE_P(Layouts, FacingPageBoxes, ::testing::ValuesIn(kFacingCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

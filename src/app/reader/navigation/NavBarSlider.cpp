@@ -48,9 +48,14 @@ const QColor tooltipBackground(QStringLiteral("#343538"));
 } // namespace
 
 SliderTooltipView::SliderTooltipView(QWidget *parent)
-    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent)
 {
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    // Drawn inside the reader's window, over its page, not as a window of its
+    // own: it comes on the screen in the window's frame that shows the place
+    // it names (a window of its own is mapped and drawn a round trip to the
+    // display later, after the page).
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
     setObjectName(QStringLiteral("sliderTooltip"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 10);
@@ -76,6 +81,14 @@ int SliderTooltipView::setText(const QString &text, int minWidth)
     return width;
 }
 
+void SliderTooltipView::setArrowAt(int x)
+{
+    if (x == m_arrowAt)
+        return;
+    m_arrowAt = x;
+    update();
+}
+
 void SliderTooltipView::paintEvent(QPaintEvent *)
 {
     // A rounded box with an arrow at the bottom pointing at the knob.
@@ -85,7 +98,7 @@ void SliderTooltipView::paintEvent(QPaintEvent *)
     painter.setBrush(tooltipBackground);
     const QRectF box(0, 0, width(), height() - 6);
     painter.drawRoundedRect(box, 4, 4);
-    const qreal middle = width() / 2.0;
+    const qreal middle = m_arrowAt >= 0 ? std::clamp(qreal(m_arrowAt), 10.0, width() - 10.0) : width() / 2.0;
     const QPointF arrow[] = { { middle - 6, box.bottom() }, { middle + 6, box.bottom() }, { middle, qreal(height()) } };
     painter.drawPolygon(arrow, 3);
 }
@@ -216,7 +229,7 @@ void NavBarSlider::bindReader()
                 return;
             self->shouldShowToolTip = true;
             if (std::exchange(self->m_tooltipAfterLoad, false))
-                self->showTooltipAfterFrame();
+                self->showTooltipWithPage();
         }).store(m_subscriptions);
     }
 }
@@ -272,6 +285,8 @@ SliderTooltipView *NavBarSlider::tooltipView()
 {
     if (!m_tooltip)
         m_tooltip = new SliderTooltipView(window());
+    else if (m_tooltip->parentWidget() != window())
+        m_tooltip->setParent(window()); // the bar went to another window
     return m_tooltip;
 }
 
@@ -301,8 +316,12 @@ void NavBarSlider::updateTooltip()
     m_clearTooltipTimer.stop();
     // Centred over a 21-point square at the knob, 8 points above the slider.
     const QRect knob = knobRect();
-    const QPoint anchor = mapToGlobal(QPoint(knob.left() + 2 + 10, -8));
-    tooltip->move(anchor.x() - tooltip->width() / 2, anchor.y() - tooltip->height());
+    const QPoint anchor = mapTo(tooltip->parentWidget(), QPoint(knob.left() + 2 + 10, -8));
+    // Inside the window, its arrow still at the knob.
+    const int room = tooltip->parentWidget()->width() - tooltip->width();
+    const int left = std::max(0, std::min(anchor.x() - tooltip->width() / 2, room));
+    tooltip->move(left, anchor.y() - tooltip->height());
+    tooltip->setArrowAt(anchor.x() - left);
     tooltip->show();
     tooltip->raise();
 }
@@ -314,20 +333,15 @@ void NavBarSlider::showTooltip()
     m_clearTooltipTimer.start(toolTipHideMs);
 }
 
-namespace {
-const QEvent::Type tooltipAfterFrameEvent = QEvent::Type(QEvent::registerEventType());
-} // namespace
-
-void NavBarSlider::showTooltipAfterFrame()
+void NavBarSlider::showTooltipWithPage()
 {
-    // Once the book view has told of the place it shows (the tooltip names
-    // that place, not the one asked for) and the window has drawn the page:
-    // a frame asked for meanwhile is handled before an event posted after it
-    // at its priority, so that the tooltip does not come before the page.
-    QPointer<NavBarSlider> self(this);
-    QTimer::singleShot(0, this, [self] {
-        if (self)
-            QCoreApplication::postEvent(self, new QEvent(tooltipAfterFrameEvent), Qt::LowEventPriority);
+    // The load ends before the book view tells of the place it shows (in the
+    // same task): the tooltip names that place, not the one asked for, once
+    // the task is done, and before the window draws its next frame (asked
+    // for at a lower priority), so that it comes in the frame of the page.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            showTooltip();
     });
 }
 
@@ -379,11 +393,6 @@ void NavBarSlider::restoreKeyFocus()
 
 bool NavBarSlider::event(QEvent *event)
 {
-    if (event->type() == tooltipAfterFrameEvent) {
-        if (isVisible())
-            showTooltip();
-        return true;
-    }
     // The focused slider keeps its keys from the window's shortcuts.
     if (event->type() == QEvent::ShortcutOverride) {
         switch (static_cast<QKeyEvent *>(event)->key()) {

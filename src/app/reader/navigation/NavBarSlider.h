@@ -17,7 +17,8 @@ class BookContainerViewController;
 class BookReaderDelegate;
 class ReaderViewModel;
 
-// The small dark tooltip at the slider's knob naming the chapter and page.
+// The small dark tooltip at the slider's knob naming the chapter and page,
+// a part of the window the slider is in.
 class SliderTooltipView : public QWidget
 {
     Q_OBJECT
@@ -27,12 +28,16 @@ public:
     int setText(const QString &text, int minWidth);
     QString text() const { return m_label->text(); }
     QLabel *label() const { return m_label; }
+    // Where its arrow points, from its left edge.
+    void setArrowAt(int x);
+    int arrowAt() const { return m_arrowAt >= 0 ? m_arrowAt : width() / 2; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_label = nullptr;
+    int m_arrowAt = -1; // its middle
 };
 
 // The navigation bar's location slider: its value is the reader's place as
@@ -99,7 +104,7 @@ private:
     static QString locationText(const QString &title, const QString &pageLabel);
     QRect knobRect() const;
     void restoreKeyFocus();
-    void showTooltipAfterFrame();
+    void showTooltipWithPage();
     void valueChangedByUser(int action);
 
     QString m_bookLocationTooltip;

@@ -67,8 +67,14 @@ void PageNavigator::bind()
         self->placeShown.send({ *location, self->m_currentLabel, false });
     }).store(m_subscriptions);
     delegate->didStartLoadingPage.publisher().sink([self](const base::Unit &) {
+        if (!self)
+            return;
+        self->m_pageIsAtTop = false;
+        self->m_pageIsAtBottom = false;
+    }).store(m_subscriptions);
+    delegate->didScrollToStartSubject.publisher().sink([self](bool atStart) {
         if (self)
-            self->m_pageIsAtBottom = false;
+            self->m_pageIsAtTop = atStart;
     }).store(m_subscriptions);
     delegate->didScrollToEndSubject.publisher().sink([self](const std::tuple<bool, bool> &end) {
         if (self)
@@ -210,6 +216,12 @@ bool PageNavigator::pageLabelStep(bool forward, bool force)
         return false;
     // A page that begins at the place shown is there already: the book view turns.
     if (m_currentLocation && location->compare(*m_currentLocation) == BookLocation::Comparison::same)
+        return false;
+    // Nothing of a section lies above its top: a page of the same section
+    // (the page it begins on, listed at its contents entry) is no way back
+    // from there, so the book view turns to the section before.
+    if (!forward && m_pageIsAtTop && m_currentLocation && location->cfi() && m_currentLocation->cfi()
+        && location->cfi()->spineIndex() == m_currentLocation->cfi()->spineIndex())
         return false;
     // A page that begins low on the last screen of a section never becomes
     // the page shown: going there again would not move, so the book view turns.

@@ -116,6 +116,7 @@ private:
     bool m_isPageLabelChange = false;
     bool m_isPaginated = false;
     bool m_continuousScrollOn = false;
+    bool m_pageIsAtTop = false;
     bool m_pageIsAtBottom = false;
     QTimer m_resetPageLabelChangeTimer;
     base::CancellableSet m_subscriptions;

@@ -728,13 +728,24 @@
     };
     }
     parts.annotator = annotator;
-    const main = annotator(document, rect => parts.menuRect(rect), () => parts.shownSpan(),
+    // A rectangle of the section's layout shows where the page that holds
+    // it stands: a facing page's part of the layout lies under the view.
+    const main = annotator(document, rect => parts.menuRect(parts.onScreen(rect)), () => parts.shownSpan(),
                            (count, complete) => parts.report({ type: 'drawn', highlights: count, complete: complete }),
                            true);
     // Tests and tools: what a highlight of the section is drawn over.
     parts.highlightDrawing = id => main.drawing(id);
     // Whether a highlight is placed in the layout as it is, without placing it.
     parts.highlightPlacement = id => main.placement(id);
+    // The marks of the facing page's document (see page.js), which draws
+    // what the section's do; null while there is none.
+    let facing = null;
+    let carriedFacing = null; // the list the section's load carried
+    let lastDrawing = null; // the last highlights and icons drawn, for a facing page that comes later
+    // The reader's selection, in whichever document holds it.
+    function selectionNow() {
+        return main.currentSelection() || (facing ? facing.marks.currentSelection() : null);
+    }
 
     // Reports a selection as currentSelection gives it, or that there is none.
     function reportSelection(current) {
@@ -757,7 +768,19 @@
             selectionWaits = true;
             return;
         }
-        selectionTimer = setTimeout(() => reportSelection(main.currentSelection()), 120);
+        selectionTimer = setTimeout(() => reportSelection(selectionNow()), 120);
+    }
+    // One selection at a time: a selection made on one page clears the
+    // other page's.
+    function onDocumentSelection(doc) {
+        const selection = doc.getSelection();
+        const other = facing ? (doc === document ? facing.doc : document) : null;
+        if (other && selection && !selection.isCollapsed) {
+            const theirs = other.getSelection();
+            if (theirs && !theirs.isCollapsed)
+                theirs.removeAllRanges();
+        }
+        onSelectionChange();
     }
     function onMouseDown(event) {
         if (event.button === 0)
@@ -781,10 +804,10 @@
             if (selectionWaits) {
                 selectionWaits = false;
                 clearTimeout(selectionTimer);
-                selectionTimer = setTimeout(() => reportSelection(main.currentSelection()), 0);
+                selectionTimer = setTimeout(() => reportSelection(selectionNow()), 0);
             }
         }
-        selectionEnd(event, document);
+        selectionEnd(event, event.target.nodeType === 9 ? event.target : event.target.ownerDocument || document);
     }
 
     // ---- the notes' places, for the margin beside the page ----
@@ -803,7 +826,8 @@
         const notes = [];
         for (const id of command.ids || []) {
             let first = null;
-            for (const r of main.rectsOf(id)) {
+            for (const each of main.rectsOf(id)) {
+                const r = paged ? parts.onScreen(each) : each;
                 if (r.width <= 0 || r.height <= 0)
                     continue;
                 if (paged && (r.right <= 0 || r.left >= vp.w || r.bottom <= 0 || r.top >= vp.h))
@@ -839,7 +863,7 @@
 
     parts.add({
         start() {
-            document.addEventListener('selectionchange', onSelectionChange);
+            document.addEventListener('selectionchange', () => onDocumentSelection(document));
             document.addEventListener('mousedown', onMouseDown, true);
             document.addEventListener('mouseup', onMouseUp, true);
             window.addEventListener('scroll', onScrollForNotes, { passive: true });
@@ -849,6 +873,12 @@
             case 'annotations': {
                 const ahead = command.ahead === true && typeof command.highlights === 'string';
                 const drawn = ahead ? main.drawAhead(command) : main.draw(command);
+                if (!ahead && drawn)
+                    lastDrawing = command;
+                if (facing && drawn && ahead)
+                    facing.marks.drawAhead(command);
+                else if (facing && drawn)
+                    facing.marks.draw(command);
                 if (!drawn) {
                     // Named the list the load carried, which this page never had.
                     parts.report({ type: 'drawn', highlights: 0, complete: false, missing: true });
@@ -858,7 +888,7 @@
                 return true;
             }
             case 'selectionQuery': {
-                const answer = main.currentSelection() || { text: '' };
+                const answer = selectionNow() || { text: '' };
                 answer.type = 'selectionAnswer';
                 answer.request = command.request;
                 parts.report(answer);
@@ -874,7 +904,9 @@
                 return true;
             }
             case 'menuRect': {
-                const rect = main.targetRect(command);
+                let rect = main.targetRect(command);
+                if (facing && !visible(rect))
+                    rect = facing.marks.targetRect(command) || rect;
                 parts.report({ type: 'menuRect', found: visible(rect), rect: rect || {} });
                 return true;
             }
@@ -888,6 +920,27 @@
         // highlights' boxes follow their text.
         relaid() {
             main.relaid();
+            if (facing)
+                facing.marks.relaid();
+        },
+        // The facing page's document came (or went, with null): it draws
+        // what the section's does, and the reader selects on it too.
+        facing(doc, toView) {
+            facing = null;
+            if (!doc)
+                return null;
+            const marks = annotator(doc, toView, () => parts.shownSpan(), null, true);
+            if (carriedFacing) {
+                marks.carry(carriedFacing);
+                marks.drawAhead({ list: carriedFacing });
+            }
+            if (lastDrawing)
+                marks.draw(lastDrawing);
+            facing = { doc: doc, marks: marks };
+            doc.addEventListener('selectionchange', () => onDocumentSelection(doc));
+            doc.addEventListener('mousedown', onMouseDown, true);
+            doc.addEventListener('mouseup', onMouseUp, true);
+            return marks;
         },
         // The page laid itself out with what its load carried: the
         // highlights it carried that are on the screen are drawn, and told,
@@ -899,6 +952,7 @@
                 return;
             const list = JSON.parse(opening.highlights);
             main.carry(list);
+            carriedFacing = list;
             const drawn = main.drawAhead({ list: list });
             parts.report({ type: 'drawn', highlights: drawn.count, complete: false, ahead: true });
         },

@@ -75,7 +75,8 @@
         const fresh = () => ({ nearAt: 0, nearMs: 0, nearPlaced: 0, slices: 0, sliceMs: 0, firstSliceAt: 0, doneAt: 0,
                                findMs: 0, measureMs: 0, writeMs: 0 });
         const timings = fresh();
-        parts.highlightTimings = timings;
+        if (window === window.top)
+            parts.highlightTimings = timings; // the section's own, not a facing page's
         const hostStyle = 'all: initial !important; position: absolute !important; left: 0 !important;'
             + ' top: 0 !important; width: 0 !important; height: 0 !important; display: block !important;'
             + ' overflow: visible !important; pointer-events: none !important; visibility: visible !important;'

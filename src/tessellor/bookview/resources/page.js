@@ -347,7 +347,7 @@
         // Columns overflow to the right (below, for vertical text); the last
         // spread may be partly filled.
         if (vertical())
-            return Math.max(1, Math.ceil((document.documentElement.scrollHeight - 2) / vp.h));
+            return Math.max(1, Math.ceil((document.documentElement.scrollHeight - 2) / vp.h / pagesOnScreen()));
         return Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
     }
     function pagePosition() {
@@ -370,10 +370,11 @@
             };
         }
         if (paginated() && vertical()) {
-            // Pages of vertical text follow each other downwards.
+            // Pages of vertical text follow each other downwards; the left
+            // page of two is this layout's next one.
             return {
                 start: firstNotBefore(r => r.bottom <= epsilon),
-                end: firstNotBefore(r => r.top < vp.h - epsilon),
+                end: firstNotBefore(r => r.top < pagesOnScreen() * vp.h - epsilon),
             };
         }
         const start = paginated()
@@ -551,9 +552,14 @@
     // Two pages side by side when the reader wants them and each still
     // holds lines of a readable length; one otherwise.
     function columnCount() {
-        if (!paginated() || vertical() || layout.columns !== 2)
+        if (!paginated() || layout.columns !== 2)
             return 1;
         const half = viewport().w / 2;
+        if (vertical()) {
+            // Vertical lines keep their length on half the view: each page
+            // then holds lines of the shorter length side by side.
+            return half - 2 * viewport().w * 0.03 >= shortestColumn * rootFontPx() - 0.5 ? 2 : 1;
+        }
         const side = Math.max(viewport().w * marginShare() / 100, (half - lengthPx(measure())) / 2);
         return half - 2 * side >= shortestColumn * rootFontPx() - 0.5 ? 2 : 1;
     }
@@ -632,16 +638,20 @@
         appliedColumns = columnCount();
         if (paginated() && vertical()) {
             // Columns of vertical text stack downwards, one per page; the
-            // page's margin above and below is the gap between them.
+            // page's margin above and below is the gap between them. Two
+            // pages side by side are each half the view wide: the root
+            // stands where its lines start, the other page beside it (see
+            // the facing page below).
             const side = sideRoom(1);
-            css.push(`html { height: 100vh !important; width: 100vw !important;
+            const width = appliedColumns === 2 ? 50 : 100;
+            css.push(`html { height: 100vh !important; width: ${width}vw !important;
                 padding: ${side} 3vw !important; box-sizing: border-box !important;
                 column-count: 1 !important; column-gap: calc(2 * ${side}) !important;
                 column-fill: auto !important; overflow: hidden !important; }`);
             css.push(`${body} padding: 0 !important; box-sizing: border-box !important; }`);
             // An image fits one column with room for the line around it.
             css.push(`img, svg, video { max-height: calc(100vh - 2 * ${side} - 2em) !important;
-                max-width: calc(94vw - 2em) !important; object-fit: contain; break-inside: avoid; }`);
+                max-width: calc(${width - 6}vw - 2em) !important; object-fit: contain; break-inside: avoid; }`);
         } else if (paginated()) {
             const columns = appliedColumns;
             if (pagesRightToLeft()) {
@@ -688,6 +698,7 @@
         if (!paginated()) {
             if (spacer)
                 spacer.remove();
+            placeFacingPage();
             return;
         }
         if (!spacer) {
@@ -701,9 +712,13 @@
         const box = 'width: 1px !important; height: 1px !important; margin: 0 !important; padding: 0 !important;'
             + ' border: 0 !important; visibility: hidden !important; display: block !important; position: absolute !important;';
         if (vertical()) {
-            const count = Math.max(1, Math.ceil((document.documentElement.scrollHeight - 2) / vp.h));
+            // Two pages side by side: an even number, so that the last
+            // spread's left page can be shown, empty or not.
+            const shown = pagesOnScreen();
+            const count = shown * Math.ceil(Math.max(1, Math.ceil((document.documentElement.scrollHeight - 2) / vp.h)) / shown);
             spacer.style.cssText = `${box} right: 0 !important; top: ${count * vp.h - 1}px !important;`;
             spacer.dataset.right = String(count * vp.h);
+            placeFacingPage();
             return;
         }
         const count = Math.max(1, Math.ceil((document.documentElement.scrollWidth - 2) / vp.w));
@@ -725,16 +740,20 @@
         return JSON.stringify([styleSheet(), layout.mode, layout.columns, !!layout.rightToLeft,
                                layout.hideScrollers || null]);
     }
-    function applyLayout() {
-        contentDirection(); // read before the engine's style can change it
-        let style = document.getElementById('pagemoor-layout');
+    // The engine's style element of a document, made when it has none.
+    function layoutStyle(doc) {
+        let style = doc.getElementById('pagemoor-layout');
         if (!style) {
-            style = document.createElementNS(document.documentElement.namespaceURI || 'http://www.w3.org/1999/xhtml', 'style');
+            style = doc.createElementNS(doc.documentElement.namespaceURI || 'http://www.w3.org/1999/xhtml', 'style');
             style.id = 'pagemoor-layout';
             style.setAttribute(ADDED, '');
-            (document.head || document.documentElement).appendChild(style);
+            (doc.head || doc.documentElement).appendChild(style);
         }
-        style.textContent = styleSheet();
+        return style;
+    }
+    function applyLayout() {
+        contentDirection(); // read before the engine's style can change it
+        layoutStyle(document).textContent = styleSheet();
         fitColumns();
         for (const extension of extensions) {
             if (extension.relaid)
@@ -742,14 +761,193 @@
         }
     }
 
+    // ---- the facing page ----
+    // Columns of vertical text stack downwards, never across, so two pages
+    // side by side cannot be two columns of one layout. The page beside this
+    // document's is a second document of the same section: a frame as large
+    // as the view (the same text, style and viewport make the same layout,
+    // to the pixel), moved by half the view to stand beside this page and
+    // scrolled one page on. This document stays the one everything is read
+    // from: places, counts and what is on the screen come from its layout,
+    // where the facing page is the next page, under the view. The frame
+    // draws that page, with the search's marks and the highlights, and takes
+    // what the reader does on it. Book scripts run in neither document, and
+    // the engine's script only in this one.
+    let facing = null; // { frame, doc, marks, style, shown, waiting }
+    function pagesOnScreen() {
+        return paginated() && vertical() && appliedColumns === 2 ? 2 : 1;
+    }
+    // The facing page follows this one: on its left when lines follow each
+    // other leftwards.
+    function facingShift() {
+        return (verticalLinesLeftward() ? -1 : 1) * viewport().w / 2;
+    }
+    // Where a rectangle of this document's layout shows: the facing page's
+    // part of it lies a page under the view.
+    function onScreen(rect) {
+        const h = viewport().h;
+        if (pagesOnScreen() !== 2 || rect.top < h - 1 || rect.top >= 2 * h - 1)
+            return rect;
+        const shift = facingShift();
+        return { left: rect.left + shift, right: rect.right + shift, top: rect.top - h, bottom: rect.bottom - h,
+                 x: rect.left + shift, y: rect.top - h, width: rect.width, height: rect.height };
+    }
+    // A rectangle of the facing document, on the screen.
+    function facingToScreen(rect) {
+        const shift = facingShift();
+        return { left: rect.left + shift, right: rect.right + shift, top: rect.top, bottom: rect.bottom,
+                 x: rect.left + shift, y: rect.top, width: rect.width, height: rect.height };
+    }
+    function placeFacingPage() {
+        if (pagesOnScreen() !== 2) {
+            closeFacing();
+            return;
+        }
+        if (!facing)
+            openFacing();
+        const doc = facing.doc;
+        if (!doc)
+            return;
+        const css = layoutStyle(document).textContent;
+        if (css !== facing.style) {
+            layoutStyle(doc).textContent = css;
+            facing.style = css;
+        }
+        // The same end, so that its last page can be scrolled to as soon
+        // as this one's.
+        const spacer = document.getElementById('pagemoor-spacer');
+        let own = doc.getElementById('pagemoor-spacer');
+        if (spacer && !own) {
+            own = doc.createElementNS('http://www.w3.org/1999/xhtml', 'div');
+            own.id = 'pagemoor-spacer';
+            own.setAttribute(ADDED, '');
+            doc.documentElement.appendChild(own);
+        }
+        if (own && spacer && own.style.cssText !== spacer.style.cssText)
+            own.style.cssText = spacer.style.cssText;
+        doc.defaultView.scrollTo(0, (2 * page + 1) * viewport().h);
+    }
+    // The section's address, told apart: the engine loads no frame at the
+    // address of a document that holds it.
+    function facingUrl() {
+        const url = new URL(location.href);
+        url.hash = '';
+        url.search = '?facing';
+        return url.href;
+    }
+    function openFacing() {
+        const frame = document.createElementNS('http://www.w3.org/1999/xhtml', 'iframe');
+        frame.setAttribute(ADDED, '');
+        frame.setAttribute('title', '');
+        // Its text is this document's, which assistive tools read already.
+        frame.setAttribute('aria-hidden', 'true');
+        frame.setAttribute('tabindex', '-1');
+        frame.style.cssText = `all: initial !important; position: fixed !important; display: block !important;
+            top: 0 !important; left: ${verticalLinesLeftward() ? -50 : 50}vw !important; width: 100vw !important;
+            height: 100vh !important; border: 0 !important; margin: 0 !important; padding: 0 !important;
+            visibility: visible !important; z-index: 2147483647 !important;`;
+        const opened = facing = { frame: frame, doc: null, marks: null, style: null, shown: false, waiting: [],
+                                  openedAt: performance.now() };
+        frame.addEventListener('load', () => facingLoaded(opened));
+        frame.setAttribute('src', facingUrl());
+        // Its load ends in a load event, with the section or without
+        // (an error page is no document of the book's).
+        document.documentElement.appendChild(frame);
+    }
+    function closeFacing() {
+        if (!facing)
+            return;
+        const closing = facing;
+        facing = null;
+        closing.frame.remove();
+        for (const extension of extensions) {
+            if (extension.facing)
+                extension.facing(null);
+        }
+        facingShown(closing);
+    }
+    function facingLoaded(opened) {
+        if (facing !== opened || opened.doc)
+            return;
+        let doc = null;
+        try {
+            doc = opened.frame.contentDocument;
+        } catch (e) {
+            doc = null;
+        }
+        if (!doc || !doc.documentElement || doc.URL !== facingUrl()) {
+            facingShown(opened);
+            return;
+        }
+        opened.doc = doc;
+        opened.loadedAt = performance.now();
+        // Its sound is this document's.
+        for (const media of doc.querySelectorAll('audio, video')) {
+            media.muted = true;
+            media.pause();
+        }
+        const nonce = hasMath() ? scriptNonce(doc) : null;
+        if (nonce)
+            loadMathJax(nonce, doc);
+        doc.addEventListener('click', event => onClick(event, doc), true);
+        doc.addEventListener('dblclick', event => onDoubleClick(event), true);
+        doc.addEventListener('wheel', onWheel, { passive: false });
+        for (const extension of extensions) {
+            if (extension.facing)
+                opened.marks = extension.facing(doc, rect => menuRect(facingToScreen(rect))) || opened.marks;
+        }
+        if (lastSearch)
+            mark(lastSearch, doc);
+        placeFacingPage();
+        // What comes in late (images, fonts, typeset math) lays it out anew
+        // as it does this document: it keeps to its page.
+        const view = doc.defaultView;
+        if (view.ResizeObserver) {
+            let queued = false;
+            const observer = new view.ResizeObserver(() => {
+                if (queued)
+                    return;
+                queued = true;
+                view.requestAnimationFrame(() => {
+                    queued = false;
+                    if (facing === opened)
+                        placeFacingPage();
+                });
+            });
+            observer.observe(doc.documentElement);
+            if (doc.body)
+                observer.observe(doc.body);
+        }
+        view.requestAnimationFrame(() => facingShown(opened));
+    }
+    function facingShown(opened) {
+        if (opened.shown)
+            return;
+        opened.shown = true;
+        // For the tools that measure what the facing page costs.
+        window.__pagemoorEngineParts.facingTiming = { loaded: (opened.loadedAt || NaN) - opened.openedAt,
+                                                      shown: performance.now() - opened.openedAt };
+        for (const work of opened.waiting.splice(0))
+            work();
+    }
+    // Runs `work` once the facing page, if there is one, shows its page.
+    function whenFacingShown(work) {
+        if (facing && !facing.shown)
+            facing.waiting.push(work);
+        else
+            work();
+    }
+
     // ---- moving ----
     function scrollToPage(index) {
         const count = pageCount();
         page = Math.min(Math.max(index, 0), count - 1);
-        if (vertical())
-            window.scrollTo(0, page * viewport().h);
-        else
+        if (vertical()) {
+            window.scrollTo(0, page * pagesOnScreen() * viewport().h);
+            placeFacingPage();
+        } else {
             window.scrollTo((pagesRightToLeft() ? -1 : 1) * page * viewport().w, 0);
+        }
     }
     function rectOf(target) {
         if (!target)
@@ -811,7 +1009,7 @@
         if (!rect)
             return;
         if (paginated() && vertical()) {
-            const h = viewport().h;
+            const h = viewport().h * pagesOnScreen();
             scrollToPage(Math.floor((rect.top + window.scrollY + 1) / h));
         } else if (paginated()) {
             const x = rect.left + window.scrollX;
@@ -930,7 +1128,13 @@
         map.push(end);
         return { text: out, map: map };
     }
+    let lastSearch = ''; // what the section's marks show, for the facing page too
     function mark(text, doc = document) {
+        if (doc === document) {
+            lastSearch = text || '';
+            if (facing && facing.doc)
+                mark(text, facing.doc);
+        }
         clearMarks(doc);
         forgetCandidates();
         const needle = text ? fold(text).text : '';
@@ -999,10 +1203,14 @@
             return;
         report({ type: 'imageDouble', url: imageUrl(image), location: stepsFor(image, 0) });
     }
-    function onClick(event) {
+    // A click on this document, or on the facing page's (`facing`): its
+    // places are the screen's.
+    function onClick(event, facingDoc = null) {
         const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
         if (!element)
             return;
+        const doc = facingDoc || document;
+        const toScreen = facingDoc ? facingToScreen : rect => rect;
         const href = linkTarget(element);
         if (href !== null || (element.closest && element.closest('a'))) {
             // Links never act by themselves: the engine decides where they go,
@@ -1015,9 +1223,14 @@
         }
         if (!event.isTrusted)
             return;
-        for (const extension of extensions) {
-            if (extension.click && extension.click(event, element))
+        if (facingDoc) {
+            if (facing && facing.marks && facing.marks.click(event, element))
                 return;
+        } else {
+            for (const extension of extensions) {
+                if (extension.click && extension.click(event, element))
+                    return;
+            }
         }
         const vp = viewport();
         const image = element.closest('img, image');
@@ -1026,19 +1239,21 @@
                 type: 'image',
                 url: imageUrl(image),
                 alt: image.getAttribute('alt') || '',
-                rect: menuRect(image.getBoundingClientRect()),
+                rect: menuRect(toScreen(image.getBoundingClientRect())),
                 location: stepsFor(image, 0),
             });
             return;
         }
-        const selection = document.getSelection();
+        const selection = doc.getSelection();
         if (selection && selection.toString())
             return;
         const root = document.scrollingElement || document.documentElement;
+        const at = toScreen({ left: event.clientX, top: event.clientY, right: event.clientX, bottom: event.clientY,
+                              width: 0, height: 0 });
         report({
             type: 'tap',
-            x: event.clientX, y: event.clientY, w: vp.w, h: vp.h,
-            cx: event.clientX + window.scrollX, cy: event.clientY + window.scrollY,
+            x: at.left, y: at.top, w: vp.w, h: vp.h,
+            cx: at.left + window.scrollX, cy: at.top + window.scrollY,
             cw: root.scrollWidth, ch: root.scrollHeight,
         });
     }
@@ -1249,7 +1464,8 @@
         case 'frame':
             // Once the engine drew the page's next frame: the task after its
             // animation frame comes after that frame's paint.
-            requestAnimationFrame(() => setTimeout(() => report({ type: 'frame', serial: command.serial }), 0));
+            // The facing page is drawn in the same frame as this one.
+            whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => report({ type: 'frame', serial: command.serial }), 0)));
             break;
         case 'search':
             report({ type: 'search', count: mark(command.text) });
@@ -1267,12 +1483,13 @@
                     media.pause();
             }
             break;
-        case 'clearSelection': {
-            const selection = document.getSelection();
-            if (selection)
-                selection.removeAllRanges();
+        case 'clearSelection':
+            for (const doc of facing && facing.doc ? [document, facing.doc] : [document]) {
+                const selection = doc.getSelection();
+                if (selection)
+                    selection.removeAllRanges();
+            }
             break;
-        }
         case 'probe':
             // Asked by tests and tools: where a location lies and what it shows.
             if (command.steps) {
@@ -1314,7 +1531,8 @@
                 rects = Array.from(element.getClientRects());
         }
         const vp = viewport();
-        return rects.some(r => (r.width > 0 || r.height > 0) && r.right > 0 && r.bottom > 0 && r.left < vp.w && r.top < vp.h);
+        const h = paginated() && vertical() ? pagesOnScreen() * vp.h : vp.h; // the left page lies under the view
+        return rects.some(r => (r.width > 0 || r.height > 0) && r.right > 0 && r.bottom > 0 && r.left < vp.w && r.top < h);
     }
 
     function hasMath() {
@@ -1367,20 +1585,20 @@
             + '});';
     }
     // The nonce the document's policy gives its scripts; none where it has no math.
-    function scriptNonce() {
-        const policy = document.querySelector('meta[' + ADDED + '][http-equiv="Content-Security-Policy"]');
+    function scriptNonce(doc = document) {
+        const policy = doc.querySelector('meta[' + ADDED + '][http-equiv="Content-Security-Policy"]');
         const match = policy && /'nonce-([A-Za-z0-9_-]+)'/.exec(policy.getAttribute('content') || '');
         return match ? match[1] : null;
     }
-    function loadMathJax(nonce) {
-        const script = document.createElementNS('http://www.w3.org/1999/xhtml', 'script');
+    function loadMathJax(nonce, doc = document) {
+        const script = doc.createElementNS('http://www.w3.org/1999/xhtml', 'script');
         script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js');
         script.setAttribute('nonce', nonce);
         script.setAttribute(ADDED, '');
         script.textContent = mathJaxSettings(nonce);
         // Last in the document: MathJax takes its settings from the last
         // script that names it, and a book may name it too.
-        document.documentElement.appendChild(script);
+        doc.documentElement.appendChild(script);
     }
 
     // The steps of the section's load in the page, in milliseconds of the
@@ -1512,6 +1730,7 @@
         rectOf: rectOf,
         shownSpan: shownSpan,
         withoutScrollReports: withoutScrollReports,
+        onScreen: onScreen,
         setStateProvider(provider) {
             stateProvider = provider;
         },
