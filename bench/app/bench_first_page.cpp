@@ -27,6 +27,19 @@
 // are done, while the first is open (the running reader takes it over), and
 // times that book's first settled page from the second start.
 //
+// --card-book PATH puts another book in every new home's library; once the
+// keys (and the second start) are done, Window > Library (Ctrl+Shift+L)
+// brings the library's cards forward, and a click on that book's cover opens
+// it while the first is open: timed from the click to its first settled page.
+// Its cover is found on the screen as the library's default cover (a book
+// without a picture of its own) at --card-index in the cards' reading order,
+// or the next one when that was an open book's (a reader named "pagemoor…",
+// whose stage marks tell a book window made).
+//
+// --panel-book PATH is opened last by File > Open (Ctrl+O): its path typed in
+// the Open panel and Return, timed from the Return to its first settled page
+// (the panel's closing, the import and the page).
+//
 // For a reader named "pagemoor…" each key is also timed to the framework's
 // report of the place it brought (the book view's "place reported" stage
 // mark, logged on the monotonic clock the benchmark keys by), and --stages
@@ -37,6 +50,7 @@
 // (a few short sections, then sections of 450 formulas, display and inline,
 // matrices, sums and fractions) for the benchmark's math runs.
 #include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
 #include "support/XInput.h"
 #include "windows/StoredSignIn.h"
 
@@ -82,6 +96,9 @@ QString framesFolder; // and saved there, when given
 QString seedBook; // a book in every new home's library before the start
 QSize windowSize; // the window a reader that stores its frame is given
 QString secondBook; // opened while the first book is open, after the keys
+QString cardBook; // in every new home's library, opened from its card after the keys
+int cardIndex = 0; // its cover's place among the default covers, in reading order
+QString panelBook; // opened by File > Open last, while the others are open
 bool printStages = false; // the stage marks of the start and after each key printed
 
 // The stage marks a reader logs on its standard error, each with its time on
@@ -316,6 +333,11 @@ void prepareHome(Reader &reader)
             QDir().mkpath(sideLoaded);
             QFile::copy(seedBook, sideLoaded + u'/' + QFileInfo(seedBook).fileName());
         }
+        if (!cardBook.isEmpty()) {
+            const QString sideLoaded = root + "/data/Books/Pagemoor/Sideloaded";
+            QDir().mkpath(sideLoaded);
+            QFile::copy(cardBook, sideLoaded + u'/' + QFileInfo(cardBook).fileName());
+        }
         QDir().mkpath(root + "/config/Pagemoor");
         QFile file(root + "/config/Pagemoor/Pagemoor.conf");
         if (file.open(QIODevice::WriteOnly))
@@ -357,11 +379,33 @@ QProcessEnvironment environmentOf(const Reader &reader)
     return environment;
 }
 
+// The stage marks logged from `since` (monotonic ms) to the screen's
+// settling after it, each from `since`.
+void printMarks(const StageLog &stages, const char *what, double since, const Timing &timing)
+{
+    QTest::qWait(50); // the last marks of the process's log come in
+    std::printf("    %s: first change %.0f ms, screen settled %.0f ms\n", what, timing.firstChange, timing.settled);
+    for (const StageLog::Mark &mark : stages.since(since)) {
+        if (mark.at - since <= timing.settled + 100)
+            std::printf("      %6.0f ms  %s\n", mark.at - since, qPrintable(mark.text));
+    }
+}
+
+// The library's default cover (a book without a picture of its own): a
+// deep blue.
+bool isDefaultCover(const QColor &color)
+{
+    return color.red() < 60 && color.blue() > 80 && color.blue() > color.red() + 60 && color.green() > 40
+        && color.green() < color.blue();
+}
+
 struct RunResult
 {
     Timing start;
     QList<Timing> keys;
     Timing second; // the second book, from its start
+    Timing card; // the card's book, from the click on its cover
+    Timing panel; // the Open panel's book, from the Return that opens it
     double pssMb = -1;
     QSize window;
 };
@@ -404,15 +448,8 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
     const double startedAt = double(clock.msecsSinceReference());
     result.start = watch.watch(clock, before, quietMs, timeoutMs);
     result.pssMb = treePssMb(pid);
-    if (printStages) {
-        QTest::qWait(50); // the last marks of the process's log come in
-        std::printf("    start: first change %.0f ms, screen settled %.0f ms\n", result.start.firstChange,
-                    result.start.settled);
-        for (const StageLog::Mark &mark : stages.since(startedAt)) {
-            if (mark.at - startedAt <= result.start.settled + 100)
-                std::printf("      %6.0f ms  %s\n", mark.at - startedAt, qPrintable(mark.text));
-        }
-    }
+    if (printStages)
+        printMarks(stages, "start", startedAt, result.start);
     const QImage shown = x.grabScreen();
     if (!shots.isEmpty())
         shown.save(QStringLiteral("%1/%2-first-page.png").arg(shots, reader.name));
@@ -472,21 +509,80 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         secondClock.start();
         again.start(reader.command.first(), reader.command.mid(1) << secondBook);
         result.second = watch.watch(secondClock, now, quietMs, timeoutMs);
-        if (printStages) {
-            QTest::qWait(50);
-            const double secondAt = double(secondClock.msecsSinceReference());
-            std::printf("    second book: first change %.0f ms, screen settled %.0f ms\n", result.second.firstChange,
-                        result.second.settled);
-            for (const StageLog::Mark &mark : stages.since(secondAt)) {
-                if (mark.at - secondAt <= result.second.settled + 100)
-                    std::printf("      %6.0f ms  %s\n", mark.at - secondAt, qPrintable(mark.text));
-            }
-        }
+        if (printStages)
+            printMarks(stages, "second book", double(secondClock.msecsSinceReference()), result.second);
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-second-book.png").arg(shots, reader.name));
         if (!again.waitForFinished(2000))
             again.kill();
         again.waitForFinished(2000);
+    }
+    if (!cardBook.isEmpty() && reader.name.startsWith(u"pagemoor")) {
+        // The covers all look alike, and books added or opened within the
+        // same second of the library's clock take either order: a cover
+        // whose click makes no book window was an open book's, whose tab it
+        // brought forward, and the next cover is tried.
+        for (int attempt = 0; attempt < 4 && result.card.settled < 0; ++attempt) {
+            // Window > Library, then the cards as they settle.
+            x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
+            x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+            QElapsedTimer libraryClock;
+            libraryClock.start();
+            watch.watch(libraryClock, x.grabScreen(), keyQuietMs, 10000);
+            const QImage cards = x.grabScreen();
+            if (!shots.isEmpty())
+                cards.save(QStringLiteral("%1/%2-library.png").arg(shots, reader.name));
+            QList<QRect> covers = testsupport::regionsOf(cards, area, isDefaultCover, QSize(120, 160));
+            covers.removeIf([](const QRect &cover) { return cover.width() > 300 || cover.height() > 460; });
+            const qsizetype index = cardIndex + attempt;
+            if (covers.size() <= index) {
+                std::fprintf(stderr, "%s: the library showed %lld default covers, not one at %lld\n",
+                             qPrintable(reader.name), qlonglong(covers.size()), qlonglong(index));
+                break;
+            }
+            QElapsedTimer cardClock;
+            cardClock.start();
+            x.click(covers[index].center());
+            const double clickedAt = double(cardClock.msecsSinceReference());
+            const Timing card = watch.watch(cardClock, cards, quietMs, timeoutMs);
+            QTest::qWait(50); // the last marks of the process's log come in
+            const QList<StageLog::Mark> marks = stages.since(clickedAt);
+            if (std::none_of(marks.begin(), marks.end(),
+                             [](const StageLog::Mark &mark) { return mark.text.startsWith(u"book window made"); })) {
+                std::printf("    the cover at %lld was an open book's\n", qlonglong(index));
+                continue;
+            }
+            result.card = card;
+            if (printStages)
+                printMarks(stages, "card's book", clickedAt, result.card);
+            if (!shots.isEmpty())
+                x.grabScreen().save(QStringLiteral("%1/%2-card-book.png").arg(shots, reader.name));
+        }
+    }
+    if (!panelBook.isEmpty()) {
+        x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
+        x.key(QStringLiteral("o"), { QStringLiteral("Control_L") });
+        const QString title = QStringLiteral("Open");
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                const unsigned long window = x.windowId(title);
+                return window && x.focusWindow() == window;
+            },
+            10000);
+        if (!ready) {
+            std::fprintf(stderr, "%s: no Open panel with the keyboard\n", qPrintable(reader.name));
+        } else {
+            x.type(panelBook);
+            const QImage now = x.grabScreen();
+            QElapsedTimer panelClock;
+            panelClock.start();
+            x.key(QStringLiteral("Return"));
+            result.panel = watch.watch(panelClock, now, quietMs, timeoutMs);
+            if (printStages)
+                printMarks(stages, "Open panel's book", double(panelClock.msecsSinceReference()), result.panel);
+            if (!shots.isEmpty())
+                x.grabScreen().save(QStringLiteral("%1/%2-panel-book.png").arg(shots, reader.name));
+        }
     }
     // The whole group goes (the reader's helper processes too), and the
     // screen is empty again.
@@ -527,6 +623,10 @@ int main(int argc, char **argv)
                                  "between each key and its settled frame, and on the second book's way." });
     parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
     parser.addOption({ "second-book", "Another book opened while the first is open, after the keys.", "path" });
+    parser.addOption({ "card-book", "A book in each new pagemoor home's library, opened from its card after the keys "
+                                    "while the first is open.", "path" });
+    parser.addOption({ "card-index", "Its cover's place among the library's default covers, in reading order (the first tried).", "n", "0" });
+    parser.addOption({ "panel-book", "A book opened last by File > Open while the others are open.", "path" });
     parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
     parser.process(app);
     if (parser.isSet("write-math-book"))
@@ -541,6 +641,11 @@ int main(int argc, char **argv)
     seedBook = parser.value("seed-book");
     if (parser.isSet("second-book"))
         secondBook = QFileInfo(parser.value("second-book")).absoluteFilePath();
+    if (parser.isSet("card-book"))
+        cardBook = QFileInfo(parser.value("card-book")).absoluteFilePath();
+    cardIndex = parser.value("card-index").toInt();
+    if (parser.isSet("panel-book"))
+        panelBook = QFileInfo(parser.value("panel-book")).absoluteFilePath();
     if (parser.isSet("window"))
         windowSize = QSize(parser.value("window").section(u'x', 0, 0).toInt(), parser.value("window").section(u'x', 1).toInt());
     timeline = parser.isSet("timeline");
@@ -576,6 +681,10 @@ int main(int argc, char **argv)
                             r.keys[k].firstChange, r.keys[k].settled, r.keys[k].reported);
             if (!secondBook.isEmpty())
                 std::printf("; second book: first %.0f settled %.0f ms", r.second.firstChange, r.second.settled);
+            if (!cardBook.isEmpty())
+                std::printf("; card's book: first %.0f settled %.0f ms", r.card.firstChange, r.card.settled);
+            if (!panelBook.isEmpty())
+                std::printf("; Open panel's book: first %.0f settled %.0f ms", r.panel.firstChange, r.panel.settled);
             std::printf("%s\n", run < 0 ? " (warm-up, not counted)" : "");
             std::fflush(stdout);
             if (run >= 0)
@@ -609,6 +718,18 @@ int main(int argc, char **argv)
             for (const RunResult &r : list)
                 second << r.second.settled;
             std::printf("; second book settled %.0f ms", median(second));
+        }
+        if (!cardBook.isEmpty()) {
+            QList<double> card;
+            for (const RunResult &r : list)
+                card << r.card.settled;
+            std::printf("; card's book settled %.0f ms", median(card));
+        }
+        if (!panelBook.isEmpty()) {
+            QList<double> panel;
+            for (const RunResult &r : list)
+                panel << r.panel.settled;
+            std::printf("; Open panel's book settled %.0f ms", median(panel));
         }
         std::printf("\n");
     }

@@ -31,6 +31,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
 #include <memory>
 
 using namespace pagemoor;
@@ -341,6 +343,28 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
     }
 }
 
+// Counts the exposes that reach `window`, ahead of any other filter made before it.
+class ExposeCounter : public QObject
+{
+public:
+    explicit ExposeCounter(QWindow *window)
+        : m_window(window)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~ExposeCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int exposes = 0;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == QEvent::Expose)
+            ++exposes;
+        return false;
+    }
+
+private:
+    QWindow *m_window;
+};
+
 // Held through exposes (the library's window while a book handed over at the
 // start is imported): the window is resized while held and drawn as it is
 // then, the hold goes on; another window shown ends it, and the last change
@@ -365,9 +389,15 @@ TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindo
     EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
     EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
 
+    // The window is drawn as Qt resizes it; the X server's expose of the new
+    // part comes after, maybe later: the screen is as exposed once it came.
+    ExposeCounter seen(window.windowHandle());
     window.resize(900, 560);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return window.geometry().width() == 900 && shown.shows(QColor(0xc0, 0x20, 0x20)); }, 10000))
+        [&] {
+            return window.geometry().width() == 900 && seen.exposes >= 1 && shown.shows(QColor(0xc0, 0x20, 0x20));
+        },
+        10000))
         << "the window resized while held was not drawn";
     shown.screen.save(testsupport::artifactPath(QStringLiteral("held-resized.png")));
     EXPECT_TRUE(hold.isHolding()) << "an expose ended the hold";
@@ -419,6 +449,68 @@ TEST(WindowFrameHold, AHoldMadeOnAHeldWindowTakesOverWithoutAFrameBetween)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
         << "the last change did not show as the later hold ended";
     EXPECT_GE(counter.frames, 1);
+}
+
+// An expose the X server sent for all of the window before the hold began
+// (the one of the window's coming on the screen comes so on a busy machine,
+// after Qt drew the window as it mapped) reaches the window while held: it
+// neither ends the hold nor draws through it, in either way of holding. One
+// of a part of the window, sent as well before the hold, is what the display
+// lost: it ends the hold and the window is drawn.
+TEST(WindowFrameHold, AnExposeOfAllOfTheWindowSentBeforeTheHoldNeitherEndsItNorDrawsThroughIt)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString qml = writePage(folder);
+    ASSERT_FALSE(qml.isEmpty());
+    const QColor red(0xc0, 0x20, 0x20);
+    using Exposes = WindowFrameHold::Exposes;
+    const struct
+    {
+        const char *name;
+        Exposes exposes;
+        bool allOfIt;
+    } cases[] = { { "all of it, held until an expose", Exposes::end, true },
+                  { "all of it, held through exposes", Exposes::drawAndHoldOn, true },
+                  { "a part of it, held until an expose", Exposes::end, false } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageAndPanel shown(qml);
+        FrameCounter counter;
+        ASSERT_TRUE(shown.drawn(&counter)) << "the window was not drawn";
+        QWindow *handle = shown.window.windowHandle();
+
+        // The server sends the expose at once (the window's contents stay:
+        // it has no background of its own); the application reads it once
+        // the hold has begun.
+        const QSize size = handle->size() * handle->devicePixelRatio();
+        xcb_clear_area(x11->connection(), 1, xcb_window_t(handle->winId()), 0, 0,
+                       c.allOfIt ? 0 : size.width() / 4, c.allOfIt ? 0 : size.height() / 4);
+        WindowFrameHold hold(&shown.window, 60000, nullptr, c.exposes);
+        ASSERT_TRUE(hold.isHolding());
+        ExposeCounter seen(handle);
+        shown.paint(red);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.exposes >= 1; }, 10000)) << "the expose did not come";
+        if (c.allOfIt) {
+            QTest::qWait(200);
+            EXPECT_TRUE(hold.isHolding()) << "the expose ended the hold";
+            EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
+            EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
+            shown.screen.save(testsupport::artifactPath(QStringLiteral("held-at-early-expose-%1.png").arg(int(c.exposes))));
+            hold.release();
+        } else {
+            EXPECT_FALSE(hold.isHolding()) << "the expose of what the display lost did not end the hold";
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(red); }, 10000))
+            << "the change did not show as the hold ended";
+        shown.screen.save(testsupport::artifactPath(QStringLiteral("after-early-expose-%1-%2.png")
+                                                        .arg(int(c.exposes))
+                                                        .arg(c.allOfIt ? QStringLiteral("all") : QStringLiteral("part"))));
+    }
 }
 
 // Colour of the screen at the middle of `widget`, as grabbed in `screen` of `window`.

@@ -7,12 +7,19 @@
 // window, and puts both into full screen again, one after the other; once
 // the last book's tab has closed (Ctrl+W or the tab's close button), the
 // library has the keyboard at once: its shelf takes the arrow keys and Ctrl+F
-// opens its search, with no click first.
+// opens its search, with no click first; as the application starts, the
+// keyboard goes to the shelf's cards, and the last session's book, reopened
+// a moment after the library shows, leaves it in an Open panel the person
+// opened meanwhile.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/ScreenRegions.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 namespace {
 
@@ -48,6 +55,20 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // A session that ends (SIGTERM, its state saved) with its book in front,
+    // in a tab of the library window.
+    ::testing::AssertionResult endSessionWithBookInTab(apptest::SignedInHome &home)
+    {
+        RunningApplication app(home);
+        QRect library;
+        if (auto opened = openBookInTab(home, app, library); !opened)
+            return opened;
+        app.terminate();
+        if (!app.m_process.waitForFinished(15000))
+            return ::testing::AssertionFailure() << "still running 15 s after SIGTERM";
+        return ::testing::AssertionSuccess();
+    }
+
     static bool writeHeron(const apptest::SignedInHome &home)
     {
         return apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
@@ -58,6 +79,10 @@ protected:
     {
         return qAbs(color.red() - 40) < 20 && qAbs(color.green() - 90) < 20 && qAbs(color.blue() - 200) < 20;
     }
+
+    // A place in the library window below the cards, where the pointer
+    // shows no card's tooltip: keys go to the window under the pointer.
+    static QPoint belowTheCards(const QRect &library) { return QPoint(library.center().x(), library.bottom() - 40); }
 
     // The red of a tab's close button.
     static bool isCloseButton(const QColor &color)
@@ -204,5 +229,63 @@ TEST_F(WindowActivityEndToEnd, OnceTheLastBookTabClosesTheLibraryTakesTheKeysAtO
     const int searches = app.count("search field has the keyboard");
     m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("search field has the keyboard", searches + 1)) << app.log().toStdString();
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(WindowActivityEndToEnd, APlainStartGivesTheKeyboardToTheShelfsCards)
+{
+    apptest::SignedInHome home(QStringLiteral("plain.start@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    m_x.moveTo(belowTheCards(*library));
+    ASSERT_EQ(waitForCovers(*library, isHeronCover).size(), 1) << app.log().toStdString();
+    // The shelf's first visit shows its onboarding card above the cards;
+    // the pass that reopens the last session's books (none here) ends the start.
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    screenshot(QStringLiteral("03-plain-start"));
+    // Return acts on the card that has the keyboard: its options menu opens
+    // (on the onboarding card's button it would open the help page instead).
+    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Return")); })) << app.log().toStdString();
+    screenshot(QStringLiteral("04-card-menu"));
+    m_x.key(QStringLiteral("Escape"));
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(WindowActivityEndToEnd, AnOpenPanelOpenedAsTheLastSessionsBookReopensKeepsTheKeyboard)
+{
+    apptest::SignedInHome home(QStringLiteral("open.panel@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    ASSERT_TRUE(endSessionWithBookInTab(home));
+    const QString other = home.path(QStringLiteral("Delta Heron.epub"));
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Delta Heron"), other));
+
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto shown = waitForWindow(QStringLiteral("My Library"));
+    ASSERT_TRUE(shown.has_value()) << app.log().toStdString();
+    // At once, before the book comes back: File > Open (Ctrl+O).
+    m_x.moveTo(belowTheCards(*shown));
+    m_x.key(QStringLiteral("o"), { QStringLiteral("Control_L") });
+    const auto panel = waitForWindow(QStringLiteral("Open"));
+    ASSERT_TRUE(panel.has_value()) << app.log().toStdString();
+    pointInto(*panel);
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Open"))) << app.log().toStdString();
+    const bool panelFirst = app.count("last session's books reopened") == 0;
+    std::cout << "The Open panel had the keyboard " << (panelFirst ? "before" : "after")
+              << " the last session's book reopened.\n";
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
+    QTest::qWait(1000); // proves that the reopened book does not take the keyboard a moment later
+    screenshot(QStringLiteral("05-open-panel-kept"));
+    EXPECT_NE(m_x.windowId(QStringLiteral("Open")), 0ul) << "the panel is still there";
+    EXPECT_EQ(m_x.focusWindow(), m_x.windowId(QStringLiteral("Open"))) << "the panel keeps the keyboard";
+    // What the person types goes into the panel: the file named opens.
+    m_x.type(other);
+    m_x.key(QStringLiteral("Return"));
+    EXPECT_TRUE(app.waitForLog("open request: 1 files from openPanel")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("imported Delta Heron.epub as sideloaded-")) << app.log().toStdString();
     EXPECT_TRUE(app.stop());
 }

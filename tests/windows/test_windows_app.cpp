@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QDrag>
+#include <QGuiApplication>
 #include <QFile>
 #include <QMimeData>
 #include <QProcess>
@@ -241,32 +242,41 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     ASSERT_TRUE(ApplicationHome::writeBook("Epsilon Quokka", epsilon));
     pointInto(library);
     m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+    // The shelf is in front again before anything is dragged onto it.
+    ASSERT_EQ(waitForCovers(library, isAlphaCover).size(), 1) << app.log().toStdString();
     QWidget source;
     source.setWindowTitle(QStringLiteral("drag source"));
     source.setGeometry(0, 0, 120, 120);
     source.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
-    const QPoint target = library.center();
-    QTimer::singleShot(300, [&] {
-        // While the drag runs, the pointer travels to the library window and lets go.
-        for (int step = 1; step <= 10; ++step) {
-            m_x.moveTo(QPoint(60, 60) + (target - QPoint(60, 60)) * step / 10);
-            QCoreApplication::processEvents();
-        }
-        QTest::qWait(300); // a hand's pace: the drag is the input
-        m_x.moveTo(target + QPoint(3, 3));
-        QTest::qWait(300); // a hand's pace
-        screenshot(QStringLiteral("2-dragging"));
-        m_x.release(1);
-    });
     m_x.moveTo(QPoint(60, 60));
     m_x.press(1);
-    QTest::qWait(100); // a hand's pace: the drag starts a moment after the press
+    // The drag starts from the press, once this program has it.
+    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }));
     auto *drag = new QDrag(&source);
     auto *data = new QMimeData;
     data->setUrls({ QUrl::fromLocalFile(epsilon) });
     drag->setMimeData(data);
+    // The library answers each position of the drag over it; the button is
+    // let go once it has said it takes the file: let go before, the drag is
+    // cancelled with nothing dropped.
+    std::optional<Qt::DropAction> offered;
+    QObject::connect(drag, &QDrag::actionChanged, &source, [&](Qt::DropAction action) { offered = action; });
+    const QPoint target = library.center();
+    bool taken = false;
+    // Runs as soon as the drag runs: the pointer travels to the library window and lets go.
+    QTimer::singleShot(0, &source, [&] {
+        for (int step = 1; step <= 10; ++step) {
+            m_x.moveTo(QPoint(60, 60) + (target - QPoint(60, 60)) * step / 10);
+            QCoreApplication::processEvents();
+        }
+        m_x.moveTo(target + QPoint(3, 3));
+        taken = QTest::qWaitFor([&] { return offered == Qt::CopyAction; }, 30000);
+        screenshot(QStringLiteral("2-dragging"));
+        m_x.release(1);
+    });
     drag->exec(Qt::CopyAction);
+    ASSERT_TRUE(taken) << "the library did not take the dragged file\n" << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("open request: 1 files from dragAndDrop")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("imported Epsilon Quokka.epub as sideloaded-")) << app.log().toStdString();
     screenshot(QStringLiteral("3-imported"));

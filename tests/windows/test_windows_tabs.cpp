@@ -1,10 +1,11 @@
-// The tabs of a window on real widgets with real clicks, and the names an
+// The tabs of a window on real widgets with real clicks and keys, and the names an
 // imported book file may have in the side-loaded folder.
 #include "app/windows/BookFileImport.h"
 #include "app/windows/TabHost.h"
 
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -63,6 +64,39 @@ TEST(Tabs, BarShowsFromTwoTabsClicksSwitchAndPagesLeaveWhole)
     delete first;
     EXPECT_EQ(host.count(), 1);
     EXPECT_FALSE(host.tabBar()->isVisible());
+}
+
+// A tab added behind the one in front leaves that one in front, with the
+// keyboard where it was in it; the new tab is there to be chosen.
+TEST(Tabs, ATabAddedBehindLeavesTheTabInFrontAndItsKeyboard)
+{
+    TabHost host;
+    host.resize(600, 400);
+    auto *library = new QLineEdit;
+    host.addTab(library, "Library", false);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    host.activateWindow();
+    library->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return library->hasFocus(); }));
+    QTest::keyClicks(library, "moor");
+
+    QSignalSpy changed(&host, &TabHost::currentPageChanged);
+    auto *book = new QLabel("book");
+    host.addTab(book, "Book", true, false);
+    EXPECT_EQ(host.pages(), (QList<QWidget *> { library, book }));
+    EXPECT_EQ(host.currentPage(), library);
+    EXPECT_TRUE(changed.isEmpty());
+    EXPECT_TRUE(library->hasFocus());
+    EXPECT_FALSE(book->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host.tabBar()->isVisible(); }));
+    EXPECT_EQ(host.tabBar()->currentIndex(), 0);
+    QTest::keyClicks(library, "land");
+    EXPECT_EQ(library->text(), QStringLiteral("moorland"));
+
+    QTest::mouseClick(host.tabBar(), Qt::LeftButton, {}, tabCentre(host.tabBar(), 1));
+    EXPECT_EQ(host.currentPage(), book);
+    EXPECT_TRUE(book->isVisible());
 }
 
 // A book's title shows on its tab as it is written: an ampersand in it is

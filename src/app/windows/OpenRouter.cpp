@@ -279,16 +279,21 @@ void OpenRouter::findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &
         return;
     }
     content->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A book of the last session comes forward as it opens, unless the
+    // person is already at work in the library window meanwhile: its tab
+    // goes in behind theirs.
+    const bool inFront = !isRestoreSession || !m_manager.restore().personAtWorkInLibrary();
     if (separate)
         m_manager.placeInNewWindow(content, content->title(),
                                    m_manager.restore().windowState().savedBookWindowFrame(fqid), m_manager.window());
     else
-        m_manager.libraryTabs()->addTab(content, content->title());
+        m_manager.libraryTabs()->addTab(content, content->title(), true, inFront);
     TESSELLOR_STAGE << "book window made";
     if (!m_indexingHeld.expired())
         connect(content, &WindowContent::firstPageShown, this, &OpenRouter::letIndexingGo, Qt::SingleShotConnection);
     content->start(parameters);
-    m_manager.selectContent(content);
+    if (inFront)
+        m_manager.selectContent(content);
     // A book that starts now holds the window's frames itself as its reader
     // starts, taking over from the library's hold.
     if (parameters.delayedOpen)

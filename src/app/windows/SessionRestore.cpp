@@ -14,6 +14,7 @@
 #include "tessellor/core/StageTrace.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -54,12 +55,47 @@ void SessionRestore::startLibrary()
     m_saveWindowResizes = false;
     m_reopenedBooks = false;
     m_reopenScheduled = false;
+    m_libraryInputSeen = false;
+    watchLibraryInput(true);
 }
 
 void SessionRestore::stopLibrary()
 {
     m_saveWindowResizes = false;
     m_reopenedBooks = false;
+    watchLibraryInput(false);
+}
+
+void SessionRestore::watchLibraryInput(bool watch)
+{
+    if (watch == m_watchingLibraryInput || !qApp)
+        return;
+    m_watchingLibraryInput = watch;
+    if (watch)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool SessionRestore::personAtWorkInLibrary() const
+{
+    return m_watchingLibraryInput && m_libraryInputSeen && m_manager.libraryWindowHasKeyboard();
+}
+
+bool SessionRestore::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: // a key that is a menu's shortcut
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (watched->isWidgetType() && m_manager.isInLibraryWindow(static_cast<QWidget *>(watched)))
+            m_libraryInputSeen = true;
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void SessionRestore::scheduleReopen()
@@ -104,6 +140,7 @@ QCoro::Task<> SessionRestore::reopenBooks()
         if (m_openHistory)
             m_openHistory->clear();
         m_reopenedBooks = true;
+        watchLibraryInput(false);
         // Files handed over at the start are a first book's way in.
         co_await m_manager.router().openPendingFiles();
         if (self)
@@ -135,14 +172,20 @@ QCoro::Task<> SessionRestore::reopenBooks()
         for (auto it = recent.rbegin(); it != recent.rend(); ++it)
             m_manager.menus().addToRecentSubmenu(*it);
     }
-    // With no book to put in front the library comes forward, unless the
-    // person is already at work in it: the keyboard stays where they put it
-    // (in the search field of the Search page, say) while the books reopened.
-    if (WindowContent *content = focused.isEmpty() ? nullptr : m_manager.bookContent(focused))
-        m_manager.selectContent(content);
-    else if (!m_manager.libraryWindowHasKeyboard())
+    // The book that was in front comes forward again, or else the library,
+    // unless the person is already at work in the library window: the
+    // keyboard stays where they put it (in the search field of the Search
+    // page, an Open panel) while the books reopened. Where the window put
+    // the keyboard itself as it showed is no one's work: the shelf takes it.
+    const bool atWork = personAtWorkInLibrary();
+    if (WindowContent *content = focused.isEmpty() ? nullptr : m_manager.bookContent(focused)) {
+        if (!atWork)
+            m_manager.selectContent(content);
+    } else if (!atWork) {
         m_manager.showLibraryWindow();
+    }
     m_reopenedBooks = true;
+    watchLibraryInput(false);
     PM_LOG("last session's books reopened");
     // What was open now counts as open: windows opened from here on are added.
     if (m_openHistory) {

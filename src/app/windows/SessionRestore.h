@@ -40,6 +40,11 @@ public:
     BookHistory *recentHistory() const { return m_recentHistory.get(); }
     BookHistory *openHistory() const { return m_openHistory.get(); }
     bool reopenedBooksFromLastSession() const { return m_reopenedBooks; }
+    // Whether, while the last session's books reopen, the person is at work
+    // in the library window: they pressed a key or a button there, and the
+    // keyboard is still in it or in a panel it put up. The books reopen
+    // behind their work then.
+    bool personAtWorkInLibrary() const;
 
     // A library starts: the histories of the anonymous user's store, and
     // nothing reopened yet.
@@ -69,8 +74,14 @@ public:
 signals:
     void reopenFinished();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     std::vector<WindowSnapshotEntry> snapshot() const;
+    // Notes, from the library's start until its books are reopened, whether
+    // the person pressed a key or a button in the library window.
+    void watchLibraryInput(bool watch);
 
     WindowManager &m_manager;
     Dependency<AnonymousUserStorageEntityClient> m_store;
@@ -83,6 +94,8 @@ private:
     bool m_reopenScheduled = false;
     bool m_windowSizeRestored = false;
     bool m_saveWindowResizes = false;
+    bool m_watchingLibraryInput = false;
+    bool m_libraryInputSeen = false;
 };
 
 } // namespace pagemoor

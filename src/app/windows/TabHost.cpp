@@ -55,7 +55,7 @@ QString TabHost::barText(const QString &title)
     return QString(title).replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-int TabHost::addTab(QWidget *page, const QString &title, bool closable)
+int TabHost::addTab(QWidget *page, const QString &title, bool closable, bool inFront)
 {
     const int index = m_pages.isEmpty() ? 0 : m_tabBar->currentIndex() + 1;
     m_pages.insert(index, page);
@@ -67,9 +67,11 @@ int TabHost::addTab(QWidget *page, const QString &title, bool closable)
             m_tabBar->setTabButton(index, QTabBar::RightSide, nullptr);
             m_tabBar->setTabButton(index, QTabBar::LeftSide, nullptr);
         }
-        m_tabBar->setCurrentIndex(index);
+        if (inFront)
+            m_tabBar->setCurrentIndex(index);
     }
-    m_stack->setCurrentWidget(page);
+    if (inFront)
+        m_stack->setCurrentWidget(page);
     connect(page, &QObject::destroyed, this, [this](QObject *gone) {
         for (int i = 0; i < m_pages.size(); ++i) {
             if (!m_pages.at(i) || m_pages.at(i) == gone) {
@@ -82,7 +84,8 @@ int TabHost::addTab(QWidget *page, const QString &title, bool closable)
         updateBar();
     });
     updateBar();
-    emit currentPageChanged(page);
+    if (inFront || m_pages.size() == 1)
+        emit currentPageChanged(page);
     return index;
 }
 

@@ -21,9 +21,10 @@ public:
     explicit TabHost(QWidget *parent = nullptr);
     ~TabHost() override;
 
-    // Adds a page right after the current tab and makes it current;
-    // `closable` gives the tab its close button.
-    int addTab(QWidget *page, const QString &title, bool closable = true);
+    // Adds a page right after the current tab and makes it current (or,
+    // without `inFront`, leaves the current tab in front); `closable` gives
+    // the tab its close button.
+    int addTab(QWidget *page, const QString &title, bool closable = true, bool inFront = true);
     // Takes a page out of the tabs; it is not destroyed.
     QWidget *takeTab(QWidget *page);
 

@@ -417,20 +417,27 @@ void WindowManager::focusFront(TabHost *host, bool lastPlace)
         root->focusShownShelf();
 }
 
-bool WindowManager::libraryWindowHasKeyboard() const
+bool WindowManager::isInLibraryWindow(const QWidget *widget) const
 {
-    QWidget *library = window();
-    QWidget *focus = QApplication::focusWidget();
-    if (!library || !focus || focus->window() != QApplication::activeWindow())
+    const QWidget *library = window();
+    if (!library || !widget)
         return false;
-    // A panel the library window put up (the Open panel, a question) is work
-    // in it too: brought forward then, the library would take the panel's
-    // keyboard, and cover the panel where no window manager keeps it above.
-    for (QWidget *top = focus->window(); top; top = top->parentWidget() ? top->parentWidget()->window() : nullptr) {
+    // A panel the library window put up (the Open panel, a question, a menu)
+    // is part of it: brought forward then, the library would take the
+    // panel's keyboard, and cover the panel where no window manager keeps it
+    // above.
+    for (const QWidget *top = widget->window(); top;
+         top = top->parentWidget() ? top->parentWidget()->window() : nullptr) {
         if (top == library)
             return true;
     }
     return false;
+}
+
+bool WindowManager::libraryWindowHasKeyboard() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus->window() == QApplication::activeWindow() && isInLibraryWindow(focus);
 }
 
 void WindowManager::showFavorites()

@@ -105,8 +105,10 @@ public:
     // Brings the library window forward with the focus in its tab in front.
     void showLibraryWindow() override;
     // Whether the library window, or a panel it put up, is in front with
-    // something in it holding the keyboard (the person is already at work there).
+    // something in it holding the keyboard.
     bool libraryWindowHasKeyboard() const;
+    // Whether the widget is in the library window or in a panel or menu it put up.
+    bool isInLibraryWindow(const QWidget *widget) const;
 
     // Windows and tabs.
     TabHost *libraryTabs() const { return m_libraryTabs; }

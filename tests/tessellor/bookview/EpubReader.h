@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +22,8 @@
 #include "support/TestArtifacts.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -135,6 +138,29 @@ struct Reader
     // Waits until the page has drawn two frames from now: what a script just
     // changed (a scroll, a highlight) is on the screen and where input lands.
     bool framesDrawn() { return testsupport::pageFramesDrawn(epub->webView()->page(), engineWait); }
+
+    // Waits until the view's picture shows what `shows` looks for (a colour
+    // in a box, a mark where it belongs), and saves the last one taken as
+    // `name` under the build's test artifacts for eyes. The view takes the
+    // engine's frame of a new layout on the engine's time: on a busy machine
+    // the page's animation frames ran on and the view's picture stayed the
+    // same for a while before that frame came. So what is checked is
+    // awaited on the screen, never a quiet screen.
+    [[nodiscard]] bool screenShows(const QString &name, const std::function<bool(const QImage &)> &shows,
+                                   QImage *last = nullptr)
+    {
+        QImage shot;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                shot = controller->view()->grab().toImage();
+                return shows(shot);
+            },
+            engineWait);
+        shot.save(testsupport::artifactPath(name));
+        if (last)
+            *last = shot;
+        return shown;
+    }
 
     // Clicks the element with `id` as a person would, with the mouse.
     void click(const QString &id) { clickOn(id, false); }

@@ -237,16 +237,11 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     const QPoint centre = box.center();
     ASSERT_FALSE(box.isEmpty());
     // The view's grab can still hold the frame with the selection in it a
-    // little after the page drew the highlight: look until it shows.
+    // little after the page drew the highlight.
     QImage shot;
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            shot = r.controller->view()->grab().toImage();
-            return testsupport::colourShare(shot, box, QColor("#a1ec80")) > 0.4;
-        },
-        engineWait))
-        << "the highlight's colour share: " << testsupport::colourShare(shot, box, QColor("#a1ec80"));
-    shot.save(testsupport::artifactPath("bookview-highlight-day.png"));
+    EXPECT_TRUE(r.screenShows("bookview-highlight-day.png", [&](const QImage &screen) {
+        return testsupport::colourShare(screen, box, QColor("#a1ec80")) > 0.4;
+    }, &shot)) << "the highlight's colour share: " << testsupport::colourShare(shot, box, QColor("#a1ec80"));
     EXPECT_LT(testsupport::colourShare(shot, box.translated(0, box.height() * 2), QColor("#a1ec80")),
               0.05); // the line below is not
 
@@ -329,9 +324,21 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     ASSERT_TRUE(r.navigation([&] {
         r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"));
     }));
-    ASSERT_TRUE(r.framesDrawn());
-    r.controller->view()->grab().save(
-        testsupport::artifactPath("bookview-highlight-paginated-night.png"));
+    // On the screen: the night's page, the highlight over its words in its
+    // dark green, screened over the page's dark ground.
+    const QRect night = r.highlightRect(inOne.id);
+    ASSERT_FALSE(night.isEmpty());
+    const QColor ground("#2f2f38");
+    const QColor mark("#338d0c");
+    const auto screened = [](int a, int b) { return 255 - (255 - a) * (255 - b) / 255; };
+    const QColor shownMark(screened(mark.red(), ground.red()), screened(mark.green(), ground.green()),
+                           screened(mark.blue(), ground.blue()));
+    QImage shot;
+    EXPECT_TRUE(r.screenShows("bookview-highlight-paginated-night.png", [&](const QImage &screen) {
+        return testsupport::colourShare(screen, screen.rect(), ground) > 0.5
+            && testsupport::colourShare(screen, night, shownMark) > 0.4;
+    }, &shot)) << "the night's share " << testsupport::colourShare(shot, shot.rect(), ground)
+               << ", the highlight's " << testsupport::colourShare(shot, night, shownMark);
     EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"))
                   .value("text")
                   .toString()
@@ -399,8 +406,11 @@ TEST(EpubAnnotations, CountedPlacesAndChangesWhileASectionLoads)
         EXPECT_EQ(drawn.value("text").toString(), QStringLiteral("Line %1").arg(i)) << i;
         EXPECT_EQ(drawn.value("colour").toString(), "rgb(161, 236, 128)") << i; // #a1ec80
     }
-    ASSERT_TRUE(r.framesDrawn());
-    r.controller->view()->grab().save(testsupport::artifactPath("bookview-highlights-counted.png"));
+    const QRect first = r.highlightRect(tokens[0].id);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_TRUE(r.screenShows("bookview-highlights-counted.png", [&](const QImage &screen) {
+        return testsupport::colourShare(screen, first, QColor("#a1ec80")) > 0.4;
+    })) << "the first line's highlight is on the screen";
 
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*before); }));
     ASSERT_TRUE(r.drawn(0));
@@ -500,8 +510,12 @@ TEST(EpubAnnotations, AChapterWithManyHighlightsDrawsTheShownOnesFirst)
     for (int i = 0; i < lines; i += 37)
         EXPECT_EQ(r.runInPage(QStringLiteral("document.body.children[%1].textContent").arg(i + 1)).toString(),
                   paragraph(i));
-    ASSERT_TRUE(r.framesDrawn());
-    r.controller->view()->grab().save(testsupport::artifactPath("bookview-highlights-many.png"));
+    // Line 81's number (its own highlight, no other over it) on the screen.
+    const QRect shown = r.highlightRect(cases[81].token.id);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(r.screenShows("bookview-highlights-many.png", [&](const QImage &screen) {
+        return testsupport::colourShare(screen, shown, QColor("#a1ec80")) > 0.4;
+    })) << "line 81's highlight is on the screen";
 }
 
 // A change draws again only the highlights it touches: the page's other
@@ -768,13 +782,20 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
     const QVariantList icon
         = r.runInPage("(function(){var m=document.querySelector('[data-pagemoor-marker]');"
                       "m.scrollIntoView({block:'center'});var b=m.getBoundingClientRect();"
-                      "return [b.left+b.width/2,b.top+b.height/2];})()")
+                      "return [b.left,b.top,b.width,b.height];})()")
               .toList();
-    ASSERT_EQ(icon.size(), 2);
+    ASSERT_EQ(icon.size(), 4);
     ASSERT_TRUE(r.framesDrawn()) << "the scroll to the icon is drawn";
     const double zoom = r.epub->webView()->zoomFactor();
-    const QPoint at(int(icon[0].toDouble() * zoom), int(icon[1].toDouble() * zoom));
-    r.controller->view()->grab().save(testsupport::artifactPath("bookview-practice-icon.png"));
+    const QRect iconBox = QRectF(icon[0].toDouble() * zoom, icon[1].toDouble() * zoom, icon[2].toDouble() * zoom,
+                                 icon[3].toDouble() * zoom)
+                              .toAlignedRect();
+    const QPoint at = iconBox.center();
+    // The icon's blue disc is on the screen where the click goes.
+    QImage shot;
+    EXPECT_TRUE(r.screenShows("bookview-practice-icon.png", [&](const QImage &screen) {
+        return testsupport::colourShare(screen, iconBox, QColor("#2372bc")) > 0.4;
+    }, &shot)) << "the icon's share of its blue: " << testsupport::colourShare(shot, iconBox, QColor("#2372bc"));
     r.clickAt(at);
     ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.iconsClicked.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.iconsClicked.first(), QNDrillwiseEnrichmentToken { 1 });

@@ -409,6 +409,76 @@ TEST(EpubBookView, HistoryGoesBackAndFollowsItsClearingPolicies)
     EXPECT_EQ(r.delegate.historyCleared, 3); // an explicit clear always reports
 }
 
+namespace {
+
+// Open at page 3, page 2 behind it in the history, which the reader's scroll clears.
+::testing::AssertionResult atAPageWithHistoryThatScrollsClear(Reader &r)
+{
+    if (!r.open())
+        return ::testing::AssertionFailure() << "the book did not open";
+    r.epub->clearNavigationHistoryOnScroll(true);
+    for (const char *label : { "2", "3" }) {
+        if (!r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel(label)); }))
+            return ::testing::AssertionFailure() << "page " << label << " did not show";
+    }
+    if (!r.epub->canGoBack())
+        return ::testing::AssertionFailure() << "no history behind";
+    if (!r.framesDrawn())
+        return ::testing::AssertionFailure() << "no frames drawn";
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+// The reader's scroll is the reader's also when the page handles content
+// that grew (a picture, a font) before the scroll's event comes, as it may
+// when the view's next frame is late on a busy machine (here: the view is
+// hidden meanwhile, so that no frame comes while the page's timers run).
+TEST(EpubBookView, AScrollWhoseEventComesAfterTheContentGrewIsTheReaders)
+{
+    Reader r;
+    ASSERT_TRUE(atAPageWithHistoryThatScrollsClear(r));
+    const QString before = r.epub->currentLocation()->getCFI();
+
+    r.controller->view()->hide();
+    r.runInPage("window.__lateDone=false;window.scrollBy(0,120);"
+                "var p=document.createElement('p');p.textContent='Grown late.';document.body.appendChild(p);"
+                "window.dispatchEvent(new Event('resize'));setTimeout(function(){window.__lateDone=true;},200)");
+    // The page's handling of the growth is over (its timer came first).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage("window.__lateDone").toBool(); }, engineWait));
+    r.controller->view()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r.controller->view()));
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.historyCleared == 1; }, engineWait))
+        << "the scroll was not reported as the reader's";
+    EXPECT_NE(r.epub->currentLocation()->getCFI(), before);
+    EXPECT_FALSE(r.epub->canGoBack());
+}
+
+// Content that gets shorter than where the view was brings the view back
+// within it: the web engine's scroll, which may come before the page hears
+// of the new size, is no reader's.
+TEST(EpubBookView, AScrollOfTheContentGettingShorterIsNoReaders)
+{
+    Reader r;
+    ASSERT_TRUE(atAPageWithHistoryThatScrollsClear(r));
+    const int reports = r.delegate.count("didScroll");
+
+    // Everything from half a view below the place on goes.
+    ASSERT_TRUE(r.runInPage("(function(){var y=scrollY,cut=y+innerHeight/2;"
+                            "Array.from(document.body.querySelectorAll('*')).reverse().forEach(function(e){"
+                            "if(e.isConnected&&e.getBoundingClientRect().top+scrollY>cut)e.remove();});"
+                            "return document.documentElement.scrollHeight-innerHeight<y;})()")
+                    .toBool())
+        << "the content is cut shorter than where the view was";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("didScroll") > reports; }, engineWait))
+        << "the new size is reported";
+    ASSERT_TRUE(r.framesDrawn());
+    QTest::qWait(400); // proves that no report of a reader's scroll follows
+    EXPECT_EQ(r.delegate.historyCleared, 0);
+    EXPECT_TRUE(r.epub->canGoBack());
+}
+
 TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
 {
     Reader r;

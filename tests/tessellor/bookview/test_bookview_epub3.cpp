@@ -48,8 +48,10 @@ const QString hebrew = QStringLiteral("מילים של האחו רצות לאו�
 const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ無い。どこで生れたかとんと見当がつかぬ。");
 
 // What the view shows once the page has settled: two pictures with the page's
-// frames drawn between them alike. Saved for eyes under the build folder.
-QImage shoot(Reader &r, const QString &name)
+// frames drawn between them alike. Saved for eyes under the build folder; the
+// engine's frame of a new layout may come later still, so a check of the
+// screen awaits what it looks for (Reader::screenShows).
+void shoot(Reader &r, const QString &name)
 {
     QImage image;
     const bool settled = QTest::qWaitFor(
@@ -65,7 +67,6 @@ QImage shoot(Reader &r, const QString &name)
         engineWait);
     EXPECT_TRUE(settled) << name.toStdString() << ": the page keeps changing";
     image.save(testsupport::artifactPath(name + QStringLiteral(".png")));
-    return image;
 }
 
 // The share of pixels of an image that are not the page's white.
@@ -124,8 +125,9 @@ TEST(PublishedBooks, RightToLeftContentsEntryOpensTheChapterAtItsStart)
     EXPECT_EQ(r.epub->pageInSection(), 0) << "the chapter opens at its first page";
     EXPECT_TRUE(r.probe(placeOf(book, "text/s1.xhtml#s1-title")).value("visible").toBool());
     EXPECT_TRUE(r.delegate.atStart);
-    const QImage shot = shoot(r, "rtl-contents-entry");
-    EXPECT_GT(inkShare(shot), 0.01);
+    QImage shot;
+    EXPECT_TRUE(r.screenShows("rtl-contents-entry.png", [](const QImage &screen) { return inkShare(screen) > 0.01; },
+                              &shot)) << "the share of ink: " << inkShare(shot);
 }
 
 TEST(PublishedBooks, PageBreakHiddenByTheBookStillMovesTheView)
@@ -221,11 +223,12 @@ TEST(PublishedBooks, ImageOnlyAndShortSectionsAreOnePage)
         EXPECT_GT(centre[2].toDouble(), 300) << "the picture is shown large";
         const QPoint at(int(centre[0].toDouble()), int(centre[1].toDouble()));
         QColor middle;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            const QImage shot = shoot(r, facing ? "image-only-section-facing" : "image-only-section");
-            middle = shot.rect().contains(at) ? QColor(shot.pixel(at)) : QColor();
-            return middle.red() > 100 && middle.green() < 60;
-        }, engineWait)) << middle.name().toStdString() << " at " << at.x() << "," << at.y();
+        EXPECT_TRUE(r.screenShows(facing ? "image-only-section-facing.png" : "image-only-section.png",
+                                  [&](const QImage &shot) {
+                                      middle = shot.rect().contains(at) ? QColor(shot.pixel(at)) : QColor();
+                                      return middle.red() > 100 && middle.green() < 60;
+                                  }))
+            << middle.name().toStdString() << " at " << at.x() << "," << at.y();
 
         // A short section: one page, at its end, and the next page is the next section's first.
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -853,14 +856,14 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
             // still show the section before. Its own colour tells it is there.
             const QColor colour(QLatin1String(pictures[i].colour));
             QImage shot;
-            ASSERT_TRUE(QTest::qWaitFor([&] {
-                shot = shoot(r, QStringLiteral("spine-image-%1-%2").arg(paged ? "paginated" : "scrolled",
-                                                                       QLatin1String(pictures[i].id)));
-                const QRect shown = colouredArea(shot);
-                const QColor middle(shown.isEmpty() ? QRgb(0) : shot.pixel(shown.center()));
+            const QString name = QStringLiteral("spine-image-%1-%2.png").arg(paged ? "paginated" : "scrolled",
+                                                                            QLatin1String(pictures[i].id));
+            ASSERT_TRUE(r.screenShows(name, [&](const QImage &screen) {
+                const QRect shown = colouredArea(screen);
+                const QColor middle(shown.isEmpty() ? QRgb(0) : screen.pixel(shown.center()));
                 return !shown.isEmpty() && std::abs(middle.red() - colour.red()) <= 8
                     && std::abs(middle.green() - colour.green()) <= 8 && std::abs(middle.blue() - colour.blue()) <= 8;
-            }, engineWait)) << "the picture was never drawn";
+            }, &shot)) << "the picture was never drawn";
             // The picture's colour: whole, as large as the page allows
             // along one side, its shape kept, in the middle.
             const QRect shown = colouredArea(shot);

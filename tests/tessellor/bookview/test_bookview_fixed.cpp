@@ -587,26 +587,26 @@ TEST(FixedLayoutBookView, AHighlightOnAFixedLayoutPageBlendsWithThePage)
                           .toAlignedRect()
                           .adjusted(3, 3, -3, -3);
     ASSERT_GT(box.width() * box.height(), 100);
-    ASSERT_TRUE(r.framesDrawn());
-    const QImage shot = r.controller->view()->grab().toImage();
-    shot.save(testsupport::artifactPath("fixed-highlight-blended.png"));
     const auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) <= 12 && std::abs(a.green() - b.green()) <= 12
             && std::abs(a.blue() - b.blue()) <= 12;
     };
+    // The box on the screen: mostly the blend, hardly the mark's own colour.
     int asBlended = 0;
     int asMark = 0;
     int all = 0;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const QColor pixel = shot.pixelColor(x, y);
-            ++all;
-            asBlended += near(pixel, blended) ? 1 : 0;
-            asMark += near(pixel, mark) ? 1 : 0;
+    EXPECT_TRUE(r.screenShows("fixed-highlight-blended.png", [&](const QImage &shot) {
+        asBlended = asMark = all = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int x = box.left(); x <= box.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                ++all;
+                asBlended += near(pixel, blended) ? 1 : 0;
+                asMark += near(pixel, mark) ? 1 : 0;
+            }
         }
-    }
-    EXPECT_GT(asBlended, all / 3) << "blended " << asBlended << " of " << all;
-    EXPECT_LT(asMark, all / 20) << "the mark's own colour " << asMark << " of " << all;
+        return asBlended > all / 3 && asMark < all / 20;
+    })) << "blended " << asBlended << " of " << all << ", the mark's own colour " << asMark;
 }
 
 TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnAgain)

@@ -544,21 +544,18 @@ TEST(HighlightBoxesOverlapping, AHighlightInsideAnotherShowsBlendedWithIt)
     ASSERT_FALSE(inside.isEmpty());
     // The outer one's start, before the inner one begins.
     const QRect outerOnly(around.left(), around.top(), std::max(1, inside.left() - around.left() - 4), around.height());
+    // All three on the screen: the blend inside, the outer one's green
+    // before it, the one alone in its yellow.
     QImage shot;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            if (!r.framesDrawn())
-                return false;
-            shot = r.controller->view()->grab().toImage();
-            return testsupport::colourShare(shot, inside, both) > 0.2;
-        },
-        engineWait))
-        << "inside: " << testsupport::colourShare(shot, inside, both) << " blended, "
-        << testsupport::colourShare(shot, inside, yellow) << " yellow, " << testsupport::colourShare(shot, inside, green)
-        << " green";
-    shot.save(testsupport::artifactPath(QStringLiteral("boxes-overlapping.png")));
-    EXPECT_GT(testsupport::colourShare(shot, outerOnly, green), 0.2);
-    EXPECT_GT(testsupport::colourShare(shot, box(aloneDrawn), yellow), 0.2);
+    EXPECT_TRUE(r.screenShows(QStringLiteral("boxes-overlapping.png"), [&](const QImage &screen) {
+        return testsupport::colourShare(screen, inside, both) > 0.2
+            && testsupport::colourShare(screen, outerOnly, green) > 0.2
+            && testsupport::colourShare(screen, box(aloneDrawn), yellow) > 0.2;
+    }, &shot)) << "inside: " << testsupport::colourShare(shot, inside, both) << " blended, "
+               << testsupport::colourShare(shot, inside, yellow) << " yellow, "
+               << testsupport::colourShare(shot, inside, green) << " green; the outer one's start "
+               << testsupport::colourShare(shot, outerOnly, green) << " green; the one alone "
+               << testsupport::colourShare(shot, box(aloneDrawn), yellow) << " yellow";
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, HighlightBoxes, ::testing::ValuesIn(kCases),

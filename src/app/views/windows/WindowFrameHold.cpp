@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QVariant>
@@ -9,6 +10,10 @@
 #include <QWindow>
 
 #include <utility>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+#endif
 
 namespace pagemoor {
 
@@ -33,8 +38,21 @@ WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent
     if (auto *earlier = dynamic_cast<WindowFrameHold *>(window->property(holdProperty).value<QObject *>());
         earlier && earlier->m_window == window) {
         m_frameAsked = std::exchange(earlier->m_frameAsked, false);
+        m_repeatedExposes = std::exchange(earlier->m_repeatedExposes, 0);
         earlier->release();
     }
+#if QT_CONFIG(xcb)
+    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+        // A request's number marks where the hold began in the display's
+        // stream of events; its reply is not needed.
+        xcb_connection_t *connection = x11->connection();
+        const xcb_get_input_focus_cookie_t marker = xcb_get_input_focus(connection);
+        xcb_discard_reply(connection, marker.sequence);
+        m_heldFromRequest = quint16(marker.sequence);
+        m_watchesTheDisplay = true;
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+#endif
     window->setProperty(holdProperty, QVariant::fromValue(static_cast<QObject *>(this)));
     window->installEventFilter(this);
     m_handle->installEventFilter(this);
@@ -53,6 +71,8 @@ void WindowFrameHold::release()
         disconnect(watch);
     m_frameWatches.clear();
     QCoreApplication::instance()->removeEventFilter(this);
+    if (std::exchange(m_watchesTheDisplay, false))
+        QCoreApplication::instance()->removeNativeEventFilter(this);
     if (m_handle)
         m_handle->removeEventFilter(this);
     QPointer<QWidget> window = m_window;
@@ -68,6 +88,7 @@ void WindowFrameHold::release()
             QCoreApplication::postEvent(window, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
     }
     m_frameAsked = false;
+    m_repeatedExposes = 0;
     if (ended)
         ended();
 }
@@ -116,9 +137,17 @@ bool WindowFrameHold::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     case QEvent::Expose:
+        if (watched != m_handle)
+            break;
+        // The display lost nothing: the window was drawn as it came on the
+        // screen, after the X server sent this.
+        if (m_repeatedExposes > 0 && m_handle->isExposed()) {
+            --m_repeatedExposes;
+            return true;
+        }
         // Drawn by the window at once, whatever is held: what the display
         // lost is there again.
-        if (watched == m_handle && m_exposes == Exposes::end)
+        if (m_exposes == Exposes::end)
             release();
         break;
     case QEvent::Show:
@@ -136,6 +165,35 @@ bool WindowFrameHold::eventFilter(QObject *watched, QEvent *event)
     default:
         break;
     }
+    return false;
+}
+
+bool WindowFrameHold::nativeEventFilter(const QByteArray &eventType, void *message, qintptr *)
+{
+#if QT_CONFIG(xcb)
+    if (!m_window || !m_handle || eventType != "xcb_generic_event_t")
+        return false;
+    const auto *event = static_cast<const xcb_generic_event_t *>(message);
+    if ((event->response_type & 0x7f) != XCB_EXPOSE)
+        return false;
+    const auto *expose = reinterpret_cast<const xcb_expose_event_t *>(event);
+    if (expose->window != m_handle->winId())
+        return false;
+    // An event carries the number of the last request the server had done
+    // as it sent it (the low 16 bits, hence the signed difference).
+    const bool beforeTheHold = qint16(quint16(expose->sequence - m_heldFromRequest)) < 0;
+    // The window was on the screen and drawn as the hold began: an expose of
+    // all of it sent before then is the one of its coming on the screen. (A
+    // part uncovered by another window is one the display lost.)
+    const qreal ratio = m_handle->devicePixelRatio();
+    const QRect exposed(qRound(expose->x / ratio), qRound(expose->y / ratio), qRound(expose->width / ratio),
+                        qRound(expose->height / ratio));
+    if (beforeTheHold && expose->count == 0 && exposed.contains(QRect(QPoint(), m_handle->size())))
+        ++m_repeatedExposes;
+#else
+    Q_UNUSED(eventType);
+    Q_UNUSED(message);
+#endif
     return false;
 }
 

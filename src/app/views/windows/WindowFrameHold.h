@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -25,7 +26,11 @@ namespace pagemoor {
 // draws the window as it is then and the hold goes on; another window shown
 // (a question, an error) ends it, so that the window behind it is drawn.
 // A hold made on a window held already takes over from the earlier one.
-class WindowFrameHold : public QObject
+// The expose the X server sends for the window's coming on the screen, which
+// Qt has answered already by drawing the window as it mapped, is no expose
+// anew: it neither ends the hold nor draws through it, even when it comes
+// after the hold began (late, on a busy machine).
+class WindowFrameHold : public QObject, private QAbstractNativeEventFilter
 {
 public:
     enum class Exposes { end, drawAndHoldOn };
@@ -48,11 +53,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *result) override;
+
     QPointer<QWidget> m_window;
     QPointer<QWindow> m_handle;
     QTimer m_longest;
     Exposes m_exposes = Exposes::end;
     bool m_frameAsked = false;
+    // The display's request made as the hold began: its events up to it came
+    // from before the hold.
+    quint16 m_heldFromRequest = 0;
+    bool m_watchesTheDisplay = false;
+    // Exposes of the window that came from before the hold and repeat the one
+    // it came on the screen with, yet to reach the window.
+    int m_repeatedExposes = 0;
     QList<QMetaObject::Connection> m_frameWatches;
     std::function<void()> m_ended;
 };

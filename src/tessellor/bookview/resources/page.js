@@ -482,6 +482,24 @@
         return !!rect && !!placeRect && Math.abs(rect.left - placeRect.left) < 1
             && Math.abs(rect.top - placeRect.top) < 1;
     }
+    // Nor is a scroll to the content's new end from a position past it: the
+    // content got shorter than where the view was, and the web engine
+    // brought the view back within it, where no reader could have been.
+    function cutShortByContent() {
+        if (!placeScroll)
+            return false;
+        const root = scrollRoot();
+        const broughtBack = (was, now, size, view) => {
+            const end = Math.max(0, size - view);
+            return was === now || (Math.abs(was) > end + 1 && Math.abs(Math.abs(now) - end) <= 1);
+        };
+        return (placeScroll.x !== root.scrollLeft || placeScroll.y !== root.scrollTop)
+            && broughtBack(placeScroll.x, root.scrollLeft, root.scrollWidth, root.clientWidth)
+            && broughtBack(placeScroll.y, root.scrollTop, root.scrollHeight, root.clientHeight);
+    }
+    function movedByContent() {
+        return placeHeldOnScreen() || cutShortByContent();
+    }
 
     // ---- layout ----
     const fonts = [
@@ -1265,7 +1283,7 @@
         if (ownScroll && root.scrollLeft === ownScroll.x && root.scrollTop === ownScroll.y)
             return; // the engine's own move, whenever its scroll event comes
         ownScroll = null;
-        if (placeHeldOnScreen()) {
+        if (movedByContent()) {
             placeScroll = { x: root.scrollLeft, y: root.scrollTop };
             return;
         }
@@ -1333,6 +1351,13 @@
     // fonts, math, a new layout): the reader's place stays the start of the
     // page. In a scrolled section the place keeps where it was in view, also
     // when content above it changed size and the web engine did not hold it.
+    function fitToView() {
+        // A new width may hold two pages side by side, or no longer.
+        if (columnCount() !== appliedColumns)
+            applyLayout();
+        else
+            fitColumns();
+    }
     function onResize() {
         if (!layout.applied || reportedExtent === extentNow())
             return;
@@ -1340,13 +1365,19 @@
         // A place reported before a scroll whose event has not come yet is
         // no longer the reader's.
         const current = placeScroll && placeScroll.x === root.scrollLeft && placeScroll.y === root.scrollTop;
+        // The reader scrolled since, and that scroll's report is still to
+        // come (its event with the view's next frame, which a busy machine
+        // may bring after the content grew, or the end of the gesture): that
+        // report tells the new extent with the place the reader went to.
+        // Taken now for the page's own move, the scroll would be no reader's.
+        const own = ownScroll && ownScroll.x === root.scrollLeft && ownScroll.y === root.scrollTop;
+        if (!paginated() && placeScroll && !current && !own && !movedByContent()) {
+            fitToView();
+            return;
+        }
         const keep = place && current ? resolveSteps(place.steps, place.offset) : null;
         withoutScrollReports(() => {
-            // A new width may hold two pages side by side, or no longer.
-            if (columnCount() !== appliedColumns)
-                applyLayout();
-            else
-                fitColumns();
+            fitToView();
             if (paginated()) {
                 const target = keep || pagePosition().start;
                 scrollToPage(page);
