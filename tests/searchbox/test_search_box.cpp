@@ -8,12 +8,15 @@
 #include "app/searchbox/HomeSearchViewController.h"
 #include "app/searchbox/LibraryMatchViewController.h"
 #include "app/searchbox/SearchBoxViewController.h"
+#include "app/style/AccessibilitySettings.h"
 #include "library/LibraryViewsFixture.h"
 #include "support/EpubWriter.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -214,6 +217,29 @@ TEST_F(SearchBoxTest, EscapeClosesTheDropDownAndKeepsTheField)
     EXPECT_FALSE(left);
     QTest::keyClick(field(), Qt::Key_Escape);
     EXPECT_TRUE(left);
+}
+
+TEST_F(SearchBoxTest, WithFullKeyboardAccessAFieldNoLongerOnTheScreenLeavesTheKeysWhereThePersonPutThem)
+{
+    // With full keyboard access the box puts the keys into its field a
+    // moment after it is set up. Find pressed twice in quick succession
+    // leaves the Search page within that moment: the keys belong to where
+    // the person has gone since, never to the field now off the screen.
+    const bool before = AccessibilitySettings::instance().isFullKeyboardAccessEnabled();
+    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
+    const auto restore = qScopeGuard([before] { AccessibilitySettings::instance().setFullKeyboardAccessEnabled(before); });
+    auto *elsewhere = new QLineEdit(&m_window);
+    m_window.layout()->addWidget(elsewhere);
+    configure();
+    m_box->view()->hide();
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere->hasFocus(); }, 3000));
+    QTest::qWait(1500); // proves a non-event: past the box's moment, even on a busy machine
+    for (const char key : {'s', 'e', 'a'})
+        QTest::keyClick(m_window.windowHandle(), key);
+    EXPECT_TRUE(elsewhere->hasFocus());
+    EXPECT_EQ(elsewhere->text(), QStringLiteral("sea"));
+    EXPECT_EQ(field()->text(), QString());
 }
 
 TEST_F(SearchBoxTest, SuggestionRowsShowTheBooksAndTheChosenOneIsHandedOn)

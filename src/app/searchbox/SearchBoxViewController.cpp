@@ -181,8 +181,11 @@ void SearchBoxViewController::configure(const QString &placeholder, const QStrin
             PM_LOG(QStringLiteral("search drop-down keys: the field"));
     });
     if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
+        // Only while the field is on the screen: its page may have gone in
+        // that half second (Find pressed again), and a hidden field that took
+        // the keyboard would swallow every key typed after.
         QTimer::singleShot(500, this, [this] {
-            if (m_searchField && m_searchField->window()->isVisible())
+            if (m_searchField && m_searchField->isVisible())
                 m_searchField->setFocus(Qt::OtherFocusReason);
         });
     }
