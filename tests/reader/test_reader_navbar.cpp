@@ -5,6 +5,8 @@
 // book; the slider of a book without page labels, which goes by its contents.
 #include "ReaderTesting.h"
 
+#include "app/contents/TOCCoordinator.h"
+#include "app/contents/TOCViewController.h"
 #include "app/contents/TableOfContentsViewModel.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/ButtonWithImageSpace.h"
@@ -222,6 +224,69 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
     }, false));
     EXPECT_FALSE(back.isEmpty());
     window->grab().save(readertest::artifactPath(QStringLiteral("04-after-keys")));
+}
+
+// The page buttons give the keyboard back when their run of turns ends, which
+// may be long after the key: by then the person may have put the keyboard
+// elsewhere (into the page field, or into the contents, which take it when
+// they open), and there it stays.
+TEST(ReaderNavBar, ThePageButtonsLeaveTheKeyboardWhereThePersonMovedItDuringTheirTurns)
+{
+    struct Case
+    {
+        const char *name;
+        // Moves the keyboard away from the button while the turn runs and
+        // answers the control that should keep it.
+        std::function<QWidget *(OpenReader &, const Bar &)> moveKeyboard;
+    };
+    const Case cases[] = {
+        { "a click into the page field", [](OpenReader &, const Bar &bar) -> QWidget * {
+              QLineEdit *field = bar.bar->pageLabel();
+              QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+              return field;
+          } },
+        { "the contents opened", [](OpenReader &reader, const Bar &) -> QWidget * {
+              reader.controller->perform(ReaderMenuAction::showTOC);
+              auto *contents = reader.panels->tocCoordinator()->tocViewController();
+              if (!QTest::qWaitFor([&] { return QApplication::focusWidget()
+                                             && contents->view()->isAncestorOf(QApplication::focusWidget()); },
+                                   engineWait))
+                  return nullptr;
+              return QApplication::focusWidget();
+          } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderSession session;
+        BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+        BookState(QStringLiteral("harbour")).setShowTOCOnOpen(false);
+        OpenReader reader;
+        Bar bar;
+        ASSERT_TRUE(openWithBar(session, model, reader, bar));
+        QWidget *window = session.windows->readerWindow.get();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget *next = bar.bar->nextPageButton();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next->isEnabled(); }, engineWait));
+        next->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, engineWait));
+
+        // Several turns, so the run outlasts the move.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(next, Qt::Key_Space);
+        ASSERT_TRUE(bar.pages->turnQueue()->isInFlight);
+        QWidget *moved = c.moveKeyboard(reader, bar);
+        ASSERT_NE(moved, nullptr) << "the keyboard did not move";
+        ASSERT_TRUE(moved->hasFocus());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.pages->turnQueue()->isInFlight; }, engineWait));
+        // Long enough for the bar's give-back and its follow-up to have come.
+        QTest::qWait(NavBarViewController::refocusFollowUpMs * 3);
+        EXPECT_TRUE(moved->hasFocus()) << "the keyboard went to "
+                                       << (QApplication::focusWidget()
+                                               ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
+        window->grab().save(readertest::artifactPath(QStringLiteral("10-keyboard-moved-%1")
+                                                         .arg(&c - cases)));
+    }
 }
 
 TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)

@@ -362,8 +362,17 @@ void NavBarViewController::refocus(PageTurnTrigger trigger)
     case PageTurnTrigger::nextButton: target = m_nextPageButton; break;
     case PageTurnTrigger::selectPage: target = m_pageLabel; break;
     }
-    if (target && target->isVisible() && target->isEnabled())
-        target->setFocus(Qt::OtherFocusReason);
+    if (!target || !target->isVisible() || !target->isEnabled())
+        return;
+    // The run may end long after its key (a report can take seconds): the
+    // keyboard comes back only from where the run itself put it (the control,
+    // or the page, which takes it when a section loads), never from a control
+    // the person went to meanwhile.
+    const QWidget *holder = m_theView->window()->focusWidget();
+    const QWidget *page = tessellorBookVC ? tessellorBookVC->view() : nullptr;
+    if (holder && holder != target && !(page && (holder == page || page->isAncestorOf(holder))))
+        return;
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void NavBarViewController::showPlace(const BookLocation &location, const QString &label)
