@@ -81,13 +81,14 @@ QColor BookReaderDelegate::placeholderBackgroundColor()
         : nullptr;
     // PDF pages are white: the ground between and beside them is not, so
     // that each page's edges show, in the application's appearance.
+    const QColor darkGround(QStringLiteral("#38383d"));
     if (book && book->contentKind() == tessellor::QNContentKind::pdf)
-        return QColor(isDarkMode() ? QStringLiteral("#38383d") : QStringLiteral("#dcdce0"));
+        return isDarkMode() ? darkGround : QColor(QStringLiteral("#dcdce0"));
     // Fixed pages keep their own colours and take no page colour: in the
     // dark, the ground beside a page narrower or shorter than the view is
     // a PDF's dark one, not a light band.
     if (isDarkMode() && m_pagingBookVC && !m_pagingBookVC->isBookReflowable())
-        return QColor(QStringLiteral("#38383d"));
+        return darkGround;
     const auto mode = m_readerViewModel ? m_readerViewModel->bookContentMode() : std::nullopt;
     if (!mode)
         return defaultPlaceholderBackgroundColor;

@@ -802,15 +802,15 @@
         const h = viewport().h;
         if (pagesOnScreen() !== 2 || rect.top < h - 1 || rect.top >= 2 * h - 1)
             return rect;
-        const shift = facingShift();
-        return { left: rect.left + shift, right: rect.right + shift, top: rect.top - h, bottom: rect.bottom - h,
-                 x: rect.left + shift, y: rect.top - h, width: rect.width, height: rect.height };
+        return moved(rect, facingShift(), -h);
     }
     // A rectangle of the facing document, on the screen.
     function facingToScreen(rect) {
-        const shift = facingShift();
-        return { left: rect.left + shift, right: rect.right + shift, top: rect.top, bottom: rect.bottom,
-                 x: rect.left + shift, y: rect.top, width: rect.width, height: rect.height };
+        return moved(rect, facingShift(), 0);
+    }
+    function moved(rect, dx, dy) {
+        return { left: rect.left + dx, right: rect.right + dx, top: rect.top + dy, bottom: rect.bottom + dy,
+                 x: rect.left + dx, y: rect.top + dy, width: rect.width, height: rect.height };
     }
     function placeFacingPage() {
         if (pagesOnScreen() !== 2) {
