@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QWebEngineView>
 
+#include <optional>
+
 using namespace readertest;
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
@@ -59,6 +61,22 @@ QByteArray proseBook()
             body += EpubWriter::paragraph(text, QStringLiteral("s%1p%2").arg(i).arg(p));
         }
         section.body = body;
+        writer.addSection(section);
+    }
+    return writer.toByteArray();
+}
+
+// Vertical writing, as Japanese books have it: the lines run down, and a
+// section scrolls across.
+QByteArray verticalBook()
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("A Vertical Story")).setLanguage("ja").setPageProgressionDirection("rtl");
+    for (int i = 1; i <= 2; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("第%1章").arg(i));
+        section.style = QStringLiteral("html { writing-mode: vertical-rl; -epub-writing-mode: vertical-rl; }");
+        section.body = EpubWriter::paragraphs(QStringLiteral("s%1p").arg(i), 24,
+                                              QStringLiteral("吾輩は猫である。名前はまだ無い。"));
         writer.addSection(section);
     }
     return writer.toByteArray();
@@ -255,4 +273,47 @@ TEST(ReaderPages, PdfPagesStandOnAGroundThatShowsTheirEdges)
         },
         engineWait));
     saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("pdf-pages"));
+}
+
+// The Next button of a scrolled section stands over the page's foot: in a
+// book whose lines run down, above the scroll bar along the bottom, as far
+// as it stands above the view's foot where nothing scrolls across.
+TEST(ReaderPages, TheNextButtonStandsAboveTheScrollBarOfASectionThatScrollsAcross)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray (*write)();
+        bool scrollsAcross;
+    } books[] = { { "road", proseBook, false }, { "story", verticalBook, true } };
+    std::optional<int> standsAbove;
+    for (const auto &b : books) {
+        SCOPED_TRACE(b.name);
+        OpenBook book(QString::fromLatin1(b.name), b.write());
+        ASSERT_TRUE(book.opened);
+        auto *epub = book.epub;
+        ASSERT_EQ(epub->layout(), tessellor::EpubBookViewController::Layout::scrolled);
+        // Where the page lays out down to: the scroll bar's top, or the foot.
+        const auto barTop = [&] {
+            const QVariantList room = inPage(epub, QStringLiteral(
+                "[innerHeight, document.documentElement.clientHeight]")).toList();
+            const int bar = room.size() == 2 ? room[0].toInt() - room[1].toInt() : -1;
+            return std::make_pair(bar, epub->webView()->mapTo(book.reader.container->theView(),
+                                                              QPoint(0, epub->webView()->height() - bar)).y());
+        };
+        QWidget *next = book.reader.container->forwardButton();
+        std::pair<int, int> bar;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            bar = barTop();
+            return !epub->isLoading() && (bar.first > 0) == b.scrollsAcross
+                && epub->bottomScrollBarHeight() == bar.first;
+        }, engineWait)) << "a scroll bar of " << bar.first << " reported as " << epub->bottomScrollBarHeight();
+        const int gap = bar.second - next->geometry().bottom();
+        EXPECT_GT(gap, 0) << "Next ends at " << next->geometry().bottom() << ", the page's room at " << bar.second;
+        if (standsAbove) {
+            EXPECT_EQ(gap, *standsAbove);
+        }
+        standsAbove = gap;
+        saveScreenshot(book.window, QStringLiteral("next-button-%1").arg(QLatin1String(b.name)));
+    }
 }

@@ -235,8 +235,32 @@ protected:
         return QString();
     }
 
+    // Whether the section's button covers the scroll bar along the bottom
+    // of a page that scrolls across: beside the button, the first row down
+    // from its top that is no longer the page's ground (the bar's track)
+    // lies within the button or its shadow. An empty text when the bar,
+    // or no bar, stands clear below it.
+    static QString coveredScrollBar(const QImage &screen, const QRect &area, const QRect &button)
+    {
+        const int x = button.left() - 12;
+        const QColor ground = screen.pixelColor(x, button.top());
+        for (int y = button.top(); y <= area.bottom(); ++y) {
+            if (std::abs(screen.pixelColor(x, y).lightness() - ground.lightness()) <= 6)
+                continue;
+            if (y > button.bottom() + 2)
+                return QString();
+            return QStringLiteral("the button at %1,%2 %3x%4 covers the scroll bar from row %5")
+                .arg(button.x())
+                .arg(button.y())
+                .arg(button.width())
+                .arg(button.height())
+                .arg(y);
+        }
+        return QString();
+    }
+
     // Waits for the section's button to stand over the page, clear of its
-    // lines; its place on the screen.
+    // lines and of the page's scroll bar; its place on the screen.
     std::optional<QRect> buttonStandsClear(bool top, QString *why)
     {
         std::optional<QRect> button;
@@ -250,6 +274,8 @@ protected:
                     return false;
                 }
                 *why = hiddenLines(screen, area, *button);
+                if (why->isEmpty())
+                    *why = coveredScrollBar(screen, area, *button);
                 return why->isEmpty();
             },
             20000);
@@ -446,3 +472,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Look> &info) { return std::string(info.param.name); });
 
 } // namespace
+

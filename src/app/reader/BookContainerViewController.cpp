@@ -126,9 +126,13 @@ void BookContainerViewController::layoutChildren()
         child->setGeometry(m_contentsView->rect());
     m_backButton->setGeometry(
         QRect(QPoint((bounds.width() - m_backSize.width()) / 2, pageButtonInset), m_backSize));
-    m_forwardButton->setGeometry(QRect(QPoint((bounds.width() - m_forwardSize.width()) / 2,
-                                              bounds.height() - m_forwardSize.height() - pageButtonInset),
-                                       m_forwardSize));
+    // Next stands above the page's scroll bar along the bottom, where a
+    // section whose lines run down scrolls across.
+    const int bottomScrollBar = tessellorBookVC ? tessellorBookVC->bottomScrollBarHeight() : 0;
+    m_forwardButton->setGeometry(
+        QRect(QPoint((bounds.width() - m_forwardSize.width()) / 2,
+                     bounds.height() - m_forwardSize.height() - pageButtonInset - bottomScrollBar),
+              m_forwardSize));
     m_progressView->move((bounds.width() - m_progressView->width()) / 2, (bounds.height() - m_progressView->height()) / 2);
     m_hiddenLeadingSizerView->setGeometry(0, 0, 1, bounds.height());
     m_leadingSizerView->setGeometry(0, 0, 4, bounds.height());
@@ -217,9 +221,13 @@ void BookContainerViewController::bindUI()
             self->m_showPageToast = on;
         }).store(m_subscriptions);
     }
-    if (tessellorBookVC)
+    if (tessellorBookVC) {
         connect(tessellorBookVC, &tessellor::ViewerBookViewController::placeholderShown, this,
                 &BookContainerViewController::endLoadFrameHold, Qt::UniqueConnection);
+        connect(tessellorBookVC, &tessellor::ViewerBookViewController::bottomScrollBarHeightChanged, this,
+                &BookContainerViewController::layoutChildren, Qt::UniqueConnection);
+        layoutChildren();
+    }
     if (auto *bridge = bookReaderDelegate.data()) {
         bridge->navigatedLocations().sinkTo(this, &BookContainerViewController::updatePageButtons).store(m_subscriptions);
         bridge->didStartLoadingPage.publisher().sinkTo(this, &BookContainerViewController::pageLoadStarted).store(m_subscriptions);
@@ -291,9 +299,12 @@ void BookContainerViewController::tearDown()
 {
     m_subscriptions.clear();
     endLoadFrameHold();
-    if (tessellorBookVC)
+    if (tessellorBookVC) {
         disconnect(tessellorBookVC, &tessellor::ViewerBookViewController::placeholderShown, this,
                    &BookContainerViewController::endLoadFrameHold);
+        disconnect(tessellorBookVC, &tessellor::ViewerBookViewController::bottomScrollBarHeightChanged, this,
+                   &BookContainerViewController::layoutChildren);
+    }
     tessellorBookVC = nullptr;
     bookViewModel = nullptr;
     readerViewModel = nullptr;

@@ -911,6 +911,8 @@ void EpubBookViewController::onState(const QVariantMap &event)
     }
     if (!m_pageReady || showingFixed())
         return;
+    // The scroll bar a report tells of is the page's now, whatever move it came before.
+    setBottomScrollBarHeight(event.value("bottomScrollBar").toInt());
     // A report the page made before it took the last move asked of it (a
     // place, a turn, a new layout) tells of a place it is leaving: the
     // report of that move follows, and that one counts.
@@ -1259,6 +1261,7 @@ void EpubBookViewController::onFixedState(const QVariantMap &event)
                           << event.value("height").toDouble();
     if (!showingFixed() || !m_pagesDocumentReady || event.value("serial").toInt() != m_fixedSerial)
         return; // a report of pages already left
+    setBottomScrollBarHeight(0); // nothing stands over fixed pages
     m_atStart = event.value("atStart").toBool();
     m_atEnd = event.value("atEnd").toBool();
     m_shorter = event.value("shorter").toBool();

@@ -146,6 +146,14 @@ void ViewerBookViewController::endAnimatedResize()
     animatedResizeEnded();
 }
 
+void ViewerBookViewController::setBottomScrollBarHeight(int pixels)
+{
+    if (m_bottomScrollBarHeight == pixels)
+        return;
+    m_bottomScrollBarHeight = pixels;
+    emit bottomScrollBarHeightChanged();
+}
+
 void ViewerBookViewController::viewWillDisappear()
 {
     // A view that goes while a panel slides must not stay held at its old size.

@@ -136,6 +136,10 @@ public:
     // its content stays clear of: controls stand over the page there (the
     // section's previous and next buttons). Pages turned whole keep none.
     virtual void setSectionEndRoom(int pixels) { Q_UNUSED(pixels); }
+    // The height of the page's own scroll bar along the view's bottom (a
+    // scrolled section whose lines run down scrolls across), in pixels; 0
+    // without one. Controls that stand over the page's bottom stay above it.
+    int bottomScrollBarHeight() const { return m_bottomScrollBarHeight; }
 
     // The view's widget is about to show, has shown, is about to go or has
     // gone, as the reader window's tab or panel changes or closes.
@@ -152,11 +156,13 @@ signals:
     // screen for a short while; when it takes longer, the placeholder covers
     // the page, and this tells that it did.
     void placeholderShown();
+    void bottomScrollBarHeightChanged();
 
 protected:
     ViewerBookViewController(std::shared_ptr<const BookViewSource> book, QObject *parent);
 
     void setView(QWidget *view) { m_view = view; }
+    void setBottomScrollBarHeight(int pixels);
 
     // A jump: the place being left goes on the back list.
     void recordJump();
@@ -194,6 +200,7 @@ private:
     bool m_clearOnScroll = false;
     bool m_clearOnPageTurn = false;
     bool m_animatingResize = false;
+    int m_bottomScrollBarHeight = 0;
     double m_overscrollPercentage = 0.0;
     OwnLinkCheck m_ownLinkCheck;
 };

@@ -425,7 +425,16 @@
             columns: paginated() ? appliedColumns : 1,
             width: vp.w,
             height: vp.h,
+            bottomScrollBar: bottomScrollBar(),
         };
+    }
+    // The height of the page's own scroll bar along the view's bottom, where
+    // a scrolled section whose lines run down scrolls across: the part of
+    // the view the root does not lay out in.
+    function bottomScrollBar() {
+        if (paginated() || pictureDocument())
+            return 0;
+        return Math.max(0, window.innerHeight - document.documentElement.clientHeight);
     }
     let held = null; // reports of a page that opened itself before the bridge came
     function report(event) {
