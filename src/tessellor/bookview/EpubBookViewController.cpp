@@ -829,7 +829,8 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
         };
         TESSELLOR_STAGE << "  in the page, ms from the file's request: answer " << at("response") << ", read "
                         << at("responseEnd") << ", parsed " << at("parsed") << ", engine's script " << at("entered")
-                        << ", laid out " << at("laidOut") << ", bridge " << at("bridged") << ", report sent "
+                        << ", laid out " << at("laidOut") << ", place found " << at("placed") << ", first state "
+                        << at("firstState") << ", bridge " << at("bridged") << ", report sent "
                         << at("now");
     }
     if (!event.value("opened").toBool()) {

@@ -1429,7 +1429,9 @@
             withoutScrollReports(() => {
                 applyLayout();
                 layout.applied = true;
+                noteFirst('laidOutAt');
                 goTo(command.target);
+                noteFirst('placedAt');
             });
             if (command.search)
                 mark(command.search);
@@ -1628,12 +1630,19 @@
         doc.documentElement.appendChild(script);
     }
 
+    // When a step of the section's opening was first done, for the tools
+    // that measure where a load's time goes: the layout and the search for
+    // the place come apart from the state read off them.
+    function noteFirst(step) {
+        if (window.__pagemoorEngineParts[step] === undefined)
+            window.__pagemoorEngineParts[step] = performance.now();
+    }
     // The steps of the section's load in the page, in milliseconds of the
     // page's clock, for the tools that measure where a load's time goes.
     function loadTiming() {
         const parts = window.__pagemoorEngineParts;
-        const timing = { entered: parts.enteredAt, laidOut: parts.firstStateAt, bridged: parts.bridgedAt,
-                         now: performance.now() };
+        const timing = { entered: parts.enteredAt, laidOut: parts.laidOutAt, placed: parts.placedAt,
+                         firstState: parts.firstStateAt, bridged: parts.bridgedAt, now: performance.now() };
         const navigation = performance.getEntriesByType('navigation')[0];
         if (navigation) {
             timing.request = navigation.requestStart;
