@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 
 namespace pagemoor {
 
@@ -46,6 +47,40 @@ constexpr int kRecentRowHeight = 32;
 constexpr int kRecentListBase = 46;
 constexpr int kShowAllHeight = 34;
 
+
+// Whether what the person did from its making on moved the keyboard: at
+// their first key or button press it notes where the keyboard was, and it
+// counts as moved once the keyboard is elsewhere.
+class KeyboardMoveWatch : public QObject
+{
+public:
+    explicit KeyboardMoveWatch(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+    bool movedByPerson() const { return m_pressed && QApplication::focusWidget() != m_focusAtPress; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: // a key that is a shortcut
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!m_pressed) {
+                m_pressed = true;
+                m_focusAtPress = QApplication::focusWidget();
+            }
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_pressed = false;
+    QPointer<QWidget> m_focusAtPress;
+};
 } // namespace
 
 SearchBoxViewController::~SearchBoxViewController() = default;
@@ -180,15 +215,8 @@ void SearchBoxViewController::configure(const QString &placeholder, const QStrin
         else if (now == m_searchField && inDropdown(old))
             PM_LOG(QStringLiteral("search drop-down keys: the field"));
     });
-    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
-        // Only while the field is on the screen: its page may have gone in
-        // that half second (Find pressed again), and a hidden field that took
-        // the keyboard would swallow every key typed after.
-        QTimer::singleShot(500, this, [this] {
-            if (m_searchField && m_searchField->isVisible())
-                m_searchField->setFocus(Qt::OtherFocusReason);
-        });
-    }
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
+        focusFieldLater(500);
     if (!AccessibilitySettings::isScreenReaderRunning())
         updateDropdown();
 }
@@ -454,12 +482,29 @@ void SearchBoxViewController::clearSearchField()
 
 void SearchBoxViewController::scheduleDropdownUpdate()
 {
-    QTimer::singleShot(1000, this, [this] {
-        if (m_searchField && m_searchField->window() && m_searchField->isVisible())
-            m_searchField->setFocus(Qt::OtherFocusReason);
-    });
+    focusFieldLater(1000);
     if (!AccessibilitySettings::isScreenReaderRunning())
         updateDropdown();
+}
+
+void SearchBoxViewController::focusFieldLater(int ms)
+{
+    auto *watch = new KeyboardMoveWatch(this);
+    QTimer::singleShot(ms, watch, [this, watch] {
+        watch->deleteLater();
+        // Only while the field is on the screen: its page may have gone
+        // meanwhile (Find pressed again), and a hidden field that took the
+        // keyboard would swallow every key typed after.
+        if (!m_searchField || !m_searchField->isVisible())
+            return;
+        // Nor from where the person moved it meanwhile (a click on a card,
+        // Tab): the keys they type next belong there.
+        if (watch->movedByPerson()) {
+            PM_LOG(QStringLiteral("the search field leaves the keyboard where the person moved it"));
+            return;
+        }
+        m_searchField->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 std::vector<QWidget *> SearchBoxViewController::keyOrder() const
