@@ -47,7 +47,6 @@ constexpr int kRecentRowHeight = 32;
 constexpr int kRecentListBase = 46;
 constexpr int kShowAllHeight = 34;
 
-
 // Whether what the person did from its making on moved the keyboard: at
 // their first key or button press it notes where the keyboard was, and it
 // counts as moved once the keyboard is elsewhere.
@@ -81,6 +80,7 @@ private:
     bool m_pressed = false;
     QPointer<QWidget> m_focusAtPress;
 };
+
 } // namespace
 
 SearchBoxViewController::~SearchBoxViewController() = default;

@@ -15,10 +15,10 @@ namespace {
 
 // The view's look while a drag hovers, laid over all of its content: the
 // content shows at 30 % over what lies behind the view, framed by a thick
-// grey outline at the same strength. A graphics effect on the view would
-// dim it as well but is not drawn on the screen in a window that also holds
-// web or QML views, and an outline the view drew itself would lie under its
-// content. The pointer and the drag pass through to the views below.
+// grey outline at the same strength. An opacity effect on the library's view
+// dimmed it in a grab of the window but never on the screen, and an outline
+// the view drew itself lay under its content. The pointer and the drag pass
+// through to the views below.
 class ReceivingWash : public QWidget
 {
 public:
