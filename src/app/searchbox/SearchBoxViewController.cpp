@@ -10,6 +10,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/windows/KeyboardMoveWatch.h"
 
 #include <QAction>
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QPointer>
 
 namespace pagemoor {
 
@@ -46,40 +46,6 @@ constexpr int kDropdownTop = 30;
 constexpr int kRecentRowHeight = 32;
 constexpr int kRecentListBase = 46;
 constexpr int kShowAllHeight = 34;
-
-// Whether what the person did from its making on moved the keyboard: at
-// their first key or button press it notes where the keyboard was, and it
-// counts as moved once the keyboard is elsewhere.
-class KeyboardMoveWatch : public QObject
-{
-public:
-    explicit KeyboardMoveWatch(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
-
-    bool movedByPerson() const { return m_pressed && QApplication::focusWidget() != m_focusAtPress; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::ShortcutOverride: // a key that is a shortcut
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (!m_pressed) {
-                m_pressed = true;
-                m_focusAtPress = QApplication::focusWidget();
-            }
-            break;
-        default:
-            break;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_pressed = false;
-    QPointer<QWidget> m_focusAtPress;
-};
 
 } // namespace
 
