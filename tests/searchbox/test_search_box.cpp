@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -78,6 +77,20 @@ protected:
     QWidget m_window;
     SearchBoxViewController *m_box = nullptr;
     Calls m_calls;
+};
+
+// Full keyboard access on for one test, as the person's setting was before after it.
+class FullKeyboardAccess
+{
+public:
+    FullKeyboardAccess() : m_before(AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
+    {
+        AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
+    }
+    ~FullKeyboardAccess() { AccessibilitySettings::instance().setFullKeyboardAccessEnabled(m_before); }
+
+private:
+    bool m_before;
 };
 
 QByteArray png(int width, int height)
@@ -225,9 +238,7 @@ TEST_F(SearchBoxTest, WithFullKeyboardAccessAFieldNoLongerOnTheScreenLeavesTheKe
     // moment after it is set up. Find pressed twice in quick succession
     // leaves the Search page within that moment: the keys belong to where
     // the person has gone since, never to the field now off the screen.
-    const bool before = AccessibilitySettings::instance().isFullKeyboardAccessEnabled();
-    AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
-    const auto restore = qScopeGuard([before] { AccessibilitySettings::instance().setFullKeyboardAccessEnabled(before); });
+    const FullKeyboardAccess on;
     auto *elsewhere = new QLineEdit(&m_window);
     m_window.layout()->addWidget(elsewhere);
     configure();
@@ -240,6 +251,42 @@ TEST_F(SearchBoxTest, WithFullKeyboardAccessAFieldNoLongerOnTheScreenLeavesTheKe
     EXPECT_TRUE(elsewhere->hasFocus());
     EXPECT_EQ(elsewhere->text(), QStringLiteral("sea"));
     EXPECT_EQ(field()->text(), QString());
+}
+
+TEST_F(SearchBoxTest, WithFullKeyboardAccessTheFieldTakesTheKeysAMomentLaterUnlessThePersonMovedThem)
+{
+    // The field on the screen takes the keys a moment after the box is set
+    // up, from wherever the application put them meanwhile; but a person
+    // who clicked elsewhere in that moment keeps them there.
+    const FullKeyboardAccess on;
+    auto *elsewhere = new QLineEdit(&m_window);
+    m_window.layout()->addWidget(elsewhere);
+    auto *other = new QLineEdit(&m_window);
+    m_window.layout()->addWidget(other);
+    const struct Case
+    {
+        const char *name;
+        bool byPerson;
+    } cases[] = {{"moved by the person's click", true}, {"moved by the application", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        other->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 3000));
+        configure();
+        // The click comes to the window, as the display server's does.
+        if (c.byPerson)
+            QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {},
+                              elsewhere->mapTo(&m_window, elsewhere->rect().center()));
+        else
+            elsewhere->setFocus(Qt::OtherFocusReason);
+        ASSERT_TRUE(elsewhere->hasFocus());
+        if (c.byPerson) {
+            QTest::qWait(1500); // proves a non-event: past the box's moment, even on a busy machine
+            EXPECT_TRUE(elsewhere->hasFocus());
+        } else {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return field()->hasFocus(); }, 5000));
+        }
+    }
 }
 
 TEST_F(SearchBoxTest, SuggestionRowsShowTheBooksAndTheChosenOneIsHandedOn)

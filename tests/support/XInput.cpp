@@ -141,28 +141,46 @@ unsigned long XInput::windowId(const QString &title)
     return found;
 }
 
-int XInput::viewableWindows()
+std::vector<unsigned long> XInput::topLevels()
 {
+    std::vector<unsigned long> windows;
     if (!m_display)
-        return 0;
+        return windows;
     X(XDefaultRootWindow, Window (*)(Display *));
     X(XQueryTree, int (*)(Display *, Window, Window *, Window *, Window **, unsigned int *));
     X(XFree, int (*)(void *));
-    X(XGetWindowAttributes, int (*)(Display *, Window, XWindowAttributes *));
     Window rootReturn = 0, parent = 0;
     Window *children = nullptr;
     unsigned int count = 0;
     if (!XQueryTree(m_display, XDefaultRootWindow(m_display), &rootReturn, &parent, &children, &count))
-        return 0;
-    int viewable = 0;
-    for (unsigned int i = 0; i < count; ++i) {
-        XWindowAttributes attributes {};
-        if (XGetWindowAttributes(m_display, children[i], &attributes) && attributes.map_state == IsViewable)
-            ++viewable;
-    }
+        return windows;
+    windows.assign(children, children + count);
     if (children)
         XFree(children);
+    return windows;
+}
+
+int XInput::viewableWindows()
+{
+    if (!m_display)
+        return 0;
+    X(XGetWindowAttributes, int (*)(Display *, Window, XWindowAttributes *));
+    int viewable = 0;
+    for (const Window window : topLevels()) {
+        XWindowAttributes attributes {};
+        if (XGetWindowAttributes(m_display, window, &attributes) && attributes.map_state == IsViewable)
+            ++viewable;
+    }
     return viewable;
+}
+
+bool XInput::isAbove(unsigned long upper, unsigned long lower)
+{
+    // The server lists the top-level windows from the bottom of the stack up.
+    const std::vector<unsigned long> stack = topLevels();
+    const auto up = std::find(stack.begin(), stack.end(), upper);
+    const auto down = std::find(stack.begin(), stack.end(), lower);
+    return up != stack.end() && down != stack.end() && up > down;
 }
 
 unsigned long XInput::focusWindow()

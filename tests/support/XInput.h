@@ -29,6 +29,8 @@ public:
     // How many top-level windows are viewable: a menu or a submenu that opens
     // adds one.
     int viewableWindows();
+    // Whether the top-level window `upper` lies above `lower` (covers it where they overlap).
+    bool isAbove(unsigned long upper, unsigned long lower);
     // The window that has the keyboard (0 for none, 1 for whichever the pointer is over).
     unsigned long focusWindow();
     // Where a window (a top-level or one within it) is on the screen.
@@ -58,6 +60,9 @@ public:
     void sync();
 
 private:
+    // The top-level windows, from the bottom of the stack up.
+    std::vector<unsigned long> topLevels();
+
     void *m_x11 = nullptr;
     void *m_xtst = nullptr;
     void *m_display = nullptr;

@@ -111,6 +111,15 @@ TEST(DragAndDropView, AcceptsEpubFilesOnlyWhenSomeoneCanTakeThem)
     const QString pdf = writeFile(dir, "c.pdf", "%PDF-1.4");
     DragAndDropView view;
     view.resize(200, 200);
+    // The view's content: a red page over all of it.
+    auto *page = new QWidget(&view);
+    page->setAutoFillBackground(true);
+    QPalette red = page->palette();
+    red.setColor(QPalette::Window, QColor(200, 30, 40));
+    page->setPalette(red);
+    page->setGeometry(0, 0, 200, 200);
+    const auto middle = [&] { return view.grab().toImage().pixelColor(100, 100); };
+    const QColor shown = middle();
     Importer importer;
 
     std::unique_ptr<QMimeData> books(urls({book1, book2, pdf}));
@@ -125,16 +134,20 @@ TEST(DragAndDropView, AcceptsEpubFilesOnlyWhenSomeoneCanTakeThem)
 
     EXPECT_TRUE(dragEnters(view, books.get()));
     EXPECT_TRUE(view.isReceivingDrag());
-    EXPECT_NE(view.graphicsEffect(), nullptr) << "dimmed while a book hovers";
+    // Dimmed while a book hovers: the page shows at 30 % over the ground.
+    const QColor dimmed = middle();
+    EXPECT_GT(dimmed.green(), shown.green() + 100) << dimmed.name().toStdString();
+    EXPECT_GT(dimmed.red(), shown.red()) << dimmed.name().toStdString();
     QDragLeaveEvent leave;
     QCoreApplication::sendEvent(&view, &leave);
     EXPECT_FALSE(view.isReceivingDrag());
-    EXPECT_EQ(view.graphicsEffect(), nullptr);
+    EXPECT_EQ(middle(), shown);
 
     dragEnters(view, books.get());
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, books.get(), Qt::LeftButton, {});
     QCoreApplication::sendEvent(&view, &drop);
     EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(middle(), shown) << "still dimmed after the drop";
     QCoreApplication::processEvents();
     ASSERT_EQ(importer.calls.size(), 1);
     EXPECT_EQ(importer.calls[0], (QList<QUrl>{QUrl::fromLocalFile(book1), QUrl::fromLocalFile(book2)}));

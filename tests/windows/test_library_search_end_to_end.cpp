@@ -554,3 +554,32 @@ TEST_F(LibrarySearchEndToEnd, AFirstStartFillsTheCatalogueWithABookNamedAndWitho
         }
     }
 }
+
+// With full keyboard access the Search page's field takes the keyboard half
+// a second after the page is set up. Tab pressed at once after Find moves the
+// keyboard on from the field, and the field leaves it there.
+TEST_F(LibrarySearchEndToEnd, TheSearchFieldLeavesTheKeyboardWhereThePersonMovedItAsThePageComes)
+{
+    apptest::SignedInHome home(QStringLiteral("tab.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
+                                                 QColor(40, 90, 200)));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+    // The start is over: the reopen pass puts the keyboard on the shelf.
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+
+    pointInto(*library);
+    m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+    m_x.key(QStringLiteral("Tab"));
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value()) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    QTest::qWait(1500); // proves that the field does not take the keyboard back
+    screenshot(QStringLiteral("01-tab-after-find"));
+    EXPECT_EQ(app.count("search field has the keyboard"), 1) << app.log().toStdString();
+    EXPECT_TRUE(app.log().contains("the search field leaves the keyboard where the person moved it"))
+        << app.log().toStdString();
+    EXPECT_TRUE(app.stop());
+}

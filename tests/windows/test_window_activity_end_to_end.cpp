@@ -10,7 +10,8 @@
 // opens its search, with no click first; as the application starts, the
 // keyboard goes to the shelf's cards, and the last session's book, reopened
 // a moment after the library shows, leaves it in an Open panel the person
-// opened meanwhile.
+// opened meanwhile, or, reopened in a window of its own, opens behind the
+// library window the person clicked in.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/ScreenRegions.h"
@@ -63,6 +64,29 @@ protected:
         QRect library;
         if (auto opened = openBookInTab(home, app, library); !opened)
             return opened;
+        app.terminate();
+        if (!app.m_process.waitForFinished(15000))
+            return ::testing::AssertionFailure() << "still running 15 s after SIGTERM";
+        return ::testing::AssertionSuccess();
+    }
+
+    // A session that ends (SIGTERM, its state saved) with its book in a
+    // window of its own at `frame`.
+    ::testing::AssertionResult endSessionWithBookInItsWindow(apptest::SignedInHome &home, const QRect &frame)
+    {
+        RunningApplication app(home);
+        QRect library;
+        if (auto opened = openBookInTab(home, app, library); !opened)
+            return opened;
+        // Window > Move Tab to New Window (Ctrl+Shift+N), then the window is
+        // moved as a window manager moves it: the frame is kept.
+        pointInto(library);
+        m_x.key(QStringLiteral("n"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+        if (!waitForWindow(QStringLiteral("Gamma Heron")))
+            return ::testing::AssertionFailure() << "no window of its own\n" << app.log().toStdString();
+        m_x.moveResizeWindow(m_x.windowId(QStringLiteral("Gamma Heron")), frame);
+        if (!app.waitForLog(QStringLiteral("saved the frame of sideloaded-")))
+            return ::testing::AssertionFailure() << "the frame was not saved\n" << app.log().toStdString();
         app.terminate();
         if (!app.m_process.waitForFinished(15000))
             return ::testing::AssertionFailure() << "still running 15 s after SIGTERM";
@@ -287,5 +311,42 @@ TEST_F(WindowActivityEndToEnd, AnOpenPanelOpenedAsTheLastSessionsBookReopensKeep
     m_x.key(QStringLiteral("Return"));
     EXPECT_TRUE(app.waitForLog("open request: 1 files from openPanel")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("imported Delta Heron.epub as sideloaded-")) << app.log().toStdString();
+    EXPECT_TRUE(app.stop());
+}
+
+// The last session's book had a window of its own. The person clicks in the
+// library window as it shows, before the book comes back: the book's window
+// opens behind the library window, and the keyboard stays in the library
+// (Find then opens the library's search, not the book's).
+TEST_F(WindowActivityEndToEnd, ABookWindowReopenedWhileThePersonWorksInTheLibraryOpensBehindIt)
+{
+    apptest::SignedInHome home(QStringLiteral("book.window@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    // Over the middle of the library window, where the windows overlap.
+    const QRect frame(300, 250, 700, 520);
+    ASSERT_TRUE(endSessionWithBookInItsWindow(home, frame));
+
+    RunningApplication app(home);
+    const auto shown = waitForWindow(QStringLiteral("My Library"));
+    ASSERT_TRUE(shown.has_value()) << app.log().toStdString();
+    // At once, before the book comes back: a click in the library window.
+    m_x.click(belowTheCards(*shown));
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    const auto book = waitForWindow(QStringLiteral("Gamma Heron"));
+    ASSERT_TRUE(book.has_value()) << "the book's window did not come back\n" << app.log().toStdString();
+    const bool clickFirst = app.log().contains(QStringLiteral("opens behind the person's work"));
+    std::cout << "The click came " << (clickFirst ? "before" : "after") << " the last session's book reopened.\n";
+    ASSERT_TRUE(app.waitForLog("reading position of sideloaded-")) << app.log().toStdString();
+    QTest::qWait(1000); // proves that the reopened book does not come forward a moment later
+    screenshot(QStringLiteral("06-book-window-behind"));
+    const unsigned long library = m_x.windowId(QStringLiteral("My Library"));
+    const unsigned long reopened = m_x.windowId(QStringLiteral("Gamma Heron"));
+    EXPECT_TRUE(m_x.isAbove(library, reopened)) << "the book's window covers the library window";
+    EXPECT_EQ(m_x.focusWindow(), library) << "the library window lost the keyboard";
+    // The keys go to the library: Find opens its Search page.
+    m_x.moveTo(belowTheCards(*shown));
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+    EXPECT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    EXPECT_TRUE(waitForWindow(QStringLiteral("Search")).has_value()) << app.log().toStdString();
     EXPECT_TRUE(app.stop());
 }

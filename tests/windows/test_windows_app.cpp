@@ -3,7 +3,8 @@
 // moves into a window of its own and the windows merge again; the books and
 // the window frames come back after the application was ended with SIGTERM;
 // book files come in by the Open panel, by drag and drop and from a second
-// launch; the Recent and Favorites submenus open their books.
+// launch, and the library shows while a file is dragged over it that it
+// will take it; the Recent and Favorites submenus open their books.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -97,6 +98,39 @@ protected:
     void waitForReader(RunningApplication &app, int count)
     {
         ASSERT_TRUE(app.waitForLog("reading position of sideloaded-", count)) << app.log().toStdString();
+    }
+
+    // A file dragged from another program: its window at the screen's top
+    // left (over the library's corner), the button pressed there, the drag
+    // made. `offered` follows the library's answer to each position of the
+    // drag over it; the drag runs once `drag->exec()` is called.
+    struct FileDrag
+    {
+        QWidget source;
+        QDrag *drag = nullptr;
+        std::optional<Qt::DropAction> offered;
+        const QPoint start { 60, 60 };
+    };
+
+    ::testing::AssertionResult startFileDrag(FileDrag &file, const QString &path)
+    {
+        file.source.setWindowTitle(QStringLiteral("drag source"));
+        file.source.setGeometry(0, 0, 120, 120);
+        file.source.show();
+        if (!QTest::qWaitForWindowExposed(&file.source))
+            return ::testing::AssertionFailure() << "the drag's source window does not show";
+        m_x.moveTo(file.start);
+        m_x.press(1);
+        // The drag starts from the press, once this program has it.
+        if (!QTest::qWaitFor([] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }))
+            return ::testing::AssertionFailure() << "the press did not come";
+        file.drag = new QDrag(&file.source);
+        auto *data = new QMimeData;
+        data->setUrls({ QUrl::fromLocalFile(path) });
+        file.drag->setMimeData(data);
+        QObject::connect(file.drag, &QDrag::actionChanged, &file.source,
+                         [&file](Qt::DropAction action) { file.offered = action; });
+        return ::testing::AssertionSuccess();
     }
 
     // A click on the menu bar's File menu (second from the left, under the
@@ -244,43 +278,118 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
     // The shelf is in front again before anything is dragged onto it.
     ASSERT_EQ(waitForCovers(library, isAlphaCover).size(), 1) << app.log().toStdString();
-    QWidget source;
-    source.setWindowTitle(QStringLiteral("drag source"));
-    source.setGeometry(0, 0, 120, 120);
-    source.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&source));
-    m_x.moveTo(QPoint(60, 60));
-    m_x.press(1);
-    // The drag starts from the press, once this program has it.
-    ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }));
-    auto *drag = new QDrag(&source);
-    auto *data = new QMimeData;
-    data->setUrls({ QUrl::fromLocalFile(epsilon) });
-    drag->setMimeData(data);
-    // The library answers each position of the drag over it; the button is
-    // let go once it has said it takes the file: let go before, the drag is
-    // cancelled with nothing dropped.
-    std::optional<Qt::DropAction> offered;
-    QObject::connect(drag, &QDrag::actionChanged, &source, [&](Qt::DropAction action) { offered = action; });
+    FileDrag file;
+    ASSERT_TRUE(startFileDrag(file, epsilon));
+    // The button is let go once the library has said it takes the file: let
+    // go before, the drag is cancelled with nothing dropped.
     const QPoint target = library.center();
     bool taken = false;
     // Runs as soon as the drag runs: the pointer travels to the library window and lets go.
-    QTimer::singleShot(0, &source, [&] {
+    QTimer::singleShot(0, &file.source, [&] {
         for (int step = 1; step <= 10; ++step) {
-            m_x.moveTo(QPoint(60, 60) + (target - QPoint(60, 60)) * step / 10);
+            m_x.moveTo(file.start + (target - file.start) * step / 10);
             QCoreApplication::processEvents();
         }
         m_x.moveTo(target + QPoint(3, 3));
-        taken = QTest::qWaitFor([&] { return offered == Qt::CopyAction; }, 30000);
+        taken = QTest::qWaitFor([&] { return file.offered == Qt::CopyAction; }, 30000);
         screenshot(QStringLiteral("2-dragging"));
         m_x.release(1);
     });
-    drag->exec(Qt::CopyAction);
+    file.drag->exec(Qt::CopyAction);
     ASSERT_TRUE(taken) << "the library did not take the dragged file\n" << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("open request: 1 files from dragAndDrop")) << app.log().toStdString();
     EXPECT_TRUE(app.waitForLog("imported Epsilon Quokka.epub as sideloaded-")) << app.log().toStdString();
     screenshot(QStringLiteral("3-imported"));
 
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(15000));
+}
+
+// While a book file is dragged over the library, the library shows that it
+// will take it: the whole window shows at 30 % over its light ground (the red
+// cover turns pink) inside a grey outline. Dragged off again, or dropped, the
+// library looks as before.
+TEST_F(WindowsApp, ABookFileDraggedOverTheLibraryPalesItUntilItLeavesOrIsDropped)
+{
+    ApplicationHome home;
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    const QRect library = startedLibrary(app);
+    const QList<QRect> alpha = waitForCovers(library, isAlphaCover);
+    ASSERT_EQ(alpha.size(), 1) << app.log().toStdString();
+    const QString epsilon = home.path("Epsilon Quokka.epub");
+    ASSERT_TRUE(ApplicationHome::writeBook("Epsilon Quokka", epsilon));
+
+    // Where the look shows: the cover's middle, and the window's left edge
+    // halfway down (the outline lies along the edges, under the shelf's
+    // light ground otherwise).
+    const QPoint onCover = alpha.first().center();
+    const QPoint onEdge(library.left() + 4, library.center().y());
+    const QImage before = m_x.grabScreen();
+    const QColor ground = before.pixelColor(onEdge);
+    const auto mix = [](const QColor &shown, const QColor &behind) {
+        return QColor::fromRgbF(shown.redF() * 0.3 + behind.redF() * 0.7, shown.greenF() * 0.3 + behind.greenF() * 0.7,
+                                shown.blueF() * 0.3 + behind.blueF() * 0.7);
+    };
+    const QColor paleCover = mix(alphaCover, ground);
+    const QColor outline = mix(QColor(0x75, 0x75, 0x75), ground);
+    const auto close = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) < 14 && std::abs(a.green() - b.green()) < 14
+            && std::abs(a.blue() - b.blue()) < 14;
+    };
+    ASSERT_FALSE(close(ground, outline)) << ground.name().toStdString();
+    const auto looksReceiving = [&](bool receiving) {
+        const QImage screen = m_x.grabScreen();
+        if (receiving)
+            return close(screen.pixelColor(onCover), paleCover) && close(screen.pixelColor(onEdge), outline);
+        return isAlphaCover(screen.pixelColor(onCover)) && close(screen.pixelColor(onEdge), ground);
+    };
+
+    FileDrag file;
+    ASSERT_TRUE(startFileDrag(file, epsilon));
+    const QPoint start = file.start;
+    std::optional<Qt::DropAction> &offered = file.offered;
+    const auto travel = [&](const QPoint &from, const QPoint &to) {
+        for (int step = 1; step <= 10; ++step) {
+            m_x.moveTo(from + (to - from) * step / 10);
+            QCoreApplication::processEvents();
+        }
+    };
+    bool taken = false, shown = false, gone = false, takenAgain = false, shownAgain = false;
+    // Runs as soon as the drag runs: over the library, off it onto the
+    // source's window, over it again, and let go there.
+    QTimer::singleShot(0, &file.source, [&] {
+        travel(start, onCover);
+        m_x.moveTo(onCover + QPoint(3, 3));
+        taken = QTest::qWaitFor([&] { return offered == Qt::CopyAction; }, 30000);
+        shown = QTest::qWaitFor([&] { return looksReceiving(true); }, 20000);
+        screenshotNow(QStringLiteral("1-dragged-over"));
+        travel(onCover, start);
+        gone = QTest::qWaitFor([&] { return looksReceiving(false); }, 20000);
+        screenshotNow(QStringLiteral("2-dragged-off"));
+        offered.reset();
+        travel(start, onCover);
+        m_x.moveTo(onCover + QPoint(3, 3));
+        takenAgain = QTest::qWaitFor([&] { return offered == Qt::CopyAction; }, 30000);
+        shownAgain = QTest::qWaitFor([&] { return looksReceiving(true); }, 20000);
+        m_x.release(1);
+    });
+    file.drag->exec(Qt::CopyAction);
+    EXPECT_TRUE(taken) << "the library did not take the dragged file\n" << app.log().toStdString();
+    EXPECT_TRUE(shown) << "no look while the file is over the library";
+    EXPECT_TRUE(gone) << "the look stays once the file left the library";
+    EXPECT_TRUE(takenAgain) << "the library did not take the file dragged back";
+    EXPECT_TRUE(shownAgain) << "no look while the file is over the library again";
+    ASSERT_TRUE(app.waitForLog("imported Epsilon Quokka.epub as sideloaded-")) << app.log().toStdString();
+    // The book dropped opens in front; back on the library, it looks as before.
+    ASSERT_TRUE(app.waitForLog("from importedBook")) << app.log().toStdString();
+    waitForReader(app, 1);
+    pointInto(library);
+    m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+    // (The new book's card comes first: Alpha's card moved one place on.)
+    EXPECT_EQ(waitForCovers(library, isAlphaCover).size(), 1) << "the look stays after the drop";
+    EXPECT_TRUE(close(m_x.grabScreen().pixelColor(onEdge), ground)) << "the outline stays after the drop";
+    screenshot(QStringLiteral("3-dropped"));
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(15000));
 }

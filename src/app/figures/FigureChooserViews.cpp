@@ -19,11 +19,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Figures", text);
-}
-
 const QColor lightGrey(0xDA, 0xDA, 0xDA);
 
 } // namespace

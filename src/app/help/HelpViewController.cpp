@@ -22,11 +22,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("HelpViewController", text);
-}
-
 // The buttons' pictures, drawn: the reader with callouts, and a speech bubble.
 QImage helpPicture(bool overview)
 {

@@ -27,15 +27,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("HighlightersCoordinator", text);
-}
-
-} // namespace
-
 HighlightersCoordinator::HighlightersCoordinator(tessellor::ViewerBookViewController *tessellorBookVC,
                                                  bool showFastHighlighters, QObject *parent)
     : QObject(parent), tessellorBookVC(tessellorBookVC), showFastHighlighters(showFastHighlighters)

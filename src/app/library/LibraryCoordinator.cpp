@@ -27,11 +27,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 bool sameList(const LibraryCoordinator::OptionalBookList &a, const LibraryCoordinator::OptionalBookList &b)
 {
     if (!a || !b)

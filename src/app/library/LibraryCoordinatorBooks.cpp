@@ -27,11 +27,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 bool isOnline()
 {
     const auto network = dependency<NetworkMonitorKey>();

@@ -32,11 +32,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 // Hosts of the fixed pages; settings of the build.
 const QString kStoreHost = QStringLiteral("store.pagemoor.example");
 const QString kSupportHost = QStringLiteral("support.pagemoor.example");

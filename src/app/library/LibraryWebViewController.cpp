@@ -21,11 +21,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 // The load was stopped or replaced by another one: no error for the person.
 constexpr int kAbortedErrorCode = -3;
 

@@ -29,11 +29,6 @@ namespace {
 
 constexpr QSize coverSize(60, 80);
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibraryContentResults", text);
-}
-
 QIcon defaultCover()
 {
     QImage image(coverSize * 2, QImage::Format_ARGB32_Premultiplied);

@@ -21,11 +21,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LibrarySearch", text);
-}
-
 // A row changes a turn after its book's state was published (the book's own
 // value changes after the publication).
 template<class Model>

@@ -30,11 +30,6 @@ namespace {
 
 constexpr QSize coverSize(90, 120);
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("SearchPanel", text);
-}
-
 QIcon coverIcon(const std::optional<QByteArray> &data)
 {
     QImage image;

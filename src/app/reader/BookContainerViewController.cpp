@@ -31,11 +31,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BookContainerViewController", text);
-}
-
 const QColor sizerFocusColor(QStringLiteral("#0093C4"));
 
 // The longest the window's frames are held while a section loads in place of

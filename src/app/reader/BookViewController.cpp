@@ -24,15 +24,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BookViewController", text);
-}
-
-} // namespace
-
 BookViewController::BookViewController(BookViewControllerDependencies dependencies, ReaderOpenRequest request,
                                        bool delayedOpen, QObject *parent)
     : BookMenuViewController(parent)

@@ -55,11 +55,6 @@ constexpr int setUpFramesHeldMs = 1000;
 // After the first section showed, the page's next frame is awaited this long at most.
 constexpr int pageFrameAwaitedMs = 300;
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ReaderCoordinator", text);
-}
-
 // The survey shown when the platform names none; a setting, so that a
 // deployment can point it elsewhere.
 QUrl fallbackFeedbackSurvey()

@@ -24,11 +24,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ReaderViewModel", text);
-}
-
 const QString textSizeEntity = QStringLiteral("ContentTextSizeEntity");
 const QString textSizePrefix = QStringLiteral("BookContentTextSize");
 const QString fontEntity = QStringLiteral("ContentFontNameEntity");

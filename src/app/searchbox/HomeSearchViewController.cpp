@@ -15,6 +15,7 @@
 #include "app/views/basic/BasicView.h"
 #include "app/views/decorative/GradientView.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
+#include "app/views/windows/KeyboardMoveWatch.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/QNBookMetadata.h"
 
@@ -166,10 +167,13 @@ bool HomeSearchViewController::eventFilter(QObject *watched, QEvent *event)
         placeSearchBox();
         relayoutVisibleDropdownPanel();
     }
-    // Each time the page comes into sight the keyboard goes into its field.
+    // Each time the page comes into sight the keyboard goes into its field,
+    // unless the person already took it elsewhere (Tab pressed right after Find).
     if (watched == m_theView && event->type() == QEvent::Show) {
-        QTimer::singleShot(0, this, [this] {
-            if (m_theView && m_theView->isVisible())
+        auto *watch = new KeyboardMoveWatch(this);
+        QTimer::singleShot(0, watch, [this, watch] {
+            watch->deleteLater();
+            if (m_theView && m_theView->isVisible() && !watch->movedByPerson())
                 focusSearchField();
         });
     }

@@ -12,11 +12,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Search", text);
-}
-
 // The illustration: an open book under a magnifying glass.
 QPixmap illustration()
 {

@@ -10,6 +10,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
+#include "app/views/windows/KeyboardMoveWatch.h"
 
 #include <QAction>
 #include <algorithm>
@@ -180,15 +181,8 @@ void SearchBoxViewController::configure(const QString &placeholder, const QStrin
         else if (now == m_searchField && inDropdown(old))
             PM_LOG(QStringLiteral("search drop-down keys: the field"));
     });
-    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
-        // Only while the field is on the screen: its page may have gone in
-        // that half second (Find pressed again), and a hidden field that took
-        // the keyboard would swallow every key typed after.
-        QTimer::singleShot(500, this, [this] {
-            if (m_searchField && m_searchField->isVisible())
-                m_searchField->setFocus(Qt::OtherFocusReason);
-        });
-    }
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
+        focusFieldLater(500);
     if (!AccessibilitySettings::isScreenReaderRunning())
         updateDropdown();
 }
@@ -454,12 +448,29 @@ void SearchBoxViewController::clearSearchField()
 
 void SearchBoxViewController::scheduleDropdownUpdate()
 {
-    QTimer::singleShot(1000, this, [this] {
-        if (m_searchField && m_searchField->window() && m_searchField->isVisible())
-            m_searchField->setFocus(Qt::OtherFocusReason);
-    });
+    focusFieldLater(1000);
     if (!AccessibilitySettings::isScreenReaderRunning())
         updateDropdown();
+}
+
+void SearchBoxViewController::focusFieldLater(int ms)
+{
+    auto *watch = new KeyboardMoveWatch(this);
+    QTimer::singleShot(ms, watch, [this, watch] {
+        watch->deleteLater();
+        // Only while the field is on the screen: its page may have gone
+        // meanwhile (Find pressed again), and a hidden field that took the
+        // keyboard would swallow every key typed after.
+        if (!m_searchField || !m_searchField->isVisible())
+            return;
+        // Nor from where the person moved it meanwhile (a click on a card,
+        // Tab): the keys they type next belong there.
+        if (watch->movedByPerson()) {
+            PM_LOG(QStringLiteral("the search field leaves the keyboard where the person moved it"));
+            return;
+        }
+        m_searchField->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 std::vector<QWidget *> SearchBoxViewController::keyOrder() const

@@ -92,6 +92,9 @@ protected:
 
 private:
     void setupSubscriptions();
+    // Gives the field the keyboard `ms` from now, while it is on the screen
+    // and nothing the person did since moved the keyboard.
+    void focusFieldLater(int ms);
     void typeAheadTextChanged(const QString &text);
     void setHeight(int height);
     void layoutDropdowns();

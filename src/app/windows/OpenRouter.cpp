@@ -281,11 +281,14 @@ void OpenRouter::findOrCreateBookWindow(const std::shared_ptr<tessellor::Book> &
     content->setAttribute(Qt::WA_DeleteOnClose, false);
     // A book of the last session comes forward as it opens, unless the
     // person is already at work in the library window meanwhile: its tab
-    // goes in behind theirs.
+    // goes in behind theirs, its window behind the library's.
     const bool inFront = !isRestoreSession || !m_manager.restore().personAtWorkInLibrary();
+    if (!inFront)
+        PM_LOG("a book of the last session opens behind the person's work: " + fqid);
     if (separate)
         m_manager.placeInNewWindow(content, content->title(),
-                                   m_manager.restore().windowState().savedBookWindowFrame(fqid), m_manager.window());
+                                   m_manager.restore().windowState().savedBookWindowFrame(fqid), m_manager.window(),
+                                   inFront);
     else
         m_manager.libraryTabs()->addTab(content, content->title(), true, inFront);
     TESSELLOR_STAGE << "book window made";

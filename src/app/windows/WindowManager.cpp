@@ -529,7 +529,7 @@ void refresh(QWidget *window)
 } // namespace
 
 void WindowManager::placeInNewWindow(WindowContent *content, const QString &title, std::optional<QRect> frame,
-                                        QWidget *nearWindow)
+                                        QWidget *nearWindow, bool inFront)
 {
     DocumentWindow *document = newDocumentWindow();
     document->tabHost()->addTab(content, title);
@@ -543,6 +543,13 @@ void WindowManager::placeInNewWindow(WindowContent *content, const QString &titl
         const QRect fitted = SecondaryWindowStateManager::resolveFrame(
             SecondaryWindowStateManager::screenIndexOf(QRect(origin, size)), {}, QRect(origin, size));
         document->setGeometry(fitted);
+    }
+    if (!inFront) {
+        document->setAttribute(Qt::WA_ShowWithoutActivating);
+        document->show();
+        document->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        document->lower();
+        return;
     }
     QPointer<QWidget> front = nearWindow ? nearWindow->window() : nullptr;
     if (!front || !front->isFullScreen()) {

@@ -122,8 +122,10 @@ public:
     WindowContent *currentContent() const;
     void selectContent(WindowContent *content);
     // A window of its own for the content: at the frame, or near `nearWindow`.
+    // It comes forward with the keyboard, or else opens behind the windows
+    // on the screen and leaves the keyboard where it is.
     void placeInNewWindow(WindowContent *content, const QString &title, std::optional<QRect> frame,
-                          QWidget *nearWindow);
+                          QWidget *nearWindow, bool inFront = true);
     void moveToNewWindow(WindowContent *content);
     void mergeAllWindows();
     // Closes one tab or window after its content is torn down; the open

@@ -13,11 +13,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 QVariantMap row(const QString &key, const QString &title, bool gap = false)
 {
     return QVariantMap{{QStringLiteral("key"), key}, {QStringLiteral("title"), title}, {QStringLiteral("gap"), gap}};

@@ -18,15 +18,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
-} // namespace
-
 QString downloadStateName(const std::optional<DownloadState> &state)
 {
     if (!state)

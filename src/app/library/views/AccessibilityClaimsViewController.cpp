@@ -26,11 +26,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 // The page's height, its shadow-rooted claims panel included.
 const char *const kMeasureScript = R"JS(
 (function () {

@@ -27,11 +27,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 constexpr int kTextLeft = 4;
 constexpr int kTextWidth = BookCardView::cardWidth - 8;
 constexpr int kTitleTop = 318;

@@ -18,11 +18,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 const char *const kHeaders[] = {"Author(s)", "Publisher", "Copyright", "Format", "FQID", "URL"};
 constexpr int kUrlRow = 5;
 

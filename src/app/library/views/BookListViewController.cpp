@@ -32,11 +32,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 // Between the rows of the shelf: the card's area, the header, the count and the books.
 constexpr int kSpacing = 8;
 

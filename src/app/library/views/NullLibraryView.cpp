@@ -11,15 +11,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
-} // namespace
-
 void styleBigButton(QPushButton *button, bool primary)
 {
     const QColor brand = librarycolors::named("PaletteBrandPrimary", "#006C94");

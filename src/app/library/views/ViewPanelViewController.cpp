@@ -43,11 +43,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("Library", text);
-}
-
 
 // The panel's texts and close button as the navigation lists know them:
 // listed by their text or label, focus moves to the widget itself.

@@ -31,11 +31,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BookMenuViewController", text);
-}
-
 // Sets an item's title, keeping the key text after a tab.
 void setTitle(QAction *item, const QString &title)
 {

@@ -9,15 +9,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ReaderMenus", text);
-}
-
-} // namespace
-
 ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     : QObject(parent)
     , m_resolver(std::move(resolver))

@@ -17,15 +17,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ReaderPreferencesViewController", text);
-}
-
-} // namespace
-
 ReaderPreferencesViewController::ReaderPreferencesViewController(QObject *parent)
     : ViewController(parent)
     , windowTitle(tr("Reader Preferences"))

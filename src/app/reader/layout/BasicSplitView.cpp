@@ -30,11 +30,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BasicSplitView", text);
-}
-
 const QColor dividerHoverColor(QStringLiteral("#0093C4"));
 
 // A stored panel width within the panel limits.

@@ -33,15 +33,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BookPanelsCoordinator", text);
-}
-
-} // namespace
-
 BookPanelsCoordinator::BookPanelsCoordinator(ReaderPanelsContext context, QObject *parent)
     : ReaderPanels(parent)
     , m_context(std::move(context))

@@ -19,11 +19,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BookToolbarCoordinator", text);
-}
-
 QColor brightText(bool dark) { return PaletteColors::assetColor(QStringLiteral("PaletteBrightText"), dark); }
 // The accent of an open panel's button; the dark look's is lighter, so
 // that the icon stands out from the dark toolbar.

@@ -13,15 +13,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MoreOptionsMenuCoordinator", text);
-}
-
-} // namespace
-
 MoreOptionsMenuCoordinator::MoreOptionsMenuCoordinator(QObject *parent)
     : MoreOptionsMenu(parent)
 {

@@ -22,11 +22,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ReaderFeaturesOverlayViewController", text);
-}
-
 QColor ring() { return PaletteColors::assetColor(QStringLiteral("ThemeColor4B")); }
 QColor titleColour() { return PaletteColors::assetColor(QStringLiteral("ThemeColor3B")); }
 QColor brandPrimary() { return PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary")); }

@@ -30,15 +30,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("BookNavBarCoordinator", text);
-}
-
-} // namespace
-
 GoToPageViewController::GoToPageViewController(QObject *parent)
     : ViewController(parent)
 {

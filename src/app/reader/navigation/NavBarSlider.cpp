@@ -23,11 +23,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("NavBarSlider", text);
-}
-
 // A click on the groove puts the knob there and starts a drag, as a
 // location slider should (the platform default is a page step).
 class LocationSliderStyle : public QProxyStyle

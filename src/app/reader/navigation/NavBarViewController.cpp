@@ -31,11 +31,6 @@ namespace pagemoor {
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("NavBarViewController", text);
-}
-
 // A chevron pointing left (or right, turned), drawn for the page buttons.
 QImage chevronImage(bool pointsRight)
 {

@@ -9,15 +9,6 @@
 
 namespace pagemoor {
 
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("MainMenu", text);
-}
-
-} // namespace
-
 MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer, QObject *parent)
     : QObject(parent), m_validator(std::move(validator)), m_performer(std::move(performer))
 {

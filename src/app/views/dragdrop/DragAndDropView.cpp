@@ -6,13 +6,54 @@
 #include "tessellor/books/EpubFileCheck.h"
 
 #include <QDragEnterEvent>
-#include <QGraphicsOpacityEffect>
 #include <QMimeData>
 #include <QPainter>
 
 namespace pagemoor {
 
-DragAndDropView::DragAndDropView(QWidget *parent) : BasicView(parent)
+namespace {
+
+// The view's look while a drag hovers, laid over all of its content: the
+// content shows at 30 % over what lies behind the view, framed by a thick
+// grey outline at the same strength. An opacity effect on the library's view
+// dimmed it in a grab of the window but never on the screen, and an outline
+// the view drew itself lay under its content. The pointer and the drag pass
+// through to the views below.
+class ReceivingWash : public QWidget
+{
+public:
+    explicit ReceivingWash(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const QWidget *view = parentWidget();
+        const QWidget *behind = view->parentWidget() ? view->parentWidget() : view;
+        const QColor ground = behind->palette().color(QPalette::Window);
+        const double shown = DragAndDropView::receivingOpacity;
+        QColor wash = ground;
+        wash.setAlphaF(1.0 - shown);
+        const QColor grey = PaletteColors::unselectedButton();
+        const QColor outline = QColor::fromRgbF(grey.redF() * shown + ground.redF() * (1.0 - shown),
+                                                grey.greenF() * shown + ground.greenF() * (1.0 - shown),
+                                                grey.blueF() * shown + ground.blueF() * (1.0 - shown));
+        QPainter painter(this);
+        painter.fillRect(rect(), wash);
+        painter.setPen(QPen(outline, 10));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(5, 5, -5, -5));
+    }
+};
+
+} // namespace
+
+DragAndDropView::DragAndDropView(QWidget *parent) : BasicView(parent), m_wash(new ReceivingWash(this))
 {
     setAcceptDrops(true);
 }
@@ -53,13 +94,19 @@ void DragAndDropView::setReceiving(bool receiving)
 {
     m_receiving = receiving;
     if (receiving) {
-        auto *dim = new QGraphicsOpacityEffect(this);
-        dim->setOpacity(0.3);
-        setGraphicsEffect(dim);
-    } else if (qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect())) {
-        setGraphicsEffect(nullptr);
+        m_wash->setGeometry(rect());
+        m_wash->raise();
+        m_wash->show();
+    } else {
+        m_wash->hide();
     }
     update();
+}
+
+void DragAndDropView::resizeEvent(QResizeEvent *event)
+{
+    BasicView::resizeEvent(event);
+    m_wash->setGeometry(rect());
 }
 
 void DragAndDropView::dragEnterEvent(QDragEnterEvent *event)
@@ -112,17 +159,6 @@ void DragAndDropView::dropEvent(QDropEvent *event)
                 target->openFiles(files);
         },
         Qt::QueuedConnection);
-}
-
-void DragAndDropView::paintEvent(QPaintEvent *event)
-{
-    BasicView::paintEvent(event);
-    if (!m_receiving)
-        return;
-    QPainter painter(this);
-    painter.setPen(QPen(PaletteColors::unselectedButton(), 10));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRectF(rect()).adjusted(5, 5, -5, -5));
 }
 
 } // namespace pagemoor

@@ -20,6 +20,9 @@ class DragAndDropView : public BasicView
     Q_OBJECT
 
 public:
+    // How much of the view shows while an acceptable drag hovers over it.
+    static constexpr double receivingOpacity = 0.3;
+
     explicit DragAndDropView(QWidget *parent = nullptr);
 
     // The delegate must be a QObject implementing DragAndDropDelegate; it is
@@ -39,11 +42,12 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setReceiving(bool receiving);
 
+    QWidget *m_wash;
     QPointer<QObject> m_delegate;
     bool m_disabled = false;
     bool m_receiving = false;
