@@ -4,6 +4,8 @@
 // on a window that stays.
 #include "ReaderTesting.h"
 
+#include "app/contents/TOCItemCellView.h"
+#include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReadingPosition.h"
@@ -467,6 +469,8 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
     QWidget *window = session.windows->readerWindow.get();
     PageNavigator *pages = reader.coordinator->pageNavigator();
     ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(reader.coordinator->bookNavBarCoordinator());
+    QWidget *bookmark = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookmarkButton();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     epub->webView()->setFocus(Qt::OtherFocusReason);
@@ -488,6 +492,8 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
         bool previousShown = false;
         bool nextDrawn = false;
         bool previousDrawn = false;
+        bool contentsDrawn = false;
+        bool bookmarkDrawn = false;
     };
     QList<Paint> paints;
     bool reported = false;
@@ -504,7 +510,7 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
     watch.filter = [&](QObject *watched, QEvent *event) {
         if (watched == window && event->type() == QEvent::UpdateRequest && !painting) {
             // Sent on from here, so that the widgets' paints are known to be inside it.
-            Paint paint { reported, viewDrew, false, next->isVisible(), previous->isVisible(), false, false };
+            Paint paint { reported, viewDrew, false, next->isVisible(), previous->isVisible() };
             painting = &paint;
             QCoreApplication::sendEvent(window, event);
             painting = nullptr;
@@ -515,6 +521,8 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
             painting->page = painting->page || watched == surface;
             painting->nextDrawn = painting->nextDrawn || watched == next;
             painting->previousDrawn = painting->previousDrawn || watched == previous;
+            painting->contentsDrawn = painting->contentsDrawn || qobject_cast<TOCItemCellView *>(watched);
+            painting->bookmarkDrawn = painting->bookmarkDrawn || watched == bookmark;
         }
         return false;
     };
@@ -547,11 +555,13 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
         reported = false;
         viewDrew = false;
         QTest::keyClick(keys, Qt::Key_Right);
+        // The first paint of the page as the view drew it after the key.
         const auto pageShown = [&] {
-            return std::find_if(paints.cbegin(), paints.cend(), [](const Paint &p) { return p.reported && p.page; });
+            return std::find_if(paints.cbegin(), paints.cend(), [](const Paint &p) { return p.viewDrew && p.page; });
         };
         ASSERT_TRUE(QTest::qWaitFor([&] {
-            return reported && !pages->turnQueue()->isInFlight && !epub->isLoading() && pageShown() != paints.cend();
+            return reported && !pages->turnQueue()->isInFlight && !epub->isLoading() && pageShown() != paints.cend()
+                && std::any_of(paints.cbegin(), paints.cend(), [](const Paint &p) { return p.reported; });
         }, engineWait)) << "the page did not turn and show";
         ASSERT_NE(epub->currentLocation()->getCFI(), before->getCFI());
         const bool load = epub->currentSectionIndex() != section;
@@ -559,13 +569,20 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
         // Inside a section nothing is drawn before the page; a section that
         // loads may show its placeholder meanwhile (a load that takes long),
         // with the buttons of neither place.
-        if (!load)
+        if (!load) {
             EXPECT_EQ(shown, paints.cbegin()) << "a frame before the page's";
+            // What stays as it was is not drawn again: the contents' mark
+            // stays at the section, the bookmark button as it is.
+            for (const Paint &paint : std::as_const(paints)) {
+                EXPECT_FALSE(paint.contentsDrawn);
+                EXPECT_FALSE(paint.bookmarkDrawn);
+            }
+        }
         for (auto paint = paints.cbegin(); paint != shown; ++paint) {
             EXPECT_TRUE(paint->nextShown == nextBefore || !paint->nextShown) << "Next before its page";
             EXPECT_TRUE(paint->previousShown == previousBefore || !paint->previousShown) << "Previous before its page";
         }
-        EXPECT_TRUE(shown->viewDrew);
+        EXPECT_TRUE(shown->reported) << "the page drawn before what its report changes";
         EXPECT_EQ(shown->nextShown, next->isVisible());
         EXPECT_EQ(shown->previousShown, previous->isVisible());
         if (next->isVisible() && !nextBefore)
