@@ -8,10 +8,10 @@
 //   bench_first_page --runs 5 --book moby.epub \
 //       --reader pagemoor=/path/to/pagemoor --reader other='ebook-viewer'
 //
-// Runs on the X display it is given (xvfb-run). The screen is grabbed every
-// few milliseconds; a frame is settled when nothing changed for --quiet-ms.
-// Changes no wider than three pixels and no taller than forty (a text
-// caret's blink) are not counted. A reader named "pagemoor…" gets a new home
+// Runs on the X display it is given (xvfb-run). Each change of the screen is
+// timed by the X server's report of its drawing (ScreenWatch.h); a frame is
+// settled when nothing changed for --quiet-ms. Changes no wider than three
+// pixels and no taller than forty (a text caret's blink) are not counted. A reader named "pagemoor…" gets a new home
 // with a signed-in account for each run (the book is
 // imported from the command line on every run, as a first book is); other
 // readers get a home of their own, kept across their runs, so that what they
@@ -49,6 +49,7 @@
 // --write-math-book PATH writes a book like a linear-algebra text in MathML
 // (a few short sections, then sections of 450 formulas, display and inline,
 // matrices, sums and fractions) for the benchmark's math runs.
+#include "ScreenWatch.h"
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
 #include "support/XInput.h"
@@ -90,9 +91,8 @@ struct Reader
 };
 
 bool keepHomes = false;
+ScreenWatch::Options watchOptions;
 bool coldGlCache = false; // each run compiles the renderer's shaders anew
-bool timeline = false; // every change of the screen printed with its area
-QString framesFolder; // and saved there, when given
 QString seedBook; // a book in every new home's library before the start
 QSize windowSize; // the window a reader that stores its frame is given
 QString secondBook; // opened while the first book is open, after the keys
@@ -149,78 +149,19 @@ private:
     QList<Mark> m_marks;
 };
 
-struct Timing
+// The memory of a process and all its descendants, in MB: proportional set
+// size (shared pages split among the processes that map them, so it falls
+// when other programs on the machine map the same libraries), unique set
+// size (pages no other process maps) and resident set size (shared pages
+// counted in every process of the tree that maps them).
+struct TreeMemory
 {
-    double firstChange = -1; // ms from the start, or from the key
-    double settled = -1; // the last change before the quiet time
-    int changes = 0;
-    double reported = -1; // from the key to the framework's report of the place
+    double pss = -1;
+    double uss = -1;
+    double rss = -1;
 };
 
-// The whole screen, grabbed until nothing changes for `quietMs`.
-class ScreenWatch
-{
-public:
-    explicit ScreenWatch(XInput &x) : m_x(x) {}
-
-    Timing watch(const QElapsedTimer &clock, const QImage &before, int quietMs, int timeoutMs)
-    {
-        Timing timing;
-        QImage last = before;
-        double lastChange = -1;
-        while (clock.elapsed() < timeoutMs) {
-            const QImage now = m_x.grabScreen();
-            const double at = clock.nsecsElapsed() / 1e6;
-            QRect area;
-            if (!now.isNull() && now.size() == last.size() && changed(last, now, &area)) {
-                if (timeline)
-                    std::printf("    %.0f ms: %d,%d %dx%d\n", at, area.x(), area.y(), area.width(), area.height());
-                if (!framesFolder.isEmpty())
-                    now.save(QStringLiteral("%1/%2.bmp").arg(framesFolder).arg(int(at), 6, 10, QLatin1Char('0')));
-                if (timing.firstChange < 0)
-                    timing.firstChange = at;
-                lastChange = at;
-                ++timing.changes;
-                last = now;
-            }
-            if (lastChange >= 0 && at - lastChange >= quietMs)
-                break;
-            QTest::qWait(4);
-        }
-        timing.settled = lastChange;
-        return timing;
-    }
-
-private:
-    // Whether two pictures differ by more than a caret's blink.
-    static bool changed(const QImage &a, const QImage &b, QRect *area)
-    {
-        int left = a.width(), right = -1, top = a.height(), bottom = -1;
-        for (int y = 0; y < a.height(); ++y) {
-            const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
-            const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
-            if (std::equal(pa, pa + a.width(), pb))
-                continue;
-            top = std::min(top, y);
-            bottom = y;
-            for (int x = 0; x < a.width(); ++x) {
-                if (pa[x] != pb[x]) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                }
-            }
-        }
-        if (bottom < 0)
-            return false;
-        *area = QRect(QPoint(left, top), QPoint(right, bottom));
-        return right - left + 1 > 3 || bottom - top + 1 > 40;
-    }
-
-    XInput &m_x;
-};
-
-// Proportional set size of a process and all its descendants, in MB.
-double treePssMb(qint64 root)
+TreeMemory treeMemory(qint64 root)
 {
     std::map<qint64, qint64> parents;
     QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
@@ -239,7 +180,7 @@ double treePssMb(qint64 root)
         if (fields.size() > 1)
             parents[pid] = fields[1].toLongLong();
     }
-    double kb = 0;
+    double pssKb = 0, ussKb = 0, rssKb = 0;
     for (const auto &[pid, parent] : parents) {
         qint64 p = pid;
         while (p > 1 && p != root)
@@ -250,11 +191,18 @@ double treePssMb(qint64 root)
         if (!rollup.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray &line : rollup.readAll().split('\n')) {
-            if (line.startsWith("Pss:"))
-                kb += line.mid(4).trimmed().split(' ').value(0).toDouble();
+            const qsizetype colon = line.indexOf(':');
+            const QByteArray name = line.left(colon);
+            const double kb = line.mid(colon + 1).trimmed().split(' ').value(0).toDouble();
+            if (name == "Pss")
+                pssKb += kb;
+            else if (name == "Rss")
+                rssKb += kb;
+            else if (name == "Private_Clean" || name == "Private_Dirty")
+                ussKb += kb;
         }
     }
-    return kb / 1024.0;
+    return { pssKb / 1024.0, ussKb / 1024.0, rssKb / 1024.0 };
 }
 
 // Formula `n` of a linear-algebra text: a matrix equation, a sum or a fraction.
@@ -346,7 +294,12 @@ void prepareHome(Reader &reader)
         if (!apptest::storeSignedInAccount(root, QStringLiteral("reader@example.com")))
             std::fprintf(stderr, "no signed-in account for %s\n", qPrintable(reader.name));
     } else if (reader.name.startsWith(u"calibre") && windowSize.isValid()) {
-        // Its viewer restores a stored frame when asked to remember it.
+        // Its viewer restores a stored frame when asked to remember it; its
+        // first start otherwise takes its settings over from an older viewer's
+        // and forgets that request. Each run opens the book at its start, as
+        // the new home of ours does (not where the last run's jump left it),
+        // and without the help shown over the first pages of a new home,
+        // which takes the first key.
         QWidget frame;
         frame.setGeometry(QRect(QPoint(72, 45), windowSize));
         const QByteArray geometry = frame.saveGeometry().toBase64();
@@ -354,7 +307,9 @@ void prepareHome(Reader &reader)
         QFile file(root + "/config/calibre/viewer-webengine.json");
         if (file.open(QIODevice::WriteOnly))
             file.write("{\"main_window_geometry\": {\"__class__\": \"bytearray\", \"__value__\": \"" + geometry
-                       + "\"}, \"session_data\": {\"standalone_misc_settings\": {\"remember_window_geometry\": true}}}\n");
+                       + "\"}, \"old_prefs_migrated\": true, \"session_data\": {\"standalone_misc_settings\": "
+                       "{\"remember_window_geometry\": true, \"remember_last_read\": false}, "
+                       "\"controls_help_shown_count\": 1000}}\n");
     }
 }
 
@@ -406,11 +361,11 @@ struct RunResult
     Timing second; // the second book, from its start
     Timing card; // the card's book, from the click on its cover
     Timing panel; // the Open panel's book, from the Return that opens it
-    double pssMb = -1;
+    TreeMemory memory;
     QSize window;
 };
 
-RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringList &keys, int quietMs,
+RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &book, const QStringList &keys, int quietMs,
                   int keyQuietMs, int timeoutMs, const QString &shots)
 {
     RunResult result;
@@ -424,7 +379,6 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
         if (!coldGlCache)
             copyShaderPrograms(reader.glPrograms.path(), reader.home->path() + "/cache");
     }
-    ScreenWatch watch(x);
     const QImage before = x.grabScreen();
     QProcess process;
     process.setProcessEnvironment(environmentOf(reader));
@@ -437,7 +391,7 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     QElapsedTimer clock;
     clock.start();
-    if (timeline)
+    if (watchOptions.timeline)
         std::printf("    started at %lld ms of the monotonic clock\n", clock.msecsSinceReference());
     process.start(reader.command.first(), reader.command.mid(1) << book);
     const qint64 pid = process.processId();
@@ -447,7 +401,7 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
     }
     const double startedAt = double(clock.msecsSinceReference());
     result.start = watch.watch(clock, before, quietMs, timeoutMs);
-    result.pssMb = treePssMb(pid);
+    result.memory = treeMemory(pid);
     if (printStages)
         printMarks(stages, "start", startedAt, result.start);
     const QImage shown = x.grabScreen();
@@ -596,6 +550,20 @@ RunResult runOnce(XInput &x, Reader &reader, const QString &book, const QStringL
     return result;
 }
 
+// A watch's first change and settled frame, by the damage reports and, when
+// grabbed alongside, by the grabs.
+QString timesOf(const Timing &timing)
+{
+    QString text = QStringLiteral("first %1 settled %2 ms").arg(timing.firstChange, 0, 'f', 0).arg(timing.settled, 0, 'f', 0);
+    if (watchOptions.pollGrab)
+        text += QStringLiteral(" (by grabs: first %1 settled %2 ms)")
+                    .arg(timing.grabFirstChange, 0, 'f', 0)
+                    .arg(timing.grabSettled, 0, 'f', 0);
+    if (timing.undamaged > 0)
+        text += QStringLiteral(" [%1 changes without a damage report]").arg(timing.undamaged);
+    return text;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -614,7 +582,9 @@ int main(int argc, char **argv)
     parser.addOption({ "timeout-ms", "Longest wait for a first page.", "ms", "40000" });
     parser.addOption({ "seed-book", "A book put in each new pagemoor home's library before its start.", "path" });
     parser.addOption({ "window", "The window size of a reader that stores its frame (calibre), WxH.", "size" });
-    parser.addOption({ "timeline", "Prints every change of the screen with its area." });
+    parser.addOption({ "timeline", "Prints every change of the screen with its area and times." });
+    parser.addOption({ "grab-times", "Also grabs the whole screen every few ms, as a watch by grabs alone does, and "
+                                     "prints the times of the grabs that saw the changes beside the damage reports'." });
     parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by its time).", "folder" });
     parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
     parser.addOption({ "cold-gl-cache", "Compiles the software renderer's shaders and links Qt's shader programs "
@@ -648,10 +618,16 @@ int main(int argc, char **argv)
         panelBook = QFileInfo(parser.value("panel-book")).absoluteFilePath();
     if (parser.isSet("window"))
         windowSize = QSize(parser.value("window").section(u'x', 0, 0).toInt(), parser.value("window").section(u'x', 1).toInt());
-    timeline = parser.isSet("timeline");
+    watchOptions.timeline = parser.isSet("timeline");
+    watchOptions.pollGrab = parser.isSet("grab-times");
+    watchOptions.framesFolder = parser.value("frames");
     printStages = parser.isSet("stages");
     coldGlCache = parser.isSet("cold-gl-cache");
-    framesFolder = parser.value("frames");
+    ScreenWatch watch(watchOptions);
+    if (!watch.isOpen()) {
+        std::fprintf(stderr, "no X display with the DAMAGE extension\n");
+        return 2;
+    }
     const QStringList keys = parser.value("keys").split(u',', Qt::SkipEmptyParts);
     const int runs = parser.value("runs").toInt();
     std::vector<std::unique_ptr<Reader>> readers;
@@ -670,21 +646,21 @@ int main(int argc, char **argv)
     std::map<QString, QList<RunResult>> results;
     for (int run = -1; run < runs; ++run) {
         for (auto &reader : readers) {
-            const RunResult r = runOnce(x, *reader, book, keys, parser.value("quiet-ms").toInt(),
+            const RunResult r = runOnce(x, watch, *reader, book, keys, parser.value("quiet-ms").toInt(),
                                         parser.value("key-quiet-ms").toInt(), parser.value("timeout-ms").toInt(),
                                         parser.value("shots"));
-            std::printf("%s run %d: first change %.0f ms, settled %.0f ms (%d changes), window %dx%d, tree PSS %.0f MB",
-                        qPrintable(reader->name), run, r.start.firstChange, r.start.settled, r.start.changes,
-                        r.window.width(), r.window.height(), r.pssMb);
+            std::printf("%s run %d: start: %s (%d changes), window %dx%d, tree PSS %.0f USS %.0f RSS %.0f MB",
+                        qPrintable(reader->name), run, qPrintable(timesOf(r.start)), r.start.changes,
+                        r.window.width(), r.window.height(), r.memory.pss, r.memory.uss, r.memory.rss);
             for (qsizetype k = 0; k < r.keys.size(); ++k)
-                std::printf("; %s: first %.0f settled %.0f reported %.0f ms", qPrintable(keys[k]),
-                            r.keys[k].firstChange, r.keys[k].settled, r.keys[k].reported);
+                std::printf("; %s: %s reported %.0f ms", qPrintable(keys[k]), qPrintable(timesOf(r.keys[k])),
+                            r.keys[k].reported);
             if (!secondBook.isEmpty())
-                std::printf("; second book: first %.0f settled %.0f ms", r.second.firstChange, r.second.settled);
+                std::printf("; second book: %s", qPrintable(timesOf(r.second)));
             if (!cardBook.isEmpty())
-                std::printf("; card's book: first %.0f settled %.0f ms", r.card.firstChange, r.card.settled);
+                std::printf("; card's book: %s", qPrintable(timesOf(r.card)));
             if (!panelBook.isEmpty())
-                std::printf("; Open panel's book: first %.0f settled %.0f ms", r.panel.firstChange, r.panel.settled);
+                std::printf("; Open panel's book: %s", qPrintable(timesOf(r.panel)));
             std::printf("%s\n", run < 0 ? " (warm-up, not counted)" : "");
             std::fflush(stdout);
             if (run >= 0)
@@ -694,43 +670,40 @@ int main(int argc, char **argv)
     std::printf("\nmedians over %d runs (book %s)\n", runs, qPrintable(QFileInfo(book).fileName()));
     for (const auto &reader : readers) {
         const QList<RunResult> &list = results[reader->name];
-        QList<double> first, settled, pss;
-        for (const RunResult &r : list) {
-            first << r.start.firstChange;
-            settled << r.start.settled;
-            pss << r.pssMb;
-        }
-        std::printf("%-10s start to first change %.0f ms, to settled page %.0f ms, tree PSS %.0f MB", qPrintable(reader->name),
-                    median(first), median(settled), median(pss));
+        const auto medianOf = [&list](auto value) {
+            QList<double> values;
+            for (const RunResult &r : list)
+                values << value(r);
+            return median(values);
+        };
+        const auto mediansOf = [&](auto timing) {
+            Timing medians;
+            medians.firstChange = medianOf([&](const RunResult &r) { return timing(r).firstChange; });
+            medians.settled = medianOf([&](const RunResult &r) { return timing(r).settled; });
+            medians.grabFirstChange = medianOf([&](const RunResult &r) { return timing(r).grabFirstChange; });
+            medians.grabSettled = medianOf([&](const RunResult &r) { return timing(r).grabSettled; });
+            return timesOf(medians);
+        };
+        std::printf("%-10s start: %s, tree PSS %.0f USS %.0f RSS %.0f MB", qPrintable(reader->name),
+                    qPrintable(mediansOf([](const RunResult &r) { return r.start; })),
+                    medianOf([](const RunResult &r) { return r.memory.pss; }),
+                    medianOf([](const RunResult &r) { return r.memory.uss; }),
+                    medianOf([](const RunResult &r) { return r.memory.rss; }));
         for (qsizetype k = 0; k < keys.size(); ++k) {
-            QList<double> keySettled, keyReported, apart;
-            for (const RunResult &r : list) {
-                const Timing t = k < r.keys.size() ? r.keys[k] : Timing();
-                keySettled << t.settled;
-                keyReported << t.reported;
-                apart << (t.settled >= 0 && t.reported >= 0 ? std::abs(t.settled - t.reported) : -1);
-            }
-            std::printf("; %s settled %.0f reported %.0f apart %.0f ms", qPrintable(keys[k]), median(keySettled),
-                        median(keyReported), median(apart));
+            const auto keyTiming = [k](const RunResult &r) { return k < r.keys.size() ? r.keys[k] : Timing(); };
+            std::printf("; %s %s reported %.0f apart %.0f ms", qPrintable(keys[k]), qPrintable(mediansOf(keyTiming)),
+                        medianOf([&](const RunResult &r) { return keyTiming(r).reported; }),
+                        medianOf([&](const RunResult &r) {
+                            const Timing t = keyTiming(r);
+                            return t.settled >= 0 && t.reported >= 0 ? std::abs(t.settled - t.reported) : -1.0;
+                        }));
         }
-        if (!secondBook.isEmpty()) {
-            QList<double> second;
-            for (const RunResult &r : list)
-                second << r.second.settled;
-            std::printf("; second book settled %.0f ms", median(second));
-        }
-        if (!cardBook.isEmpty()) {
-            QList<double> card;
-            for (const RunResult &r : list)
-                card << r.card.settled;
-            std::printf("; card's book settled %.0f ms", median(card));
-        }
-        if (!panelBook.isEmpty()) {
-            QList<double> panel;
-            for (const RunResult &r : list)
-                panel << r.panel.settled;
-            std::printf("; Open panel's book settled %.0f ms", median(panel));
-        }
+        if (!secondBook.isEmpty())
+            std::printf("; second book %s", qPrintable(mediansOf([](const RunResult &r) { return r.second; })));
+        if (!cardBook.isEmpty())
+            std::printf("; card's book %s", qPrintable(mediansOf([](const RunResult &r) { return r.card; })));
+        if (!panelBook.isEmpty())
+            std::printf("; Open panel's book %s", qPrintable(mediansOf([](const RunResult &r) { return r.panel; })));
         std::printf("\n");
     }
     return 0;
