@@ -101,6 +101,7 @@ struct ScreenWatch::Private
     std::atomic<bool> stopping { false };
     std::mutex lock;
     std::vector<Report> arrived; // guarded by lock
+    int watches = 0; // the frames of each watch are named by its number
 
     bool open()
     {
@@ -226,6 +227,7 @@ Timing ScreenWatch::watch(const QElapsedTimer &clock, const QImage &before, int 
     Timing timing;
     if (!isOpen())
         return timing;
+    ++d->watches;
     const qint64 startNs = monotonicNs() - clock.nsecsElapsed();
     const quint32 startServerMs = quint32(startNs / 1000000);
     const auto sinceStart = [startNs](qint64 ns) { return double(ns - startNs) / 1e6; };
@@ -289,8 +291,9 @@ Timing ScreenWatch::watch(const QElapsedTimer &clock, const QImage &before, int 
                         std::copy_n(reinterpret_cast<const QRgb *>(now.constScanLine(y)), area.width(),
                                     reinterpret_cast<QRgb *>(last.scanLine(area.top() + y)) + area.left());
                     if (difference.isReal() && !d->options.framesFolder.isEmpty())
-                        last.save(QStringLiteral("%1/%2.bmp")
+                        last.save(QStringLiteral("%1/%2-%3.bmp")
                                       .arg(d->options.framesFolder)
+                                      .arg(d->watches, 3, 10, QLatin1Char('0'))
                                       .arg(int(lastChange), 6, 10, QLatin1Char('0')));
                 }
             }

@@ -23,9 +23,9 @@
 // it is carried from one new home to the next. --cold-gl-cache gives every
 // run empty ones, as the first start on a machine has.
 //
-// --second-book PATH starts the reader again with another book once the keys
-// are done, while the first is open (the running reader takes it over), and
-// times that book's first settled page from the second start.
+// --second-book PATH starts a reader named "pagemoor…" again with another book
+// once the keys are done, while the first is open (the running reader takes it
+// over), and times that book's first settled page from the second start.
 //
 // --card-book PATH puts another book in every new home's library; once the
 // keys (and the second start) are done, Window > Library (Ctrl+Shift+L)
@@ -453,7 +453,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-after-%3.png").arg(shots, reader.name, key));
     }
-    if (!secondBook.isEmpty()) {
+    if (!secondBook.isEmpty() && reader.name.startsWith(u"pagemoor")) {
         const QImage now = x.grabScreen();
         QProcess again;
         again.setProcessEnvironment(environmentOf(reader));
@@ -585,7 +585,7 @@ int main(int argc, char **argv)
     parser.addOption({ "timeline", "Prints every change of the screen with its area and times." });
     parser.addOption({ "grab-times", "Also grabs the whole screen every few ms, as a watch by grabs alone does, and "
                                      "prints the times of the grabs that saw the changes beside the damage reports'." });
-    parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by its time).", "folder" });
+    parser.addOption({ "frames", "Saves every changed frame in a folder (BMP, named by the watch's number and its time).", "folder" });
     parser.addOption({ "keep-homes", "Keeps the readers' homes (their logs) and says where." });
     parser.addOption({ "cold-gl-cache", "Compiles the software renderer's shaders and links Qt's shader programs "
                                         "anew in every run, instead of keeping each reader's caches across its runs." });
