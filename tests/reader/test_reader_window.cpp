@@ -538,6 +538,7 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
         delete spare->page;
         delete spare->profile;
     }
+    ASSERT_TRUE(testsupport::pageFramesDrawn(epub->webView()->page()));
     struct Seen
     {
         int section;

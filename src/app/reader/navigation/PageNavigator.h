@@ -45,7 +45,7 @@ public:
     static constexpr int pageLabelChangeMs = 1000;
     // The longest the window's frames wait for a turn's report, and then for
     // the page's view to draw the page it reported.
-    static constexpr int turnReportHeldMs = 500;
+    static constexpr int turnReportHeldMs = 1000;
     static constexpr int turnFrameHeldMs = 250;
 
     struct Links
