@@ -4,6 +4,8 @@
 // on a window that stays.
 #include "ReaderTesting.h"
 
+#include "app/contents/TOCItemCellView.h"
+#include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReadingPosition.h"
@@ -14,17 +16,23 @@
 #include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/sheets/WindowSheets.h"
 
+#include "tessellor/bookview/BookPage.h"
+#include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/EpubBookViewController.h"
 
 #include "support/PageFrames.h"
 
 #include <QLabel>
+#include <QScopeGuard>
+#include <algorithm>
 #include <cstdio>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWebEngineView>
+#include <QQuickWidget>
+#include <QQuickWindow>
 
 using namespace readertest;
 using testsupport::EpubWriter;
@@ -51,6 +59,19 @@ QByteArray readingBook()
     return writer.toByteArray();
 }
 
+// Three chapters of `paragraphs` each.
+EpubWriter threeChapters(int paragraphs)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("The Long Meadow"));
+    for (int i = 0; i < 3; ++i) {
+        EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i + 1));
+        section.paragraphs = paragraphs;
+        writer.addSection(section);
+    }
+    return writer;
+}
+
 auto *epubOf(tessellor::ViewerBookViewController *engine)
 {
     return qobject_cast<tessellor::EpubBookViewController *>(engine);
@@ -60,6 +81,27 @@ QString stored(const QString &bookId)
 {
     const auto place = ReadingPosition(bookId).stored();
     return place ? place->getCFI() : QString();
+}
+
+// A scrolled book open in its window, with the buttons above and below its page.
+struct WithPageButtons
+{
+    OpenReader reader;
+    tessellor::EpubBookViewController *epub = nullptr;
+    ButtonWithImageSpace *previous = nullptr;
+    ButtonWithImageSpace *next = nullptr;
+};
+
+::testing::AssertionResult openWithPageButtons(ReaderSession &session, BookViewModel &model, WithPageButtons &out)
+{
+    if (auto result = openAndWait(session, &model, out.reader); !result)
+        return result;
+    out.epub = epubOf(out.reader.engine);
+    if (!out.epub)
+        return ::testing::AssertionFailure() << "no EPUB book view";
+    out.previous = out.reader.container->backButton();
+    out.next = out.reader.container->forwardButton();
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace
@@ -338,23 +380,17 @@ TEST(ReaderWindow, ThePageButtonsAtASectionsEndsGoToTheNextAndThePreviousSection
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ReaderSession session;
-        EpubWriter writer;
-        writer.setTitle(QStringLiteral("The Long Meadow"));
-        for (int i = 0; i < 3; ++i) {
-            EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i + 1));
-            section.paragraphs = 30;
-            writer.addSection(section);
-        }
+        EpubWriter writer = threeChapters(30);
         if (c.pageLabels)
             writer.setPageCount(12);
         BookViewModel model(session.book(QStringLiteral("long-meadow"), writer.toByteArray()));
-        OpenReader reader;
-        ASSERT_TRUE(openAndWait(session, &model, reader));
-        auto *epub = epubOf(reader.engine);
-        ASSERT_NE(epub, nullptr);
+        WithPageButtons opened;
+        ASSERT_TRUE(openWithPageButtons(session, model, opened));
+        OpenReader &reader = opened.reader;
+        auto *epub = opened.epub;
         QWidget *window = session.windows->readerWindow.get();
-        ButtonWithImageSpace *previous = reader.container->backButton();
-        ButtonWithImageSpace *next = reader.container->forwardButton();
+        ButtonWithImageSpace *previous = opened.previous;
+        ButtonWithImageSpace *next = opened.next;
         const QString shot = QStringLiteral("08-section-ends-%1%2")
                                  .arg(c.continuous ? "continuous" : "scrolled", c.pageLabels ? "-labelled" : "");
         if (c.continuous) {
@@ -411,6 +447,160 @@ TEST(ReaderWindow, ThePageButtonsAtASectionsEndsGoToTheNextAndThePreviousSection
         saveScreenshot(window, shot + QStringLiteral("-3-back-at-the-end-of-the-first"));
         session.windows->closeReader();
     }
+}
+
+// A page turned by the keyboard in a scrolled book goes to the screen in one
+// frame of the window with everything the turn changes: the window's first
+// paint after the key holds the page as the web engine drew it, and the page
+// buttons as they stand after the turn: Previous gone as the section's first
+// screen is left, Next there on its last screen, Previous there again on the
+// next section's first. No frame before it shows the place left with the
+// bar, the contents or the buttons of the place reached.
+TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("long-meadow"), threeChapters(20).toByteArray()));
+    WithPageButtons opened;
+    ASSERT_TRUE(openWithPageButtons(session, model, opened));
+    OpenReader &reader = opened.reader;
+    auto *epub = opened.epub;
+    ButtonWithImageSpace *previous = opened.previous;
+    ButtonWithImageSpace *next = opened.next;
+    QWidget *window = session.windows->readerWindow.get();
+    PageNavigator *pages = reader.coordinator->pageNavigator();
+    ASSERT_NE(pages, nullptr);
+    ASSERT_TRUE(reader.coordinator->bookNavBarCoordinator());
+    QWidget *bookmark = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookmarkButton();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    epub->webView()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget()
+                                          && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
+                                engineWait));
+    QWidget *keys = QApplication::focusWidget();
+    auto *surface = qobject_cast<QQuickWidget *>(epub->webView()->focusProxy());
+    ASSERT_TRUE(surface && surface->quickWindow());
+
+    // From each key on: whether the book view reported the place and the
+    // page's view drew a frame, and what each window paint drew.
+    struct Paint
+    {
+        bool reported = false;
+        bool viewDrew = false;
+        bool page = false;
+        bool nextShown = false;
+        bool previousShown = false;
+        bool nextDrawn = false;
+        bool previousDrawn = false;
+        bool contentsDrawn = false;
+        bool bookmarkDrawn = false;
+    };
+    QList<Paint> paints;
+    bool reported = false;
+    bool viewDrew = false;
+    Paint *painting = nullptr;
+    QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, window, [&] { reported = true; });
+    QObject::connect(surface->quickWindow(), &QQuickWindow::afterRendering, window, [&] { viewDrew = true; },
+                     Qt::DirectConnection);
+    struct Watch : QObject
+    {
+        std::function<bool(QObject *, QEvent *)> filter;
+        bool eventFilter(QObject *watched, QEvent *event) override { return filter(watched, event); }
+    } watch;
+    watch.filter = [&](QObject *watched, QEvent *event) {
+        if (watched == window && event->type() == QEvent::UpdateRequest && !painting) {
+            // Sent on from here, so that the widgets' paints are known to be inside it.
+            Paint paint { reported, viewDrew, false, next->isVisible(), previous->isVisible() };
+            painting = &paint;
+            QCoreApplication::sendEvent(window, event);
+            painting = nullptr;
+            paints.append(paint);
+            return true;
+        }
+        if (painting && event->type() == QEvent::Paint) {
+            painting->page = painting->page || watched == surface;
+            painting->nextDrawn = painting->nextDrawn || watched == next;
+            painting->previousDrawn = painting->previousDrawn || watched == previous;
+            painting->contentsDrawn = painting->contentsDrawn || qobject_cast<TOCItemCellView *>(watched);
+            painting->bookmarkDrawn = painting->bookmarkDrawn || watched == bookmark;
+        }
+        return false;
+    };
+    qApp->installEventFilter(&watch);
+    const auto cleanup = qScopeGuard([&] { qApp->removeEventFilter(&watch); });
+
+    // Right from the first section's start to the second section's second
+    // screen. The web engine's spare page, made once the first page shows,
+    // is put away before: its renderer's start holds the GUI thread and the
+    // page's reports for long (the window's frames are drawn without them).
+    ASSERT_TRUE(QTest::qWaitFor([] { return tessellor::BookViewEngine::isPrepared(); }, engineWait));
+    if (auto spare = tessellor::BookViewEngine::take()) {
+        delete spare->page;
+        delete spare->profile;
+    }
+    ASSERT_TRUE(testsupport::pageFramesDrawn(epub->webView()->page()));
+    struct Seen
+    {
+        int section;
+        bool next;
+        bool previous;
+    };
+    QList<Seen> seen;
+    while (seen.size() < 12 && !(epub->currentSectionIndex() == 1 && !previous->isVisible())) {
+        SCOPED_TRACE(seen.size());
+        const auto before = epub->currentLocation();
+        const int section = epub->currentSectionIndex();
+        const bool nextBefore = next->isVisible();
+        const bool previousBefore = previous->isVisible();
+        paints.clear();
+        reported = false;
+        viewDrew = false;
+        QTest::keyClick(keys, Qt::Key_Right);
+        // The first paint of the page as the view drew it after the key.
+        const auto pageShown = [&] {
+            return std::find_if(paints.cbegin(), paints.cend(), [](const Paint &p) { return p.viewDrew && p.page; });
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return reported && !pages->turnQueue()->isInFlight && !epub->isLoading() && pageShown() != paints.cend()
+                && std::any_of(paints.cbegin(), paints.cend(), [](const Paint &p) { return p.reported; });
+        }, engineWait)) << "the page did not turn and show";
+        ASSERT_NE(epub->currentLocation()->getCFI(), before->getCFI());
+        const bool load = epub->currentSectionIndex() != section;
+        const auto shown = pageShown();
+        // Inside a section nothing is drawn before the page; a section that
+        // loads may show its placeholder meanwhile (a load that takes long),
+        // with the buttons of neither place.
+        if (!load) {
+            EXPECT_EQ(shown, paints.cbegin()) << "a frame before the page's";
+            // What stays as it was is not drawn again: the contents' mark
+            // stays at the section, the bookmark button as it is.
+            for (const Paint &paint : std::as_const(paints)) {
+                EXPECT_FALSE(paint.contentsDrawn);
+                EXPECT_FALSE(paint.bookmarkDrawn);
+            }
+        }
+        for (auto paint = paints.cbegin(); paint != shown; ++paint) {
+            EXPECT_TRUE(paint->nextShown == nextBefore || !paint->nextShown) << "Next before its page";
+            EXPECT_TRUE(paint->previousShown == previousBefore || !paint->previousShown) << "Previous before its page";
+        }
+        EXPECT_TRUE(shown->reported) << "the page drawn before what its report changes";
+        EXPECT_EQ(shown->nextShown, next->isVisible());
+        EXPECT_EQ(shown->previousShown, previous->isVisible());
+        if (next->isVisible() && !nextBefore)
+            EXPECT_TRUE(shown->nextDrawn);
+        if (previous->isVisible() && !previousBefore)
+            EXPECT_TRUE(shown->previousDrawn);
+        seen.append({ epub->currentSectionIndex(), next->isVisible(), previous->isVisible() });
+    }
+    // The walk met every kind of turn.
+    ASSERT_GE(seen.size(), 3);
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](const Seen &s) { return s.section == 0 && s.next; }))
+        << "no turn onto the first section's last screen";
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](const Seen &s) { return s.section == 1 && s.previous; }))
+        << "no turn into the second section";
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](const Seen &s) { return !s.next && !s.previous; }))
+        << "no turn inside a section";
+    saveScreenshot(window, QStringLiteral("09-turned-in-one-frame"));
 }
 
 TEST(ReaderWindow, ABookThatIsNotOnTheDeviceIsNotOpened)
@@ -500,3 +690,4 @@ TEST(ReaderWindow, AReaderKilledWhileReadingKeepsItsPlace)
         << qPrintable(reader.engine->currentLocation()->getCFI()) << " vs " << qPrintable(place);
     saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("06-after-kill"));
 }
+

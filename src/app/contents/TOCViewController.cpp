@@ -313,8 +313,10 @@ void TOCViewController::markCurrentPage(bool expand)
     const std::optional<Location> foundAt = found ? found->location : std::nullopt;
     const std::optional<Location> markedAt = m_markedCurrentPage ? m_markedCurrentPage->location : std::nullopt;
     if (foundAt == markedAt) {
-        // The mark stays where it is.
-        if (found)
+        // The mark stays where it is. Its own row shows it already: made
+        // again at every page turn, it would only draw the same row again
+        // in the frame that brings the page.
+        if (found && found != m_markedCurrentPage)
             m_model->reload(found);
         return;
     }

@@ -509,8 +509,9 @@ std::optional<BookmarkViewModel> NavBarViewController::shownPageBookmark() const
 void NavBarViewController::updateBookmarkButton()
 {
     const bool has = shownPageBookmark().has_value();
-    m_bookmarkButton->setUsingBaseImage(has);
-    m_bookmarkButton->update();
+    // Asked at every place shown: a button that stays as it is is not drawn again.
+    if (m_bookmarkButton->usingBaseImage() != has)
+        m_bookmarkButton->setUsingBaseImage(has);
     m_bookmarkButton->setToolTip(has ? tr("Remove Bookmark") : tr("Add Bookmark"));
 }
 

@@ -4,6 +4,7 @@
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/views/windows/WindowFrameHold.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -52,6 +53,22 @@ void PageNavigator::bind()
     delegate->didNavigateSubject.publisher().sink([self](const OptionalLocation &location) {
         if (!self)
             return;
+        if (self->m_turnFrames) {
+            // The page script reports the turn's place as it moves; the web
+            // engine's frame of the page there comes before or after the
+            // report. The window's next frame waits for both, so that the
+            // page and all that the report changes (the page buttons, the
+            // bar, the contents' mark) go to the screen together. A turn
+            // that went nowhere draws nothing new.
+            const bool moved = location && (!self->m_currentLocation
+                                            || location->compare(*self->m_currentLocation)
+                                                != BookLocation::Comparison::same);
+            auto *engine = self->m_links.tessellorBookVC.data();
+            if (moved && engine && !engine->isLoading() && self->m_turnFrames->framesCounted() == 0)
+                self->m_turnFrames->releaseAfterNextFrameOf(engine->view(), turnFrameHeldMs);
+            else
+                self->m_turnFrames->release();
+        }
         if (location) {
             self->locate(*location);
             self->placeShown.send({ *location, self->m_currentLabel, true });
@@ -171,6 +188,7 @@ bool PageNavigator::performTurn(bool forward, bool force)
     if (!m_links.bookViewModel || !engine)
         return false;
     willTurn.send(base::Unit {});
+    holdFramesForTurn();
     if (pageLabelStep(forward, force))
         return true;
     logJump(forward);
@@ -235,6 +253,18 @@ bool PageNavigator::pageLabelStep(bool forward, bool force)
     m_resetPageLabelChangeTimer.start(pageLabelChangeMs);
     engine->navigate(*location);
     return true;
+}
+
+void PageNavigator::holdFramesForTurn()
+{
+    auto *engine = m_links.tessellorBookVC.data();
+    // A section's load holds the window's frames itself, until it shows.
+    if (!engine || engine->isLoading() || !engine->view()) {
+        m_turnFrames.reset();
+        return;
+    }
+    m_turnFrames = std::make_unique<WindowFrameHold>(engine->view()->window(), turnReportHeldMs);
+    m_turnFrames->countFramesOf(engine->view());
 }
 
 void PageNavigator::logJump(bool forward)

@@ -22,6 +22,7 @@ namespace pagemoor {
 
 class BookViewModel;
 class ReaderViewModel;
+class WindowFrameHold;
 
 // One printed-page label of the book and the place where its page begins.
 using NavBarPageLabel = std::pair<QString, OptionalLocation>;
@@ -42,6 +43,10 @@ class PageNavigator : public QObject
     Q_OBJECT
 public:
     static constexpr int pageLabelChangeMs = 1000;
+    // The longest the window's frames wait for a turn's report, and then for
+    // the page's view to draw the page it reported.
+    static constexpr int turnReportHeldMs = 1000;
+    static constexpr int turnFrameHeldMs = 250;
 
     struct Links
     {
@@ -101,6 +106,7 @@ private:
     // One turn of the queue; false when it led to no navigation.
     bool performTurn(bool forward, bool force);
     bool pageLabelStep(bool forward, bool force);
+    void holdFramesForTurn();
     void logJump(bool forward);
 
     Links m_links;
@@ -119,6 +125,8 @@ private:
     bool m_pageIsAtTop = false;
     bool m_pageIsAtBottom = false;
     QTimer m_resetPageLabelChangeTimer;
+    // The window's frames from a turn's start until its page is drawn.
+    std::unique_ptr<WindowFrameHold> m_turnFrames;
     base::CancellableSet m_subscriptions;
 };
 

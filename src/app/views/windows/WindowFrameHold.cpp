@@ -22,6 +22,19 @@ namespace {
 // The hold a window is under, on the window itself.
 constexpr const char *holdProperty = "_pagemoorFrameHold";
 
+// The scenes of the Qt Quick views shown inside `view` (a web page's view).
+QList<QQuickWindow *> scenesOf(QWidget *view)
+{
+    QList<QQuickWindow *> scenes;
+    if (!view)
+        return scenes;
+    for (QQuickWidget *quick : view->findChildren<QQuickWidget *>()) {
+        if (quick->isVisible() && quick->quickWindow())
+            scenes.append(quick->quickWindow());
+    }
+    return scenes;
+}
+
 } // namespace
 
 WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent, Exposes exposes)
@@ -107,13 +120,7 @@ void WindowFrameHold::releaseAfterNextFrameOf(QWidget *view, int longestMs)
 {
     if (!m_window)
         return;
-    QList<QQuickWindow *> scenes;
-    if (view) {
-        for (QQuickWidget *quick : view->findChildren<QQuickWidget *>()) {
-            if (quick->isVisible() && quick->quickWindow())
-                scenes.append(quick->quickWindow());
-        }
-    }
+    const QList<QQuickWindow *> scenes = scenesOf(view);
     if (scenes.isEmpty()) {
         release();
         return;
@@ -123,6 +130,14 @@ void WindowFrameHold::releaseAfterNextFrameOf(QWidget *view, int longestMs)
             connect(scene, &QQuickWindow::afterRendering, this, &WindowFrameHold::release, Qt::QueuedConnection));
     if (m_longest.remainingTime() < 0 || m_longest.remainingTime() > longestMs)
         m_longest.start(longestMs);
+}
+
+void WindowFrameHold::countFramesOf(QWidget *view)
+{
+    if (!m_window)
+        return;
+    for (QQuickWindow *scene : scenesOf(view))
+        m_frameWatches.append(connect(scene, &QQuickWindow::afterRendering, this, [this] { ++m_framesCounted; }));
 }
 
 bool WindowFrameHold::eventFilter(QObject *watched, QEvent *event)

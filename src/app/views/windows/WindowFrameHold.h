@@ -45,6 +45,10 @@ public:
     // next frame shows that view as drawn now instead of its last picture.
     // Without such a view, ends it at once.
     void releaseAfterNextFrameOf(QWidget *view, int longestMs);
+    // Counts from now on the frames that Qt Quick views inside `view` draw
+    // (offscreen, while held), for `framesCounted()`.
+    void countFramesOf(QWidget *view);
+    int framesCounted() const { return m_framesCounted; }
     bool isHolding() const { return m_window != nullptr; }
     // Called once as the hold ends, however it ends (at once when it holds nothing).
     void whenEnded(std::function<void()> ended);
@@ -68,6 +72,7 @@ private:
     // it came on the screen with, yet to reach the window.
     int m_repeatedExposes = 0;
     QList<QMetaObject::Connection> m_frameWatches;
+    int m_framesCounted = 0;
     std::function<void()> m_ended;
 };
 
