@@ -899,10 +899,9 @@ TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
     }
 }
 
-TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection)
+// A book of one section of 600 formulas, f1 to f600, one a paragraph.
+WrittenBook formulaBook()
 {
-    // A section of 600 formulas, opened at its last one: those on the screen
-    // come first, the rest after them in the section's order.
     EpubWriter writer;
     EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
     section.mathml = true;
@@ -911,14 +910,41 @@ TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection
                                        "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
                             .arg(n);
     writer.addSection(section);
-    const WrittenBook book = bookOf(writer);
+    return bookOf(writer);
+}
+
+bool formulaTypeset(Reader &r, int n)
+{
+    return r.runInPage(QStringLiteral("!!document.querySelector('#f%1 .MathJax_CHTML')").arg(n)).toBool();
+}
+
+TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection)
+{
+    // A section of 600 formulas, opened at its last one: those on the screen
+    // come first, the rest after them.
+    const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
-    const auto typeset = [&](int n) {
-        return r.runInPage(QStringLiteral("!!document.querySelector('#f%1 .MathJax_CHTML')").arg(n)).toBool();
-    };
+    const auto typeset = [&](int n) { return formulaTypeset(r, n); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return typeset(600); }, engineWait));
     EXPECT_FALSE(typeset(300));
     EXPECT_TRUE(QTest::qWaitFor([&] { return typeset(300) && typeset(1); }, engineWait));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-shown-first.png"));
 }
+
+TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
+{
+    // The section is typeset from its start, where it opened; a jump to its
+    // end meanwhile: the formulas shown there come before the hundreds in
+    // between, which follow.
+    const WrittenBook book = formulaBook();
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 1); }, engineWait));
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 600); }, engineWait));
+    EXPECT_FALSE(formulaTypeset(r, 300));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599); }, engineWait));
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));
+}
+

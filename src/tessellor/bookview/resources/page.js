@@ -1571,8 +1571,15 @@
     // HTML output that needs no font detection; its settings travel in its
     // own element, where it reads them. It looks for math only in MathML
     // elements, and shows no menus, previews or loading notes. The formulas
-    // on the screen are typeset first, the others after them in small
-    // batches, so that the page shown is complete long before the section.
+    // on the screen are typeset first, in one piece, so that the page shown
+    // is complete long before the section; the others after them in batches,
+    // each of those nearest the place shown when it begins, so that a turn
+    // or a jump meanwhile brings its own formulas next. A batch comes on the
+    // page whole, at its end, and MathJax's own pauses between its steps
+    // (four of 50 ms a batch, which made a long section take seconds longer)
+    // are left out. Its work yields every few tens of milliseconds instead
+    // of every 250, which kept a turn waiting; after a scroll or a turn it
+    // waits a moment, so that the new page is drawn first.
     // The document's policy lets only scripts with its nonce run: MathJax
     // gives the nonce to every file it loads (its one file too, so that is
     // named in its settings, which run first, not in its address), and reads
@@ -1595,22 +1602,49 @@
             + 'MathJax.Hub.Config({ config: ["MML_CHTML-full.js"],'
             + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none", skipStartupTypeset: true,'
             + '"fast-preview": { disabled: true }, menuSettings: { zoom: "None", assistiveMML: false },'
-            + 'CommonHTML: { linebreaks: { automatic: true } }, MathML: { extensions: [] }'
+            + 'CommonHTML: { linebreaks: { automatic: true }, EqnChunk: 1000 }, MathML: { extensions: [] }'
             + '});'
             // MathJax reads these settings back as markup: in an XHTML section
             // "<", ">" and "&" would come back escaped, so the code has none.
             + 'MathJax.Hub.Register.StartupHook("End", function () {'
-            + '  var hub = MathJax.Hub, shown = [], later = [], seen = [];'
+            + '  var hub = MathJax.Hub, waiting = [], seen = new Set();'
             + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
             + '    var holder = math.parentNode;'
-            + '    if (!holder || seen.indexOf(holder) !== -1) return;'
-            + '    seen.push(holder);'
-            + '    var r = math.getBoundingClientRect();'
-            + '    var inside = Math.min(r.bottom, r.right, innerHeight - r.top, innerWidth - r.left);'
-            + '    (Math.sign(inside) === -1 ? later : shown).push(holder);'
+            + '    if (!holder || seen.has(holder)) return;'
+            + '    seen.add(holder);'
+            + '    waiting.push(holder);'
             + '  });'
-            + '  if (shown.length) hub.Queue(["Typeset", hub, shown, function () {}]);'
-            + '  while (later.length) hub.Queue(["Typeset", hub, later.splice(0, 25), function () {}]);'
+            // How far a formula lies outside the view, across and along; 0 on it.
+            + '  function away(holder) {'
+            + '    var r = holder.getBoundingClientRect();'
+            + '    return Math.max(0, r.top - innerHeight, -r.bottom) + Math.max(0, r.left - innerWidth, -r.right);'
+            + '  }'
+            // Those on the screen, or the batch nearest it; they leave the waiting.
+            + '  function nearest(onScreenOnly) {'
+            + '    var far = waiting.map(function (holder) { return { holder: holder, away: away(holder) }; });'
+            + '    far.sort(function (a, b) { return a.away - b.away; });'
+            + '    var count = 0;'
+            + '    for (var i = 0; i !== far.length; ++i) { if (far[i].away) break; ++count; }'
+            + '    if (!onScreenOnly) count = Math.max(count, Math.min(far.length, 50));'
+            + '    waiting = far.slice(count).map(function (entry) { return entry.holder; });'
+            + '    return far.slice(0, count).map(function (entry) { return entry.holder; });'
+            + '  }'
+            + '  function typeset(batch, whole) {'
+            + '    hub.processUpdateTime = whole ? Infinity : 40;'
+            + '    hub.Queue(["Typeset", hub, batch, function () {}], function () { setTimeout(next, pause()); });'
+            + '  }'
+            + '  function next() {'
+            + '    if (waiting.length) typeset(nearest(false), false);'
+            + '  }'
+            // MathJax reads how long to yield each time it does.
+            + '  var resume = 0;'
+            + '  function pause() { return Math.max(0, resume - performance.now()); }'
+            + '  addEventListener("scroll", function () { resume = performance.now() + 150; }, { passive: true });'
+            + '  hub.processSectionDelay = 0;'
+            + '  Object.defineProperty(hub, "processUpdateDelay", { get: pause, configurable: true });'
+            + '  var shown = nearest(true);'
+            + '  if (shown.length) typeset(shown, true);'
+            + '  else next();'
             + '});';
     }
     // The nonce the document's policy gives its scripts; none where it has no math.
