@@ -831,3 +831,91 @@ TEST(ReaderNavBar, AroundADarkPageTheBackButtonIsDarkToo)
         view->grab().save(readertest::artifactPath(dark ? QStringLiteral("07-bar-dark") : QStringLiteral("07-bar-light")));
     }
 }
+namespace {
+
+// A book of three chapters whose contents also name files the book does not
+// have: `lost` entries before the chapters and after them.
+QByteArray bookWithLostEntries(const QStringList &before, const QStringList &after)
+{
+    EpubWriter writer = fourChapters(QStringLiteral("The Unnumbered Book"), 30);
+    QString items;
+    for (const QString &title : before)
+        items += QStringLiteral("<li><a href=\"gone/%1.xhtml\">%1</a></li>").arg(title);
+    for (int i = 1; i <= 3; ++i)
+        items += QStringLiteral("<li><a href=\"text/s%1.xhtml\">Chapter %1</a></li>").arg(i);
+    for (const QString &title : after)
+        items += QStringLiteral("<li><a href=\"gone/%1.xhtml\">%1</a></li>").arg(title);
+    writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                                         "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
+                                         "</head><body><nav epub:type=\"toc\"><ol>%1</ol></nav></body></html>")
+                              .arg(items));
+    return writer.toByteArray();
+}
+
+} // namespace
+
+// Entries of the contents that lead nowhere hold no place of the slider: End
+// and Home on it go to the nearest entry that leads somewhere, the knob
+// stands at that entry and its tooltip names it.
+TEST(ReaderNavBar, TheSliderGoesToTheNearestContentsEntryThatLeadsSomewhere)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("unnumbered"),
+                                     bookWithLostEntries({ QStringLiteral("Preface") },
+                                                         { QStringLiteral("Notes"), QStringLiteral("Index") })));
+    OpenReader reader;
+    NavBarSlider *slider = nullptr;
+    ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
+    const auto entries = model.tableOfContentsViewModel()->rootItem()->children();
+    ASSERT_EQ(entries.size(), 6);
+    const auto chapterShown = [&](int index) {
+        const auto at = reader.engine->currentLocation();
+        const auto start = entries.at(index)->bookLocation();
+        return at && start && spineStepOf(at->getCFI()) == spineStepOf(start->getCFI());
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(1); }, engineWait));
+
+    const struct
+    {
+        Qt::Key key;
+        int entry;
+    } jumps[] = { { Qt::Key_End, 3 }, { Qt::Key_Home, 1 } };
+    slider->setFocus();
+    for (const auto &jump : jumps) {
+        const QString title = entries.at(jump.entry)->title;
+        SCOPED_TRACE(qPrintable(title));
+        QTest::keyClick(slider, jump.key);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(jump.entry); }, engineWait))
+            << qPrintable(reader.engine->currentLocation()->getCFI());
+        EXPECT_NEAR(slider->fraction(), float(jump.entry) / 5, 0.01);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return slider->tooltipView()->text() == title; }, engineWait))
+            << qPrintable(slider->tooltipView()->text());
+        session.windows->readerWindow->grab().save(
+            readertest::artifactPath(QStringLiteral("07-lost-entries-") + title.toLower().replace(u' ', u'-')));
+    }
+}
+
+// When no entry of the contents leads anywhere, End on the slider leaves the
+// knob where the book is.
+TEST(ReaderNavBar, TheKnobStaysWithTheBookWhenNoContentsEntryLeadsAnywhere)
+{
+    EpubWriter writer = fourChapters(QStringLiteral("The Unnumbered Book"), 30);
+    writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                                         "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
+                                         "</head><body><nav epub:type=\"toc\"><ol><li><a href=\"gone/a.xhtml\">A</a>"
+                                         "</li><li><a href=\"gone/b.xhtml\">B</a></li></ol></nav></body></html>"));
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("unnumbered"), writer.toByteArray()));
+    OpenReader reader;
+    NavBarSlider *slider = nullptr;
+    ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
+    ASSERT_EQ(model.tableOfContentsViewModel()->rootItem()->children().size(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation().has_value(); }, engineWait));
+    const QString start = reader.engine->currentLocation()->getCFI();
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_End);
+    EXPECT_EQ(slider->fraction(), 0);
+    EXPECT_EQ(reader.engine->currentLocation()->getCFI(), start);
+}

@@ -117,6 +117,50 @@ private:
     bool m_bookWritten = false;
 };
 
+// A home with one side-loaded book of one guide in three editions, each in
+// a folder of its own ("de/guide/", "guide/", "uk/guide/", in that reading
+// order), whose contents, beside the folders, name the English files
+// without their folder ("kde.xhtml#symbols" for "guide/kde.xhtml"), as a
+// real packaging guide's do. Only the English last chapter has the mark's
+// colour, at the place the last entry names, far into the chapter.
+class EditionsHome : public apptest::SignedInHome
+{
+public:
+    EditionsHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    {
+        testsupport::EpubWriter writer;
+        writer.setTitle(QStringLiteral("Packaging Notes"));
+        const QStringList names = { QStringLiteral("index"), QStringLiteral("setup"), QStringLiteral("kde") };
+        for (const QString &folder : { QStringLiteral("de/guide/"), QStringLiteral("guide/"), QStringLiteral("uk/guide/") }) {
+            for (const QString &name : names) {
+                testsupport::EpubSection section(folder.section(u'/', 0, 0) + u'-' + name, name);
+                section.href = folder + name + QStringLiteral(".xhtml");
+                section.style = QStringLiteral(".mark { height: 220px; background: #1a9e3a; }");
+                for (int i = 0; i < 30; ++i)
+                    section.body += testsupport::EpubWriter::paragraph(
+                        QStringLiteral("The package is built, signed and uploaded, step %1.").arg(i + 1));
+                section.body += folder == u"guide/" && name == u"kde"
+                    ? QStringLiteral("<div class=\"mark\" id=\"symbols\"></div>")
+                    : QStringLiteral("<div id=\"symbols\"></div>");
+                writer.addSection(section);
+            }
+        }
+        writer.setNavDocument(QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+            "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title></head><body>"
+            "<nav epub:type=\"toc\"><ol><li><a href=\"guide/index.xhtml\">Packaging Notes</a><ol>"
+            "<li><a href=\"setup.xhtml\">Getting set up</a></li><li><a href=\"kde.xhtml\">KDE packaging</a><ol>"
+            "<li><a href=\"kde.xhtml#symbols\">Library symbols</a></li></ol></li></ol></li></ol></nav>"
+            "</body></html>"));
+        m_bookWritten = writer.write(sideLoadedFolder() + "/packaging-notes.epub");
+    }
+
+    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
+
+private:
+    bool m_bookWritten = false;
+};
+
 int markPixels(const QImage &screen)
 {
     return testsupport::pixelsOfColour(screen, QColor::fromRgb(kMarkColour));
@@ -157,6 +201,26 @@ protected:
         if (!QTest::qWaitFor([&] { return !storedPlaces(app).isEmpty(); }, 90000))
             return ::testing::AssertionFailure() << "the book's first page did not report its place\n"
                                                  << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Opens the library's only book at its start, where the mark is not,
+    // and presses End, which the reader takes as its command: the mark shows.
+    ::testing::AssertionResult endShowsTheMark(RunningApplication &app)
+    {
+        const QRect library = startedLibrary(app);
+        if (library.isNull())
+            return ::testing::AssertionFailure() << "no library";
+        if (auto opened = openedAtItsStart(app, library); !opened)
+            return opened;
+        if (const int pixels = markPixels(m_x.grabScreen()))
+            return ::testing::AssertionFailure() << "the book's start shows " << pixels << " pixels of the mark";
+        screenshot(QStringLiteral("1-first-page"));
+        m_x.key(QStringLiteral("End"));
+        if (!app.waitForLog("reader command: End of Book"))
+            return ::testing::AssertionFailure() << "End was not the reader's command\n" << app.log().toStdString();
+        if (!QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
+            return ::testing::AssertionFailure() << "End did not show the mark\n" << app.log().toStdString();
         return ::testing::AssertionSuccess();
     }
 
@@ -231,18 +295,27 @@ TEST_F(ReaderKeys, EndShowsALastChapterThatIsNotWellFormedXml)
     QuarryHome home;
     ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
-    const QRect library = startedLibrary(app);
-    ASSERT_FALSE(library.isNull());
-    ASSERT_TRUE(openedAtItsStart(app, library));
-    EXPECT_EQ(markPixels(m_x.grabScreen()), 0);
-    screenshot(QStringLiteral("1-first-page"));
-
-    m_x.key(QStringLiteral("End"));
-    ASSERT_TRUE(app.waitForLog("reader command: End of Book")) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
-        << "End did not show the last chapter\n" << app.log().toStdString();
+    ASSERT_TRUE(endShowsTheMark(app));
     screenshot(QStringLiteral("2-end"));
     EXPECT_FALSE(app.log().contains("Page load failed at")) << app.log().toStdString();
+
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// End on a book whose contents leave out the folder of their files goes to
+// the place the last entry names, in the edition the contents are of.
+TEST_F(ReaderKeys, EndGoesToTheLastEntryOfContentsThatLeaveOutTheirFolder)
+{
+    EditionsHome home;
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(endShowsTheMark(app));
+    // The reader keeps that place: in the English last chapter (the sixth of nine).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app).value(storedPlaces(app).size() - 1).startsWith(
+                                              QLatin1String("epubcfi(/6/12!")); }, 20000))
+        << app.log().toStdString();
+    screenshot(QStringLiteral("2-end"));
 
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));

@@ -658,6 +658,24 @@ std::shared_ptr<TableOfContentsItemViewModel> ReaderViewModel::contentsEntry(flo
     return index ? entries.at(*index) : nullptr;
 }
 
+std::optional<int> ReaderViewModel::indexOfReachableContentsEntry(float value, const ContentsEntries &entries)
+{
+    const auto index = indexAtValue(value, int(entries.size()));
+    if (!index)
+        return std::nullopt;
+    const auto leads = [&](int i) {
+        return i >= 0 && i < entries.size() && entries.at(i) && viewLocation(entries.at(i)->bookLocation());
+    };
+    // The nearest entry that leads somewhere, the earlier one of two as near.
+    for (int distance = 0; distance < entries.size(); ++distance) {
+        if (leads(*index - distance))
+            return *index - distance;
+        if (leads(*index + distance))
+            return *index + distance;
+    }
+    return std::nullopt;
+}
+
 std::optional<PageLabelItem> ReaderViewModel::pageLabel(float value, const std::optional<QList<PageLabelItem>> &labels)
 {
     const auto index = labels ? indexAtValue(value, int(labels->size())) : std::nullopt;
@@ -868,9 +886,12 @@ void ReaderViewModel::bindContentsScrubber(const base::Publisher<float> &value, 
         .sink([self](const std::tuple<float, ContentsEntries> &pair) {
             if (!self)
                 return;
-            const auto entry = contentsEntry(std::get<0>(pair), std::get<1>(pair));
-            if (!entry)
+            // An entry that leads nowhere is not named: the release goes to the one named.
+            const auto &[value, entries] = pair;
+            const auto index = indexOfReachableContentsEntry(value, entries);
+            if (!index)
                 return;
+            const auto &entry = entries.at(*index);
             const QString label = entry->collection->getPageLabel(entry->token);
             self->_scrubberAccessibilityValue.send(entry->title + QStringLiteral(", ") + label);
             self->_scrubbingToastText.send(std::make_pair(entry->title, label));
@@ -882,11 +903,19 @@ void ReaderViewModel::bindContentsScrubber(const base::Publisher<float> &value, 
         .sink([self](const std::tuple<std::tuple<bool, float>, ContentsEntries> &pair) {
             if (!self)
                 return;
-            const auto entry = contentsEntry(std::get<1>(std::get<0>(pair)), std::get<1>(pair));
-            if (!entry)
+            const float value = std::get<1>(std::get<0>(pair));
+            const ContentsEntries &entries = std::get<1>(pair);
+            // The knob never stays where the book did not go: at the entry
+            // gone to, or back at the book's place when no entry leads anywhere.
+            const auto index = indexOfReachableContentsEntry(value, entries);
+            if (!index) {
+                if (!entries.isEmpty())
+                    self->_scrubberValue.send(self->_scrubberValue.value());
                 return;
-            if (const auto location = viewLocation(entry->bookLocation()))
-                self->_navigationDestination.send(location);
+            }
+            if (index != indexAtValue(value, int(entries.size())))
+                self->_scrubberValue.send(sliderPosition(index, int(entries.size())));
+            self->_navigationDestination.send(viewLocation(entries.at(*index)->bookLocation()));
         }).store(m_navigationInputSubscriptions);
 }
 

@@ -153,6 +153,8 @@ public:
     static std::optional<PageLabelItem> pageLabel(float scrubberValue, const std::optional<QList<PageLabelItem>> &labels);
     static std::optional<int> indexOfContentsEntry(const OptionalLocation &location, const ContentsEntries &entries);
     static std::shared_ptr<TableOfContentsItemViewModel> contentsEntry(float scrubberValue, const ContentsEntries &entries);
+    // The entry under a slider value, or the nearest one to it that leads somewhere.
+    static std::optional<int> indexOfReachableContentsEntry(float scrubberValue, const ContentsEntries &entries);
     static float sliderPosition(std::optional<int> index, int count);
     static std::optional<qint64> largestIntegerLabelOf(const QList<PageLabelItem> &items);
 

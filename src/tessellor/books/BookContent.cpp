@@ -90,6 +90,89 @@ EpubContentScan scanDocument(const EpubArchive &archive, const QString &path, bo
     }
 }
 
+// Some books name the files of their contents without the folder the files
+// sit in ("kde.xhtml" from a navigation document beside "guide/kde.xhtml"),
+// often because the same names exist in a folder per language. An entry whose
+// file is not in the book is given the reading-order document whose path ends
+// with the path it names; when several do, the one in the folder that the
+// nearest entry before it leads into. Entries this cannot settle keep leading
+// nowhere, and only the book's own reading order is ever chosen.
+class FolderlessTargets
+{
+public:
+    FolderlessTargets(const EpubPackage &package, const EpubArchive &archive, const QString &tocPath)
+        : m_package(package)
+        , m_archive(archive)
+        , m_tocFolder(tocPath.left(tocPath.lastIndexOf(u'/') + 1))
+    {
+    }
+
+    void mend(QList<TableOfContentsItem> &items, int level = 1)
+    {
+        if (level > TableOfContentsItem::maxDepth)
+            return;
+        for (TableOfContentsItem &item : items) {
+            mendEntry(item);
+            mend(item.children, level + 1);
+        }
+    }
+
+private:
+    void mendEntry(TableOfContentsItem &item)
+    {
+        if (item.href.isEmpty())
+            return;
+        const qsizetype hash = item.href.indexOf(u'#');
+        const QString path = hash >= 0 ? item.href.left(hash) : item.href;
+        if (m_package.spineIndexOf(path) >= 0) {
+            m_lastPath = path;
+            return;
+        }
+        // Only folders below the contents' own are ever added.
+        if (m_archive.contains(path) || !path.startsWith(m_tocFolder))
+            return;
+        const QString found = documentEndingWith(path.mid(m_tocFolder.size()));
+        if (found.isEmpty())
+            return;
+        item.href = hash >= 0 ? found + item.href.mid(hash) : found;
+        m_lastPath = found;
+    }
+
+    QString documentEndingWith(const QString &named)
+    {
+        if (m_byFileName.isEmpty()) {
+            for (int i = 0; i < m_package.spine.size(); ++i) {
+                const QString path = m_package.spinePath(i);
+                m_byFileName.insert(path.mid(path.lastIndexOf(u'/') + 1), path);
+            }
+        }
+        QStringList candidates;
+        for (const QString &path : m_byFileName.values(named.mid(named.lastIndexOf(u'/') + 1))) {
+            if (path.endsWith(u'/' + named) && !candidates.contains(path))
+                candidates.append(path);
+        }
+        if (candidates.size() == 1)
+            return candidates.first();
+        // Of the folders the candidates add, the deepest that holds the entry before.
+        QString best;
+        qsizetype bestFolder = -1;
+        for (const QString &path : std::as_const(candidates)) {
+            const QString folder = path.left(path.size() - named.size());
+            if (m_lastPath.startsWith(folder) && folder.size() > bestFolder) {
+                best = path;
+                bestFolder = folder.size();
+            }
+        }
+        return best;
+    }
+
+    const EpubPackage &m_package;
+    const EpubArchive &m_archive;
+    const QString m_tocFolder;
+    QString m_lastPath;                           // where the nearest entry before leads
+    QMultiHash<QString, QString> m_byFileName;    // reading-order paths by their file's name
+};
+
 } // namespace
 
 BookContent::BookContent() : m_cache(std::make_unique<Cache>()) {}
@@ -151,17 +234,23 @@ void BookContent::parseEpub()
             return std::nullopt;
         }
     };
-    if (auto nav = tryParse(m_package->navPath, true))
+    QString tocPath;
+    if (auto nav = tryParse(m_package->navPath, true)) {
         navigation = *nav;
+        tocPath = m_package->navPath;
+    }
     if (navigation.tableOfContents.isEmpty() || navigation.pageList.isEmpty()) {
         if (auto ncx = tryParse(m_package->ncxPath, false)) {
-            if (navigation.tableOfContents.isEmpty())
+            if (navigation.tableOfContents.isEmpty()) {
                 navigation.tableOfContents = ncx->tableOfContents;
+                tocPath = m_package->ncxPath;
+            }
             if (navigation.pageList.isEmpty())
                 navigation.pageList = ncx->pageList;
         }
     }
     m_landmarks = navigation.landmarks.isEmpty() ? m_package->guide : navigation.landmarks;
+    FolderlessTargets(*m_package, *m_archive, tocPath).mend(navigation.tableOfContents);
 
     // Documents that links point into are scanned once each, as streams, on
     // this thread: the parse itself runs on a worker, and a worker that waited

@@ -402,15 +402,21 @@ TEST(EpubParse, RealBooksFromDebianPackages)
         EXPECT_FALSE(content->metadata().getTitle().isEmpty());
         EXPECT_FALSE(content->tableOfContents().isEmpty());
         EXPECT_GT(content->package()->spine.size(), 0);
+        // Every contents entry leads somewhere, also where the contents leave
+        // out the folder of their files (the packaging guide's do).
         int located = 0;
+        int entries = 0;
         std::function<void(const QList<TableOfContentsItem> &)> count = [&](const QList<TableOfContentsItem> &items) {
             for (const TableOfContentsItem &item : items) {
+                ++entries;
                 located += item.location.has_value();
+                EXPECT_TRUE(item.location.has_value()) << item.title.toStdString() << " " << item.href.toStdString();
                 count(item.children);
             }
         };
         count(content->tableOfContents());
         EXPECT_GT(located, 0);
+        EXPECT_EQ(located, entries);
         content->figures();
     }
 }
@@ -454,4 +460,110 @@ TEST(EpubObfuscation, OnlyListedFontsAreRevealed)
         EXPECT_EQ(package.reveal(path, content->archive()->read(path)), font) << path;
     const QString unlisted = QStringLiteral("OEBPS/fonts/c.ttf");
     EXPECT_EQ(package.reveal(unlisted, content->archive()->read(unlisted)), writer.obfuscated(font, "idpf"));
+}
+
+namespace {
+
+// Two editions of one guide in folders of their own ("guide/", "de/guide/"),
+// a chapter of its own name elsewhere ("solo/only.xhtml"), and a file outside
+// the reading order ("notes.xhtml") beside one inside it ("solo/notes.xhtml").
+// The contents, beside the folders, name `hrefs` as they are written.
+EpubWriter editionsBook(EpubWriter::Version version, const QStringList &hrefs)
+{
+    EpubWriter writer;
+    writer.setVersion(version).setTitle(QStringLiteral("Two Editions"));
+    const struct
+    {
+        const char *id;
+        const char *href;
+        bool inSpine;
+    } files[] = {
+        { "index", "guide/index.xhtml", true },    { "setup", "guide/setup.xhtml", true },
+        { "kde", "guide/kde.xhtml", true },        { "de-setup", "de/guide/setup.xhtml", true },
+        { "de-kde", "de/guide/kde.xhtml", true },  { "only", "solo/only.xhtml", true },
+        { "notes", "notes.xhtml", false },         { "solo-notes", "solo/notes.xhtml", true },
+    };
+    for (const auto &file : files) {
+        EpubSection section(QString::fromLatin1(file.id), QString::fromLatin1(file.id));
+        section.href = QString::fromLatin1(file.href);
+        section.inSpine = file.inSpine;
+        section.body = EpubWriter::paragraph(QStringLiteral("Opening words."))
+            + EpubWriter::paragraph(QStringLiteral("Library symbols."), QStringLiteral("symbols"));
+        writer.addSection(section);
+    }
+    QString nav;
+    QString ncx;
+    for (int i = 0; i < hrefs.size(); ++i) {
+        nav += QStringLiteral("<li><a href=\"%1\">Entry %2</a></li>").arg(hrefs[i]).arg(i + 1);
+        ncx += QStringLiteral("<navPoint id=\"n%2\" playOrder=\"%2\"><navLabel><text>Entry %2</text></navLabel>"
+                              "<content src=\"%1\"/></navPoint>")
+                   .arg(hrefs[i])
+                   .arg(i + 1);
+    }
+    if (version == EpubWriter::Version::epub3)
+        writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                             "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                                             "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
+                                             "</head><body><nav epub:type=\"toc\"><ol>%1</ol></nav></body></html>")
+                                  .arg(nav));
+    else
+        writer.setNcxDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                             "<ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" version=\"2005-1\">"
+                                             "<head/><docTitle><text>Two Editions</text></docTitle><navMap>%1</navMap>"
+                                             "</ncx>")
+                                  .arg(ncx));
+    return writer;
+}
+
+} // namespace
+
+// Contents entries that leave out the folder of their files (the navigation
+// document sits above the folders) lead to the one reading-order file whose
+// path ends with what they name, or, of several, to the one in the folder the
+// entry before leads into; entries that name their file rightly keep it, and
+// the others lead nowhere, never out of the book.
+TEST_P(EpubVersions, ContentsEntriesWithoutTheirFolderLeadToTheOneFileTheyName)
+{
+    const struct
+    {
+        const char *name;
+        QStringList hrefs;
+        QStringList wanted;   // container path each entry leads to; empty: nowhere
+    } cases[] = {
+        { "named rightly", { "guide/index.xhtml", "guide/kde.xhtml#symbols", "de/guide/kde.xhtml" },
+          { "OEBPS/guide/index.xhtml", "OEBPS/guide/kde.xhtml#symbols", "OEBPS/de/guide/kde.xhtml" } },
+        { "the folder of the entry before", { "guide/index.xhtml", "setup.xhtml", "kde.xhtml#symbols" },
+          { "OEBPS/guide/index.xhtml", "OEBPS/guide/setup.xhtml", "OEBPS/guide/kde.xhtml#symbols" } },
+        { "another edition's folder", { "de/guide/setup.xhtml", "kde.xhtml#symbols" },
+          { "OEBPS/de/guide/setup.xhtml", "OEBPS/de/guide/kde.xhtml#symbols" } },
+        { "several and none before", { "kde.xhtml", "guide/index.xhtml", "setup.xhtml" },
+          { "", "OEBPS/guide/index.xhtml", "OEBPS/guide/setup.xhtml" } },
+        { "one in the book", { "only.xhtml", "guide/setup.xhtml" }, { "OEBPS/solo/only.xhtml", "OEBPS/guide/setup.xhtml" } },
+        { "a file outside the reading order", { "guide/index.xhtml", "notes.xhtml" }, { "OEBPS/guide/index.xhtml", "" } },
+        { "no such file", { "guide/index.xhtml", "missing.xhtml" }, { "OEBPS/guide/index.xhtml", "" } },
+        { "above the contents", { "guide/index.xhtml", "../guide/kde.xhtml", "../../../kde.xhtml" },
+          { "OEBPS/guide/index.xhtml", "", "" } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto content = BookContent::openEpubData(editionsBook(GetParam(), c.hrefs).toByteArray());
+        const QList<TableOfContentsItem> &toc = content->tableOfContents();
+        ASSERT_EQ(toc.size(), c.wanted.size());
+        for (qsizetype i = 0; i < toc.size(); ++i) {
+            SCOPED_TRACE(toc[i].title.toStdString());
+            const QString wanted = c.wanted[i];
+            if (wanted.isEmpty()) {
+                EXPECT_FALSE(toc[i].location.has_value()) << toc[i].href.toStdString();
+                continue;
+            }
+            EXPECT_EQ(toc[i].href, wanted);
+            ASSERT_TRUE(toc[i].location.has_value()) << toc[i].href.toStdString();
+            const int spineIndex = content->package()->spineIndexOf(wanted.section(u'#', 0, 0));
+            ASSERT_GE(spineIndex, 0);
+            const QString cfi = toc[i].location->getCFI();
+            EXPECT_TRUE(cfi.startsWith(QStringLiteral("epubcfi(/6/%1!").arg(2 * (spineIndex + 1)))) << cfi.toStdString();
+            // An entry into the middle of its file lies beyond the file's start.
+            EXPECT_EQ(wanted.contains(u'#'), cfi.count(u'/') > 3) << cfi.toStdString();
+        }
+    }
 }
