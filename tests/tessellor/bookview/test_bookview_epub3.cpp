@@ -948,3 +948,51 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));
 }
 
+TEST(EpubBookView3, AFractionsNumeratorStandsAboveItsBarAndTheDenominatorBelowWhateverTheTextSettings)
+{
+    // The reader's line height and font are forced on the book's text; the
+    // typeset formulas keep the line boxes and fonts their layout is built on.
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("fraction"), QStringLiteral("Fraction"));
+    section.mathml = true;
+    section.body = QStringLiteral("<p id=\"text\">Mean: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                  "<mfrac><mi>a</mi><mi>n</mi></mfrac></math> of the parts.</p>");
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open());
+    const QString measure = QStringLiteral(
+        "(function(){var f=document.querySelector('.mjx-mfrac');"
+        "if(!f||document.querySelector('.MJXc-processing,.MJXc-processed'))return null;"
+        "var box=function(s){var b=f.querySelector(s).getBoundingClientRect();return [b.top,b.bottom,b.height];};"
+        "var p=document.getElementById('text'),cs=getComputedStyle(p);"
+        "return {num:box('.mjx-numerator'),bar:box('.mjx-line'),den:box('.mjx-denominator'),"
+        "lineHeight:parseFloat(cs.lineHeight)/parseFloat(cs.fontSize),font:cs.fontFamily};})()");
+    const std::vector<std::pair<const char *, std::function<void()>>> settings = {
+        {"as opened", nullptr},
+        {"line height 2", [&] { r.epub->contentControls()->setLineHeight(2.0f); }},
+        {"a chosen font", [&] { r.epub->contentControls()->setFont(1); }},
+    };
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const auto &[name, apply] = settings[i];
+        SCOPED_TRACE(name);
+        if (apply)
+            ASSERT_TRUE(r.navigation(apply));
+        QVariantMap m;
+        ASSERT_TRUE(QTest::qWaitFor([&] { m = r.runInPage(measure).toMap(); return !m.isEmpty(); }, engineWait));
+        const QVariantList num = m.value("num").toList(), bar = m.value("bar").toList(),
+                           den = m.value("den").toList();
+        ASSERT_EQ(num.size(), 3);
+        ASSERT_EQ(den.size(), 3);
+        r.controller->view()->grab().save(
+            testsupport::artifactPath(QStringLiteral("bookview-fraction-%1.png").arg(i)));
+        EXPECT_GT(num[2].toDouble(), 5);
+        EXPECT_GT(den[2].toDouble(), 5);
+        EXPECT_LE(num[1].toDouble(), bar[0].toDouble() + 0.5); // the numerator ends above the bar
+        EXPECT_GE(den[0].toDouble(), bar[1].toDouble() - 0.5); // the denominator starts below it
+    }
+    // The book's text still follows the reader's settings.
+    const QVariantMap m = r.runInPage(measure).toMap();
+    EXPECT_NEAR(m.value("lineHeight").toDouble(), 2.0, 0.05);
+    EXPECT_TRUE(m.value("font").toString().contains("Noto Sans")) << m.value("font").toString().toStdString();
+}

@@ -613,12 +613,16 @@
         const size = textSizes[s.textSize];
         if (size)
             css.push(`html { font-size: ${size}% !important; }`);
+        // MathJax builds a formula from boxes of no line height, each in its
+        // own font, and places its parts from the glyphs' measures: a forced
+        // line height pushes a fraction's numerator down onto its denominator.
+        const notMath = ':not(.mjx-chtml, .mjx-chtml *)';
         const font = fonts[s.font] || '';
         if (font)
-            css.push(`body, body * { font-family: ${font} !important; }`);
+            css.push(`body, body *${notMath} { font-family: ${font} !important; }`);
         if (s.lineHeight && s.lineHeight > 0) {
             const lh = 1.2 + (Number(s.lineHeight) - 1) * 0.8;
-            css.push(`body, body p, body li, body div, body span { line-height: ${lh} !important; }`);
+            css.push(`body, body p, body li, body div, body span${notMath} { line-height: ${lh} !important; }`);
         }
         const mode = modes[s.mode] || modes[0];
         css.push(`html, body { background: ${mode.background} !important; }`);
