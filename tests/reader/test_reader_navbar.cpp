@@ -665,6 +665,15 @@ QString spineStepOf(const QString &cfi)
     return cfi.section(QLatin1Char('!'), 0, 0);
 }
 
+// Whether the reader shows the section that a contents entry leads to.
+template <typename Entries>
+bool entryShown(const OpenReader &reader, const Entries &entries, int index)
+{
+    const auto at = reader.engine->currentLocation();
+    const auto start = entries.at(index)->bookLocation();
+    return at && start && spineStepOf(at->getCFI()) == spineStepOf(start->getCFI());
+}
+
 } // namespace
 
 // A book without page labels: the slider stands for its contents entries.
@@ -680,11 +689,7 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
     ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
     const auto chapters = model.tableOfContentsViewModel()->rootItem()->children();
     ASSERT_EQ(chapters.size(), 4);
-    const auto chapterShown = [&](int index) {
-        const auto at = reader.engine->currentLocation();
-        const auto start = chapters.at(index)->bookLocation();
-        return at && start && spineStepOf(at->getCFI()) == spineStepOf(start->getCFI());
-    };
+    const auto chapterShown = [&](int index) { return entryShown(reader, chapters, index); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(0); }, engineWait));
 
     slider->setFocus();
@@ -869,11 +874,7 @@ TEST(ReaderNavBar, TheSliderGoesToTheNearestContentsEntryThatLeadsSomewhere)
     ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
     const auto entries = model.tableOfContentsViewModel()->rootItem()->children();
     ASSERT_EQ(entries.size(), 6);
-    const auto chapterShown = [&](int index) {
-        const auto at = reader.engine->currentLocation();
-        const auto start = entries.at(index)->bookLocation();
-        return at && start && spineStepOf(at->getCFI()) == spineStepOf(start->getCFI());
-    };
+    const auto chapterShown = [&](int index) { return entryShown(reader, entries, index); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(1); }, engineWait));
 
     const struct
