@@ -50,13 +50,13 @@
 // (a few short sections, then sections of 450 formulas, display and inline,
 // matrices, sums and fractions) for the benchmark's math runs.
 #include "ScreenWatch.h"
+#include "TreeMemory.h"
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
 #include "support/XInput.h"
 #include "windows/StoredSignIn.h"
 
 #include <QCommandLineParser>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -148,62 +148,6 @@ private:
     QByteArray m_pending;
     QList<Mark> m_marks;
 };
-
-// The memory of a process and all its descendants, in MB: proportional set
-// size (shared pages split among the processes that map them, so it falls
-// when other programs on the machine map the same libraries), unique set
-// size (pages no other process maps) and resident set size (shared pages
-// counted in every process of the tree that maps them).
-struct TreeMemory
-{
-    double pss = -1;
-    double uss = -1;
-    double rss = -1;
-};
-
-TreeMemory treeMemory(qint64 root)
-{
-    std::map<qint64, qint64> parents;
-    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        bool ok = false;
-        const qint64 pid = it.fileName().toLongLong(&ok);
-        if (!ok)
-            continue;
-        QFile stat(it.filePath() + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() > 1)
-            parents[pid] = fields[1].toLongLong();
-    }
-    double pssKb = 0, ussKb = 0, rssKb = 0;
-    for (const auto &[pid, parent] : parents) {
-        qint64 p = pid;
-        while (p > 1 && p != root)
-            p = parents.count(p) ? parents[p] : 0;
-        if (p != root)
-            continue;
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            const qsizetype colon = line.indexOf(':');
-            const QByteArray name = line.left(colon);
-            const double kb = line.mid(colon + 1).trimmed().split(' ').value(0).toDouble();
-            if (name == "Pss")
-                pssKb += kb;
-            else if (name == "Rss")
-                rssKb += kb;
-            else if (name == "Private_Clean" || name == "Private_Dirty")
-                ussKb += kb;
-        }
-    }
-    return { pssKb / 1024.0, ussKb / 1024.0, rssKb / 1024.0 };
-}
 
 // Formula `n` of a linear-algebra text: a matrix equation, a sum or a fraction.
 QString formula(int n)
