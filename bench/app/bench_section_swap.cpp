@@ -18,6 +18,10 @@
 //           holds the next section, loaded, laid out and hidden; the key
 //           shows it.
 //
+// With --inside the key turns a page inside the shown section instead (the
+// next section prepared as the road has it, and left where it is): what a
+// document held ahead costs the turns that do not use it.
+//
 // Each run makes the window anew, shows the section before, prepares the next
 // (all roads but "load"), waits for a quiet screen, then times from the swap
 // to the settled screen. The first run is a warm-up; the tree's memory is read
@@ -146,9 +150,10 @@ double medianOf(std::vector<double> values)
 class Bench
 {
 public:
-    Bench(QWebEngineProfile *profile, ScreenWatch &watch, QString road, QUrl shown, QUrl next, QSize size)
+    Bench(QWebEngineProfile *profile, ScreenWatch &watch, QString road, QUrl shown, QUrl next, QSize size,
+          bool inside)
         : m_profile(profile), m_watch(watch), m_road(std::move(road)), m_shown(std::move(shown)),
-          m_next(std::move(next)), m_size(size)
+          m_next(std::move(next)), m_size(size), m_inside(inside)
     {
     }
 
@@ -223,7 +228,9 @@ public:
 
         QElapsedTimer clock;
         clock.start();
-        if (m_road == QLatin1String("load"))
+        if (m_inside)
+            view->page()->runJavaScript(QStringLiteral("window.scrollBy(window.innerWidth, 0);"));
+        else if (m_road == QLatin1String("load"))
             view->load(m_next);
         else if (second && m_road == QLatin1String("raise"))
             second->raise();
@@ -256,6 +263,7 @@ private:
     QUrl m_shown;
     QUrl m_next;
     QSize m_size;
+    bool m_inside = false;
 };
 
 } // namespace
@@ -276,6 +284,7 @@ int main(int argc, char **argv)
     parser.addOption({ "next", "The section the key shows.", "path" });
     parser.addOption({ "runs", "Measured runs after the warm-up.", "n", "3" });
     parser.addOption({ "window", "The view's size.", "WxH", "1296x810" });
+    parser.addOption({ "inside", "The key turns a page inside the shown section." });
     parser.addOption({ "timeline", "Prints every change of the screen." });
     parser.process(app);
 
@@ -309,7 +318,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "no X display with the DAMAGE extension\n");
         return 1;
     }
-    Bench bench(&profile, watch, road, urlOf(parser.value("shown")), urlOf(parser.value("next")), size);
+    Bench bench(&profile, watch, road, urlOf(parser.value("shown")), urlOf(parser.value("next")), size,
+                parser.isSet("inside"));
     const int runs = std::max(1, parser.value("runs").toInt());
     std::vector<double> firsts, settled;
     TreeMemory memory;
