@@ -1187,7 +1187,8 @@ void EpubBookViewController::tellState(const QVariantMap &event, bool wasLoading
             userMoved(true);
         if (reason == QLatin1String("turn") || reason == QLatin1String("navigate"))
             m_annotationLayer->moved();
-        TESSELLOR_STAGE << "place reported: " << reason;
+        TESSELLOR_STAGE << "place reported: " << reason
+                        << (aheadSection() >= 0 ? " (the next section to be made ahead)" : "");
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
             const bool facing = showingFixed() ? m_spreads.unit(m_unit).isSpread()
@@ -1236,16 +1237,18 @@ void EpubBookViewController::setNextSectionAhead(bool ahead)
 int EpubBookViewController::aheadSection() const
 {
     // The section a turn from the shown page's last page goes to, when it
-    // is one to make ahead: the shown and the next both in pages, side by
-    // side in columns; a fixed-layout page or a scrolled section loads.
+    // is one to make ahead: a section in pages or scrolled a screen a turn,
+    // after one shown so. Fixed-layout pages load, and scrolling on from
+    // section to section has the sections before and after in the page.
+    const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
     if (!m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
-        || layout() != Layout::paginated || !m_atEnd || m_reportedSequence < m_awaitedSequence)
+        || !turnsByPage(layout()) || !m_atEnd || m_reportedSequence < m_awaitedSequence)
         return -1;
     const int next = m_spreads.nextReadable(m_unit, 1);
     if (next < 0 || m_spreads.unit(next).fixed)
         return -1;
     const int section = m_spreads.unit(next).first();
-    return layoutOf(section) == Layout::paginated ? section : -1;
+    return turnsByPage(layoutOf(section)) ? section : -1;
 }
 
 void EpubBookViewController::aheadSoon()
@@ -1337,6 +1340,8 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
         // What it shows once swapped in is told as the load of it tells:
         // the place it opened at, from its newest report of it.
         const QString first = m_ahead.state.value("reason").toString();
+        if (first.isEmpty())
+            TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead laid out";
         m_ahead.state = event;
         if (!first.isEmpty())
             m_ahead.state.insert("reason", first);

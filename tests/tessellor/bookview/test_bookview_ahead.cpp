@@ -32,10 +32,11 @@ std::ostream &operator<<(std::ostream &out, const TurnReport &r)
 // holding the keyboard.
 struct PagedReader : AnnotatedReader
 {
-    explicit PagedReader(bool ahead) : AnnotatedReader(fixture::Options { .sections = 3, .paragraphsPerSection = 12 })
+    explicit PagedReader(bool ahead, bool paginated = true)
+        : AnnotatedReader(fixture::Options { .sections = 3, .paragraphsPerSection = 12 })
     {
         epub->setNextSectionAhead(ahead);
-        epub->contentControls()->setPaginatedView(true);
+        epub->contentControls()->setPaginatedView(paginated);
     }
 
     [[nodiscard]] ::testing::AssertionResult openAndFocus()
@@ -51,17 +52,15 @@ struct PagedReader : AnnotatedReader
         return ::testing::AssertionSuccess();
     }
 
-    // Turns on to the last page of the section shown.
+    // Turns on to the last page (or screen) of the section shown.
     [[nodiscard]] ::testing::AssertionResult toSectionsLastPage()
     {
-        for (int turns = 0; epub->pageInSection() + epub->columnsShown() < epub->pagesInSection(); ++turns) {
+        for (int turns = 0; !delegate.atEnd; ++turns) {
             if (turns > 20)
                 return ::testing::AssertionFailure() << "no last page";
             if (auto result = navigation([&] { epub->nextPage(); }); !result)
                 return result;
         }
-        if (!delegate.atEnd)
-            return ::testing::AssertionFailure() << "not at the section's end";
         return ::testing::AssertionSuccess();
     }
 
@@ -89,10 +88,11 @@ struct PagedReader : AnnotatedReader
 
 TEST(EpubNextSectionAhead, TheTurnFromASectionsLastPageRaisesItAndReportsAsTheLoadDoes)
 {
+    for (const bool paginated : { true, false }) {
     std::optional<TurnReport> loaded;
     for (const bool ahead : { false, true }) {
-        SCOPED_TRACE(ahead ? "made ahead" : "loaded on the turn");
-        PagedReader r(ahead);
+        SCOPED_TRACE(std::string(paginated ? "in pages, " : "scrolled, ") + (ahead ? "made ahead" : "loaded on the turn"));
+        PagedReader r(ahead, paginated);
         ASSERT_TRUE(r.openAndFocus());
         ASSERT_TRUE(r.toSectionsLastPage());
         if (ahead)
@@ -116,14 +116,17 @@ TEST(EpubNextSectionAhead, TheTurnFromASectionsLastPageRaisesItAndReportsAsTheLo
 
         // It turns on and back as a loaded section does, back into the
         // section before at its last page.
+        const QString start = report.place;
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
         EXPECT_EQ(r.epub->currentSectionIndex(), 1);
-        EXPECT_EQ(r.epub->pageInSection(), r.epub->columnsShown());
+        EXPECT_NE(r.epub->currentLocation()->getCFI(), start);
+        EXPECT_FALSE(r.delegate.atStart);
         ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
         ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
         EXPECT_EQ(r.epub->currentSectionIndex(), 0);
         EXPECT_TRUE(r.delegate.atEnd);
         EXPECT_FALSE(r.epub->isNextSectionAhead()) << "a backward turn lets it go";
+    }
     }
 }
 
