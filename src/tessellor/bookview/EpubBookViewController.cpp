@@ -1205,8 +1205,9 @@ void EpubBookViewController::tellState(const QVariantMap &event, bool wasLoading
         if (!std::exchange(m_shownOnce, true))
             QTimer::singleShot(spareEngineDelayMs, qApp, [] { BookViewEngine::prepare(); });
     }
-    // Off the section's last page, the next section made ahead is let go.
-    if (m_ahead.section >= 0 && aheadSection() != m_ahead.section)
+    // The next section made ahead waits while the reader scrolls about the
+    // section's end; a turn back lets it go.
+    if (m_ahead.section >= 0 && aheadSection(false) != m_ahead.section)
         dropAhead();
     aheadSoon();
     emit stateReported();
@@ -1234,7 +1235,7 @@ void EpubBookViewController::setNextSectionAhead(bool ahead)
         aheadSoon();
 }
 
-int EpubBookViewController::aheadSection() const
+int EpubBookViewController::aheadSection(bool atTheEnd) const
 {
     // The section a turn from the shown page's last page goes to, when it
     // is one to make ahead: a section in pages or scrolled a screen a turn,
@@ -1242,7 +1243,7 @@ int EpubBookViewController::aheadSection() const
     // section to section has the sections before and after in the page.
     const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
     if (!m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
-        || !turnsByPage(layout()) || !m_atEnd || m_reportedSequence < m_awaitedSequence)
+        || !turnsByPage(layout()) || (atTheEnd && !m_atEnd) || m_reportedSequence < m_awaitedSequence)
         return -1;
     const int next = m_spreads.nextReadable(m_unit, 1);
     if (next < 0 || m_spreads.unit(next).fixed)

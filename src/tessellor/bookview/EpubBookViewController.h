@@ -189,7 +189,9 @@ private:
     // on the turn.
     void aheadSoon();
     void prepareAhead();
-    int aheadSection() const;
+    // The next section, when it is one to make ahead: from the last page
+    // of the shown one (`atTheEnd`) or from anywhere in it.
+    int aheadSection(bool atTheEnd = true) const;
     void dropAhead();
     void onAheadReport(const QVariantMap &event);
     bool swapInAhead();

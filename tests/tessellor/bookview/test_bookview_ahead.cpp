@@ -125,7 +125,14 @@ TEST(EpubNextSectionAhead, TheTurnFromASectionsLastPageRaisesItAndReportsAsTheLo
         ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
         EXPECT_EQ(r.epub->currentSectionIndex(), 0);
         EXPECT_TRUE(r.delegate.atEnd);
-        EXPECT_FALSE(r.epub->isNextSectionAhead()) << "a backward turn lets it go";
+        if (ahead) {
+            // Made ahead again there; a turn back lets it go.
+            ASSERT_TRUE(r.aheadReady());
+            ASSERT_TRUE(r.navigation([&] {
+                r.epub->previousPage();
+                EXPECT_FALSE(r.epub->isNextSectionAhead());
+            }));
+        }
     }
     }
 }
