@@ -3,6 +3,8 @@
 // on it, against the load of the same section on the same turn.
 #include "AnnotatedReader.h"
 
+#include <csignal>
+
 namespace {
 
 // What the reader hears of a turn: the place, the page counts and edges,
@@ -238,4 +240,34 @@ TEST(EpubNextSectionAhead, AChangeWhileItWaitsLetsItGoAndTheTurnShowsTheChange)
         EXPECT_TRUE(QTest::qWaitFor([&] { return c.shows(r) == changed; }, engineWait))
             << c.shows(r).toString().toStdString() << " against " << changed.toString().toStdString();
     }
+}
+
+TEST(EpubNextSectionAhead, ItsRendererEndingLetsItGoQuietlyAndTheShownPageStays)
+{
+    PagedReader r(true);
+    ASSERT_TRUE(r.openAndFocus());
+    ASSERT_TRUE(r.toSectionsLastPage());
+    ASSERT_TRUE(r.aheadReady());
+    QWebEngineView *ahead = nullptr;
+    for (QWebEngineView *view : r.controller->view()->findChildren<QWebEngineView *>()) {
+        if (view != r.epub->webView() && view->isVisible())
+            ahead = view;
+    }
+    ASSERT_NE(ahead, nullptr);
+    const qint64 renderer = ahead->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    // A renderer of its own: what ends it leaves the shown page's alone.
+    ASSERT_NE(renderer, r.epub->webView()->page()->renderProcessPid());
+    const QString shown = r.epub->currentLocation()->getCFI();
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->isNextSectionAhead(); }, engineWait));
+    EXPECT_EQ(r.delegate.count("failed"), 0);
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), shown);
+    EXPECT_TRUE(r.runInPage("document.URL").toString().endsWith("ch0.xhtml"));
+    // The turn loads the next section as it would have without it.
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    EXPECT_TRUE(r.runInPage("document.URL").toString().endsWith("ch1.xhtml"));
 }
