@@ -1307,6 +1307,7 @@ void EpubBookViewController::dropAhead()
     TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead let go";
     m_ahead.section = -1;
     m_ahead.pageReady = false;
+    m_ahead.openedItself = true;
     m_ahead.state.clear();
     m_ahead.drawn.clear();
     m_ahead.opening.clear();
@@ -1332,7 +1333,7 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
             sendTo(m_ahead.parts.bridge, openCommand(m_ahead.section, { { "position", "start" } }));
             m_ahead.awaitedSequence = m_sequence;
             m_ahead.drawn.clear(); // it opens without the highlights it was carried
-            m_ahead.opening.remove("sequence");
+            m_ahead.openedItself = false;
         }
     } else if (type == QLatin1String("state")) {
         if (!m_ahead.pageReady || event.value("fixed").toBool()
@@ -1401,12 +1402,13 @@ bool EpubBookViewController::swapInAhead()
     // reported.
     const QVariantMap state = std::exchange(m_ahead.state, {});
     const QList<QVariantMap> drawn = std::exchange(m_ahead.drawn, {});
-    const bool openedItself = m_ahead.opening.contains("sequence");
+    const bool openedItself = m_ahead.openedItself;
     m_opening = std::exchange(m_ahead.opening, {});
     m_awaitedSequence = m_ahead.awaitedSequence;
     m_reportedSequence = m_awaitedSequence;
     m_ahead.section = -1;
     m_ahead.pageReady = false;
+    m_ahead.openedItself = true;
     m_unit = m_spreads.unitOf(section);
     m_targetToConfirm.reset();
     m_targetLanding.reset();

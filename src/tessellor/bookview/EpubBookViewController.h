@@ -335,6 +335,7 @@ private:
         QVariantMap opening;
         int awaitedSequence = 0;
         bool pageReady = false;
+        bool openedItself = true; // with what its load carried
         QVariantMap state; // its report of the place it opened at, once laid out
         QList<QVariantMap> drawn; // its reports of the highlights it drew
     };
