@@ -82,6 +82,8 @@ struct PagedReader : AnnotatedReader
         report.atStart = delegate.atStart;
         report.atEnd = delegate.atEnd;
         report.calls = delegate.events.mid(before);
+        // A load that takes long says so on the way, at its own pace.
+        report.calls.removeAll(QStringLiteral("longLoad"));
         return report;
     }
 };
