@@ -678,7 +678,8 @@ bool entryShown(const OpenReader &reader, const Entries &entries, int index)
 
 // A book without page labels: the slider stands for its contents entries.
 // Dragged, it names the chapter under it and goes there on release; Home and
-// End on it go to the first and the last chapter.
+// End on it go to the first and the last chapter. Go to Page is not offered:
+// there is no page to type.
 TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
 {
     ReaderSession session;
@@ -691,6 +692,7 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
     ASSERT_EQ(chapters.size(), 4);
     const auto chapterShown = [&](int index) { return entryShown(reader, chapters, index); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(0); }, engineWait));
+    EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::gotoPage));
 
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_End);
