@@ -730,9 +730,10 @@ void ReaderViewModel::bindNavigationEvents(const base::Publisher<BookLocation> &
         bindContentsNavigation(navigation.mergeWith(scrolling));
         return;
     }
+    // The knob, like the page field and the tooltip, follows each place
+    // shown as it comes (the page reports a scroll only once it rests).
     const auto locations = navigation.mergeWith(scrolling);
     locations.withLatestFrom(_pageLabelsSubject.publisher())
-        .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
         .sink([self](const std::tuple<BookLocation, std::optional<QList<PageLabelItem>>> &pair) {
             if (!self)
                 return;
