@@ -988,11 +988,12 @@ TEST(ReaderNavBar, TheKnobStaysWithTheBookWhenNoContentsEntryLeadsAnywhere)
 
 // A book without page labels whose last contents entry names a heading on
 // the book's last screen, below its top (as in a manual's last chapter).
-// After a jump, a drag and a turn the knob and its tooltip name one entry:
-// the tooltip that shows, the one the pointer brings up on the knob and the
-// slider's spoken value. At the book's end that is the last entry, the knob
-// at the slider's end and End done; a screen before it, the chapter.
-TEST(ReaderNavBar, TheKnobAndItsTooltipNameOneContentsEntryAfterAJumpADragAndATurn)
+// After a jump, a drag and a turn the knob, its tooltip and the contents
+// panel name one entry: the tooltip that shows, the one the pointer brings up
+// on the knob, the slider's spoken value and the panel's mark. At the book's
+// end that is the last entry, the knob at the slider's end and End done; a
+// screen before it, the chapter.
+TEST(ReaderNavBar, TheKnobItsTooltipAndTheContentsNameOneEntryAfterAJumpADragAndATurn)
 {
     EpubWriter writer = fourChapters(QStringLiteral("The Unnumbered Book"), 30);
     EpubSection last(QStringLiteral("s5"), QStringLiteral("Chapter 5"));
@@ -1020,6 +1021,8 @@ TEST(ReaderNavBar, TheKnobAndItsTooltipNameOneContentsEntryAfterAJumpADragAndATu
     ASSERT_TRUE(readerModel);
     PageNavigator *pages = reader.coordinator->pageNavigator();
     const int y = slider->height() / 2;
+    ASSERT_TRUE(reader.panels->tocCoordinator());
+    TOCViewController *contents = reader.panels->tocCoordinator()->tocViewController();
 
     const auto drag = [&] {
         QTest::mousePress(slider, Qt::LeftButton, {}, knobCentre(slider));
@@ -1063,6 +1066,12 @@ TEST(ReaderNavBar, TheKnobAndItsTooltipNameOneContentsEntryAfterAJumpADragAndATu
             EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
         }
         EXPECT_EQ(slider->bookLocationTooltip(), title) << qPrintable(slider->bookLocationTooltip());
+        // The contents panel marks the entry the slider names.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const auto *marked = contents->markedCurrentPage();
+            return marked && marked->title == title;
+        }, engineWait)) << qPrintable(contents->markedCurrentPage() ? contents->markedCurrentPage()->title
+                                                                    : QStringLiteral("nothing"));
         if (slider->isTooltipShown()) {
             EXPECT_EQ(slider->tooltipView()->text(), title) << qPrintable(slider->tooltipView()->text());
         }

@@ -859,7 +859,7 @@ std::optional<int> ReaderViewModel::contentsEntryShown(const BookLocation &locat
     // an entry before them, End still to do. A book of one screen is at its
     // start.
     const auto *engine = m_navigationProtocol.data();
-    if (engine && !engine->hasNextPage() && engine->hasPreviousPage() && !entries.isEmpty())
+    if (engine && engine->showsLastScreen() && !entries.isEmpty())
         return indexOfReachableContentsEntry(1, entries);
     return indexOfContentsEntry(location, entries);
 }
