@@ -19,9 +19,10 @@ TEST(TestFolders, EveryRunWorksInAFreshFolderOfItsOwn)
     EXPECT_TRUE(QFileInfo(temp).isDir());
     EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("run-")))
         << temp.toStdString();
-    if (!qEnvironmentVariableIsEmpty("PAGEMOOR_TEST_ARTIFACTS")) // started by the test command
+    if (!qEnvironmentVariableIsEmpty("PAGEMOOR_TEST_ARTIFACTS")) { // started by the test command
         EXPECT_TRUE(temp.contains(QStringLiteral("/test-tmp/test_test_folders/")))
             << temp.toStdString();
+    }
 
     for (const char *name : { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
         EXPECT_TRUE(qEnvironmentVariable(name).startsWith(temp + QLatin1Char('/'))) << name;

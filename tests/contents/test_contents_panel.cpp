@@ -265,6 +265,7 @@ TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
         int at;
         bool expand;
         const char *marked;
+        bool lastScreen = false;
     };
     const Case cases[] = {
         // Between two entries the earlier one holds the place.
@@ -275,6 +276,11 @@ TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
         { "inside an open part", 21, true, "Chapter 3" },
         { "before every entry", 0, true, "(none)" },
         { "after the last entry", 99, false, "Part Two" },
+        // On the book's last screen the last entry is current, wherever the
+        // screen's top lies: the last entries may begin below it.
+        { "on the last screen, expanding", 12, true, "Chapter 3", true },
+        { "on the last screen, collapsed", 12, false, "Part Two", true },
+        { "on a last screen before every entry", 0, true, "Chapter 3", true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +288,7 @@ TEST(ContentsPanel, MarksTheEntryThatHoldsThePlace)
         panel.populate(nullptr, nullptr, [](const Location &) {});
         panel.loadContents(rootOf(book()));
         panel.maybeLocation = page(c.at);
+        panel.showsLastScreen = c.lastScreen;
         panel.markCurrentPage(c.expand);
         EXPECT_EQ(rowTitle(panel.markedCurrentPage()), QString::fromUtf8(c.marked));
         if (const auto *marked = panel.markedCurrentPage()) {

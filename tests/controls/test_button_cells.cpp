@@ -57,8 +57,9 @@ TEST(ButtonCells, FocusRingShapesFollowTheFrame)
             continue;
         }
         EXPECT_EQ(mask.boundingRect(), c.bounds) << c.name;
-        if (c.outside.x() >= 0)
+        if (c.outside.x() >= 0) {
             EXPECT_FALSE(mask.contains(c.outside)) << c.name;
+        }
     }
     AccessibilitySettings::instance().setFullKeyboardAccessEnabled(false);
     for (const MaskCase &c : cases)

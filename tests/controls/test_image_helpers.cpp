@@ -139,8 +139,9 @@ TEST(FontConstants, SizesWeightsAndTheSlabFallback)
     EXPECT_EQ(&FontConstants::systemFont16(), &FontConstants::systemFont16());
     const QFont slab = FontConstants::slabTitleFont32();
     EXPECT_EQ(slab.pixelSize(), 32);
-    if (!QFontDatabase::families().contains("Roboto Slab"))
+    if (!QFontDatabase::families().contains("Roboto Slab")) {
         EXPECT_EQ(slab.family(), FontConstants::systemFont32().family());
+    }
 }
 
 TEST(HitTextShortening, CutsAtWordsAndKeepsTheMatch)

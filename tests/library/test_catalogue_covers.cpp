@@ -81,7 +81,7 @@ public:
         bool unsized = false;
         // Never answers.
         bool silent = false;
-        QByteArray location;
+        QByteArray location {};
     };
 
     bool start(const QString &folder)

@@ -381,8 +381,8 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     // Away from the start, Home goes back there through the location slider,
     // which takes the keyboard a second later, as after every move of its
     // knob: from then on Page Down and Page Up move the knob, by a tenth of
-    // the book. The knob follows the page shown at most once a second, so
-    // Page Up waits until it stands at the page Page Down went to.
+    // the book. Page Up waits until the knob stands at the page Page Down
+    // went to.
     auto *slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
     ReaderViewModel *readerModel = reader.coordinator->readerViewModel();
     ASSERT_NE(readerModel, nullptr);
@@ -422,6 +422,52 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     ASSERT_TRUE(wait([&] { return !activeLook(toolbar->menuButton); }));
     // The window's keyboard focus is on the button again (shown once the window is active).
     ASSERT_TRUE(wait([&] { return window->focusWidget() == toolbar->menuButton.data(); }));
+}
+
+// A side-loaded book's workbook panel, which says there that the book's
+// highlights and notes are unavailable, opens from the View menu and from its
+// keys as from the toolbar's button: the item is offered where the button is.
+TEST(ReaderMenus, ASideLoadedBooksWorkbookOpensFromTheMenuAndItsKeysAsFromItsButton)
+{
+    ReaderSession session;
+    auto book = session.book(QStringLiteral("orchard-own"), menuBook());
+    book->setSideLoaded(true);
+    BookViewModel model(book);
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    QMenuBar bar;
+    ReaderMenus menus(&bar, [&]() -> BookMenuViewController * { return reader.controller; });
+    Panels panels;
+    panels.install(reader);
+    QWidget *window = session.windows->readerWindow.get();
+    auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
+    ASSERT_NE(toolbar, nullptr);
+    ASSERT_TRUE(toolbar->workbookButton->isVisibleTo(window));
+    using A = ReaderMenuAction;
+    const struct
+    {
+        const char *name;
+        std::function<void()> open;
+    } ways[] = {
+        { "the toolbar's button", [&] { QTest::mouseClick(toolbar->workbookButton, Qt::LeftButton); } },
+        { "the menu's item", [&] { menus.item(A::showWorkbookPanel)->trigger(); } },
+        { "its keys", [&] {
+              reader.engine->view()->setFocus();
+              pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_W));
+          } },
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        EXPECT_EQ(stateOf(menus, A::showWorkbookPanel), (ItemState { true, true, QStringLiteral("Show workbook panel") }));
+        way.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->trailingPanelType() == TrailingPanelType::workbook; },
+                                    engineWait));
+        EXPECT_TRUE(activeLook(toolbar->workbookButton));
+        EXPECT_EQ(stateOf(menus, A::showWorkbookPanel), (ItemState { true, true, QStringLiteral("Close workbook panel") }));
+        reader.controller->perform(A::closePanels);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->trailingPanelType() == TrailingPanelType::none; },
+                                    engineWait));
+    }
 }
 
 // The contents' key closes them while an entry has the keyboard: the page

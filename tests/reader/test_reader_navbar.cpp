@@ -193,9 +193,8 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
         ASSERT_TRUE(turnsThePage(reader, bar, [&] { QTest::keyClick(bar.slider, key); }, true, bar.slider)) << key;
     const QString afterKeys = bar.bar->pageLabel()->text();
     EXPECT_GE(afterKeys.toInt(), 3);
-    // Page Down on the slider goes further into the book, as on the page
-    // (from the knob's place, once it shows the page: the reader reports its
-    // place to the knob at most once a second).
+    // Page Down on the slider goes further into the book, as on the page,
+    // from the knob's place.
     const float shown = (afterKeys.toFloat() - 1) / 15;
     ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(bar.slider->fraction() - shown) < 0.002f; }, engineWait))
         << bar.slider->fraction() << " for page " << qPrintable(afterKeys);
@@ -224,6 +223,70 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
     }, false));
     EXPECT_FALSE(back.isEmpty());
     window->grab().save(readertest::artifactPath(QStringLiteral("04-after-keys")));
+}
+
+// In a book with page labels the knob follows each page shown as it comes,
+// as the page field does: turns in quick succession (the slider's arrows, the
+// page button), End and Home. At every page the field is given, the knob
+// stands at that page already and the slider's spoken value names it.
+TEST(ReaderNavBar, WithPageLabelsTheKnobStandsAtEachPageAsItShows)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled(); }, engineWait));
+    auto *readerModel = reader.coordinator->readerViewModel();
+    ASSERT_TRUE(readerModel);
+    struct Seen
+    {
+        QString label;
+        float knob;
+        QString spoken;
+    };
+    QList<Seen> seen;
+    base::CancellableSet subscriptions;
+    readerModel->_currentPageLabelString.publisher()
+        .sink([&](const std::pair<QString, std::optional<QString>> &label) {
+            if (!label.first.isEmpty())
+                seen.append({ label.first, bar.slider->fraction(), readerModel->_scrubberAccessibilityValue.value() });
+        })
+        .store(subscriptions);
+
+    const auto key = [&](Qt::Key which) {
+        bar.slider->setFocus();
+        QTest::keyClick(bar.slider, which);
+    };
+    QWidget *next = bar.bar->nextPageButton();
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+    } steps[] = {
+        { "three arrows at once", [&] { for (int i = 0; i < 3; ++i) key(Qt::Key_Right); } },
+        { "the page button three times", [&] {
+              for (int i = 0; i < 3; ++i)
+                  QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
+          } },
+        { "End", [&] { reader.controller->perform(ReaderMenuAction::bookEnd); } },
+        { "Home", [&] { reader.controller->perform(ReaderMenuAction::bookHome); } },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        seen.clear();
+        const QString before = reader.engine->currentLocation()->getCFI();
+        step.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return !seen.isEmpty() && reader.engine->currentLocation()->getCFI() != before
+                && !bar.pages->turnQueue()->isInFlight && !reader.engine->isLoading();
+        }, engineWait)) << seen.size() << " pages shown";
+        for (const Seen &page : seen) {
+            EXPECT_NEAR(page.knob, (page.label.toFloat() - 1) / 15, 0.002f) << "page " << qPrintable(page.label);
+            EXPECT_TRUE(page.spoken.endsWith(QStringLiteral(", ") + page.label))
+                << qPrintable(page.spoken) << " at page " << qPrintable(page.label);
+        }
+    }
 }
 
 // The page buttons give the keyboard back when their run of turns ends, which
@@ -925,11 +988,12 @@ TEST(ReaderNavBar, TheKnobStaysWithTheBookWhenNoContentsEntryLeadsAnywhere)
 
 // A book without page labels whose last contents entry names a heading on
 // the book's last screen, below its top (as in a manual's last chapter).
-// After a jump, a drag and a turn the knob and its tooltip name one entry:
-// the tooltip that shows, the one the pointer brings up on the knob and the
-// slider's spoken value. At the book's end that is the last entry, the knob
-// at the slider's end and End done; a screen before it, the chapter.
-TEST(ReaderNavBar, TheKnobAndItsTooltipNameOneContentsEntryAfterAJumpADragAndATurn)
+// After a jump, a drag and a turn the knob, its tooltip and the contents
+// panel name one entry: the tooltip that shows, the one the pointer brings up
+// on the knob, the slider's spoken value and the panel's mark. At the book's
+// end that is the last entry, the knob at the slider's end and End done; a
+// screen before it, the chapter.
+TEST(ReaderNavBar, TheKnobItsTooltipAndTheContentsNameOneEntryAfterAJumpADragAndATurn)
 {
     EpubWriter writer = fourChapters(QStringLiteral("The Unnumbered Book"), 30);
     EpubSection last(QStringLiteral("s5"), QStringLiteral("Chapter 5"));
@@ -957,6 +1021,8 @@ TEST(ReaderNavBar, TheKnobAndItsTooltipNameOneContentsEntryAfterAJumpADragAndATu
     ASSERT_TRUE(readerModel);
     PageNavigator *pages = reader.coordinator->pageNavigator();
     const int y = slider->height() / 2;
+    ASSERT_TRUE(reader.panels->tocCoordinator());
+    TOCViewController *contents = reader.panels->tocCoordinator()->tocViewController();
 
     const auto drag = [&] {
         QTest::mousePress(slider, Qt::LeftButton, {}, knobCentre(slider));
@@ -1000,6 +1066,12 @@ TEST(ReaderNavBar, TheKnobAndItsTooltipNameOneContentsEntryAfterAJumpADragAndATu
             EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
         }
         EXPECT_EQ(slider->bookLocationTooltip(), title) << qPrintable(slider->bookLocationTooltip());
+        // The contents panel marks the entry the slider names.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const auto *marked = contents->markedCurrentPage();
+            return marked && marked->title == title;
+        }, engineWait)) << qPrintable(contents->markedCurrentPage() ? contents->markedCurrentPage()->title
+                                                                    : QStringLiteral("nothing"));
         if (slider->isTooltipShown()) {
             EXPECT_EQ(slider->tooltipView()->text(), title) << qPrintable(slider->tooltipView()->text());
         }

@@ -112,9 +112,10 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
             EXPECT_FALSE(label->geometry().intersects(overlay->calloutIcon(other)->geometry()))
                 << qPrintable(name) << " covers the icon of " << qPrintable(other);
             auto *otherLabel = overlay->overlayView()->findChild<QLabel *>(other + QStringLiteral("Label"));
-            if (other != name && otherLabel)
+            if (other != name && otherLabel) {
                 EXPECT_FALSE(label->geometry().intersects(otherLabel->geometry()))
                     << qPrintable(name) << " covers the label of " << qPrintable(other);
+            }
         }
     }
     // The keyboard is on Close; Tab keeps it there.

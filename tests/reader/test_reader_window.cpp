@@ -400,9 +400,10 @@ TEST(ReaderWindow, ThePageButtonsAtASectionsEndsGoToTheNextAndThePreviousSection
                 [&] { return epub->layout() == tessellor::EpubBookViewController::Layout::continuous && !epub->isLoading(); },
                 engineWait));
         }
-        if (c.pageLabels)
+        if (c.pageLabels) {
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return !reader.coordinator->pageNavigator()->pageLabels().isEmpty(); }, engineWait));
+        }
 
         // The wheel down to the end of the first section, one step at a
         // time, each one taken before the next: a step at the end itself
@@ -587,10 +588,12 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
         EXPECT_TRUE(shown->reported) << "the page drawn before what its report changes";
         EXPECT_EQ(shown->nextShown, next->isVisible());
         EXPECT_EQ(shown->previousShown, previous->isVisible());
-        if (next->isVisible() && !nextBefore)
+        if (next->isVisible() && !nextBefore) {
             EXPECT_TRUE(shown->nextDrawn);
-        if (previous->isVisible() && !previousBefore)
+        }
+        if (previous->isVisible() && !previousBefore) {
             EXPECT_TRUE(shown->previousDrawn);
+        }
         seen.append({ epub->currentSectionIndex(), next->isVisible(), previous->isVisible() });
     }
     // The walk met every kind of turn.

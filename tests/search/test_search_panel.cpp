@@ -274,8 +274,9 @@ TEST_F(SearchPanelTest, WithMotionReducedTheSlotTakesItsHeightAtOnce)
     SearchViewController *panel = coordinator.searchViewController();
     // With Full Keyboard Access the box takes the keyboard half a second
     // after its set-up, and collapses then: that comes first.
-    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled())
+    if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchField()->hasFocus(); }, 5000));
+    }
     AccessibilitySettings::instance().setReduceMotion(true);
     panel->setSearchBoxHeight(180);
     EXPECT_EQ(panel->searchBoxView()->height(), 180);

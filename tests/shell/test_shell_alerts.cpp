@@ -173,8 +173,9 @@ TEST(ErrorSheets, AlertDescriptionsHandBackTheChosenAction)
         ASSERT_NE(question, nullptr);
         EXPECT_EQ(question->okButton()->text(), c.buttons.at(0).label);
         EXPECT_EQ(question->okButton()->toolTip(), "Select " + c.buttons.at(0).label);
-        if (c.buttons.size() == 2)
+        if (c.buttons.size() == 2) {
             EXPECT_EQ(question->cancelButton()->toolTip(), "Select " + c.buttons.at(1).label);
+        }
         switch (c.ending) {
         case Ending::first:
             QTest::keyClick(question->okButton(), Qt::Key_Return);
@@ -191,8 +192,9 @@ TEST(ErrorSheets, AlertDescriptionsHandBackTheChosenAction)
         QTest::qWait(50); // no second answer: a fixed time, as it proves something does not happen
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(received, c.expected);
-        if (c.ending == Ending::fromOutside)
+        if (c.ending == Ending::fromOutside) {
             ASSERT_NE(waitForSheet(window.get()), nullptr);
+        }
         endAllSheets(ModalResponse::abort);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !WindowSheets::attachedSheet(window.get()); }, 5000));

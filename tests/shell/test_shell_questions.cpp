@@ -100,8 +100,9 @@ TEST(QuestionSheet, ButtonWidthsFollowTheirTitles)
         const qreal measured
             = QFontMetricsF(SystemFonts::systemFont(13, QFont::Medium)).horizontalAdvance(p.ok);
         const int okWidth = p.okWidth > 0 ? p.okWidth : int(measured + 16);
-        if (p.okWidth < 0)
+        if (p.okWidth < 0) {
             EXPECT_GT(measured, 180);
+        }
         EXPECT_EQ(question.okButtonWidth(), okWidth);
         EXPECT_EQ(question.okButton()->width(), okWidth);
         EXPECT_EQ(question.okButtonLeading(), p.leading);
@@ -111,8 +112,9 @@ TEST(QuestionSheet, ButtonWidthsFollowTheirTitles)
                   p.trailing);
         EXPECT_EQ(question.okButton()->height(), 32);
         EXPECT_EQ(question.cancelButton()->isHidden(), p.cancel.isEmpty());
-        if (!p.cancel.isEmpty())
+        if (!p.cancel.isEmpty()) {
             EXPECT_EQ(question.cancelButton()->width(), p.cancelWidth);
+        }
         question.view()->hide();
     }
 }

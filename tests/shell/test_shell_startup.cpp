@@ -95,9 +95,10 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     controller.appCoordinator()->start();
     // No decision before the delay: a fixed time, as it proves something does not happen.
     QTest::qWait(AppCoordinator::bindDelayMs / 2);
-    if (sinceStart.elapsed() < AppCoordinator::bindDelayMs) // a busy machine may wake us later
+    if (sinceStart.elapsed() < AppCoordinator::bindDelayMs) { // a busy machine may wake us later
         EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"))
             << "no decision before the delay";
+    }
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);

@@ -137,8 +137,9 @@ TEST(PreferencesTab, WidthsOfTitleAndIconLayouts)
         EXPECT_EQ(tab.usingIcons(), c.icons && c.hasIcon) << c.name;
         EXPECT_EQ(tab.button()->width(), int(std::ceil(own))) << c.name;
         EXPECT_EQ(tab.tagView()->isVisibleTo(tab.view()), c.hasTag) << c.name;
-        if (c.hasTag)
+        if (c.hasTag) {
             EXPECT_EQ(tab.tagView()->width(), int(std::ceil(tag))) << c.name;
+        }
     }
     PreferencesTabViewController plain;
     plain.configure(nullptr, 0, 1, "Display", icon(), nullptr, false);

@@ -88,10 +88,12 @@ void inBothAppearances(const std::function<QImage(const QString &suffix)> &scene
                                                              : Appearance::light);
         AppearanceService::instance().applyToApplication();
         const QImage image = scene(dark ? "-dark" : "-light");
-        if (checkDark && dark)
+        if (checkDark && dark) {
             EXPECT_LT(meanLightness(image), 0.4);
-        if (checkDark && !dark)
+        }
+        if (checkDark && !dark) {
             EXPECT_GT(meanLightness(image), 0.55);
+        }
     }
     AppearanceService::instance().setChosenAppearance(Appearance::system);
     AppearanceService::instance().applyToApplication();

@@ -692,8 +692,9 @@ TEST_P(DefineEndToEnd, SaysWhenThereIsNoDefinitionOrNoDictionary)
     int searches = 0;
     for (const auto &answer : answers) {
         SCOPED_TRACE(answer.shown);
-        if (answer.dictionaryGone)
+        if (answer.dictionaryGone) {
             ASSERT_TRUE(dictionary.stop());
+        }
         ASSERT_TRUE(choose(QStringLiteral("Define")));
         ASSERT_TRUE(app.waitForLog(QString::fromLatin1(answer.shown), 1, 20000)) << app.log().toStdString();
         screenshot(QString::fromLatin1(answer.picture));

@@ -403,7 +403,8 @@ TEST_F(OpenBookEndToEnd, RightOnASectionsLastPageShowsTheNextSectionAndTheBookRe
     ASSERT_TRUE(QTest::qWaitFor(nextShown, 90000)) << again.log().toStdString();
     screenshot(QStringLiteral("ahead-03-reopened"));
     const QStringList stored = storedPlaces(again, id);
-    if (!stored.isEmpty())
+    if (!stored.isEmpty()) {
         EXPECT_EQ(stored.last(), place);
+    }
     EXPECT_TRUE(again.stop());
 }

@@ -318,32 +318,48 @@ TEST_F(WindowActivityEndToEnd, APlainStartGivesTheKeyboardToTheShelfsCards)
     EXPECT_TRUE(app.stop());
 }
 
-// The person opens a book at once and the application ends (SIGTERM) before
-// the last session's books (none) were reopened: the next start brings the
-// book back all the same, and ends cleanly while the book is still opening.
+// The person opens a book at once, most often before the start's pass that
+// reopens the last session's books (none) has run, and the application ends
+// while the book is still opening: at logout (SIGTERM), cleanly, or in a
+// crash (kill -9), where nothing of it runs at the end. Either way the book
+// was kept as it opened, and the next start brings it back.
 TEST_F(WindowActivityEndToEnd, ABookOpenedBeforeTheLastSessionsBooksReopenComesBackNextTime)
 {
-    apptest::SignedInHome home(QStringLiteral("quick.quit@example.org"));
-    ASSERT_TRUE(writeHeron(home));
+    const struct
     {
+        const char *name;
+        bool crash;
+    } endings[] = { { "logout", false }, { "crash", true } };
+    for (const auto &ending : endings) {
+        SCOPED_TRACE(ending.name);
+        apptest::SignedInHome home(QStringLiteral("quick.quit.%1@example.org").arg(QLatin1String(ending.name)));
+        ASSERT_TRUE(writeHeron(home));
+        {
+            RunningApplication app(home);
+            ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+            const auto library = waitForLibrary();
+            ASSERT_TRUE(library.has_value());
+            m_x.moveTo(QPoint(1, 1));
+            ASSERT_EQ(waitForCovers(*library, isHeronCover).size(), 1) << app.log().toStdString();
+            ASSERT_TRUE(openCardByKeys(*library, 0));
+            ASSERT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
+            std::cout << ending.name << ": the book opened "
+                      << (app.log().contains("last session's books reopened") ? "after" : "before")
+                      << " the start's reopening pass ended.\n";
+            if (ending.crash) {
+                app.killHard();
+            } else {
+                app.terminate();
+                ASSERT_TRUE(app.m_process.waitForFinished(15000)) << "still running 15 s after SIGTERM";
+                EXPECT_EQ(app.m_process.exitCode(), 0) << app.log().toStdString();
+            }
+        }
         RunningApplication app(home);
-        ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
-        const auto library = waitForLibrary();
-        ASSERT_TRUE(library.has_value());
-        m_x.moveTo(QPoint(1, 1));
-        ASSERT_EQ(waitForCovers(*library, isHeronCover).size(), 1) << app.log().toStdString();
-        ASSERT_TRUE(openCardByKeys(*library, 0));
-        ASSERT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
-        if (app.log().contains("last session's books reopened"))
-            GTEST_SKIP() << "the start's reopening pass ran before the book opened";
-        app.terminate();
-        ASSERT_TRUE(app.m_process.waitForFinished(15000)) << "still running 15 s after SIGTERM";
+        ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+        EXPECT_TRUE(app.log().contains("book 'Gamma Heron' in Library: true")) << app.log().toStdString();
+        EXPECT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
+        EXPECT_TRUE(app.stop());
     }
-    RunningApplication app(home);
-    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
-    EXPECT_TRUE(app.log().contains("book 'Gamma Heron' in Library: true")) << app.log().toStdString();
-    EXPECT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
-    EXPECT_TRUE(app.stop());
 }
 
 TEST_F(WindowActivityEndToEnd, AnOpenPanelOpenedAsTheLastSessionsBookReopensKeepsTheKeyboard)

@@ -88,8 +88,9 @@ TEST(WorkbookModel, FiltersAndTheirEmptyStates)
         };
         // A filter changed twice may publish the first change's rows before
         // the second's: wait for the rows of the last one.
-        if (model->filterViewModel.filter.value() || model->runsStarted() > 1)
+        if (model->filterViewModel.filter.value() || model->runsStarted() > 1) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return model->runsPublished() > before && shown() == c.expected; }, 20000));
+        }
         EXPECT_EQ(shown(), c.expected);
     }
 }

@@ -168,10 +168,21 @@ void TOCCoordinator::subscribeToLocationChanges()
     }).store(m_subscriptions);
 }
 
+void TOCCoordinator::placePanel(TOCViewController *panel) const
+{
+    panel->maybeLocation = lastLocation.value();
+    // Where the location slider goes by the contents (a book without page
+    // labels), the panel marks the entry its knob stands at: the last one on
+    // the book's last screen.
+    const auto *engine = m_context.tessellorBookVC.data();
+    panel->showsLastScreen = engine && engine->showsLastScreen() && m_context.book
+        && !m_context.book->containsPageLabels();
+}
+
 void TOCCoordinator::syncTOCToLocation()
 {
     TOCViewController *panel = tocViewController();
-    panel->maybeLocation = lastLocation.value();
+    placePanel(panel);
     PM_LOG(QStringLiteral("contents: the reader is at %1")
                .arg(panel->maybeLocation ? panel->maybeLocation->getCFI() : QStringLiteral("no place")));
     if (!panel->topTOCData().empty())
@@ -220,7 +231,7 @@ QCoro::Task<> TOCCoordinator::contentsArrived(std::shared_ptr<TableOfContentsIte
     m_tocItemViewModel = root;
     TOCViewController *panel = tocViewController();
     panel->loadContents(root);
-    panel->maybeLocation = lastLocation.value();
+    placePanel(panel);
     if (!panel->topTOCData().empty())
         panel->markCurrentPage(true);
     const bool show = m_context.showTOCOnOpen ? m_context.showTOCOnOpen().value_or(false) : false;

@@ -120,6 +120,8 @@ private:
     void subscribeToLocationChanges();
     void subscribeToTableOfContents();
     void syncTOCToLocation();
+    // Hands the panel the reader's place, before it marks the current entry.
+    void placePanel(TOCViewController *panel) const;
     QCoro::Task<> contentsArrived(std::shared_ptr<TableOfContentsItemViewModel> root);
     QCoro::Task<> loadCover();
     QAction *addEntryItem(QMenu *menu, const std::shared_ptr<TableOfContentsItemViewModel> &entry);

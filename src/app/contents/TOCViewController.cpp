@@ -276,6 +276,10 @@ TOCViewController::Entry *TOCViewController::findCurrentEntry(const Location &lo
     for (const auto &entry : entries) {
         if (!entry->location)
             continue;
+        if (showsLastScreen) {
+            candidate = entry.get();
+            continue;
+        }
         const auto comparison = compareToPlace(*entry->location, location);
         if (comparison == Location::Comparison::same)
             return entry.get();

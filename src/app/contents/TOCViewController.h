@@ -68,6 +68,11 @@ public:
 
     // The reader's current place, written by the coordinator before it marks.
     std::optional<Location> maybeLocation;
+    // Whether the reader shows the book's last screen, written with the
+    // place: the last entry is the current one there, as the location
+    // slider's knob stands at it, though the last entries may begin below
+    // the screen's top, where the place lies.
+    bool showsLastScreen = false;
     // Marks the line that holds `maybeLocation`; with `expand`, the lines
     // on the way to it open.
     void markCurrentPage(bool expand);

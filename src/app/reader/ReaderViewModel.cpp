@@ -730,9 +730,10 @@ void ReaderViewModel::bindNavigationEvents(const base::Publisher<BookLocation> &
         bindContentsNavigation(navigation.mergeWith(scrolling));
         return;
     }
+    // The knob, like the page field and the tooltip, follows each place
+    // shown as it comes (the page reports a scroll only once it rests).
     const auto locations = navigation.mergeWith(scrolling);
     locations.withLatestFrom(_pageLabelsSubject.publisher())
-        .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
         .sink([self](const std::tuple<BookLocation, std::optional<QList<PageLabelItem>>> &pair) {
             if (!self)
                 return;
@@ -858,7 +859,7 @@ std::optional<int> ReaderViewModel::contentsEntryShown(const BookLocation &locat
     // an entry before them, End still to do. A book of one screen is at its
     // start.
     const auto *engine = m_navigationProtocol.data();
-    if (engine && !engine->hasNextPage() && engine->hasPreviousPage() && !entries.isEmpty())
+    if (engine && engine->showsLastScreen() && !entries.isEmpty())
         return indexOfReachableContentsEntry(1, entries);
     return indexOfContentsEntry(location, entries);
 }

@@ -247,7 +247,10 @@ QCoro::Task<> OpenRouter::internalOpenBook(std::shared_ptr<tessellor::Book> book
     SessionRestore &restore = m_manager.restore();
     if (restore.recentHistory())
         restore.recentHistory()->add(book->id());
-    if (restore.reopenedBooksFromLastSession() && restore.openHistory())
+    // A book the person opens is open from now on, for the next start too,
+    // whether or not the last session's books came back yet (those the
+    // start reopens are in the open history already).
+    if (!isRestoreSession && restore.openHistory())
         restore.openHistory()->add(book->id());
     if (const auto service = m_manager.libraryService())
         service->noteBookActivity(book->id());

@@ -154,7 +154,9 @@ QCoro::Task<> SessionRestore::reopenBooks()
         m_openHistory->setBooks(books);
         for (const auto &book : m_openHistory->historyBooks()) {
             PM_LOG("book '" + book->title() + "' in Library: true");
-            if (!book->isDownloaded())
+            // A book the person opened before the pass came is theirs: it
+            // stays as they left it.
+            if (!book->isDownloaded() || m_manager.bookContent(book->id()))
                 continue;
             OpenRequest request = OpenRequest::book(book->id(), OpenSource::reopenSession);
             request.separateWindow = m_windowState.hasSavedBookWindow(book->id());
@@ -187,11 +189,6 @@ QCoro::Task<> SessionRestore::reopenBooks()
     m_reopenedBooks = true;
     watchLibraryInput(false);
     PM_LOG("last session's books reopened");
-    // What was open now counts as open: windows opened from here on are added.
-    if (m_openHistory) {
-        for (WindowContent *content : m_manager.allBookContents())
-            m_openHistory->add(content->bookId());
-    }
     co_await m_manager.router().openPendingFiles();
     if (!self)
         co_return;
@@ -291,17 +288,6 @@ void SessionRestore::frameChanged(QWidget *window)
     if (!m_framesToSave.contains(window))
         m_framesToSave << window;
     m_frameSaveTimer.start();
-}
-
-void SessionRestore::keepBooksOpenedBeforeReopen()
-{
-    if (m_reopenedBooks || !m_openHistory || !m_manager.isSignedIn())
-        return;
-    // A book still opening counts: it was asked for.
-    for (WindowContent *content : m_manager.allContents()) {
-        if (content->kind() == WindowContent::Kind::book)
-            m_openHistory->add(content->bookId());
-    }
 }
 
 void SessionRestore::saveAllWindowStates()

@@ -55,11 +55,10 @@ public:
     // first list.
     void scheduleReopen();
 
+    // The open history holds the books open at the last session's end and,
+    // from the moment they open, those the person opens in this one (before
+    // this pass too): a start brings back both, whenever the one before ended.
     QCoro::Task<> reopenBooks();
-    // The application ends before the last session's books were reopened:
-    // the books the person opened meanwhile join the ones still waiting in
-    // the open history, so that the next start brings back both.
-    void keepBooksOpenedBeforeReopen();
     // `atWork`: the person was at work in the library window as the books reopened.
     QCoro::Task<> restoreSecondaryWindows(bool atWork);
     // Whether the last session left a book on this device to reopen.

@@ -301,7 +301,6 @@ void WindowManager::closeDown()
     if (m_shutDown)
         return;
     // The state of the windows is taken while they are still open.
-    m_restore->keepBooksOpenedBeforeReopen();
     m_restore->saveAllWindowStates();
     m_shutDown = true;
     m_restore->stopLibrary();

@@ -25,6 +25,9 @@ public:
     virtual void previousPage() = 0;
     virtual bool hasPreviousPage() const = 0;
     virtual bool hasNextPage() const = 0;
+    // Whether the book's last screen shows, in a book of more than one: all
+    // that is left of the book is on it, whatever lies at its top.
+    bool showsLastScreen() const { return !hasNextPage() && hasPreviousPage(); }
     virtual std::optional<BookViewLocation> currentLocation() const = 0;
 
     // History of jumps.

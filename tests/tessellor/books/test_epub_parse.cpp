@@ -373,8 +373,9 @@ TEST(EpubFileCheck, PublishedContainersOutsideTheRuleAreStillEpubs)
         EXPECT_EQ(EpubFileCheck::isEpubFile(path), c.epub) << int(c.defect);
     }
     const QString liveManual = QStringLiteral("/usr/share/doc/live-manual/epub/live-manual.en.epub");
-    if (QFileInfo::exists(liveManual))
+    if (QFileInfo::exists(liveManual)) {
         EXPECT_TRUE(EpubFileCheck::isEpubFile(liveManual));
+    }
 }
 
 TEST(EpubParse, RealBooksFromDebianPackages)

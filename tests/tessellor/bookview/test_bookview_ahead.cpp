@@ -99,8 +99,9 @@ TEST(EpubNextSectionAhead, TheTurnFromASectionsLastPageRaisesItAndReportsAsTheLo
         PagedReader r(ahead, paginated);
         ASSERT_TRUE(r.openAndFocus());
         ASSERT_TRUE(r.toSectionsLastPage());
-        if (ahead)
+        if (ahead) {
             ASSERT_TRUE(r.aheadReady());
+        }
         QWebEngineView *before = r.epub->webView();
         ::testing::AssertionResult turned = ::testing::AssertionSuccess();
         const TurnReport report = r.turn(&turned);

@@ -792,8 +792,9 @@ TEST(EpubBookView, ScreenshotsOfEachLayoutAndMode)
             r.epub->contentControls()->setMode(r.epub->contentControls()->getMode() == 0 ? 1 : 0);
         })) << layout.name;
         for (int mode = 0; mode < 4; ++mode) {
-            if (r.epub->contentControls()->getMode() != mode)
+            if (r.epub->contentControls()->getMode() != mode) {
                 ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(mode); })) << modes[mode];
+            }
             // The page shows its colour once it has painted it.
             const QString colour = QString::fromLatin1(QNBookContentControls::pageColor(mode));
             QImage shot;

@@ -147,16 +147,18 @@ TEST(PublishedBooks, PageBreakHiddenByTheBookStillMovesTheView)
         SCOPED_TRACE(paginated ? "paginated" : "scrolled");
         Reader r(book.source, QSize(800, 600));
         ASSERT_TRUE(r.open());
-        if (paginated)
+        if (paginated) {
             ASSERT_TRUE(paginate(r));
+        }
         const auto page = r.epub->locationOfPageLabel("7");
         ASSERT_TRUE(page);
         ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*page); }));
         const QVariantMap after = r.probe(placeOf(book, "text/s0.xhtml#after7"));
         EXPECT_TRUE(after.value("visible").toBool()) << "the page after the break shows";
         EXPECT_FALSE(r.probe(placeOf(book, "text/s0.xhtml#a0")).value("visible").toBool());
-        if (paginated)
+        if (paginated) {
             EXPECT_GT(r.epub->pageInSection(), 0);
+        }
         shoot(r, paginated ? "hidden-page-break-paginated" : "hidden-page-break-scrolled");
     }
 }
@@ -313,7 +315,7 @@ TEST(PublishedBooks, ObfuscatedFontsAreRevealedAndUsed)
 
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open());
-    for (const QString family : { QStringLiteral("BookIdpf"), QStringLiteral("BookAdobe") }) {
+    for (const QString &family : { QStringLiteral("BookIdpf"), QStringLiteral("BookAdobe") }) {
         const QString status = QStringLiteral(
             "(function(){document.fonts.load('28px %1');var s=[];document.fonts.forEach(function(f){"
             "if(f.family.replace(/\"/g,'')==='%1')s.push(f.status);});return s.join();})()").arg(family);
@@ -500,19 +502,22 @@ TEST(PublishedBooks, VerticalWritingWithItsOwnStyleSheetHoldsWholeLinesOnEachPag
         else
             ASSERT_TRUE(r.open());
         EXPECT_EQ(r.epub->columnsShown(), l.facing ? 2 : 1);
-        if (l.facing)
+        if (l.facing) {
             ASSERT_TRUE(r.facingPageShown());
-        if (l.paginated)
+        }
+        if (l.paginated) {
             EXPECT_GT(r.epub->pagesInSection(), 2);
+        }
         for (int page = 0; page < 3; ++page) {
             shoot(r, QStringLiteral("vertical-published-%1-%2").arg(QLatin1String(l.name)).arg(page));
             EXPECT_EQ(linesCutAcross(r), 0) << "page " << page;
             // Each page shows where the last one ended.
             const auto end = r.epub->currentPageEnd();
             ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
-            if (l.paginated && end)
+            if (l.paginated && end) {
                 EXPECT_EQ(r.epub->currentLocation()->compare(*end), BookViewLocation::Comparison::same)
                     << "page " << page + 1;
+            }
         }
     }
 }
@@ -785,17 +790,20 @@ TEST(PublishedBooks, LinesKeepAReadableLengthInWideWindowsUnlessTheBookSetsItsOw
             SCOPED_TRACE(std::string(b.name) + ", " + l.name);
             Reader r(book.source, QSize(l.width, 800));
             ASSERT_TRUE(r.open());
-            if (l.paginated)
+            if (l.paginated) {
                 ASSERT_TRUE(openPaged(r, l.facing));
+            }
             EXPECT_EQ(r.epub->columnsShown(), l.columns);
             const Lines lines = linesOf(r, "p1");
             // In a wide window the lines are as long as the measure; two
             // pages side by side hold shorter ones.
-            if (l.width > 1000 && l.columns == 1)
+            if (l.width > 1000 && l.columns == 1) {
                 EXPECT_GE(lines.longest, b.shortest);
+            }
             EXPECT_LE(lines.longest, b.longest);
-            if (l.columns == 1) // one page: its lines stand in the middle
+            if (l.columns == 1) { // one page: its lines stand in the middle
                 EXPECT_NEAR(lines.left, 1 - lines.right, 0.03);
+            }
             shoot(r, QStringLiteral("measure-%1-%2").arg(QString::fromLatin1(b.name).section(u' ', 2),
                                                          QString::fromLatin1(l.name).replace(u' ', u'-')));
         }
@@ -815,8 +823,9 @@ TEST(PublishedBooks, TheMarginSettingIsTheLeastRoomBesideTheLines)
         SCOPED_TRACE(margin);
         Reader r(book.source, QSize(500, 600));
         ASSERT_TRUE(r.open());
-        if (margin != r.epub->contentControls()->getPageMargin())
+        if (margin != r.epub->contentControls()->getPageMargin()) {
             ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPageMargin(margin); }));
+        }
         const Lines lines = linesOf(r, "p1");
         EXPECT_NEAR(lines.left, margin * 2 / 100, 0.02);
     }
@@ -884,8 +893,9 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
     for (const bool paged : { false, true }) {
         Reader r(book.source, QSize(800, 600));
         ASSERT_TRUE(r.open());
-        if (paged)
+        if (paged) {
             ASSERT_TRUE(paginate(r));
+        }
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(std::string(paged ? "paginated " : "scrolled ") + pictures[i].id);
             ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -931,8 +941,9 @@ TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
         SCOPED_TRACE(paged ? "paginated" : "scrolled");
         Reader r(book.source, QSize(1200, 600));
         ASSERT_TRUE(r.open());
-        if (paged)
+        if (paged) {
             ASSERT_TRUE(paginate(r));
+        }
         r.controller->view()->resize(1500, 600);
         EXPECT_TRUE(QTest::qWaitFor([&] { return r.epub->pageSize().width() == 1500; }, engineWait))
             << r.epub->pageSize().width();
@@ -1048,8 +1059,9 @@ TEST(EpubBookView3, AFractionsNumeratorStandsAboveItsBarAndTheDenominatorBelowWh
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const auto &[name, apply] = settings[i];
         SCOPED_TRACE(name);
-        if (apply)
+        if (apply) {
             ASSERT_TRUE(r.navigation(apply));
+        }
         QVariantMap m;
         ASSERT_TRUE(QTest::qWaitFor([&] { m = r.runInPage(measure).toMap(); return !m.isEmpty(); }, engineWait));
         const QVariantList num = m.value("num").toList(), bar = m.value("bar").toList(),

@@ -37,8 +37,8 @@ struct FixedBookOptions
 {
     int pages = 5;
     QString spread = QStringLiteral("both"); // rendition:spread; empty: not given
-    QString progression; // page-progression-direction
-    QList<QStringList> itemref; // itemref properties, page by page
+    QString progression {}; // page-progression-direction
+    QList<QStringList> itemref {}; // itemref properties, page by page
     bool bookFixed = true; // rendition:layout of the package
     int missingPage = -1; // a page whose file is not in the book
     bool words = false; // a line of words on each page
@@ -492,10 +492,11 @@ TEST(RightToLeftBookView, ColumnsTurnToTheLeftToBothEnds)
         EXPECT_EQ(
             r.runInPage("getComputedStyle(document.getElementById('s0p0')).direction").toString(),
             hebrew ? "rtl" : "ltr");
-        if (hebrew) // right-to-left lines start at the right of the page, where its margin ends
+        if (hebrew) { // right-to-left lines start at the right of the page, where its margin ends
             EXPECT_NEAR(r.runInPage("innerWidth - document.getElementById('s0p0').getClientRects()[0].right")
                             .toDouble(),
                         r.runInPage("parseFloat(getComputedStyle(document.documentElement).paddingRight)").toDouble(), 2);
+        }
         const QString first = "document.getElementById('s0p0').getClientRects()[0].left";
         EXPECT_GE(r.runInPage(first).toDouble(), 0);
         std::optional<BookViewLocation> last = r.epub->currentLocation();

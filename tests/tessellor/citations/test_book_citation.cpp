@@ -145,7 +145,9 @@ TEST(BookCitation, BookDataIsNeverCommandsOrMarkup)
 TEST(BookCitation, AStyleThatIsMissingIsAClearError)
 {
     qputenv("PAGEMOOR_CSL_STYLES", QDir::tempPath().toUtf8());
-    EXPECT_THROW((void)render(CitationSource { QStringLiteral("A Title") }, CitationFormat::mla), CitationError);
+    CitationSource source;
+    source.title = QStringLiteral("A Title");
+    EXPECT_THROW((void)render(source, CitationFormat::mla), CitationError);
     qunsetenv("PAGEMOOR_CSL_STYLES");
 }
 

@@ -58,8 +58,9 @@ TEST_F(SharedMask, TheStoreAndItsJournalAreTheOwnersAlone)
         // A write, so that the journal files exist too.
         store->root()->getOrCreateChild("reading")->setInt(7, "place");
         for (const QString &file : { path, path + "-wal", path + "-shm" }) {
-            if (QFileInfo::exists(file))
+            if (QFileInfo::exists(file)) {
                 EXPECT_EQ(modeOf(file), mode_t(0600)) << file.toStdString();
+            }
         }
     }
     EXPECT_EQ(modeOf(folder), mode_t(0700));

@@ -490,8 +490,9 @@ TEST_F(LibraryTest, GeneratedSamplesAreReadableBooks)
         ASSERT_TRUE(file);
         EXPECT_EQ(QFileInfo(*file).size(), entry->size);
         EXPECT_EQ(sha256OfFile(*file), entry->sha256);
-        if (!source.path.isEmpty())
+        if (!source.path.isEmpty()) {
             EXPECT_EQ(sha256OfFile(source.path), entry->sha256) << "the system's file, as it is";
+        }
     }
 }
 

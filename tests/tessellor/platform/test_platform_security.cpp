@@ -135,9 +135,10 @@ TEST(PlatformDatabase, FilesAreTheUsersAlone)
         database.execute("CREATE TABLE IF NOT EXISTS probe (x)");
         database.execute("INSERT INTO probe VALUES (1)");
         for (const QString &file : {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")}) {
-            if (QFile::exists(file))
+            if (QFile::exists(file)) {
                 EXPECT_EQ(QFile::permissions(file) & 0x7077, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                     << file.toStdString();
+            }
         }
         EXPECT_EQ(QFile::permissions(folder) & 0x7077,
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -263,9 +263,11 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
         return exists;
     }
     case ReaderMenuAction::showWorkbookPanel: {
+        // As its toolbar button does, in a side-loaded book too: the panel
+        // says there that the book's highlights and notes are unavailable.
         const bool exists = bookPanelsCoordinator->hasDetailsPanel(TrailingPanelType::workbook);
         item->setVisible(exists);
-        if (!exists || sideLoaded)
+        if (!exists)
             return false;
         setTitle(item, trailing == TrailingPanelType::workbook ? tr("Close workbook panel") : tr("Show workbook panel"));
         return true;
