@@ -156,6 +156,8 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     });
     m_swapWait.setSingleShot(true);
     connect(&m_swapWait, &QTimer::timeout, this, &EpubBookViewController::showIfAwaitingFrame);
+    m_spareRelease.setSingleShot(true);
+    connect(&m_spareRelease, &QTimer::timeout, this, &EpubBookViewController::releaseSparePage);
 
     m_controls.setChangedHandler([this] { relayout(); });
     m_appearance.setChangedHandler([this] { relayout(); });
@@ -1273,6 +1275,7 @@ void EpubBookViewController::prepareAhead()
     if (!view()->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed() || isAnimatingResize())
         return; // laid out off the screen, it would be laid out anew when shown
     dropAhead();
+    m_spareRelease.stop();
     if (!m_ahead.parts.page) {
         m_ahead.parts = makePage(new BookPage(m_profile));
         connectAheadPage();
@@ -1314,6 +1317,29 @@ void EpubBookViewController::dropAhead()
     // Its page stays for the next section made ahead, hidden and silent.
     m_ahead.parts.view->hide();
     sendTo(m_ahead.parts.bridge, { { "type", "pauseMedia" } });
+    releaseSparePageSoon();
+}
+
+void EpubBookViewController::releaseSparePageSoon()
+{
+    // Not in the turn or the change that hid it: letting the renderer go
+    // takes the GUI thread some milliseconds.
+    m_spareRelease.start(spareReleaseDelayMs);
+}
+
+void EpubBookViewController::releaseSparePage()
+{
+    // Discarded, its renderer process ends, and the document it held goes
+    // with it; the next section made ahead in it starts a new renderer while
+    // the reader is still on the page before the turn.
+    QWebEnginePage *page = m_ahead.parts.page;
+    if (!page || m_ahead.section >= 0 || m_ahead.parts.view->isVisible()
+        || page->lifecycleState() == QWebEnginePage::LifecycleState::Discarded)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
+    TESSELLOR_STAGE << "the spare page's renderer let go in " << clock.elapsed() << " ms";
 }
 
 void EpubBookViewController::onAheadReport(const QVariantMap &event)
@@ -1397,6 +1423,7 @@ bool EpubBookViewController::swapInAhead()
         m_webView->setFocus(Qt::OtherFocusReason);
     shown.view->hide();
     sendTo(shown.bridge, { { "type", "pauseMedia" } });
+    releaseSparePageSoon();
 
     // The section as its load would have it, from what the page made ahead
     // reported.

@@ -193,6 +193,10 @@ private:
     // of the shown one (`atTheEnd`) or from anywhere in it.
     int aheadSection(bool atTheEnd = true) const;
     void dropAhead();
+    // The hidden page waiting for the next section made ahead gives its
+    // renderer back once it has waited a while unused.
+    void releaseSparePageSoon();
+    void releaseSparePage();
     void onAheadReport(const QVariantMap &event);
     bool swapInAhead();
     bool showingFixed() const;
@@ -340,6 +344,10 @@ private:
         QList<QVariantMap> drawn; // its reports of the highlights it drew
     };
     Ahead m_ahead;
+    // A page swapped out or let go keeps its renderer this long: a section
+    // of one page makes the next ahead in it at once, with that renderer.
+    static constexpr int spareReleaseDelayMs = 1000;
+    QTimer m_spareRelease;
     bool m_aheadWanted = true;
     bool m_aheadQueued = false;
     int m_reportedSequence = 0; // of the shown page's last state report

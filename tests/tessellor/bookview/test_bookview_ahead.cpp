@@ -68,6 +68,16 @@ struct PagedReader : AnnotatedReader
 
     [[nodiscard]] bool aheadReady() { return QTest::qWaitFor([&] { return epub->isNextSectionAhead(); }, engineWait); }
 
+    // The view of the next section made ahead, under the shown one.
+    QWebEngineView *aheadView() const
+    {
+        for (QWebEngineView *view : controller->view()->findChildren<QWebEngineView *>()) {
+            if (view != epub->webView() && view->isVisible())
+                return view;
+        }
+        return nullptr;
+    }
+
     TurnReport turn(::testing::AssertionResult *result)
     {
         const int before = int(delegate.events.size());
@@ -251,11 +261,7 @@ TEST(EpubNextSectionAhead, ItsRendererEndingLetsItGoQuietlyAndTheShownPageStays)
     ASSERT_TRUE(r.openAndFocus());
     ASSERT_TRUE(r.toSectionsLastPage());
     ASSERT_TRUE(r.aheadReady());
-    QWebEngineView *ahead = nullptr;
-    for (QWebEngineView *view : r.controller->view()->findChildren<QWebEngineView *>()) {
-        if (view != r.epub->webView() && view->isVisible())
-            ahead = view;
-    }
+    QWebEngineView *ahead = r.aheadView();
     ASSERT_NE(ahead, nullptr);
     const qint64 renderer = ahead->page()->renderProcessPid();
     ASSERT_GT(renderer, 0);
@@ -273,4 +279,71 @@ TEST(EpubNextSectionAhead, ItsRendererEndingLetsItGoQuietlyAndTheShownPageStays)
     EXPECT_EQ(r.epub->currentSectionIndex(), 1);
     EXPECT_TRUE(r.epub->failureShown().isEmpty());
     EXPECT_TRUE(r.runInPage("document.URL").toString().endsWith("ch1.xhtml"));
+}
+
+namespace {
+
+// Whether a process of this pid still runs (an ended one its parent has not
+// reaped yet counts as ended).
+bool processRuns(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray line = stat.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state < line.size() && line.at(state) != 'Z' && line.at(state) != 'X';
+}
+
+} // namespace
+
+TEST(EpubNextSectionAhead, APageThatWaitsHiddenHoldsNoRenderer)
+{
+    // The page that waits hidden for the next section made ahead: the one
+    // a turn back let go, and the one the turn swapped out.
+    struct Case
+    {
+        const char *name;
+        bool turnOn; // the turn raises the page made ahead; otherwise a turn back lets it go
+    };
+    for (const Case &c : { Case { "let go by a turn back", false }, Case { "swapped out by the turn", true } }) {
+        SCOPED_TRACE(c.name);
+        PagedReader r(true);
+        ASSERT_TRUE(r.openAndFocus());
+        ASSERT_TRUE(r.toSectionsLastPage());
+        ASSERT_TRUE(r.aheadReady());
+        QWebEngineView *shown = r.epub->webView();
+        QWebEngineView *ahead = r.aheadView();
+        ASSERT_NE(ahead, nullptr);
+        const qint64 shownRenderer = shown->page()->renderProcessPid();
+        const qint64 aheadRenderer = ahead->page()->renderProcessPid();
+        ASSERT_GT(aheadRenderer, 0);
+        ASSERT_NE(aheadRenderer, shownRenderer);
+        QWebEngineView *waiting = c.turnOn ? shown : ahead;
+        const qint64 released = c.turnOn ? shownRenderer : aheadRenderer;
+        ASSERT_TRUE(r.navigation([&] {
+            if (c.turnOn)
+                r.epub->nextPage();
+            else
+                r.epub->previousPage();
+        }));
+        ASSERT_EQ(r.epub->webView(), c.turnOn ? ahead : shown);
+        EXPECT_EQ(r.epub->currentSectionIndex(), c.turnOn ? 1 : 0);
+        EXPECT_FALSE(waiting->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !processRuns(released); }, engineWait))
+            << "the hidden page's renderer still runs";
+        EXPECT_TRUE(processRuns(r.epub->webView()->page()->renderProcessPid())) << "the shown page's renderer runs on";
+
+        // The next section is made ahead in the page that waited, and the
+        // turn raises it.
+        ASSERT_TRUE(r.toSectionsLastPage());
+        ASSERT_TRUE(r.aheadReady());
+        EXPECT_TRUE(waiting->isVisible());
+        const int section = r.epub->currentSectionIndex();
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->webView(), waiting) << "raised, not loaded";
+        EXPECT_EQ(r.epub->currentSectionIndex(), section + 1);
+        EXPECT_TRUE(r.runInPage("document.URL").toString().endsWith(QStringLiteral("ch%1.xhtml").arg(section + 1)));
+        EXPECT_EQ(r.delegate.count("failed"), 0);
+    }
 }
