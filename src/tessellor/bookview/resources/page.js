@@ -438,10 +438,173 @@
     }
     let held = null; // reports of a page that opened itself before the bridge came
     function report(event) {
+        // The section's load is told at once; what it shows waits, with
+        // whatever came after it.
+        if (formulasAwaited && event.type !== 'loaded' && (event.type === 'state' || formulasAwaited.length)) {
+            if (formulasAwaited.heightThen === undefined)
+                formulasAwaited.heightThen = scrollRoot().scrollHeight;
+            formulasAwaited.push(event);
+            return;
+        }
         if (engine)
             engine.report(event);
         else if (held)
             held.push(event);
+    }
+    // A section with formulas shows its page once those on it are typeset:
+    // shown at once, its screen would change again a few hundred
+    // milliseconds later, and the reader's bars would tell of a page the
+    // reader has not seen yet. MathJax says when they are in (an event on
+    // the document, which it shares with this part of the engine); a page
+    // it does not finish in time shows without them.
+    let formulasAwaited = null;
+    let openedWhileAwaited = null; // the opening's target, gone to again once they are in
+    const formulasWaitMs = 4000;
+    function awaitShownFormulas(script) {
+        formulasAwaited = [];
+        const timer = setTimeout(formulasShown, formulasWaitMs);
+        const shown = () => {
+            clearTimeout(timer);
+            formulasShown();
+        };
+        document.addEventListener('pagemoor-formulas-shown', shown, { once: true });
+        script.addEventListener('error', shown, { once: true });
+    }
+    function formulasShown() {
+        const events = formulasAwaited || [];
+        formulasAwaited = null;
+        // The formulas grew the page while its state waited: the page goes
+        // to where it was opened at, as laid out now, or keeps its place,
+        // and the state told is of the page as it shows now.
+        const target = openedWhileAwaited;
+        openedWhileAwaited = null;
+        if (events.some(event => event.type === 'state')) {
+            if (target && layout.applied) {
+                withoutScrollReports(() => {
+                    fitToView();
+                    goTo(target.where);
+                });
+            } else if (layout.applied && reportedExtent !== extentNow()) {
+                keepPlace();
+            }
+            if (layout.applied)
+                withoutScrollReports(() => holdRoomForFormulas(events.heightThen));
+            for (let i = 0; i < events.length; ++i) {
+                if (events[i].type === 'state')
+                    events[i] = stateNow(events[i].reason, events[i].sequence);
+            }
+        }
+        for (const event of events)
+            report(event);
+    }
+    // The formulas typeset after the page shows, away from it, make the
+    // section longer batch by batch: in a scrolled section each batch would
+    // move and shorten the scroll bar's knob, a change of the screen the
+    // reader did not ask for, and those above the page would push it down
+    // until it is put back. The room they will take, reckoned from those
+    // typeset on the page, is held for them above and below the text from
+    // the start, and given back as they take it: the section's length and
+    // the page's place stay as they are until the last batch, which gives
+    // back what is left.
+    const ROOM_ABOVE = '--pagemoor-room-above';
+    const ROOM_BELOW = '--pagemoor-room-below';
+    let formulaRoom = null;
+    function holdRoomForFormulas(heightThen) {
+        if (paginated() || vertical() || pictureDocument() || heightThen === undefined)
+            return;
+        const root = scrollRoot();
+        const typeset = document.getElementsByClassName('MathJax_CHTML').length;
+        const waiting = Array.from(document.getElementsByTagNameNS(MATHML, 'math'));
+        const each = typeset ? (root.scrollHeight - heightThen) / typeset : 0;
+        if (!waiting.length || !(each > 0))
+            return;
+        let above = 0;
+        for (const math of waiting) {
+            const rect = (math.parentNode || math).getBoundingClientRect();
+            if (rect.bottom <= 0)
+                ++above;
+        }
+        formulaRoom = { above: above * each, below: (waiting.length - above) * each, height: 0,
+                        anchor: null, top: 0, scroll: 0 };
+        // The engine's own keeping of the view's content (scroll anchoring)
+        // would scroll by what the formulas above take: the room does.
+        root.style.setProperty('overflow-anchor', 'none');
+        root.style.setProperty(ROOM_ABOVE, formulaRoom.above + 'px');
+        root.style.setProperty(ROOM_BELOW, formulaRoom.below + 'px');
+        root.scrollTop += formulaRoom.above;
+        formulaRoom.height = root.scrollHeight;
+        anchorRoom();
+        // MathJax's steps change the page between the engine's frames: the
+        // room is given back once a frame, as it is drawn, so that no frame
+        // shows the page before.
+        let asked = false;
+        new MutationObserver((records, observer) => {
+            if (!formulaRoom) {
+                observer.disconnect();
+            } else if (!asked) {
+                asked = true;
+                requestAnimationFrame(() => {
+                    asked = false;
+                    if (formulaRoom)
+                        withoutScrollReports(giveBackRoom);
+                });
+            }
+        }).observe(document.body || document.documentElement, { childList: true, subtree: true, attributes: true,
+                                                                attributeFilter: ['class'] });
+    }
+    // The element at the top of the view, outside any formula still to be
+    // typeset (MathJax takes those out of the page), where the view was.
+    function anchorRoom() {
+        const first = firstNotBefore(r => r.bottom <= 1);
+        let element = first && first.node ? (isText(first.node) ? first.node.parentElement : first.node) : null;
+        element = element || document.body;
+        const math = element && element.closest ? element.closest('math') : null;
+        if (math && math.parentElement)
+            element = math.parentElement;
+        formulaRoom.anchor = element;
+        formulaRoom.top = element ? element.getBoundingClientRect().top : 0;
+        formulaRoom.scroll = scrollRoot().scrollTop;
+    }
+    function giveBackRoom() {
+        const root = scrollRoot();
+        // MathJax takes a formula out of the page a few steps before it puts
+        // the typeset one in.
+        const finished = !document.getElementsByTagNameNS(MATHML, 'math').length
+            && !document.querySelector('.MJXc-processing, .MJXc-processed');
+        const anchored = formulaRoom.anchor && formulaRoom.anchor.isConnected;
+        // Where the reader scrolled since is not the formulas' doing.
+        const moved = anchored
+            ? formulaRoom.anchor.getBoundingClientRect().top - formulaRoom.top + root.scrollTop - formulaRoom.scroll
+            : 0;
+        // What the formulas above took comes out of the room above them;
+        // what they took beyond it, or the room left once all are in, is
+        // scrolled past, so that the page keeps its place. The view scrolls
+        // by whole pixels: the part of one left stays in the room.
+        const left = formulaRoom.above - moved;
+        const past = finished || left < 0 ? Math.ceil(-left) : 0;
+        const above = left + past;
+        root.style.setProperty(ROOM_ABOVE, above + 'px');
+        if (past)
+            root.scrollTop += past;
+        formulaRoom.above = above;
+        // The section keeps its length: what the others took comes out of
+        // the room below.
+        const below = finished ? 0 : Math.max(0, formulaRoom.below - (root.scrollHeight - formulaRoom.height));
+        root.style.setProperty(ROOM_BELOW, below + 'px');
+        formulaRoom.below = below;
+        formulaRoom.height = root.scrollHeight;
+        if (finished) {
+            formulaRoom = null;
+            root.style.removeProperty(ROOM_BELOW);
+            root.style.removeProperty('overflow-anchor');
+        } else if (anchored && Math.abs(formulaRoom.anchor.getBoundingClientRect().top) < viewport().h) {
+            // Still at the top of the view: it stays the mark (finding the
+            // page's first line anew each frame costs more).
+            formulaRoom.top = formulaRoom.anchor.getBoundingClientRect().top;
+            formulaRoom.scroll = root.scrollTop;
+        } else {
+            anchorRoom();
+        }
     }
     // The start of the page last reported: the reader's place, which a new
     // width or content that grows keeps in view. Scrolling by the reader
@@ -469,8 +632,15 @@
     // `before`, when given, runs once the page's place is known, before it
     // is reported.
     function reportState(reason, before = null) {
+        const current = stateNow(reason, sequence);
+        if (before)
+            before();
+        report(current);
+    }
+    // The page's state, which becomes the one last told.
+    function stateNow(reason, sequenceSeen) {
         const current = state(reason);
-        current.sequence = sequence;
+        current.sequence = sequenceSeen;
         reportedExtent = extentNow();
         const root = document.scrollingElement || document.documentElement;
         place = current.start;
@@ -479,9 +649,7 @@
         placeRect = placeNow();
         if (window.__pagemoorEngineParts.firstStateAt === undefined)
             window.__pagemoorEngineParts.firstStateAt = performance.now();
-        if (before)
-            before();
-        report(current);
+        return current;
     }
     // The view scrolled while the place stayed where it was on screen: the
     // web engine kept the content in place as something above it changed
@@ -712,7 +880,9 @@
                     object-fit: contain; }`);
             } else {
                 css.push(`html { overflow-x: hidden !important; overflow-y: auto !important;
-                    padding: max(3vh, ${room}px) ${side} !important; }`);
+                    padding: max(3vh, ${room}px) ${side} !important;
+                    padding-top: calc(max(3vh, ${room}px) + var(${ROOM_ABOVE}, 0px)) !important;
+                    padding-bottom: calc(max(3vh, ${room}px) + var(${ROOM_BELOW}, 0px)) !important; }`);
             }
         }
         return css.join('\n');
@@ -1055,8 +1225,11 @@
             // room kept above it (a chapter's title, where the contents go).
             const root = scrollRoot();
             const next = Math.max(0, rect.top + root.scrollTop);
-            const room = parseFloat(getComputedStyle(document.documentElement).paddingTop) || 0;
-            root.scrollTop = next <= 2 * room ? 0 : next;
+            // Room held above the text for formulas still to come stays
+            // out of sight.
+            const hidden = formulaRoom ? formulaRoom.above : 0;
+            const room = (parseFloat(getComputedStyle(document.documentElement).paddingTop) || 0) - hidden;
+            root.scrollTop = next - hidden <= 2 * room ? hidden : next;
         }
     }
     function goTo(where) {
@@ -1374,6 +1547,13 @@
     function onResize() {
         if (!layout.applied || reportedExtent === extentNow())
             return;
+        // The room held for formulas keeps the place while they come.
+        if (formulaRoom || keepPlace())
+            reportState('resize');
+    }
+    // False when the change is the reader's own scrolling's, which its
+    // report tells.
+    function keepPlace() {
         const root = document.scrollingElement || document.documentElement;
         // A place reported before a scroll whose event has not come yet is
         // no longer the reader's.
@@ -1386,7 +1566,7 @@
         const own = ownScroll && ownScroll.x === root.scrollLeft && ownScroll.y === root.scrollTop;
         if (!paginated() && placeScroll && !current && !own && !movedByContent()) {
             fitToView();
-            return;
+            return false;
         }
         const keep = place && current ? resolveSteps(place.steps, place.offset) : null;
         withoutScrollReports(() => {
@@ -1407,7 +1587,7 @@
                 }
             }
         });
-        reportState('resize');
+        return true;
     }
 
     // Scroll events of the engine's own moves are not the reader's scrolling:
@@ -1437,6 +1617,8 @@
                 goTo(command.target);
                 noteFirst('placedAt');
             });
+            if (formulasAwaited)
+                openedWhileAwaited = { where: command.target };
             if (command.search)
                 mark(command.search);
             // The state is reported from the layout just made, in this same
@@ -1498,7 +1680,11 @@
             // Once the engine drew the page's next frame: the task after its
             // animation frame comes after that frame's paint.
             // The facing page is drawn in the same frame as this one.
-            whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => report({ type: 'frame', serial: command.serial }), 0)));
+            // MathJax's next batch waits for it.
+            whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => {
+                report({ type: 'frame', serial: command.serial });
+                document.dispatchEvent(new Event('pagemoor-page-drawn'));
+            }, 0)));
             break;
         case 'search':
             report({ type: 'search', count: mark(command.text) });
@@ -1575,11 +1761,12 @@
     // HTML output that needs no font detection; its settings travel in its
     // own element, where it reads them. It looks for math only in MathML
     // elements, and shows no menus, previews or loading notes. The formulas
-    // on the screen are typeset first, in one piece, so that the page shown
-    // is complete long before the section; the others after them in batches,
-    // each of those nearest the place shown when it begins, so that a turn
-    // or a jump meanwhile brings its own formulas next. A batch comes on the
-    // page whole, at its end, and MathJax's own pauses between its steps
+    // on the screen are typeset first, in one piece, and the section's page
+    // shows once they are in, long before the section is complete; the
+    // others after them in batches, each of those nearest the place shown
+    // when it begins, so that a turn or a jump meanwhile brings its own
+    // formulas next. A batch comes on the page whole, at its end, and
+    // MathJax's own pauses between its steps
     // (four of 50 ms a batch, which made a long section take seconds longer)
     // are left out. Its work yields every few tens of milliseconds instead
     // of every 250, which kept a turn waiting; after a scroll or a turn it
@@ -1635,7 +1822,24 @@
             + '  }'
             + '  function typeset(batch, whole) {'
             + '    hub.processUpdateTime = whole ? Infinity : 40;'
-            + '    hub.Queue(["Typeset", hub, batch, function () {}], function () { setTimeout(next, pause()); });'
+            + '    hub.Queue(["Typeset", hub, batch, function () {}], function () {'
+            + '      if (whole) shown();'
+            + '      else setTimeout(next, pause());'
+            + '    });'
+            + '  }'
+            // The page is complete once the fonts of their glyphs, which
+            // its layout asks for, are in. The next batch waits until the
+            // engine has drawn the page with them (or a second at most, where
+            // the engine draws none), so that it does not hold that frame up.
+            + '  function shown() {'
+            + '    void document.body.offsetWidth;'
+            + '    document.fonts.ready.then(function () {'
+            + '      var going = false;'
+            + '      function go() { if (!going) { going = true; next(); } }'
+            + '      document.addEventListener("pagemoor-page-drawn", go, { once: true });'
+            + '      setTimeout(go, 1000);'
+            + '      document.dispatchEvent(new Event("pagemoor-formulas-shown"));'
+            + '    });'
             + '  }'
             + '  function next() {'
             + '    if (waiting.length) typeset(nearest(false), false);'
@@ -1646,9 +1850,9 @@
             + '  addEventListener("scroll", function () { resume = performance.now() + 150; }, { passive: true });'
             + '  hub.processSectionDelay = 0;'
             + '  Object.defineProperty(hub, "processUpdateDelay", { get: pause, configurable: true });'
-            + '  var shown = nearest(true);'
-            + '  if (shown.length) typeset(shown, true);'
-            + '  else next();'
+            + '  var onScreen = nearest(true);'
+            + '  if (onScreen.length) typeset(onScreen, true);'
+            + '  else shown();'
             + '});';
     }
     // The nonce the document's policy gives its scripts; none where it has no math.
@@ -1666,6 +1870,7 @@
         // Last in the document: MathJax takes its settings from the last
         // script that names it, and a book may name it too.
         doc.documentElement.appendChild(script);
+        return script;
     }
 
     // When a step of the section's opening was first done, for the tools
@@ -1730,7 +1935,7 @@
         const math = hasMath();
         const nonce = math && !failed ? scriptNonce() : null;
         if (nonce)
-            loadMathJax(nonce);
+            awaitShownFormulas(loadMathJax(nonce));
         // The load may carry its opening (layout, place, search): the page
         // lays itself out now, and its reports wait for the bridge.
         const opening = window.__pagemoorOpening;
@@ -1758,9 +1963,10 @@
             });
             report({ type: 'loaded', url: location.href, failed: failed, math: math, opened: openedEarly,
                      timing: loadTiming() });
-            for (const event of held || [])
-                engine.report(event);
+            const early = held || [];
             held = null;
+            for (const event of early)
+                report(event);
             window.__pagemoorEngineParts.flushedAt = performance.now();
         });
         if (openedEarly) {
