@@ -278,6 +278,7 @@ Timing ScreenWatch::watch(const QElapsedTimer &clock, const QImage &before, int 
                         timing.grabFirstChange = sinceStart(grabEndNs);
                     }
                     lastChange = std::max(lastChange, sinceStart(lastNs));
+                    timing.changedAt.append(sinceStart(lastNs));
                     timing.grabSettled = sinceStart(grabEndNs);
                     ++timing.changes;
                     const QRect &box = difference.box;

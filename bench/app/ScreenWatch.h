@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -23,6 +24,11 @@ struct Timing
     double firstChange = -1; // ms from the start, or from the key, by the damage reports
     double settled = -1; // the last change before the quiet time, by the damage reports
     int changes = 0;
+    QList<double> changedAt; // the end of each change, ms from the start, by the damage reports
+    // The last change before the reader's page buttons were hidden by their
+    // timer, when that hide was among the changes (a reader named
+    // "pagemoor…" marks it): the page's own settling.
+    double settledBeforeTimedHide = -1;
     double reported = -1; // from the key to the framework's report of the place
     // The same two by the end of the grab that saw each change (with
     // ScreenWatch::Options::pollGrab, the figures of a watch by grabs alone).

@@ -11,11 +11,17 @@
 // Runs on the X display it is given (xvfb-run). Each change of the screen is
 // timed by the X server's report of its drawing (ScreenWatch.h); a frame is
 // settled when nothing changed for --quiet-ms. Changes no wider than three
-// pixels and no taller than forty (a text caret's blink) are not counted. A reader named "pagemoor…" gets a new home
-// with a signed-in account for each run (the book is
-// imported from the command line on every run, as a first book is); other
-// readers get a home of their own, kept across their runs, so that what they
-// cache of a book stays cached.
+// pixels and no taller than forty (a text caret's blink) are not counted.
+// A page shorter than the view shows our reader's page buttons, which their
+// own five-second timer hides: the screen settles only with that hide, so
+// beside the settled time comes the time of the last change before the hide
+// ("settled before the page buttons' timed hide"), the page's own settling,
+// told by the reader's stage mark of the hide.
+//
+// A reader named "pagemoor…" gets a new home with a signed-in account for
+// each run (the book is imported from the command line on every run, as a
+// first book is); other readers get a home of their own, kept across their
+// runs, so that what they cache of a book stays cached.
 //
 // The software renderer's shader cache of each reader is kept across its
 // runs (a person's machine keeps it between starts), and so is Qt's own
@@ -50,13 +56,13 @@
 // (a few short sections, then sections of 450 formulas, display and inline,
 // matrices, sums and fractions) for the benchmark's math runs.
 #include "ScreenWatch.h"
+#include "TreeMemory.h"
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
 #include "support/XInput.h"
 #include "windows/StoredSignIn.h"
 
 #include <QCommandLineParser>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -148,62 +154,6 @@ private:
     QByteArray m_pending;
     QList<Mark> m_marks;
 };
-
-// The memory of a process and all its descendants, in MB: proportional set
-// size (shared pages split among the processes that map them, so it falls
-// when other programs on the machine map the same libraries), unique set
-// size (pages no other process maps) and resident set size (shared pages
-// counted in every process of the tree that maps them).
-struct TreeMemory
-{
-    double pss = -1;
-    double uss = -1;
-    double rss = -1;
-};
-
-TreeMemory treeMemory(qint64 root)
-{
-    std::map<qint64, qint64> parents;
-    QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        bool ok = false;
-        const qint64 pid = it.fileName().toLongLong(&ok);
-        if (!ok)
-            continue;
-        QFile stat(it.filePath() + QStringLiteral("/stat"));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray line = stat.readAll();
-        const qsizetype close = line.lastIndexOf(')');
-        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
-        if (fields.size() > 1)
-            parents[pid] = fields[1].toLongLong();
-    }
-    double pssKb = 0, ussKb = 0, rssKb = 0;
-    for (const auto &[pid, parent] : parents) {
-        qint64 p = pid;
-        while (p > 1 && p != root)
-            p = parents.count(p) ? parents[p] : 0;
-        if (p != root)
-            continue;
-        QFile rollup(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
-        if (!rollup.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &line : rollup.readAll().split('\n')) {
-            const qsizetype colon = line.indexOf(':');
-            const QByteArray name = line.left(colon);
-            const double kb = line.mid(colon + 1).trimmed().split(' ').value(0).toDouble();
-            if (name == "Pss")
-                pssKb += kb;
-            else if (name == "Rss")
-                rssKb += kb;
-            else if (name == "Private_Clean" || name == "Private_Dirty")
-                ussKb += kb;
-        }
-    }
-    return { pssKb / 1024.0, ussKb / 1024.0, rssKb / 1024.0 };
-}
 
 // Formula `n` of a linear-algebra text: a matrix equation, a sum or a fraction.
 QString formula(int n)
@@ -346,6 +296,28 @@ void printMarks(const StageLog &stages, const char *what, double since, const Ti
     }
 }
 
+// A page shorter than the view shows the reader's page buttons, and their
+// timer hides them five seconds later by the reader's own rule: the screen
+// settles only with that hide. The page's own settling is the last change
+// before it, when the hide (the reader marks it) was one of the watch's
+// changes; the settled time stays as it is beside it.
+void noteTimedHide(const StageLog &stages, double since, Timing &timing)
+{
+    QTest::qWait(50); // the last marks of the process's log come in
+    double hiddenAt = -1;
+    for (const StageLog::Mark &mark : stages.since(since)) {
+        const double at = mark.at - since;
+        if (at <= timing.settled && mark.text.startsWith(u"page buttons hidden by their timer"))
+            hiddenAt = at;
+    }
+    if (hiddenAt < 0)
+        return;
+    for (const double changed : timing.changedAt) {
+        if (changed < hiddenAt)
+            timing.settledBeforeTimedHide = std::max(timing.settledBeforeTimedHide, changed);
+    }
+}
+
 // The library's default cover (a book without a picture of its own): a
 // deep blue.
 bool isDefaultCover(const QColor &color)
@@ -402,6 +374,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
     const double startedAt = double(clock.msecsSinceReference());
     result.start = watch.watch(clock, before, quietMs, timeoutMs);
     result.memory = treeMemory(pid);
+    noteTimedHide(stages, startedAt, result.start);
     if (printStages)
         printMarks(stages, "start", startedAt, result.start);
     const QImage shown = x.grabScreen();
@@ -462,9 +435,11 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
         QElapsedTimer secondClock;
         secondClock.start();
         again.start(reader.command.first(), reader.command.mid(1) << secondBook);
+        const double secondStartedAt = double(secondClock.msecsSinceReference());
         result.second = watch.watch(secondClock, now, quietMs, timeoutMs);
+        noteTimedHide(stages, secondStartedAt, result.second);
         if (printStages)
-            printMarks(stages, "second book", double(secondClock.msecsSinceReference()), result.second);
+            printMarks(stages, "second book", secondStartedAt, result.second);
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-second-book.png").arg(shots, reader.name));
         if (!again.waitForFinished(2000))
@@ -498,7 +473,8 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
             cardClock.start();
             x.click(covers[index].center());
             const double clickedAt = double(cardClock.msecsSinceReference());
-            const Timing card = watch.watch(cardClock, cards, quietMs, timeoutMs);
+            Timing card = watch.watch(cardClock, cards, quietMs, timeoutMs);
+            noteTimedHide(stages, clickedAt, card);
             QTest::qWait(50); // the last marks of the process's log come in
             const QList<StageLog::Mark> marks = stages.since(clickedAt);
             if (std::none_of(marks.begin(), marks.end(),
@@ -531,9 +507,11 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
             QElapsedTimer panelClock;
             panelClock.start();
             x.key(QStringLiteral("Return"));
+            const double returnedAt = double(panelClock.msecsSinceReference());
             result.panel = watch.watch(panelClock, now, quietMs, timeoutMs);
+            noteTimedHide(stages, returnedAt, result.panel);
             if (printStages)
-                printMarks(stages, "Open panel's book", double(panelClock.msecsSinceReference()), result.panel);
+                printMarks(stages, "Open panel's book", returnedAt, result.panel);
             if (!shots.isEmpty())
                 x.grabScreen().save(QStringLiteral("%1/%2-panel-book.png").arg(shots, reader.name));
         }
@@ -555,6 +533,9 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
 QString timesOf(const Timing &timing)
 {
     QString text = QStringLiteral("first %1 settled %2 ms").arg(timing.firstChange, 0, 'f', 0).arg(timing.settled, 0, 'f', 0);
+    if (timing.settledBeforeTimedHide >= 0)
+        text += QStringLiteral(" (settled before the page buttons' timed hide %1 ms)")
+                    .arg(timing.settledBeforeTimedHide, 0, 'f', 0);
     if (watchOptions.pollGrab)
         text += QStringLiteral(" (by grabs: first %1 settled %2 ms)")
                     .arg(timing.grabFirstChange, 0, 'f', 0)
@@ -680,6 +661,14 @@ int main(int argc, char **argv)
             Timing medians;
             medians.firstChange = medianOf([&](const RunResult &r) { return timing(r).firstChange; });
             medians.settled = medianOf([&](const RunResult &r) { return timing(r).settled; });
+            // A run without the timed hide settled on its own.
+            if (std::any_of(list.begin(), list.end(),
+                            [&](const RunResult &r) { return timing(r).settledBeforeTimedHide >= 0; })) {
+                medians.settledBeforeTimedHide = medianOf([&](const RunResult &r) {
+                    const Timing t = timing(r);
+                    return t.settledBeforeTimedHide >= 0 ? t.settledBeforeTimedHide : t.settled;
+                });
+            }
             medians.grabFirstChange = medianOf([&](const RunResult &r) { return timing(r).grabFirstChange; });
             medians.grabSettled = medianOf([&](const RunResult &r) { return timing(r).grabSettled; });
             return timesOf(medians);

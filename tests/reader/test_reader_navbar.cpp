@@ -920,3 +920,49 @@ TEST(ReaderNavBar, TheKnobStaysWithTheBookWhenNoContentsEntryLeadsAnywhere)
     EXPECT_EQ(slider->fraction(), 0);
     EXPECT_EQ(reader.engine->currentLocation()->getCFI(), start);
 }
+
+// A book without page labels whose last contents entry names a heading on
+// the book's last screen, below its top (as in a manual's last chapter):
+// End goes there, and the knob then stays at the slider's end, at that
+// entry, not at the entry before it where the screen's top lies; End is done.
+TEST(ReaderNavBar, AtTheBooksEndTheKnobStandsAtTheLastContentsEntry)
+{
+    EpubWriter writer = fourChapters(QStringLiteral("The Unnumbered Book"), 30);
+    EpubSection last(QStringLiteral("s5"), QStringLiteral("Chapter 5"));
+    last.body = EpubWriter::paragraphs(QStringLiteral("s5p"), 30, QStringLiteral("The boats came in one by one."))
+        + QStringLiteral("<h2 id=\"symbols\">Library symbols</h2><p>The last words of the book.</p>");
+    writer.addSection(last);
+    QString entries;
+    for (int i = 1; i <= 5; ++i)
+        entries += QStringLiteral("<li><a href=\"text/s%1.xhtml\">Chapter %1</a></li>").arg(i);
+    writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+                                         "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
+                                         "</head><body><nav epub:type=\"toc\"><ol>%1<li>"
+                                         "<a href=\"text/s5.xhtml#symbols\">Library symbols</a></li></ol></nav>"
+                                         "</body></html>")
+                              .arg(entries));
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("unnumbered"), writer.toByteArray()));
+    OpenReader reader;
+    NavBarSlider *slider = nullptr;
+    ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
+    const auto chapters = model.tableOfContentsViewModel()->rootItem()->children();
+    ASSERT_EQ(chapters.size(), 6);
+    auto *readerModel = reader.coordinator->readerViewModel();
+    ASSERT_TRUE(readerModel);
+
+    reader.controller->perform(ReaderMenuAction::bookEnd);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entryShown(reader, chapters, 5) && !reader.engine->hasNextPage(); },
+                                engineWait))
+        << qPrintable(reader.engine->currentLocation()->getCFI());
+    // The place shown reaches the slider at most once a second.
+    QTest::qWait(1500); // proves that the knob does not go back to the entry before
+    EXPECT_EQ(readerModel->_scrubberValue.value(), 1.0f);
+    EXPECT_EQ(slider->fraction(), 1.0f);
+    EXPECT_GT(knobCentre(slider).x(), slider->width() * 9 / 10);
+    EXPECT_TRUE(readerModel->_scrubberAccessibilityValue.value().startsWith(QStringLiteral("Library symbols")))
+        << qPrintable(readerModel->_scrubberAccessibilityValue.value());
+    EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
+    session.windows->readerWindow->grab().save(readertest::artifactPath(QStringLiteral("08-end-last-entry")));
+}

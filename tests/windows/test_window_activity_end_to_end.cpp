@@ -11,11 +11,14 @@
 // keyboard goes to the shelf's cards, and the last session's book, reopened
 // a moment after the library shows, leaves it in an Open panel the person
 // opened meanwhile, or, reopened in a window of its own, opens behind the
-// library window the person clicked in.
+// library window the person clicked in, and so do its figure and flashcard
+// windows.
+#include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/ScreenRegions.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -57,13 +60,17 @@ protected:
     }
 
     // A session that ends (SIGTERM, its state saved) with its book in front,
-    // in a tab of the library window.
-    ::testing::AssertionResult endSessionWithBookInTab(apptest::SignedInHome &home)
+    // in a tab of the library window; the book's id goes to `id`.
+    ::testing::AssertionResult endSessionWithBookInTab(apptest::SignedInHome &home, QString *id = nullptr)
     {
         RunningApplication app(home);
         QRect library;
         if (auto opened = openBookInTab(home, app, library); !opened)
             return opened;
+        if (id) {
+            static const QRegularExpression kept(QStringLiteral("reading position of (sideloaded-[^:\\s]+)"));
+            *id = kept.match(app.log()).captured(1);
+        }
         app.terminate();
         if (!app.m_process.waitForFinished(15000))
             return ::testing::AssertionFailure() << "still running 15 s after SIGTERM";
@@ -91,6 +98,39 @@ protected:
         if (!app.m_process.waitForFinished(15000))
             return ::testing::AssertionFailure() << "still running 15 s after SIGTERM";
         return ::testing::AssertionSuccess();
+    }
+
+    // The person clicks in the library window as it shows, before the last
+    // session's book comes back; the window's frame goes to `library`.
+    ::testing::AssertionResult clickInLibraryAsItShows(const RunningApplication &app, QRect *library)
+    {
+        const auto shown = waitForWindow(QStringLiteral("My Library"));
+        if (!shown)
+            return ::testing::AssertionFailure() << "no library window\n" << app.log().toStdString();
+        *library = *shown;
+        m_x.click(belowTheCards(*shown));
+        if (!app.waitForLog("last session's books reopened"))
+            return ::testing::AssertionFailure() << "the books did not reopen\n" << app.log().toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The windows of the last session `reopened` (by their titles) stay
+    // behind the library window at `library`, which keeps the keyboard: Find
+    // opens the library's Search page. A screenshot `shot` of the screen.
+    void keptBehindTheLibrary(const RunningApplication &app, const QStringList &reopened, const QRect &library,
+                              const QString &shot)
+    {
+        QTest::qWait(1000); // proves that the reopened windows do not come forward a moment later
+        screenshot(shot);
+        const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
+        for (const QString &title : reopened)
+            EXPECT_TRUE(m_x.isAbove(libraryWindow, m_x.windowId(title)))
+                << title.toStdString() << " covers the library window";
+        EXPECT_EQ(m_x.focusWindow(), libraryWindow) << "the library window lost the keyboard";
+        m_x.moveTo(belowTheCards(library));
+        m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
+        EXPECT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+        EXPECT_TRUE(waitForWindow(QStringLiteral("Search")).has_value()) << app.log().toStdString();
     }
 
     static bool writeHeron(const apptest::SignedInHome &home)
@@ -327,26 +367,39 @@ TEST_F(WindowActivityEndToEnd, ABookWindowReopenedWhileThePersonWorksInTheLibrar
     ASSERT_TRUE(endSessionWithBookInItsWindow(home, frame));
 
     RunningApplication app(home);
-    const auto shown = waitForWindow(QStringLiteral("My Library"));
-    ASSERT_TRUE(shown.has_value()) << app.log().toStdString();
-    // At once, before the book comes back: a click in the library window.
-    m_x.click(belowTheCards(*shown));
-    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    QRect library;
+    ASSERT_TRUE(clickInLibraryAsItShows(app, &library));
     const auto book = waitForWindow(QStringLiteral("Gamma Heron"));
     ASSERT_TRUE(book.has_value()) << "the book's window did not come back\n" << app.log().toStdString();
     const bool clickFirst = app.log().contains(QStringLiteral("opens behind the person's work"));
     std::cout << "The click came " << (clickFirst ? "before" : "after") << " the last session's book reopened.\n";
     ASSERT_TRUE(app.waitForLog("reading position of sideloaded-")) << app.log().toStdString();
-    QTest::qWait(1000); // proves that the reopened book does not come forward a moment later
-    screenshot(QStringLiteral("06-book-window-behind"));
-    const unsigned long library = m_x.windowId(QStringLiteral("My Library"));
-    const unsigned long reopened = m_x.windowId(QStringLiteral("Gamma Heron"));
-    EXPECT_TRUE(m_x.isAbove(library, reopened)) << "the book's window covers the library window";
-    EXPECT_EQ(m_x.focusWindow(), library) << "the library window lost the keyboard";
-    // The keys go to the library: Find opens its Search page.
-    m_x.moveTo(belowTheCards(*shown));
-    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
-    EXPECT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
-    EXPECT_TRUE(waitForWindow(QStringLiteral("Search")).has_value()) << app.log().toStdString();
+    keptBehindTheLibrary(app, { QStringLiteral("Gamma Heron") }, library, QStringLiteral("06-book-window-behind"));
+    EXPECT_TRUE(app.stop());
+}
+
+// The last session's book had its figures and its flashcards open, each in a
+// window of its own over the library window. The person clicks in the
+// library window as it shows: both windows open behind it, and the keyboard
+// stays in the library (Find opens the library's search).
+TEST_F(WindowActivityEndToEnd, FigureAndFlashcardWindowsReopenedWhileThePersonWorksInTheLibraryOpenBehindIt)
+{
+    apptest::SignedInHome home(QStringLiteral("figure.window@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    QString id;
+    ASSERT_TRUE(endSessionWithBookInTab(home, &id));
+    ASSERT_FALSE(id.isEmpty());
+    // Over the middle of the library window, where the windows overlap.
+    ASSERT_TRUE(apptest::storeFiguresAndFlashcardsOpen(home.path(), id, QRect(300, 250, 500, 400),
+                                                       QStringLiteral("Birds"), QRect(420, 320, 500, 400)));
+
+    RunningApplication app(home);
+    QRect library;
+    ASSERT_TRUE(clickInLibraryAsItShows(app, &library));
+    const QStringList windows { QStringLiteral("Figures"), QStringLiteral("Flashcards - Gamma Heron") };
+    for (const QString &title : windows)
+        ASSERT_TRUE(waitForWindow(title).has_value()) << title.toStdString() << " did not come back\n"
+                                                     << app.log().toStdString();
+    keptBehindTheLibrary(app, windows, library, QStringLiteral("07-figures-and-flashcards-behind"));
     EXPECT_TRUE(app.stop());
 }

@@ -21,6 +21,7 @@
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/QNBookContentControls.h"
+#include "tessellor/core/StageTrace.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QApplication>
@@ -528,8 +529,10 @@ void BookContainerViewController::updatePageButtonVisibility(bool shorter)
         return;
     m_hideButtonsTimer.stop();
     setButtonsHidden(hidePrevious, hideNext);
-    if (shorter)
+    if (shorter) {
         m_hideButtonsTimer.start();
+        TESSELLOR_STAGE << "page buttons shown, hidden again in " << m_hideButtonsTimer.interval() << " ms";
+    }
 }
 
 void BookContainerViewController::setButtonsHidden(bool hidePrevious, bool hideNext)
@@ -544,6 +547,10 @@ void BookContainerViewController::setButtonsHidden(bool hidePrevious, bool hideN
 
 void BookContainerViewController::hideButtons()
 {
+    // The benchmarks tell a page's own settling apart from this timer's
+    // change by the mark.
+    if (!m_backButton->isHidden() || !m_forwardButton->isHidden())
+        TESSELLOR_STAGE << "page buttons hidden by their timer";
     setButtonsHidden(true, true);
 }
 

@@ -863,6 +863,15 @@ void ReaderViewModel::bindContentsNavigation(const base::Publisher<BookLocation>
             if (!self)
                 return;
             const auto &[location, entries] = pair;
+            // The book's last screen is the slider's end: the last entries
+            // may begin below its top, where the place shown lies, and the
+            // knob would stand at an entry before them, End still to do. A
+            // book of one screen is at its start.
+            const auto *engine = self->m_navigationProtocol.data();
+            if (engine && !engine->hasNextPage() && engine->hasPreviousPage() && !entries.isEmpty()) {
+                self->_scrubberValue.send(1);
+                return;
+            }
             self->_scrubberValue.send(sliderPosition(indexOfContentsEntry(location, entries), int(entries.size())));
         }).store(m_navigationEventsSubscriptions);
     _scrubberValue.publisher().withLatestFrom(*flattenedTOCItemsPublisher)

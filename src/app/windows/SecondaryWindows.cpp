@@ -45,7 +45,7 @@ SecondaryWindows::~SecondaryWindows()
 WindowContent *SecondaryWindows::openFigureViewer(std::shared_ptr<tessellor::Book> book,
                                                   std::optional<bool> separateOverride,
                                                   std::optional<QRect> savedFrame, int figureIndex,
-                                                  std::optional<QString> figurePath)
+                                                  std::optional<QString> figurePath, bool inFront)
 {
     if (!book)
         return nullptr;
@@ -56,14 +56,7 @@ WindowContent *SecondaryWindows::openFigureViewer(std::shared_ptr<tessellor::Boo
     content->setFigureIndex(figureIndex);
     content->setFigurePath(figurePath);
     const bool separate = separateOverride.value_or(m_manager.openFigureViewerInNewWindow());
-    WindowContent *reader = m_manager.bookContent(book->id());
-    if (separate) {
-        m_manager.placeInNewWindow(content, content->title(), savedFrame, m_manager.windowOf(reader));
-    } else {
-        TabHost *host = reader ? m_manager.hostOf(reader) : m_manager.libraryTabs();
-        host->addTab(content, content->title());
-        m_manager.selectContent(content);
-    }
+    place(content, m_manager.bookContent(book->id()), separate, savedFrame, inFront);
     content->start({});
     emit m_manager.windowsChanged();
     return content;
@@ -81,7 +74,7 @@ void SecondaryWindows::closeFigureViewer(const QString &fqid)
 }
 
 QCoro::Task<> SecondaryWindows::openFlashcardReview(std::shared_ptr<tessellor::Book> book, QString deckTitle,
-                                                    std::optional<QRect> savedFrame)
+                                                    std::optional<QRect> savedFrame, bool inFront)
 {
     if (!book)
         co_return;
@@ -105,14 +98,22 @@ QCoro::Task<> SecondaryWindows::openFlashcardReview(std::shared_ptr<tessellor::B
     content->setAttribute(Qt::WA_DeleteOnClose, false);
     const bool separate = savedFrame.has_value() || m_manager.openFlashcardReviewsInNewWindow();
     reader = m_manager.bookContent(book->id());
-    if (separate || !reader) {
-        m_manager.placeInNewWindow(content, content->title(), savedFrame, m_manager.windowOf(reader));
-    } else {
-        m_manager.hostOf(reader)->addTab(content, content->title());
-        m_manager.selectContent(content);
-    }
+    place(content, reader, separate || !reader, savedFrame, inFront);
     content->start({});
     emit m_manager.windowsChanged();
+}
+
+void SecondaryWindows::place(WindowContent *content, WindowContent *reader, bool separate,
+                             std::optional<QRect> savedFrame, bool inFront)
+{
+    if (separate) {
+        m_manager.placeInNewWindow(content, content->title(), savedFrame, m_manager.windowOf(reader), inFront);
+        return;
+    }
+    TabHost *host = reader ? m_manager.hostOf(reader) : m_manager.libraryTabs();
+    host->addTab(content, content->title(), true, inFront);
+    if (inFront)
+        m_manager.selectContent(content);
 }
 
 QCoro::Task<> SecondaryWindows::closeFlashcardReview(QString fqid)

@@ -35,12 +35,14 @@ public:
     explicit SecondaryWindows(WindowManager &manager);
     ~SecondaryWindows() override;
 
+    // Each comes forward with the keyboard, or else (`inFront` false) opens
+    // behind the windows on the screen and leaves the keyboard where it is.
     WindowContent *openFigureViewer(std::shared_ptr<tessellor::Book> book, std::optional<bool> separateOverride,
                                     std::optional<QRect> savedFrame, int figureIndex = 0,
-                                    std::optional<QString> figurePath = std::nullopt);
+                                    std::optional<QString> figurePath = std::nullopt, bool inFront = true);
     void closeFigureViewer(const QString &fqid);
     QCoro::Task<> openFlashcardReview(std::shared_ptr<tessellor::Book> book, QString deckTitle,
-                                      std::optional<QRect> savedFrame);
+                                      std::optional<QRect> savedFrame, bool inFront = true);
     // Ends the book's flashcard review and brings its reader forward again.
     QCoro::Task<> closeFlashcardReview(QString fqid);
 
@@ -61,6 +63,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // A window of its own (`separate`), or else a tab beside the book's reader.
+    void place(WindowContent *content, WindowContent *reader, bool separate, std::optional<QRect> savedFrame,
+               bool inFront);
+
     WindowManager &m_manager;
     Dependency<AnalyticsClient> m_analytics;
     QList<QPointer<QWidget>> m_utilityWindows;

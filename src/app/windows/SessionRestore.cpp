@@ -195,24 +195,31 @@ QCoro::Task<> SessionRestore::reopenBooks()
     co_await m_manager.router().openPendingFiles();
     if (!self)
         co_return;
-    co_await restoreSecondaryWindows();
+    // Like the books before them, the figure and flashcard windows open
+    // behind the person's work in the library window, if they had begun some.
+    co_await restoreSecondaryWindows(atWork);
     if (self)
         emit reopenFinished();
 }
 
-QCoro::Task<> SessionRestore::restoreSecondaryWindows()
+QCoro::Task<> SessionRestore::restoreSecondaryWindows(bool atWork)
 {
     if (!m_manager.libraryBooks())
         co_return;
     const SavedWindowStates states = m_windowState.loadAllSavedStates();
     SecondaryWindows &windows = m_manager.secondaryWindows();
+    const auto inFront = [atWork](const QString &what) {
+        if (atWork)
+            PM_LOG("a window of the last session opens behind the person's work: " + what);
+        return !atWork;
+    };
     for (const auto &state : states.figures) {
         const auto book = m_manager.libraryBooks()->book(state.fqid);
         if (!book || !book->isDownloaded() || !m_manager.bookContent(state.fqid))
             continue;
         const auto frame = m_windowState.savedFigureViewerFrame(state.fqid);
         windows.openFigureViewer(book, true, frame ? frame : std::optional<QRect>(state.frame), state.figureIndex,
-                                 state.figurePath);
+                                 state.figurePath, inFront(QStringLiteral("the figures of ") + state.fqid));
     }
     QPointer<SessionRestore> self(this);
     for (const auto &state : states.flashcards) {
@@ -223,7 +230,8 @@ QCoro::Task<> SessionRestore::restoreSecondaryWindows()
         // Decks are matched by their stored form, so titles holding "_" or "|" come back too.
         const QString deck = state.safeDeckTitle;
         const auto frame = m_windowState.savedFlashcardWindowFrame(state.fqid, deck);
-        co_await windows.openFlashcardReview(book, deck, frame ? frame : std::optional<QRect>(state.frame));
+        co_await windows.openFlashcardReview(book, deck, frame ? frame : std::optional<QRect>(state.frame),
+                                             inFront(QStringLiteral("the flashcards of ") + state.fqid));
         if (!self)
             co_return;
     }

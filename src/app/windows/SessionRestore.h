@@ -56,7 +56,8 @@ public:
     void scheduleReopen();
 
     QCoro::Task<> reopenBooks();
-    QCoro::Task<> restoreSecondaryWindows();
+    // `atWork`: the person was at work in the library window as the books reopened.
+    QCoro::Task<> restoreSecondaryWindows(bool atWork);
     // Whether the last session left a book on this device to reopen.
     bool hasBooksToReopen() const;
 

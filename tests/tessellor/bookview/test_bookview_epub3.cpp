@@ -242,6 +242,46 @@ TEST(PublishedBooks, ImageOnlyAndShortSectionsAreOnePage)
     }
 }
 
+// A title page whose style makes the root and the body as tall as the view,
+// to stand its title in the middle: the page is the view's height, scrolled
+// with the room the reader keeps at a section's ends and in pages. It has
+// nothing to scroll, its end is at once in view, and its title shows.
+TEST(PublishedBooks, ATitlePageAsTallAsTheViewFitsIt)
+{
+    EpubWriter writer;
+    EpubSection title(QStringLiteral("title"), QString());
+    title.style = QStringLiteral("html, body, body > section { height: 100%; margin: 0; padding: 0; }"
+                                 " .title { display: flex; height: 100%; align-items: center; justify-content: center; }");
+    title.body = QStringLiteral("<div class=\"title\"><h1 id=\"name\">The Quiet Harbour</h1></div>");
+    writer.addSection(title);
+    writer.addSections(1);
+    const WrittenBook book = bookOf(writer);
+
+    const struct
+    {
+        const char *name;
+        bool paged;
+        int endRoom;
+    } cases[] = { { "scrolled", false, 48 }, { "scrolled without room", false, 0 }, { "paginated", true, 48 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r(book.source, QSize(800, 600));
+        r.epub->setSectionEndRoom(c.endRoom);
+        ASSERT_TRUE(c.paged ? openPaged(r, false) : r.open());
+        EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+        const QVariantList extent = r.runInPage(
+            "(function(){var s=document.scrollingElement;return [s.scrollHeight,innerHeight,"
+            "s.scrollWidth,innerWidth];})()").toList();
+        ASSERT_EQ(extent.size(), 4);
+        EXPECT_LE(extent[0].toInt(), extent[1].toInt()) << "the page scrolls down";
+        EXPECT_LE(extent[2].toInt(), extent[3].toInt()) << "the page scrolls across";
+        EXPECT_EQ(r.epub->pagesInSection(), 1);
+        EXPECT_TRUE(r.delegate.atEnd) << "the title page's end is not in view";
+        EXPECT_TRUE(r.probe(placeOf(book, "text/title.xhtml#name")).value("visible").toBool());
+        shoot(r, QStringLiteral("title-page-%1").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+    }
+}
+
 TEST(PublishedBooks, ObfuscatedFontsAreRevealedAndUsed)
 {
     QFile mono(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));

@@ -871,6 +871,10 @@
             const side = `max(${margin}${vertical() ? 'vh' : 'vw'}, calc((100% - ${m.value}${m.unit}) / 2))`;
             const room = endRoom();
             css.push(`${body} padding: 0 !important; }`);
+            // A book that makes its root as tall as the view (a title page
+            // standing in the middle) means the view, margins included:
+            // else the root runs past the view by them and scrolls.
+            css.push('html { box-sizing: border-box !important; }');
             if (vertical()) {
                 // Vertical lines run the view's height: the room is above
                 // and below every one of them.
