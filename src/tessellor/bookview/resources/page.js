@@ -508,6 +508,17 @@
     // back what is left.
     const ROOM_ABOVE = '--pagemoor-room-above';
     const ROOM_BELOW = '--pagemoor-room-below';
+    // Set on the root, a custom property that is inherited changes the
+    // style of every element of the section each time the room changes
+    // (a full recalculation of its style, every frame while the formulas
+    // come): these are the root's own.
+    for (const name of [ROOM_ABOVE, ROOM_BELOW]) {
+        try {
+            CSS.registerProperty({ name: name, syntax: '<length>', inherits: false, initialValue: '0px' });
+        } catch (e) {
+            // Registered already: the page script ran in this document before.
+        }
+    }
     let formulaRoom = null;
     function holdRoomForFormulas(heightThen) {
         if (paginated() || vertical() || pictureDocument() || heightThen === undefined)
@@ -583,14 +594,16 @@
         const left = formulaRoom.above - moved;
         const past = finished || left < 0 ? Math.ceil(-left) : 0;
         const above = left + past;
-        root.style.setProperty(ROOM_ABOVE, above + 'px');
+        if (above !== formulaRoom.above)
+            root.style.setProperty(ROOM_ABOVE, above + 'px');
         if (past)
             root.scrollTop += past;
         formulaRoom.above = above;
         // The section keeps its length: what the others took comes out of
         // the room below.
         const below = finished ? 0 : Math.max(0, formulaRoom.below - (root.scrollHeight - formulaRoom.height));
-        root.style.setProperty(ROOM_BELOW, below + 'px');
+        if (below !== formulaRoom.below)
+            root.style.setProperty(ROOM_BELOW, below + 'px');
         formulaRoom.below = below;
         formulaRoom.height = root.scrollHeight;
         if (finished) {
