@@ -170,10 +170,8 @@ bool HomeSearchViewController::eventFilter(QObject *watched, QEvent *event)
     // Each time the page comes into sight the keyboard goes into its field,
     // unless the person already took it elsewhere (Tab pressed right after Find).
     if (watched == m_theView && event->type() == QEvent::Show) {
-        auto *watch = new KeyboardMoveWatch(this);
-        QTimer::singleShot(0, watch, [this, watch] {
-            watch->deleteLater();
-            if (m_theView && m_theView->isVisible() && !watch->movedByPerson())
+        KeyboardMoveWatch::unlessMovedLater(this, 0, [this] {
+            if (m_theView && m_theView->isVisible())
                 focusSearchField();
         });
     }

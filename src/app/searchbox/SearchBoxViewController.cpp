@@ -455,22 +455,23 @@ void SearchBoxViewController::scheduleDropdownUpdate()
 
 void SearchBoxViewController::focusFieldLater(int ms)
 {
-    auto *watch = new KeyboardMoveWatch(this);
-    QTimer::singleShot(ms, watch, [this, watch] {
-        watch->deleteLater();
-        // Only while the field is on the screen: its page may have gone
-        // meanwhile (Find pressed again), and a hidden field that took the
-        // keyboard would swallow every key typed after.
-        if (!m_searchField || !m_searchField->isVisible())
-            return;
-        // Nor from where the person moved it meanwhile (a click on a card,
-        // Tab): the keys they type next belong there.
-        if (watch->movedByPerson()) {
-            PM_LOG(QStringLiteral("the search field leaves the keyboard where the person moved it"));
-            return;
-        }
-        m_searchField->setFocus(Qt::OtherFocusReason);
-    });
+    // Only while the field is on the screen: its page may have gone
+    // meanwhile (Find pressed again), and a hidden field that took the
+    // keyboard would swallow every key typed after. Nor from where the
+    // person moved it meanwhile (a click on a card, Tab): the keys they type
+    // next belong there.
+    const auto onScreen = [this] { return m_searchField && m_searchField->isVisible(); };
+    KeyboardMoveWatch::unlessMovedLater(
+        this,
+        ms,
+        [this, onScreen] {
+            if (onScreen())
+                m_searchField->setFocus(Qt::OtherFocusReason);
+        },
+        [onScreen] {
+            if (onScreen())
+                PM_LOG(QStringLiteral("the search field leaves the keyboard where the person moved it"));
+        });
 }
 
 std::vector<QWidget *> SearchBoxViewController::keyOrder() const

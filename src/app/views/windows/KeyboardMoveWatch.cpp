@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace pagemoor {
@@ -14,6 +15,19 @@ KeyboardMoveWatch::KeyboardMoveWatch(QObject *parent) : QObject(parent)
 bool KeyboardMoveWatch::movedByPerson() const
 {
     return m_pressed && QApplication::focusWidget() != m_focusAtPress;
+}
+
+void KeyboardMoveWatch::unlessMovedLater(QObject *context, int ms, std::function<void()> action,
+                                         std::function<void()> whenMoved)
+{
+    auto *watch = new KeyboardMoveWatch(context);
+    QTimer::singleShot(ms, watch, [watch, action = std::move(action), whenMoved = std::move(whenMoved)] {
+        watch->deleteLater();
+        if (!watch->movedByPerson())
+            action();
+        else if (whenMoved)
+            whenMoved();
+    });
 }
 
 bool KeyboardMoveWatch::eventFilter(QObject *watched, QEvent *event)

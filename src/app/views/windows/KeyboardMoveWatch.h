@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QWidget;
 
 namespace pagemoor {
@@ -19,6 +21,11 @@ public:
     explicit KeyboardMoveWatch(QObject *parent = nullptr);
 
     bool movedByPerson() const;
+
+    // Runs `action` `ms` from now, while `context` lives, unless the person
+    // moved the keyboard meanwhile; then `whenMoved`, if given, runs instead.
+    static void unlessMovedLater(QObject *context, int ms, std::function<void()> action,
+                                 std::function<void()> whenMoved = {});
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
