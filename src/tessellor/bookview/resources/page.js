@@ -146,22 +146,36 @@
     function viewport() {
         return { w: window.innerWidth, h: window.innerHeight };
     }
-    function candidates() {
-        const walker = document.createTreeWalker(document.body || document.documentElement,
-            NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT, {
-                acceptNode(node) {
-                    if (node.nodeType === 1) {
-                        const tag = node.localName;
-                        if (tag === 'script' || tag === 'style' || tag === 'head')
-                            return NodeFilter.FILTER_REJECT;
-                        if (tag === 'img' || tag === 'svg' || tag === 'video' || tag === 'math' || tag === 'image')
-                            return NodeFilter.FILTER_ACCEPT;
-                        return NodeFilter.FILTER_SKIP;
-                    }
-                    return /\S/.test(node.data) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT;
-                },
-            });
-        return walker;
+    // The text with something to see and the media, in document order,
+    // outside scripts and styles; what a media element holds comes after it.
+    // The walk goes from node to node itself: a tree walker's filter is a
+    // call into this script for every node, which made the walk of a
+    // section of formulas (thousands of nodes of their markup) take 40-100 ms.
+    function gatherCandidates() {
+        const list = [];
+        const root = document.body || document.documentElement;
+        let node = root ? root.firstChild : null;
+        while (node) {
+            let inside = false;
+            const type = node.nodeType;
+            if (type === 1) {
+                const tag = node.localName;
+                if (tag !== 'script' && tag !== 'style' && tag !== 'head') {
+                    if (tag === 'img' || tag === 'svg' || tag === 'video' || tag === 'math' || tag === 'image')
+                        list.push(node);
+                    inside = true;
+                }
+            } else if (type === 3 && /\S/.test(node.data)) {
+                list.push(node);
+            }
+            let next = inside ? node.firstChild : null;
+            while (!next && node && node !== root) {
+                next = node.nextSibling;
+                node = node.parentNode;
+            }
+            node = next;
+        }
+        return list;
     }
     function charRect(node, index) {
         const range = document.createRange();
@@ -186,12 +200,8 @@
     function candidateNodes() {
         if (candidateList && candidateList.length && !candidateList[candidateList.length - 1].isConnected)
             candidateList = null;
-        if (!candidateList) {
-            candidateList = [];
-            const walker = candidates();
-            for (let node = walker.nextNode(); node; node = walker.nextNode())
-                candidateList.push(node);
-        }
+        if (!candidateList)
+            candidateList = gatherCandidates();
         return candidateList;
     }
     function forgetCandidates() {
