@@ -1824,6 +1824,24 @@
             + '});'
             // MathJax reads these settings back as markup: in an XHTML section
             // "<", ">" and "&" would come back escaped, so the code has none.
+            // The fonts of the formulas' glyphs are the system's, which the
+            // engine looks up only when a layout first uses them: after the
+            // first typeset, whose page would wait for them and then be laid
+            // out again. They are asked for as soon as MathJax's styles name
+            // them, and the first typeset waits for them (a moment: they are
+            // on the machine).
+            + 'MathJax.Hub.Register.StartupHook("CommonHTML Jax Ready", function () {'
+            + '  var fonts = MathJax.OutputJax.CommonHTML.FONTDATA.FONTS, loads = [];'
+            + '  for (var name in fonts) {'
+            + '    if (fonts.hasOwnProperty(name) ? fonts[name].className : false)'
+            + '      loads.push(document.fonts.load("1em " + fonts[name].className).catch(function () {}));'
+            + '  }'
+            + '  var ready = MathJax.Callback(function () {}), done = false;'
+            + '  function go() { if (!done) { done = true; ready(); } }'
+            + '  Promise.all(loads).then(go);'
+            + '  setTimeout(go, 250);'
+            + '  return ready;'
+            + '});'
             + 'MathJax.Hub.Register.StartupHook("End", function () {'
             + '  var hub = MathJax.Hub, waiting = [], seen = new Set();'
             + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
@@ -1855,18 +1873,24 @@
             + '    });'
             + '  }'
             // The page is complete once the fonts of their glyphs, which
-            // its layout asks for, are in. The next batch waits until the
+            // its layout asks for, are in: at once when that layout asked for
+            // none that is not (the engine tells that its fonts are ready
+            // only with its next frame). The next batch waits until the
             // engine has drawn the page with them (or a second at most, where
             // the engine draws none), so that it does not hold that frame up.
             + '  function shown() {'
             + '    void document.body.offsetWidth;'
-            + '    document.fonts.ready.then(function () {'
-            + '      var going = false;'
-            + '      function go() { if (!going) { going = true; next(); } }'
-            + '      document.addEventListener("pagemoor-page-drawn", go, { once: true });'
-            + '      setTimeout(go, 1000);'
-            + '      document.dispatchEvent(new Event("pagemoor-formulas-shown"));'
-            + '    });'
+            + '    var loading = false;'
+            + '    document.fonts.forEach(function (face) { if (face.status === "loading") loading = true; });'
+            + '    if (loading) document.fonts.ready.then(complete);'
+            + '    else complete();'
+            + '  }'
+            + '  function complete() {'
+            + '    var going = false;'
+            + '    function go() { if (!going) { going = true; next(); } }'
+            + '    document.addEventListener("pagemoor-page-drawn", go, { once: true });'
+            + '    setTimeout(go, 1000);'
+            + '    document.dispatchEvent(new Event("pagemoor-formulas-shown"));'
             + '  }'
             + '  function next() {'
             + '    if (waiting.length) typeset(nearest(false), false);'
