@@ -1030,6 +1030,43 @@ TEST(EpubBookView3, AScrolledSectionKeepsItsScrollBarAndThePlaceWhileTheRestOfIt
     EXPECT_EQ(after.copy(text), shown.copy(text)) << "the text moved as the last room went";
 }
 
+TEST(EpubBookView3, ATurnWhileTheRestOfASectionsFormulasAreTypesetLandsOnTheNextPageAndStaysThere)
+{
+    // Scrolled, opened in the middle of 600 formulas and turned at once,
+    // while those above and below are still typeset batch by batch: the
+    // paragraph at the old page's foot (the line a scrolled turn keeps in
+    // view) heads the new page, and stays where it is as the rest come in.
+    const WrittenBook book = formulaBook();
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f300"))));
+    const auto finished = [&] {
+        return r.runInPage(QStringLiteral(
+                               "!document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length"
+                               "&&!document.querySelector('.MJXc-processing,.MJXc-processed')"))
+            .toBool();
+    };
+    // The first paragraph whose foot lies below a line of the view (a
+    // script's expression), and its top on the view.
+    const auto firstBelow = [&](const QString &line) {
+        return r.runInPage(QStringLiteral("(function(){var line=%1;"
+                                          "for(const p of document.querySelectorAll('p[id^=f]')){"
+                                          "const b=p.getBoundingClientRect();"
+                                          "if(b.bottom>line+1)return p.id+' '+Math.round(b.top);}return '';})()")
+                               .arg(line))
+            .toString();
+    };
+    const std::string foot = firstBelow(QStringLiteral("innerHeight-40")).section(u' ', 0, 0).toStdString();
+    ASSERT_FALSE(foot.empty());
+    ASSERT_FALSE(finished()) << "the section was typeset before the turn: the turn would prove nothing";
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    const std::string landed = firstBelow(QStringLiteral("0")).toStdString();
+    EXPECT_EQ(landed.substr(0, landed.find(' ')), foot) << landed;
+    ASSERT_TRUE(QTest::qWaitFor(finished, engineWait));
+    ASSERT_TRUE(r.framesDrawn());
+    EXPECT_EQ(firstBelow(QStringLiteral("0")).toStdString(), landed) << "the page moved as the rest of the formulas came";
+    EXPECT_TRUE(formulaTypeset(r, 1) && formulaTypeset(r, 600));
+}
+
 // The rows of a picture that hold a run of dark pixels at least `length`
 // long: the bars of typeset fractions, which no line of text draws.
 int rowsWithBars(const QImage &picture, int length)
