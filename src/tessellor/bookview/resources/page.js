@@ -1830,6 +1830,17 @@
             // out again. They are asked for as soon as MathJax's styles name
             // them, and the first typeset waits for them (a moment: they are
             // on the machine).
+            // The engine's script declared MathJax's font faces already: its
+            // own are left out when every one of them is among those.
+            + 'MathJax.Hub.Register.StartupHook("CommonHTML Jax Startup", function () {'
+            + '  var styles = MathJax.OutputJax.CommonHTML.config.styles, faces = styles["@font-face"] || [];'
+            + '  var ours = document.querySelector("style[' + ADDED + '][data-pagemoor-math-fonts]");'
+            + '  var have = " " + (ours ? ours.getAttribute("data-pagemoor-math-fonts") : "") + " ", all = faces.length !== 0;'
+            + '  for (var i = 0; i !== faces.length; ++i) {'
+            + '    if (have.indexOf(" " + faces[i]["font-family"] + " ") === -1) all = false;'
+            + '  }'
+            + '  if (all) delete styles["@font-face"];'
+            + '});'
             + 'MathJax.Hub.Register.StartupHook("CommonHTML Jax Ready", function () {'
             + '  var fonts = MathJax.OutputJax.CommonHTML.FONTDATA.FONTS, loads = [];'
             + '  for (var name in fonts) {'
@@ -1912,7 +1923,49 @@
         const match = policy && /'nonce-([A-Za-z0-9_-]+)'/.exec(policy.getAttribute('content') || '');
         return match ? match[1] : null;
     }
+    // The font faces MathJax's HTML output declares for its TeX fonts, by
+    // its own names: the system's copy of each, the same bold or italic by
+    // its family's name, and MathJax's web font where the system has none.
+    // Declared by MathJax at its first typeset, they change the fonts of the
+    // whole document, whose style and layout the engine then makes anew
+    // (60-90 ms in a chapter of formulas); declared before the section's
+    // first layout, where no text uses them yet, they cost nothing, and
+    // MathJax leaves its own out (when they are the same families).
+    const MATH_FONTS = ['AMS', 'Caligraphic', 'Caligraphic-Bold', 'Fraktur', 'Fraktur-Bold', 'Main', 'Main-Bold',
+                        'Main-Italic', 'Math-Italic', 'Math-BoldItalic', 'SansSerif', 'SansSerif-Bold',
+                        'SansSerif-Italic', 'Script', 'Typewriter', 'Size1', 'Size2', 'Size3', 'Size4', 'Vector',
+                        'Vector-Bold'];
+    function mathFontFaces(doc) {
+        const fonts = 'pagemoor-book://app/mathjax/fonts/HTML-CSS/TeX';
+        const families = [];
+        const rules = [];
+        for (const font of MATH_FONTS) {
+            const [name, variant = 'Regular'] = font.split('-');
+            const base = 'MathJax_' + name;
+            const family = 'MJXc-TeX-' + name.toLowerCase().replace(/(?:igraphic|serif|writer|tur|tor)$/, '') + '-'
+                + variant.replace(/[^A-Z]/g, '');
+            const local = variant === 'Regular' ? `local('${base}'), local('${base}-Regular')`
+                                                : `local('${base} ${variant}'), local('${base}-${variant}')`;
+            rules.push(`@font-face { font-family: ${family}; src: ${local}; }`);
+            families.push(family);
+            if (variant !== 'Regular') {
+                const weight = /Bold/.test(variant) ? ' font-weight: bold;' : '';
+                const style = /Italic/.test(variant) ? ' font-style: italic;' : '';
+                rules.push(`@font-face { font-family: ${family}x; src: local('${base}');${weight}${style} }`);
+                families.push(family + 'x');
+            }
+            rules.push(`@font-face { font-family: ${family}w; src: url('${fonts}/woff/${base}-${variant}.woff') format('woff'),`
+                       + ` url('${fonts}/otf/${base}-${variant}.otf') format('opentype'); }`);
+            families.push(family + 'w');
+        }
+        const style = doc.createElementNS('http://www.w3.org/1999/xhtml', 'style');
+        style.setAttribute(ADDED, '');
+        style.setAttribute('data-pagemoor-math-fonts', families.join(' '));
+        style.textContent = rules.join('\n');
+        return style;
+    }
     function loadMathJax(nonce, doc = document) {
+        doc.documentElement.appendChild(mathFontFaces(doc));
         const script = doc.createElementNS('http://www.w3.org/1999/xhtml', 'script');
         script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js');
         script.setAttribute('nonce', nonce);
