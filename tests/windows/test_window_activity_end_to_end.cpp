@@ -318,6 +318,34 @@ TEST_F(WindowActivityEndToEnd, APlainStartGivesTheKeyboardToTheShelfsCards)
     EXPECT_TRUE(app.stop());
 }
 
+// The person opens a book at once and the application ends (SIGTERM) before
+// the last session's books (none) were reopened: the next start brings the
+// book back all the same, and ends cleanly while the book is still opening.
+TEST_F(WindowActivityEndToEnd, ABookOpenedBeforeTheLastSessionsBooksReopenComesBackNextTime)
+{
+    apptest::SignedInHome home(QStringLiteral("quick.quit@example.org"));
+    ASSERT_TRUE(writeHeron(home));
+    {
+        RunningApplication app(home);
+        ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+        const auto library = waitForLibrary();
+        ASSERT_TRUE(library.has_value());
+        m_x.moveTo(QPoint(1, 1));
+        ASSERT_EQ(waitForCovers(*library, isHeronCover).size(), 1) << app.log().toStdString();
+        ASSERT_TRUE(openCardByKeys(*library, 0));
+        ASSERT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
+        if (app.log().contains("last session's books reopened"))
+            GTEST_SKIP() << "the start's reopening pass ran before the book opened";
+        app.terminate();
+        ASSERT_TRUE(app.m_process.waitForFinished(15000)) << "still running 15 s after SIGTERM";
+    }
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    EXPECT_TRUE(app.log().contains("book 'Gamma Heron' in Library: true")) << app.log().toStdString();
+    EXPECT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
+    EXPECT_TRUE(app.stop());
+}
+
 TEST_F(WindowActivityEndToEnd, AnOpenPanelOpenedAsTheLastSessionsBookReopensKeepsTheKeyboard)
 {
     apptest::SignedInHome home(QStringLiteral("open.panel@example.org"));

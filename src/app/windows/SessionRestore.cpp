@@ -293,6 +293,14 @@ void SessionRestore::frameChanged(QWidget *window)
     m_frameSaveTimer.start();
 }
 
+void SessionRestore::keepBooksOpenedBeforeReopen()
+{
+    if (m_reopenedBooks || !m_openHistory || !m_manager.isSignedIn())
+        return;
+    for (WindowContent *content : m_manager.allBookContents())
+        m_openHistory->add(content->bookId());
+}
+
 void SessionRestore::saveAllWindowStates()
 {
     const bool signedIn = m_manager.isSignedIn();

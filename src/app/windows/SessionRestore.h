@@ -56,6 +56,10 @@ public:
     void scheduleReopen();
 
     QCoro::Task<> reopenBooks();
+    // The application ends before the last session's books were reopened:
+    // the books the person opened meanwhile join the ones still waiting in
+    // the open history, so that the next start brings back both.
+    void keepBooksOpenedBeforeReopen();
     // `atWork`: the person was at work in the library window as the books reopened.
     QCoro::Task<> restoreSecondaryWindows(bool atWork);
     // Whether the last session left a book on this device to reopen.

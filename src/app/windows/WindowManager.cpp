@@ -339,6 +339,7 @@ void WindowManager::applicationWillResignActive()
 
 void WindowManager::applicationWillTerminate()
 {
+    m_restore->keepBooksOpenedBeforeReopen();
     m_restore->saveAllWindowStates();
     WindowController::applicationWillTerminate();
 }

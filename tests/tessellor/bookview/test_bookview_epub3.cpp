@@ -958,6 +958,36 @@ bool formulaTypeset(Reader &r, int n)
     return r.runInPage(QStringLiteral("!!document.querySelector('#f%1 .MathJax_CHTML')").arg(n)).toBool();
 }
 
+// Notes from now on the order in which the section's formulas are typeset:
+// those typeset already come first, in one step. The order is read off the
+// page afterwards, whatever the test's own pace was meanwhile.
+void watchTypesetOrder(Reader &r)
+{
+    r.runInPage(QStringLiteral(
+        "(function(){var order=window.__typesetOrder=[];"
+        "var note=function(p){if(p&&p.id&&order.indexOf(p.id)<0)order.push(p.id);};"
+        "var first=[];document.querySelectorAll('p[id] .MathJax_CHTML').forEach(function(m){"
+        "var p=m.closest('p[id]');if(p&&first.indexOf(p.id)<0)first.push(p.id);});"
+        "window.__typesetFirst=first;first.forEach(note);"
+        "new MutationObserver(function(records){records.forEach(function(rec){rec.addedNodes.forEach(function(n){"
+        "if(n.nodeType!==1)return;if(n.classList.contains('MathJax_CHTML'))note(n.closest('p[id]'));"
+        "n.querySelectorAll('.MathJax_CHTML').forEach(function(m){note(m.closest('p[id]'));});});});})"
+        ".observe(document.body,{childList:true,subtree:true});"
+        "return true;})()"));
+}
+
+// Whether formula `a` was typeset before formula `b`; false when both were
+// typeset before the watch began (the order is not known then).
+bool typesetBefore(Reader &r, int a, int b)
+{
+    return r.runInPage(QStringLiteral("(function(){var o=window.__typesetOrder||[],f=window.__typesetFirst||[];"
+                                      "var a='f%1',b='f%2';if(f.indexOf(b)>=0)return false;"
+                                      "var i=o.indexOf(a),j=o.indexOf(b);return i>=0&&j>=0&&i<j;})()")
+                           .arg(a)
+                           .arg(b))
+        .toBool();
+}
+
 TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection)
 {
     // A section of 600 formulas, opened at its last one: those on the screen
@@ -965,10 +995,11 @@ TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
+    watchTypesetOrder(r);
     const auto typeset = [&](int n) { return formulaTypeset(r, n); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return typeset(600); }, engineWait));
-    EXPECT_FALSE(typeset(300));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return typeset(300) && typeset(1); }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return typeset(600) && typeset(300) && typeset(1); }, engineWait));
+    EXPECT_TRUE(typesetBefore(r, 600, 300));
+    EXPECT_TRUE(typesetBefore(r, 600, 1));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-shown-first.png"));
 }
 
@@ -981,10 +1012,11 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 1); }, engineWait));
+    watchTypesetOrder(r);
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 600); }, engineWait));
-    EXPECT_FALSE(formulaTypeset(r, 300));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599); }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599) && formulaTypeset(r, 600); },
+                                engineWait));
+    EXPECT_TRUE(typesetBefore(r, 600, 300));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));
 }
 

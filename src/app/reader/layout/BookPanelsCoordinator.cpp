@@ -263,45 +263,53 @@ void BookPanelsCoordinator::startContents()
             return bookState->getBool(BookState::showTOCOnOpenEntity, true);
         return std::nullopt;
     };
+    // The coroutines take what they use as parameters: a lambda's captures
+    // live in the lambda, which may be gone (its book closed) by the time a
+    // coroutine that it started goes on.
     context.installIndexPanel = [self](ViewController *panel, QString title, bool visible) -> QCoro::Task<> {
-        if (!self)
-            co_return;
-        QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
-        // The contents may arrive before the window has laid the split view
-        // out: the panel goes in once it has its width.
-        if (!split->isVisible() || split->width() <= 2 * BasicSplitView::closedWidth) {
-            // Its first layout, taken once (the split view reports several in
-            // a row), and gone on with on the next turn of the event loop.
-            QPointer<QTimer> laidOut = new QTimer(split);
-            laidOut->setSingleShot(true);
-            auto connection = std::make_shared<QMetaObject::Connection>();
-            *connection = QObject::connect(split, &BasicSplitView::layoutChanged, laidOut, [laidOut, connection] {
-                QObject::disconnect(*connection);
-                if (laidOut)
-                    laidOut->start(0);
-            });
-            co_await qCoro(laidOut.data(), &QTimer::timeout);
-            if (laidOut)
-                laidOut->deleteLater();
-            if (!self || !split)
+        return [](QPointer<BookPanelsCoordinator> self, ViewController *panel, QString title,
+                  bool visible) -> QCoro::Task<> {
+            if (!self)
                 co_return;
-        }
-        // A window too narrow for the contents beside an open right-hand panel
-        // opens without the contents.
-        const bool crowded = split->detailsPanelVisible.value().value_or(false)
-                          && split->lastDetailsPanelVisibleSize() > BasicSplitView::closedWidth
-                          && split->width() - 600 < 300;
-        co_await split->setIndexPanel(panel, title, visible && !crowded);
-        if (self)
-            self->panelsChanged();
+            QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
+            // The contents may arrive before the window has laid the split view
+            // out: the panel goes in once it has its width.
+            if (!split->isVisible() || split->width() <= 2 * BasicSplitView::closedWidth) {
+                // Its first layout, taken once (the split view reports several in
+                // a row), and gone on with on the next turn of the event loop.
+                QPointer<QTimer> laidOut = new QTimer(split);
+                laidOut->setSingleShot(true);
+                auto connection = std::make_shared<QMetaObject::Connection>();
+                *connection = QObject::connect(split, &BasicSplitView::layoutChanged, laidOut, [laidOut, connection] {
+                    QObject::disconnect(*connection);
+                    if (laidOut)
+                        laidOut->start(0);
+                });
+                co_await qCoro(laidOut.data(), &QTimer::timeout);
+                if (laidOut)
+                    laidOut->deleteLater();
+                if (!self || !split)
+                    co_return;
+            }
+            // A window too narrow for the contents beside an open right-hand panel
+            // opens without the contents.
+            const bool crowded = split->detailsPanelVisible.value().value_or(false)
+                              && split->lastDetailsPanelVisibleSize() > BasicSplitView::closedWidth
+                              && split->width() - 600 < 300;
+            co_await split->setIndexPanel(panel, title, visible && !crowded);
+            if (self)
+                self->panelsChanged();
+        }(self, panel, std::move(title), visible);
     };
     context.releaseIndexPanel = [self]() -> QCoro::Task<> {
-        if (!self)
-            co_return;
-        QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
-        co_await split->releaseIndexPanelReservation();
-        if (self)
-            self->panelsChanged();
+        return [](QPointer<BookPanelsCoordinator> self) -> QCoro::Task<> {
+            if (!self)
+                co_return;
+            QPointer<BasicSplitView> split = self->splitviewVC()->splitView();
+            co_await split->releaseIndexPanelReservation();
+            if (self)
+                self->panelsChanged();
+        }(self);
     };
     m_tocCoordinator = std::make_unique<TOCCoordinator>(std::move(context));
     m_tocCoordinator->tocViewController()->setSurfacesDark(m_surfacesDark);
