@@ -106,6 +106,7 @@ QString cardBook; // in every new home's library, opened from its card after the
 int cardIndex = 0; // its cover's place among the default covers, in reading order
 QString panelBook; // opened by File > Open last, while the others are open
 bool printStages = false; // the stage marks of the start and after each key printed
+int memoryAfterKey = 0; // the process tree's memory read again once this key (from 1) settled; 0: not
 
 // The stage marks a reader logs on its standard error, each with its time on
 // the monotonic clock (milliseconds), as they come.
@@ -334,6 +335,7 @@ struct RunResult
     Timing card; // the card's book, from the click on its cover
     Timing panel; // the Open panel's book, from the Return that opens it
     TreeMemory memory;
+    TreeMemory keyMemory; // once the key memoryAfterKey settled
     QSize window;
 };
 
@@ -423,6 +425,8 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
             }
         }
         result.keys.append(timing);
+        if (result.keys.size() == memoryAfterKey)
+            result.keyMemory = treeMemory(pid);
         if (!shots.isEmpty())
             x.grabScreen().save(QStringLiteral("%1/%2-after-%3.png").arg(shots, reader.name, key));
     }
@@ -573,6 +577,7 @@ int main(int argc, char **argv)
     parser.addOption({ "stages", "Prints the reader's stage marks from its start to its first settled page, "
                                  "between each key and its settled frame, and on the second book's way." });
     parser.addOption({ "shots", "A folder for the screen of the last run's settled frames.", "folder" });
+    parser.addOption({ "memory-after-key", "Reads the process tree's memory again once this key (from 1) settled.", "n", "0" });
     parser.addOption({ "second-book", "Another book opened while the first is open, after the keys.", "path" });
     parser.addOption({ "card-book", "A book in each new pagemoor home's library, opened from its card after the keys "
                                     "while the first is open.", "path" });
@@ -603,6 +608,7 @@ int main(int argc, char **argv)
     watchOptions.pollGrab = parser.isSet("grab-times");
     watchOptions.framesFolder = parser.value("frames");
     printStages = parser.isSet("stages");
+    memoryAfterKey = parser.value("memory-after-key").toInt();
     coldGlCache = parser.isSet("cold-gl-cache");
     ScreenWatch watch(watchOptions);
     if (!watch.isOpen()) {
@@ -636,6 +642,9 @@ int main(int argc, char **argv)
             for (qsizetype k = 0; k < r.keys.size(); ++k)
                 std::printf("; %s: %s reported %.0f ms", qPrintable(keys[k]), qPrintable(timesOf(r.keys[k])),
                             r.keys[k].reported);
+            if (memoryAfterKey > 0)
+                std::printf("; tree after key %d PSS %.0f USS %.0f RSS %.0f MB", memoryAfterKey, r.keyMemory.pss,
+                            r.keyMemory.uss, r.keyMemory.rss);
             if (!secondBook.isEmpty())
                 std::printf("; second book: %s", qPrintable(timesOf(r.second)));
             if (!cardBook.isEmpty())
@@ -678,6 +687,11 @@ int main(int argc, char **argv)
                     medianOf([](const RunResult &r) { return r.memory.pss; }),
                     medianOf([](const RunResult &r) { return r.memory.uss; }),
                     medianOf([](const RunResult &r) { return r.memory.rss; }));
+        if (memoryAfterKey > 0)
+            std::printf(", after key %d PSS %.0f USS %.0f RSS %.0f MB", memoryAfterKey,
+                        medianOf([](const RunResult &r) { return r.keyMemory.pss; }),
+                        medianOf([](const RunResult &r) { return r.keyMemory.uss; }),
+                        medianOf([](const RunResult &r) { return r.keyMemory.rss; }));
         for (qsizetype k = 0; k < keys.size(); ++k) {
             const auto keyTiming = [k](const RunResult &r) { return k < r.keys.size() ? r.keys[k] : Timing(); };
             std::printf("; %s %s reported %.0f apart %.0f ms", qPrintable(keys[k]), qPrintable(mediansOf(keyTiming)),

@@ -359,6 +359,23 @@ TEST(TintedImageButton, BaseAndAlternativeImages)
     EXPECT_EQ(button.shownImage().size(), QSize(40, 40));
 }
 
+// A disabled image button draws its image faint over its background, and at
+// full strength once enabled again.
+TEST(TintedImageButton, ADisabledButtonDrawsItsImageFaint)
+{
+    Shown<TintedImageButton> button({30, 30});
+    button.widget.setBackgroundColor(Qt::white);
+    button.widget.setBaseImage({square(Qt::black, 10), QColor(Qt::blue), std::nullopt});
+    const QRgb blue = QColor(Qt::blue).rgb();
+    EXPECT_EQ(at(snapshot(button.widget), 15, 15), blue);
+    button.widget.setEnabled(false);
+    const QColor faint(at(snapshot(button.widget), 15, 15));
+    EXPECT_EQ(faint.blue(), 255);
+    EXPECT_NEAR(faint.red(), 255 * (1 - TintedImageButton::disabledImageOpacity), 2);
+    button.widget.setEnabled(true);
+    EXPECT_EQ(at(snapshot(button.widget), 15, 15), blue);
+}
+
 TEST(CloseButton, IconFitsTheInscribedSquareAndTheDiscFollowsHover)
 {
     Shown<CloseButton> close({24, 24});

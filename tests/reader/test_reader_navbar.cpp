@@ -678,7 +678,8 @@ bool entryShown(const OpenReader &reader, const Entries &entries, int index)
 
 // A book without page labels: the slider stands for its contents entries.
 // Dragged, it names the chapter under it and goes there on release; Home and
-// End on it go to the first and the last chapter.
+// End on it go to the first and the last chapter. Go to Page is not offered:
+// there is no page to type.
 TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
 {
     ReaderSession session;
@@ -691,6 +692,7 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
     ASSERT_EQ(chapters.size(), 4);
     const auto chapterShown = [&](int index) { return entryShown(reader, chapters, index); };
     ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(0); }, engineWait));
+    EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::gotoPage));
 
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_End);
@@ -922,47 +924,97 @@ TEST(ReaderNavBar, TheKnobStaysWithTheBookWhenNoContentsEntryLeadsAnywhere)
 }
 
 // A book without page labels whose last contents entry names a heading on
-// the book's last screen, below its top (as in a manual's last chapter):
-// End goes there, and the knob then stays at the slider's end, at that
-// entry, not at the entry before it where the screen's top lies; End is done.
-TEST(ReaderNavBar, AtTheBooksEndTheKnobStandsAtTheLastContentsEntry)
+// the book's last screen, below its top (as in a manual's last chapter).
+// After a jump, a drag and a turn the knob and its tooltip name one entry:
+// the tooltip that shows, the one the pointer brings up on the knob and the
+// slider's spoken value. At the book's end that is the last entry, the knob
+// at the slider's end and End done; a screen before it, the chapter.
+TEST(ReaderNavBar, TheKnobAndItsTooltipNameOneContentsEntryAfterAJumpADragAndATurn)
 {
     EpubWriter writer = fourChapters(QStringLiteral("The Unnumbered Book"), 30);
     EpubSection last(QStringLiteral("s5"), QStringLiteral("Chapter 5"));
-    last.body = EpubWriter::paragraphs(QStringLiteral("s5p"), 30, QStringLiteral("The boats came in one by one."))
+    last.body = EpubWriter::paragraphs(QStringLiteral("s5p"), 60, QStringLiteral("The boats came in one by one."))
         + QStringLiteral("<h2 id=\"symbols\">Library symbols</h2><p>The last words of the book.</p>");
     writer.addSection(last);
-    QString entries;
+    QString items;
     for (int i = 1; i <= 5; ++i)
-        entries += QStringLiteral("<li><a href=\"text/s%1.xhtml\">Chapter %1</a></li>").arg(i);
+        items += QStringLiteral("<li><a href=\"text/s%1.xhtml\">Chapter %1</a></li>").arg(i);
     writer.setNavDocument(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                                          "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
                                          "xmlns:epub=\"http://www.idpf.org/2007/ops\"><head><title>Contents</title>"
                                          "</head><body><nav epub:type=\"toc\"><ol>%1<li>"
                                          "<a href=\"text/s5.xhtml#symbols\">Library symbols</a></li></ol></nav>"
                                          "</body></html>")
-                              .arg(entries));
+                              .arg(items));
     ReaderSession session;
     BookViewModel model(session.book(QStringLiteral("unnumbered"), writer.toByteArray()));
     OpenReader reader;
     NavBarSlider *slider = nullptr;
     ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
-    const auto chapters = model.tableOfContentsViewModel()->rootItem()->children();
-    ASSERT_EQ(chapters.size(), 6);
+    const auto entries = model.tableOfContentsViewModel()->rootItem()->children();
+    ASSERT_EQ(entries.size(), 6);
     auto *readerModel = reader.coordinator->readerViewModel();
     ASSERT_TRUE(readerModel);
+    PageNavigator *pages = reader.coordinator->pageNavigator();
+    const int y = slider->height() / 2;
 
-    reader.controller->perform(ReaderMenuAction::bookEnd);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return entryShown(reader, chapters, 5) && !reader.engine->hasNextPage(); },
-                                engineWait))
-        << qPrintable(reader.engine->currentLocation()->getCFI());
-    // The place shown reaches the slider at most once a second.
-    QTest::qWait(1500); // proves that the knob does not go back to the entry before
-    EXPECT_EQ(readerModel->_scrubberValue.value(), 1.0f);
-    EXPECT_EQ(slider->fraction(), 1.0f);
-    EXPECT_GT(knobCentre(slider).x(), slider->width() * 9 / 10);
-    EXPECT_TRUE(readerModel->_scrubberAccessibilityValue.value().startsWith(QStringLiteral("Library symbols")))
-        << qPrintable(readerModel->_scrubberAccessibilityValue.value());
-    EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
+    const auto drag = [&] {
+        QTest::mousePress(slider, Qt::LeftButton, {}, knobCentre(slider));
+        for (int x = knobCentre(slider).x(); x < slider->width() - 2; x += 20)
+            QTest::mouseMove(slider, QPoint(x, y));
+        QTest::mouseMove(slider, QPoint(slider->width() - 2, y));
+        QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() - 2, y));
+    };
+    const auto turn = [&](Qt::Key key) {
+        return [&, key] {
+            slider->setFocus();
+            QTest::keyClick(slider, key);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> act;
+        int entry;
+    } cases[] = {
+        { "End", [&] { reader.controller->perform(ReaderMenuAction::bookEnd); }, 5 },
+        { "Home", [&] { reader.controller->perform(ReaderMenuAction::bookHome); }, 0 },
+        { "a drag to the slider's end", drag, 5 },
+        { "a turn back from the last screen", turn(Qt::Key_Left), 4 },
+        { "a turn on to the last screen", turn(Qt::Key_Right), 5 },
+    };
+    for (const auto &step : cases) {
+        SCOPED_TRACE(step.name);
+        const QString title = entries.at(step.entry)->title;
+        const float knob = float(step.entry) / float(entries.size() - 1);
+        step.act();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return entryShown(reader, entries, step.entry) && !reader.engine->isLoading()
+                && !pages->turnQueue()->isInFlight && std::abs(slider->fraction() - knob) < 0.0015f;
+        }, engineWait)) << slider->fraction() << " at " << qPrintable(reader.engine->currentLocation()->getCFI());
+        if (step.entry == 5) {
+            // The fixture: the last screen's top lies in the chapter, before the last entry's heading.
+            ASSERT_TRUE(QTest::qWaitFor([&] {
+                return reader.engine->chapterTitle(*reader.engine->currentLocation()) == QStringLiteral("Chapter 5");
+            }, engineWait));
+            EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
+        }
+        EXPECT_EQ(slider->bookLocationTooltip(), title) << qPrintable(slider->bookLocationTooltip());
+        if (slider->isTooltipShown()) {
+            EXPECT_EQ(slider->tooltipView()->text(), title) << qPrintable(slider->tooltipView()->text());
+        }
+        EXPECT_TRUE(readerModel->_scrubberAccessibilityValue.value().startsWith(title + QStringLiteral(", ")))
+            << qPrintable(readerModel->_scrubberAccessibilityValue.value());
+        // The pointer off the knob and back on it (the pointer's moves come
+        // back from the display).
+        const bool knobOnTheRight = knobCentre(slider).x() > slider->width() / 2;
+        QTest::mouseMove(slider, QPoint(knobOnTheRight ? 2 : slider->width() - 2, y));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->isTooltipShown(); }, engineWait));
+        QTest::mouseMove(slider, knobCentre(slider));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isTooltipShown(); }, engineWait));
+        EXPECT_EQ(slider->tooltipView()->text(), title) << qPrintable(slider->tooltipView()->text());
+        EXPECT_NEAR(slider->tooltipView()->x() + slider->tooltipView()->arrowAt(),
+                    slider->mapTo(slider->window(), knobCentre(slider)).x(), 12);
+    }
     session.windows->readerWindow->grab().save(readertest::artifactPath(QStringLiteral("08-end-last-entry")));
 }

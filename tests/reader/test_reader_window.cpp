@@ -30,6 +30,7 @@
 #include <QProcessEnvironment>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 #include <QQuickWidget>
 #include <QQuickWindow>

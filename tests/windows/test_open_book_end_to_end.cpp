@@ -322,3 +322,88 @@ TEST_F(OpenBookEndToEnd, TwentyBooksNamedAtOnceAllComeInAndEachOpens)
 }
 
 } // namespace
+
+// Right on the last page of a section shows the next one, made ahead under
+// it while the reader was on that page, and the book opens there again in the
+// next start of the application.
+TEST_F(OpenBookEndToEnd, RightOnASectionsLastPageShowsTheNextSectionAndTheBookReopensThere)
+{
+    apptest::SignedInHome home(QStringLiteral("next.section@example.org"));
+    ASSERT_TRUE(home.isReady());
+    // The stage marks tell which road the turn took.
+    home.m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessellor.stages.debug=true"));
+    const MarkedBook book { QStringLiteral("Short Stint"), QColor(0x1a, 0x9e, 0x3a), QColor(30, 60, 200) };
+    const QColor nextMark(0x7a, 0x1e, 0xb4);
+    // A first section of a few screens, the next opening with a block of another colour.
+    testsupport::EpubSection first(QStringLiteral("start"), book.title);
+    first.style = QStringLiteral(".mark { height: 220px; background: %1; }").arg(book.mark.name());
+    first.body = QStringLiteral("<div class=\"mark\"></div>");
+    for (int i = 0; i < 12; ++i)
+        first.body += testsupport::EpubWriter::paragraph(
+            QStringLiteral("The stint ran along the shore ahead of the tide, line %1.").arg(i + 1));
+    testsupport::EpubSection next(QStringLiteral("next"), QStringLiteral("The Shore"));
+    next.style = QStringLiteral(".next { height: 220px; background: %1; }").arg(nextMark.name());
+    next.body = QStringLiteral("<div class=\"next\"></div>");
+    for (int i = 0; i < 30; ++i)
+        next.body += testsupport::EpubWriter::paragraph(
+            QStringLiteral("The water drew back from the sand and the birds followed it, line %1.").arg(i + 1));
+    const QString file = home.path(QStringLiteral("short-stint.epub"));
+    ASSERT_TRUE(testsupport::EpubWriter()
+                    .setTitle(book.title)
+                    .setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(book.cover),
+                                  QStringLiteral("image/png"))
+                    .addSection(first)
+                    .addSection(next)
+                    .addSections(1, 20)
+                    .write(file));
+    const QString id = sideLoadedId(file);
+    const auto nextShown = [&] {
+        const QImage screen = m_x.grabScreen();
+        return markPixels(screen, nextMark) > 2000 && markPixels(screen, book.mark) == 0;
+    };
+
+    QString place;
+    {
+        // The stage marks come on the application's error output.
+        RunningApplication app(home, { file }, QProcess::MergedChannels);
+        const auto marks = [&](const QString &mark) { return int(app.output().count(mark)); };
+        const auto marked = [&](const QString &mark) {
+            return QTest::qWaitFor([&] { return marks(mark) > 0; }, 30000);
+        };
+        ASSERT_TRUE(firstPageShown(app, book, QStringLiteral("ahead-01-opened")));
+        const QRect window = windowOf(book.title);
+        ASSERT_FALSE(window.isNull());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 30000)) << app.log().toStdString();
+        // Right to the first section's last screen, where the next is made ahead.
+        pointInto(window);
+        const QString atTheEnd = QStringLiteral("(the next section to be made ahead)");
+        ASSERT_TRUE(marked(QStringLiteral("place reported: "))) << app.output().toStdString();
+        for (int turns = 0; marks(atTheEnd) == 0; ++turns) {
+            ASSERT_LT(turns, 10) << app.output().toStdString();
+            const int reported = marks(QStringLiteral("place reported: "));
+            m_x.key(QStringLiteral("Right"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return marks(QStringLiteral("place reported: ")) > reported; }, 20000))
+                << app.output().toStdString();
+        }
+        ASSERT_TRUE(marked(QStringLiteral("made ahead laid out"))) << app.output().toStdString();
+        const QString before = storedPlaces(app, id).last();
+        m_x.key(QStringLiteral("Right"));
+        ASSERT_TRUE(QTest::qWaitFor(nextShown, 20000)) << app.log().toStdString();
+        screenshot(QStringLiteral("ahead-02-next-section"));
+        EXPECT_TRUE(marked(QStringLiteral("made ahead: swapped in"))) << app.output().toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !storedPlaces(app, id).isEmpty() && storedPlaces(app, id).last() != before; }, 20000))
+            << app.log().toStdString();
+        place = storedPlaces(app, id).last();
+        EXPECT_TRUE(app.stop());
+    }
+
+    // Started again, the application opens the book where it was left.
+    RunningApplication again(home, { file });
+    ASSERT_TRUE(QTest::qWaitFor(nextShown, 90000)) << again.log().toStdString();
+    screenshot(QStringLiteral("ahead-03-reopened"));
+    const QStringList stored = storedPlaces(again, id);
+    if (!stored.isEmpty())
+        EXPECT_EQ(stored.last(), place);
+    EXPECT_TRUE(again.stop());
+}

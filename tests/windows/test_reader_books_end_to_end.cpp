@@ -20,6 +20,7 @@ using namespace apptest;
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
 
+// One short section, on a printed page of its own: Go to Page has a page to go to.
 bool writeShortText(const QString &path)
 {
     EpubWriter writer;
@@ -27,6 +28,7 @@ bool writeShortText(const QString &path)
     EpubSection section(QStringLiteral("s0"), QStringLiteral("Evening"));
     section.body = EpubWriter::paragraphs(QStringLiteral("p"), 2, QStringLiteral("Quiet."));
     writer.addSection(section);
+    writer.setPageCount(1);
     return writer.write(path);
 }
 

@@ -43,6 +43,9 @@ constexpr int loadFramesHeldMs = 500;
 BookContainerViewController::BookContainerViewController(QObject *parent)
     : ViewController(parent)
 {
+    // The page buttons hide five seconds after they show, on the clock: a
+    // coarse timer fires up to a twentieth of that early or late.
+    m_hideButtonsTimer.setTimerType(Qt::PreciseTimer);
     m_hideButtonsTimer.setInterval(5000);
     connect(&m_hideButtonsTimer, &QTimer::timeout, this, &BookContainerViewController::hideButtons);
     m_timer.setSingleShot(true);

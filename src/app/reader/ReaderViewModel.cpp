@@ -851,28 +851,34 @@ void ReaderViewModel::bindGoToPage(const base::Publisher<QString> &requests)
         }).store(m_subscriptions);
 }
 
+std::optional<int> ReaderViewModel::contentsEntryShown(const BookLocation &location, const ContentsEntries &entries) const
+{
+    // The book's last screen is the slider's end: the last entries may begin
+    // below its top, where the place shown lies, and the knob would stand at
+    // an entry before them, End still to do. A book of one screen is at its
+    // start.
+    const auto *engine = m_navigationProtocol.data();
+    if (engine && !engine->hasNextPage() && engine->hasPreviousPage() && !entries.isEmpty())
+        return indexOfReachableContentsEntry(1, entries);
+    return indexOfContentsEntry(location, entries);
+}
+
 // A book without page labels: the slider stands for its contents entries.
+// The knob and the name its tooltip gives come from one entry, at each
+// place shown (the page reports a scroll only once it rests).
 void ReaderViewModel::bindContentsNavigation(const base::Publisher<BookLocation> &locations)
 {
     if (!flattenedTOCItemsPublisher)
         return;
     QPointer<ReaderViewModel> self(this);
     locations.withLatestFrom(*flattenedTOCItemsPublisher)
-        .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
         .sink([self](const std::tuple<BookLocation, ContentsEntries> &pair) {
             if (!self)
                 return;
             const auto &[location, entries] = pair;
-            // The book's last screen is the slider's end: the last entries
-            // may begin below its top, where the place shown lies, and the
-            // knob would stand at an entry before them, End still to do. A
-            // book of one screen is at its start.
-            const auto *engine = self->m_navigationProtocol.data();
-            if (engine && !engine->hasNextPage() && engine->hasPreviousPage() && !entries.isEmpty()) {
-                self->_scrubberValue.send(1);
-                return;
-            }
-            self->_scrubberValue.send(sliderPosition(indexOfContentsEntry(location, entries), int(entries.size())));
+            const auto index = self->contentsEntryShown(location, entries);
+            self->_sliderPlaceTitle.send(index ? entries.at(*index)->title : QString());
+            self->_scrubberValue.send(sliderPosition(index, int(entries.size())));
         }).store(m_navigationEventsSubscriptions);
     _scrubberValue.publisher().withLatestFrom(*flattenedTOCItemsPublisher)
         .sink([self](const std::tuple<float, ContentsEntries> &pair) {

@@ -72,6 +72,10 @@ public:
     // labels only, whose slider goes by its contents instead.
     std::optional<base::Publisher<ContentsEntries>> flattenedTOCItemsPublisher;
     base::CurrentValueSubject<float> _scrubberValue { 0 };
+    // In a book without page labels, the title of the contents entry the
+    // place shown stands at on the slider: its tooltip names it. Sent at
+    // every place shown, just before the knob's value for that place.
+    base::CurrentValueSubject<QString> _sliderPlaceTitle { QString() };
     base::CurrentValueSubject<QString> _scrubberAccessibilityValue { QString() };
     base::CurrentValueSubject<std::optional<std::pair<QString, QString>>> _scrubbingToastText { std::nullopt };
     base::CurrentValueSubject<std::pair<QString, std::optional<QString>>> _currentPageLabelString { { QString(), std::nullopt } };
@@ -155,6 +159,9 @@ public:
     static std::shared_ptr<TableOfContentsItemViewModel> contentsEntry(float scrubberValue, const ContentsEntries &entries);
     // The entry under a slider value, or the nearest one to it that leads somewhere.
     static std::optional<int> indexOfReachableContentsEntry(float scrubberValue, const ContentsEntries &entries);
+    // The entry a place shown stands at on the slider: the one it lies in,
+    // but on the book's last screen the last one that leads somewhere.
+    std::optional<int> contentsEntryShown(const BookLocation &location, const ContentsEntries &entries) const;
     static float sliderPosition(std::optional<int> index, int count);
     static std::optional<qint64> largestIntegerLabelOf(const QList<PageLabelItem> &items);
 

@@ -297,8 +297,11 @@ void SessionRestore::keepBooksOpenedBeforeReopen()
 {
     if (m_reopenedBooks || !m_openHistory || !m_manager.isSignedIn())
         return;
-    for (WindowContent *content : m_manager.allBookContents())
-        m_openHistory->add(content->bookId());
+    // A book still opening counts: it was asked for.
+    for (WindowContent *content : m_manager.allContents()) {
+        if (content->kind() == WindowContent::Kind::book)
+            m_openHistory->add(content->bookId());
+    }
 }
 
 void SessionRestore::saveAllWindowStates()

@@ -301,6 +301,7 @@ void WindowManager::closeDown()
     if (m_shutDown)
         return;
     // The state of the windows is taken while they are still open.
+    m_restore->keepBooksOpenedBeforeReopen();
     m_restore->saveAllWindowStates();
     m_shutDown = true;
     m_restore->stopLibrary();
@@ -339,7 +340,6 @@ void WindowManager::applicationWillResignActive()
 
 void WindowManager::applicationWillTerminate()
 {
-    m_restore->keepBooksOpenedBeforeReopen();
     m_restore->saveAllWindowStates();
     WindowController::applicationWillTerminate();
 }

@@ -547,6 +547,7 @@ void EpubAnnotationLayer::annotationsReplaced()
     if (const auto annotations = m_view.m_annotations)
         m_annotationsConnection = connect(annotations.get(), &BookAnnotations::highlightsChanged,
                                           this, [this] {
+                                              m_view.dropAhead();
                                               forgetEntries();
                                               redraw();
                                           });
@@ -737,6 +738,22 @@ void EpubAnnotationLayer::sectionShown()
             return;
     }
     redraw();
+}
+
+QString EpubAnnotationLayer::aheadHighlights(int section)
+{
+    m_aheadEntries.reset();
+    const auto annotations = m_view.m_annotations;
+    if (!annotations || annotations->highlights()->tokens().isEmpty() || entriesIn(section).isEmpty())
+        return {};
+    m_aheadEntries = m_entries.value(section);
+    return highlightsText(section);
+}
+
+void EpubAnnotationLayer::aheadSwappedIn()
+{
+    m_carriedEntries = std::exchange(m_aheadEntries, nullptr);
+    m_carried = m_carriedEntries != nullptr;
 }
 
 QString EpubAnnotationLayer::carriedHighlights(int section, const QVariantMap &)

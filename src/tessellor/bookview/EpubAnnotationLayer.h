@@ -51,6 +51,12 @@ public:
     // none): the page draws those near the place it opens at (`target`)
     // before it first shows, and the others after.
     QString carriedHighlights(int section, const QVariantMap &target);
+    // The highlights carried by the load of `section` made ahead, as
+    // carriedHighlights() gives them, kept apart from the shown section's.
+    QString aheadHighlights(int section);
+    // The section made ahead takes the shown one's place: what its load
+    // carried is what the section's load carried.
+    void aheadSwappedIn();
     // The page reported itself shown for the first time since it opened.
     void sectionShown();
     void relaid();
@@ -143,6 +149,7 @@ private:
     bool m_carried = false; // the section's load carries its highlights
     // The highlights the page was carried, while they are the section's.
     std::shared_ptr<SectionEntries> m_carriedEntries;
+    std::shared_ptr<SectionEntries> m_aheadEntries; // those the section made ahead was carried
     int m_sectionSerial = 0;
     bool m_measureQueued = false;
     std::optional<QNPopupMenuLocation> m_menu;

@@ -89,51 +89,16 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         m_page = new BookPage(m_profile);
     }
     m_profile->setParent(this);
-    m_page->setParent(this);
     m_handler = new BookSchemeHandler(m_book, this);
     m_profile->installUrlSchemeHandler(BookScheme::name, m_handler);
     m_interceptor = new BookRequestInterceptor(this);
     m_profile->setUrlRequestInterceptor(m_interceptor);
 
-    QWebEngineSettings *settings = m_page->settings();
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
-    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
-    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
-    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
-    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
-    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
-    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
-    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
-    // Scripts stay on: the engine's own world needs them (its timers stop
-    // when they are off). The policy of every document keeps the book's own
-    // scripts from running, in every frame.
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
-
-    m_bridge = new BookPageBridge(this);
-    m_channel = new QWebChannel(this);
-    m_channel->registerObject(QStringLiteral("engine"), m_bridge);
-    m_page->setWebChannel(m_channel, QWebEngineScript::ApplicationWorld);
-    connect(m_bridge, &BookPageBridge::reported, this, &EpubBookViewController::onReport);
+    const PageParts shown = makePage(m_page);
+    m_webView = shown.view;
+    m_channel = shown.channel;
+    m_bridge = shown.bridge;
     m_annotationLayer = new EpubAnnotationLayer(*this);
-
-    QWebEngineScript script;
-    script.setName(QStringLiteral("pagemoor-engine"));
-    script.setSourceCode(pageScriptSource());
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentReady);
-    script.setRunsOnSubFrames(false);
-    m_page->scripts().insert(script);
-
-    // The page fills the view, but outside the layout: while a resize
-    // animates it keeps its size without holding the view to that size.
-    m_webView = new QWebEngineView(container);
-    m_webView->setPage(m_page);
-    m_webView->setContextMenuPolicy(Qt::NoContextMenu);
     container->installEventFilter(this);
     m_placeholder = new QLabel(container);
     m_placeholder->setAlignment(Qt::AlignCenter);
@@ -148,54 +113,12 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     stack->addWidget(m_failure);
     m_failure->hide();
 
-    connect(m_page, &BookPage::linkRequested, this, &EpubBookViewController::onLink);
-    // A section can be too much for the page's renderer (markup nested
-    // thousands deep): the engine starts a new one for the next load, and
-    // this section says it cannot be shown.
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
-                if (status == QWebEnginePage::NormalTerminationStatus || m_section < 0)
-                    return;
-                if (!m_loading && !m_failure->isHidden())
-                    return; // the failed load told of it already
-                qCWarning(lcEpubView) << "the page's renderer ended in section" << m_section << status << code;
-                if (!m_loading)
-                    beginLoading();
-                onLoadFailed(tr("The page's renderer stopped while showing this section."));
-            });
+    connectShownPage();
     // Chapter titles and page labels are placed off the GUI thread: once they
     // are, the place is told again, so that what shows them asks anew.
     connect(&m_locator, &BookLocator::located, this, [this] {
         if (m_start && !m_loading)
             notify([&](QNBookReaderDelegate &d) { d.didScroll(m_start); });
-    });
-    connect(m_page, &BookPage::navigationRefused, this, [this](bool mainFrame) {
-        if (!m_loading)
-            return;
-        // A page of a spread whose script tried to leave may not finish loading.
-        if (!mainFrame && showingFixed() && m_pagesDocumentReady) {
-            qCDebug(lcFixedPages) << "a page's navigation refused, serial" << m_fixedSerial;
-            send({ { "type", "fixedSettle" }, { "serial", m_fixedSerial } });
-            return;
-        }
-        // A section whose script tried to leave while it loaded does not get
-        // the engine's script from the web engine: it is put in by hand, once
-        // the document is there, unless it came after all.
-        if (mainFrame && !showingFixed() && !m_pageReady) {
-            const int section = m_section;
-            QTimer::singleShot(500, this, [this, section] {
-                if (!m_loading || m_pageReady || section != m_section)
-                    return;
-                static const QString late = QStringLiteral(
-                    "(function () {"
-                    "  function inject() { if (window.__pagemoorEngineParts) return;\n%1\n}"
-                    "  if (document.readyState === 'loading')"
-                    "    document.addEventListener('DOMContentLoaded', function () { setTimeout(inject, 0); });"
-                    "  else inject();"
-                    "})();").arg(pageScriptSource());
-                m_page->runJavaScript(late, QWebEngineScript::ApplicationWorld);
-            });
-        }
     });
     connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
         // A fixed-layout page whose file the book lacks loads nothing: the
@@ -209,16 +132,6 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
                        { "serial", m_fixedSerial } });
         }
     });
-    connect(m_page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_section < 0)
-                    return;
-                if (BookScheme::containerPath(info.url()) != m_spine[m_section].path)
-                    return;
-                onLoadFailed(info.errorString().isEmpty() ? tr("The section could not be loaded.")
-                                                          : info.errorString());
-            });
-
     m_longLoad.setSingleShot(true);
     m_longLoad.setInterval(3000);
     connect(&m_longLoad, &QTimer::timeout, this, [this] {
@@ -258,19 +171,150 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_spreads = BookSpreads(m_spine, m_book->rightToLeft(), m_facing, m_landscape);
 }
 
+EpubBookViewController::PageParts EpubBookViewController::makePage(BookPage *page)
+{
+    PageParts parts;
+    parts.page = page;
+    page->setParent(this);
+    QWebEngineSettings *settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    settings->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    settings->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    settings->setAttribute(QWebEngineSettings::WebRTCPublicInterfacesOnly, true);
+    // Scripts stay on: the engine's own world needs them (its timers stop
+    // when they are off). The policy of every document keeps the book's own
+    // scripts from running, in every frame.
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+
+    parts.bridge = new BookPageBridge(this);
+    parts.channel = new QWebChannel(this);
+    parts.channel->registerObject(QStringLiteral("engine"), parts.bridge);
+    page->setWebChannel(parts.channel, QWebEngineScript::ApplicationWorld);
+
+    QWebEngineScript script;
+    script.setName(QStringLiteral("pagemoor-engine"));
+    script.setSourceCode(pageScriptSource());
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentReady);
+    script.setRunsOnSubFrames(false);
+    page->scripts().insert(script);
+
+    // The page fills the view, but outside the layout: while a resize
+    // animates it keeps its size without holding the view to that size.
+    parts.view = new QWebEngineView(view());
+    parts.view->setPage(page);
+    parts.view->setContextMenuPolicy(Qt::NoContextMenu);
+    return parts;
+}
+
+void EpubBookViewController::connectShownPage()
+{
+    connect(m_bridge, &BookPageBridge::reported, this, &EpubBookViewController::onReport);
+    connect(m_page, &BookPage::linkRequested, this, &EpubBookViewController::onLink);
+    // A section can be too much for the page's renderer (markup nested
+    // thousands deep): the engine starts a new one for the next load, and
+    // this section says it cannot be shown.
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                if (status == QWebEnginePage::NormalTerminationStatus || m_section < 0)
+                    return;
+                if (!m_loading && !m_failure->isHidden())
+                    return; // the failed load told of it already
+                qCWarning(lcEpubView) << "the page's renderer ended in section" << m_section << status << code;
+                if (!m_loading)
+                    beginLoading();
+                onLoadFailed(tr("The page's renderer stopped while showing this section."));
+            });
+    connect(m_page, &BookPage::navigationRefused, this, [this](bool mainFrame) {
+        if (!m_loading)
+            return;
+        // A page of a spread whose script tried to leave may not finish loading.
+        if (!mainFrame && showingFixed() && m_pagesDocumentReady) {
+            qCDebug(lcFixedPages) << "a page's navigation refused, serial" << m_fixedSerial;
+            send({ { "type", "fixedSettle" }, { "serial", m_fixedSerial } });
+            return;
+        }
+        // A section whose script tried to leave while it loaded does not get
+        // the engine's script from the web engine: it is put in by hand, once
+        // the document is there, unless it came after all.
+        if (mainFrame && !showingFixed() && !m_pageReady) {
+            const int section = m_section;
+            QTimer::singleShot(500, this, [this, section] {
+                if (!m_loading || m_pageReady || section != m_section)
+                    return;
+                static const QString late = QStringLiteral(
+                    "(function () {"
+                    "  function inject() { if (window.__pagemoorEngineParts) return;\n%1\n}"
+                    "  if (document.readyState === 'loading')"
+                    "    document.addEventListener('DOMContentLoaded', function () { setTimeout(inject, 0); });"
+                    "  else inject();"
+                    "})();").arg(pageScriptSource());
+                m_page->runJavaScript(late, QWebEngineScript::ApplicationWorld);
+            });
+        }
+    });
+    connect(m_page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus || m_section < 0)
+                    return;
+                if (BookScheme::containerPath(info.url()) != m_spine[m_section].path)
+                    return;
+                onLoadFailed(info.errorString().isEmpty() ? tr("The section could not be loaded.")
+                                                          : info.errorString());
+            });
+}
+
+void EpubBookViewController::connectAheadPage()
+{
+    connect(m_ahead.parts.bridge, &BookPageBridge::reported, this, &EpubBookViewController::onAheadReport);
+    // A section made ahead that its renderer could not show, or that could
+    // not be loaded, is let go: the turn loads it, and says so if it fails.
+    connect(m_ahead.parts.page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
+                if (m_ahead.section >= 0)
+                    TESSELLOR_STAGE << "the renderer of section " << m_ahead.section << " made ahead ended";
+                dropAhead();
+            });
+    connect(m_ahead.parts.page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_ahead.section >= 0
+            && BookScheme::containerPath(info.url()) == m_spine[m_ahead.section].path)
+            dropAhead();
+    });
+}
+
+void EpubBookViewController::disconnectPage(const PageParts &parts)
+{
+    disconnect(parts.bridge, nullptr, this, nullptr);
+    disconnect(parts.page, nullptr, this, nullptr);
+}
+
 EpubBookViewController::~EpubBookViewController()
 {
     m_controls.setChangedHandler(nullptr);
     m_appearance.setChangedHandler(nullptr);
     if (view())
         view()->removeEventFilter(this);
-    disconnect(m_bridge, nullptr, this, nullptr);
-    disconnect(m_page, nullptr, this, nullptr);
-    // The page must go before its profile.
+    disconnectPage({ m_page, m_webView, m_channel, m_bridge });
+    // The pages must go before their profile.
     if (m_webView)
         m_webView->setPage(nullptr);
     delete m_page;
     m_page = nullptr;
+    if (m_ahead.parts.page) {
+        disconnectPage(m_ahead.parts);
+        m_ahead.parts.view->setPage(nullptr);
+        delete m_ahead.parts.page;
+        m_ahead.parts = {};
+    }
 }
 
 void EpubBookViewController::start(const std::optional<BookViewLocation> &location)
@@ -288,11 +332,16 @@ EpubBookViewController::Layout EpubBookViewController::layout() const
 {
     if (showingFixed())
         return Layout::fixed;
+    return layoutOf(m_section);
+}
+
+EpubBookViewController::Layout EpubBookViewController::layoutOf(int section) const
+{
     if (m_continuous)
         return Layout::continuous;
     // The publisher's flow for the section, unless the reader chose.
-    if (!m_controls.isPaginationChosen() && m_section >= 0 && m_section < m_spine.size()) {
-        switch (m_spine[m_section].flow) {
+    if (!m_controls.isPaginationChosen() && section >= 0 && section < m_spine.size()) {
+        switch (m_spine[section].flow) {
         case BookFlow::paginated:
             return Layout::paginated;
         case BookFlow::scrolledDoc:
@@ -308,6 +357,12 @@ EpubBookViewController::Layout EpubBookViewController::layout() const
 
 QVariantMap EpubBookViewController::layoutData() const
 {
+    return layoutData(m_section);
+}
+
+QVariantMap EpubBookViewController::layoutData(int section) const
+{
+    const Layout shape = showingFixed() && section == m_section ? Layout::fixed : layoutOf(section);
     const auto &v = m_controls.values();
     QVariantMap settings { { "font", v.font },
                            { "mode", v.mode },
@@ -317,9 +372,9 @@ QVariantMap EpubBookViewController::layoutData() const
     QVariantMap appearance;
     for (auto it = m_appearance.colors().cbegin(); it != m_appearance.colors().cend(); ++it)
         appearance.insert(QString::number(it.key()), it.value().name());
-    return { { "mode", layout() == Layout::paginated ? "paginated" : "scrolled" },
+    return { { "mode", shape == Layout::paginated ? "paginated" : "scrolled" },
              // Two pages side by side where the view is wide enough for them.
-             { "columns", layout() == Layout::paginated && (m_facing || m_controls.values().columnsMode == 2) ? 2 : 1 },
+             { "columns", shape == Layout::paginated && (m_facing || m_controls.values().columnsMode == 2) ? 2 : 1 },
              { "rightToLeft", m_book->rightToLeft() },
              { "endRoom", m_sectionEndRoom },
              { "hideScrollers",
@@ -332,9 +387,17 @@ QVariantMap EpubBookViewController::layoutData() const
 void EpubBookViewController::send(const QVariantMap &command)
 {
     // The page tells in each report the last command it had taken.
+    sendTo(m_bridge, command);
+}
+
+void EpubBookViewController::sendTo(BookPageBridge *bridge, const QVariantMap &command)
+{
+    // One count for the commands to every page: a page made ahead and
+    // swapped in names in its reports numbers the shown page's count goes on
+    // from.
     QVariantMap numbered = command;
     numbered.insert("sequence", ++m_sequence);
-    emit m_bridge->command(numbered);
+    emit bridge->command(numbered);
 }
 
 void EpubBookViewController::sendMove(const QVariantMap &command)
@@ -397,35 +460,42 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     beginLoading();
     const QUrl url = BookScheme::bookUrl(m_spine[index].path);
     TESSELLOR_STAGE << "section " << index << " asked for";
-    carryOpening(url);
+    dropAhead();
+    m_opening = carryOpening(m_page, url, m_section, m_pendingTarget,
+                             m_annotationLayer->carriedHighlights(m_section, m_pendingTarget));
+    m_awaitedSequence = m_sequence;
     m_page->expectLoad(url);
     m_page->setUrl(url);
 }
 
 QVariantMap EpubBookViewController::openCommand() const
 {
+    return openCommand(m_section, m_pendingTarget);
+}
+
+QVariantMap EpubBookViewController::openCommand(int section, const QVariantMap &target) const
+{
     return { { "type", "open" },
-             { "layout", layoutData() },
-             { "target", m_pendingTarget },
+             { "layout", layoutData(section) },
+             { "target", target },
              { "search", m_search } };
 }
 
-void EpubBookViewController::carryOpening(const QUrl &url)
+QVariantMap EpubBookViewController::carryOpening(BookPage *page, const QUrl &url, int section,
+                                                 const QVariantMap &target, const QString &highlights)
 {
     // The section's load carries its opening, so that the page lays itself
     // out as soon as it is parsed instead of waiting for the bridge and then
     // for the open command. It notes when the document was made, for the
     // tools that measure where a load's time goes.
-    for (const QWebEngineScript &old : m_page->scripts().find(QStringLiteral("pagemoor-opening")))
-        m_page->scripts().remove(old);
-    m_opening = openCommand();
-    m_opening.insert("sequence", ++m_sequence);
-    m_awaitedSequence = m_sequence;
+    for (const QWebEngineScript &old : page->scripts().find(QStringLiteral("pagemoor-opening")))
+        page->scripts().remove(old);
+    QVariantMap command = openCommand(section, target);
+    command.insert("sequence", ++m_sequence);
     QJsonObject opening { { "url", url.toString(QUrl::FullyEncoded) },
-                          { "command", QJsonObject::fromVariantMap(m_opening) } };
+                          { "command", QJsonObject::fromVariantMap(command) } };
     // In a chapter with many highlights, those around the place opened go
     // with it: the page draws those it shows before it first shows.
-    const QString highlights = m_annotationLayer->carriedHighlights(m_section, m_pendingTarget);
     if (!highlights.isEmpty())
         opening.insert("highlights", highlights);
     QWebEngineScript script;
@@ -435,7 +505,8 @@ void EpubBookViewController::carryOpening(const QUrl &url)
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(false);
-    m_page->scripts().insert(script);
+    page->scripts().insert(script);
+    return command;
 }
 
 void EpubBookViewController::beginLoading()
@@ -479,6 +550,7 @@ void EpubBookViewController::showPlaceholder()
 void EpubBookViewController::show(const BookViewLocation &location)
 {
     showIfAwaitingFrame();
+    dropAhead();
     const auto &cfi = location.cfi();
     if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size()) {
         // A place this book does not have: say so, and say where the reader is.
@@ -531,6 +603,8 @@ void EpubBookViewController::nextPage()
     showIfAwaitingFrame();
     if (m_loading)
         return; // the load under way reports where the reader lands
+    if (swapInAhead())
+        return;
     if (m_pageReady && !showingFixed())
         sendMove({ { "type", "turn" }, { "delta", 1 } });
     else
@@ -542,6 +616,7 @@ void EpubBookViewController::previousPage()
     showIfAwaitingFrame();
     if (m_loading)
         return;
+    dropAhead();
     if (m_pageReady && !showingFixed())
         sendMove({ { "type", "turn" }, { "delta", -1 } });
     else
@@ -578,6 +653,8 @@ void EpubBookViewController::onEdge(int delta)
 
 void EpubBookViewController::relayout()
 {
+    // The next section made ahead was laid out as the page was.
+    dropAhead();
     if (showingFixed()) {
         if (m_pagesDocumentReady && !m_loading)
             send(fixedLayoutData());
@@ -607,6 +684,8 @@ void EpubBookViewController::setScale(double scale)
         return;
     }
     m_scale = std::clamp(scale, minScale(), maxScale());
+    if (!qFuzzyCompare(m_webView->zoomFactor(), m_scale))
+        dropAhead();
     m_webView->setZoomFactor(m_scale);
 }
 
@@ -641,6 +720,8 @@ void EpubBookViewController::setContinuousScroll(bool continuous)
 
 void EpubBookViewController::search(const QString &with)
 {
+    if (with != m_search)
+        dropAhead(); // it shows the marks of the search it opened with
     m_search = with;
     if (showingFixed()) {
         if (m_pagesDocumentReady && !m_loading)
@@ -700,12 +781,16 @@ void EpubBookViewController::refreshPlaceholder()
     view()->setAutoFillBackground(true);
     m_placeholder->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
     m_page->setBackgroundColor(colour);
+    if (m_ahead.parts.page)
+        m_ahead.parts.page->setBackgroundColor(colour);
 }
 
 bool EpubBookViewController::eventFilter(QObject *watched, QEvent *event)
 {
     // While a resize animates, the page keeps its size: the view clips it or
     // shows its ground around it, and the page lays out nothing.
+    if (watched == view() && event->type() == QEvent::Resize)
+        dropAhead(); // laid out at the size it had
     if (watched == view() && event->type() == QEvent::Resize && !isAnimatingResize()) {
         m_webView->setGeometry(view()->rect());
         rebuildSpreads();
@@ -919,6 +1004,7 @@ void EpubBookViewController::onState(const QVariantMap &event)
     // report of that move follows, and that one counts.
     if (event.value("sequence").toInt() < m_awaitedSequence)
         return;
+    m_reportedSequence = event.value("sequence").toInt();
     m_start = locationOf(event.value("start"));
     if (!m_start)
         m_start = sectionStart(m_section);
@@ -961,6 +1047,12 @@ void EpubBookViewController::onState(const QVariantMap &event)
             m_targetLanding = m_start;
         }
     }
+    takeReportedShape(event);
+    announceState(event);
+}
+
+void EpubBookViewController::takeReportedShape(const QVariantMap &event)
+{
     m_atStart = event.value("atStart").toBool();
     m_atEnd = event.value("atEnd").toBool();
     m_shorter = event.value("shorter").toBool();
@@ -968,7 +1060,6 @@ void EpubBookViewController::onState(const QVariantMap &event)
     m_pageCount = std::max(1, event.value("pageCount").toInt());
     m_columns = std::max(1, event.value("columns").toInt());
     m_pageSize = QSizeF(event.value("width").toDouble(), event.value("height").toDouble());
-    announceState(event);
 }
 
 void EpubBookViewController::announceState(const QVariantMap &event)
@@ -1096,7 +1187,8 @@ void EpubBookViewController::tellState(const QVariantMap &event, bool wasLoading
             userMoved(true);
         if (reason == QLatin1String("turn") || reason == QLatin1String("navigate"))
             m_annotationLayer->moved();
-        TESSELLOR_STAGE << "place reported: " << reason;
+        TESSELLOR_STAGE << "place reported: " << reason
+                        << (aheadSection() >= 0 ? " (the next section to be made ahead)" : "");
         notify([&](QNBookReaderDelegate &d) {
             d.didNavigate(here);
             const bool facing = showingFixed() ? m_spreads.unit(m_unit).isSpread()
@@ -1113,6 +1205,11 @@ void EpubBookViewController::tellState(const QVariantMap &event, bool wasLoading
         if (!std::exchange(m_shownOnce, true))
             QTimer::singleShot(spareEngineDelayMs, qApp, [] { BookViewEngine::prepare(); });
     }
+    // The next section made ahead waits while the reader scrolls about the
+    // section's end; a turn back lets it go.
+    if (m_ahead.section >= 0 && aheadSection(false) != m_ahead.section)
+        dropAhead();
+    aheadSoon();
     emit stateReported();
 }
 
@@ -1127,6 +1224,215 @@ void EpubBookViewController::prepareNextSection()
             return;
         m_handler->prepare(m_spine[m_spreads.unit(next).first()].path);
     });
+}
+
+void EpubBookViewController::setNextSectionAhead(bool ahead)
+{
+    m_aheadWanted = ahead;
+    if (!ahead)
+        dropAhead();
+    else
+        aheadSoon();
+}
+
+int EpubBookViewController::aheadSection(bool atTheEnd) const
+{
+    // The section a turn from the shown page's last page goes to, when it
+    // is one to make ahead: a section in pages or scrolled a screen a turn,
+    // after one shown so. Fixed-layout pages load, and scrolling on from
+    // section to section has the sections before and after in the page.
+    const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
+    if (!m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
+        || !turnsByPage(layout()) || (atTheEnd && !m_atEnd) || m_reportedSequence < m_awaitedSequence)
+        return -1;
+    const int next = m_spreads.nextReadable(m_unit, 1);
+    if (next < 0 || m_spreads.unit(next).fixed)
+        return -1;
+    const int section = m_spreads.unit(next).first();
+    return turnsByPage(layoutOf(section)) ? section : -1;
+}
+
+void EpubBookViewController::aheadSoon()
+{
+    // Not at once: the shown page's frame and the window's paint come first.
+    if (m_aheadQueued || aheadSection() < 0)
+        return;
+    m_aheadQueued = true;
+    QTimer::singleShot(nextSectionDelayMs, this, [this] {
+        m_aheadQueued = false;
+        prepareAhead();
+    });
+}
+
+void EpubBookViewController::prepareAhead()
+{
+    const int section = aheadSection();
+    if (section < 0 || section == m_ahead.section)
+        return;
+    QWidget *top = view()->window();
+    if (!view()->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed() || isAnimatingResize())
+        return; // laid out off the screen, it would be laid out anew when shown
+    dropAhead();
+    if (!m_ahead.parts.page) {
+        m_ahead.parts = makePage(new BookPage(m_profile));
+        connectAheadPage();
+    }
+    TESSELLOR_STAGE << "section " << section << " made ahead";
+    Ahead &ahead = m_ahead;
+    ahead.section = section;
+    ahead.size = view()->size();
+    ahead.parts.page->setBackgroundColor(m_page->backgroundColor());
+    // Nothing of it is heard before it shows.
+    ahead.parts.page->setAudioMuted(true);
+    // Under the shown page, at the view's size: the engine lays it out and
+    // draws it as it would show, and raised it shows as it was drawn.
+    QWebEngineView *web = ahead.parts.view;
+    web->setZoomFactor(m_scale);
+    web->setGeometry(view()->rect());
+    web->stackUnder(m_webView);
+    web->show();
+    const QVariantMap target { { "position", "start" } };
+    const QUrl url = BookScheme::bookUrl(m_spine[section].path);
+    ahead.opening = carryOpening(ahead.parts.page, url, section, target,
+                                 m_annotationLayer->aheadHighlights(section));
+    ahead.awaitedSequence = m_sequence;
+    ahead.parts.page->expectLoad(url);
+    ahead.parts.page->setUrl(url);
+}
+
+void EpubBookViewController::dropAhead()
+{
+    if (m_ahead.section < 0)
+        return;
+    TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead let go";
+    m_ahead.section = -1;
+    m_ahead.pageReady = false;
+    m_ahead.openedItself = true;
+    m_ahead.state.clear();
+    m_ahead.drawn.clear();
+    m_ahead.opening.clear();
+    // Its page stays for the next section made ahead, hidden and silent.
+    m_ahead.parts.view->hide();
+    sendTo(m_ahead.parts.bridge, { { "type", "pauseMedia" } });
+}
+
+void EpubBookViewController::onAheadReport(const QVariantMap &event)
+{
+    if (m_ahead.section < 0)
+        return;
+    const QString type = event.value("type").toString();
+    if (type == QLatin1String("loaded")) {
+        if (BookScheme::containerPath(QUrl(event.value("url").toString())) != m_spine[m_ahead.section].path)
+            return; // of a section made ahead before
+        if (event.value("failed").toBool()) {
+            dropAhead();
+            return;
+        }
+        m_ahead.pageReady = true;
+        if (!event.value("opened").toBool()) {
+            sendTo(m_ahead.parts.bridge, openCommand(m_ahead.section, { { "position", "start" } }));
+            m_ahead.awaitedSequence = m_sequence;
+            m_ahead.drawn.clear(); // it opens without the highlights it was carried
+            m_ahead.openedItself = false;
+        }
+    } else if (type == QLatin1String("state")) {
+        if (!m_ahead.pageReady || event.value("fixed").toBool()
+            || event.value("sequence").toInt() < m_ahead.awaitedSequence)
+            return;
+        // What it shows once swapped in is told as the load of it tells:
+        // the place it opened at, from its newest report of it.
+        const QString first = m_ahead.state.value("reason").toString();
+        if (first.isEmpty())
+            TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead laid out";
+        m_ahead.state = event;
+        if (!first.isEmpty())
+            m_ahead.state.insert("reason", first);
+    } else if (type == QLatin1String("drawn")) {
+        if (m_ahead.pageReady)
+            m_ahead.drawn.append(event);
+    }
+}
+
+bool EpubBookViewController::swapInAhead()
+{
+    const int section = aheadSection();
+    if (section < 0 || section != m_ahead.section || m_ahead.state.isEmpty() || m_ahead.size != view()->size()
+        || isAnimatingResize())
+        return false;
+    // Laid out at another size than the shown page (a view that was not on
+    // the screen yet), it would be laid out anew as it shows.
+    const QSizeF laidOut(m_ahead.state.value("width").toDouble(), m_ahead.state.value("height").toDouble());
+    if (laidOut != m_pageSize) {
+        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
+        dropAhead();
+        return false;
+    }
+    TESSELLOR_STAGE << "section " << section << " made ahead: swapped in";
+    userMoved(true);
+    // The delegate hears of it as of a load; nothing covers the page.
+    stopAwaitingFrame();
+    m_annotationLayer->sectionLeaving();
+    m_loading = true;
+    notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
+
+    // The page made ahead takes the shown page's place, with its view,
+    // channel and bridge; the page shown goes under and waits, hidden, for
+    // the next section made ahead.
+    const PageParts shown { m_page, m_webView, m_channel, m_bridge };
+    QWidget *focus = view()->window()->focusWidget();
+    const bool hadFocus
+        = focus && (focus == m_webView || m_webView->isAncestorOf(focus) || focus == m_webView->focusProxy());
+    disconnectPage(shown);
+    disconnectPage(m_ahead.parts);
+    m_page = m_ahead.parts.page;
+    m_webView = m_ahead.parts.view;
+    m_channel = m_ahead.parts.channel;
+    m_bridge = m_ahead.parts.bridge;
+    m_ahead.parts = shown;
+    connectShownPage();
+    connectAheadPage();
+    m_page->setAudioMuted(false);
+    shown.view->stackUnder(m_webView);
+    if (hadFocus)
+        m_webView->setFocus(Qt::OtherFocusReason);
+    shown.view->hide();
+    sendTo(shown.bridge, { { "type", "pauseMedia" } });
+
+    // The section as its load would have it, from what the page made ahead
+    // reported.
+    const QVariantMap state = std::exchange(m_ahead.state, {});
+    const QList<QVariantMap> drawn = std::exchange(m_ahead.drawn, {});
+    const bool openedItself = m_ahead.openedItself;
+    m_opening = std::exchange(m_ahead.opening, {});
+    m_awaitedSequence = m_ahead.awaitedSequence;
+    m_reportedSequence = m_awaitedSequence;
+    m_ahead.section = -1;
+    m_ahead.pageReady = false;
+    m_ahead.openedItself = true;
+    m_unit = m_spreads.unitOf(section);
+    m_targetToConfirm.reset();
+    m_targetLanding.reset();
+    m_pagesDocumentReady = false;
+    m_section = section;
+    m_pendingTarget = { { "position", "start" } };
+    m_pageReady = true;
+    m_start = sectionStart(section);
+    m_end.reset();
+    m_annotationLayer->aheadSwappedIn();
+    m_annotationLayer->sectionOpened(openedItself);
+    for (const QVariantMap &event : drawn)
+        m_annotationLayer->handleReport(QStringLiteral("drawn"), event);
+    setBottomScrollBarHeight(state.value("bottomScrollBar").toInt());
+    m_start = locationOf(state.value("start")).value_or(sectionStart(section));
+    m_end = locationOf(state.value("end"));
+    takeReportedShape(state);
+    m_overscrollDirection = 0;
+    m_overscrolled = 0;
+    // Raised, its view holds the frame it drew under the shown one.
+    m_awaitingFrame = true;
+    m_pageFramed = true;
+    revealSection(state);
+    return true;
 }
 
 // ---- fixed-layout pages ----
@@ -1243,6 +1549,7 @@ void EpubBookViewController::rebuildSpreads()
         if (same)
             return;
     }
+    dropAhead();
     const bool wasFixed = showingFixed();
     const int section = m_section;
     m_spreads = std::move(spreads);
@@ -1326,6 +1633,7 @@ void EpubBookViewController::onLink(const QUrl &url)
         }
         const int index = m_locator.spineIndexOf(path);
         recordJump();
+        dropAhead();
         if (m_spine[index].fixedLayout) {
             show(sectionStart(index));
             return;
@@ -1412,6 +1720,7 @@ QNContentPointOfInterestSet *EpubBookViewController::contentPointOfInterestSet()
 
 void EpubBookViewController::annotationsReplaced()
 {
+    dropAhead();
     m_annotationLayer->annotationsReplaced();
 }
 

@@ -133,6 +133,12 @@ public:
     void probe(const std::optional<BookViewLocation> &location, const QString &tag);
     // The time after which a section load counts as long.
     void setLongLoadThreshold(int ms) { m_longLoad.setInterval(ms); }
+    // Whether the next section is made ahead in a page of its own under the
+    // shown one while the reader is on a section's last page, to be raised
+    // on the turn (on unless turned off: tests and benchmarks compare).
+    void setNextSectionAhead(bool ahead);
+    // The next section is laid out ahead and the turn would raise it.
+    bool isNextSectionAhead() const { return m_ahead.section >= 0 && !m_ahead.state.isEmpty(); }
 
 signals:
     void probed(const QVariantMap &answer);
@@ -148,6 +154,22 @@ protected:
 private:
     friend class EpubAnnotationLayer;
 
+    // A page of the book with what it is shown through and talks over.
+    struct PageParts
+    {
+        BookPage *page = nullptr;
+        QWebEngineView *view = nullptr;
+        QWebChannel *channel = nullptr;
+        BookPageBridge *bridge = nullptr;
+    };
+    // Makes `page` a page of the book: its settings, the engine's script, its
+    // channel and bridge, and its view in the book view's.
+    PageParts makePage(BookPage *page);
+    // The shown page's signals, and those of the page made ahead.
+    void connectShownPage();
+    void connectAheadPage();
+    void disconnectPage(const PageParts &parts);
+
     void loadSection(int index, const QVariantMap &target);
     // What every load does first: the delegate hears of it, and the
     // placeholder shows, at once or after a short while (see below).
@@ -157,7 +179,22 @@ private:
     enum class Fit { page, width, height, none };
     void prepareNextSection();
     QVariantMap openCommand() const;
-    void carryOpening(const QUrl &url);
+    QVariantMap openCommand(int section, const QVariantMap &target) const;
+    // Puts the opening of `section` at `target` into `page`'s next load, with
+    // `highlights` (empty for none); returns it.
+    QVariantMap carryOpening(BookPage *page, const QUrl &url, int section, const QVariantMap &target,
+                             const QString &highlights);
+    // The next section made ahead: made when the shown page is its section's
+    // last, dropped on any change that would show it otherwise, swapped in
+    // on the turn.
+    void aheadSoon();
+    void prepareAhead();
+    // The next section, when it is one to make ahead: from the last page
+    // of the shown one (`atTheEnd`) or from anywhere in it.
+    int aheadSection(bool atTheEnd = true) const;
+    void dropAhead();
+    void onAheadReport(const QVariantMap &event);
+    bool swapInAhead();
     bool showingFixed() const;
     void loadUnit(int unit, const QVariantMap &target);
     void openFixed(int unit);
@@ -168,6 +205,8 @@ private:
     void onWheelPastEdge(const QVariantMap &event);
     // Tells the delegate what a state report of the page means.
     void announceState(const QVariantMap &event);
+    // The edges, page counts and page size a state report tells.
+    void takeReportedShape(const QVariantMap &event);
     void tellState(const QVariantMap &event, bool wasLoading);
     // A section's first report: whether its showing waits for the view to
     // hold the page's frame (no wait when nothing shows it on the screen).
@@ -194,8 +233,12 @@ private:
     // Sends a command that moves the page (a place, a turn, a new layout):
     // the page's reports from before it took it are no longer of its place.
     void sendMove(const QVariantMap &command);
+    void sendTo(BookPageBridge *bridge, const QVariantMap &command);
     void reportEdges();
     QVariantMap layoutData() const;
+    QVariantMap layoutData(int section) const;
+    // The layout of a reflowable section.
+    Layout layoutOf(int section) const;
     QVariantMap targetOf(const BookViewLocation &location) const;
     // A location in the section shown, or in `section` (a page of a spread).
     std::optional<BookViewLocation> locationOf(const QVariant &steps, int section = -1) const;
@@ -281,6 +324,25 @@ private:
     QElapsedTimer m_targetSettling;
     int m_targetCorrections = 0;
     QVariantMap m_opening; // the opening the section's load carries
+    // The next section made ahead, in a page of its own under the shown one.
+    // Its page stays, hidden, once dropped or swapped out: the next one made
+    // ahead loads in it.
+    struct Ahead
+    {
+        PageParts parts;
+        int section = -1; // none made ahead
+        QSize size;       // the view's, as it was laid out
+        QVariantMap opening;
+        int awaitedSequence = 0;
+        bool pageReady = false;
+        bool openedItself = true; // with what its load carried
+        QVariantMap state; // its report of the place it opened at, once laid out
+        QList<QVariantMap> drawn; // its reports of the highlights it drew
+    };
+    Ahead m_ahead;
+    bool m_aheadWanted = true;
+    bool m_aheadQueued = false;
+    int m_reportedSequence = 0; // of the shown page's last state report
     // Commands to the page are numbered; a state report names the last one
     // the page had taken. Reports from before the last move asked for are
     // of a place already left.

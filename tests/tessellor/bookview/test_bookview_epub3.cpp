@@ -968,7 +968,7 @@ void watchTypesetOrder(Reader &r)
         "var note=function(p){if(p&&p.id&&order.indexOf(p.id)<0)order.push(p.id);};"
         "var first=[];document.querySelectorAll('p[id] .MathJax_CHTML').forEach(function(m){"
         "var p=m.closest('p[id]');if(p&&first.indexOf(p.id)<0)first.push(p.id);});"
-        "window.__typesetFirst=first;first.forEach(note);"
+        "window.__typesetFirst=first;first.forEach(function(id){order.push(id);});"
         "new MutationObserver(function(records){records.forEach(function(rec){rec.addedNodes.forEach(function(n){"
         "if(n.nodeType!==1)return;if(n.classList.contains('MathJax_CHTML'))note(n.closest('p[id]'));"
         "n.querySelectorAll('.MathJax_CHTML').forEach(function(m){note(m.closest('p[id]'));});});});})"

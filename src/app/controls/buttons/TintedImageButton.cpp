@@ -87,6 +87,10 @@ void TintedImageButton::paintEvent(QPaintEvent *)
     // Scaled down to fit when larger than the button, never enlarged.
     const qreal factor = std::min({1.0, width() / size.width(), height() / size.height()});
     const QSizeF drawn = size * factor;
+    // A button that does nothing now (a page button at the book's end) does
+    // not look as if it would.
+    if (!isEnabled())
+        painter.setOpacity(disabledImageOpacity);
     KitDrawing::drawImage(painter,
                           QRectF((width() - drawn.width()) / 2, (height() - drawn.height()) / 2, drawn.width(),
                                  drawn.height()),

@@ -11,7 +11,8 @@ namespace pagemoor {
 
 // An image button with a base image and an alternative image, each kept
 // untinted with its tint and shown tinted; the base image can also sit on a
-// light grey disc. Both are re-tinted when the appearance changes.
+// light grey disc. Both are re-tinted when the appearance changes; a
+// disabled button draws its image faint.
 class TintedImageButton : public BasicButton
 {
     Q_OBJECT
@@ -26,6 +27,9 @@ public:
         std::optional<QColor> tint;
         std::optional<Circle> circle;
     };
+
+    // How much of its image a disabled button draws.
+    static constexpr qreal disabledImageOpacity = 0.35;
 
     explicit TintedImageButton(QWidget *parent = nullptr);
 

@@ -216,7 +216,7 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
     case ReaderMenuAction::showReaderPreferences:
         return display != nullptr;
     case ReaderMenuAction::gotoPage:
-        return navigation != nullptr;
+        return navigation && navigation->canGoToPage();
     case ReaderMenuAction::previousPage:
         if (bookVC && bookVC->hasPreviousPage()) {
             setTitle(item, tr("Previous Page"));

@@ -54,6 +54,8 @@ public:
     virtual void backToPreviousPage() = 0;
     virtual bool canGoBackToPreviousPage() const = 0;
     virtual void showGoToPage() = 0;
+    // Whether the book has pages to go to by their labels.
+    virtual bool canGoToPage() const = 0;
     // The slider to its start or its end (the reader goes there).
     virtual void bookHome() = 0;
     virtual void bookEnd() = 0;

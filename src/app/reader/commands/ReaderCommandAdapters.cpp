@@ -1,5 +1,6 @@
 #include "app/reader/commands/ReaderCommandAdapters.h"
 
+#include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
@@ -34,6 +35,13 @@ void NavBarNavigationCommands::showGoToPage()
 {
     if (m_coordinator)
         m_coordinator->showGoToPage();
+}
+
+bool NavBarNavigationCommands::canGoToPage() const
+{
+    // A book without page labels has no page to type: its sheet would go nowhere.
+    auto *bar = m_coordinator ? m_coordinator->navBarVC() : nullptr;
+    return bar && bar->bookViewModel && bar->bookViewModel->hasPageLabels();
 }
 
 void NavBarNavigationCommands::bookHome()

@@ -18,6 +18,7 @@ public:
     void backToPreviousPage() override;
     bool canGoBackToPreviousPage() const override;
     void showGoToPage() override;
+    bool canGoToPage() const override;
     void bookHome() override;
     void bookEnd() override;
     bool canGoHome() const override;

@@ -184,8 +184,11 @@ void NavBarSlider::bindReader()
     reader->_scrubberValue.publisher().sink([self, bound](float value) {
         if (!self)
             return;
-        if (!self->scrubbing.value())
+        if (!self->scrubbing.value()) {
             self->setFraction(value);
+            if (self->isTooltipShown())
+                self->placeTooltip(); // its arrow at the knob
+        }
         if (*bound || !self->readerViewModel)
             return;
         *bound = true;
@@ -197,6 +200,17 @@ void NavBarSlider::bindReader()
                                             base::empty<base::Unit>());
     }).store(m_subscriptions);
 
+    if (reader->flattenedTOCItemsPublisher) {
+        // The tooltip names the contents entry the knob stands at, which the
+        // reader's model gives with the knob's place.
+        reader->_sliderPlaceTitle.publisher().sink([self](const QString &title) {
+            if (!self)
+                return;
+            self->setLocation(QString(), title);
+            if (self->isTooltipShown() && !self->scrubbing.value())
+                self->showTooltip();
+        }).store(m_subscriptions);
+    }
     const auto book = tessellorBookVC ? tessellorBookVC->book() : nullptr;
     if (book && book->containsPageLabels()) {
         pageToastValue.publisher().removeDuplicates().sink([self](const QString &text) {
@@ -309,6 +323,14 @@ void NavBarSlider::updateTooltip()
     if (width > m_currentMinWidth)
         m_currentMinWidth = width;
     m_clearTooltipTimer.stop();
+    placeTooltip();
+    tooltip->show();
+    tooltip->raise();
+}
+
+void NavBarSlider::placeTooltip()
+{
+    auto *tooltip = tooltipView();
     // Centred over a 21-point square at the knob, 8 points above the slider.
     const QRect knob = knobRect();
     const QPoint anchor = mapTo(tooltip->parentWidget(), QPoint(knob.left() + 2 + 10, -8));
@@ -317,8 +339,6 @@ void NavBarSlider::updateTooltip()
     const int left = std::max(0, std::min(anchor.x() - tooltip->width() / 2, room));
     tooltip->move(left, anchor.y() - tooltip->height());
     tooltip->setArrowAt(anchor.x() - left);
-    tooltip->show();
-    tooltip->raise();
 }
 
 void NavBarSlider::showTooltip()

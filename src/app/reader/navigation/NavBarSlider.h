@@ -103,6 +103,8 @@ protected:
 private:
     static QString locationText(const QString &title, const QString &pageLabel);
     QRect knobRect() const;
+    // Puts the tooltip over the knob, inside the window.
+    void placeTooltip();
     void restoreKeyFocus();
     void showTooltipWithPage();
     void valueChangedByUser(int action);

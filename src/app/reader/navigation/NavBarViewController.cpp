@@ -374,9 +374,11 @@ void NavBarViewController::showPlace(const BookLocation &location, const QString
 {
     if (!bookViewModel || !tessellorBookVC)
         return;
-    const QString chapter = tessellorBookVC->chapterTitle(location);
     updatePageButtons();
-    m_slider->setLocation(label, chapter);
+    // A slider that goes by the contents takes its place from the reader's
+    // model, with its knob's.
+    if (!(readerViewModel && readerViewModel->flattenedTOCItemsPublisher))
+        m_slider->setLocation(label, tessellorBookVC->chapterTitle(location));
     if (m_pageLabel->text() != label) {
         m_pageLabel->setText(label);
         PM_LOG(QStringLiteral("page field shows: ") + label);

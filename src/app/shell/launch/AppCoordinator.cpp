@@ -50,6 +50,14 @@ QString textOr(const QString &text, const char *fallback)
     return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }
 
+// A feedback survey opens only at a web address.
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty()
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
 // Runs xdg-mime with a fixed argument list; the standard output, or none
 // when it could not run or failed.
 QCoro::Task<std::optional<QString>> runXdgMime(QStringList arguments)
@@ -143,10 +151,10 @@ void AppCoordinator::writeMenuTexts()
     setMenuTitle(items.tessellorVersion,
                  tr("Tessellor Version %1")
                      .arg(m_appConfig ? m_appConfig->getTessellorVersion() : QString()));
-    if (items.aboutProduct && items.aboutProduct->parentWidget() && m_appConfig) {
-        if (auto *menu = qobject_cast<QMenu *>(items.aboutProduct->parentWidget()))
-            menu->setTitle(m_appConfig->brand());
-    }
+    // The application menu made the item, its parent.
+    if (auto *menu = items.aboutProduct ? qobject_cast<QMenu *>(items.aboutProduct->parent()) : nullptr;
+        menu && m_appConfig)
+        menu->setTitle(m_appConfig->brand());
 }
 
 QString AppCoordinator::aboutTitle() const
@@ -503,11 +511,6 @@ QCoro::Task<> AppCoordinator::openFeedbackSurvey()
     const OpenURLClient openURL = m_openURL.value();
     const LocationsClient locations = m_locations.value();
     const std::optional<QString> address = co_await locations.getLibraryFeedbackSurveyUrl();
-    const auto isWebAddress = [](const QUrl &url) {
-        const QString scheme = url.scheme().toLower();
-        return url.isValid() && !url.host().isEmpty()
-            && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
-    };
     if (address && !address->isEmpty()) {
         const QUrl url(*address, QUrl::StrictMode);
         if (isWebAddress(url)) {

@@ -152,11 +152,16 @@ bool WindowController::validateMenuItem(QAction *item)
         item->setChecked(m_appCoordinator && m_appCoordinator->autoDownloadUpdates().value());
         return hasUpdater();
     case MainMenuAction::openAll:
-    case MainMenuAction::clearRecent:
-        // Only the fixed items (a separator, "Open All", "Clear Menu"): no books.
-        return item->parentWidget() && item->parentWidget()->actions().size() > 3;
-    case MainMenuAction::openAllFavorites:
-        return item->parentWidget() && item->parentWidget()->actions().size() > 2;
+    case MainMenuAction::clearRecent: {
+        // Only the fixed items (a separator, "Open All", "Clear Menu"): no
+        // books. The menu made the item, its parent.
+        const auto *menu = qobject_cast<QWidget *>(item->parent());
+        return menu && menu->actions().size() > 3;
+    }
+    case MainMenuAction::openAllFavorites: {
+        const auto *menu = qobject_cast<QWidget *>(item->parent());
+        return menu && menu->actions().size() > 2;
+    }
     case MainMenuAction::appearanceSupported:
         return shownWhen(config && config->appearanceEnabled());
     case MainMenuAction::selectLightAppearance:

@@ -36,6 +36,29 @@ private:
     bool m_resumed = false;
 };
 
+// Runs the group (or, when it has nothing to animate, waits its duration)
+// and resumes once it ends or the timeout passes, whichever comes first.
+// The box lives in this coroutine's frame, a type of this file as the box
+// is, not in the frame of run(), which is seen outside it.
+QCoro::Task<> untilDone(QParallelAnimationGroup *group, int durationMs, std::optional<double> timeoutSeconds)
+{
+    auto box = std::make_shared<ResumeOnceBox>();
+    if (timeoutSeconds && std::isfinite(*timeoutSeconds) && *timeoutSeconds >= 0) {
+        QTimer::singleShot(std::chrono::milliseconds(std::llround(*timeoutSeconds * 1000)), box.get(),
+                           [box] { box->resumeOnce(); });
+    }
+    QObject::connect(group, &QAbstractAnimation::finished, box.get(), [box] { box->resumeOnce(); });
+    if (group->animationCount() == 0) {
+        // Nothing to animate: the group completes on the next turn, as an
+        // empty group of the given duration would.
+        QTimer::singleShot(durationMs, group, [group] { emit group->finished(); group->deleteLater(); });
+    } else {
+        group->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+    if (!box->hasResumed())
+        co_await qCoro(box.get(), &ResumeOnceBox::resumed);
+}
+
 } // namespace
 
 void AnimationContext::animate(QObject *target, const QByteArray &property, const QVariant &value)
@@ -78,26 +101,11 @@ QCoro::Task<> AnimationContext::run(double durationSeconds, QEasingCurve timingF
         co_return;
     }
 
-    auto box = std::make_shared<ResumeOnceBox>();
     auto *group = new QParallelAnimationGroup;
     AnimationContext context(durationMs, timingFunction, allowsImplicitAnimation, group);
     if (changes)
         changes(context);
-
-    if (timeoutSeconds && std::isfinite(*timeoutSeconds) && *timeoutSeconds >= 0) {
-        QTimer::singleShot(std::chrono::milliseconds(std::llround(*timeoutSeconds * 1000)), box.get(),
-                           [box] { box->resumeOnce(); });
-    }
-    QObject::connect(group, &QAbstractAnimation::finished, box.get(), [box] { box->resumeOnce(); });
-    if (group->animationCount() == 0) {
-        // Nothing to animate: the group completes on the next turn, as an
-        // empty group of the given duration would.
-        QTimer::singleShot(durationMs, group, [group] { emit group->finished(); group->deleteLater(); });
-    } else {
-        group->start(QAbstractAnimation::DeleteWhenStopped);
-    }
-    if (!box->hasResumed())
-        co_await qCoro(box.get(), &ResumeOnceBox::resumed);
+    co_await untilDone(group, durationMs, timeoutSeconds);
 }
 
 } // namespace pagemoor

@@ -583,15 +583,17 @@ QCoro::Task<> BasicOutlineView::animateExpandItem(QModelIndex item, bool expandC
     const QPersistentModelIndex target(itemAtRow(row));
     const int topBefore = visualRect(target).top();
     QPointer<BasicOutlineView> self(this);
-    co_await AnimationContext::run(0.5, QEasingCurve::InOutQuad, std::nullopt, true,
-                                   [&](AnimationContext &context) {
-                                       if (expandChildren)
-                                           QTreeView::expandRecursively(target);
-                                       else
-                                           QTreeView::expand(target);
-                                       m_rowsDirty = true;
-                                       setButtonExpanded(disclosureButton, true, &context);
-                                   });
+    // The changes made a function before the wait: a lambda held over it
+    // would be a field of this coroutine's frame, of a type without linkage.
+    AnimationContext::Changes expand = [&](AnimationContext &context) {
+        if (expandChildren)
+            QTreeView::expandRecursively(target);
+        else
+            QTreeView::expand(target);
+        m_rowsDirty = true;
+        setButtonExpanded(disclosureButton, true, &context);
+    };
+    co_await AnimationContext::run(0.5, QEasingCurve::InOutQuad, std::nullopt, true, std::move(expand));
     if (!self || !target.isValid())
         co_return;
     refreshCells();
@@ -608,22 +610,21 @@ QCoro::Task<> BasicOutlineView::animateCollapseItem(QModelIndex item, bool colla
     if (row < 0 || row >= numberOfRows())
         co_return;
     const QPersistentModelIndex target(itemAtRow(row));
-    co_await AnimationContext::run(0.5, QEasingCurve::InOutQuad, std::nullopt, true,
-                                   [&](AnimationContext &context) {
-                                       if (collapseChildren) {
-                                           std::function<void(const QModelIndex &)> collapseTree =
-                                               [&](const QModelIndex &index) {
-                                                   for (int r = 0; r < model()->rowCount(index); ++r)
-                                                       collapseTree(model()->index(r, 0, index));
-                                                   QTreeView::collapse(index);
-                                               };
-                                           collapseTree(target);
-                                       } else {
-                                           QTreeView::collapse(target);
-                                       }
-                                       m_rowsDirty = true;
-                                       setButtonExpanded(disclosureButton, false, &context);
-                                   });
+    AnimationContext::Changes collapse = [&](AnimationContext &context) {
+        if (collapseChildren) {
+            std::function<void(const QModelIndex &)> collapseTree = [&](const QModelIndex &index) {
+                for (int r = 0; r < model()->rowCount(index); ++r)
+                    collapseTree(model()->index(r, 0, index));
+                QTreeView::collapse(index);
+            };
+            collapseTree(target);
+        } else {
+            QTreeView::collapse(target);
+        }
+        m_rowsDirty = true;
+        setButtonExpanded(disclosureButton, false, &context);
+    };
+    co_await AnimationContext::run(0.5, QEasingCurve::InOutQuad, std::nullopt, true, std::move(collapse));
 }
 
 QCoro::Task<> BasicOutlineView::toggleItem(QModelIndex item, QPointer<QAbstractButton> disclosureButton)

@@ -1,0 +1,275 @@
+// The next section made ahead under the shown page while the reader is on a
+// section's last page, and raised on the turn: what it reports and what works
+// on it, against the load of the same section on the same turn.
+#include "AnnotatedReader.h"
+
+#include <csignal>
+
+namespace {
+
+// What the reader hears of a turn: the place, the page counts and edges,
+// and the delegate's calls in their order.
+struct TurnReport
+{
+    QString place;
+    int section = -1;
+    int page = -1;
+    int pages = -1;
+    int columns = 0;
+    QSizeF pageSize;
+    bool atStart = false;
+    bool atEnd = false;
+    QStringList calls;
+    bool operator==(const TurnReport &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &out, const TurnReport &r)
+{
+    return out << r.place.toStdString() << " section " << r.section << " page " << r.page << "/" << r.pages
+               << " columns " << r.columns << " " << r.pageSize.width() << "x" << r.pageSize.height() << " start "
+               << r.atStart << " end " << r.atEnd << " [" << r.calls.join(' ').toStdString() << "]";
+}
+
+// A paginated book of a few pages a section, its window active and its page
+// holding the keyboard.
+struct PagedReader : AnnotatedReader
+{
+    explicit PagedReader(bool ahead, bool paginated = true)
+        : AnnotatedReader(fixture::Options { .sections = 3, .paragraphsPerSection = 12 })
+    {
+        epub->setNextSectionAhead(ahead);
+        epub->contentControls()->setPaginatedView(paginated);
+    }
+
+    [[nodiscard]] ::testing::AssertionResult openAndFocus()
+    {
+        if (auto result = open(); !result)
+            return result;
+        controller->view()->activateWindow();
+        if (!QTest::qWaitForWindowActive(controller->view()))
+            return ::testing::AssertionFailure() << "the window is not active";
+        epub->webView()->setFocus();
+        if (!QTest::qWaitFor([&] { return epub->webView()->hasFocus(); }, engineWait))
+            return ::testing::AssertionFailure() << "the page has not the keyboard";
+        return ::testing::AssertionSuccess();
+    }
+
+    // Turns on to the last page (or screen) of the section shown.
+    [[nodiscard]] ::testing::AssertionResult toSectionsLastPage()
+    {
+        for (int turns = 0; !delegate.atEnd; ++turns) {
+            if (turns > 20)
+                return ::testing::AssertionFailure() << "no last page";
+            if (auto result = navigation([&] { epub->nextPage(); }); !result)
+                return result;
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    [[nodiscard]] bool aheadReady() { return QTest::qWaitFor([&] { return epub->isNextSectionAhead(); }, engineWait); }
+
+    TurnReport turn(::testing::AssertionResult *result)
+    {
+        const int before = int(delegate.events.size());
+        *result = navigation([&] { epub->nextPage(); });
+        TurnReport report;
+        report.place = epub->currentLocation() ? epub->currentLocation()->getCFI() : QString();
+        report.section = epub->currentSectionIndex();
+        report.page = epub->pageInSection();
+        report.pages = epub->pagesInSection();
+        report.columns = epub->columnsShown();
+        report.pageSize = epub->pageSize();
+        report.atStart = delegate.atStart;
+        report.atEnd = delegate.atEnd;
+        report.calls = delegate.events.mid(before);
+        // A load that takes long says so on the way, at its own pace.
+        report.calls.removeAll(QStringLiteral("longLoad"));
+        return report;
+    }
+};
+
+} // namespace
+
+TEST(EpubNextSectionAhead, TheTurnFromASectionsLastPageRaisesItAndReportsAsTheLoadDoes)
+{
+    for (const bool paginated : { true, false }) {
+    std::optional<TurnReport> loaded;
+    for (const bool ahead : { false, true }) {
+        SCOPED_TRACE(std::string(paginated ? "in pages, " : "scrolled, ") + (ahead ? "made ahead" : "loaded on the turn"));
+        PagedReader r(ahead, paginated);
+        ASSERT_TRUE(r.openAndFocus());
+        ASSERT_TRUE(r.toSectionsLastPage());
+        if (ahead)
+            ASSERT_TRUE(r.aheadReady());
+        QWebEngineView *before = r.epub->webView();
+        ::testing::AssertionResult turned = ::testing::AssertionSuccess();
+        const TurnReport report = r.turn(&turned);
+        ASSERT_TRUE(turned);
+        // The page made ahead is raised in place of the shown one, which
+        // goes; the load shows the section in the page that was shown.
+        EXPECT_EQ(r.epub->webView() != before, ahead);
+        EXPECT_TRUE(r.epub->webView()->isVisible());
+        EXPECT_EQ(before->isVisible(), !ahead);
+        EXPECT_TRUE(r.epub->webView()->hasFocus()) << "the keyboard is on the page shown";
+        EXPECT_EQ(report.section, 1);
+        EXPECT_TRUE(r.epub->webView()->url().path().endsWith("ch1.xhtml"));
+        if (!loaded)
+            loaded = report;
+        else
+            EXPECT_EQ(report, *loaded);
+
+        // It turns on and back as a loaded section does, back into the
+        // section before at its last page.
+        const QString start = report.place;
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+        EXPECT_NE(r.epub->currentLocation()->getCFI(), start);
+        EXPECT_FALSE(r.delegate.atStart);
+        ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+        EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+        EXPECT_TRUE(r.delegate.atEnd);
+        if (ahead) {
+            // Made ahead again there; a turn back lets it go.
+            ASSERT_TRUE(r.aheadReady());
+            ASSERT_TRUE(r.navigation([&] {
+                r.epub->previousPage();
+                EXPECT_FALSE(r.epub->isNextSectionAhead());
+            }));
+        }
+    }
+    }
+}
+
+TEST(EpubNextSectionAhead, HighlightsKeysAndTheSelectionMenuWorkOnTheRaisedPage)
+{
+    PagedReader r(true);
+    const auto yellow = r.user->highlighters()[1];
+    const auto early = r.annotations->createHighlight(
+        rangeOf("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)", "epubcfi(/6/4[ch1]!/4/4[s1p0]/1:9)", "Section 1"), yellow);
+    ASSERT_TRUE(r.openAndFocus());
+    ASSERT_TRUE(r.toSectionsLastPage());
+    ASSERT_TRUE(r.aheadReady());
+    QWebEngineView *before = r.epub->webView();
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    ASSERT_NE(r.epub->webView(), before) << "raised, not loaded";
+
+    // The highlight it was made with is drawn, and told as drawn.
+    ASSERT_TRUE(r.drawn(1));
+    EXPECT_EQ(r.drawnHighlight(early.id).value("text").toString(), "Section 1");
+
+    // Keys reach the raised page: all of its text selected from the keyboard.
+    QWidget *keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    ASSERT_TRUE(r.epub->webView() == keys || r.epub->webView()->isAncestorOf(keys)
+                || r.epub->webView()->focusProxy() == keys);
+    QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.startsWith("Chapter 1"); }, engineWait))
+        << r.delegate.selectedText.left(80).toStdString();
+    r.epub->clearTextSelection();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
+
+    // A selection made with the mouse gets its menu and becomes a highlight.
+    const auto [from, to] = r.textSpan("s1p1", 0, 20);
+    r.drag(from, to);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 1 paragraph 1"; }, engineWait))
+        << r.delegate.selectedText.toStdString();
+    ASSERT_TRUE(r.delegate.menuLocation);
+    EXPECT_EQ(r.delegate.menuLocation->view, r.controller->view());
+    EXPECT_TRUE(r.delegate.menuLocation->targetRect.adjusted(-2, -2, 2, 2).contains(from));
+    r.epub->highlightSelectedText("made");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+    EXPECT_EQ(r.highlights()->getTextRange(r.delegate.highlightsCreated.first().first)->getCFI(),
+              "epubcfi(/6/4[ch1]!/4/6[s1p1]/1,:0,:21)");
+    ASSERT_TRUE(r.drawn(2));
+}
+
+TEST(EpubNextSectionAhead, AChangeWhileItWaitsLetsItGoAndTheTurnShowsTheChange)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(PagedReader &)> change;
+        // What a section shows of the change.
+        std::function<QVariant(PagedReader &)> shows;
+        bool laysOut = false; // the page is laid out anew and reports its place
+    };
+    const auto inPage = [](const char *script) {
+        return [script](PagedReader &r) { return r.runInPage(QString::fromLatin1(script)); };
+    };
+    const QList<Case> cases {
+        { "text size", [](PagedReader &r) { r.epub->setTextSize(8); },
+          inPage("getComputedStyle(document.documentElement).fontSize"), true },
+        { "search", [](PagedReader &r) { r.epub->search("meadow"); },
+          inPage("document.querySelectorAll('[data-pagemoor-mark]').length > 0") },
+        { "highlights",
+          [](PagedReader &r) {
+              for (const char *section : { "2[ch0]!/4/4[s0p0]", "4[ch1]!/4/4[s1p0]" }) {
+                  const QString at = QStringLiteral("epubcfi(/6/%1/1:%2)").arg(QLatin1String(section));
+                  r.annotations->createHighlight(rangeOf(at.arg(0), at.arg(9), "Section 0"),
+                                                 r.user->activeHighlighter());
+              }
+          },
+          [](PagedReader &r) { return QVariant(r.epub->annotationLayer()->drawnHighlightCount()); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PagedReader r(true);
+        ASSERT_TRUE(r.openAndFocus());
+        ASSERT_TRUE(r.toSectionsLastPage());
+        ASSERT_TRUE(r.aheadReady());
+        const QVariant before = c.shows(r);
+        if (c.laysOut)
+            ASSERT_TRUE(r.navigation([&] {
+                c.change(r);
+                EXPECT_FALSE(r.epub->isNextSectionAhead()) << "let go at once";
+            }));
+        else
+            c.change(r);
+        EXPECT_FALSE(r.epub->isNextSectionAhead()) << "let go at once";
+        // The shown section takes the change; the next one may be made ahead
+        // again, with it.
+        QVariant changed;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                changed = c.shows(r);
+                return changed != before && !r.epub->isLoading();
+            },
+            engineWait));
+        ASSERT_TRUE(r.toSectionsLastPage());
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        ASSERT_EQ(r.epub->currentSectionIndex(), 1);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c.shows(r) == changed; }, engineWait))
+            << c.shows(r).toString().toStdString() << " against " << changed.toString().toStdString();
+    }
+}
+
+TEST(EpubNextSectionAhead, ItsRendererEndingLetsItGoQuietlyAndTheShownPageStays)
+{
+    PagedReader r(true);
+    ASSERT_TRUE(r.openAndFocus());
+    ASSERT_TRUE(r.toSectionsLastPage());
+    ASSERT_TRUE(r.aheadReady());
+    QWebEngineView *ahead = nullptr;
+    for (QWebEngineView *view : r.controller->view()->findChildren<QWebEngineView *>()) {
+        if (view != r.epub->webView() && view->isVisible())
+            ahead = view;
+    }
+    ASSERT_NE(ahead, nullptr);
+    const qint64 renderer = ahead->page()->renderProcessPid();
+    ASSERT_GT(renderer, 0);
+    // A renderer of its own: what ends it leaves the shown page's alone.
+    ASSERT_NE(renderer, r.epub->webView()->page()->renderProcessPid());
+    const QString shown = r.epub->currentLocation()->getCFI();
+    ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->isNextSectionAhead(); }, engineWait));
+    EXPECT_EQ(r.delegate.count("failed"), 0);
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    EXPECT_EQ(r.epub->currentLocation()->getCFI(), shown);
+    EXPECT_TRUE(r.runInPage("document.URL").toString().endsWith("ch0.xhtml"));
+    // The turn loads the next section as it would have without it.
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_TRUE(r.epub->failureShown().isEmpty());
+    EXPECT_TRUE(r.runInPage("document.URL").toString().endsWith("ch1.xhtml"));
+}
