@@ -939,13 +939,13 @@ TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
     }
 }
 
-// A book of one section of 600 formulas, f1 to f600, one a paragraph.
-WrittenBook formulaBook()
+// A book of one section of `count` formulas, f1 on, one a paragraph.
+WrittenBook formulaBook(int count = 600)
 {
     EpubWriter writer;
     EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
     section.mathml = true;
-    for (int n = 1; n <= 600; ++n)
+    for (int n = 1; n <= count; ++n)
         section.body += QStringLiteral("<p id=\"f%1\">Formula %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
                                        "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
                             .arg(n);
@@ -1062,41 +1062,63 @@ TEST(EpubBookView3, AScrolledSectionKeepsItsScrollBarAndThePlaceWhileTheRestOfIt
     EXPECT_EQ(after.copy(text), shown.copy(text)) << "the text moved as the last room went";
 }
 
+// What a script's expression gives on the page as its next frame draws it:
+// read once that frame's own work is done and its layout made. In a task of
+// its own the expression may run between a step of MathJax and the frame
+// that takes its room back, on a layout no frame shows.
+QString asDrawn(Reader &r, const QString &expression)
+{
+    r.runInPage(QStringLiteral("window.__asDrawn=undefined;requestAnimationFrame(function(){"
+                               "var o=new ResizeObserver(function(){o.disconnect();window.__asDrawn=String(%1);});"
+                               "o.observe(document.documentElement);});true")
+                    .arg(expression));
+    QVariant value;
+    if (!QTest::qWaitFor([&] { return (value = r.runInPage(QStringLiteral("window.__asDrawn"))).isValid(); },
+                         engineWait)) {
+        ADD_FAILURE() << "no frame drawn for " << expression.left(80).toStdString();
+        return {};
+    }
+    return value.toString();
+}
+
 TEST(EpubBookView3, ATurnWhileTheRestOfASectionsFormulasAreTypesetLandsOnTheNextPageAndStaysThere)
 {
-    // Scrolled, opened in the middle of 600 formulas and turned at once,
+    // Scrolled, opened in the middle of the formulas and turned at once,
     // while those above and below are still typeset batch by batch: the
     // paragraph at the old page's foot (the line a scrolled turn keeps in
     // view) heads the new page, and stays where it is as the rest come in.
-    const WrittenBook book = formulaBook();
+    // Enough formulas that a loaded machine is still typesetting them as
+    // the turn lands.
+    const WrittenBook book = formulaBook(1200);
     Reader r(book.source, QSize(800, 600));
-    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f300"))));
-    const auto finished = [&] {
-        return r.runInPage(QStringLiteral(
-                               "!document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length"
-                               "&&!document.querySelector('.MJXc-processing,.MJXc-processed')"))
-            .toBool();
-    };
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
+    const QString waiting = QStringLiteral(
+        "(document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length"
+        "+document.querySelectorAll('.MJXc-processing,.MJXc-processed').length)");
     // The first paragraph whose foot lies below a line of the view (a
-    // script's expression), and its top on the view.
+    // script's expression), its top on the view, and the formulas still to
+    // come, as drawn.
     const auto firstBelow = [&](const QString &line) {
-        return r.runInPage(QStringLiteral("(function(){var line=%1;"
-                                          "for(const p of document.querySelectorAll('p[id^=f]')){"
-                                          "const b=p.getBoundingClientRect();"
-                                          "if(b.bottom>line+1)return p.id+' '+Math.round(b.top);}return '';})()")
-                               .arg(line))
-            .toString();
+        return asDrawn(r, QStringLiteral("(function(){var line=%1;"
+                                         "for(const p of document.querySelectorAll('p[id^=f]')){"
+                                         "const b=p.getBoundingClientRect();"
+                                         "if(b.bottom>line+1)return p.id+' '+Math.round(b.top)+' '+%2;}return '';})()")
+                              .arg(line, waiting))
+            .split(u' ');
     };
-    const std::string foot = firstBelow(QStringLiteral("innerHeight-40")).section(u' ', 0, 0).toStdString();
-    ASSERT_FALSE(foot.empty());
-    ASSERT_FALSE(finished()) << "the section was typeset before the turn: the turn would prove nothing";
+    const QStringList foot = firstBelow(QStringLiteral("innerHeight-40"));
+    ASSERT_EQ(foot.size(), 3);
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
-    const std::string landed = firstBelow(QStringLiteral("0")).toStdString();
-    EXPECT_EQ(landed.substr(0, landed.find(' ')), foot) << landed;
-    ASSERT_TRUE(QTest::qWaitFor(finished, engineWait));
-    ASSERT_TRUE(r.framesDrawn());
-    EXPECT_EQ(firstBelow(QStringLiteral("0")).toStdString(), landed) << "the page moved as the rest of the formulas came";
-    EXPECT_TRUE(formulaTypeset(r, 1) && formulaTypeset(r, 600));
+    const QStringList landed = firstBelow(QStringLiteral("0"));
+    ASSERT_EQ(landed.size(), 3);
+    ASSERT_GT(landed[2].toInt(), 0) << "the section was typeset as the turn landed: the turn would prove nothing";
+    EXPECT_EQ(landed[0].toStdString(), foot[0].toStdString()) << landed.join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage(waiting).toInt() == 0; }, engineWait));
+    const QStringList settled = firstBelow(QStringLiteral("0"));
+    ASSERT_EQ(settled.size(), 3);
+    EXPECT_EQ(settled.mid(0, 2).join(u' ').toStdString(), landed.mid(0, 2).join(u' ').toStdString())
+        << "the page moved as the rest of the formulas came";
+    EXPECT_TRUE(formulaTypeset(r, 1) && formulaTypeset(r, 1200));
 }
 
 // The rows of a picture that hold a run of dark pixels at least `length`

@@ -573,6 +573,18 @@
         }).observe(document.body || document.documentElement, { childList: true, subtree: true, attributes: true,
                                                                 attributeFilter: ['class'] });
     }
+    // A batch of formulas changes the page in a task of its own, and the
+    // room it took is given back with the next frame, before that frame is
+    // drawn: a task between the two sees the page moved by the formulas,
+    // where no frame shows it. A move or a report in such a task (a turn,
+    // the place gone back to as the page settles, the report of a section
+    // grown) would take that place for the reader's, and the room given
+    // back with the frame would then move the page off it: such tasks give
+    // the room back first.
+    function formulaRoomTaken() {
+        if (formulaRoom)
+            withoutScrollReports(giveBackRoom);
+    }
     // The element at the top of the view, outside any formula still to be
     // typeset (MathJax takes those out of the page), where the view was.
     function anchorRoom() {
@@ -662,6 +674,7 @@
     }
     // The page's state, which becomes the one last told.
     function stateNow(reason, sequenceSeen) {
+        formulaRoomTaken();
         const current = state(reason);
         current.sequence = sequenceSeen;
         reportedExtent = extentNow();
@@ -1630,9 +1643,13 @@
     // The moves taken (opening, layout, place, turn): a move finished later
     // knows by it whether another came since.
     let moves = 0;
+    // The moves and questions that read the page's place.
+    const placeCommands = new Set(['layout', 'goto', 'turn', 'probe']);
     function onCommand(command) {
         if (typeof command.sequence === 'number')
             sequence = command.sequence;
+        if (placeCommands.has(command.type))
+            formulaRoomTaken();
         switch (command.type) {
         case 'open': {
             ++moves;
