@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QMutex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -77,6 +78,39 @@ QByteArray policyMeta(const QByteArray &policy)
     // Namespaced on its own: a document may write XHTML with a prefix.
     return "<meta xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" "
            "http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\"/>";
+}
+
+// The files of MathJax that every section with math runs, asked for while
+// the section is read, before the engine's script starts MathJax: asked only
+// then, one after the other, each waited for its turn through the
+// application and for the page to be free. The addresses are those MathJax
+// asks for (its files carry its version, read from the installed copy); one
+// that differs is asked for again and the early copy goes unused.
+QByteArray mathJaxPreloads(const QByteArray &nonce)
+{
+    static QMutex reading;
+    static QString readFrom;
+    static QByteArray version;
+    const QString root = BookSchemeHandler::mathJaxRoot();
+    const QMutexLocker locked(&reading);
+    if (readFrom != root) {
+        readFrom = root;
+        version.clear();
+        QFile main(root + QStringLiteral("/MathJax.js"));
+        if (main.open(QIODevice::ReadOnly)) {
+            static const QRegularExpression cdnVersion(QStringLiteral("MathJax\\.cdnVersion\\s*=\\s*\"([0-9.]+)\""));
+            const QRegularExpressionMatch found = cdnVersion.match(QString::fromLatin1(main.read(4096)));
+            if (found.hasMatch())
+                version = found.captured(1).toLatin1();
+        }
+    }
+    const QByteArray revision = version.isEmpty() ? QByteArray() : "?V=" + version;
+    QByteArray links;
+    for (const QByteArray &file : { QByteArray("MathJax.js"), "config/MML_CHTML-full.js" + revision,
+                                    "jax/output/CommonHTML/fonts/TeX/fontdata.js" + revision })
+        links += "<link xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" rel=\"preload\" as=\"script\" "
+                 "nonce=\"" + nonce + "\" href=\"pagemoor-book://app/mathjax/" + file + "\"/>";
+    return links;
 }
 
 // A document with nothing in it that could run, for one that cannot be made safe.
@@ -450,7 +484,9 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QStri
         nonce = QByteArray(reinterpret_cast<const char *>(random), sizeof random)
                     .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     }
-    const QByteArray meta = policyMeta(policyFor(nonce));
+    QByteArray meta = policyMeta(policyFor(nonce));
+    if (!nonce.isEmpty())
+        meta += mathJaxPreloads(nonce);
     switch (servedAs(normalisedMediaType(mediaType))) {
     case Served::html:
         return policyInHtml(document, meta);

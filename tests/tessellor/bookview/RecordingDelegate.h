@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 // Writes down every report of the book view, in order.
 class RecordingDelegate : public tessellor::QNBookReaderDelegate
 {
@@ -25,12 +27,17 @@ public:
     QList<std::pair<tessellor::QNHighlightToken, QString>> highlightsCreated;
     QList<tessellor::QNDrillwiseEnrichmentToken> iconsClicked;
 
+    // Runs as each navigation is reported, before anything else happens.
+    std::function<void()> onNavigate;
+
     int count(const QString &event) const { return int(events.count(event)); }
 
     void didNavigate(const std::optional<tessellor::BookViewLocation> &l) override
     {
         events << "didNavigate";
         navigations << l;
+        if (onNavigate)
+            onNavigate();
     }
     void didBlockNavigation(const std::optional<tessellor::BookViewLocation> &) override { events << "didBlockNavigation"; }
     void didScroll(const std::optional<tessellor::BookViewLocation> &l) override

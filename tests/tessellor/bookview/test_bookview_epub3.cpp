@@ -950,13 +950,13 @@ TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
     }
 }
 
-// A book of one section of 600 formulas, f1 to f600, one a paragraph.
-WrittenBook formulaBook()
+// A book of one section of `count` formulas, f1 on, one a paragraph.
+WrittenBook formulaBook(int count = 600)
 {
     EpubWriter writer;
     EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
     section.mathml = true;
-    for (int n = 1; n <= 600; ++n)
+    for (int n = 1; n <= count; ++n)
         section.body += QStringLiteral("<p id=\"f%1\">Formula %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
                                        "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
                             .arg(n);
@@ -1029,6 +1029,174 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
                                 engineWait));
     EXPECT_TRUE(typesetBefore(r, 600, 300));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));
+}
+
+TEST(EpubBookView3, AScrolledSectionKeepsItsScrollBarAndThePlaceWhileTheRestOfItsFormulasAreTypeset)
+{
+    // Opened in the middle of 600 formulas: those typeset after the page
+    // shows, above and below it, change nothing on the screen (the scroll
+    // bar's knob shrank and moved with each batch, the text moved when those
+    // above came in) until the last is in; then only the knob may change.
+    const WrittenBook book = formulaBook();
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f300"))));
+    ASSERT_TRUE(r.framesDrawn());
+    const auto finished = [&] {
+        return r.runInPage(QStringLiteral(
+                               "!document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length"
+                               "&&!document.querySelector('.MJXc-processing,.MJXc-processed')"))
+            .toBool();
+    };
+    const QImage shown = r.controller->view()->grab().toImage();
+    shown.save(testsupport::artifactPath("bookview-math-room-shown.png"));
+    // The screen is grabbed before the page is asked: a picture taken while
+    // formulas were still to come.
+    int changed = 0;
+    QImage last;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            last = r.controller->view()->grab().toImage();
+            if (finished())
+                return true;
+            if (last != shown && changed++ == 0)
+                last.save(testsupport::artifactPath("bookview-math-room-changed.png"));
+            return false;
+        },
+        engineWait));
+    EXPECT_EQ(changed, 0) << "pictures of the screen unlike the page as shown, while the formulas came";
+    EXPECT_TRUE(formulaTypeset(r, 1) && formulaTypeset(r, 600));
+    ASSERT_TRUE(r.framesDrawn());
+    const QImage after = r.controller->view()->grab().toImage();
+    after.save(testsupport::artifactPath("bookview-math-room-given-back.png"));
+    // The text where it was; the scroll bar along the right edge aside.
+    const QRect text(0, 0, shown.width() - 20, shown.height());
+    EXPECT_EQ(after.copy(text), shown.copy(text)) << "the text moved as the last room went";
+}
+
+// What a script's expression gives on the page as its next frame draws it:
+// read once that frame's own work is done and its layout made. In a task of
+// its own the expression may run between a step of MathJax and the frame
+// that takes its room back, on a layout no frame shows.
+QString asDrawn(Reader &r, const QString &expression)
+{
+    r.runInPage(QStringLiteral("window.__asDrawn=undefined;requestAnimationFrame(function(){"
+                               "var o=new ResizeObserver(function(){o.disconnect();window.__asDrawn=String(%1);});"
+                               "o.observe(document.documentElement);});true")
+                    .arg(expression));
+    QVariant value;
+    if (!QTest::qWaitFor([&] { return (value = r.runInPage(QStringLiteral("window.__asDrawn"))).isValid(); },
+                         engineWait)) {
+        ADD_FAILURE() << "no frame drawn for " << expression.left(80).toStdString();
+        return {};
+    }
+    return value.toString();
+}
+
+TEST(EpubBookView3, ATurnWhileTheRestOfASectionsFormulasAreTypesetLandsOnTheNextPageAndStaysThere)
+{
+    // Scrolled, opened in the middle of the formulas and turned at once,
+    // while those above and below are still typeset batch by batch: the
+    // paragraph at the old page's foot (the line a scrolled turn keeps in
+    // view) heads the new page, and stays where it is as the rest come in.
+    // Enough formulas that a loaded machine is still typesetting them as
+    // the turn lands.
+    const WrittenBook book = formulaBook(1200);
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
+    const QString waiting = QStringLiteral(
+        "(document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length"
+        "+document.querySelectorAll('.MJXc-processing,.MJXc-processed').length)");
+    // The first paragraph whose foot lies below a line of the view (a
+    // script's expression), its top on the view, and the formulas still to
+    // come, as drawn.
+    const auto firstBelow = [&](const QString &line) {
+        return asDrawn(r, QStringLiteral("(function(){var line=%1;"
+                                         "for(const p of document.querySelectorAll('p[id^=f]')){"
+                                         "const b=p.getBoundingClientRect();"
+                                         "if(b.bottom>line+1)return p.id+' '+Math.round(b.top)+' '+%2;}return '';})()")
+                              .arg(line, waiting))
+            .split(u' ');
+    };
+    const QStringList foot = firstBelow(QStringLiteral("innerHeight-40"));
+    ASSERT_EQ(foot.size(), 3);
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    const QStringList landed = firstBelow(QStringLiteral("0"));
+    ASSERT_EQ(landed.size(), 3);
+    ASSERT_GT(landed[2].toInt(), 0) << "the section was typeset as the turn landed: the turn would prove nothing";
+    EXPECT_EQ(landed[0].toStdString(), foot[0].toStdString()) << landed.join(u' ').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage(waiting).toInt() == 0; }, engineWait));
+    const QStringList settled = firstBelow(QStringLiteral("0"));
+    ASSERT_EQ(settled.size(), 3);
+    EXPECT_EQ(settled.mid(0, 2).join(u' ').toStdString(), landed.mid(0, 2).join(u' ').toStdString())
+        << "the page moved as the rest of the formulas came";
+    EXPECT_TRUE(formulaTypeset(r, 1) && formulaTypeset(r, 1200));
+}
+
+// The rows of a picture that hold a run of dark pixels at least `length`
+// long: the bars of typeset fractions, which no line of text draws.
+int rowsWithBars(const QImage &picture, int length)
+{
+    int rows = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            run = qGray(picture.pixel(x, y)) < 110 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= length)
+            ++rows;
+    }
+    return rows;
+}
+
+TEST(EpubBookView3, ASectionOpensOnItsPageWithThePagesFormulasTypeset)
+{
+    // A section of formulas opened at its end, scrolled, or turned to from
+    // the section before it in pages: the page the navigation reports is the one the screen
+    // shows, its fractions drawn with their bars, not the formulas' source
+    // text that MathJax replaces a moment later.
+    EpubWriter writer;
+    writer.addSections(1);
+    EpubSection section(QStringLiteral("fractions"), QStringLiteral("Fractions"));
+    section.mathml = true;
+    for (int n = 1; n <= 300; ++n)
+        section.body += QStringLiteral("<p id=\"f%1\">Fraction %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                       "<mfrac><mrow><mi>a</mi><mo>+</mo><mi>b</mi><mo>+</mo><mi>c</mi><mo>+</mo>"
+                                       "<mi>d</mi></mrow><mn>%1</mn></mfrac></math></p>")
+                            .arg(n);
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    for (const bool paged : { false, true }) {
+        SCOPED_TRACE(paged ? "paginated" : "scrolled");
+        Reader r(book.source, QSize(800, 600));
+        if (paged)
+            ASSERT_TRUE(openPaged(r, false));
+        // What the screen and the page hold as the navigation is reported:
+        // the question goes to the page at once, before MathJax's next step.
+        QImage reported;
+        auto typesetThen = std::make_shared<QVariant>();
+        r.delegate.onNavigate = [&, typesetThen] {
+            if (!reported.isNull())
+                return;
+            reported = r.controller->view()->grab().toImage();
+            r.epub->webView()->page()->runJavaScript(
+                QStringLiteral("!!document.querySelector('#f300 .MathJax_CHTML')"), QWebEngineScript::ApplicationWorld,
+                [typesetThen](const QVariant &value) { *typesetThen = value; });
+        };
+        const auto place = placeOf(book, QStringLiteral("text/fractions.xhtml#f300"));
+        if (paged)
+            ASSERT_TRUE(r.navigation([&] { r.epub->navigate(place); }));
+        else
+            ASSERT_TRUE(r.open(place));
+        r.delegate.onNavigate = nullptr;
+        ASSERT_FALSE(reported.isNull());
+        reported.save(testsupport::artifactPath(
+            QStringLiteral("bookview-formulas-as-reported-%1.png").arg(paged ? "paginated" : "scrolled")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return typesetThen->isValid(); }, engineWait));
+        EXPECT_TRUE(typesetThen->toBool()) << "the formulas of the page typeset as it was reported";
+        EXPECT_GE(rowsWithBars(reported, 40), 1) << "the formulas' bars on the page as it was reported";
+    }
 }
 
 TEST(EpubBookView3, AFractionsNumeratorStandsAboveItsBarAndTheDenominatorBelowWhateverTheTextSettings)

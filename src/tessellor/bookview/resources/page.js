@@ -146,22 +146,36 @@
     function viewport() {
         return { w: window.innerWidth, h: window.innerHeight };
     }
-    function candidates() {
-        const walker = document.createTreeWalker(document.body || document.documentElement,
-            NodeFilter.SHOW_TEXT | NodeFilter.SHOW_ELEMENT, {
-                acceptNode(node) {
-                    if (node.nodeType === 1) {
-                        const tag = node.localName;
-                        if (tag === 'script' || tag === 'style' || tag === 'head')
-                            return NodeFilter.FILTER_REJECT;
-                        if (tag === 'img' || tag === 'svg' || tag === 'video' || tag === 'math' || tag === 'image')
-                            return NodeFilter.FILTER_ACCEPT;
-                        return NodeFilter.FILTER_SKIP;
-                    }
-                    return /\S/.test(node.data) ? NodeFilter.FILTER_ACCEPT : NodeFilter.FILTER_REJECT;
-                },
-            });
-        return walker;
+    // The text with something to see and the media, in document order,
+    // outside scripts and styles; what a media element holds comes after it.
+    // The walk goes from node to node itself: a tree walker's filter is a
+    // call into this script for every node, which made the walk of a
+    // section of formulas (thousands of nodes of their markup) take 40-100 ms.
+    function gatherCandidates() {
+        const list = [];
+        const root = document.body || document.documentElement;
+        let node = root ? root.firstChild : null;
+        while (node) {
+            let inside = false;
+            const type = node.nodeType;
+            if (type === 1) {
+                const tag = node.localName;
+                if (tag !== 'script' && tag !== 'style' && tag !== 'head') {
+                    if (tag === 'img' || tag === 'svg' || tag === 'video' || tag === 'math' || tag === 'image')
+                        list.push(node);
+                    inside = true;
+                }
+            } else if (type === 3 && /\S/.test(node.data)) {
+                list.push(node);
+            }
+            let next = inside ? node.firstChild : null;
+            while (!next && node && node !== root) {
+                next = node.nextSibling;
+                node = node.parentNode;
+            }
+            node = next;
+        }
+        return list;
     }
     function charRect(node, index) {
         const range = document.createRange();
@@ -186,12 +200,8 @@
     function candidateNodes() {
         if (candidateList && candidateList.length && !candidateList[candidateList.length - 1].isConnected)
             candidateList = null;
-        if (!candidateList) {
-            candidateList = [];
-            const walker = candidates();
-            for (let node = walker.nextNode(); node; node = walker.nextNode())
-                candidateList.push(node);
-        }
+        if (!candidateList)
+            candidateList = gatherCandidates();
         return candidateList;
     }
     function forgetCandidates() {
@@ -438,10 +448,198 @@
     }
     let held = null; // reports of a page that opened itself before the bridge came
     function report(event) {
+        // The section's load is told at once; what it shows waits, with
+        // whatever came after it.
+        if (formulasAwaited && event.type !== 'loaded' && (event.type === 'state' || formulasAwaited.length)) {
+            if (formulasAwaited.heightThen === undefined)
+                formulasAwaited.heightThen = scrollRoot().scrollHeight;
+            formulasAwaited.push(event);
+            return;
+        }
         if (engine)
             engine.report(event);
         else if (held)
             held.push(event);
+    }
+    // A section with formulas shows its page once those on it are typeset:
+    // shown at once, its screen would change again a few hundred
+    // milliseconds later, and the reader's bars would tell of a page the
+    // reader has not seen yet. MathJax says when they are in (an event on
+    // the document, which it shares with this part of the engine); a page
+    // it does not finish in time shows without them.
+    let formulasAwaited = null;
+    let openedWhileAwaited = null; // the opening's target, gone to again once they are in
+    const formulasWaitMs = 4000;
+    function awaitShownFormulas(script) {
+        formulasAwaited = [];
+        const timer = setTimeout(formulasShown, formulasWaitMs);
+        const shown = () => {
+            clearTimeout(timer);
+            formulasShown();
+        };
+        document.addEventListener('pagemoor-formulas-shown', shown, { once: true });
+        script.addEventListener('error', shown, { once: true });
+    }
+    function formulasShown() {
+        const events = formulasAwaited || [];
+        formulasAwaited = null;
+        // The formulas grew the page while its state waited: the page goes
+        // to where it was opened at, as laid out now, or keeps its place,
+        // and the state told is of the page as it shows now.
+        const target = openedWhileAwaited;
+        openedWhileAwaited = null;
+        if (events.some(event => event.type === 'state')) {
+            if (target && layout.applied) {
+                withoutScrollReports(() => {
+                    fitToView();
+                    goTo(target.where);
+                });
+            } else if (layout.applied && reportedExtent !== extentNow()) {
+                keepPlace();
+            }
+            if (layout.applied)
+                withoutScrollReports(() => holdRoomForFormulas(events.heightThen));
+            for (let i = 0; i < events.length; ++i) {
+                if (events[i].type === 'state')
+                    events[i] = stateNow(events[i].reason, events[i].sequence);
+            }
+        }
+        for (const event of events)
+            report(event);
+    }
+    // The formulas typeset after the page shows, away from it, make the
+    // section longer batch by batch: in a scrolled section each batch would
+    // move and shorten the scroll bar's knob, a change of the screen the
+    // reader did not ask for, and those above the page would push it down
+    // until it is put back. The room they will take, reckoned from those
+    // typeset on the page, is held for them above and below the text from
+    // the start, and given back as they take it: the section's length and
+    // the page's place stay as they are until the last batch, which gives
+    // back what is left.
+    const ROOM_ABOVE = '--pagemoor-room-above';
+    const ROOM_BELOW = '--pagemoor-room-below';
+    // Set on the root, a custom property that is inherited changes the
+    // style of every element of the section each time the room changes
+    // (a full recalculation of its style, every frame while the formulas
+    // come): these are the root's own.
+    for (const name of [ROOM_ABOVE, ROOM_BELOW]) {
+        try {
+            CSS.registerProperty({ name: name, syntax: '<length>', inherits: false, initialValue: '0px' });
+        } catch (e) {
+            // Registered already: the page script ran in this document before.
+        }
+    }
+    let formulaRoom = null;
+    function holdRoomForFormulas(heightThen) {
+        if (paginated() || vertical() || pictureDocument() || heightThen === undefined)
+            return;
+        const root = scrollRoot();
+        const typeset = document.getElementsByClassName('MathJax_CHTML').length;
+        const waiting = Array.from(document.getElementsByTagNameNS(MATHML, 'math'));
+        const each = typeset ? (root.scrollHeight - heightThen) / typeset : 0;
+        if (!waiting.length || !(each > 0))
+            return;
+        let above = 0;
+        for (const math of waiting) {
+            const rect = (math.parentNode || math).getBoundingClientRect();
+            if (rect.bottom <= 0)
+                ++above;
+        }
+        formulaRoom = { above: above * each, below: (waiting.length - above) * each, height: 0,
+                        anchor: null, top: 0, scroll: 0 };
+        // The engine's own keeping of the view's content (scroll anchoring)
+        // would scroll by what the formulas above take: the room does.
+        root.style.setProperty('overflow-anchor', 'none');
+        root.style.setProperty(ROOM_ABOVE, formulaRoom.above + 'px');
+        root.style.setProperty(ROOM_BELOW, formulaRoom.below + 'px');
+        root.scrollTop += formulaRoom.above;
+        formulaRoom.height = root.scrollHeight;
+        anchorRoom();
+        // MathJax's steps change the page between the engine's frames: the
+        // room is given back once a frame, as it is drawn, so that no frame
+        // shows the page before.
+        let asked = false;
+        new MutationObserver((records, observer) => {
+            if (!formulaRoom) {
+                observer.disconnect();
+            } else if (!asked) {
+                asked = true;
+                requestAnimationFrame(() => {
+                    asked = false;
+                    if (formulaRoom)
+                        withoutScrollReports(giveBackRoom);
+                });
+            }
+        }).observe(document.body || document.documentElement, { childList: true, subtree: true, attributes: true,
+                                                                attributeFilter: ['class'] });
+    }
+    // A batch of formulas changes the page in a task of its own, and the
+    // room it took is given back with the next frame, before that frame is
+    // drawn: a task between the two sees the page moved by the formulas,
+    // where no frame shows it. A move or a report in such a task (a turn,
+    // the place gone back to as the page settles, the report of a section
+    // grown) would take that place for the reader's, and the room given
+    // back with the frame would then move the page off it: such tasks give
+    // the room back first.
+    function formulaRoomTaken() {
+        if (formulaRoom)
+            withoutScrollReports(giveBackRoom);
+    }
+    // The element at the top of the view, outside any formula still to be
+    // typeset (MathJax takes those out of the page), where the view was.
+    function anchorRoom() {
+        const first = firstNotBefore(r => r.bottom <= 1);
+        let element = first && first.node ? (isText(first.node) ? first.node.parentElement : first.node) : null;
+        element = element || document.body;
+        const math = element && element.closest ? element.closest('math') : null;
+        if (math && math.parentElement)
+            element = math.parentElement;
+        formulaRoom.anchor = element;
+        formulaRoom.top = element ? element.getBoundingClientRect().top : 0;
+        formulaRoom.scroll = scrollRoot().scrollTop;
+    }
+    function giveBackRoom() {
+        const root = scrollRoot();
+        // MathJax takes a formula out of the page a few steps before it puts
+        // the typeset one in.
+        const finished = !document.getElementsByTagNameNS(MATHML, 'math').length
+            && !document.querySelector('.MJXc-processing, .MJXc-processed');
+        const anchored = formulaRoom.anchor && formulaRoom.anchor.isConnected;
+        // Where the reader scrolled since is not the formulas' doing.
+        const moved = anchored
+            ? formulaRoom.anchor.getBoundingClientRect().top - formulaRoom.top + root.scrollTop - formulaRoom.scroll
+            : 0;
+        // What the formulas above took comes out of the room above them;
+        // what they took beyond it, or the room left once all are in, is
+        // scrolled past, so that the page keeps its place. The view scrolls
+        // by whole pixels: the part of one left stays in the room.
+        const left = formulaRoom.above - moved;
+        const past = finished || left < 0 ? Math.ceil(-left) : 0;
+        const above = left + past;
+        if (above !== formulaRoom.above)
+            root.style.setProperty(ROOM_ABOVE, above + 'px');
+        if (past)
+            root.scrollTop += past;
+        formulaRoom.above = above;
+        // The section keeps its length: what the others took comes out of
+        // the room below.
+        const below = finished ? 0 : Math.max(0, formulaRoom.below - (root.scrollHeight - formulaRoom.height));
+        if (below !== formulaRoom.below)
+            root.style.setProperty(ROOM_BELOW, below + 'px');
+        formulaRoom.below = below;
+        formulaRoom.height = root.scrollHeight;
+        if (finished) {
+            formulaRoom = null;
+            root.style.removeProperty(ROOM_BELOW);
+            root.style.removeProperty('overflow-anchor');
+        } else if (anchored && Math.abs(formulaRoom.anchor.getBoundingClientRect().top) < viewport().h) {
+            // Still at the top of the view: it stays the mark (finding the
+            // page's first line anew each frame costs more).
+            formulaRoom.top = formulaRoom.anchor.getBoundingClientRect().top;
+            formulaRoom.scroll = root.scrollTop;
+        } else {
+            anchorRoom();
+        }
     }
     // The start of the page last reported: the reader's place, which a new
     // width or content that grows keeps in view. Scrolling by the reader
@@ -469,8 +667,16 @@
     // `before`, when given, runs once the page's place is known, before it
     // is reported.
     function reportState(reason, before = null) {
+        const current = stateNow(reason, sequence);
+        if (before)
+            before();
+        report(current);
+    }
+    // The page's state, which becomes the one last told.
+    function stateNow(reason, sequenceSeen) {
+        formulaRoomTaken();
         const current = state(reason);
-        current.sequence = sequence;
+        current.sequence = sequenceSeen;
         reportedExtent = extentNow();
         const root = document.scrollingElement || document.documentElement;
         place = current.start;
@@ -479,9 +685,7 @@
         placeRect = placeNow();
         if (window.__pagemoorEngineParts.firstStateAt === undefined)
             window.__pagemoorEngineParts.firstStateAt = performance.now();
-        if (before)
-            before();
-        report(current);
+        return current;
     }
     // The view scrolled while the place stayed where it was on screen: the
     // web engine kept the content in place as something above it changed
@@ -716,7 +920,9 @@
                     object-fit: contain; }`);
             } else {
                 css.push(`html { overflow-x: hidden !important; overflow-y: auto !important;
-                    padding: max(3vh, ${room}px) ${side} !important; }`);
+                    padding: max(3vh, ${room}px) ${side} !important;
+                    padding-top: calc(max(3vh, ${room}px) + var(${ROOM_ABOVE}, 0px)) !important;
+                    padding-bottom: calc(max(3vh, ${room}px) + var(${ROOM_BELOW}, 0px)) !important; }`);
             }
         }
         return css.join('\n');
@@ -1059,8 +1265,11 @@
             // room kept above it (a chapter's title, where the contents go).
             const root = scrollRoot();
             const next = Math.max(0, rect.top + root.scrollTop);
-            const room = parseFloat(getComputedStyle(document.documentElement).paddingTop) || 0;
-            root.scrollTop = next <= 2 * room ? 0 : next;
+            // Room held above the text for formulas still to come stays
+            // out of sight.
+            const hidden = formulaRoom ? formulaRoom.above : 0;
+            const room = (parseFloat(getComputedStyle(document.documentElement).paddingTop) || 0) - hidden;
+            root.scrollTop = next - hidden <= 2 * room ? hidden : next;
         }
     }
     function goTo(where) {
@@ -1378,6 +1587,13 @@
     function onResize() {
         if (!layout.applied || reportedExtent === extentNow())
             return;
+        // The room held for formulas keeps the place while they come.
+        if (formulaRoom || keepPlace())
+            reportState('resize');
+    }
+    // False when the change is the reader's own scrolling's, which its
+    // report tells.
+    function keepPlace() {
         const root = document.scrollingElement || document.documentElement;
         // A place reported before a scroll whose event has not come yet is
         // no longer the reader's.
@@ -1390,7 +1606,7 @@
         const own = ownScroll && ownScroll.x === root.scrollLeft && ownScroll.y === root.scrollTop;
         if (!paginated() && placeScroll && !current && !own && !movedByContent()) {
             fitToView();
-            return;
+            return false;
         }
         const keep = place && current ? resolveSteps(place.steps, place.offset) : null;
         withoutScrollReports(() => {
@@ -1411,7 +1627,7 @@
                 }
             }
         });
-        reportState('resize');
+        return true;
     }
 
     // Scroll events of the engine's own moves are not the reader's scrolling:
@@ -1427,9 +1643,13 @@
     // The moves taken (opening, layout, place, turn): a move finished later
     // knows by it whether another came since.
     let moves = 0;
+    // The moves and questions that read the page's place.
+    const placeCommands = new Set(['layout', 'goto', 'turn', 'probe']);
     function onCommand(command) {
         if (typeof command.sequence === 'number')
             sequence = command.sequence;
+        if (placeCommands.has(command.type))
+            formulaRoomTaken();
         switch (command.type) {
         case 'open': {
             ++moves;
@@ -1441,6 +1661,8 @@
                 goTo(command.target);
                 noteFirst('placedAt');
             });
+            if (formulasAwaited)
+                openedWhileAwaited = { where: command.target };
             if (command.search)
                 mark(command.search);
             // The state is reported from the layout just made, in this same
@@ -1502,7 +1724,11 @@
             // Once the engine drew the page's next frame: the task after its
             // animation frame comes after that frame's paint.
             // The facing page is drawn in the same frame as this one.
-            whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => report({ type: 'frame', serial: command.serial }), 0)));
+            // MathJax's next batch waits for it.
+            whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => {
+                report({ type: 'frame', serial: command.serial });
+                document.dispatchEvent(new Event('pagemoor-page-drawn'));
+            }, 0)));
             break;
         case 'search':
             report({ type: 'search', count: mark(command.text) });
@@ -1579,11 +1805,12 @@
     // HTML output that needs no font detection; its settings travel in its
     // own element, where it reads them. It looks for math only in MathML
     // elements, and shows no menus, previews or loading notes. The formulas
-    // on the screen are typeset first, in one piece, so that the page shown
-    // is complete long before the section; the others after them in batches,
-    // each of those nearest the place shown when it begins, so that a turn
-    // or a jump meanwhile brings its own formulas next. A batch comes on the
-    // page whole, at its end, and MathJax's own pauses between its steps
+    // on the screen are typeset first, in one piece, and the section's page
+    // shows once they are in, long before the section is complete; the
+    // others after them in batches, each of those nearest the place shown
+    // when it begins, so that a turn or a jump meanwhile brings its own
+    // formulas next. A batch comes on the page whole, at its end, and
+    // MathJax's own pauses between its steps
     // (four of 50 ms a batch, which made a long section take seconds longer)
     // are left out. Its work yields every few tens of milliseconds instead
     // of every 250, which kept a turn waiting; after a scroll or a turn it
@@ -1614,6 +1841,35 @@
             + '});'
             // MathJax reads these settings back as markup: in an XHTML section
             // "<", ">" and "&" would come back escaped, so the code has none.
+            // The fonts of the formulas' glyphs are the system's, which the
+            // engine looks up only when a layout first uses them: after the
+            // first typeset, whose page would wait for them and then be laid
+            // out again. They are asked for as soon as MathJax's styles name
+            // them, and the first typeset waits for them (a moment: they are
+            // on the machine).
+            // The engine's script declared MathJax's font faces already: its
+            // own are left out when every one of them is among those.
+            + 'MathJax.Hub.Register.StartupHook("CommonHTML Jax Startup", function () {'
+            + '  var styles = MathJax.OutputJax.CommonHTML.config.styles, faces = styles["@font-face"] || [];'
+            + '  var ours = document.querySelector("style[' + ADDED + '][data-pagemoor-math-fonts]");'
+            + '  var have = " " + (ours ? ours.getAttribute("data-pagemoor-math-fonts") : "") + " ", all = faces.length !== 0;'
+            + '  for (var i = 0; i !== faces.length; ++i) {'
+            + '    if (have.indexOf(" " + faces[i]["font-family"] + " ") === -1) all = false;'
+            + '  }'
+            + '  if (all) delete styles["@font-face"];'
+            + '});'
+            + 'MathJax.Hub.Register.StartupHook("CommonHTML Jax Ready", function () {'
+            + '  var fonts = MathJax.OutputJax.CommonHTML.FONTDATA.FONTS, loads = [];'
+            + '  for (var name in fonts) {'
+            + '    if (fonts.hasOwnProperty(name) ? fonts[name].className : false)'
+            + '      loads.push(document.fonts.load("1em " + fonts[name].className).catch(function () {}));'
+            + '  }'
+            + '  var ready = MathJax.Callback(function () {}), done = false;'
+            + '  function go() { if (!done) { done = true; ready(); } }'
+            + '  Promise.all(loads).then(go);'
+            + '  setTimeout(go, 250);'
+            + '  return ready;'
+            + '});'
             + 'MathJax.Hub.Register.StartupHook("End", function () {'
             + '  var hub = MathJax.Hub, waiting = [], seen = new Set();'
             + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
@@ -1639,7 +1895,30 @@
             + '  }'
             + '  function typeset(batch, whole) {'
             + '    hub.processUpdateTime = whole ? Infinity : 40;'
-            + '    hub.Queue(["Typeset", hub, batch, function () {}], function () { setTimeout(next, pause()); });'
+            + '    hub.Queue(["Typeset", hub, batch, function () {}], function () {'
+            + '      if (whole) shown();'
+            + '      else setTimeout(next, pause());'
+            + '    });'
+            + '  }'
+            // The page is complete once the fonts of their glyphs, which
+            // its layout asks for, are in: at once when that layout asked for
+            // none that is not (the engine tells that its fonts are ready
+            // only with its next frame). The next batch waits until the
+            // engine has drawn the page with them (or a second at most, where
+            // the engine draws none), so that it does not hold that frame up.
+            + '  function shown() {'
+            + '    void document.body.offsetWidth;'
+            + '    var loading = false;'
+            + '    document.fonts.forEach(function (face) { if (face.status === "loading") loading = true; });'
+            + '    if (loading) document.fonts.ready.then(complete);'
+            + '    else complete();'
+            + '  }'
+            + '  function complete() {'
+            + '    var going = false;'
+            + '    function go() { if (!going) { going = true; next(); } }'
+            + '    document.addEventListener("pagemoor-page-drawn", go, { once: true });'
+            + '    setTimeout(go, 1000);'
+            + '    document.dispatchEvent(new Event("pagemoor-formulas-shown"));'
             + '  }'
             + '  function next() {'
             + '    if (waiting.length) typeset(nearest(false), false);'
@@ -1650,9 +1929,9 @@
             + '  addEventListener("scroll", function () { resume = performance.now() + 150; }, { passive: true });'
             + '  hub.processSectionDelay = 0;'
             + '  Object.defineProperty(hub, "processUpdateDelay", { get: pause, configurable: true });'
-            + '  var shown = nearest(true);'
-            + '  if (shown.length) typeset(shown, true);'
-            + '  else next();'
+            + '  var onScreen = nearest(true);'
+            + '  if (onScreen.length) typeset(onScreen, true);'
+            + '  else shown();'
             + '});';
     }
     // The nonce the document's policy gives its scripts; none where it has no math.
@@ -1661,7 +1940,49 @@
         const match = policy && /'nonce-([A-Za-z0-9_-]+)'/.exec(policy.getAttribute('content') || '');
         return match ? match[1] : null;
     }
+    // The font faces MathJax's HTML output declares for its TeX fonts, by
+    // its own names: the system's copy of each, the same bold or italic by
+    // its family's name, and MathJax's web font where the system has none.
+    // Declared by MathJax at its first typeset, they change the fonts of the
+    // whole document, whose style and layout the engine then makes anew
+    // (60-90 ms in a chapter of formulas); declared before the section's
+    // first layout, where no text uses them yet, they cost nothing, and
+    // MathJax leaves its own out (when they are the same families).
+    const MATH_FONTS = ['AMS', 'Caligraphic', 'Caligraphic-Bold', 'Fraktur', 'Fraktur-Bold', 'Main', 'Main-Bold',
+                        'Main-Italic', 'Math-Italic', 'Math-BoldItalic', 'SansSerif', 'SansSerif-Bold',
+                        'SansSerif-Italic', 'Script', 'Typewriter', 'Size1', 'Size2', 'Size3', 'Size4', 'Vector',
+                        'Vector-Bold'];
+    function mathFontFaces(doc) {
+        const fonts = 'pagemoor-book://app/mathjax/fonts/HTML-CSS/TeX';
+        const families = [];
+        const rules = [];
+        for (const font of MATH_FONTS) {
+            const [name, variant = 'Regular'] = font.split('-');
+            const base = 'MathJax_' + name;
+            const family = 'MJXc-TeX-' + name.toLowerCase().replace(/(?:igraphic|serif|writer|tur|tor)$/, '') + '-'
+                + variant.replace(/[^A-Z]/g, '');
+            const local = variant === 'Regular' ? `local('${base}'), local('${base}-Regular')`
+                                                : `local('${base} ${variant}'), local('${base}-${variant}')`;
+            rules.push(`@font-face { font-family: ${family}; src: ${local}; }`);
+            families.push(family);
+            if (variant !== 'Regular') {
+                const weight = /Bold/.test(variant) ? ' font-weight: bold;' : '';
+                const style = /Italic/.test(variant) ? ' font-style: italic;' : '';
+                rules.push(`@font-face { font-family: ${family}x; src: local('${base}');${weight}${style} }`);
+                families.push(family + 'x');
+            }
+            rules.push(`@font-face { font-family: ${family}w; src: url('${fonts}/woff/${base}-${variant}.woff') format('woff'),`
+                       + ` url('${fonts}/otf/${base}-${variant}.otf') format('opentype'); }`);
+            families.push(family + 'w');
+        }
+        const style = doc.createElementNS('http://www.w3.org/1999/xhtml', 'style');
+        style.setAttribute(ADDED, '');
+        style.setAttribute('data-pagemoor-math-fonts', families.join(' '));
+        style.textContent = rules.join('\n');
+        return style;
+    }
     function loadMathJax(nonce, doc = document) {
+        doc.documentElement.appendChild(mathFontFaces(doc));
         const script = doc.createElementNS('http://www.w3.org/1999/xhtml', 'script');
         script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js');
         script.setAttribute('nonce', nonce);
@@ -1670,6 +1991,7 @@
         // Last in the document: MathJax takes its settings from the last
         // script that names it, and a book may name it too.
         doc.documentElement.appendChild(script);
+        return script;
     }
 
     // When a step of the section's opening was first done, for the tools
@@ -1734,7 +2056,7 @@
         const math = hasMath();
         const nonce = math && !failed ? scriptNonce() : null;
         if (nonce)
-            loadMathJax(nonce);
+            awaitShownFormulas(loadMathJax(nonce));
         // The load may carry its opening (layout, place, search): the page
         // lays itself out now, and its reports wait for the bridge.
         const opening = window.__pagemoorOpening;
@@ -1762,9 +2084,10 @@
             });
             report({ type: 'loaded', url: location.href, failed: failed, math: math, opened: openedEarly,
                      timing: loadTiming() });
-            for (const event of held || [])
-                engine.report(event);
+            const early = held || [];
             held = null;
+            for (const event of early)
+                report(event);
             window.__pagemoorEngineParts.flushedAt = performance.now();
         });
         if (openedEarly) {
