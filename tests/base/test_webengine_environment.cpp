@@ -12,17 +12,22 @@ TEST(WebEngineEnvironment, SandboxIsOffOnlyForRoot)
     EXPECT_EQ(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"), ::geteuid() == 0);
 }
 
-TEST(WebEngineEnvironment, WebRtcOverUdpIsOffWhateverTheSwitchesGiven)
+TEST(WebEngineEnvironment, WebRtcOverUdpIsOffAndPagesMayCollectTheirGarbageWhateverTheSwitchesGiven)
 {
     const QByteArray before = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const QByteArray off = "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+    const QByteArray collector = "--js-flags=--expose-gc-as=__pagemoorCollectGarbage";
     struct Case { QByteArray given; QByteArray expected; };
     const Case cases[] = {
-        { "", off },
-        { "--disable-gpu", "--disable-gpu " + off },
+        { "", collector + " " + off },
+        { "--disable-gpu", "--disable-gpu " + collector + " " + off },
         // The engine takes the last of a switch given twice.
-        { "--force-webrtc-ip-handling-policy=default", "--force-webrtc-ip-handling-policy=default " + off },
-        { off, off },
+        { "--force-webrtc-ip-handling-policy=default",
+          "--force-webrtc-ip-handling-policy=default " + collector + " " + off },
+        { off, collector + " " + off },
+        { collector + " " + off, collector + " " + off },
+        // The person's own script engine switches stay as they are.
+        { "--js-flags=--max-lazy", "--js-flags=--max-lazy " + off },
     };
     for (const Case &c : cases) {
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.given);

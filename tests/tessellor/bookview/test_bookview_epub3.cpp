@@ -1248,3 +1248,42 @@ TEST(EpubBookView3, AFractionsNumeratorStandsAboveItsBarAndTheDenominatorBelowWh
     EXPECT_NEAR(m.value("lineHeight").toDouble(), 2.0, 0.05);
     EXPECT_TRUE(m.value("font").toString().contains("Noto Sans")) << m.value("font").toString().toStdString();
 }
+
+TEST(EpubBookView3, ATypesetSectionLetsGoOfMathJaxsRecordsAndKeepsEachFormulaOnceThroughTheTextSettings)
+{
+    // Once the whole section is typeset, MathJax keeps no record of its
+    // formulas (the page can have its garbage collected, and asks for it
+    // after this many); the formulas stay, each typeset once, through the
+    // settings that lay the section out anew.
+    const WrittenBook book = formulaBook();
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
+    const auto inMathJaxsWorld = [&](const QString &code) {
+        bool answered = false;
+        const QVariant value = testsupport::runInPage(r.epub->webView()->page(), code, &answered, engineWait,
+                                                      QWebEngineScript::MainWorld);
+        EXPECT_TRUE(answered) << code.toStdString();
+        return value;
+    };
+    const QString recordsKept = QStringLiteral("window.MathJax&&MathJax.isReady?MathJax.Hub.getAllJax().length:-1");
+    const QString typesetOnce = QStringLiteral(
+        "(function(){var ps=document.querySelectorAll('p[id]');"
+        "return ps.length===600&&Array.prototype.every.call(ps,function(p){"
+        "return p.querySelectorAll('.MathJax_CHTML').length===1;});})()");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 600) && inMathJaxsWorld(recordsKept).toInt() == 0; },
+                                engineWait))
+        << inMathJaxsWorld(recordsKept).toInt();
+    EXPECT_TRUE(r.runInPage(typesetOnce).toBool());
+    EXPECT_EQ(inMathJaxsWorld(QStringLiteral("typeof __pagemoorCollectGarbage")).toString(), QStringLiteral("function"));
+    const std::vector<std::pair<const char *, std::function<void()>>> settings = {
+        {"line height 2", [&] { r.epub->contentControls()->setLineHeight(2.0f); }},
+        {"a chosen font", [&] { r.epub->contentControls()->setFont(1); }},
+        {"in pages", [&] { r.epub->contentControls()->setPaginatedView(true); }},
+    };
+    for (const auto &[name, apply] : settings) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(r.navigation(apply));
+        EXPECT_TRUE(r.runInPage(typesetOnce).toBool());
+        EXPECT_EQ(inMathJaxsWorld(recordsKept).toInt(), 0);
+    }
+}

@@ -1922,6 +1922,25 @@
             + '  }'
             + '  function next() {'
             + '    if (waiting.length) typeset(nearest(false), false);'
+            + '    else hub.Queue(done);'
+            + '  }'
+            // Once the section is typeset, MathJax's record of each formula
+            // (its source and the tree it was set from) goes: the page never
+            // typesets a formula again (the output is sized in ems, so no
+            // setting asks for it). After a section of many formulas the
+            // engine collects what the typesetting left behind (the MathML
+            // read, MathJax's measuring boxes, the layouts of the section that
+            // the batches brought), in an idle moment once the last batch's
+            // own layout is done: the page goes quiet after it, and tens of
+            // megabytes would wait for a collection that comes only as the
+            // page allocates more.
+            + '  var many = Math.min(waiting.length, 50) === 50;'
+            + '  function done() {'
+            + '    hub.getAllJax().forEach(function (jax) { jax.Detach(); });'
+            + '    var collect = many ? window.__pagemoorCollectGarbage : null;'
+            + '    if (typeof collect === "function") setTimeout(function () {'
+            + '      requestIdleCallback(function () { collect(); }, { timeout: 1000 });'
+            + '    }, 1000);'
             + '  }'
             // MathJax reads how long to yield each time it does.
             + '  var resume = 0;'
