@@ -281,6 +281,16 @@
     let ownDirection = null; // html's and body's directions before the engine's style
     function contentDirection() {
         if (!ownDirection) {
+            // Read off the root and the body alone: the body's content is
+            // kept out of the style worked out for it (an element not shown
+            // leaves its descendants without one), which the engine would
+            // otherwise work out whole here, for every element of the
+            // section, and again at once for the engine's own style. What is
+            // read does not follow the body's display.
+            const style = layoutStyle(document);
+            const sheet = style.textContent;
+            if (document.body)
+                style.textContent = ':root > body { display: none !important; }';
             const html = getComputedStyle(document.documentElement);
             const body = document.body ? getComputedStyle(document.body) : null;
             // The body's writing mode is the document's (it inherits the root's).
@@ -294,6 +304,7 @@
                 fontPx: fontPx,
                 measure: ownMeasure(html, upright, fontPx) || (body && ownMeasure(body, upright, fontPx)),
             };
+            style.textContent = sheet;
         }
         return ownDirection;
     }
