@@ -900,9 +900,10 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         if (timing.contains("math-run")) {
             TESSELLOR_STAGE << "  in the page, ms from the file's request: MathJax's file run " << at("math-run")
                             << ", its settings file in " << at("math-configured") << ", its output ready "
-                            << at("math-output") << ", the first typeset begins " << at("math-typeset")
-                            << ", ends " << at("math-typeset-done") << ", the fonts in " << at("math-formulas-shown")
-                            << ", now " << at("now");
+                            << at("math-output") << ", its fonts loaded " << at("math-fonts-loaded")
+                            << ", the first typeset begins " << at("math-typeset") << ", ends "
+                            << at("math-typeset-done") << ", the fonts in " << at("math-formulas-shown") << ", now "
+                            << at("now");
         }
     }
 }

@@ -1839,9 +1839,9 @@
     // MathJax tells each of its steps by an event on the document (named
     // "pagemoor-math-" and the step), for the tools that measure where a
     // section's time goes: its file run, its settings file and output ready,
-    // the first typeset's start and end (its page shown once the fonts are
-    // in, "pagemoor-formulas-shown").
-    const MATH_STEPS = ['run', 'configured', 'output', 'typeset', 'typeset-done', 'formulas-shown'];
+    // its fonts loaded, the first typeset's start and end (its page shown
+    // once the fonts its layout asked for are in, "pagemoor-formulas-shown").
+    const MATH_STEPS = ['run', 'configured', 'output', 'fonts-loaded', 'typeset', 'typeset-done', 'formulas-shown'];
     function mathJaxSettings(nonce) {
         return '(function () {'
             + 'function step(name) { document.dispatchEvent(new Event("pagemoor-math-" + name)); }'
@@ -1894,7 +1894,7 @@
             + '      loads.push(document.fonts.load("1em " + fonts[name].className).catch(function () {}));'
             + '  }'
             + '  var ready = MathJax.Callback(function () {}), done = false;'
-            + '  function go() { if (!done) { done = true; ready(); } }'
+            + '  function go() { if (!done) { done = true; document.dispatchEvent(new Event("pagemoor-math-fonts-loaded")); ready(); } }'
             + '  Promise.all(loads).then(go);'
             + '  setTimeout(go, 250);'
             + '  return ready;'
