@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -356,6 +357,8 @@ void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &p
         reply(job, ready.type, ready.data);
         return;
     }
+    QElapsedTimer clock;
+    clock.start();
     // What is no document goes out as it is read: a large picture or sound
     // is never held whole.
     const QString type = servedType(path);
@@ -375,6 +378,8 @@ void BookSchemeHandler::serveBook(QWebEngineUrlRequestJob *job, const QString &p
         return;
     }
     reply(job, ready->type, ready->data);
+    TESSELLOR_STAGE << "book file answered: " << path << ", " << ready->data.size() << " bytes read and made safe in "
+                    << clock.elapsed() << " ms";
 }
 
 QString BookSchemeHandler::servedType(const QString &path) const
@@ -389,9 +394,12 @@ QString BookSchemeHandler::servedType(const QString &path) const
 
 std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const QString &path, const QString &type) const
 {
+    QElapsedTimer clock;
+    clock.start();
     const auto data = m_source->readFile(path);
     if (!data)
         return std::nullopt;
+    const qint64 read = clock.elapsed();
     // An XHTML content document that is not well-formed XML (real books
     // have an address in angle brackets in their text, or an HTML habit like
     // an unclosed <br>) would show only the XML parser's error: it is shown
@@ -400,6 +408,7 @@ std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const Q
     bool wellFormed = true;
     QByteArray served = withPolicy(*data, type, containsMath(*data),
                                    type == u"application/xhtml+xml" ? &wellFormed : nullptr);
+    TESSELLOR_STAGE << "book file read in " << read << " ms, made safe in " << clock.elapsed() - read << " ms: " << path;
     if (!wellFormed) {
         if (const std::optional<QString> text = xhtml::decodedXml(*data)) {
             qCInfo(lcBookScheme) << "not well-formed XML, shown as HTML:" << path;
@@ -438,6 +447,7 @@ void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
 
 void BookSchemeHandler::serveApp(QWebEngineUrlRequestJob *job, const QString &path)
 {
+    TESSELLOR_STAGE << "application file asked for: " << path;
     // Only MathJax lives here; its files are read from the installed package.
     if (!path.startsWith(QLatin1String("mathjax/"))) {
         job->fail(QWebEngineUrlRequestJob::UrlNotFound);

@@ -40,6 +40,15 @@ namespace tessellor {
 
 namespace {
 
+// When a step of a section's load was done in the page, in milliseconds from
+// the request of its file, as the page timed it; "-" for one not done.
+QString pageStepMs(const QVariantMap &timing, const char *key)
+{
+    return timing.contains(key)
+        ? QString::number(timing.value(key).toDouble() - timing.value("request").toDouble(), 'f', 0)
+        : QStringLiteral("-");
+}
+
 QString pageScriptSource()
 {
     QString source;
@@ -884,6 +893,18 @@ void EpubBookViewController::onReport(const QVariantMap &event)
         notify([](QNBookReaderDelegate &d) { d.userDidEndScrollZooming(); });
     } else if (type == QLatin1String("probe")) {
         emit probed(event);
+    } else if (type == QLatin1String("timing")) {
+        // Where the shown section's time went in the page after its bridge.
+        const QVariantMap timing = event.value("timing").toMap();
+        const auto at = [&](const char *key) { return pageStepMs(timing, key); };
+        if (timing.contains("math-run")) {
+            TESSELLOR_STAGE << "  in the page, ms from the file's request: MathJax's file run " << at("math-run")
+                            << ", its settings file in " << at("math-configured") << ", its output ready "
+                            << at("math-output") << ", its fonts loaded " << at("math-fonts-loaded")
+                            << ", the first typeset begins " << at("math-typeset") << ", ends "
+                            << at("math-typeset-done") << ", the fonts in " << at("math-formulas-shown") << ", now "
+                            << at("now");
+        }
     }
 }
 
@@ -909,11 +930,7 @@ void EpubBookViewController::onLoaded(const QVariantMap &event)
     if (lcStages().isDebugEnabled()) {
         // Where the load's time went in the page, from the request of its file on.
         const QVariantMap timing = event.value("timing").toMap();
-        const double request = timing.value("request").toDouble();
-        const auto at = [&](const char *key) {
-            return timing.contains(key) ? QString::number(timing.value(key).toDouble() - request, 'f', 0)
-                                        : QStringLiteral("-");
-        };
+        const auto at = [&](const char *key) { return pageStepMs(timing, key); };
         TESSELLOR_STAGE << "  in the page, ms from the file's request: answer " << at("response") << ", read "
                         << at("responseEnd") << ", parsed " << at("parsed") << ", engine's script " << at("entered")
                         << ", laid out " << at("laidOut") << ", place found " << at("placed") << ", first state "
@@ -1171,6 +1188,8 @@ void EpubBookViewController::revealSection(const QVariantMap &event)
     const bool framed = m_awaitingFrame && m_pageFramed;
     finishLoading();
     m_shownWithItsFrame = framed;
+    if (lcStages().isDebugEnabled() && !showingFixed())
+        send({ { "type", "timing" } });
     if (!showingFixed())
         m_annotationLayer->sectionShown();
     tellState(event, true);

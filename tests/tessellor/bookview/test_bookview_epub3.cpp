@@ -754,16 +754,22 @@ Lines linesOf(Reader &r, const QString &id)
 
 TEST(PublishedBooks, LinesKeepAReadableLengthInWideWindowsUnlessTheBookSetsItsOwn)
 {
-    // The book's own measure: none, a narrow one on its body, a wide one on its root.
+    // The book's own measure: none, a narrow one on its body (one whose body
+    // lays out its own way too: the page reads the measure off the body
+    // without laying out its content, and the body keeps its own display),
+    // a wide one on its root.
     const struct
     {
         const char *name;
         QString style;
         int shortest; // characters the longest line of a paragraph holds at least
         int longest;  // and at most
+        const char *display = "block"; // the body's, as shown
     } books[] = {
         { "own measure none", QString(), 50, 80 },
         { "own measure narrow", QStringLiteral("body { max-width: 18em; }"), 25, 40 },
+        { "own measure narrow-flex", QStringLiteral("body { max-width: 18em; display: flex; flex-direction: column; }"),
+          25, 40, "flex" },
         { "own measure wide", QStringLiteral("html { max-width: 60em; margin: 0 auto; }"), 100, 130 },
     };
     const struct
@@ -794,6 +800,8 @@ TEST(PublishedBooks, LinesKeepAReadableLengthInWideWindowsUnlessTheBookSetsItsOw
                 ASSERT_TRUE(openPaged(r, l.facing));
             }
             EXPECT_EQ(r.epub->columnsShown(), l.columns);
+            EXPECT_EQ(r.runInPage(QStringLiteral("getComputedStyle(document.body).display")).toString(),
+                      QString::fromLatin1(b.display));
             const Lines lines = linesOf(r, "p1");
             // In a wide window the lines are as long as the measure; two
             // pages side by side hold shorter ones.

@@ -281,6 +281,16 @@
     let ownDirection = null; // html's and body's directions before the engine's style
     function contentDirection() {
         if (!ownDirection) {
+            // Read off the root and the body alone: the body's content is
+            // kept out of the style worked out for it (an element not shown
+            // leaves its descendants without one), which the engine would
+            // otherwise work out whole here, for every element of the
+            // section, and again at once for the engine's own style. What is
+            // read does not follow the body's display.
+            const style = layoutStyle(document);
+            const sheet = style.textContent;
+            if (document.body)
+                style.textContent = ':root > body { display: none !important; }';
             const html = getComputedStyle(document.documentElement);
             const body = document.body ? getComputedStyle(document.body) : null;
             // The body's writing mode is the document's (it inherits the root's).
@@ -294,6 +304,7 @@
                 fontPx: fontPx,
                 measure: ownMeasure(html, upright, fontPx) || (body && ownMeasure(body, upright, fontPx)),
             };
+            style.textContent = sheet;
         }
         return ownDirection;
     }
@@ -1733,6 +1744,11 @@
         case 'search':
             report({ type: 'search', count: mark(command.text) });
             break;
+        case 'timing':
+            // Asked by the tools that measure where a load's time goes, once
+            // the section shows.
+            report({ type: 'timing', timing: loadTiming() });
+            break;
         case 'pauseMedia':
             // In the section, and in the pages of a spread.
             for (const doc of [document].concat(Array.from(document.querySelectorAll('iframe'), frame => {
@@ -1820,8 +1836,21 @@
     // named in its settings, which run first, not in its address), and reads
     // no settings from the book's own script elements (a book could put code
     // there for MathJax to run).
+    // MathJax tells each of its steps by an event on the document (named
+    // "pagemoor-math-" and the step), for the tools that measure where a
+    // section's time goes: its file run, its settings file and output ready,
+    // its fonts loaded, the first typeset's start and end (its page shown
+    // once the fonts its layout asked for are in, "pagemoor-formulas-shown").
+    const MATH_STEPS = ['run', 'configured', 'output', 'fonts-loaded', 'typeset', 'typeset-done', 'formulas-shown'];
     function mathJaxSettings(nonce) {
         return '(function () {'
+            + 'function step(name) { document.dispatchEvent(new Event("pagemoor-math-" + name)); }'
+            + 'step("run");'
+            + 'MathJax.Hub.Register.StartupHook("Begin Jax", function () { step("configured"); });'
+            + 'MathJax.Hub.Register.StartupHook("CommonHTML Jax Ready", function () { step("output"); });'
+            + 'MathJax.Hub.Register.StartupHook("End", function () { step("typeset"); });'
+            + '})();'
+            + '(function () {'
             + 'var nonce = ' + JSON.stringify(nonce) + ', load = MathJax.Ajax.loader.JS;'
             + 'MathJax.Ajax.loader.JS = function (file, callback) {'
             + '  var create = document.createElement;'
@@ -1865,7 +1894,7 @@
             + '      loads.push(document.fonts.load("1em " + fonts[name].className).catch(function () {}));'
             + '  }'
             + '  var ready = MathJax.Callback(function () {}), done = false;'
-            + '  function go() { if (!done) { done = true; ready(); } }'
+            + '  function go() { if (!done) { done = true; document.dispatchEvent(new Event("pagemoor-math-fonts-loaded")); ready(); } }'
             + '  Promise.all(loads).then(go);'
             + '  setTimeout(go, 250);'
             + '  return ready;'
@@ -1896,7 +1925,7 @@
             + '  function typeset(batch, whole) {'
             + '    hub.processUpdateTime = whole ? Infinity : 40;'
             + '    hub.Queue(["Typeset", hub, batch, function () {}], function () {'
-            + '      if (whole) shown();'
+            + '      if (whole) { document.dispatchEvent(new Event("pagemoor-math-typeset-done")); shown(); }'
             + '      else setTimeout(next, pause());'
             + '    });'
             + '  }'
@@ -2001,6 +2030,13 @@
         return style;
     }
     function loadMathJax(nonce, doc = document) {
+        if (doc === document) {
+            const steps = window.__pagemoorEngineParts.mathSteps = {};
+            for (const name of MATH_STEPS) {
+                const event = name === 'formulas-shown' ? 'pagemoor-formulas-shown' : 'pagemoor-math-' + name;
+                doc.addEventListener(event, () => { steps[name] = performance.now(); }, { once: true });
+            }
+        }
         doc.documentElement.appendChild(mathFontFaces(doc));
         const script = doc.createElementNS('http://www.w3.org/1999/xhtml', 'script');
         script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js');
@@ -2026,6 +2062,8 @@
         const parts = window.__pagemoorEngineParts;
         const timing = { entered: parts.enteredAt, laidOut: parts.laidOutAt, placed: parts.placedAt,
                          firstState: parts.firstStateAt, bridged: parts.bridgedAt, now: performance.now() };
+        for (const [name, at] of Object.entries(parts.mathSteps || {}))
+            timing['math-' + name] = at;
         const navigation = performance.getEntriesByType('navigation')[0];
         if (navigation) {
             timing.request = navigation.requestStart;
