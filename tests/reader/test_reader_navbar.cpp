@@ -674,18 +674,25 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
         EXPECT_TRUE(reader.controller->validate(ReaderMenuAction::bookEnd));
 
         reader.controller->perform(ReaderMenuAction::bookEnd);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
-            << qPrintable(shownLabel(reader));
+        // The book view takes the place asked for as its section starts to
+        // load and reports it once the page shows; the bar shows the report.
+        const auto barShows = [&](const QString &label) {
+            return shownLabel(reader) == label && !reader.engine->isLoading() && bar.bar->pageLabel()->text() == label;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return barShows(QStringLiteral("16")); }, engineWait))
+            << qPrintable(shownLabel(reader)) << " in the bar: " << qPrintable(bar.bar->pageLabel()->text());
         EXPECT_TRUE(onTheEndSide());
+        EXPECT_TRUE(bar.bar->prevPageButton()->isEnabled());
         EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
         EXPECT_TRUE(reader.controller->validate(ReaderMenuAction::bookHome));
         session.windows->readerWindow->grab().save(readertest::artifactPath(
             QStringLiteral("05-end-%1").arg(direction == Qt::LeftToRight ? "ltr" : "rtl")));
 
         reader.controller->perform(ReaderMenuAction::bookHome);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
-            << qPrintable(shownLabel(reader));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return barShows(QStringLiteral("1")); }, engineWait))
+            << qPrintable(shownLabel(reader)) << " in the bar: " << qPrintable(bar.bar->pageLabel()->text());
         EXPECT_FALSE(onTheEndSide());
+        EXPECT_FALSE(bar.bar->prevPageButton()->isEnabled());
         EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookHome));
 
         // The keys on the focused slider go the same way.
