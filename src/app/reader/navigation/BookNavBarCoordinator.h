@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace tessellor {
@@ -102,7 +103,9 @@ public:
     static void keepRoomForBar(QWidget *bottomContainer);
     void prepareGoToPage();
     void showGoToPage();
-    void goToPage(const QString &text);
+    // Goes to the page with this printed label; `shown` is called once the
+    // window shows where it went (at once when the book has no such page).
+    void goToPage(const QString &text, std::function<void()> shown = {});
 
 private:
     Links m_links;
