@@ -871,7 +871,7 @@ TEST(ReaderNavBar, AJumpInsideTheSectionShownGoesToTheScreenInOneFrameWithTheBar
         { "page 2 typed while the knob's tooltip shows", "typed-under-the-tooltip", typePage(QStringLiteral("2")),
           false },
         { "page 3 from the Go to Page sheet", "sheet", pageFromTheSheet(QStringLiteral("3")), false },
-        { "page 14 typed, a section away", "", typePage(QStringLiteral("14")), false },
+        { "page 14 from the sheet, a section away", "", pageFromTheSheet(QStringLiteral("14")), false },
         { "End, in the last section", "end", command(ReaderMenuAction::bookEnd), false },
     };
     for (const auto &step : jumps) {

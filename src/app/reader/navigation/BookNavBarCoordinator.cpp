@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pagemoor {
 
@@ -106,7 +107,8 @@ void GoToPageViewController::setUpSubscriptions()
 void GoToPageViewController::onOK()
 {
     const QString text = m_pageNumber->text();
-    m_subscriptions.clear(); // asked once
+    if (std::exchange(m_asked, true))
+        return; // asked already; Cancel still closes the sheet
     if (!bookNavBarCoordinator) {
         dismissSheet();
         return;

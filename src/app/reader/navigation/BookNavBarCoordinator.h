@@ -63,6 +63,8 @@ private:
     QLineEdit *m_pageNumber = nullptr;
     BasicButton *m_cancelButton = nullptr;
     BasicButton *m_okButton = nullptr;
+    // The page was asked for: the sheet waits for it to show.
+    bool m_asked = false;
     std::unique_ptr<SheetTitlebarViewController> m_sheetTitlebarViewController;
     base::CancellableSet m_subscriptions;
 };

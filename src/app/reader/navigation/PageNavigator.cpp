@@ -89,6 +89,9 @@ void PageNavigator::bind()
         // A report without a place still ends the turn that asked for it.
         if (self)
             self->m_queue->pageTurnDidFinish();
+        auto *shownEngine = self ? self->m_links.tessellorBookVC.data() : nullptr;
+        if (self && self->m_whenLoadShown && !(shownEngine && shownEngine->isLoading()))
+            std::exchange(self->m_whenLoadShown, nullptr)();
     }).store(m_subscriptions);
     delegate->didScrollSubject.publisher().sink([self](const OptionalLocation &location) {
         if (!self || !location || self->m_isPageLabelChange)
@@ -173,10 +176,18 @@ void PageNavigator::setPageLabels(const QList<NavBarPageLabel> &labels)
 
 void PageNavigator::whenMoveShown(std::function<void()> shown)
 {
-    if (m_turnFrames && m_turnFrames->isHolding())
+    if (!shown)
+        return;
+    if (m_turnFrames && m_turnFrames->isHolding()) {
         m_turnFrames->whenEnded(std::move(shown));
-    else if (shown)
-        shown();
+        return;
+    }
+    // A section that loads shows with its report (its load held the frames).
+    if (m_links.tessellorBookVC && m_links.tessellorBookVC->isLoading()) {
+        m_whenLoadShown = std::move(shown);
+        return;
+    }
+    shown();
 }
 
 void PageNavigator::turn(bool forward, std::optional<PageTurnTrigger> trigger)

@@ -135,6 +135,8 @@ private:
     QTimer m_resetPageLabelChangeTimer;
     // The window's frames from a turn's or a jump's start until its page is drawn.
     std::unique_ptr<WindowFrameHold> m_turnFrames;
+    // Called with the report of the section being loaded.
+    std::function<void()> m_whenLoadShown;
     base::CancellableSet m_subscriptions;
 };
 
