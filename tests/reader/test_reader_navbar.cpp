@@ -24,10 +24,16 @@
 #include "app/shell/popups/Popovers.h"
 #include "app/style/PaletteColors.h"
 
+#include "support/PageFrames.h"
+#include "tessellor/bookview/BookPage.h"
+#include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/EpubBookViewController.h"
 
 #include <QScopeGuard>
 #include <QStyleOptionSlider>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <functional>
@@ -100,6 +106,13 @@ QPoint knobCentre(NavBarSlider *slider)
     option.sliderValue = slider->value();
     return slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider).center();
 }
+
+// An event filter made of a function: the window's paints are watched through it.
+struct EventWatch : QObject
+{
+    std::function<bool(QObject *, QEvent *)> filter;
+    bool eventFilter(QObject *watched, QEvent *event) override { return filter(watched, event); }
+};
 
 // Runs `turn` (a key or a click) and waits until the reader has gone on
 // (`forward`) or back from its place, with the page-turn queue free again
@@ -674,18 +687,25 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
         EXPECT_TRUE(reader.controller->validate(ReaderMenuAction::bookEnd));
 
         reader.controller->perform(ReaderMenuAction::bookEnd);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
-            << qPrintable(shownLabel(reader));
+        // The book view takes the place asked for as its section starts to
+        // load and reports it once the page shows; the bar shows the report.
+        const auto barShows = [&](const QString &label) {
+            return shownLabel(reader) == label && !reader.engine->isLoading() && bar.bar->pageLabel()->text() == label;
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return barShows(QStringLiteral("16")); }, engineWait))
+            << qPrintable(shownLabel(reader)) << " in the bar: " << qPrintable(bar.bar->pageLabel()->text());
         EXPECT_TRUE(onTheEndSide());
+        EXPECT_TRUE(bar.bar->prevPageButton()->isEnabled());
         EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
         EXPECT_TRUE(reader.controller->validate(ReaderMenuAction::bookHome));
         session.windows->readerWindow->grab().save(readertest::artifactPath(
             QStringLiteral("05-end-%1").arg(direction == Qt::LeftToRight ? "ltr" : "rtl")));
 
         reader.controller->perform(ReaderMenuAction::bookHome);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
-            << qPrintable(shownLabel(reader));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return barShows(QStringLiteral("1")); }, engineWait))
+            << qPrintable(shownLabel(reader)) << " in the bar: " << qPrintable(bar.bar->pageLabel()->text());
         EXPECT_FALSE(onTheEndSide());
+        EXPECT_FALSE(bar.bar->prevPageButton()->isEnabled());
         EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookHome));
 
         // The keys on the focused slider go the same way.
@@ -697,6 +717,216 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
         ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
             << qPrintable(shownLabel(reader));
     }
+}
+
+// A jump inside the section shown (a page typed in the page field or in the
+// Go to Page sheet, the knob dragged and let go, Home and End) goes to the
+// screen in one frame of the window with all it changes in the bar: the
+// window's first frame after the page's view drew the page anew comes after
+// the place's report and shows the page field, the knob, the
+// page buttons and the knob's tooltip of the place reached; no frame before
+// it draws the field or the page buttons (nor the knob, but for the drag,
+// where the person moves it), so the place left stays on the screen whole
+// meanwhile. The sheet goes once the page shows.
+TEST(ReaderNavBar, AJumpInsideTheSectionShownGoesToTheScreenInOneFrameWithTheBar)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    BookState(QStringLiteral("harbour")).setShowTOCOnOpen(false);
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled() && bar.slider->shouldShowToolTip; }, engineWait));
+    auto *epub = qobject_cast<tessellor::EpubBookViewController *>(reader.engine);
+    ASSERT_TRUE(epub);
+    QWidget *window = session.windows->readerWindow.get();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    QLineEdit *field = bar.bar->pageLabel();
+    NavBarSlider *slider = bar.slider;
+    QWidget *previous = bar.bar->prevPageButton();
+    QWidget *next = bar.bar->nextPageButton();
+    SliderTooltipView *tooltip = slider->tooltipView();
+    // The web engine's spare page is put away: its renderer's start holds the
+    // GUI thread and the page's reports for long.
+    ASSERT_TRUE(QTest::qWaitFor([] { return tessellor::BookViewEngine::isPrepared(); }, engineWait));
+    if (auto spare = tessellor::BookViewEngine::take()) {
+        delete spare->page;
+        delete spare->profile;
+    }
+
+    // From the jump on: whether the place was reported and the page's view
+    // drew, and what each frame of the window drew and showed.
+    struct Frame
+    {
+        bool reported = false;
+        bool viewDrew = false;
+        bool drewAnything = false;
+        bool fieldOrButtonsDrawn = false;
+        bool sliderDrawn = false;
+        QString field;
+        bool previousEnabled = false;
+        bool nextEnabled = false;
+        float knob = 0;
+        QString tooltip; // while it shows
+    };
+    QList<Frame> frames;
+    bool recording = false;
+    bool reported = false;
+    bool viewDrew = false;
+    Frame *painting = nullptr;
+    QMetaObject::Connection surfaceDrew;
+    QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, window, [&] { reported = true; });
+    EventWatch watch;
+    watch.filter = [&](QObject *watched, QEvent *event) {
+        if (recording && watched == window && event->type() == QEvent::UpdateRequest && !painting) {
+            // Sent on from here, so that the widgets' paints are known to be inside it.
+            Frame frame;
+            frame.reported = reported;
+            frame.viewDrew = viewDrew;
+            frame.field = field->text();
+            frame.previousEnabled = previous->isEnabled();
+            frame.nextEnabled = next->isEnabled();
+            frame.knob = slider->fraction();
+            frame.tooltip = tooltip->isVisible() ? tooltip->text() : QString();
+            painting = &frame;
+            QCoreApplication::sendEvent(window, event);
+            painting = nullptr;
+            if (frame.drewAnything)
+                frames.append(frame);
+            return true;
+        }
+        if (painting && event->type() == QEvent::Paint) {
+            painting->drewAnything = true;
+            painting->fieldOrButtonsDrawn = painting->fieldOrButtonsDrawn || watched == field || watched == previous
+                || watched == next;
+            painting->sliderDrawn = painting->sliderDrawn || watched == slider;
+        }
+        return false;
+    };
+    qApp->installEventFilter(&watch);
+    const auto cleanup = qScopeGuard([&] { qApp->removeEventFilter(&watch); });
+    // Called at the moment of the jump: what came before it is the person's own doing.
+    const auto startRecording = [&] {
+        frames.clear();
+        reported = false;
+        viewDrew = false;
+        recording = true;
+    };
+
+    const auto typePage = [&](const QString &label) {
+        return [&, label] {
+            QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+            field->selectAll();
+            QTest::keyClicks(field, label);
+            startRecording();
+            QTest::keyClick(field, Qt::Key_Return);
+        };
+    };
+    auto *coordinator = reader.coordinator->bookNavBarCoordinator();
+    const auto sheetVisible = [&] {
+        return coordinator->goToPageVC() && coordinator->goToPageVC()->view()->isVisible();
+    };
+    const auto pageFromTheSheet = [&](const QString &label) {
+        return [&, label] {
+            coordinator->showGoToPage();
+            auto *sheet = coordinator->goToPageVC();
+            if (!QTest::qWaitForWindowExposed(sheet->view()->window()))
+                ADD_FAILURE() << "no Go to Page sheet";
+            sheet->pageNumber()->setFocus();
+            QTest::keyClicks(sheet->pageNumber(), label);
+            startRecording();
+            QTest::keyClick(sheet->pageNumber(), Qt::Key_Return);
+        };
+    };
+    const auto dragTo = [&](float fraction) {
+        return [&, fraction] {
+            const int y = slider->height() / 2;
+            QPoint at = knobCentre(slider);
+            QTest::mousePress(slider, Qt::LeftButton, {}, at);
+            while (slider->fraction() < fraction && at.x() < slider->width()) {
+                at.rx() += 2;
+                QTest::mouseMove(slider, QPoint(at.x(), y));
+            }
+            startRecording();
+            QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(at.x(), y));
+        };
+    };
+    const auto command = [&](ReaderMenuAction action) {
+        return [&, action] {
+            startRecording();
+            reader.controller->perform(action);
+        };
+    };
+    const struct
+    {
+        const char *name;
+        const char *shot;
+        std::function<void()> jump;
+        bool knobMovedByHand;
+    } jumps[] = {
+        { "page 3 typed in the page field", "typed", typePage(QStringLiteral("3")), false },
+        { "the knob dragged to page 4", "dragged", dragTo(0.2f), true },
+        { "Home", "home", command(ReaderMenuAction::bookHome), false },
+        { "page 2 typed while the knob's tooltip shows", "typed-under-the-tooltip", typePage(QStringLiteral("2")),
+          false },
+        { "page 3 from the Go to Page sheet", "sheet", pageFromTheSheet(QStringLiteral("3")), false },
+        { "page 14 from the sheet, a section away", "", pageFromTheSheet(QStringLiteral("14")), false },
+        { "End, in the last section", "end", command(ReaderMenuAction::bookEnd), false },
+    };
+    for (const auto &step : jumps) {
+        SCOPED_TRACE(step.name);
+        const int section = epub->currentSectionIndex();
+        const QString before = epub->currentLocation()->getCFI();
+        auto *surface = qobject_cast<QQuickWidget *>(epub->webView()->focusProxy());
+        ASSERT_TRUE(surface && surface->quickWindow());
+        QObject::disconnect(surfaceDrew);
+        surfaceDrew = QObject::connect(surface->quickWindow(), &QQuickWindow::afterRendering, window,
+                                       [&] { viewDrew = recording || viewDrew; }, Qt::DirectConnection);
+        ASSERT_TRUE(testsupport::pageFramesDrawn(epub->webView()->page()));
+        step.jump();
+        const auto pageShown = [&] {
+            return std::find_if(frames.cbegin(), frames.cend(), [](const Frame &f) { return f.viewDrew; });
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return reported && !epub->isLoading() && !bar.pages->turnQueue()->isInFlight && pageShown() != frames.cend()
+                && epub->currentLocation()->getCFI() != before && !sheetVisible();
+        }, engineWait)) << "the page did not move and show: reported " << reported << ", loading "
+                        << epub->isLoading() << ", turns " << bar.pages->turnQueue()->isInFlight << ", "
+                        << frames.size() << " frames, the page drawn in none " << (pageShown() == frames.cend())
+                        << ", moved " << (epub->currentLocation()->getCFI() != before) << ", the sheet "
+                        << sheetVisible();
+        // The page drawn as it was after the jump stays a moment (a frame of it
+        // still to come would show the same).
+        ASSERT_TRUE(testsupport::pageFramesDrawn(epub->webView()->page()));
+        recording = false;
+        if (epub->currentSectionIndex() != section)
+            continue; // the way there: a section that loads holds the window's frames itself
+        const auto shown = pageShown();
+        EXPECT_TRUE(shown->reported) << "the page drawn before the bar had its report";
+        EXPECT_EQ(shown->field.toStdString(), field->text().toStdString());
+        EXPECT_EQ(shown->previousEnabled, previous->isEnabled());
+        EXPECT_EQ(shown->nextEnabled, next->isEnabled());
+        EXPECT_NEAR(shown->knob, slider->fraction(), 0.0001f);
+        for (auto frame = frames.cbegin(); frame != shown; ++frame) {
+            EXPECT_FALSE(frame->fieldOrButtonsDrawn) << "the bar drawn before the page, showing "
+                                                     << qPrintable(frame->field);
+            if (!step.knobMovedByHand) {
+                EXPECT_FALSE(frame->sliderDrawn) << "the knob drawn before the page";
+            }
+        }
+        // The knob's tooltip, while it shows, names the place reached.
+        for (auto frame = shown; frame != frames.cend(); ++frame) {
+            if (!frame->tooltip.isEmpty()) {
+                EXPECT_EQ(frame->tooltip.toStdString(), slider->bookLocationTooltip().toStdString());
+            }
+        }
+        if (tooltip->isVisible()) {
+            EXPECT_EQ(tooltip->text().toStdString(), slider->bookLocationTooltip().toStdString());
+        }
+        window->grab().save(readertest::artifactPath(QStringLiteral("09-jump-") + QString::fromLatin1(step.shot)));
+    }
+    EXPECT_EQ(field->text(), QStringLiteral("16"));
 }
 
 namespace {
@@ -828,11 +1058,7 @@ TEST(ReaderNavBar, TheTooltipOfHomeAndEndNamesTheChapterShownInTheFrameThatShows
             windowPaints = 0;
         shown = true;
     });
-    struct Watch : QObject
-    {
-        std::function<bool(QObject *, QEvent *)> filter;
-        bool eventFilter(QObject *watched, QEvent *event) override { return filter(watched, event); }
-    } watch;
+    EventWatch watch;
     watch.filter = [&](QObject *watched, QEvent *event) {
         if (watched == window && event->type() == QEvent::UpdateRequest && !inWindowPaint) {
             // Sent on from here, so that a paint of the tooltip is known to be inside it.

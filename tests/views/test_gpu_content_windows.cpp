@@ -343,6 +343,27 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
     }
 }
 
+// A hold made while a key is handled (a line edit's Return asks for a page)
+// is not ended by that key as the line edit passes it on to its window; the
+// next key ends it.
+TEST(WindowFrameHold, TheKeyWhoseHandlingMadeTheHoldDoesNotEndItTheNextKeyDoes)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        GTEST_SKIP() << "needs a window system";
+    Window shown(QStringLiteral("Return passed on"), QRect(80, 80, 320, 120));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.widget));
+    std::unique_ptr<WindowFrameHold> hold;
+    QObject::connect(shown.field, &QLineEdit::returnPressed, &shown.widget,
+                     [&] { hold = std::make_unique<WindowFrameHold>(&shown.widget, 60000); });
+    QTest::keyClick(shown.field, Qt::Key_Return);
+    ASSERT_TRUE(hold);
+    EXPECT_TRUE(hold->isHolding()) << "the Return that made the hold ended it";
+    QCoreApplication::processEvents(); // the event loop's next turn
+    EXPECT_TRUE(hold->isHolding());
+    QTest::keyClick(shown.field, Qt::Key_A);
+    EXPECT_FALSE(hold->isHolding()) << "the next key did not end the hold";
+}
+
 // Counts the exposes that reach `window`, ahead of any other filter made before it.
 class ExposeCounter : public QObject
 {

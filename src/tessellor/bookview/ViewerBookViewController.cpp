@@ -103,6 +103,7 @@ void ViewerBookViewController::recordJump()
             m_back.append(*here);
     }
     m_forward.clear();
+    emit jumpAsked();
 }
 
 void ViewerBookViewController::back()
@@ -112,6 +113,7 @@ void ViewerBookViewController::back()
     const BookViewLocation target = m_back.takeLast();
     if (const auto here = currentLocation())
         m_forward.prepend(*here);
+    emit jumpAsked();
     show(target);
 }
 

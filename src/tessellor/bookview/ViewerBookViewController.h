@@ -151,6 +151,9 @@ public:
 signals:
     // Mirrors of the main delegate reports, for observers that are not the delegate.
     void navigated(const QString &cfi);
+    // A jump was asked for (a place, a link's target, a page of the history):
+    // the view moves now, and reports where it went as the page shows it.
+    void jumpAsked();
     void pageLoadFailed(const QString &cfi, const QString &error);
     // A section that loads in place of one shown leaves that one on the
     // screen for a short while; when it takes longer, the placeholder covers

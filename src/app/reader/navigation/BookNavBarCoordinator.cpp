@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace pagemoor {
 
@@ -106,9 +107,20 @@ void GoToPageViewController::setUpSubscriptions()
 void GoToPageViewController::onOK()
 {
     const QString text = m_pageNumber->text();
-    if (bookNavBarCoordinator)
-        bookNavBarCoordinator->goToPage(text);
-    dismissSheet();
+    if (std::exchange(m_asked, true))
+        return; // asked already; Cancel still closes the sheet
+    if (!bookNavBarCoordinator) {
+        dismissSheet();
+        return;
+    }
+    // The sheet goes once the window shows the page it asked for: its going
+    // has the window drawn at once under it, which would show the bar of the
+    // page asked for beside the page left.
+    QPointer<GoToPageViewController> self(this);
+    bookNavBarCoordinator->goToPage(text, [self] {
+        if (self)
+            self->dismissSheet();
+    });
 }
 
 void GoToPageViewController::dismissSheet()
@@ -239,10 +251,13 @@ void BookNavBarCoordinator::showGoToPage()
     });
 }
 
-void BookNavBarCoordinator::goToPage(const QString &text)
+void BookNavBarCoordinator::goToPage(const QString &text, std::function<void()> shown)
 {
-    if (m_links.pageNavigator)
-        m_links.pageNavigator->goToPageLabel(text);
+    auto *navigator = m_links.pageNavigator.data();
+    if (navigator && navigator->goToPageLabel(text) && shown)
+        navigator->whenMoveShown(std::move(shown));
+    else if (shown)
+        shown();
 }
 
 } // namespace pagemoor

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 namespace tessellor {
@@ -62,6 +63,8 @@ private:
     QLineEdit *m_pageNumber = nullptr;
     BasicButton *m_cancelButton = nullptr;
     BasicButton *m_okButton = nullptr;
+    // The page was asked for: the sheet waits for it to show.
+    bool m_asked = false;
     std::unique_ptr<SheetTitlebarViewController> m_sheetTitlebarViewController;
     base::CancellableSet m_subscriptions;
 };
@@ -102,7 +105,9 @@ public:
     static void keepRoomForBar(QWidget *bottomContainer);
     void prepareGoToPage();
     void showGoToPage();
-    void goToPage(const QString &text);
+    // Goes to the page with this printed label; `shown` is called once the
+    // window shows where it went (at once when the book has no such page).
+    void goToPage(const QString &text, std::function<void()> shown = {});
 
 private:
     Links m_links;

@@ -277,6 +277,15 @@ void NavBarSlider::setLocation(const QString &pageLabel, const QString &chapterT
     m_bookLocationTooltip = text;
     setAccessibleDescription(text);
     pageToastValue.set(text);
+    // The tooltip that shows at the knob names the place the knob stands at
+    // now, in the same frame, and goes at its time (a drag's names the place
+    // under the pointer).
+    if (isTooltipShown() && !scrubbing.value() && m_bookLocationTooltip != m_currentlyShowingTooltip) {
+        const int left = m_clearTooltipTimer.remainingTime();
+        updateTooltip();
+        if (left >= 0)
+            m_clearTooltipTimer.start(left);
+    }
 }
 
 void NavBarSlider::setScrubbingToast(const QString &title, const QString &pageLabel)

@@ -47,6 +47,18 @@ void PageNavigator::bind()
             self->scrollingChanged.send(base::Unit {});
         }).store(m_subscriptions);
     }
+    // A jump within the section shown (a page typed, the knob let go, Home
+    // and End, the contents, a link, a search result) is held as a turn is;
+    // one that loads a section is held by the load.
+    if (auto *engine = m_links.tessellorBookVC.data()) {
+        connect(engine, &tessellor::ViewerBookViewController::jumpAsked, this, [this] {
+            auto *view = m_links.tessellorBookVC ? m_links.tessellorBookVC->view() : nullptr;
+            // From a page shown (the book's opening has holds of its own),
+            // and not in the book of a tab behind another: the window shows that one.
+            if (m_currentLocation && view && view->isVisible())
+                holdFramesForMove();
+        });
+    }
     auto *delegate = m_links.bookReaderDelegate.data();
     if (!delegate)
         return;
@@ -54,12 +66,13 @@ void PageNavigator::bind()
         if (!self)
             return;
         if (self->m_turnFrames) {
-            // The page script reports the turn's place as it moves; the web
-            // engine's frame of the page there comes before or after the
-            // report. The window's next frame waits for both, so that the
-            // page and all that the report changes (the page buttons, the
-            // bar, the contents' mark) go to the screen together. A turn
-            // that went nowhere draws nothing new.
+            // The page script reports the place of a turn or a jump as it
+            // moves; the web engine's frame of the page there comes before
+            // or after the report. The window's next frame waits for both,
+            // so that the page and all that the report changes (the page
+            // buttons, the bar, the knob and its tooltip, the contents'
+            // mark) go to the screen together. A move that went nowhere
+            // draws nothing new.
             const bool moved = location && (!self->m_currentLocation
                                             || location->compare(*self->m_currentLocation)
                                                 != BookLocation::Comparison::same);
@@ -76,6 +89,9 @@ void PageNavigator::bind()
         // A report without a place still ends the turn that asked for it.
         if (self)
             self->m_queue->pageTurnDidFinish();
+        auto *shownEngine = self ? self->m_links.tessellorBookVC.data() : nullptr;
+        if (self && self->m_whenLoadShown && !(shownEngine && shownEngine->isLoading()))
+            std::exchange(self->m_whenLoadShown, nullptr)();
     }).store(m_subscriptions);
     delegate->didScrollSubject.publisher().sink([self](const OptionalLocation &location) {
         if (!self || !location || self->m_isPageLabelChange)
@@ -158,6 +174,22 @@ void PageNavigator::setPageLabels(const QList<NavBarPageLabel> &labels)
     pageLabelsChanged.send(base::Unit {});
 }
 
+void PageNavigator::whenMoveShown(std::function<void()> shown)
+{
+    if (!shown)
+        return;
+    if (m_turnFrames && m_turnFrames->isHolding()) {
+        m_turnFrames->whenEnded(std::move(shown));
+        return;
+    }
+    // A section that loads shows with its report (its load held the frames).
+    if (m_links.tessellorBookVC && m_links.tessellorBookVC->isLoading()) {
+        m_whenLoadShown = std::move(shown);
+        return;
+    }
+    shown();
+}
+
 void PageNavigator::turn(bool forward, std::optional<PageTurnTrigger> trigger)
 {
     m_queue->requestPageTurn(forward, trigger);
@@ -188,7 +220,7 @@ bool PageNavigator::performTurn(bool forward, bool force)
     if (!m_links.bookViewModel || !engine)
         return false;
     willTurn.send(base::Unit {});
-    holdFramesForTurn();
+    holdFramesForMove();
     if (pageLabelStep(forward, force))
         return true;
     logJump(forward);
@@ -255,7 +287,7 @@ bool PageNavigator::pageLabelStep(bool forward, bool force)
     return true;
 }
 
-void PageNavigator::holdFramesForTurn()
+void PageNavigator::holdFramesForMove()
 {
     auto *engine = m_links.tessellorBookVC.data();
     // A section's load holds the window's frames itself, until it shows.

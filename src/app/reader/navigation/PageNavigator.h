@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -43,8 +44,8 @@ class PageNavigator : public QObject
     Q_OBJECT
 public:
     static constexpr int pageLabelChangeMs = 1000;
-    // The longest the window's frames wait for a turn's report, and then for
-    // the page's view to draw the page it reported.
+    // The longest the window's frames wait for a turn's or a jump's report,
+    // and then for the page's view to draw the page it reported.
     static constexpr int turnReportHeldMs = 1000;
     static constexpr int turnFrameHeldMs = 250;
 
@@ -69,6 +70,11 @@ public:
     // Goes to the page with this printed label (the page field, "Go to Page...").
     // False when the book has no such page: nothing happens then.
     bool goToPageLabel(const QString &label, std::optional<PageTurnTrigger> trigger = std::nullopt);
+
+    // Calls `shown` once the window shows the place of the turn or the jump
+    // under way, with all that its report changed (its frames held meanwhile
+    // end); at once when none is held for.
+    void whenMoveShown(std::function<void()> shown);
 
     // The book's printed pages; the place shown is looked up again in them.
     void setPageLabels(const QList<NavBarPageLabel> &labels);
@@ -106,7 +112,9 @@ private:
     // One turn of the queue; false when it led to no navigation.
     bool performTurn(bool forward, bool force);
     bool pageLabelStep(bool forward, bool force);
-    void holdFramesForTurn();
+    // Holds the window's frames from a turn's or a jump's start until the
+    // page it brings is drawn.
+    void holdFramesForMove();
     void logJump(bool forward);
 
     Links m_links;
@@ -125,8 +133,10 @@ private:
     bool m_pageIsAtTop = false;
     bool m_pageIsAtBottom = false;
     QTimer m_resetPageLabelChangeTimer;
-    // The window's frames from a turn's start until its page is drawn.
+    // The window's frames from a turn's or a jump's start until its page is drawn.
     std::unique_ptr<WindowFrameHold> m_turnFrames;
+    // Called with the report of the section being loaded.
+    std::function<void()> m_whenLoadShown;
     base::CancellableSet m_subscriptions;
 };
 

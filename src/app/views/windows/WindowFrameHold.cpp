@@ -73,6 +73,11 @@ WindowFrameHold::WindowFrameHold(QWidget *window, int longestMs, QObject *parent
     m_longest.setSingleShot(true);
     connect(&m_longest, &QTimer::timeout, this, &WindowFrameHold::release);
     m_longest.start(longestMs);
+    // The key or the click being handled as the hold began is not the
+    // person's next one: a widget passes a key it ignores on to its parents
+    // (a line edit its Return, for a dialog's default button) after its
+    // handler made the hold.
+    QMetaObject::invokeMethod(this, [this] { m_inputEnds = true; }, Qt::QueuedConnection);
 }
 
 WindowFrameHold::~WindowFrameHold() { release(); }
@@ -175,7 +180,8 @@ bool WindowFrameHold::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
     case QEvent::TouchBegin:
-        release();
+        if (m_inputEnds)
+            release();
         break;
     default:
         break;

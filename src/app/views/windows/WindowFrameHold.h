@@ -20,7 +20,8 @@ namespace pagemoor {
 // costs far more than the one frame that shows what they made.
 //
 // The hold ends when released or destroyed, after `longestMs`, at the
-// person's first key, click or wheel anywhere in the application, and when
+// person's next key, click or wheel anywhere in the application (not the one
+// whose handling made the hold, passed on to the widget's parents), and when
 // the window is exposed anew (what the display lost is drawn at once).
 // Held with `Exposes::drawAndHoldOn`, an expose (the window moved, resized, uncovered)
 // draws the window as it is then and the hold goes on; another window shown
@@ -64,6 +65,8 @@ private:
     QTimer m_longest;
     Exposes m_exposes = Exposes::end;
     bool m_frameAsked = false;
+    // Input ends the hold from the event loop's next turn on.
+    bool m_inputEnds = false;
     // The display's request made as the hold began: its events up to it came
     // from before the hold.
     quint16 m_heldFromRequest = 0;
