@@ -16,6 +16,8 @@
 #include <QFontDatabase>
 #include <QImage>
 
+#include <utility>
+
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
 
@@ -1018,13 +1020,35 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
 {
     // The section is typeset from its start, where it opened; a jump to its
     // end meanwhile: the formulas shown there come before the hundreds in
-    // between, which follow.
+    // between, which follow. MathJax typesets a batch in tens of
+    // milliseconds, faster than a busy machine brings the jump: its queue is
+    // held from the open's report until the jump has landed, so that the
+    // jump comes while the section is still far from its end, as a person's
+    // would on a long chapter.
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
+    auto held = std::make_shared<QVariant>();
+    bool asked = false;
+    r.delegate.onNavigate = [&, held] {
+        if (std::exchange(asked, true))
+            return;
+        r.epub->webView()->page()->runJavaScript(
+            QStringLiteral("(function(){window.__typesetHeld=MathJax.Callback(function(){});"
+                           "MathJax.Hub.Queue(function(){return window.__typesetHeld;});"
+                           "return document.getElementsByClassName('MathJax_CHTML').length;})()"),
+            QWebEngineScript::MainWorld, [held](const QVariant &value) { *held = value; });
+    };
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 1); }, engineWait));
+    r.delegate.onNavigate = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->isValid(); }, engineWait));
+    ASSERT_TRUE(formulaTypeset(r, 1));
     watchTypesetOrder(r);
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
+    ASSERT_FALSE(formulaTypeset(r, 300)) << "typeset before the jump: the jump would prove nothing";
+    bool released = false;
+    testsupport::runInPage(r.epub->webView()->page(), QStringLiteral("window.__typesetHeld();true"), &released,
+                           engineWait, QWebEngineScript::MainWorld);
+    ASSERT_TRUE(released);
     ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599) && formulaTypeset(r, 600); },
                                 engineWait));
     EXPECT_TRUE(typesetBefore(r, 600, 300));
