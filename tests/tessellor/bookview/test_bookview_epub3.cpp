@@ -10,11 +10,15 @@
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
+#include "tessellor/bookview/BookSchemeHandler.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QTemporaryDir>
+
+#include <utility>
 
 using testsupport::EpubSection;
 using testsupport::EpubWriter;
@@ -1026,13 +1030,35 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
 {
     // The section is typeset from its start, where it opened; a jump to its
     // end meanwhile: the formulas shown there come before the hundreds in
-    // between, which follow.
+    // between, which follow. MathJax typesets a batch in tens of
+    // milliseconds, faster than a busy machine brings the jump: its queue is
+    // held from the open's report until the jump has landed, so that the
+    // jump comes while the section is still far from its end, as a person's
+    // would on a long chapter.
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
+    auto held = std::make_shared<QVariant>();
+    bool asked = false;
+    r.delegate.onNavigate = [&, held] {
+        if (std::exchange(asked, true))
+            return;
+        r.epub->webView()->page()->runJavaScript(
+            QStringLiteral("(function(){window.__typesetHeld=MathJax.Callback(function(){});"
+                           "MathJax.Hub.Queue(function(){return window.__typesetHeld;});"
+                           "return document.getElementsByClassName('MathJax_CHTML').length;})()"),
+            QWebEngineScript::MainWorld, [held](const QVariant &value) { *held = value; });
+    };
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 1); }, engineWait));
+    r.delegate.onNavigate = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return held->isValid(); }, engineWait));
+    ASSERT_TRUE(formulaTypeset(r, 1));
     watchTypesetOrder(r);
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
+    ASSERT_FALSE(formulaTypeset(r, 300)) << "typeset before the jump: the jump would prove nothing";
+    bool released = false;
+    testsupport::runInPage(r.epub->webView()->page(), QStringLiteral("window.__typesetHeld();true"), &released,
+                           engineWait, QWebEngineScript::MainWorld);
+    ASSERT_TRUE(released);
     ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599) && formulaTypeset(r, 600); },
                                 engineWait));
     EXPECT_TRUE(typesetBefore(r, 600, 300));
@@ -1204,6 +1230,99 @@ TEST(EpubBookView3, ASectionOpensOnItsPageWithThePagesFormulasTypeset)
         ASSERT_TRUE(QTest::qWaitFor([&] { return typesetThen->isValid(); }, engineWait));
         EXPECT_TRUE(typesetThen->toBool()) << "the formulas of the page typeset as it was reported";
         EXPECT_GE(rowsWithBars(reported, 40), 1) << "the formulas' bars on the page as it was reported";
+    }
+}
+
+// A MathJax of the test's own making, in place of the system's while it lives.
+struct StandInMathJax
+{
+    explicit StandInMathJax(const std::optional<QByteArray> &script)
+        : root(BookSchemeHandler::mathJaxRoot())
+    {
+        if (script) {
+            QFile file(folder.filePath(QStringLiteral("MathJax.js")));
+            written = file.open(QIODevice::WriteOnly) && file.write(*script) == script->size();
+        }
+        BookSchemeHandler::setMathJaxRoot(folder.path());
+    }
+    ~StandInMathJax() { BookSchemeHandler::setMathJaxRoot(root); }
+    QTemporaryDir folder;
+    QString root;
+    bool written = true;
+};
+
+TEST(EpubBookView3, ASectionWaitsForAMathJaxAtWorkAndShowsWithoutOneThatFailsOrStops)
+{
+    // The page waits for its formulas as long as MathJax takes steps (a busy
+    // machine takes seconds over them), and shows the formulas as written
+    // when MathJax's file is missing or MathJax goes quiet. The stand-in at
+    // work runs the engine's settings and takes a step every 300 ms for six
+    // seconds, longer than the page waits on a quiet MathJax, before it
+    // "typesets" (marks the document) and says so.
+    const QByteArray atWork = R"(
+(function () {
+  var listeners = [];
+  function signal() {
+    return { Interest: function (f) { listeners.push(f); return f; },
+             NoInterest: function (f) { listeners = listeners.filter(function (g) { return g !== f; }); } };
+  }
+  window.MathJax = { Ajax: { loader: { JS: function () {} }, config: {} },
+    Hub: { config: {}, Config: function () {}, Register: { StartupHook: function () {} },
+           Startup: { signal: signal() }, signal: signal() } };
+  var settings = document.currentScript.textContent;
+  setTimeout(function () {
+    (0, eval)(settings);
+    var steps = 0;
+    var timer = setInterval(function () {
+      listeners.slice().forEach(function (f) { f(["New Math", steps]); });
+      if (++steps !== 20) return;
+      clearInterval(timer);
+      document.documentElement.setAttribute("data-stand-in-typeset", "");
+      document.dispatchEvent(new Event("pagemoor-formulas-shown"));
+    }, 300);
+  }, 0);
+})();
+)";
+    const struct
+    {
+        const char *name;
+        std::optional<QByteArray> script;
+        bool typeset;
+    } cases[] = { { "no MathJax", std::nullopt, false },
+                  { "a MathJax that stops", QByteArray("window.MathJax = {};"), false },
+                  { "a MathJax at work", atWork, true } };
+    EpubWriter writer;
+    EpubSection section(QStringLiteral("fractions"), QStringLiteral("Fractions"));
+    section.mathml = true;
+    for (int n = 1; n <= 3; ++n)
+        section.body += QStringLiteral("<p id=\"f%1\">Fraction %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                       "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
+                            .arg(n);
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const StandInMathJax mathJax(c.script);
+        ASSERT_TRUE(mathJax.written);
+        Reader r(book.source, QSize(800, 600));
+        // What the page holds as the navigation is reported.
+        auto reported = std::make_shared<QVariant>();
+        r.delegate.onNavigate = [&, reported] {
+            r.epub->webView()->page()->runJavaScript(
+                QStringLiteral("document.documentElement.hasAttribute('data-stand-in-typeset')"),
+                QWebEngineScript::ApplicationWorld, [reported](const QVariant &value) { *reported = value; });
+            r.delegate.onNavigate = nullptr;
+        };
+        ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/fractions.xhtml#f2"))));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reported->isValid(); }, engineWait));
+        EXPECT_EQ(reported->toBool(), c.typeset) << "the stand-in's formulas in as the page was reported";
+        EXPECT_EQ(r.runInPage(QStringLiteral("Array.from(document.querySelectorAll('p[id^=f]')).filter(p=>"
+                                             "p.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML',"
+                                             "'math').length).length"))
+                      .toInt(),
+                  3)
+            << "the formulas as written";
+        EXPECT_TRUE(r.probe(placeOf(book, QStringLiteral("text/fractions.xhtml#f2"))).value("visible").toBool());
     }
 }
 

@@ -476,19 +476,35 @@
     // shown at once, its screen would change again a few hundred
     // milliseconds later, and the reader's bars would tell of a page the
     // reader has not seen yet. MathJax says when they are in (an event on
-    // the document, which it shares with this part of the engine); a page
-    // it does not finish in time shows without them.
+    // the document, which it shares with this part of the engine), and
+    // tells each of its steps on the way the same way. A busy machine takes
+    // seconds over its start and its first typeset (its files read and
+    // compiled, the fonts looked up, the formulas set): while it works the
+    // page waits for it, under the view's notice of a long load, rather
+    // than show the formulas' source text and change a moment later. A page
+    // whose MathJax fails, or goes quiet that long without finishing (a
+    // file that never comes, a step that stopped), shows without them.
     let formulasAwaited = null;
     let openedWhileAwaited = null; // the opening's target, gone to again once they are in
-    const formulasWaitMs = 4000;
+    const formulasQuietMs = 4000;
     function awaitShownFormulas(script) {
         formulasAwaited = [];
-        const timer = setTimeout(formulasShown, formulasWaitMs);
+        let timer = 0;
         const shown = () => {
             clearTimeout(timer);
+            document.removeEventListener('pagemoor-formulas-working', working);
             formulasShown();
         };
+        const working = () => {
+            clearTimeout(timer);
+            timer = setTimeout(shown, formulasQuietMs);
+        };
+        document.addEventListener('pagemoor-formulas-working', working);
         document.addEventListener('pagemoor-formulas-shown', shown, { once: true });
+        // The application answers for MathJax's file either way, and the
+        // page's own layout may come first: MathJax is waited for from the
+        // moment its file has run.
+        script.addEventListener('load', working, { once: true });
         script.addEventListener('error', shown, { once: true });
     }
     function formulasShown() {
@@ -1862,6 +1878,18 @@
             + '  try { return load.call(this, file, callback); } finally { document.createElement = create; }'
             + '};'
             + 'MathJax.Hub.Startup.ConfigBlocks = function () { MathJax.Ajax.config.root = MathJax.Hub.config.root; };'
+            + '})();'
+            // Each step of MathJax's start and of its typesetting (a file
+            // read, a part started, a formula set) tells the page that it is
+            // still at work, until the page's formulas are in.
+            + '(function () {'
+            + 'var startup = MathJax.Hub.Startup.signal, hub = MathJax.Hub.signal;'
+            + 'var working = function () { document.dispatchEvent(new Event("pagemoor-formulas-working")); };'
+            + 'var heard = [startup.Interest(working, true), hub.Interest(working, true)];'
+            + 'document.addEventListener("pagemoor-formulas-shown", function () {'
+            + '  startup.NoInterest(heard[0]);'
+            + '  hub.NoInterest(heard[1]);'
+            + '}, { once: true });'
             + '})();'
             + 'MathJax.Hub.Config({ config: ["MML_CHTML-full.js"],'
             + 'showMathMenu: false, showProcessingMessages: false, messageStyle: "none", skipStartupTypeset: true,'
