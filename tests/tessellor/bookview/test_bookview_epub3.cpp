@@ -1204,8 +1204,9 @@ TEST(EpubBookView3, ASectionOpensOnItsPageWithThePagesFormulasTypeset)
     for (const bool paged : { false, true }) {
         SCOPED_TRACE(paged ? "paginated" : "scrolled");
         Reader r(book.source, QSize(800, 600));
-        if (paged)
+        if (paged) {
             ASSERT_TRUE(openPaged(r, false));
+        }
         // What the screen and the page hold as the navigation is reported:
         // the question goes to the page at once, before MathJax's next step.
         QImage reported;
@@ -1219,10 +1220,11 @@ TEST(EpubBookView3, ASectionOpensOnItsPageWithThePagesFormulasTypeset)
                 [typesetThen](const QVariant &value) { *typesetThen = value; });
         };
         const auto place = placeOf(book, QStringLiteral("text/fractions.xhtml#f300"));
-        if (paged)
+        if (paged) {
             ASSERT_TRUE(r.navigation([&] { r.epub->navigate(place); }));
-        else
+        } else {
             ASSERT_TRUE(r.open(place));
+        }
         r.delegate.onNavigate = nullptr;
         ASSERT_FALSE(reported.isNull());
         reported.save(testsupport::artifactPath(
