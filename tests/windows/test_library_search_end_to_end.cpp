@@ -210,6 +210,7 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
     ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value());
     ASSERT_TRUE(app.waitForLog("search field has the keyboard", focused + 1)) << app.log().toStdString();
+    const int searchesOver = app.count("search box takes type-ahead again");
     m_x.type(QStringLiteral("zzq 100"));
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 0 books with content, 0 in the catalogue"))
@@ -233,6 +234,11 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     // the two show-all rows to the book offered and stays there, Up walks
     // back to the field, Escape closes the list, Down opens it again, and
     // Return opens the book the keys stand on.
+    // For a second after a search is handed on the box offers no type-ahead
+    // (its answers would reopen the drop-down over the results): a quick
+    // machine comes back here within it.
+    if (!qml)
+        ASSERT_TRUE(app.waitForLog("search box takes type-ahead again", searchesOver + 1)) << app.log().toStdString();
     const int focusedAgain = app.count("search field has the keyboard");
     const int offered = app.count("type-ahead books: 1");
     m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});

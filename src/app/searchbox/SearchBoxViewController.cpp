@@ -92,7 +92,10 @@ void SearchBoxViewController::viewDidLoad()
     m_recentSearchesLabel->setAccessibleDescription(tr("heading level 1"));
     m_searchingTimer.setSingleShot(true);
     m_searchingTimer.setInterval(1000);
-    connect(&m_searchingTimer, &QTimer::timeout, this, [this] { m_isSearching = false; });
+    connect(&m_searchingTimer, &QTimer::timeout, this, [this] {
+        m_isSearching = false;
+        PM_LOG(QStringLiteral("search box takes type-ahead again"));
+    });
 }
 
 void SearchBoxViewController::configure(const QString &placeholder, const QString &type1SearchString,
