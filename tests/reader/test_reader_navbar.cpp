@@ -17,6 +17,9 @@
 #include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/commands/ReaderMenuAction.h"
 #include "app/reader/display/PreferencesCoordinator.h"
+#include "app/reader/layout/BasicSplitView.h"
+#include "app/reader/layout/BookToolbarCoordinator.h"
+#include "app/reader/layout/SplitviewViewController.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
 #include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
@@ -1103,6 +1106,151 @@ TEST(ReaderNavBar, TheTooltipOfHomeAndEndNamesTheChapterShownInTheFrameThatShows
         EXPECT_NEAR(tooltip->x() + tooltip->arrowAt(), slider->mapTo(window, knobCentre(slider)).x(), 12);
     }
     window->grab().save(readertest::artifactPath(QStringLiteral("07-end-tooltip")));
+}
+
+// The bar in windows of many widths, the contents open and closed, with and
+// without "Back to mark" (shown after a jump typed in the page field): the
+// slider keeps a width to drag its knob along, no control overlaps another
+// or leaves the bar, and the button's text is drawn whole in its width. Where
+// the bar has room for all, all shows: the whole of "Back to mark" and the
+// book's last page; where it has not, they give way, not the slider.
+TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    QWidget *window = session.windows->readerWindow.get();
+    BasicSplitView *split = nullptr;
+    BookToolbarCoordinator *toolbar = nullptr;
+    ButtonWithImageSpace *back = nullptr;
+    const auto takeWindow = [&] {
+        window = session.windows->readerWindow.get();
+        split = reader.panels->splitviewVC()->splitView();
+        toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
+        back = bar.bar->backToPreviousPageButton();
+        return toolbar != nullptr;
+    };
+    ASSERT_TRUE(takeWindow());
+    // The book opens with its contents open, at their usual width.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.controller->tocVisible() && !split->isAnimating(); }, engineWait));
+    ASSERT_EQ(split->leftWidth(), BasicSplitView::defaultPanelWidth);
+    const QString whole = QStringLiteral("Back to mark");
+    const auto contentsOpen = [&] { return split->leftWidth() > BasicSplitView::closedWidth; };
+    // A page typed in the bar's page field: a jump, which offers the way back.
+    const auto jump = [&] {
+        bar.bar->pageLabel()->setFocus();
+        bar.bar->pageLabel()->selectAll();
+        QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("9"));
+        QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
+    };
+
+    struct Row
+    {
+        int window;
+        bool contents;
+        bool back; // after a jump typed in the page field
+        bool all;  // room for everything the bar shows, at its whole width
+    };
+    // In this order, so that few steps lead from one to the next; the
+    // narrowest of each leaves the centre its least (342 wide).
+    const Row rows[] = {
+        { 900, true, false, true },   { 1400, true, false, true },  { 900, true, true, false }, // the person's window
+        { 1400, true, true, true },   { 740, true, true, false },   { 1400, false, true, true },
+        { 900, false, true, true },   { 520, false, true, false },  { 520, false, false, true },
+        { 1400, false, false, true }, { 740, true, false, true },
+    };
+    for (const Row &row : rows) {
+        const QString name = QStringLiteral("%1-%2-%3")
+                                 .arg(row.window)
+                                 .arg(row.contents ? "contents" : "no-contents", row.back ? "back" : "no-back");
+        SCOPED_TRACE(name.toStdString());
+        if (!row.back && back->isVisible()) {
+            // A new window of the book: no jump yet.
+            ASSERT_TRUE(openWithBar(session, model, reader, bar));
+            ASSERT_TRUE(takeWindow());
+            ASSERT_FALSE(back->isVisible());
+        }
+        if (contentsOpen() != row.contents) {
+            window->resize(1000, 700); // room for the contents beside the book
+            ASSERT_TRUE(QTest::qWaitFor([&] { return split->centerPanel()->width() > 500; }, engineWait));
+            QTest::mouseClick(toolbar->toggleTOCButton, Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return contentsOpen() == row.contents && !split->isAnimating(); },
+                                        engineWait));
+        }
+        window->resize(row.window, 700);
+        if (row.back && !back->isVisible()) {
+            jump();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("9") && back->isVisible(); },
+                                        engineWait));
+        }
+        // Laid out at the new width: the panels refitted, the bar spanning
+        // the centre with its last control at its end.
+        QWidget *barView = bar.bar->theView();
+        const auto laidOut = [&] {
+            const int end = barView->width() - barView->layout()->contentsMargins().right();
+            return window->width() == row.window && !split->isAnimating()
+                && split->centerPanel()->width() >= int(BasicSplitView::minCenterPanelWidth)
+                && barView->width() == split->centerPanel()->width()
+                && bar.bar->nextPageButton()->geometry().right() + 1 == end;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(laidOut, engineWait)) << barView->width() << " in " << window->width();
+        ASSERT_EQ(contentsOpen(), row.contents);
+        ASSERT_EQ(back->isVisible(), row.back);
+        saveScreenshot(window, QStringLiteral("09-bar-") + name);
+
+        EXPECT_GE(bar.slider->width(), NavBarViewController::sliderUsableWidth);
+        QList<QWidget *> shown;
+        for (QWidget *control : barView->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisibleTo(barView))
+                continue;
+            EXPECT_TRUE(barView->rect().contains(control->geometry())) << qPrintable(control->objectName());
+            for (const QWidget *other : std::as_const(shown))
+                EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                    << qPrintable(control->objectName()) << " over " << qPrintable(other->objectName());
+            shown.append(control);
+        }
+        if (row.back) {
+            // Whole, or its first words and an ellipsis, drawn in full; its name whole.
+            const QString text = back->text();
+            EXPECT_GE(back->width(), back->sizeHint().width()) << qPrintable(text);
+            EXPECT_TRUE(text == whole || (text.endsWith(QChar(0x2026)) && whole.startsWith(text.chopped(1) + u' ')))
+                << qPrintable(text);
+            EXPECT_EQ(back->accessibleName(), whole);
+        }
+        if (row.all) {
+            EXPECT_EQ(back->text(), whole);
+            EXPECT_TRUE(bar.bar->lastPageLabel()->isVisible());
+            EXPECT_TRUE(bar.bar->slashLabel()->isVisible());
+        }
+    }
+
+    // Squeezed most, the slider still takes the reader along, and "Back to
+    // mark" still goes back.
+    window->resize(520, 700);
+    if (!back->isVisible())
+        jump();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return back->isVisible() && split->centerPanel()->width() == bar.bar->theView()->width()
+            && bar.bar->theView()->width() < 400;
+    }, engineWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled() && !bar.pages->turnQueue()->isInFlight; },
+                                engineWait));
+    const int y = bar.slider->height() / 2;
+    QTest::mousePress(bar.slider, Qt::LeftButton, {}, knobCentre(bar.slider));
+    for (int x = knobCentre(bar.slider).x(); x < bar.slider->width() - 2; x += 10)
+        QTest::mouseMove(bar.slider, QPoint(x, y));
+    QTest::mouseMove(bar.slider, QPoint(bar.slider->width() - 2, y));
+    QTest::mouseRelease(bar.slider, Qt::LeftButton, {}, QPoint(bar.slider->width() - 2, y));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
+        << qPrintable(shownLabel(reader));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return back->isVisible() && !reader.engine->backNavigationList().isEmpty(); },
+                                engineWait));
+    const QString mark = reader.engine->pageLabel(reader.engine->backNavigationList().first());
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == mark; }, engineWait))
+        << qPrintable(shownLabel(reader)) << " for " << qPrintable(mark);
 }
 
 // Around a dark page the bar's "Back to mark" button is dark like the bar's

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 
 namespace pagemoor {
 
@@ -85,6 +86,37 @@ std::optional<qint64> integerLabel(const QString &text)
     return ok ? std::optional<qint64>(value) : std::nullopt;
 }
 
+// The bar's row of controls: before each layout of it the bar decides what
+// its width shows.
+class NavBarLayout : public QHBoxLayout
+{
+public:
+    NavBarLayout(QWidget *parent, std::function<void(int)> fit)
+        : QHBoxLayout(parent)
+        , m_fit(std::move(fit))
+    {
+    }
+
+    void setGeometry(const QRect &rect) override
+    {
+        if (m_fit)
+            m_fit(rect.width());
+        QHBoxLayout::setGeometry(rect);
+    }
+    // The bar's view may outlive its controller (a view in a window stays
+    // with the window).
+    void stopFitting() { m_fit = nullptr; }
+
+private:
+    std::function<void(int)> m_fit;
+};
+
+// The width the bar's layout gives a control it shows at its size.
+int laidOutWidth(const QWidget *control)
+{
+    return std::clamp(control->sizeHint().width(), control->minimumWidth(), control->maximumWidth());
+}
+
 } // namespace
 
 NavBarViewController::NavBarViewController(QObject *parent)
@@ -104,6 +136,8 @@ NavBarViewController::NavBarViewController(QObject *parent)
 
 NavBarViewController::~NavBarViewController()
 {
+    if (auto *layout = dynamic_cast<NavBarLayout *>(m_layout.data()))
+        layout->stopFitting();
     closePopup();
 }
 
@@ -111,7 +145,8 @@ QWidget *NavBarViewController::loadView()
 {
     m_theView = new BasicView();
     m_theView->setObjectName(QStringLiteral("navBar"));
-    auto *layout = new QHBoxLayout(m_theView);
+    auto *layout = new NavBarLayout(m_theView, [this](int width) { fitToWidth(width); });
+    m_layout = layout;
     layout->setContentsMargins(12, 4, 12, 4);
     layout->setSpacing(8);
 
@@ -425,6 +460,7 @@ void NavBarViewController::showPageLabels()
 {
     view();
     if (pageLabels().isEmpty()) {
+        m_lastPageWanted = false;
         m_lastPageLabel->setVisible(false);
         m_pageLabel->setVisible(false);
         m_slashLabel->setVisible(false);
@@ -435,13 +471,68 @@ void NavBarViewController::showPageLabels()
     updatePageButtons();
     m_pageLabel->setFixedWidth(100);
     m_slashLabel->setText(QStringLiteral("/"));
-    m_lastPageLabel->setVisible(false);
-    m_slashLabel->setVisible(false);
-    if (const auto largest = largestIntegerLabel()) {
+    const auto largest = largestIntegerLabel();
+    m_lastPageWanted = largest.has_value();
+    if (largest) {
         m_lastPageLabel->setText(QString::number(*largest));
-        m_lastPageLabel->setVisible(true);
-        m_slashLabel->setVisible(true);
         m_pageLabel->setFixedWidth(40);
+    }
+    fitToWidth(m_theView->width());
+}
+
+void NavBarViewController::fitToWidth(int width)
+{
+    if (!m_theView || !m_backButton)
+        return;
+    const auto *layout = static_cast<const QBoxLayout *>(m_theView->layout());
+    const int spacing = layout->spacing();
+    const QMargins margins = layout->contentsMargins();
+    // Each control besides the slider takes its width and one spacing.
+    int others = margins.left() + margins.right();
+    const QWidget *const fixed[] = { m_bookmarkButton, m_prevPageButton, m_pageLabel, m_nextPageButton };
+    for (const QWidget *control : fixed) {
+        if (!control->isHidden())
+            others += laidOutWidth(control) + spacing;
+    }
+    const int lastPage = laidOutWidth(m_slashLabel) + laidOutWidth(m_lastPageLabel) + 2 * spacing;
+    const bool back = !m_backButton->isHidden();
+
+    // "Back to mark", then without its last words, down to its first.
+    const QString whole = tr("Back to mark");
+    const QStringList words = whole.split(u' ', Qt::SkipEmptyParts);
+    QStringList forms { whole };
+    for (qsizetype count = words.size() - 1; count >= 1; --count)
+        forms.append(QStringList(words.mid(0, count)).join(u' ') + QChar(0x2026));
+    const QFontMetrics metrics(m_backButton->font());
+    // The button's own room around its text.
+    const int padding = m_backButton->sizeHint().width() - metrics.horizontalAdvance(m_backButton->text());
+    const auto sliderRoom = [&](const QString &form, bool withLastPage) {
+        return width - others - (withLastPage ? lastPage : 0)
+            - (back ? metrics.horizontalAdvance(form) + padding + spacing : 0);
+    };
+
+    QString text = forms.last();
+    bool withLastPage = false;
+    bool fits = false;
+    for (bool keepLastPage : { true, false }) {
+        if (keepLastPage && !m_lastPageWanted)
+            continue;
+        for (const QString &form : std::as_const(forms)) {
+            if (sliderRoom(form, keepLastPage) >= sliderUsableWidth) {
+                text = form;
+                withLastPage = keepLastPage;
+                fits = true;
+                break;
+            }
+        }
+        if (fits)
+            break;
+    }
+    if (m_backButton->text() != text)
+        m_backButton->setText(text);
+    for (QLabel *label : { m_slashLabel, m_lastPageLabel }) {
+        if (label->isHidden() == withLastPage)
+            label->setVisible(withLastPage);
     }
 }
 

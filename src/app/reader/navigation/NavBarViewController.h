@@ -7,6 +7,7 @@
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
 
+#include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -44,6 +45,9 @@ public:
     static constexpr int backButtonSuppressMs = 1000;
     static constexpr int refocusFollowUpMs = 250;
     static constexpr int bookmarkTipMs = 5000;
+    // The least width the location slider keeps while anything else in the
+    // bar can still give way: a knob with room to be dragged along.
+    static constexpr int sliderUsableWidth = 80;
 
     explicit NavBarViewController(QObject *parent = nullptr);
     ~NavBarViewController() override;
@@ -86,6 +90,11 @@ public:
     void updateBookmarkButton();
     // Lays out the page field and the last page for the navigator's page labels.
     void showPageLabels();
+    // What the bar shows in `width` (its margins included): the slider keeps
+    // its usable width, and what gives way for it, in turn, is the text of
+    // "Back to mark" (its last words left out), then the book's last page
+    // beside the page field. Called by the bar's layout as it lays out.
+    void fitToWidth(int width);
 
     // Bookmarks.
     void toggleBookmark();
@@ -117,6 +126,7 @@ private:
     std::optional<qint64> largestIntegerLabel() const;
 
     BasicView *m_theView = nullptr;
+    QPointer<QBoxLayout> m_layout;
     TintedImageButton *m_bookmarkButton = nullptr;
     NavBarSlider *m_slider = nullptr;
     TintedImageButton *m_prevPageButton = nullptr;
@@ -133,6 +143,8 @@ private:
     bool m_haveShownBookmarkHelp = false;
     bool m_ignoreForwardBack = false;
     bool m_isRtoL = false;
+    // The book has a last page to show beside the page field, room allowing.
+    bool m_lastPageWanted = false;
     QTimer m_popupCloseTimer;
     QTimer m_refocusTimer;
     QTimer m_refocusFollowUpTimer;
