@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QThread>
 #include <QTimer>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 
 using namespace tessellor;
 using Comparison = BookViewLocation::Comparison;
@@ -594,6 +596,34 @@ TEST(EpubBookView, MathIsTypesetOnlyWhereTheBookHasMath)
     }, engineWait));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math.png"));
     EXPECT_EQ(r.epub->requestInterceptor()->blockedCount(), 0); // nothing tried the network
+}
+
+TEST(EpubBookView, ALongSectionIsLeftOutOfTheLayoutUntilItIsReadWhole)
+{
+    // The engine reads a section's file 64 KB at a time as it comes in and
+    // would lay out and draw what it has read before it reads more. The
+    // body is out of the layout until the document is read whole, and back
+    // in once the engine's script starts, by a sheet outside the document's
+    // tree. The look is taken as the document tells that it is read, before
+    // anything else hears it.
+    Reader r({.sections = 2, .paragraphsPerSection = 400});
+    QWebEngineScript watch;
+    watch.setName(QStringLiteral("test-reading"));
+    watch.setSourceCode(QStringLiteral(
+        "window.addEventListener('DOMContentLoaded', function () {"
+        "  window.__bodyWhenRead = document.body ? getComputedStyle(document.body).display : 'no body';"
+        "}, { capture: true, once: true });"));
+    watch.setWorldId(QWebEngineScript::ApplicationWorld);
+    watch.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    watch.setRunsOnSubFrames(false);
+    r.epub->webView()->page()->scripts().insert(watch);
+    ASSERT_TRUE(r.open());
+    ASSERT_GT(r.runInPage("document.documentElement.outerHTML.length").toInt(), 200 * 1024)
+        << "a section the engine reads at once";
+    EXPECT_EQ(r.runInPage("window.__bodyWhenRead").toString().toStdString(), "none");
+    EXPECT_EQ(r.runInPage("document.adoptedStyleSheets.length").toInt(), 0);
+    EXPECT_EQ(r.runInPage("getComputedStyle(document.body).display").toString().toStdString(), "block");
+    EXPECT_GT(r.runInPage("document.body.offsetHeight").toInt(), 0);
 }
 
 TEST(EpubBookView, ABrokenSectionReportsAndTheRestStillReads)
