@@ -180,9 +180,10 @@ int main(int argc, char **argv)
     // back to the system once the process is quiet again.
     base::HeapGiveBack heapGiveBack;
     QObject::connect(&heapGiveBack, &base::HeapGiveBack::gaveBack, &heapGiveBack,
-                     [](qint64 before, qint64 after, double ms) {
+                     [](qint64 before, qint64 after, double ms, double countMs) {
                          TESSELLOR_STAGE << "heap given back: resident " << (before >> 20) << " -> "
-                                         << (after >> 20) << " MB in " << ms << " ms";
+                                         << (after >> 20) << " MB in " << ms << " ms (its count "
+                                         << countMs << " ms)";
                      });
     // The desktop's appearance and accessibility switches: one of each per
     // process, read by the controls as they paint.

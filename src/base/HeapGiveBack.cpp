@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cstdlib>
 #include <malloc.h>
 #include <unistd.h>
@@ -15,13 +16,15 @@ bool HeapGiveBackPolicy::take(const HeapCount &count)
     const bool moved = !m_last || std::llabs(count.used - m_last->used) > m_options.quietWithin
         || std::llabs(count.free - m_last->free) > m_options.quietWithin;
     m_last = count;
-    if (moved) {
-        m_armed = true;
+    m_lowestFree = std::min(m_lowestFree, count.free);
+    if (moved)
         return false;
-    }
-    if (!m_armed || count.free < m_options.minimumFree)
+    // Freed memory taken again and freed back to where it stood (a page
+    // turn's own buffers) is the work's own, and stays: only what the freed
+    // memory rose by since its lowest point goes.
+    if (count.free - m_lowestFree < m_options.minimumFree)
         return false;
-    m_armed = false;
+    m_lowestFree = count.free;
     return true;
 }
 
@@ -60,10 +63,16 @@ qint64 HeapGiveBack::residentBytes()
 
 void HeapGiveBack::look()
 {
-    if (m_running || !m_policy.take(count()))
+    if (m_running)
+        return;
+    QElapsedTimer countClock;
+    countClock.start();
+    const HeapCount now = count();
+    const double countMs = double(countClock.nsecsElapsed()) / 1e6;
+    if (!m_policy.take(now))
         return;
     m_running = true;
-    m_pool.start([this] {
+    m_pool.start([this, countMs] {
         const qint64 before = residentBytes();
         QElapsedTimer clock;
         clock.start();
@@ -72,9 +81,9 @@ void HeapGiveBack::look()
         const qint64 after = residentBytes();
         QMetaObject::invokeMethod(
             this,
-            [this, before, after, ms] {
+            [this, before, after, ms, countMs] {
                 m_running = false;
-                emit gaveBack(before, after, ms);
+                emit gaveBack(before, after, ms, countMs);
             },
             Qt::QueuedConnection);
     });

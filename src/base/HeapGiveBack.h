@@ -15,16 +15,19 @@ struct HeapCount
     qint64 free = 0; // bytes freed and kept in the heaps for the next allocations
 };
 
-// When the freed memory the allocator keeps goes back to the system: once it
-// is large and the process has been quiet for a look, so that a burst of work
-// (a book's first page, a section made ahead, a window closed) is over and
-// nothing gives it back in the middle of one; then once per burst.
+// When the freed memory the allocator keeps goes back to the system: once the
+// process has been quiet for a look, so that a burst of work (a book's first
+// page, a section made ahead, a window closed) is over and nothing gives it
+// back in the middle of one, and once the freed memory has risen by much since
+// its lowest point after the last giving back. What the work takes and frees
+// again (a page turn's buffers) stays the process's, so that the next turn
+// finds its pages resident.
 class HeapGiveBackPolicy
 {
 public:
     struct Options
     {
-        qint64 minimumFree = 8 << 20; // less than this is left to the allocator
+        qint64 minimumFree = 8 << 20; // a rise of the freed memory less than this is left to the allocator
         qint64 quietWithin = 1 << 20; // a look that moved less than this is quiet
     };
     HeapGiveBackPolicy() = default;
@@ -36,7 +39,7 @@ public:
 private:
     Options m_options;
     std::optional<HeapCount> m_last;
-    bool m_armed = false; // work since the last giving back
+    qint64 m_lowestFree = 0; // the freed memory's lowest since the last giving back
 };
 
 // Looks at the allocator's count every interval on the thread it lives on and,
@@ -61,9 +64,10 @@ public:
     static qint64 residentBytes();
 
 signals:
-    // Resident bytes of the process before and after one giving back, and the
-    // milliseconds it took.
-    void gaveBack(qint64 residentBefore, qint64 residentAfter, double ms);
+    // Resident bytes of the process before and after one giving back, the
+    // milliseconds it took, and those of the allocator's count that decided it
+    // (on this object's thread, as every look's).
+    void gaveBack(qint64 residentBefore, qint64 residentAfter, double ms, double countMs);
 
 private:
     void look();

@@ -1,5 +1,5 @@
 // The allocator's freed memory handed back to the system once the process is
-// quiet, and once per burst of work.
+// quiet, once per burst of work that freed much, and the work's own kept.
 #include "base/HeapGiveBack.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ constexpr qint64 MB = 1 << 20;
 
 } // namespace
 
-TEST(HeapGiveBackPolicy, GivesBackOnceAQuietLookFindsMuchFreedAndOnceAgainOnlyAfterMoreWork)
+TEST(HeapGiveBackPolicy, GivesBackOnceAQuietLookFindsMuchNewlyFreedAndKeepsWhatTheWorkFreesBackToWhereItStood)
 {
     struct Look
     {
@@ -51,7 +51,13 @@ TEST(HeapGiveBackPolicy, GivesBackOnceAQuietLookFindsMuchFreedAndOnceAgainOnlyAf
         { "more work after a giving back: the next quiet look gives back again",
           { { { 50 * MB, 30 * MB }, false }, { { 50 * MB, 30 * MB }, true }, { { 70 * MB, 20 * MB }, false },
             { { 50 * MB, 40 * MB }, false }, { { 50 * MB, 40 * MB }, true }, { { 50 * MB, 40 * MB }, false } } },
-        { "work that freed too little to give back leaves it armed till enough is freed",
+        { "what the work takes and frees back to where it stood stays",
+          { { { 50 * MB, 30 * MB }, false }, { { 50 * MB, 30 * MB }, true }, { { 55 * MB, 25 * MB }, false },
+            { { 50 * MB, 30 * MB }, false }, { { 50 * MB, 30 * MB }, false }, { { 50 * MB, 30 * MB }, false } } },
+        { "freed memory counts from its lowest since the last giving back",
+          { { { 50 * MB, 30 * MB }, false }, { { 50 * MB, 30 * MB }, true }, { { 60 * MB, 24 * MB }, false },
+            { { 60 * MB, 24 * MB }, false }, { { 52 * MB, 33 * MB }, false }, { { 52 * MB, 33 * MB }, true } } },
+        { "work that freed too little to give back waits till enough is freed",
           { { { 50 * MB, 5 * MB }, false }, { { 50 * MB, 5 * MB }, false }, { { 40 * MB, 15 * MB }, false },
             { { 40 * MB, 15 * MB }, true } } },
     };
@@ -91,6 +97,7 @@ TEST(HeapGiveBack, HandsWhatWasFreedInTheMiddleOfTheHeapBackToTheSystem)
     const qint64 reportedBefore = gave.first().at(0).toLongLong();
     const qint64 reportedAfter = gave.first().at(1).toLongLong();
     EXPECT_GE(gave.first().at(2).toDouble(), 0.0);
+    EXPECT_GE(gave.first().at(3).toDouble(), 0.0);
     // Most of the freed pages are the system's again, as the process's own
     // count tells and as the signal reported.
     EXPECT_LT(HeapGiveBack::residentBytes(), before - freed / 2);
