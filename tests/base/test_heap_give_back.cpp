@@ -71,6 +71,9 @@ TEST(HeapGiveBackPolicy, GivesBackOnceAQuietLookFindsMuchNewlyFreedAndKeepsWhatT
 
 TEST(HeapGiveBack, HandsWhatWasFreedInTheMiddleOfTheHeapBackToTheSystem)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator takes the C library's place";
+#endif
     // Many small blocks written to, then all freed but one that lies above
     // them: the allocator keeps the freed pages below it as its own.
     constexpr size_t blocks = 160000;

@@ -7,8 +7,8 @@
 #include <QJsonObject>
 
 #include <functional>
-#include <mutex>
 #include <memory>
+#include <mutex>
 
 namespace pagemoor {
 
