@@ -13,6 +13,7 @@
 #include "app/views/windows/MyWindowNotifications.h"
 #include "app/windows/ReaderWindowContent.h"
 #include "app/windows/WindowManager.h"
+#include "base/HeapGiveBack.h"
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
 #include "tessellor/core/PrivateFiles.h"
@@ -175,6 +176,15 @@ int main(int argc, char **argv)
     }
     SingleInstance singleInstance;
     singleInstance.listen();
+    // What a book's load, a section made ahead or a closed window freed goes
+    // back to the system once the process is quiet again.
+    base::HeapGiveBack heapGiveBack;
+    QObject::connect(&heapGiveBack, &base::HeapGiveBack::gaveBack, &heapGiveBack,
+                     [](qint64 before, qint64 after, double ms, double countMs) {
+                         TESSELLOR_STAGE << "heap given back: resident " << (before >> 20) << " -> "
+                                         << (after >> 20) << " MB in " << ms << " ms (its count "
+                                         << countMs << " ms)";
+                     });
     // The desktop's appearance and accessibility switches: one of each per
     // process, read by the controls as they paint.
     AppearanceService appearance;

@@ -152,7 +152,7 @@ TEST_F(BrandConfigurationTest, TheShippedBrandFileLoadsWithEveryValue)
     EXPECT_EQ(config.primaryTextColor(), config.themeColor6A());
     EXPECT_EQ(config.qntCloud7(), QColor("#646464"));
     EXPECT_EQ(config.qntMagic9(), QColor("#24386E"));
-    EXPECT_FALSE(config.libraryDefaultBookCover().isNull());
+    EXPECT_EQ(config.libraryDefaultBookCover().size(), QSize(400, 600));
     EXPECT_NE(config.getAppAnalytics(), nullptr);
     EXPECT_EQ(config.getAppName(), QCoreApplication::applicationName());
     EXPECT_EQ(config.getAppVersion(), "8.2.0"); // the test program has no version

@@ -179,7 +179,6 @@ JSONAppConfiguration::JSONAppConfiguration(const QString &resourceName, const QS
     m_values.helpHeroImage.clear();
     m_values.mainMenuLogo.clear();
     m_values.mainMenuShowPoweredByQNT = false;
-    m_values.libraryDefaultBookCover = QImage(QStringLiteral(":/images/default-cover.png"));
     m_values.qntCloud7 = hexColor("#646464");
     m_values.qntMagic9 = hexColor("#24386E");
     m_values.qntCloud3 = hexColor("#ECECEC");
@@ -189,6 +188,13 @@ JSONAppConfiguration::JSONAppConfiguration(const QString &resourceName, const QS
 }
 
 JSONAppConfiguration::~JSONAppConfiguration() = default;
+
+QImage JSONAppConfiguration::libraryDefaultBookCover() const
+{
+    std::call_once(m_defaultCoverDecoded,
+                   [this] { m_defaultCover = QImage(QStringLiteral(":/images/default-cover.png")); });
+    return m_defaultCover;
+}
 
 void JSONAppConfiguration::setAppearanceApplier(AppearanceApplier applier)
 {

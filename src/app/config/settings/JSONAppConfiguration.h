@@ -3,10 +3,12 @@
 #include "app/config/settings/BundleInfo.h"
 #include "app/config/settings/StoredAppConfiguration.h"
 
+#include <QImage>
 #include <QJsonObject>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace pagemoor {
 
@@ -80,6 +82,10 @@ public:
     }
     bool useExperimentalMathjaxBeta() const override { return mathJaxBeta(); }
 
+    // The library's cover for a book without a picture of its own, decoded
+    // when first asked for (a 400 x 600 picture of 16-bit channels: 2 MB).
+    QImage libraryDefaultBookCover() const override;
+
 private:
     void readServerSelectors();
     void readRoot(const QJsonObject &root);
@@ -95,6 +101,8 @@ private:
     QString m_resourceName;
     bool m_savedPreferOfflineDeepLinks = false;
     StartAppearance m_startAppearance = StartAppearance::light;
+    mutable std::once_flag m_defaultCoverDecoded;
+    mutable QImage m_defaultCover;
 };
 
 } // namespace pagemoor
