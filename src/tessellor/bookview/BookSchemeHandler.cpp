@@ -73,6 +73,15 @@ QByteArray policyFor(const QByteArray &mathNonce)
           "child-src pagemoor-book://book/; connect-src 'none'; base-uri 'none'; form-action 'none'";
 }
 
+// The rule that leaves a long section's body out of the layout while the
+// engine reads it, taken away by its name as the document is ready.
+const QByteArray readingRule
+    = "<style xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" data-pagemoor-reading=\"\">"
+      ":root > body { display: none !important; }</style>";
+
+// How much of a document the engine reads before it lays out what it has.
+constexpr qsizetype readingBlock = 64 * 1024;
+
 // The policy as the first element of a document's head.
 QByteArray policyMeta(const QByteArray &policy)
 {
@@ -497,6 +506,15 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QStri
     QByteArray meta = policyMeta(policyFor(nonce));
     if (!nonce.isEmpty())
         meta += mathJaxPreloads(nonce);
+    // The engine reads a document 64 KB at a time as the reply comes and
+    // lays out what it has read before it reads on, though nothing of a
+    // section shows before the engine's script has laid it out. A section
+    // longer than that first block keeps its body out of the layout until it
+    // is read whole: every frame's script takes the rule away as the
+    // document is ready, before anything reads or counts the document.
+    const QString type = normalisedMediaType(mediaType);
+    if (document.size() > readingBlock && (type == u"application/xhtml+xml" || type == u"text/html"))
+        meta += readingRule;
     switch (servedAs(normalisedMediaType(mediaType))) {
     case Served::html:
         return policyInHtml(document, meta);

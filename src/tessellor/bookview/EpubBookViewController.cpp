@@ -211,39 +211,29 @@ EpubBookViewController::PageParts EpubBookViewController::makePage(BookPage *pag
     parts.channel->registerObject(QStringLiteral("engine"), parts.bridge);
     page->setWebChannel(parts.channel, QWebEngineScript::ApplicationWorld);
 
-    // The engine reads an XHTML section's file 64 KB at a time, as the book
-    // scheme's reply comes, and lays out what it has read before it reads
-    // the next 64 KB: 80-90 ms of a chapter of 150 KB, where nothing shows
-    // before the engine's script has laid the section out. The body is left out of the layout from the document's
-    // creation until that script starts, by a sheet of the document's own
-    // outside its tree (no element that a place or the book could count),
-    // which the script's first step takes away.
-    QWebEngineScript reading;
-    reading.setName(QStringLiteral("pagemoor-reading"));
-    reading.setSourceCode(QStringLiteral(
+    // A long section comes with a rule that leaves its body out of the
+    // layout while the engine reads it (the book scheme adds it, marked as
+    // ours): it goes as the document is ready, in the page's own document by
+    // the engine script's first step, and in every frame (a spread's pages, a
+    // book's own frames) by a script of its own, before the frame's load
+    // tells anyone that its document is there.
+    const QString takeReadingRule = QStringLiteral(
         "(function () {"
-        "  if (!Array.isArray(document.adoptedStyleSheets) || typeof CSSStyleSheet.prototype.replaceSync !== 'function')"
-        "    return;"
-        "  var sheet = new CSSStyleSheet();"
-        "  sheet.replaceSync(':root > body { display: none !important; }');"
-        "  document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);"
-        "  window.__pagemoorReadingSheet = sheet;"
-        "})();"));
+        "  var rule = document.querySelector('style[data-pagemoor-added][data-pagemoor-reading]');"
+        "  if (rule)"
+        "    rule.remove();"
+        "})();\n");
+    QWebEngineScript reading;
+    reading.setName(QStringLiteral("pagemoor-read"));
+    reading.setSourceCode(takeReadingRule);
     reading.setWorldId(QWebEngineScript::ApplicationWorld);
-    reading.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    reading.setRunsOnSubFrames(false);
+    reading.setInjectionPoint(QWebEngineScript::DocumentReady);
+    reading.setRunsOnSubFrames(true);
     page->scripts().insert(reading);
 
     QWebEngineScript script;
     script.setName(QStringLiteral("pagemoor-engine"));
-    script.setSourceCode(QStringLiteral(
-                             "(function () {"
-                             "  var sheet = window.__pagemoorReadingSheet;"
-                             "  delete window.__pagemoorReadingSheet;"
-                             "  if (sheet)"
-                             "    document.adoptedStyleSheets = document.adoptedStyleSheets.filter(function (s) { return s !== sheet; });"
-                             "})();\n")
-                         + pageScriptSource());
+    script.setSourceCode(takeReadingRule + pageScriptSource());
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentReady);
     script.setRunsOnSubFrames(false);

@@ -598,14 +598,14 @@ TEST(EpubBookView, MathIsTypesetOnlyWhereTheBookHasMath)
     EXPECT_EQ(r.epub->requestInterceptor()->blockedCount(), 0); // nothing tried the network
 }
 
-TEST(EpubBookView, ALongSectionIsLeftOutOfTheLayoutUntilItIsReadWhole)
+TEST(EpubBookView, ALongSectionIsLeftOutOfTheLayoutUntilItIsReadWholeAndLeavesNothingOfOursBehind)
 {
     // The engine reads a section's file 64 KB at a time as it comes in and
     // would lay out and draw what it has read before it reads more. The
-    // body is out of the layout until the document is read whole, and back
-    // in once the engine's script starts, by a sheet outside the document's
-    // tree. The look is taken as the document tells that it is read, before
-    // anything else hears it.
+    // body is out of the layout until the document is read whole, by a rule
+    // served in the document, and back in once the document is ready, with
+    // the rule gone. The look is taken as the document tells that it is
+    // read, before anything else hears it.
     Reader r({.sections = 2, .paragraphsPerSection = 400});
     QWebEngineScript watch;
     watch.setName(QStringLiteral("test-reading"));
@@ -621,9 +621,29 @@ TEST(EpubBookView, ALongSectionIsLeftOutOfTheLayoutUntilItIsReadWhole)
     ASSERT_GT(r.runInPage("document.documentElement.outerHTML.length").toInt(), 200 * 1024)
         << "a section the engine reads at once";
     EXPECT_EQ(r.runInPage("window.__bodyWhenRead").toString().toStdString(), "none");
-    EXPECT_EQ(r.runInPage("document.adoptedStyleSheets.length").toInt(), 0);
+    EXPECT_EQ(r.runInPage("document.querySelectorAll('style[data-pagemoor-reading]').length").toInt(), 0);
     EXPECT_EQ(r.runInPage("getComputedStyle(document.body).display").toString().toStdString(), "block");
     EXPECT_GT(r.runInPage("document.body.offsetHeight").toInt(), 0);
+
+    // A place deep in the section is reached, and the place the view reports
+    // there leads back to the same page.
+    const auto deep = BookViewLocation::fromCfi("epubcfi(/6/4[ch1]!/4/604[s1p300]/1:0)");
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*deep); }));
+    const QVariantMap shown = r.probe(deep);
+    EXPECT_TRUE(shown.value("visible").toBool());
+    EXPECT_TRUE(shown.value("text").toString().startsWith("Section 1 paragraph 300"))
+        << shown.value("text").toString().toStdString();
+    ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    const auto reported = r.epub->currentLocation();
+    ASSERT_TRUE(reported);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2)")); }));
+    ASSERT_EQ(r.epub->currentSectionIndex(), 0);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*reported); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_EQ(r.epub->currentLocation()->compare(*reported), Comparison::same)
+        << reported->getCFI().toStdString() << " came back as "
+        << r.epub->currentLocation()->getCFI().toStdString();
+    EXPECT_EQ(r.runInPage("document.querySelectorAll('[data-pagemoor-reading]').length").toInt(), 0);
 }
 
 TEST(EpubBookView, ABrokenSectionReportsAndTheRestStillReads)

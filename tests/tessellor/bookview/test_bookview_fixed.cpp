@@ -42,6 +42,7 @@ struct FixedBookOptions
     bool bookFixed = true; // rendition:layout of the package
     int missingPage = -1; // a page whose file is not in the book
     bool words = false; // a line of words on each page
+    int longPage = -1; // a page whose file is longer than the engine reads at once
 };
 
 // Pages of 600 by 800: a coloured ground, a large number, a link on the
@@ -82,6 +83,9 @@ std::shared_ptr<BookContentSource> fixedBook(const FixedBookOptions &options)
             body += QStringLiteral("<p id=\"words\" style=\"margin:60px;font-size:40px;color:#ffffff\">"
                                    "Words written on page %1</p>")
                         .arg(i + 1);
+        if (i == options.longPage)
+            body += QStringLiteral("<div style=\"height:0;overflow:hidden\">%1</div>")
+                        .arg(QStringLiteral("<p>Words out of sight.</p>").repeated(4000));
         page.body = body + QStringLiteral("</div>");
         page.itemrefProperties = options.itemref.value(i);
         writer.addSection(page);
@@ -264,6 +268,33 @@ TEST(FixedLayoutBookView, PagesShowWholeAndTurnAsSpreads)
     ASSERT_TRUE(r.navigation([&] { r.clickInPage("to-last"); }));
     EXPECT_EQ(r.epub->shownPages(), (QList<int> { 4 }));
     EXPECT_TRUE(r.epub->canGoBack());
+}
+
+TEST(FixedLayoutBookView, ALongPageOfASpreadShowsWithNothingOfOursLeftInIt)
+{
+    // A page's file longer than the engine reads at once comes with a rule
+    // that leaves its body out of the layout while it is read; in a spread's
+    // frame it goes as the frame's document is ready.
+    FixedReader r({.pages = 3, .longPage = 1});
+    ASSERT_TRUE(r.open());
+    ASSERT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
+    const QVariantList frames
+        = r.runInPage("Array.from(document.querySelectorAll('iframe')).map(function(f){var d=f.contentDocument;"
+                      "return d&&d.body?[d.documentElement.outerHTML.length,getComputedStyle(d.body).display,"
+                      "d.querySelectorAll('[data-pagemoor-reading]').length,d.getElementById('number').offsetHeight]:[];})")
+              .toList();
+    ASSERT_EQ(frames.size(), 2);
+    qsizetype longest = 0;
+    for (const QVariant &frame : frames) {
+        const QVariantList f = frame.toList();
+        ASSERT_EQ(f.size(), 4);
+        longest = std::max<qsizetype>(longest, f[0].toInt());
+        EXPECT_NE(f[1].toString().toStdString(), "none");
+        EXPECT_EQ(f[2].toInt(), 0);
+        EXPECT_GT(f[3].toInt(), 0);
+    }
+    EXPECT_GT(longest, 64 * 1024) << "a page the engine reads in more than one block";
+    EXPECT_EQ(r.numbers(), (QStringList { "1", "2" }));
 }
 
 TEST(FixedLayoutBookView, TapsImagesAndSearchReachThePages)

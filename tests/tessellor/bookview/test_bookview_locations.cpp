@@ -185,6 +185,35 @@ TEST(BookSchemeHandler, SectionsGetAPolicyBeforeAnyOfTheirScripts)
     ASSERT_TRUE(second.hasMatch());
     EXPECT_NE(first.captured(1), second.captured(1));
 
+    // A document longer than the engine's first block of reading keeps its
+    // body out of the layout until it is read whole, by a rule of ours after
+    // the policy; a short one, or one that is no section, has none.
+    {
+        const QByteArray filler = "<p>" + QByteArray(200, 'x') + "</p>";
+        const QByteArray longBody = filler.repeated(64 * 1024 / filler.size() + 1);
+        const QByteArray shortBody = filler.repeated(64 * 1024 / filler.size() - 1);
+        struct Reading { const char *name; QByteArray text; const char *type; bool rule; };
+        const Reading readings[] = {
+            {"long XHTML", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head/><body>" + longBody + "</body></html>",
+             "application/xhtml+xml", true},
+            {"long HTML", "<!DOCTYPE html><html><body>" + longBody + "</body></html>", "text/html", true},
+            {"short XHTML", "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head/><body>" + shortBody + "</body></html>",
+             "application/xhtml+xml", false},
+            {"long SVG", "<svg xmlns=\"http://www.w3.org/2000/svg\"><desc>" + longBody + "</desc></svg>",
+             "image/svg+xml", false},
+        };
+        for (const Reading &c : readings) {
+            const QByteArray out = BookSchemeHandler::withPolicy(c.text, QString::fromLatin1(c.type));
+            const qsizetype rule = out.indexOf("<style xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" "
+                                               "data-pagemoor-reading=\"\">:root > body { display: none !important; }</style>");
+            EXPECT_EQ(rule >= 0, c.rule) << c.name;
+            if (rule >= 0) {
+                EXPECT_GT(rule, out.indexOf("Content-Security-Policy")) << c.name;
+                EXPECT_LT(rule, out.indexOf("<body>")) << c.name;
+            }
+        }
+    }
+
     const QByteArray noHead
         = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>x</p></body></html>";
     const QByteArray fixed = BookSchemeHandler::withPolicy(noHead);
