@@ -515,7 +515,7 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QStri
     const QString type = normalisedMediaType(mediaType);
     if (document.size() > readingBlock && (type == u"application/xhtml+xml" || type == u"text/html"))
         meta += readingRule;
-    switch (servedAs(normalisedMediaType(mediaType))) {
+    switch (servedAs(type)) {
     case Served::html:
         return policyInHtml(document, meta);
     case Served::xml:

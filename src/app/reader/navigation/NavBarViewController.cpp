@@ -482,9 +482,9 @@ void NavBarViewController::showPageLabels()
 
 void NavBarViewController::fitToWidth(int width)
 {
-    if (!m_theView || !m_backButton)
+    const QBoxLayout *layout = m_layout.data();
+    if (!layout || !m_backButton)
         return;
-    const auto *layout = static_cast<const QBoxLayout *>(m_theView->layout());
     const int spacing = layout->spacing();
     const QMargins margins = layout->contentsMargins();
     // Each control besides the slider takes its width and one spacing.
