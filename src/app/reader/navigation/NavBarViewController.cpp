@@ -290,9 +290,19 @@ void NavBarViewController::bindNavigation()
     m_subscriptions.clear();
     m_refocusTimer.stop();
     m_refocusFollowUpTimer.stop();
+    disconnect(m_jumpWatch);
     if (!readerViewModel || !pageNavigator)
         return;
     QPointer<NavBarViewController> self(this);
+    // A jump the reader asks for (a page typed, the contents, a link) is not
+    // one of the moves of the opening or the turn that are passed over: the
+    // place it brings offers the way back however soon it comes. A turn by
+    // the book's page labels jumps too: that one stays passed over.
+    if (tessellorBookVC)
+        m_jumpWatch = connect(tessellorBookVC, &tessellor::ViewerBookViewController::jumpAsked, this, [this] {
+            if (!pageNavigator || !pageNavigator->isPageLabelChange())
+                m_ignoreForwardBack = false;
+        });
 
     m_prevPageButton->pressed.publisher().sink([self](const base::Unit &) {
         if (self)

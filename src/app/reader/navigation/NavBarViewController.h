@@ -141,7 +141,10 @@ private:
     std::unique_ptr<CornerMessageViewController> m_cornerMessageVC;
     QList<BookmarkViewModel> m_bookmarks;
     bool m_haveShownBookmarkHelp = false;
+    // After the book opens or the page turns, for a short while: the moves
+    // it brings do not show the way back, until the reader asks for a jump.
     bool m_ignoreForwardBack = false;
+    QMetaObject::Connection m_jumpWatch;
     bool m_isRtoL = false;
     // The book has a last page to show beside the page field, room allowing.
     bool m_lastPageWanted = false;
