@@ -12,6 +12,7 @@
 #include "tessellor/platform/local/SignInPage.h"
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QTest>
@@ -124,7 +125,7 @@ protected:
 
     [[nodiscard]] bool waitForStatus(pagemoor::UserViewModel::Status status)
     {
-        return QTest::qWaitFor([&] { return model().status().value() == status; }, 5000);
+        return testsupport::waitFor([&] { return model().status().value() == status; }, 5000);
     }
 
     // Where a screenshot of the test is saved for eyes.

@@ -7,6 +7,7 @@
 #include "app/account/PlatformPageScheme.h"
 #include "app/config/logging/LoggerSetup.h"
 #include "support/PageFrames.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -81,7 +82,7 @@ protected:
     // The page's text, once it holds `part`.
     [[nodiscard]] bool waitForPageText(const QString &part)
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] {
                 QWebEngineView *view = webView();
                 if (!view)
@@ -102,7 +103,7 @@ protected:
         ASSERT_NE(window, nullptr);
         window->activateWindow();
         webView()->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return webView()->focusProxy()->hasFocus(); }, 3000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return webView()->focusProxy()->hasFocus(); }, 3000));
     }
 
     // Real key presses into the page's focused element.
@@ -143,7 +144,7 @@ TEST_F(BrowserWindow, ANewPersonCreatesAnAccountAndIsSignedInWithoutTheTokenLeav
 {
     const QString password = QStringLiteral("river stones 42");
     await(m_model->signInWithBrowser());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return signInWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return signInWindow() != nullptr; }, 5000));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(signInWindow()));
     ASSERT_TRUE(waitForPageText("Create an account")) << m_pageText.toStdString();
     shot("1-sign-in-page");
@@ -164,10 +165,10 @@ TEST_F(BrowserWindow, ANewPersonCreatesAnAccountAndIsSignedInWithoutTheTokenLeav
     shot("2-registration-filled");
     press(Qt::Key_Return);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return users().isSignedIn() && !m_model->isSignInRunning(); }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return users().isSignedIn() && !m_model->isSignInRunning(); }, 20000))
         << m_pageText.toStdString();
     EXPECT_EQ(users().email(), "new.reader@example.org");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return signInWindow() == nullptr; }, 5000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return signInWindow() == nullptr; }, 5000))
         << "the window closes with the answer";
     EXPECT_TRUE(m_desktop.urls.isEmpty()) << "nothing went to the desktop";
     for (const QString &line : logLines()) {
@@ -181,7 +182,7 @@ TEST_F(BrowserWindow, AWrongPasswordStaysOnThePageAndClosingTheWindowEndsTheAtte
 {
     m_account = createAccount(QStringLiteral("ada@example.org"));
     await(m_model->signInWithBrowser());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return signInWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return signInWindow() != nullptr; }, 5000));
     ASSERT_TRUE(waitForPageText("Create an account"));
     focusPage();
     type(m_account.email);
@@ -194,7 +195,7 @@ TEST_F(BrowserWindow, AWrongPasswordStaysOnThePageAndClosingTheWindowEndsTheAtte
     EXPECT_FALSE(users().isSignedIn());
 
     signInWindow()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_model->isBrowserSignInRunning(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !m_model->isBrowserSignInRunning(); }, 5000));
     EXPECT_EQ(m_model->status().value(), UserViewModel::Status::idle);
     EXPECT_FALSE(m_model->alert().value().has_value()) << "closing the window is no error";
 }
@@ -205,11 +206,11 @@ TEST_F(BrowserWindow, ThePageCannotLeaveThePlatformsPages)
     // the window: the window stays on the platform's page and nothing
     // reaches the desktop.
     await(m_model->signInWithBrowser());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return signInWindow() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return signInWindow() != nullptr; }, 5000));
     ASSERT_TRUE(waitForPageText("Create an account"));
     webView()->setUrl(QUrl("https://example.org/elsewhere"));
     webView()->setUrl(QUrl(QStringLiteral("%1://pagemoor?access_token=x").arg(kScheme)));
-    QTest::qWait(1000); // proves that the page does not go anywhere
+    testsupport::wait(1000); // proves that the page does not go anywhere
     EXPECT_TRUE(m_desktop.urls.isEmpty());
     EXPECT_FALSE(users().isSignedIn());
     if (webView()) {

@@ -15,6 +15,7 @@
 #include "support/AppProcess.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -79,14 +80,14 @@ QStringList windowsTitled(const QString &title)
 [[nodiscard]] QString waitForWindow(const QString &title, int ms = 30000)
 {
     QStringList found;
-    if (!QTest::qWaitFor([&] { return !(found = windowsTitled(title)).isEmpty(); }, ms))
+    if (!testsupport::waitFor([&] { return !(found = windowsTitled(title)).isEmpty(); }, ms))
         return QString();
     return found.last();
 }
 
 [[nodiscard]] bool windowGone(const QString &title, int ms = 15000)
 {
-    return QTest::qWaitFor([&] { return windowsTitled(title).isEmpty(); }, ms);
+    return testsupport::waitFor([&] { return windowsTitled(title).isEmpty(); }, ms);
 }
 
 // The ids of the windows the process `pid` shows: its windows, menus and questions.
@@ -143,7 +144,7 @@ QStringList homeSettings(bool offline = false)
 [[nodiscard]] QString waitForNewWindow(const RunningApplication &app, const QStringList &before, int ms = 10000)
 {
     QString found;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = testsupport::waitFor(
         [&] {
             for (const QString &id : visibleWindowsOf(app.m_process.processId()))
                 if (!before.contains(id))
@@ -255,7 +256,7 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
         keys({ "Up", "Up", "Up", "Return" });
         ASSERT_TRUE(app.waitForLog("askQuestion: Sign Out Are you sure you want to Sign Out?"))
             << app.log().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleWindows(app).contains(menu); }, 10000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return !visibleWindows(app).contains(menu); }, 10000))
             << "the menu closes";
         const QString question = waitForNewWindow(app, windows);
         ASSERT_FALSE(question.isEmpty()) << "the question is on the screen";
@@ -346,10 +347,10 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
             // Escape answers the question with its cancel or close button.
             focusWindow(question);
             keys({ "Escape" });
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !visibleWindows(app).contains(question); }, 10000))
+            ASSERT_TRUE(testsupport::waitFor([&] { return !visibleWindows(app).contains(question); }, 10000))
                 << "the question closes";
         }
-        QTest::qWait(1000); // proves that no sign-out or sign-in follows
+        testsupport::wait(1000); // proves that no sign-out or sign-in follows
         EXPECT_EQ(app.log().count("signedIn: false"), 0) << "still the first account";
         EXPECT_EQ(app.log().count("Try signing in with link"), 0);
         EXPECT_TRUE(app.stop());
@@ -363,7 +364,7 @@ TEST(AccountEndToEnd, ANewPersonCreatesAnAccountSignsInAndOutAndLinksAreChecked)
         ASSERT_TRUE(app.waitForLog("WindowController:showSignIn()")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("Sign In status set to unavailable"));
         screenshot("09-offline");
-        QTest::qWait(1000); // proves that no sign-in page opens offline
+        testsupport::wait(1000); // proves that no sign-in page opens offline
         EXPECT_FALSE(app.log().contains("The sign-in page is shown"));
         EXPECT_TRUE(app.stop());
         outputs += app.output();

@@ -7,6 +7,7 @@
 #include "app/account/AuthCoordinator.h"
 #include "app/account/WebLoginViewController.h"
 #include "app/controls/buttons/BasicButton.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -72,7 +73,7 @@ TEST_F(SignInScreen, OnlineItOpensTheSignInPageByItself)
 {
     WebLoginViewController *screen = start();
     EXPECT_EQ(screen->view()->objectName(), "SignInView");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 1; }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return *m_browsers == 1; }, 3000));
     EXPECT_EQ(screen->useBrowserHeaderLabel()->text(), "Log in with Browser");
     EXPECT_EQ(screen->useBrowserDescriptionLabel()->text(), "Please log into the browser window");
     EXPECT_TRUE(shown(screen->backButton()));
@@ -91,23 +92,23 @@ TEST_F(SignInScreen, OfflineOnlyTheOfflineGroupShowsAndTheRetryLinkTriesAgain)
     EXPECT_FALSE(shown(screen->backButton()));
     EXPECT_FALSE(shown(screen->useBrowserHeaderLabel()));
     shot("2-offline");
-    QTest::qWait(50); // proves that nothing opens while offline
+    testsupport::wait(50); // proves that nothing opens while offline
     EXPECT_EQ(*m_browsers, 0);
 
     m_network->setForcedOnline(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 1; }, 3000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return *m_browsers == 1; }, 3000))
         << "back online, the page opens";
     EXPECT_FALSE(shown(screen->retryButton()));
     m_network->setForcedOnline(false);
     ASSERT_TRUE(shown(screen->retryButton()));
     m_network->setForcedOnline(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 2; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return *m_browsers == 2; }, 3000));
 }
 
 TEST_F(SignInScreen, AFailedSignInOffersToOpenThePageAgain)
 {
     WebLoginViewController *screen = start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return *m_browsers == 1; }, 3000));
     // The page answers with a token the platform refuses.
     const QString expired = tokenWith([](tessellor::TokenClaims &claims) {
         claims.issuedAt = QDateTime::currentDateTimeUtc().addSecs(-900);
@@ -124,24 +125,24 @@ TEST_F(SignInScreen, AFailedSignInOffersToOpenThePageAgain)
     EXPECT_EQ(screen->useBrowserHeaderLabel()->text(), "Log in with Browser")
         << "not left on the progress text";
     ASSERT_TRUE(shown(screen->signInAgainButton()));
-    QTest::qWait(50); // proves that the page does not reopen by itself
+    testsupport::wait(50); // proves that the page does not reopen by itself
     EXPECT_EQ(*m_browsers, 1);
 
     QTest::mouseClick(screen->signInAgainButton(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 2; }, 3000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown(screen->signInAgainButton()); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return *m_browsers == 2; }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !shown(screen->signInAgainButton()); }, 3000));
 }
 
 TEST_F(SignInScreen, TheBackButtonClosesTheWindowAndAsksWhetherToQuit)
 {
     WebLoginViewController *screen = start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return *m_browsers == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return *m_browsers == 1; }, 3000));
     QTest::mouseClick(screen->backButton(), Qt::LeftButton);
     // A single click counts once the double-click time has passed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quitQuestions == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_quitQuestions == 1; }, 3000));
     EXPECT_EQ(m_browser->cancelled, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown(screen->signInAgainButton()); }, 3000));
-    QTest::qWait(50); // proves that the page stays closed until asked for
+    EXPECT_TRUE(testsupport::waitFor([&] { return shown(screen->signInAgainButton()); }, 3000));
+    testsupport::wait(50); // proves that the page stays closed until asked for
     EXPECT_EQ(*m_browsers, 1);
     shot("4-after-back");
 }

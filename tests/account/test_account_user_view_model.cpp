@@ -5,6 +5,7 @@
 
 #include "tessellor/platform/ExploreService.h"
 #include "tessellor/platform/Platform.h"
+#include "support/Waits.h"
 
 #include <qcoro/qcorosignal.h>
 
@@ -40,7 +41,7 @@ protected:
 
     [[nodiscard]] bool waitUntilSignedIn(bool signedIn)
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] { return model().signedIn().value() == signedIn && !model().isSignInRunning(); },
             5000);
     }
@@ -108,7 +109,7 @@ TEST_F(UserViewModelTest, TheBrowserAnswerSignsInOnlyWithThisSignInsStateValue)
         const QUrl page = openBrowser();
         const QUrl answer = answerFor(page, m_account);
         this->answer(c.change(answer));
-        QTest::qWait(100); // proves that nothing signs in
+        testsupport::wait(100); // proves that nothing signs in
         EXPECT_FALSE(users().isSignedIn());
         EXPECT_FALSE(model().isBrowserSignInRunning());
         EXPECT_EQ(model().status().value(), Status::idle);
@@ -148,7 +149,7 @@ TEST_F(UserViewModelTest, AFailedOrAbandonedSignInLeavesItReadyForAnotherTry)
     // The person closes the window: nothing is shown, nothing changes.
     openBrowser();
     answer(std::nullopt);
-    QTest::qWait(50); // proves that nothing else happens
+    testsupport::wait(50); // proves that nothing else happens
     EXPECT_FALSE(model().isBrowserSignInRunning());
     EXPECT_EQ(model().status().value(), Status::idle);
     EXPECT_FALSE(model().alert().value().has_value());
@@ -250,7 +251,7 @@ TEST_F(UserViewModelTest, AnExploreAnswerForAnAccountNoLongerSignedInIsDropped)
     ASSERT_TRUE(waitUntilSignedIn(true));
     ASSERT_EQ(held->explore->calls, 1) << "the sign-in asks for the flag";
     held->explore->release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model().hasExplore().value(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return model().hasExplore().value(); }, 3000));
 
     // Asked again, then signed out before the answer comes.
     model().fetchExploreFlag(true);
@@ -259,22 +260,22 @@ TEST_F(UserViewModelTest, AnExploreAnswerForAnAccountNoLongerSignedInIsDropped)
     ASSERT_TRUE(waitUntilSignedIn(false));
     EXPECT_FALSE(model().hasExplore().value());
     held->explore->release();
-    QTest::qWait(50); // proves that the late answer changes nothing
+    testsupport::wait(50); // proves that the late answer changes nothing
     EXPECT_FALSE(model().hasExplore().value());
 
     // A failing service is asked four times, and the flag stays.
     await(held->signInWithJwt(accessToken(ada)));
     ASSERT_TRUE(waitUntilSignedIn(true));
     held->explore->release();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return model().hasExplore().value(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return model().hasExplore().value(); }, 3000));
     held->explore->failing = true;
     const int before = held->explore->calls;
     model().fetchExploreFlag(true);
     for (int attempt = 0; attempt < 4; ++attempt) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held->explore->calls == before + attempt + 1; }, 3000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return held->explore->calls == before + attempt + 1; }, 3000));
         held->explore->release();
     }
-    QTest::qWait(50); // proves that no fifth call comes
+    testsupport::wait(50); // proves that no fifth call comes
     EXPECT_EQ(held->explore->calls, before + 4);
     EXPECT_TRUE(model().hasExplore().value());
     await(held->signOut());

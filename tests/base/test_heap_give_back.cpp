@@ -1,6 +1,7 @@
 // The allocator's freed memory handed back to the system once the process is
 // quiet, once per burst of work that freed much, and the work's own kept.
 #include "base/HeapGiveBack.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ TEST(HeapGiveBack, HandsWhatWasFreedInTheMiddleOfTheHeapBackToTheSystem)
 
     HeapGiveBack giveBack(10);
     QSignalSpy gave(&giveBack, &HeapGiveBack::gaveBack);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !gave.isEmpty(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !gave.isEmpty(); }, 10000));
     const qint64 reportedBefore = gave.first().at(0).toLongLong();
     const qint64 reportedAfter = gave.first().at(1).toLongLong();
     EXPECT_GE(gave.first().at(2).toDouble(), 0.0);

@@ -1,6 +1,7 @@
 // Operators that run on the GUI thread's event loop: throttle, debounce,
 // delivery on the GUI thread, and subscriptions bound to a QObject.
 #include "base/Reactive.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ constexpr auto interval = 100ms;
 template<class F>
 [[nodiscard]] bool waitFor(F done)
 {
-    return QTest::qWaitFor(done, 5000);
+    return testsupport::waitFor(done, 5000);
 }
 
 } // namespace
@@ -50,7 +51,7 @@ TEST(Throttle, PassesTheFirstValueAtOnceAndOneValuePerInterval)
         EXPECT_EQ(got[1], c.expectedAtEndOfInterval);
         // Quiet for longer than the interval: the next value passes at once again.
         // The quiet time is what is tested, and nothing arrives meanwhile.
-        QTest::qWait(int(interval.count()) * 2);
+        testsupport::wait(int(interval.count()) * 2);
         EXPECT_EQ(got.size(), 2u);
         subject.send(5);
         EXPECT_EQ(got.back(), 5);
@@ -70,7 +71,7 @@ TEST(Throttle, BurstGivesAtMostOneValuePerInterval)
     int next = 0;
     while (std::chrono::steady_clock::now() - start < 3 * interval) {
         subject.send(next++);
-        QTest::qWait(5); // a value every few milliseconds: the spacing is the input
+        testsupport::wait(5); // a value every few milliseconds: the spacing is the input
     }
     ASSERT_TRUE(waitFor([&] { return got.back() == next - 1; }));
     // Deliveries are spaced by the interval at least (the timer never fires early).
@@ -108,7 +109,7 @@ TEST(TimedOperators, CancelBeforeTheTimerFiresDeliversNothing)
     debounced.cancel();
     throttled.cancel();
     // Nothing arrives after the cancel: a fixed time, as it proves something does not happen.
-    QTest::qWait(int(interval.count()) * 3);
+    testsupport::wait(int(interval.count()) * 3);
     EXPECT_EQ(got, (std::vector<int> {10}));
 }
 
@@ -124,7 +125,7 @@ TEST(TimedOperators, FinishingDeliversTheWaitingValueFirst)
     EXPECT_EQ(got, (std::vector<int> {1}));
     EXPECT_EQ(finished, 1);
     // Nothing arrives after the finish: a fixed time, as it proves something does not happen.
-    QTest::qWait(int(interval.count()) * 2);
+    testsupport::wait(int(interval.count()) * 2);
     EXPECT_EQ(got.size(), 1u);
 }
 
@@ -144,7 +145,7 @@ TEST(ReceiveOnMain, DeliversInALaterTurnOfTheEventLoop)
     sub.cancel();
     QCoreApplication::processEvents();
     // Nothing arrives later: a fixed time, as it proves something does not happen.
-    QTest::qWait(10);
+    testsupport::wait(10);
     EXPECT_EQ(got.size(), 2u);
 }
 
@@ -190,7 +191,7 @@ TEST(ReceiveOnMain, CancellingWhileAWorkerSendsIsSafe)
     for (int round = 0; round < 50; ++round) {
         int before = received;
         auto sub = subject.publisher().receiveOnMain().sink([&](int) { ++received; });
-        QTest::qWait(1); // the loop turns while the worker sends: the race is the input
+        testsupport::wait(1); // the loop turns while the worker sends: the race is the input
         sub.cancel();
         const int atCancel = received;
         QCoreApplication::processEvents();
@@ -268,7 +269,7 @@ TEST(TimedOperators, HandlerMayEndItsSubscriptionAndTheSubjectFromTheTimer)
         ASSERT_TRUE(waitFor([&] { return !subject; }));
         // Nothing fires on the state that went: a fixed time, as it proves something does not
         // happen.
-        QTest::qWait(int(interval.count()) * 2);
+        testsupport::wait(int(interval.count()) * 2);
         EXPECT_EQ(got.back(), 2);
     }
 }

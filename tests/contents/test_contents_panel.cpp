@@ -28,6 +28,7 @@
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
@@ -150,12 +151,12 @@ TEST(ContentsPanel, ListsTheEntriesBelowTheTitlePageAndGoesToTheOneActivated)
     show(panel);
     // A click on the title goes there, once the double-click time has passed.
     QTest::mouseClick(panel.bookTitle(), Qt::LeftButton, {}, panel.bookTitle()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return wentTo.size() == 1; }, 5000));
     EXPECT_EQ(wentTo.last(), page(0));
     // So does the cover.
     panel.setCover(TOCViewController::defaultCover());
     QTest::mouseClick(panel.bookCover(), Qt::LeftButton, {}, panel.bookCover()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return wentTo.size() == 2; }, 5000));
     EXPECT_EQ(wentTo.last(), page(0));
     wentTo.clear();
 
@@ -170,7 +171,7 @@ TEST(ContentsPanel, ListsTheEntriesBelowTheTitlePageAndGoesToTheOneActivated)
     EXPECT_EQ(partTwo->titleButton()->pageLabel, QStringLiteral("21"));
     EXPECT_FALSE(partTwo->disclosureButton()->isHidden());
     QTest::mouseClick(partTwo->titleButton(), Qt::LeftButton, {}, partTwo->titleButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return wentTo.size() == 1; }, 5000));
     EXPECT_EQ(wentTo.last(), page(20));
     EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-panel.png"))));
 }
@@ -379,23 +380,23 @@ TEST(ContentsPanel, ExpandAndCollapseOpenAndCloseEveryEntry)
     const auto *chapter2 = panel.topTOCData().at(0)->children.at(1).get();
     const QModelIndex chapter2At = panel.outlineModel()->indexOf(chapter2);
     QTest::mouseClick(expand, Qt::LeftButton, {}, expand->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.outlineView()->isExpanded(chapter2At); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !expand->isEnabled() && collapse->isEnabled(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel.outlineView()->isExpanded(chapter2At); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !expand->isEnabled() && collapse->isEnabled(); }, 5000));
     EXPECT_EQ(panel.outlineView()->numberOfRows(), 7);
     EXPECT_EQ(collapse->enabledTextColor(), PaletteColors::assetColor(QStringLiteral("PaletteLinkText"), false));
     // Expand has nothing left to do: the keyboard is on Collapse beside it.
     ASSERT_TRUE(QTest::qWaitForWindowActive(panel.view()));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return collapse->hasFocus(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return collapse->hasFocus(); }, 5000));
     // Every chapter's chevron shows it open.
     auto *chapterRow = rowOf(panel, chapter2);
     ASSERT_TRUE(chapterRow);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chapterRow->disclosureButton()->isOn(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return chapterRow->disclosureButton()->isOn(); }, 5000));
     EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-expanded.png"))));
     QTest::mouseClick(collapse, Qt::LeftButton, {}, collapse->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return !panel.outlineView()->isExpanded(panel.outlineModel()->indexOf(panel.topTOCData().at(0).get())); },
         5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return expand->isEnabled() && !collapse->isEnabled(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return expand->isEnabled() && !collapse->isEnabled(); }, 5000));
     EXPECT_EQ(panel.outlineView()->numberOfRows(), 2);
 }
 
@@ -415,16 +416,16 @@ TEST(ContentsPanel, AChevronOpensItsChapterAndTheArrowsMoveAlongTheRows)
     ASSERT_TRUE(row);
     DisclosureButton *chevron = row->disclosureButton();
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isExpanded(panel.outlineModel()->indexOf(partOne)); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->numberOfRows() == 4; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outline->isExpanded(panel.outlineModel()->indexOf(partOne)); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outline->numberOfRows() == 4; }, 5000));
     EXPECT_TRUE(chevron->isOn());
     // The chevron has turned to show the chapter open.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rowOf(panel, partOne)->disclosureButton()->angle() == 180; }, 5000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return rowOf(panel, partOne)->disclosureButton()->angle() == 180; }, 5000))
         << rowOf(panel, partOne)->disclosureButton()->angle();
 
     // The keys: from Part One's chevron along its title to the next rows.
     outline->selectRow(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(panel, partOne)->disclosureButton()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return rowOf(panel, partOne)->disclosureButton()->hasFocus(); }, 5000));
     const struct
     {
         Qt::Key key;
@@ -443,7 +444,7 @@ TEST(ContentsPanel, AChevronOpensItsChapterAndTheArrowsMoveAlongTheRows)
         QTest::keyClick(focused, step.key);
         if (step.key == Qt::Key_Right) {
             // Right on a closed chevron opens it; once open, Right moves on to the title.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return outline->numberOfRows() == 6; }, 5000));
+            ASSERT_TRUE(testsupport::waitFor([&] { return outline->numberOfRows() == 6; }, 5000));
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         }
         auto *target = qobject_cast<TOCItemCellView *>(outline->viewAtRow(step.row, true));
@@ -451,26 +452,26 @@ TEST(ContentsPanel, AChevronOpensItsChapterAndTheArrowsMoveAlongTheRows)
         QWidget *expected = QLatin1String(step.control) == QLatin1String("title")
                               ? static_cast<QWidget *>(target->titleButton())
                               : static_cast<QWidget *>(target->disclosureButton());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasFocus(); }, 5000))
+        EXPECT_TRUE(testsupport::waitFor([&] { return expected->hasFocus(); }, 5000))
             << "row " << step.row << " " << step.control;
         EXPECT_EQ(outline->selectedRow(), step.row);
     }
     const auto *chapterTwo = partOne->children.at(1).get();
     // Return on a title goes there.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wentTo.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return wentTo.size() == 1; }, 5000));
     EXPECT_EQ(wentTo.last(), page(2));
     // Up from the top row stays there.
     outline->selectRow(0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return outline->selectedRow() == 0; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return outline->selectedRow() == 0; }, 5000));
     // Chapter 2, opened by the keyboard, shows its chevron open on the row
     // on the screen (not on one bound anew).
     auto *shownChapterTwo = qobject_cast<TOCItemCellView *>(
         outline->viewAtRow(outline->rowForItem(panel.outlineModel()->indexOf(chapterTwo)), false));
     ASSERT_TRUE(shownChapterTwo);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         return shownChapterTwo->disclosureButton()->isOn() && shownChapterTwo->disclosureButton()->angle() == 180;
     }, 5000)) << shownChapterTwo->disclosureButton()->angle();
     EXPECT_TRUE(panel.view()->grab().save(testsupport::artifactPath(QStringLiteral("contents-keys.png"))));
@@ -515,7 +516,7 @@ TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMe
     // Until the contents arrive the Go menu has none.
     EXPECT_FALSE(coordinator.populateTOCMenu(&menu));
     coordinator.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
     EXPECT_TRUE(installedOpen);
 
     ASSERT_TRUE(coordinator.populateTOCMenu(&menu));
@@ -551,7 +552,7 @@ TEST(ContentsCoordinator, IgnoresScrollPlacesForASecondAfterAGoToAndFillsTheGoMe
     EXPECT_TRUE(coordinator.isPagelabelChange());
     scrolled.send(coastAt);
     EXPECT_EQ(coordinator.lastLocation.value(), inlandAt);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !coordinator.isPagelabelChange(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !coordinator.isPagelabelChange(); }, 5000));
     scrolled.send(coastAt);
     EXPECT_EQ(coordinator.lastLocation.value(), coastAt);
 }
@@ -636,8 +637,8 @@ TEST(ContentsCoordinator, PublishesTheBooksPageLabels)
     TOCCoordinator coordinator(context);
     EXPECT_TRUE(coordinator.pageLabels.value().isEmpty());
     coordinator.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.pageLabels.value().size() == 4; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.tocItemViewModel() != nullptr; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.pageLabels.value().size() == 4; }, 20000))
         << qPrintable(labelTexts(coordinator.pageLabels.value()).join(QLatin1Char(' ')));
     EXPECT_EQ(labelTexts(coordinator.pageLabels.value()), QStringList({ "i", "ii", "1", "2" }));
     // Each label keeps the place where its page begins.
@@ -683,7 +684,7 @@ TEST(ContentsCoordinator, TheHeaderShowsTheBooksCover)
         context.installIndexPanel = [](ViewController *, QString, bool) -> QCoro::Task<> { co_return; };
         TOCCoordinator coordinator(context);
         coordinator.start();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return asked; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return asked; }, 5000));
         TOCViewController *panel = coordinator.tocViewController();
         BasicButton *cover = panel->bookCover();
         EXPECT_EQ(cover->isVisibleTo(panel->view()), c.shown);
@@ -740,7 +741,7 @@ TEST(ContentsCoordinator, APdfsHeaderNamesItsTitleAndItsEntriesTheirPages)
         TOCCoordinator coordinator(context);
         coordinator.start();
         TOCViewController *panel = coordinator.tocViewController();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->topTOCData().size() == 2; }, 20000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return panel->topTOCData().size() == 2; }, 20000));
         EXPECT_EQ(panel->bookTitle()->accessibleName(), QStringLiteral("Harbour Charts"));
         EXPECT_EQ(panel->bookAuthor()->text(), QStringLiteral("Ana Ribeiro"));
         show(*panel);
@@ -749,7 +750,7 @@ TEST(ContentsCoordinator, APdfsHeaderNamesItsTitleAndItsEntriesTheirPages)
                                                       panel->topTOCData().at(0)->children.at(0).get(),
                                                       panel->topTOCData().at(1).get() };
         // The opened entry's child gets its row once the outline has laid it out.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return rowOf(*panel, entries[1]) != nullptr; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return rowOf(*panel, entries[1]) != nullptr; }, 5000));
         QStringList labels;
         for (const auto *entry : entries)
             labels << rowOf(*panel, entry)->titleButton()->pageLabel;
@@ -814,7 +815,7 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
     // The button opens the menu: Citation above Copy Link (the sheet's own title), both as wide.
     const auto chooseRow = [&](int index) {
         QTest::mouseClick(panel->menuButton(), Qt::LeftButton, {}, panel->menuButton()->rect().center());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return menu->currentPopup() && menu->currentPopup()->window()
+        EXPECT_TRUE(testsupport::waitFor([&] { return menu->currentPopup() && menu->currentPopup()->window()
                                                   && menu->currentPopup()->window()->isVisible(); },
                                     5000));
         QStringList rows;
@@ -826,19 +827,19 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
         EXPECT_EQ(menu->rows().at(0)->theButton()->width(), menu->rows().at(1)->theButton()->width());
         ButtonWithImageSpace *button = menu->rows().at(index)->theButton();
         // Until the popup has the keyboard, a click only brings it to the front.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return button->window()->isActiveWindow(); }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return button->window()->isActiveWindow(); }, 5000));
         button->window()->grab().save(testsupport::artifactPath(QStringLiteral("contents-menu.png")));
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     };
     chooseRow(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return citations == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return citations == 1; }, 5000));
     // The popup went first.
     EXPECT_FALSE(menu->currentPopup()->window()->isVisible());
     EXPECT_FALSE(coordinator.copyURLViewController());
 
     coordinator.lastLocation.send(page(2));
     chooseRow(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.copyURLViewController() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.copyURLViewController() != nullptr; }, 5000));
     CopyURLViewController *sheet = coordinator.copyURLViewController();
     ASSERT_TRUE(sheet);
     const QString address = QStringLiteral("https://books.example.org/books/labelled/page/2");

@@ -12,6 +12,7 @@
 #include "app/views/basic/BasicView.h"
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QStyleHints>
@@ -166,14 +167,14 @@ TEST(ContentsRow, KeysOnTheChevronAndTheTitleReachTheirCallbacks)
         QWidget *target = c.on == On::title ? static_cast<QWidget *>(shown.row->titleButton())
                                             : static_cast<QWidget *>(shown.row->disclosureButton());
         target->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return target->hasFocus(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return target->hasFocus(); }, 5000));
         QTest::keyClick(target, c.key, c.modifiers);
         EXPECT_EQ(calls.list(), c.calls);
         if (!c.focused.isEmpty()) {
             QWidget *expected = c.focused == QLatin1String("title")
                                   ? static_cast<QWidget *>(shown.row->titleButton())
                                   : static_cast<QWidget *>(shown.row->disclosureButton());
-            EXPECT_TRUE(QTest::qWaitFor([&] { return expected->hasFocus(); }, 5000));
+            EXPECT_TRUE(testsupport::waitFor([&] { return expected->hasFocus(); }, 5000));
         }
     }
 }
@@ -188,10 +189,10 @@ TEST(ContentsRow, AClickGoesThereOrOpensTheChapterAndAReusedRowCallsOnlyItsNewCa
     TOCButton *title = shown.row->titleButton();
     QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
     // A single click counts once the double-click time has passed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.action == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first.action == 1; }, 5000));
     DisclosureButton *chevron = shown.row->disclosureButton();
     QTest::mouseClick(chevron, Qt::LeftButton, {}, chevron->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.toggle == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first.toggle == 1; }, 5000));
     // The chevron turned its own state before the callback saw it.
     EXPECT_TRUE(chevron->isOn());
     EXPECT_EQ(chevron->accessibleName(), QStringLiteral("Chapter contents - Part One, expanded"));
@@ -201,7 +202,7 @@ TEST(ContentsRow, AClickGoesThereOrOpensTheChapterAndAReusedRowCallsOnlyItsNewCa
     Calls second;
     configure(*shown.row, second, QStringLiteral("Part Two"), QStringLiteral("9"), false, std::nullopt);
     QTest::mouseClick(title, Qt::LeftButton, {}, title->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second.action == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return second.action == 1; }, 5000));
     EXPECT_EQ(first.action, 1);
     EXPECT_TRUE(shown.row->currentPageLine()->isHidden());
 }
@@ -218,11 +219,11 @@ TEST(ContentsRow, ThePointerOverTheTitleLightsTheRow)
     ASSERT_NE(rest, hover);
     TOCButton *title = shown.row->titleButton();
     QTest::mouseMove(title, title->rect().center());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.row->innerView()->backgroundColor() == hover; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return shown.row->innerView()->backgroundColor() == hover; }, 5000));
     EXPECT_TRUE(shown.window.grab().save(testsupport::artifactPath(QStringLiteral("contents-row-hover.png"))));
     // Off the title, the row is at rest again.
     QTest::mouseMove(&shown.window, QPoint(2, 2));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.row->innerView()->backgroundColor() == rest; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return shown.row->innerView()->backgroundColor() == rest; }, 5000));
 }
 
 // What a row's title button shows: how many pixels of `area` (in the row's
@@ -277,7 +278,7 @@ TEST(ContentsRow, DrawsItsTitleAndPageLabelWhateverTheirScriptAndLength)
         const QRect button(title->mapTo(&window, QPoint(0, 0)), title->size());
         const QRect titleArea(button.left(), button.top(), button.width() - 59, button.height());
         const QRect labelArea(button.right() - 54, button.top(), 55, button.height());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return darkPixels(window, titleArea) > 20; }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return darkPixels(window, titleArea) > 20; }, 5000));
         EXPECT_GT(darkPixels(window, labelArea), 5);
         window.grab().save(testsupport::artifactPath(QStringLiteral("contents-row-%1.png")
                                                          .arg(QString::fromLatin1(c.name).replace(' ', '-'))));

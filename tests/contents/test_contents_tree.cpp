@@ -5,6 +5,7 @@
 #include "app/contents/TableOfContentsViewModel2.h"
 
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
@@ -80,7 +81,7 @@ TEST(ContentsTree, LoadsOnceForEveryoneWaitingAndBuildsTheTopLevelRows)
     };
     auto first = waitFirst();
     auto second = waitSecond();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstDone && secondDone; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return firstDone && secondDone; }, 20000));
     EXPECT_EQ(model.loadCount(), 1);
     EXPECT_EQ(model.state.value(), TOCState::hasValidTOC);
     ASSERT_TRUE(model.flattenedTOC());
@@ -102,7 +103,7 @@ TEST(ContentsTree, LoadsOnceForEveryoneWaitingAndBuildsTheTopLevelRows)
         again = true;
     };
     auto third = waitAgain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return again; }, 5000));
     EXPECT_EQ(model.loadCount(), 1);
 }
 
@@ -113,7 +114,7 @@ TEST(ContentsTree, OpeningAndClosingChangeTheRowsShown)
     const QString path = dir.filePath(QStringLiteral("salt.epub"));
     ASSERT_TRUE(writeBook(path));
     TableOfContentsViewModel2 model(bookAt(path, QStringLiteral("salt-rows")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.state.value() == TOCState::hasValidTOC; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model.state.value() == TOCState::hasValidTOC; }, 20000));
     auto &tree = model.dataHandler;
     using Expansion = TOCTreeDataHandler::Expansion;
 
@@ -148,7 +149,7 @@ TEST(ContentsTree, AFailedLoadIsTriedAgainOnTheNextCall)
     const QString path = dir.filePath(QStringLiteral("later.epub"));
     // No file yet: the load fails.
     TableOfContentsViewModel2 model(bookAt(path, QStringLiteral("later-tree")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.state.value() == TOCState::error; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model.state.value() == TOCState::error; }, 20000));
     EXPECT_FALSE(model.flattenedTOC());
     EXPECT_TRUE(model.items.value().isEmpty());
 
@@ -161,7 +162,7 @@ TEST(ContentsTree, AFailedLoadIsTriedAgainOnTheNextCall)
         done = true;
     };
     auto loading = waitLoad();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 20000));
     EXPECT_EQ(model.loadCount(), 2);
     EXPECT_EQ(states, QList<TOCState>({ TOCState::error, TOCState::loading, TOCState::hasValidTOC }));
     EXPECT_TRUE(model.flattenedTOC());

@@ -4,6 +4,7 @@
 #include "app/style/AppearanceService.h"
 #include "app/style/FocusRingOverlay.h"
 #include "app/style/PaletteColors.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +33,7 @@ struct Recorder
     [[nodiscard]] bool wait(int ms)
     {
         const std::size_t before = values.size();
-        return QTest::qWaitFor([&] { return values.size() > before; }, ms);
+        return testsupport::waitFor([&] { return values.size() > before; }, ms);
     }
     std::vector<T> values;
     base::Cancellable subscription;
@@ -111,7 +112,7 @@ TEST(BasicButton, DoubleClickPressesOnceAtTheSecondReleaseAndKeepsTheState)
     EXPECT_EQ(w.button->state(), BasicButton::State::off);
     EXPECT_FALSE(w.button->singleClickPending());
     // No late single click either: a fixed time, as it proves something does not happen.
-    QTest::qWait(doubleClickMs * 3);
+    testsupport::wait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 1);
 
     // A mixed state stays mixed.
@@ -135,7 +136,7 @@ TEST(BasicButton, ReleaseOutsideOnlyUnhighlights)
     EXPECT_FALSE(w.button->haveMouseDown());
     EXPECT_FALSE(w.button->singleClickPending());
     // Nothing is pressed later: a fixed time, as it proves something does not happen.
-    QTest::qWait(doubleClickMs * 2);
+    testsupport::wait(doubleClickMs * 2);
     EXPECT_EQ(pressed.count(), 0);
     EXPECT_EQ(w.button->state(), BasicButton::State::off);
 }

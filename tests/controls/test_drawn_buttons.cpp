@@ -18,6 +18,7 @@
 #include "app/controls/buttons/TwoLineButton.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
+#include "support/Waits.h"
 
 #include <QSignalSpy>
 #include <QStyleHints>
@@ -80,7 +81,7 @@ TEST(StateButtons, ClickTogglesAndTheOnStateDrawsTheAccentRing)
 
     QTest::mouseClick(&tile.widget, Qt::LeftButton, {}, QPoint(40, 20));
     EXPECT_TRUE(tile.widget.isOn());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed == 1; }, 1000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return pressed == 1; }, 1000));
     QImage on = snapshot(tile.widget);
     // The ring fills the 3 points between the bounds and the tile.
     EXPECT_EQ(at(on, 1.5, 20), QColor(255, 0, 0).rgb());

@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -190,7 +191,7 @@ TEST_P(Gallery, Widgets)
     focused->setFocus(Qt::TabFocusReason);
     QTest::mouseMove(&panel, hovered->geometry().center());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return focused->hasFocus() && hovered->underMouse(); }, 5000));
+        testsupport::waitFor([&] { return focused->hasFocus() && hovered->underMouse(); }, 5000));
     save(&panel, QString("widgets-%1").arg(appearanceName(GetParam())));
 }
 
@@ -272,7 +273,7 @@ TEST_P(Gallery, HostedControls)
         host.setFocus();
         keys->forceActiveFocus(Qt::TabFocusReason);
         QTest::mouseMove(&host, hoverItem->mapToScene(QPointF(hoverItem->width() / 2, hoverItem->height() / 2)).toPoint());
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(testsupport::waitFor(
             [&] {
                 return focusItem->property("isButtonFocused").toBool()
                     || focusItem->property("isFocused").toBool();

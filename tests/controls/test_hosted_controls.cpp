@@ -1,5 +1,6 @@
 #include "app/controls/focus/KeyboardFocusHost.h"
 #include "app/style/AccessibilitySettings.h"
+#include "support/Waits.h"
 
 #include <QLineEdit>
 #include <QQuickItem>
@@ -178,7 +179,7 @@ TEST(HostedControls, TheHostMayTakeOverTabAndPullFocus)
     QQuickItem *square = w.item("square");
     square->setProperty("requestFocus", true);
     EXPECT_TRUE(square->property("requestFocus").toBool());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.focused("square"); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.focused("square"); }, 5000));
     EXPECT_FALSE(square->property("requestFocus").toBool());
 
     w.host->rootObject()->setProperty("squareHandlesTab", true);
@@ -199,12 +200,12 @@ TEST(HostedControls, ClicksAndHoverDoNotTakeFocus)
     QQuickItem *text = w.item("text");
     const QPoint centre = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
     QTest::mouseMove(w.host, centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return text->property("isHovering").toBool(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return text->property("isHovering").toBool(); }, 5000));
     QTest::mouseClick(w.host, Qt::LeftButton, {}, centre);
     EXPECT_EQ(w.rootValue("textPresses").toInt(), 1);
     EXPECT_FALSE(w.focused("text"));
     QTest::mouseMove(w.host, QPoint(590, 75));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !text->property("isHovering").toBool(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !text->property("isHovering").toBool(); }, 5000));
 }
 
 TEST(HostedControls, FocusScrollsTheHostIntoSight)
@@ -227,8 +228,8 @@ TEST(HostedControls, FocusScrollsTheHostIntoSight)
     top->setFocus();
     EXPECT_EQ(area.verticalScrollBar()->value(), 0);
     QTest::keyClick(top, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.focused("text"); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return area.verticalScrollBar()->value() > 600; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return w.focused("text"); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return area.verticalScrollBar()->value() > 600; }, 5000));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
+#include "support/Waits.h"
 
 #include <QLineEdit>
 #include <climits>
@@ -317,7 +318,7 @@ TEST(DisclosureButton, AnimatedTurnEndsAtTheTargetAndAppearanceClearsTheCache)
     EXPECT_EQ(button.angle(), 90);
     button.animateAngle(0, 50);
     EXPECT_EQ(button.angle(), 90);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button.angle() == 0; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return button.angle() == 0; }, 5000));
     EXPECT_EQ(button.angle(), 0);
 
     button.makeBaseImage(false);

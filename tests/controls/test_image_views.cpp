@@ -8,6 +8,7 @@
 #include "app/views/basic/BasicView.h"
 
 #include "base/CurrentValueSubject.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -108,7 +109,7 @@ TEST(BasicImageView, KeysPressOnReleaseAndClicksFollowTheDoubleClickTiming)
     doubleClick(&view, QPoint(10, 10));
     EXPECT_EQ(pressed.count(), 3);
     // No late single click: a fixed time, as it proves something does not happen.
-    QTest::qWait(doubleClickMs * 3);
+    testsupport::wait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 3);
 }
 
@@ -226,7 +227,7 @@ TEST(PercentCircleView, AnimatesToTheNewShareAndGeometryFollowsTheWidths)
     EXPECT_EQ(view.circleRect(), QRectF(29 - 26, 30 - 26, 52, 52));
     view.setPercent(0.2f);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return std::abs(view.shownProgress() - 0.2f) < 1e-6f; }, 5000));
+        testsupport::waitFor([&] { return std::abs(view.shownProgress() - 0.2f) < 1e-6f; }, 5000));
     view.setPercent(0.5f);
     // Halfway through the animation the ring shows a share in between.
     auto *animation = view.findChild<QVariantAnimation *>();
@@ -238,6 +239,6 @@ TEST(PercentCircleView, AnimatesToTheNewShareAndGeometryFollowsTheWidths)
     EXPECT_LT(view.shownProgress(), 0.5f);
     animation->resume();
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return std::abs(view.shownProgress() - 0.5f) < 1e-6f; }, 5000));
+        testsupport::waitFor([&] { return std::abs(view.shownProgress() - 0.5f) < 1e-6f; }, 5000));
     EXPECT_FLOAT_EQ(view.shownProgress(), 0.5f);
 }

@@ -47,6 +47,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -223,7 +224,7 @@ QImage grabGallery(bool dark, const QString &name)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
     // The appearance's deferred updates run, then the percent rings' animations end.
     QCoreApplication::processEvents();
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] {
             const auto animations = window.findChildren<QAbstractAnimation *>();
             return std::none_of(animations.begin(), animations.end(), [](QAbstractAnimation *a) {

@@ -1,6 +1,7 @@
 #include "app/controls/buttons/BasicPopupButton.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
+#include "support/Waits.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -57,7 +58,7 @@ TEST(BasicPopupButton, AReleaseJustAfterClosingDoesNotReopen)
     EXPECT_TRUE(w.popup->menuIsOpen()); // still counts as open for 0.1 s
     sendKey(w.popup, QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_FALSE(w.popup->view()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.popup->menuIsOpen(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !w.popup->menuIsOpen(); }, 5000));
     sendKey(w.popup, QEvent::KeyRelease, Qt::Key_Return);
     EXPECT_TRUE(w.popup->view()->isVisible());
     w.popup->hidePopup();
@@ -115,7 +116,7 @@ TEST(BasicPopupButton, AppearanceChangeRetintsTheDisabledArrow)
     };
     EXPECT_EQ(arrowColour(), PaletteColors::assetColor("PaletteBrighterText", false));
     AppearanceService::instance().setChosenAppearance(Appearance::dark);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return arrowColour() == PaletteColors::assetColor("PaletteBrighterText", true); },
         5000));
     AppearanceService::instance().setChosenAppearance(Appearance::light);

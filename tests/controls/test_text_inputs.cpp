@@ -9,6 +9,7 @@
 #include "app/controls/text/TextFieldWithPlaceholder.h"
 #include "app/controls/text/TextViewWithPlaceholderProtocol.h"
 #include "app/style/AccessibilitySettings.h"
+#include "support/Waits.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -156,14 +157,14 @@ TEST(TextFields, LabelsPressOnClickAndSkipTheKeyViewLoopWhenAsked)
     doubleClick(label, QPoint(10, 5));
     EXPECT_EQ(pressed.count(), 2);
     // No late single click: a fixed time, as it proves something does not happen.
-    QTest::qWait(doubleClickMs * 3);
+    testsupport::wait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 2);
 
     // A release outside after a press inside publishes nothing.
     QTest::mousePress(label, Qt::LeftButton, {}, QPoint(10, 5));
     QTest::mouseRelease(label, Qt::LeftButton, {}, QPoint(label->width() + 20, 5));
     // Nothing is published later: a fixed time, as it proves something does not happen.
-    QTest::qWait(doubleClickMs * 3);
+    testsupport::wait(doubleClickMs * 3);
     EXPECT_EQ(pressed.count(), 2);
 
     label->setAcceptsFirst(false);

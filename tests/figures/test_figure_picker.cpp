@@ -13,6 +13,7 @@
 #include "app/views/lists/QNCollectionView.h"
 #include "support/EpubWriter.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
 #include "tessellor/books/QNFigureCollection.h"
@@ -176,7 +177,7 @@ TEST_F(FigurePickerTest, ChaptersAreSectionsUnderTheirTitlesAndFiguresTheirThumb
             EXPECT_EQ(cell->figureButton()->accessibleName(), cell->figureButton()->toolTip());
             EXPECT_TRUE(cell->checkmarkImageView()->isHidden());
             EXPECT_GT(cell->view()->y(), header->geometry().bottom()) << "items stand below their header";
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !cell->thumbnail().isNull(); }, 5000));
+            ASSERT_TRUE(testsupport::waitFor([&] { return !cell->thumbnail().isNull(); }, 5000));
             EXPECT_EQ(cell->thumbnail().pixelColor(cell->thumbnail().rect().center()), QColor("seagreen"));
         }
     }
@@ -203,19 +204,19 @@ TEST_F(FigurePickerTest, AClickOnTheThumbnailOrTheCellAndReturnOnTheFocusedCellP
     ASSERT_TRUE(outerMole);
 
     QTest::mouseClick(outerMole->figureButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return picked.size() == 1; }, 5000));
     EXPECT_EQ(picked.last(), (IndexPath{1, 0}));
     // The cell's frame beside the thumbnail button: sent to the widget a pointer there would hit.
     QWidget *frame = outerMole->view()->childAt(4, 42);
     ASSERT_TRUE(frame);
     ASSERT_FALSE(qobject_cast<QAbstractButton *>(frame));
     QTest::mouseClick(frame, Qt::LeftButton, {}, frame->mapFrom(outerMole->view(), QPoint(4, 42)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picked.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return picked.size() == 2; }, 5000));
     EXPECT_EQ(picked.last(), (IndexPath{1, 0}));
 
     // From the keyboard: into the grid, one step right, Return.
     grid->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->hasFocus(); }, 5000));
     QTest::keyClick(grid, Qt::Key_Right);
     QTest::keyClick(grid, Qt::Key_Right);
     ASSERT_EQ(grid->currentIndexPath(), (IndexPath{0, 1}));
@@ -315,7 +316,7 @@ TEST(FigureViewModel, ActiveItHoldsItsImageAsPngOrSvgInactiveItDropsIt)
         auto figures = std::make_shared<FakeFigures>(c.image, true);
         FigureViewModel model(figures, {0});
         model.setActive(true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return figures->loads == 1; }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return figures->loads == 1; }, 5000));
         QCoreApplication::processEvents();
         EXPECT_EQ(model.figureImageData.value().has_value(), c.png) << int(c.image);
         EXPECT_EQ(model.figureSvgData.value().has_value(), c.svg) << int(c.image);

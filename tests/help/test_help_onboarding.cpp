@@ -13,6 +13,7 @@
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QAccessible>
 #include <QFile>
@@ -96,7 +97,7 @@ protected:
         m_window.show();
         m_window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_card.calculatedHeight.value().has_value(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_card.calculatedHeight.value().has_value(); }, 5000));
     }
 
     // What the card needs: the border, the texts as the labels lay them out, and 80.
@@ -157,15 +158,15 @@ TEST_F(WidgetCard, CloseSendsEveryPressAndTheButtonCountsPressesAtLeastAThirdOfA
 {
     show();
     QTest::mouseClick(m_card.closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_closes == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_closes == 1; }, 5000));
     QTest::mouseClick(m_card.closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_closes == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_closes == 2; }, 5000));
 
     // The clock says when each press came; the first always counts.
     qint64 now = 1'000'000;
     m_card.clock = [&] { return now; };
     QTest::mouseClick(m_card.faqButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_presses == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_presses == 1; }, 5000));
 
     // The keyboard presses at once.
     m_card.faqButton()->setFocus(Qt::TabFocusReason);
@@ -190,11 +191,11 @@ TEST_F(WidgetCard, TabReachesBothButtonsWithARingAndReturnActs)
     show();
     m_before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(m_before, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_card.faqButton()->hasFocus(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ringShownFor(m_card.faqButton()); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_card.faqButton()->hasFocus(); }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ringShownFor(m_card.faqButton()); }, 2000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_card.closeButton()->hasFocus(); }, 2000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ringShownFor(m_card.closeButton()); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_card.closeButton()->hasFocus(); }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ringShownFor(m_card.closeButton()); }, 2000));
     EXPECT_EQ(m_focus, (QList<bool>{true, false, true}));
     m_window.grab().save(testsupport::artifactPath(QStringLiteral("widget-card-close-focused.png")));
     QTest::keyClick(m_card.closeButton(), Qt::Key_Return);
@@ -219,7 +220,7 @@ TEST_F(WidgetCard, TheIconSwapsCircleAndTintWithTheAppearance)
     m_window.grab().save(testsupport::artifactPath(QStringLiteral("widget-card-light.png")));
 
     setDark(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return near(circleAt(), colour(kColor, true)); }, 5000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return near(circleAt(), colour(kColor, true)); }, 5000))
         << "in dark the circle takes the icon colour: " << circleAt().name().toStdString();
     EXPECT_EQ(OnBoardingViewController::iconCircleColor(), colour(kColor, true));
     EXPECT_EQ(OnBoardingViewController::iconTintColor(), colour(kBackground, true));
@@ -331,10 +332,10 @@ TEST_F(QmlCard, EveryPressOfEitherButtonIsReportedWithoutSpacing)
     EXPECT_EQ(primary->height(), 36);
     QTest::mouseClick(m_quick, Qt::LeftButton, {}, centreOf(close));
     QTest::mouseClick(m_quick, Qt::LeftButton, {}, centreOf(close));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actions().size() == 2; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return actions().size() == 2; }, 3000));
     QTest::mouseClick(m_quick, Qt::LeftButton, {}, centreOf(primary));
     QTest::mouseClick(m_quick, Qt::LeftButton, {}, centreOf(primary));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actions().size() == 4; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return actions().size() == 4; }, 3000));
     EXPECT_EQ(actions(), (QStringList{"close", "close", "primaryButton", "primaryButton"}));
 }
 
@@ -345,21 +346,21 @@ TEST_F(QmlCard, TabReachesBothButtonsWithARingAndTheKeysAct)
     ASSERT_TRUE(primary && close);
     m_before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(m_before, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_quick->hasFocus(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_quick->hasFocus(); }, 2000));
     if (!primary->property("isButtonFocused").toBool())
         QTest::keyClick(m_quick, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return primary->property("isButtonFocused").toBool(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return primary->property("isButtonFocused").toBool(); }, 2000));
     QQuickItem *ring = primary->findChild<QQuickItem *>(QStringLiteral("focusRing"));
     ASSERT_TRUE(ring);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->property("border").value<QObject *>()->property("width").toReal() > 2; }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ring->property("border").value<QObject *>()->property("width").toReal() > 2; }, 2000));
     QTest::keyClick(m_quick, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actions().size() == 1; }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return actions().size() == 1; }, 2000));
     QTest::keyClick(m_quick, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return close->property("isButtonFocused").toBool(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return close->property("isButtonFocused").toBool(); }, 2000));
     // Its ring fades in around the circle, 16 from the middle.
     const QColor ringColour = PaletteColors::assetColor(QStringLiteral("PaletteBrandSecondary"), false);
     QColor seen;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         const QImage shown = m_quick->grabFramebuffer();
         const QPointF edge = close->mapToScene(QPointF(close->width() / 2 + 16, close->height() / 2));
         seen = shown.pixelColor((edge * shown.devicePixelRatio()).toPoint());
@@ -367,7 +368,7 @@ TEST_F(QmlCard, TabReachesBothButtonsWithARingAndTheKeysAct)
     }, 3000)) << seen.name().toStdString() << " " << ringColour.name().toStdString();
     save(QStringLiteral("qml-card-close-focused.png"));
     QTest::keyClick(m_quick, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actions().size() == 2; }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return actions().size() == 2; }, 2000));
     EXPECT_EQ(actions(), (QStringList{"primaryButton", "close"}));
 }
 
@@ -379,7 +380,7 @@ TEST_F(QmlCard, DarkSwapsTheIconsCircleAndTint)
     save(QStringLiteral("qml-card-light.png"));
     setDark(true);
     const QColor darkCircle = colour(kColor, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return near(circle->property("color").value<QColor>(), darkCircle); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return near(circle->property("color").value<QColor>(), darkCircle); }, 5000));
     const QImage shown = m_quick->grabFramebuffer();
     const QPointF inside = circle->mapToScene(QPointF(6, circle->height() / 2));
     EXPECT_TRUE(near(shown.pixelColor((inside * shown.devicePixelRatio()).toPoint()), darkCircle))

@@ -10,6 +10,7 @@
 #include "app/shell/popups/PopupWindows.h"
 #include "app/views/containers/NoScrollStackViewController.h"
 #include "app/views/containers/SingleButtonViewController.h"
+#include "support/Waits.h"
 
 #include <QPushButton>
 
@@ -141,11 +142,11 @@ TEST(AnnotationMenu, HandsTheChoiceToTheRowAndClosesFirst)
         menu.showMenu(c.hasNote, true, true, &source, [&] { ++closed; }, QPointF(400, 200));
         ButtonWithImageSpace *button = rowButton(menu, c.row);
         ASSERT_TRUE(button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->isVisible() && button->width() > 100; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return button->isVisible() && button->width() > 100; }, 5000));
         // Until the popup has the keyboard, a click only brings it to the front.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->window()->isActiveWindow(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return button->window()->isActiveWindow(); }, 5000));
         QTest::mouseClick(button, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !row.calls.isEmpty(); }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !row.calls.isEmpty(); }, 5000));
         EXPECT_EQ(row.calls, c.calls);
         EXPECT_TRUE(closedBeforeActing);
         EXPECT_FALSE(menu.popupShowing());
@@ -168,30 +169,30 @@ TEST(AnnotationMenu, IsWalkedAndChosenWithTheKeys)
     menu.showMenu(false, true, true, nullptr, [&] { ++closed; }, QPointF(400, 200));
     ASSERT_EQ(menu.rows().size(), 3);
     ButtonWithImageSpace *first = menu.rows().at(0)->theButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->hasFocus(); }, 5000));
     QTest::keyClick(first, Qt::Key_Down);
     ButtonWithImageSpace *second = menu.rows().at(1)->theButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return second->hasFocus(); }, 5000));
     QTest::keyClick(second, Qt::Key_Down);
     ButtonWithImageSpace *third = menu.rows().at(2)->theButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return third->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return third->hasFocus(); }, 5000));
     EXPECT_EQ(third->text(), "Add Note");
     QTest::keyClick(third, Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return second->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return second->hasFocus(); }, 5000));
     QTest::keyClick(second, Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return third->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return third->hasFocus(); }, 5000));
     QTest::keyClick(third, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !row.calls.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !row.calls.isEmpty(); }, 5000));
     EXPECT_EQ(row.calls, QStringList { "new note" });
     EXPECT_EQ(closed, 1);
 
     menu.showMenu(false, true, true, nullptr, [&] { ++closed; }, QPointF(400, 200));
     first = menu.rows().at(0)->theButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->hasFocus(); }, 5000));
     QTest::keyClick(first, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu.popupShowing(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !menu.popupShowing(); }, 5000));
     EXPECT_EQ(closed, 2);
-    QTest::qWait(50);
+    testsupport::wait(50);
     EXPECT_EQ(row.calls, QStringList { "new note" });
 }
 
@@ -243,9 +244,9 @@ TEST(AnnotationMenu, AnActionWithNothingToActOnOnlyCloses)
         menu.showMenu(true, true, true, nullptr, [&] { ++closed; }, QPointF(400, 200));
         ButtonWithImageSpace *button = rowButton(menu, name);
         ASSERT_TRUE(button);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return button->window()->isActiveWindow(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return button->window()->isActiveWindow(); }, 5000));
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return closed == 1; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return closed == 1; }, 5000));
         EXPECT_FALSE(menu.popupShowing());
         // View in Book still marks the row; it has no activation to run.
         EXPECT_EQ(row.calls, QString::fromLatin1(name) == "viewInBook" ? QStringList { "marker" } : QStringList());

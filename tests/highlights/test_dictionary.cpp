@@ -4,6 +4,7 @@
 #include "app/config/clients/UserDefaultsClient.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/highlights/DictionaryClient.h"
+#include "support/Waits.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -74,7 +75,7 @@ std::optional<DictionaryAnswer> lookUp(const QString &word, int timeout = 5000)
     client.timeout = timeout;
     std::optional<DictionaryAnswer> answer;
     client.define(word, [&](const DictionaryAnswer &a) { answer = a; });
-    if (!QTest::qWaitFor([&] { return answer.has_value(); }, 15000))
+    if (!testsupport::waitFor([&] { return answer.has_value(); }, 15000))
         return std::nullopt;
     return answer;
 }

@@ -15,6 +15,7 @@
 #include "tessellor/books/QNBookLocation.h"
 
 #include "app/controls/buttons/BasicButton.h"
+#include "support/Waits.h"
 
 #include <QJsonDocument>
 #include <QLabel>
@@ -328,15 +329,15 @@ TEST(HighlightersCoordinator, DeletingAHighlightAsksOnlyForANoteWhenAsked)
         coordinator.deleteHighlight(item, c.askIfNote);
         if (c.asks) {
             QWidget *sheet = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = WindowSheets::attachedSheet(&window)) && sheet->isVisible(); }, 5000));
+            ASSERT_TRUE(testsupport::waitFor([&] { return (sheet = WindowSheets::attachedSheet(&window)) && sheet->isVisible(); }, 5000));
             auto *question = sheet->findChild<AskQuestionViewController *>();
             ASSERT_NE(question, nullptr);
             EXPECT_EQ(question->headerLabel()->text(), "Delete note & highlight?");
-            QTest::qWait(100); // the question is up: nothing is deleted before the answer
+            testsupport::wait(100); // the question is up: nothing is deleted before the answer
             EXPECT_EQ(book.annotations->highlights()->count(), before);
             QTest::mouseClick(question->okButton(), Qt::LeftButton);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return book.annotations->highlights()->count() == before - 1; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return book.annotations->highlights()->count() == before - 1; }, 5000));
         const auto logged = world.eventsOf(AnalyticsEvent::highlight_delete);
         ASSERT_EQ(logged.size(), 1);
         EXPECT_EQ(logged.first().parameters.value("fqid").toString(), "book-1");
@@ -349,9 +350,9 @@ TEST(HighlightersCoordinator, DeletingAHighlightAsksOnlyForANoteWhenAsked)
     world.events.clear();
     coordinator.deleteHighlight(kept, true);
     QWidget *sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = WindowSheets::attachedSheet(&window)) && sheet->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return (sheet = WindowSheets::attachedSheet(&window)) && sheet->isVisible(); }, 5000));
     QTest::mouseClick(sheet->findChild<AskQuestionViewController *>()->cancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !WindowSheets::attachedSheet(&window); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !WindowSheets::attachedSheet(&window); }, 5000));
     EXPECT_TRUE(book.annotations->highlights()->contains(kept->token));
     EXPECT_TRUE(world.events.isEmpty());
 }

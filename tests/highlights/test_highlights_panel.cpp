@@ -14,6 +14,7 @@
 #include "app/highlights/ManageHighlighterItemViewController.h"
 #include "app/highlights/ManageHighlightersViewController.h"
 #include "app/highlights/RemoveHighlighterViewController.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -47,7 +48,7 @@ struct Panel
         manage->reloadRows();
         (void)world;
         // A widget added to a shown window shows on the next turn.
-        EXPECT_TRUE(QTest::qWaitFor([this] { return manage->view()->isVisible(); }, waitMs));
+        EXPECT_TRUE(testsupport::waitFor([this] { return manage->view()->isVisible(); }, waitMs));
     }
 
     QStringList rowTitles() const
@@ -76,7 +77,7 @@ void click(QWidget *widget)
 {
     ASSERT_NE(widget, nullptr);
     // Rows made after a change of the list show on the next turn.
-    ASSERT_TRUE(QTest::qWaitFor([widget] { return widget->isVisible(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([widget] { return widget->isVisible(); }, waitMs));
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
@@ -89,7 +90,7 @@ bool sheetShowing(const Panel &panel, ViewController *sheet)
 AddHighlighterViewController *shownAddSheet(const Panel &panel)
 {
     AddHighlighterViewController *sheet = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
+    const bool shown = testsupport::waitFor([&] {
         sheet = panel.coordinator.addHighlighterViewController();
         return sheetShowing(panel, sheet);
     }, waitMs);
@@ -131,7 +132,7 @@ TEST(ManageHighlighters, RowsListTheUsersOwnNamedHighlightersByName)
     EXPECT_EQ(link->width(), QFontMetrics(linkFont).horizontalAdvance("Delete") + 5);
     EXPECT_TRUE(panel.manage->fastHighlightingButton()->isVisible());
     EXPECT_EQ(panel.manage->myHighlightsLabelTop(), 48);
-    QTest::qWait(50);
+    testsupport::wait(50);
     panel.window.window.grab().save(artifact(QStringLiteral("01-manage-panel")));
 }
 
@@ -146,7 +147,7 @@ TEST(ManageHighlighters, AddingAHighlighterThroughTheSheet)
     AddHighlighterViewController *sheet = shownAddSheet(panel);
     ASSERT_NE(sheet, nullptr);
     click(panel.manage->addNewButton());
-    QTest::qWait(400); // a second press must not replace the sheet that is up
+    testsupport::wait(400); // a second press must not replace the sheet that is up
     EXPECT_EQ(panel.coordinator.addHighlighterViewController(), sheet);
 
     // Red is taken by its name and blue by its colour: green is the first free choice.
@@ -155,23 +156,23 @@ TEST(ManageHighlighters, AddingAHighlighterThroughTheSheet)
     EXPECT_EQ(sheet->selectedButton(), std::optional<int>(2));
     EXPECT_EQ(sheet->highlightNameTextField()->text(), "Groovy Green");
     EXPECT_EQ(sheet->saveButton()->shownTitle().text, "Add");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->saveButton()->hasFocus(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->saveButton()->hasFocus(); }, waitMs));
     EXPECT_EQ(sheet->colorButtons().at(7)->toolTip(), "Teal  Highlighter Tenacious Teal");
     EXPECT_EQ(sheet->colorButtons().at(7)->accessibleName(), "Tenacious Teal");
     sheet->view()->window()->grab().save(artifact(QStringLiteral("02-add-sheet")));
 
     // Before typing, a swatch renames; after typing, it no longer does.
     click(sheet->colorButtons().at(5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->highlightNameTextField()->text() == "Playful Purple"; }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->highlightNameTextField()->text() == "Playful Purple"; }, waitMs));
     QTest::mouseClick(sheet->highlightNameTextField(), Qt::LeftButton);
     sheet->highlightNameTextField()->selectAll();
     QTest::keyClicks(sheet->highlightNameTextField(), QStringLiteral("Plums"));
     click(sheet->colorButtons().at(6));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->selectedButton() == std::optional<int>(6); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->selectedButton() == std::optional<int>(6); }, waitMs));
     EXPECT_EQ(sheet->highlightNameTextField()->text(), "Plums");
     // Pressing the selected swatch keeps it selected.
     click(sheet->colorButtons().at(6));
-    QTest::qWait(400);
+    testsupport::wait(400);
     EXPECT_EQ(sheet->selectedButton(), std::optional<int>(6));
     // An empty name disables Add.
     sheet->highlightNameTextField()->selectAll();
@@ -182,12 +183,12 @@ TEST(ManageHighlighters, AddingAHighlighterThroughTheSheet)
     // The explanation follows the check box.
     const QString privateText = sheet->privateLabel()->text();
     click(sheet->publicCheckBox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->privateLabel()->text() != privateText; }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->privateLabel()->text() != privateText; }, waitMs));
     EXPECT_EQ(sheet->privateLabel()->text(), "Public highlighters can be seen by everyone who follows you.");
 
     click(sheet->saveButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.rowTitles().contains("Plums"); }, waitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.window.sheet(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel.rowTitles().contains("Plums"); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel.window.sheet(); }, waitMs));
     const auto plums = world.byLabel("Plums");
     ASSERT_TRUE(plums);
     EXPECT_EQ(plums->getColor(), Color::brown);
@@ -211,10 +212,10 @@ TEST(ManageHighlighters, WhenEveryColourIsTakenTheNameIsLeftToThePerson)
     EXPECT_EQ(sheet->selectedButton(), std::optional<int>(0));
     EXPECT_TRUE(sheet->highlightNameTextField()->text().isEmpty());
     EXPECT_FALSE(sheet->saveButton()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->highlightNameTextField()->hasFocus(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->highlightNameTextField()->hasFocus(); }, waitMs));
     // Escape in the name closes the sheet; nothing is made.
     QTest::keyClick(sheet->highlightNameTextField(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.window.sheet(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel.window.sheet(); }, waitMs));
     EXPECT_EQ(world.user->highlighters().size(), 10);
 }
 
@@ -232,18 +233,18 @@ TEST(ManageHighlighters, EditingAHighlighterFromItsRow)
     EXPECT_EQ(sheet->selectedButton(), std::optional<int>(1)) << "the blue swatch";
     // A colour choice never renames while editing.
     click(sheet->colorButtons().at(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->selectedButton() == std::optional<int>(2); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->selectedButton() == std::optional<int>(2); }, waitMs));
     EXPECT_EQ(sheet->highlightNameTextField()->text(), "Meadow");
     // Pressing the row again while the sheet is up opens no second one.
     click(panel.row("Meadow")->titleButton());
-    QTest::qWait(300); // no new sheet: a fixed time proves nothing happens
+    testsupport::wait(300); // no new sheet: a fixed time proves nothing happens
     EXPECT_EQ(panel.coordinator.addHighlighterViewController(), sheet);
 
     click(sheet->publicCheckBox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->publicCheckBox()->isOn(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !sheet->publicCheckBox()->isOn(); }, waitMs));
     sheet->view()->window()->grab().save(artifact(QStringLiteral("04-edit-sheet")));
     click(sheet->saveButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.window.sheet(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel.window.sheet(); }, waitMs));
     const auto meadow = world.byLabel("Meadow");
     ASSERT_TRUE(meadow);
     EXPECT_EQ(meadow->getColor(), Color::green);
@@ -259,7 +260,7 @@ TEST(ManageHighlighters, EditingAHighlighterFromItsRow)
     QTest::keyClicks(sheet->highlightNameTextField(), QStringLiteral("Hayfield"));
     QTest::keyClick(sheet->highlightNameTextField(), Qt::Key_Tab);
     click(sheet->saveButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.rowTitles() == QStringList { "Hayfield", "Orchard" }; }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel.rowTitles() == QStringList { "Hayfield", "Orchard" }; }, waitMs));
     ASSERT_EQ(world.eventsOf(AnalyticsEvent::highlighter_edit_name).size(), 1);
     EXPECT_EQ(world.eventsOf(AnalyticsEvent::highlighter_edit_name).first().parameters.value("name").toString(),
               "Hayfield");
@@ -271,7 +272,7 @@ TEST(ManageHighlighters, RemovingAHighlighterAsksFirst)
     Panel panel(world);
     click(panel.row("100% Meadow")->deleteButton());
     RemoveHighlighterViewController *sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         sheet = panel.coordinator.removeHighlighterViewController();
         return sheetShowing(panel, sheet);
     }, waitMs));
@@ -284,25 +285,25 @@ TEST(ManageHighlighters, RemovingAHighlighterAsksFirst)
     // Cancel deletes nothing and logs nothing.
     RemoveHighlighterViewController *first = sheet;
     click(sheet->cancelButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.window.sheet(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel.window.sheet(); }, waitMs));
     EXPECT_TRUE(world.byLabel("100% Meadow"));
     EXPECT_TRUE(world.eventsOf(AnalyticsEvent::highlighter_manage_delete).isEmpty());
 
     // Asked again from the keyboard; Delete then deletes once.
     BasicButton *link = panel.row("100% Meadow")->deleteButton();
     panel.window.window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.window.window.isActiveWindow(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel.window.window.isActiveWindow(); }, waitMs));
     link->setFocus(Qt::TabFocusReason);
     QTest::keyClick(link, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         sheet = panel.coordinator.removeHighlighterViewController();
         return sheetShowing(panel, sheet);
     }, waitMs)) << (void *)panel.window.sheet() << " " << (sheet ? (void *)sheet->view()->window() : nullptr)
                 << " visible " << (sheet && sheet->view()->isVisible()) << " new " << (sheet != first)
                 << " attached " << (void *)WindowSheets::attachedSheet(&panel.window.window);
     click(sheet->deleteButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.rowTitles() == QStringList { "Orchard" }; }, waitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.window.sheet(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel.rowTitles() == QStringList { "Orchard" }; }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel.window.sheet(); }, waitMs));
     EXPECT_FALSE(world.byLabel("100% Meadow"));
     EXPECT_EQ(world.eventsOf(AnalyticsEvent::highlighter_manage_delete).size(), 1);
     sheet->deleteButton()->performClick();
@@ -319,20 +320,20 @@ TEST(ManageHighlighters, TheFastHighlightSwitch)
     BasicButton *toggle = panel.manage->fastHighlightingButton();
     EXPECT_FALSE(toggle->isOn());
     click(toggle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.storedFlag; }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel.storedFlag; }, waitMs));
     EXPECT_TRUE(toggle->isOn());
     // A change made elsewhere (the reader's menu command) reaches the switch.
     panel.coordinator.fastHighlightingIsOn.send(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !toggle->isOn(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !toggle->isOn(); }, waitMs));
 
     // Tabbing onto the switch shows its explanation above it; leaving hides it.
     toggle->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel.manage->focusTooltipWindow() && panel.manage->focusTooltipWindow()->isVisible(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel.manage->focusTooltipWindow() && panel.manage->focusTooltipWindow()->isVisible(); }, waitMs));
     const QRect tip = panel.manage->focusTooltipWindow()->geometry();
     const QRect anchor(toggle->mapToGlobal(QPoint(0, 0)), toggle->size());
     EXPECT_LE(tip.bottom(), anchor.top() - 5);
     panel.manage->addNewButton()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.manage->focusTooltipWindow()->isVisible(); }, waitMs));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel.manage->focusTooltipWindow()->isVisible(); }, waitMs));
 
     // Bound again (the preferences shown again): one subscription, not two.
     panel.manage->configure(true, &panel.coordinator, &panel.list);
@@ -340,8 +341,8 @@ TEST(ManageHighlighters, TheFastHighlightSwitch)
     int sent = 0;
     auto count = panel.coordinator.fastHighlightingIsOn.sink([&](bool) { ++sent; });
     click(toggle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sent == 1; }, waitMs));
-    QTest::qWait(300); // one press, one request: nothing more arrives
+    ASSERT_TRUE(testsupport::waitFor([&] { return sent == 1; }, waitMs));
+    testsupport::wait(300); // one press, one request: nothing more arrives
     EXPECT_EQ(sent, 1);
 
     // Without the switch the heading moves up.

@@ -14,6 +14,7 @@
 #include "tessellor/annotations/QNBookTextRange.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/books/QNBookLocation.h"
+#include "support/Waits.h"
 
 #include <QImage>
 #include <QLabel>
@@ -168,7 +169,7 @@ TEST(SelectionMenu, TheNoteEditorStoresTheNoteAsPlainText)
     EXPECT_EQ(quote->text(), QStringLiteral("The <b>orchard</b>"));
     QTest::keyClicks(editor->editor(), QStringLiteral("Pick before the frost"));
     QTest::keyClick(editor->editor(), Qt::Key_Return, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return editor.isNull(); }, 5000));
     EXPECT_EQ(annotations->highlights()->getNoteText(token), QStringLiteral("Pick before the frost"));
     EXPECT_TRUE(item->hasNote());
 
@@ -177,7 +178,7 @@ TEST(SelectionMenu, TheNoteEditorStoresTheNoteAsPlainText)
     ASSERT_TRUE(editor);
     QTest::keyClicks(editor->editor(), QStringLiteral(" and after"));
     QTest::keyClick(editor->editor(), Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return editor.isNull(); }, 5000));
     EXPECT_EQ(annotations->highlights()->getNoteText(token), QStringLiteral("Pick before the frost"));
 }
 

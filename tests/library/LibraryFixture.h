@@ -15,6 +15,7 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/views/CoverImageCache.h"
 #include "app/shell/windows/MainViewController.h"
+#include "support/Waits.h"
 
 #include <QMainWindow>
 #include <QTest>
@@ -88,8 +89,8 @@ struct LibraryWindow
         coordinator->setWindowHost(&host);
         coordinator->setLibraryViewModel(&model);
         coordinator->start();
-        return QTest::qWaitFor([&] { return coordinator->unfilteredBooklist.value().has_value(); }, 5000)
-            && QTest::qWaitFor([&] { return coordinator->containerCoordinator()
+        return testsupport::waitFor([&] { return coordinator->unfilteredBooklist.value().has_value(); }, 5000)
+            && testsupport::waitFor([&] { return coordinator->containerCoordinator()
                                             && coordinator->containerCoordinator()->topViewController(); },
                                5000);
     }
@@ -169,7 +170,7 @@ struct RecordedUi
     // Waits for the next question and answers it with its first or second choice.
     bool answer(bool first, const QString &expectedTitle = QString())
     {
-        if (!QTest::qWaitFor([this] { return !questions.empty(); }, 5000))
+        if (!testsupport::waitFor([this] { return !questions.empty(); }, 5000))
             return false;
         Question question = questions.front();
         questions.pop_front();

@@ -8,6 +8,7 @@
 #include "app/library/CatalogueCoverLoader.h"
 #include "app/library/ExploreSearchResultsViewModel.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/platform/ExploreService.h"
 #include "tessellor/platform/Platform.h"
@@ -41,7 +42,7 @@ std::optional<T> awaitTask(QCoro::Task<T> task, int ms = 20000)
     std::optional<T> result;
     auto runner = [&]() -> QCoro::Task<> { result.emplace(co_await task); };
     auto running = runner();
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, ms))
+    if (!testsupport::waitFor([&] { return result.has_value(); }, ms))
         return std::nullopt;
     return result;
 }
@@ -343,7 +344,7 @@ TEST_F(CatalogueCoversTest, OneDownloadATimeAndNoneOnceThePictureCame)
     // being served (the platform's answer was ready before it was awaited):
     // then the second one starts with it.
     EXPECT_TRUE(model->isLoadingCover() || (first.size() == 2 && second.size() == 1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first.size() == 2 && !second.isEmpty() && !second.back().isNull(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first.size() == 2 && !second.isEmpty() && !second.back().isNull(); }, 10000));
     EXPECT_TRUE(first.front().isNull());
     EXPECT_FALSE(first.back().isNull());
     EXPECT_LE(second.size(), 2);
@@ -360,7 +361,7 @@ TEST_F(CatalogueCoversTest, OneDownloadATimeAndNoneOnceThePictureCame)
     const auto failing = hit(QStringLiteral("%1://catalogue/covers/broken").arg(QString::fromLatin1(tessellor::kPlatformPageScheme)));
     QList<QImage> values;
     failing->coverImage().sink([&](const QImage &image) { values << image; }).store(subscriptions);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !failing->isLoadingCover(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !failing->isLoadingCover(); }, 10000));
     EXPECT_EQ(failing->coverDownloads(), 1);
     EXPECT_TRUE(failing->currentCoverImage().isNull());
     failing->coverImage().sink([](const QImage &) {}).store(subscriptions);

@@ -9,6 +9,7 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/shell/windows/MainViewController.h"
 #include "tessellor/platform/local/AccountStore.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QLabel>
@@ -60,11 +61,11 @@ protected:
         m_coordinator->setLibraryViewModel(&model);
         m_coordinator->setUserState(m_userState);
         m_coordinator->start();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_coordinator->unfilteredBooklist.value().has_value(); }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()
+        EXPECT_TRUE(testsupport::waitFor([&] { return m_coordinator->unfilteredBooklist.value().has_value(); }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return m_coordinator->containerCoordinator()
                                                   && m_coordinator->containerCoordinator()->topViewController(); },
                                     5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isUpdating.value(); }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !model.isUpdating.value(); }, 5000));
         return *m_coordinator;
     }
 
@@ -86,7 +87,7 @@ TEST_F(LibraryCoordinatorTest, StartPlacesTheLibraryKeepsTheListsAndReopensBooks
     EXPECT_EQ(m_main->libraryCoordinator(), static_cast<LibraryMenuTarget *>(&coordinator));
     EXPECT_EQ(coordinator.unfilteredBooklist.value()->size(), 2u);
     // The open-books history is handed over once, a second later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.reopened.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.reopened.size() == 1; }, 5000));
     EXPECT_EQ(m_host.reopened[0], 2);
     EXPECT_TRUE(m_ui.notices.isEmpty());
     // The root shows the selected page.
@@ -103,13 +104,13 @@ TEST_F(LibraryCoordinatorTest, StartPlacesTheLibraryKeepsTheListsAndReopensBooks
     AccountStore(backend().database()).grantLicence(m_account.id, QStringLiteral("book-new"));
     coordinator.updateLibrary();
     EXPECT_TRUE(top->isOverlayShowing());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.notices.size() >= 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.notices.size() >= 2; }, 5000));
     const auto newBook = std::find_if(m_ui.notices.begin(), m_ui.notices.end(),
                                       [](const auto &n) { return n.title == QLatin1String("New Book Available"); });
     ASSERT_NE(newBook, m_ui.notices.end());
     EXPECT_EQ(newBook->category, MyNotificationCategories::downloadBook);
     EXPECT_EQ(newBook->fqid, QStringLiteral("book-new"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !top->isOverlayShowing(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !top->isOverlayShowing(); }, 5000));
     const auto complete = std::find_if(m_ui.notices.begin(), m_ui.notices.end(),
                                        [](const auto &n) { return n.title == QLatin1String("Library Update Complete"); });
     EXPECT_NE(complete, m_ui.notices.end());
@@ -124,10 +125,10 @@ TEST_F(LibraryCoordinatorTest, AFailedUserUpdateIsReportedAndNotCalledComplete)
     LibraryCoordinator &coordinator = start();
     setOnline(false);
     coordinator.startLibraryUpdate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.errors.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_ui.errors.isEmpty(); }, 5000));
     EXPECT_EQ(m_ui.errors[0].first, QStringLiteral("Please connect to a network and try again."));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !coordinator.containerCoordinator()->topViewController()->isOverlayShowing(); }, 5000));
-    QTest::qWait(100); // proves no completion notice follows
+    ASSERT_TRUE(testsupport::waitFor([&] { return !coordinator.containerCoordinator()->topViewController()->isOverlayShowing(); }, 5000));
+    testsupport::wait(100); // proves no completion notice follows
     for (const auto &notice : m_ui.notices)
         EXPECT_NE(notice.title, QStringLiteral("Library Update Complete"));
 }
@@ -144,13 +145,13 @@ TEST_F(LibraryCoordinatorTest, PrimaryActionAsksOfflineDownloadsOnlineAndOpensOn
     EXPECT_EQ(m_ui.questions.front().title, QStringLiteral("You are offline"));
     // "Retry" while still offline asks again.
     ASSERT_TRUE(m_ui.answer(true, QStringLiteral("You are offline")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.questions.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.questions.size() == 1; }, 5000));
     setOnline(true);
     ASSERT_TRUE(m_ui.answer(true, QStringLiteral("You are offline")));
     // The download runs and the book opens when it is on the device.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
     EXPECT_TRUE(bookA->book()->isDownloaded());
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return std::any_of(m_ui.notices.begin(), m_ui.notices.end(), [](const auto &n) {
             return n.title == QLatin1String("Book download completed") && n.details.contains(QLatin1String("downloaded"));
         });
@@ -180,7 +181,7 @@ TEST_F(LibraryCoordinatorTest, ADownloadGoesOnWhenTheLibraryWindowCloses)
                                             << bookB->book()->isDownloaded();
     coordinator.stop();
     m_window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookB->isDownloadRunning(); }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bookB->isDownloadRunning(); }, 30000));
     EXPECT_TRUE(bookB->book()->isDownloaded());
     EXPECT_EQ(bookB->downloadState.value(), DownloadState::bookOnDevice());
 }
@@ -201,7 +202,7 @@ TEST_F(LibraryCoordinatorTest, RemoveFromDeviceAsksClosesTheBooksWindowsAndDelet
     EXPECT_TRUE(bookA->book()->isDownloaded());
     coordinator.removeFromDevice(bookA);
     ASSERT_TRUE(m_ui.answer(true, QStringLiteral("Remove book from device")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookA->book()->isDownloaded(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bookA->book()->isDownloaded(); }, 5000));
     EXPECT_TRUE(m_host.closed.contains(QStringLiteral("book-a")));
     EXPECT_EQ(bookA->downloadState.value(), DownloadState::bookInCloud());
     EXPECT_TRUE(m_ui.announcements.contains(QStringLiteral("Book %1 removed from device").arg(bookA->displayTitle())));
@@ -228,7 +229,7 @@ TEST_F(LibraryCoordinatorTest, ACopyThatCannotBeRemovedStaysTheBooksAndIsReporte
                                              });
     coordinator.removeFromDevice(bookA);
     ASSERT_TRUE(m_ui.answer(true, QStringLiteral("Remove book from device")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.errors.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_ui.errors.isEmpty(); }, 5000));
     QObject::disconnect(connection);
     EXPECT_EQ(m_ui.errors.first().first, QStringLiteral("Remove book from device"));
     EXPECT_TRUE(bookA->book()->isDownloaded());
@@ -263,26 +264,26 @@ TEST_F(LibraryCoordinatorTest, NothingLeadsToAPageTheLibraryCannotShow)
             && root->shelf(Tab::Kind::myLibrary) && root->shelf(Tab::Kind::myLibrary)->view()->isVisible()
             && !pageTitle->isVisible();
     };
-    ASSERT_TRUE(QTest::qWaitFor(onMyLibrary, 5000));
+    ASSERT_TRUE(testsupport::waitFor(onMyLibrary, 5000));
     // No search results page yet: Find is off, and a search (from a link) leaves the shelf as it is.
     EXPECT_FALSE(coordinator.canSearchLibrary());
     coordinator.searchLibrary(QStringLiteral("meadow"), PreferedSearchResults::content);
-    QTest::qWait(50); // proves that no page replaces the shelf
+    testsupport::wait(50); // proves that no page replaces the shelf
     EXPECT_TRUE(onMyLibrary());
     // A page chosen without a page behind it leads back to My Library.
     coordinator.libraryViewModel()->setSelectedTab(Tab::favorites());
     coordinator.libraryViewModel()->setSelectedTab(Tab::search());
-    EXPECT_TRUE(QTest::qWaitFor(onMyLibrary, 5000));
+    EXPECT_TRUE(testsupport::waitFor(onMyLibrary, 5000));
     coordinator.libraryViewModel()->setSelectedTab(Tab::home());
-    EXPECT_TRUE(QTest::qWaitFor(onMyLibrary, 5000));
+    EXPECT_TRUE(testsupport::waitFor(onMyLibrary, 5000));
     // A page chosen right after one without a page stays chosen.
     coordinator.libraryViewModel()->setSelectedTab(Tab::home());
     coordinator.libraryViewModel()->setSelectedTab(Tab::favorites());
     const auto onFavorites = [&] {
         return root->shelf(Tab::Kind::favorites) && root->shelf(Tab::Kind::favorites)->view()->isVisible();
     };
-    ASSERT_TRUE(QTest::qWaitFor(onFavorites, 5000));
-    QTest::qWait(50); // proves that the way back to My Library, queued for the first, leaves it
+    ASSERT_TRUE(testsupport::waitFor(onFavorites, 5000));
+    testsupport::wait(50); // proves that the way back to My Library, queued for the first, leaves it
     EXPECT_EQ(coordinator.libraryViewModel()->selectedTab().value().kind, Tab::Kind::favorites);
     EXPECT_TRUE(onFavorites());
 }
@@ -297,7 +298,7 @@ TEST_F(LibraryCoordinatorTest, UpdateCheckReportsOfflineUpToDateAndReplacesANewe
     setOnline(false);
     coordinator.checkForBookUpdate(bookA, false);
     coordinator.checkForBookUpdate(bookA, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.errors.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.errors.size() == 1; }, 5000));
     EXPECT_EQ(m_ui.errors[0].second,
               QStringLiteral("You need to be online to check for updates. Please connect to a network and try again"));
     EXPECT_FALSE(m_userState->lastChecks.contains(QStringLiteral("book-a")));
@@ -306,22 +307,22 @@ TEST_F(LibraryCoordinatorTest, UpdateCheckReportsOfflineUpToDateAndReplacesANewe
     // Up to date.
     coordinator.checkForBookUpdate(bookA, false);
     coordinator.checkForBookUpdate(bookA, true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.errors.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.errors.size() == 2; }, 5000));
     EXPECT_EQ(m_ui.errors[1].second, QStringLiteral("No book update available at this time."));
     EXPECT_EQ(m_userState->checks, 2);
 
     // The platform gets a newer version: the question, then the book is replaced and reopened.
     addCatalogueBook(QStringLiteral("book-a"), BookGenerator::Sample::nestedContents, true);
     coordinator.checkForBookUpdate(bookA, false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_ui.questions.empty(); }, 5000));
     EXPECT_EQ(m_ui.questions.front().title, QStringLiteral("New Version Available"));
     ASSERT_TRUE(m_ui.answer(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
     EXPECT_TRUE(m_host.closed.contains(QStringLiteral("book-a")));
     EXPECT_TRUE(bookA->book()->isDownloaded());
     EXPECT_FALSE(library().isDownloading(QStringLiteral("book-a")));
     EXPECT_FALSE(await(library().versionCheck(QStringLiteral("book-a"))).remoteIsNewer);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return std::any_of(m_ui.notices.begin(), m_ui.notices.end(),
                            [](const auto &n) { return n.details.contains(QLatin1String("successfully updated")); });
     }, 5000));
@@ -371,7 +372,7 @@ TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchi
                                          BookGenerator::Sample::nestedContents));
     await(library().scanForSideLoadedBooks());
     coordinator.postSideLoading({QStringLiteral("One.epub")}, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.opened.size() == 1; }, 5000));
     EXPECT_TRUE(m_host.opened[0].startsWith(QLatin1String("sideloaded-")));
     EXPECT_TRUE(m_ui.questions.empty());
 
@@ -387,7 +388,7 @@ TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchi
     await(library().scanForSideLoadedBooks());
     coordinator.postSideLoading({QStringLiteral("Two.epub"), QStringLiteral("Broken.epub")},
                                 {QStringLiteral("Gone.epub")}, {QStringLiteral("not found")});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_ui.questions.empty(); }, 5000));
     const RecordedUi::Question summary = m_ui.questions.front();
     EXPECT_EQ(summary.title, QStringLiteral("Import Book"));
     EXPECT_TRUE(summary.question.startsWith(QLatin1String("Successfully imported 1:\n'")));
@@ -411,6 +412,6 @@ TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchi
     file.write("x");
     file.close();
     coordinator.postSideLoading({QStringLiteral("../outside.epub")}, {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.questions.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.questions.size() == 1; }, 5000));
     EXPECT_TRUE(QFile::exists(outside));
 }

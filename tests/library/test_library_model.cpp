@@ -13,6 +13,7 @@
 #include "app/reader/TessellorCoordinator.h"
 #include "tessellor/platform/LinkFactory.h"
 #include "tessellor/platform/local/AccountStore.h"
+#include "support/Waits.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -33,8 +34,8 @@ protected:
     {
         LibraryViewModel_V2 &model = makeModel();
         model.setActive(true);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model.booksInLicenseSubject.value().has_value(); }, 5000));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !model.isUpdating.value(); }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return model.booksInLicenseSubject.value().has_value(); }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !model.isUpdating.value(); }, 5000));
         return model;
     }
 
@@ -66,9 +67,9 @@ TEST_F(LibraryModelTest, ListsTheAccountsBooksMostRecentlyUsedFirstWithOneModelP
     EXPECT_FALSE(model.myLibraryBooks.value().has_value());
 
     model.setActive(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.booksInLicenseSubject.value().has_value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model.booksInLicenseSubject.value().has_value(); }, 5000));
     // The activation found the library in need of an update and ran one.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_licenseUpdates == 1 && !model.isUpdating.value(); }, 5000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_licenseUpdates == 1 && !model.isUpdating.value(); }, 5000))
         << m_licenseUpdates << " " << model.isUpdating.value() << " " << library().isValid();
     EXPECT_TRUE(library().isValid());
     EXPECT_EQ(ids(model.booksInLicenseSubject.value()).size(), 2);
@@ -84,9 +85,9 @@ TEST_F(LibraryModelTest, ListsTheAccountsBooksMostRecentlyUsedFirstWithOneModelP
                                                  bookMapUpdates += name == QLatin1String(notification::bookMapDidUpdate);
                                              });
     library().noteBookActivity(QStringLiteral("book-b"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ids(model.booksInLicenseSubject.value()).value(0) == QLatin1String("book-b"); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ids(model.booksInLicenseSubject.value()).value(0) == QLatin1String("book-b"); }, 5000));
     library().noteBookActivity(QStringLiteral("book-a"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ids(model.booksInLicenseSubject.value()).value(0) == QLatin1String("book-a"); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ids(model.booksInLicenseSubject.value()).value(0) == QLatin1String("book-a"); }, 5000));
     EXPECT_EQ(bookMapUpdates, 2);
     QObject::disconnect(connection);
     EXPECT_EQ(model.booksInLicenseSubject.value()->at(1), first);
@@ -117,8 +118,8 @@ TEST_F(LibraryModelTest, FavoritesAreAddedAndRemovedThroughTheirNotificationsWit
     auto &center = m_notifications;
     center.post(QString::fromLatin1(notification::addBookToFavorites), QStringLiteral("book-a"));
     center.post(QString::fromLatin1(notification::addBookToFavorites), QStringLiteral("book-a"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ids(model.favoriteBooks.value()) == QStringList{QStringLiteral("book-a")}; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ids(model.favoriteBooks.value()) == QStringList{QStringLiteral("book-a")}; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return notices.size() == 1; }, 5000));
     EXPECT_EQ(notices[0].category, MyNotificationCategories::favoriteAdded);
     EXPECT_EQ(notices[0].book->id(), QStringLiteral("book-a"));
     EXPECT_TRUE(notices[0].title.contains(book(model, QStringLiteral("book-a"))->displayTitle()));
@@ -127,14 +128,14 @@ TEST_F(LibraryModelTest, FavoritesAreAddedAndRemovedThroughTheirNotificationsWit
 
     // A text object only: anything else is ignored. The posts come more than
     // 300 ms apart: the spacing is the input, so a fixed time.
-    QTest::qWait(350);
+    testsupport::wait(350);
     center.post(QString::fromLatin1(notification::removeBookFromFavorites), QVariant(42));
     center.post(QString::fromLatin1(notification::removeBookFromFavorites), QStringLiteral("book-a"));
-    QTest::qWait(350); // the spacing is the input
+    testsupport::wait(350); // the spacing is the input
     center.post(QString::fromLatin1(notification::removeBookFromFavorites), QStringLiteral("book-a"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notices.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return notices.size() == 2; }, 5000));
     EXPECT_EQ(notices[1].category, MyNotificationCategories::bookTextMsg);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.favoriteBooks.value() && model.favoriteBooks.value()->empty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model.favoriteBooks.value() && model.favoriteBooks.value()->empty(); }, 5000));
     EXPECT_FALSE(book(model, QStringLiteral("book-a"))->isFavorite.value());
     EXPECT_EQ(categoryChanges.count(), 2);
 }
@@ -151,8 +152,8 @@ TEST_F(LibraryModelTest, UpdateRefreshesOnlineAndFailsOfflineWithTheNetworkMessa
     QList<bool> running;
     auto runningSubscription = model.isUpdating.publisher().sink([&](const bool &value) { running << value; });
     model.runUpdate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ids(model.booksInLicenseSubject.value()).contains(QStringLiteral("book-new")); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isUpdating.value() && m_licenseUpdates > updatesBefore; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ids(model.booksInLicenseSubject.value()).contains(QStringLiteral("book-new")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !model.isUpdating.value() && m_licenseUpdates > updatesBefore; }, 5000));
     EXPECT_TRUE(running.contains(true));
     EXPECT_TRUE(errors.isEmpty());
     EXPECT_TRUE(library().isValid());
@@ -161,10 +162,10 @@ TEST_F(LibraryModelTest, UpdateRefreshesOnlineAndFailsOfflineWithTheNetworkMessa
     setOnline(false);
     const int failedBefore = m_licenseUpdates;
     model.runUpdate();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !errors.isEmpty(); }, 5000));
     EXPECT_EQ(errors.first().title, QStringLiteral("Please connect to a network and try again."));
     EXPECT_TRUE(errors.first().description.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isUpdating.value() && m_licenseUpdates == failedBefore + 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !model.isUpdating.value() && m_licenseUpdates == failedBefore + 1; }, 5000));
     EXPECT_EQ(errors.size(), 1);
 }
 
@@ -199,7 +200,7 @@ TEST_F(LibraryModelTest, DownloadShowsItsProgressAndEndsOnTheDevice)
 
     // Opening it now asks for the book to be opened.
     bookA->openOrDownload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_openRequests == QStringList{QStringLiteral("book-a")}; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_openRequests == QStringList{QStringLiteral("book-a")}; }, 5000));
 }
 
 TEST_F(LibraryModelTest, CancelledAndFailedDownloadsLeaveNoBookBehindAndAFailureIsToldOnce)
@@ -225,7 +226,7 @@ TEST_F(LibraryModelTest, CancelledAndFailedDownloadsLeaveNoBookBehindAndAFailure
     ASSERT_TRUE(bookA->isDownloadRunning()) << "opened " << m_openRequests.join(u' ').toStdString();
     EXPECT_TRUE(bookA->downloadState.value()->isDownloading());
     bookA->openOrDownload();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookA->isDownloadRunning(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bookA->isDownloadRunning(); }, 5000));
     library().setDownloadRateLimit(0);
     QObject::disconnect(connection);
     EXPECT_EQ(cancelled, 1);
@@ -244,8 +245,8 @@ TEST_F(LibraryModelTest, CancelledAndFailedDownloadsLeaveNoBookBehindAndAFailure
     file.close();
     const auto bookB = book(model, QStringLiteral("book-b"));
     await(bookB->downloadAsset());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !errors.isEmpty(); }, 5000));
-    QTest::qWait(100); // proves no second message follows
+    ASSERT_TRUE(testsupport::waitFor([&] { return !errors.isEmpty(); }, 5000));
+    testsupport::wait(100); // proves no second message follows
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(errors.first().title, QStringLiteral("Download of \u201c%1\u201d Failed").arg(bookB->displayTitle()));
     EXPECT_EQ(bookB->downloadState.value(), DownloadState::bookInCloud());
@@ -285,12 +286,12 @@ TEST_F(LibraryModelTest, BookLinksOpenDownloadOrReportTheirBook)
         ++questions;
         return base::just(answer);
     });
-    QTest::qWait(50); // proves nothing happens while the library is inactive
+    testsupport::wait(50); // proves nothing happens while the library is inactive
     EXPECT_EQ(questions, 0);
     model.setActive(true);
     // book-a is not on the device: the question is asked; "No" ends the link.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return questions == 1; }, 5000));
-    QTest::qWait(50); // proves that nothing opens after the "No"
+    ASSERT_TRUE(testsupport::waitFor([&] { return questions == 1; }, 5000));
+    testsupport::wait(50); // proves that nothing opens after the "No"
     EXPECT_TRUE(m_openRequests.isEmpty());
     EXPECT_TRUE(errors.isEmpty());
 
@@ -298,7 +299,7 @@ TEST_F(LibraryModelTest, BookLinksOpenDownloadOrReportTheirBook)
     answer = true;
     setOnline(false);
     m_links.send(link(QStringLiteral("fqk://book-a")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return errors.size() == 1; }, 5000));
     EXPECT_EQ(errors[0].title,
               QStringLiteral("Download failed.\nNo internet connection.\nPlease connect to a network and try again."));
     EXPECT_TRUE(m_openRequests.isEmpty());
@@ -306,29 +307,29 @@ TEST_F(LibraryModelTest, BookLinksOpenDownloadOrReportTheirBook)
     // "Yes" online: downloaded, then opened at the link.
     setOnline(true);
     m_links.send(link(QStringLiteral("fqk://book-a")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_openRequests.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_openRequests.size() == 1; }, 5000));
     EXPECT_EQ(m_openRequests[0], QStringLiteral("book-a fqk://book-a"));
     EXPECT_TRUE(model.bookMap().value(QStringLiteral("book-a"))->book()->isDownloaded());
     // Downloaded now: the next link opens without a question.
     const int asked = questions;
     m_links.send(link(QStringLiteral("fqk://book-a")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_openRequests.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_openRequests.size() == 2; }, 5000));
     EXPECT_EQ(questions, asked);
 
     // A book the account does not hold: one update, then the message.
     m_links.send(link(QStringLiteral("fqk://book-new")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return errors.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return errors.size() == 2; }, 5000));
     EXPECT_EQ(errors[1].title, QStringLiteral("Book Not Available"));
     EXPECT_EQ(m_openRequests.size(), 2);
 
     // A search link hands its terms to the library search.
     m_links.send(link(QStringLiteral("fqk://library/search?terms=biology")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.libraryTerms.value() == QLatin1String("biology"); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model.libraryTerms.value() == QLatin1String("biology"); }, 5000));
 
     // After the chain is cancelled (sign-out), links do nothing.
     model.cancelLinkPipelines();
     m_links.send(link(QStringLiteral("fqk://book-a")));
-    QTest::qWait(100); // proves that nothing opens
+    testsupport::wait(100); // proves that nothing opens
     EXPECT_EQ(m_openRequests.size(), 2);
 }
 
@@ -339,7 +340,7 @@ TEST_F(LibraryModelTest, ALinkToABookLicensedOnlyAfterTheUpdateOpensAfterIt)
     model.setActive(true);
     AccountStore(backend().database()).grantLicence(m_account.id, QStringLiteral("book-new"));
     m_links.send(link(QStringLiteral("fqk://book-new")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_openRequests.size() == 1; }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_openRequests.size() == 1; }, 10000));
     EXPECT_EQ(m_openRequests[0], QStringLiteral("book-new fqk://book-new"));
 }
 
@@ -362,17 +363,17 @@ protected:
 TEST_F(LibraryModelWithStoreTest, TheUserViewModelKeepsTheAccountsLibraryUntilItSignsOut)
 {
     UserViewModel user(TessellorSession::shared());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return user.signedIn().value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return user.signedIn().value(); }, 5000));
     LibraryViewModel_V2 *library = LibraryViewModel_V2::forUser(&user);
     ASSERT_NE(library, nullptr);
     EXPECT_EQ(LibraryViewModel_V2::forUser(&user), library) << "one library for the signed-in account";
     // A licence change asks for the explore flag again, and stores the answer.
     const auto store = dependency<AnonymousUserStorageEntityClient>();
     const QString flag = QString::fromLatin1(UserViewModel::hasExploreKey);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return store.hasAttribute(flag); }, 5000)) << "asked at sign-in";
+    ASSERT_TRUE(testsupport::waitFor([&] { return store.hasAttribute(flag); }, 5000)) << "asked at sign-in";
     store.removeAttribute(flag);
     library->onLicenseUpdated();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return store.hasAttribute(flag); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return store.hasAttribute(flag); }, 5000));
     // The link chains' owner answers the link that was handed over.
     library->onDidHandleLink();
     EXPECT_EQ(user.links().value(), nullptr);
@@ -380,9 +381,9 @@ TEST_F(LibraryModelWithStoreTest, TheUserViewModelKeepsTheAccountsLibraryUntilIt
     // Signing out drops it; the next account gets a library of its own.
     QPointer<LibraryViewModel_V2> dropped(library);
     await(users().signOut());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !dropped; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !dropped; }, 5000));
     signIn(m_account);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return user.signedIn().value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return user.signedIn().value(); }, 5000));
     LibraryViewModel_V2 *next = LibraryViewModel_V2::forUser(&user);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(LibraryViewModel_V2::forUser(&user), next);

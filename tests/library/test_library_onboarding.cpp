@@ -21,6 +21,7 @@
 #include "app/style/FocusRingOverlay.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -167,10 +168,10 @@ protected:
     OnBoardingViewController *shownCard()
     {
         BookListViewController *shelf = widgets();
-        if (!QTest::qWaitFor([&] { return shelf->onBoardingVC() && shelf->onboardingView()->isVisible(); }, 3000))
+        if (!testsupport::waitFor([&] { return shelf->onBoardingVC() && shelf->onboardingView()->isVisible(); }, 3000))
             return nullptr;
         OnBoardingViewController *card = shelf->onBoardingVC();
-        if (!QTest::qWaitFor([&] { return card->calculatedHeight.value().has_value(); }, 3000))
+        if (!testsupport::waitFor([&] { return card->calculatedHeight.value().has_value(); }, 3000))
             return nullptr;
         return card;
     }
@@ -221,9 +222,9 @@ TEST_F(ShelfOnboardingTest, WidgetsTheFirstVisitShowsTheCardUntilThePersonCloses
     EXPECT_EQ(card->borderSize(), 0);
     // The header follows the card's height, 36 below it, and the grid stands below.
     const int height = int(std::ceil(*card->calculatedHeight.value()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shelf->onBoardingHeight() == height; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shelf->onBoardingHeight() == height; }, 3000));
     EXPECT_EQ(shelf->headerLabelTop(), height + 36);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return headerTop() == height + 36; }, 3000)) << headerTop();
+    EXPECT_TRUE(testsupport::waitFor([&] { return headerTop() == height + 36; }, 3000)) << headerTop();
     EXPECT_EQ(shelf->onboardingView()->height(), height);
     EXPECT_LT(card->view()->mapTo(shelf->view(), QPoint(0, card->view()->height())).y(), headerTop());
     EXPECT_GT(shelf->grid()->mapTo(shelf->view(), QPoint(0, 0)).y(), headerTop());
@@ -234,16 +235,16 @@ TEST_F(ShelfOnboardingTest, WidgetsTheFirstVisitShowsTheCardUntilThePersonCloses
 
     // The button opens the shelf's help page and leaves the card.
     QTest::mouseClick(card->faqButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_opened.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_opened.size() == 1; }, 5000));
     EXPECT_EQ(m_opened[0], kLibraryHelp);
     EXPECT_TRUE(shelf->onboardingView()->isVisible());
 
     // Closing keeps the My Library flag only, and the header moves up.
     QTest::mouseClick(card->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shelf->onboardingView()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !shelf->onboardingView()->isVisible(); }, 5000));
     EXPECT_TRUE(m_stores.flag(QStringLiteral("ann"), kLibraryKey));
     EXPECT_FALSE(m_stores.flag(QStringLiteral("ann"), kFavoritesKey));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return headerTop() == 24 && shelf->headerLabelTop() == 24; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return headerTop() == 24 && shelf->headerLabelTop() == 24; }, 3000));
     save(m_window.get(), QStringLiteral("widgets-card-closed"));
 
     // After a restart the card stays closed for her, on this shelf only.
@@ -267,7 +268,7 @@ TEST_F(ShelfOnboardingTest, WidgetsTheFirstVisitShowsTheCardUntilThePersonCloses
     // A help address that is no web page opens nothing.
     m_opened.clear();
     QTest::mouseClick(card->faqButton(), Qt::LeftButton);
-    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    testsupport::wait(QApplication::doubleClickInterval() + 200);
     EXPECT_TRUE(m_opened.isEmpty());
 
     // Someone else at the same computer has a store of their own and sees the card.
@@ -313,7 +314,7 @@ TEST_F(ShelfOnboardingTest, WidgetsTheCardsPlaceFollowsTheShelfAndTheSettings)
     ASSERT_TRUE(shownCard());
     AccessibilitySettings::instance().setReduceMotion(true);
     QTest::mouseClick(card->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shelf->onboardingView()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !shelf->onboardingView()->isVisible(); }, 5000));
     EXPECT_EQ(shelf->headerLabelTop(), 24);
     EXPECT_TRUE(ann->hasUserSeen11_0_LibraryOnBoarding.value());
 
@@ -323,7 +324,7 @@ TEST_F(ShelfOnboardingTest, WidgetsTheCardsPlaceFollowsTheShelfAndTheSettings)
     card = shownCard();
     ASSERT_TRUE(card);
     QTest::mouseClick(card->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !widgets()->onboardingView()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !widgets()->onboardingView()->isVisible(); }, 5000));
     EXPECT_FALSE(m_stores.flag(QStringLiteral("ann"), kFavoritesKey));
 }
 
@@ -337,11 +338,11 @@ TEST_F(ShelfOnboardingTest, WidgetsTabReachesTheCardsButtonsBeforeTheShelf)
     BookListViewController *shelf = widgets();
     m_before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(m_before, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->faqButton()->hasFocus(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->faqButton()->hasFocus(); }, 2000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->closeButton()->hasFocus(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->closeButton()->hasFocus(); }, 2000));
     // Its focus ring, drawn in full.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         for (auto *ring : card->innerView()->findChildren<FocusRingOverlay *>())
             if (ring->isVisible() && ring->ringWidth() >= FocusRingOverlay::fullWidth)
                 return true;
@@ -349,12 +350,12 @@ TEST_F(ShelfOnboardingTest, WidgetsTabReachesTheCardsButtonsBeforeTheShelf)
     }, 2000));
     save(m_window.get(), QStringLiteral("widgets-card-close-focused"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shelf->storeButton()->hasFocus(); }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return shelf->storeButton()->hasFocus(); }, 2000));
     // Back to the close button, and Space closes the card; the keyboard stays in the shelf.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->closeButton()->hasFocus(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->closeButton()->hasFocus(); }, 2000));
     QTest::keyClick(card->closeButton(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shelf->onboardingView()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !shelf->onboardingView()->isVisible(); }, 5000));
     EXPECT_TRUE(m_stores.flag(QStringLiteral("ann"), kLibraryKey));
     EXPECT_TRUE(shelf->view()->isAncestorOf(QApplication::focusWidget()));
 }
@@ -365,7 +366,7 @@ TEST_F(ShelfOnboardingTest, QmlTheFirstVisitShowsTheCardUntilThePersonClosesIt)
     m_coordinator->unfilteredBooklist.send(books(6));
     showShelf(Tab::Kind::myLibrary, true, ann.get());
     ASSERT_TRUE(qml());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
     for (const auto &error : qml()->quickWidget()->errors())
         ADD_FAILURE() << error.toString().toStdString();
     QQuickItem *card = quickItem("onboarding");
@@ -384,7 +385,7 @@ TEST_F(ShelfOnboardingTest, QmlTheFirstVisitShowsTheCardUntilThePersonClosesIt)
     QQuickWidget *quick = qml()->quickWidget();
     QQuickItem *primary = quickItem("onBoardingButton");
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(primary));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_opened.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_opened.size() == 1; }, 5000));
     EXPECT_EQ(m_opened[0], kLibraryHelp);
     EXPECT_TRUE(card->isVisible()) << "the help page leaves the card";
 
@@ -392,18 +393,18 @@ TEST_F(ShelfOnboardingTest, QmlTheFirstVisitShowsTheCardUntilThePersonClosesIt)
     // buttons, so Shift-Tab reaches them; Return on the close button closes it.
     m_before->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(m_before, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return quick->hasFocus(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return quick->hasFocus(); }, 2000));
     QQuickItem *close = quickItem("onBoardingClose");
     QTest::keyClick(quick, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return close->property("isButtonFocused").toBool(); }, 2000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return close->property("isButtonFocused").toBool(); }, 2000))
         << quick->quickWindow()->activeFocusItem();
     QTest::keyClick(quick, Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return primary->property("isButtonFocused").toBool(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return primary->property("isButtonFocused").toBool(); }, 2000));
     QTest::keyClick(quick, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return close->property("isButtonFocused").toBool(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return close->property("isButtonFocused").toBool(); }, 2000));
     saveQuick(QStringLiteral("qml-card-close-focused"));
     QTest::keyClick(quick, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !card->isVisible(); }, 3000));
     EXPECT_TRUE(m_stores.flag(QStringLiteral("ann"), kLibraryKey));
     EXPECT_FALSE(m_stores.flag(QStringLiteral("ann"), kFavoritesKey));
     saveQuick(QStringLiteral("qml-card-closed"));
@@ -414,24 +415,24 @@ TEST_F(ShelfOnboardingTest, QmlTheFirstVisitShowsTheCardUntilThePersonClosesIt)
     m_stores.restart();
     ann = m_stores.stateOf(QStringLiteral("ann"));
     showShelf(Tab::Kind::myLibrary, true, ann.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
     EXPECT_FALSE(quickItem("onboarding")->isVisible());
     m_coordinator->favoritesBooklist.send(books(2, QStringLiteral("fav")));
     showShelf(Tab::Kind::favorites, true, ann.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
     card = quickItem("onboarding");
     ASSERT_TRUE(card->isVisible());
     EXPECT_EQ(card->property("title").toString(), QStringLiteral("Organize Your Content for Quick Access"));
     QTest::mouseClick(qml()->quickWidget(), Qt::LeftButton, {}, centreOf(quickItem("onBoardingClose")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !card->isVisible(); }, 3000));
     EXPECT_TRUE(m_stores.flag(QStringLiteral("ann"), kFavoritesKey));
 
     // An empty shelf shows no card.
     auto bob = m_stores.stateOf(QStringLiteral("bob"));
     m_coordinator->unfilteredBooklist.send(LibraryCoordinator::BookList());
     showShelf(Tab::Kind::myLibrary, true, bob.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
     EXPECT_FALSE(quickItem("onboarding")->isVisible());
     m_coordinator->unfilteredBooklist.send(books(1));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return quickItem("onboarding")->isVisible(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return quickItem("onboarding")->isVisible(); }, 3000));
 }

@@ -21,6 +21,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/accessibility/RotorHandler.h"
 #include "app/views/accessibility/RotorPopup.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -75,7 +76,7 @@ protected:
         auto *root = m_coordinator->containerCoordinator()->topViewController();
         m_shelf = qobject_cast<BookListViewController *>(root->shelf(Tab::Kind::myLibrary));
         ASSERT_TRUE(m_shelf);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_shelf->grid()->cardAt(1) != nullptr; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_shelf->grid()->cardAt(1) != nullptr; }, 5000));
     }
 
     void TearDown() override
@@ -104,7 +105,7 @@ protected:
     {
         QTest::mouseClick(card->menuButton(), Qt::LeftButton);
         BookOptionsMenuCoordinator *menu = m_coordinator->bookOptionsMenuCoordinator();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
         QPushButton *button = nullptr;
         for (QPushButton *candidate : menu->rows())
             if (candidate->text() == row)
@@ -135,14 +136,14 @@ TEST_F(LibraryPanelTest, ACardsCoverDownloadsItsBookAndThenOpensIt)
     ASSERT_TRUE(bookCard);
     ASSERT_EQ(bookCard->primaryActionTitle().first, QStringLiteral("Download Book"));
     QTest::mouseClick(bookCard, Qt::LeftButton, {}, bookCard->coverRect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bookCard->primaryActionTitle().first == QLatin1String("Open book"); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return bookCard->primaryActionTitle().first == QLatin1String("Open book"); },
                                 20000));
     EXPECT_EQ(bookCard->accessibleName().left(31), QStringLiteral("Book card for downloaded book: "));
     // The download opened the book; a click on the cover opens it again.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.opened.contains(QStringLiteral("book-a")); }, 5000));
     const int opened = int(m_host.opened.size());
     QTest::mouseClick(bookCard, Qt::LeftButton, {}, bookCard->coverRect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.size() > opened; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.opened.size() > opened; }, 5000));
     EXPECT_EQ(m_host.opened.last(), QStringLiteral("book-a"));
 }
 
@@ -152,9 +153,9 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     BookCardView *bookCard = card(QStringLiteral("book-b"));
     ASSERT_TRUE(bookCard);
     pickMenuRow(bookCard, QStringLiteral("Book Details"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->panel()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel() && panel()->panel()->isVisible(); }, 5000));
     ViewPanelViewController *info = panel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     EXPECT_EQ(info->selectedTab(), 0);
     EXPECT_EQ(info->tabBar()->accessibleName(), QStringLiteral("Tab bar, 2 tabs"));
@@ -163,7 +164,7 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     BookDetailsViewController *details = info->detailsTab();
     EXPECT_EQ(details->rowValue(QStringLiteral("Format")), QStringLiteral("ePub"));
     EXPECT_EQ(details->rowValue(QStringLiteral("FQID")), QStringLiteral("book-b"));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return details->rowValue(QStringLiteral("URL")) == QStringLiteral("https://read.example.org/books/book-b");
     }, 5000));
     // In the cloud: no update check, no removal.
@@ -176,9 +177,9 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(info->coverButton(), &enter);
     EXPECT_EQ(info->coverShownSize(), resting) << "it grows, it does not jump";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return info->coverShownSize() == resting + QSizeF(6, 6); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return info->coverShownSize() == resting + QSizeF(6, 6); }, 3000));
     QApplication::sendEvent(info->coverButton(), &leave);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return info->coverShownSize() == resting; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return info->coverShownSize() == resting; }, 3000));
     AccessibilitySettings::instance().setReduceMotion(true);
     QApplication::sendEvent(info->coverButton(), &enter);
     EXPECT_EQ(info->coverShownSize(), resting + QSizeF(6, 6));
@@ -198,7 +199,7 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     ASSERT_EQ(info->currentTab(), claims);
     // The first page of the process waits for the web engine to start: on a
     // machine far busier than its cores that alone can take most of a minute.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webViewHeight() >= 900; }, 60000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return claims->webViewHeight() >= 900; }, 60000));
     EXPECT_GE(info->docViewHeight(), 900 + 80 + ViewPanelViewController::headerWithTabs);
     const QUrl requested = claims->requestedAddress();
     EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("fqid")), QStringLiteral("book-b"));
@@ -206,18 +207,18 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     EXPECT_EQ(QUrlQuery(requested).queryItemValue(QStringLiteral("theme")), QStringLiteral("forest"))
         << "the page wears the brand's colours";
     EXPECT_TRUE(claims->isCheckingNetwork());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->webView()->height() >= 900; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return claims->webView()->height() >= 900; }, 5000));
     LibraryViewsFixture::save(m_window.get(), QStringLiteral("claims-light"));
 
     // Offline: the heading and the retry; back online, the page returns by itself.
     setOnline(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return claims->unavailableHeader()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return claims->unavailableHeader()->isVisible(); }, 5000));
     EXPECT_TRUE(claims->retryButton()->isVisible());
     LibraryViewsFixture::setDark(true);
     LibraryViewsFixture::save(m_window.get(), QStringLiteral("claims-offline-dark"));
     setOnline(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !claims->unavailableHeader()->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] { return !claims->unavailableHeader()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return QUrlQuery(claims->requestedAddress()).queryItemValue(QStringLiteral("mode")) == QLatin1String("dark");
     }, 5000));
 
@@ -232,9 +233,9 @@ TEST_F(LibraryPanelTest, ThePanelShowsDetailsAndClaimsAndClosesByKeyboard)
     QTest::keyClick(info->closeButton(), Qt::Key_Backtab);
     EXPECT_TRUE(info->coverButton()->hasFocus());
     QTest::keyClick(info->coverButton(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
     EXPECT_FALSE(info->panel()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bookCard->menuButton()->hasFocus(); }, 5000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return bookCard->menuButton()->hasFocus(); }, 5000))
         << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() + QApplication::focusWidget()->property("text").toString().toStdString() : "none") << " "
         << m_window->isActiveWindow();
     // The hidden tab checks the network no more.
@@ -248,22 +249,22 @@ TEST_F(LibraryPanelTest, RemoveFromDeviceInThePanelAsksFirst)
     auto book = m_coordinator->bookViewModel(QStringLiteral("book-a"));
     ASSERT_TRUE(book);
     await(book->downloadAsset());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return book->downloadState.value() == DownloadState::bookOnDevice(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return book->downloadState.value() == DownloadState::bookOnDevice(); }, 20000));
     BookCardView *bookCard = card(QStringLiteral("book-a"));
     ASSERT_TRUE(bookCard);
     pickMenuRow(bookCard, QStringLiteral("Book Details"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel() && panel()->panel()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel() && panel()->panel()->isVisible(); }, 5000));
     BookDetailsViewController *details = panel()->detailsTab();
     ASSERT_TRUE(details->removeButton()->isVisible());
     EXPECT_TRUE(details->checkForUpdatesButton()->isVisible());
     QTest::mouseClick(details->removeButton(), Qt::LeftButton);
     // The panel closes, then the question; the book stays until the answer.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_ui.questions.empty(); }, 5000));
     EXPECT_EQ(m_ui.questions.front().title, QStringLiteral("Remove book from device"));
     EXPECT_EQ(book->downloadState.value(), DownloadState::bookOnDevice());
     ASSERT_TRUE(m_ui.answer(true));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return book->downloadState.value() == DownloadState::bookInCloud(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return book->downloadState.value() == DownloadState::bookInCloud(); }, 5000));
     EXPECT_EQ(bookCard->primaryActionTitle().first, QStringLiteral("Download Book"));
 }
 
@@ -280,7 +281,7 @@ TEST_F(LibraryPanelTest, TheOpenPanelIsARotorGroupOfItsOwn)
     };
 
     pickMenuRow(card(QStringLiteral("book-b")), QStringLiteral("Book Details"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
                                 5000));
     ViewPanelViewController *info = panel();
     ASSERT_EQ(rotors->layerCount(), 2);
@@ -290,24 +291,24 @@ TEST_F(LibraryPanelTest, TheOpenPanelIsARotorGroupOfItsOwn)
     EXPECT_TRUE(group->buttonItems().contains(info->closeButton()));
     EXPECT_TRUE(group->buttonItems().contains(info->coverButton()));
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000));
 
     // Escape closes the panel: the root group alone is left, without its controls.
     QTest::keyClick(info->coverButton(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
     EXPECT_EQ(rotors->layerCount(), 1);
     EXPECT_FALSE(rotors->topLayer()->headingItems().contains(info->panel()));
     EXPECT_FALSE(rotors->topLayer()->buttonItems().contains(info->closeButton()));
 
     // Opened again: one group again, not a second one on top.
     pickMenuRow(card(QStringLiteral("book-a")), QStringLiteral("Book Details"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
                                 5000));
     ASSERT_EQ(rotors->layerCount(), 2);
     EXPECT_EQ(labels(rotors->topLayer()->headingItems()),
               (QStringList{QStringLiteral("Book Information"), panel()->titleText()}));
     QTest::mouseClick(panel()->closeButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
     EXPECT_EQ(rotors->layerCount(), 1);
 }
 
@@ -329,7 +330,7 @@ public:
     {
         press(Qt::Key_U, Qt::ControlModifier | Qt::AltModifier);
         RotorPopup *shown = nullptr;
-        const bool opened = QTest::qWaitFor([&] {
+        const bool opened = testsupport::waitFor([&] {
             for (RotorPopup *popup : m_window->findChildren<RotorPopup *>())
                 if (popup->isVisible() && popup->filterField()->hasFocus())
                     shown = popup;
@@ -357,10 +358,10 @@ TEST_F(LibraryPanelTest, TheRotorPopupWalksTheOpenPanelAndForgetsItOnceClosed)
     RotorPopupKeys keys(m_window.get());
 
     pickMenuRow(card(QStringLiteral("book-b")), QStringLiteral("Book Details"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_coordinator->infoPanelShowing.value() && panel()->panel()->isVisible(); },
                                 5000));
     ViewPanelViewController *info = panel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_window->isActiveWindow() && info->coverButton()->hasFocus(); }, 5000));
     const QString title = info->titleText();
     ASSERT_FALSE(title.isEmpty());
     auto *titleLabel = info->panel()->findChild<QLabel *>(QStringLiteral("viewPanelTitle"));
@@ -378,8 +379,8 @@ TEST_F(LibraryPanelTest, TheRotorPopupWalksTheOpenPanelAndForgetsItOnceClosed)
                     .save(testsupport::artifactPath(QStringLiteral("rotor-popup-over-panel.png"))));
     RotorPopupKeys::press(Qt::Key_Down);
     RotorPopupKeys::press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return titleLabel->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !popup; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return titleLabel->hasFocus(); }, 5000));
     EXPECT_TRUE(m_coordinator->infoPanelShowing.value());
 
     // The buttons list, filtered to the close button: chosen, it has the focus.
@@ -393,12 +394,12 @@ TEST_F(LibraryPanelTest, TheRotorPopupWalksTheOpenPanelAndForgetsItOnceClosed)
     QTest::keyClicks(popup->filterField(), QStringLiteral("clo"));
     EXPECT_EQ(RotorPopupKeys::rows(popup), QStringList{QStringLiteral("Close Panel")});
     RotorPopupKeys::press(Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup; }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info->closeButton()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !popup; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return info->closeButton()->hasFocus(); }, 5000));
 
     // Escape closes the panel; the lists no longer offer its controls.
     RotorPopupKeys::press(Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_coordinator->infoPanelShowing.value(); }, 5000));
     popup = keys.open();
     ASSERT_TRUE(popup);
     EXPECT_EQ(RotorPopupKeys::rows(popup), QStringList{}) << "headings";
@@ -406,5 +407,5 @@ TEST_F(LibraryPanelTest, TheRotorPopupWalksTheOpenPanelAndForgetsItOnceClosed)
         RotorPopupKeys::press(Qt::Key_Right);
     EXPECT_EQ(RotorPopupKeys::rows(popup), QStringList{}) << "buttons";
     RotorPopupKeys::press(Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !popup; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !popup; }, 5000));
 }

@@ -18,6 +18,7 @@
 #include "app/library/views/LibraryViews.h"
 #include "app/views/accessibility/RotorHandler.h"
 #include "app/style/AccessibilitySettings.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QQuickItem>
@@ -66,7 +67,7 @@ protected:
         m_window->layout()->addWidget(shelf->view());
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shelf->quickWidget()->rootObject() != nullptr; }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return shelf->quickWidget()->rootObject() != nullptr; }, 5000));
         return shelf;
     }
 
@@ -149,9 +150,9 @@ TEST_F(LibraryQmlTest, AQmlShelfOf500BooksScrollsAndResizesWithFewCards)
     EXPECT_EQ(grid->property("count").toInt(), 500);
     EXPECT_EQ(child(quick, "heading")->property("text").toString(), QStringLiteral("My Library"));
     EXPECT_EQ(child(quick, "titleCount")->property("text").toString(), QStringLiteral("500 Titles"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 0) != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 0) != nullptr; }, 5000));
     // The first cover arrives, decoded for its size.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         QQuickItem *cover = card(quick, 0)->findChild<QQuickItem *>(QStringLiteral("cover"));
         const QPoint at = centreOf(cover);
         return near(quick->grabFramebuffer().pixelColor(at), QColor("crimson"));
@@ -170,22 +171,22 @@ TEST_F(LibraryQmlTest, AQmlShelfOf500BooksScrollsAndResizesWithFewCards)
         most = std::max(most, cardCount(quick));
     }
     QTest::keyClick(quick, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->property("atYEnd").toBool(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->property("atYEnd").toBool(); }, 5000));
     ASSERT_TRUE(grid->property("atYEnd").toBool());
     EXPECT_LE(most, 40);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 499) != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 499) != nullptr; }, 5000));
 
     // Narrower: fewer columns.
     const qreal wideCell = grid->property("cellWidth").toReal();
     const int wideColumns = int(grid->width() / wideCell);
     m_window->resize(640, 900);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return int(grid->width() / grid->property("cellWidth").toReal()) < wideColumns; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return int(grid->width() / grid->property("cellWidth").toReal()) < wideColumns; },
                                 5000));
     QMetaObject::invokeMethod(grid, "positionViewAtBeginning");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 0) != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 0) != nullptr; }, 5000));
     m_window->resize(1200, 900);
     setDark(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 1) != nullptr && coversReady(quick->rootObject()); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 1) != nullptr && coversReady(quick->rootObject()); }, 5000));
     saveQuick(quick, QStringLiteral("shelf-dark"));
 }
 
@@ -201,7 +202,7 @@ TEST_F(LibraryQmlTest, QmlCardsShowTheDownloadStatesAndTheirCoversAct)
     m_coordinator->unfilteredBooklist.send(LibraryCoordinator::BookList{cloud, downloading, device});
     QmlShelfViewController *shelf = showShelf();
     QQuickWidget *quick = shelf->quickWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 2) != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 2) != nullptr; }, 5000));
     EXPECT_EQ(card(quick, 0)->property("cardLabel").toString(), QStringLiteral("Book card for In the Cloud"));
     EXPECT_EQ(card(quick, 1)->property("downloadState").toString(), QStringLiteral("downloading"));
     EXPECT_EQ(card(quick, 2)->property("cardLabel").toString(),
@@ -211,23 +212,23 @@ TEST_F(LibraryQmlTest, QmlCardsShowTheDownloadStatesAndTheirCoversAct)
     // A click on the cover of the book on the device opens it.
     QQuickItem *deviceCover = card(quick, 2)->findChild<QQuickItem *>(QStringLiteral("cover"));
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(deviceCover));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openRequests.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return openRequests.size() == 1; }, 5000));
     // Return on a focused cover does the same.
     deviceCover->forceActiveFocus();
     QTest::keyClick(quick, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return openRequests.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return openRequests.size() == 2; }, 5000));
     // Tab goes from the cover to its options button.
     QTest::keyClick(quick, Qt::Key_Tab);
     EXPECT_TRUE(card(quick, 2)->findChild<QQuickItem *>(QStringLiteral("menuButton"))->hasActiveFocus());
     // The state follows the book.
     downloading->downloadState = DownloadState::bookOnDevice();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 1)->property("downloadState").toString() == QLatin1String("device"); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 1)->property("downloadState").toString() == QLatin1String("device"); },
                                 5000));
     downloading->downloadState = DownloadState::downloading(0.45f);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return card(quick, 1)->property("downloadState").toString() == QLatin1String("downloading");
     }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coversReady(quick->rootObject()); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coversReady(quick->rootObject()); }, 5000));
     saveQuick(quick, QStringLiteral("states-light"));
     setDark(true);
     saveQuick(quick, QStringLiteral("states-dark"));
@@ -248,14 +249,14 @@ TEST_F(LibraryQmlTest, TheEmptyShelfAndTheStoreButtonActAsTheWidgetBuildsDo)
     ASSERT_TRUE(empty && empty->isVisible());
     EXPECT_FALSE(child(quick, "titleCount")->isVisible());
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(child(quick, "nullTopButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.opened.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.opened.size() == 1; }, 5000));
     EXPECT_EQ(m_ui.opened[0], QUrl(QStringLiteral("https://help.example.org/library")));
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(child(quick, "nullBottomButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.opened.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.opened.size() == 2; }, 5000));
     EXPECT_EQ(m_ui.opened[1], QUrl(QStringLiteral("https://store.example.org/")));
     // The toolbar's Store: a store address that is no web page falls back to the store's home page.
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(child(quick, "storeButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_ui.opened.size() == 3; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_ui.opened.size() == 3; }, 5000));
     EXPECT_EQ(m_ui.opened[2], LibraryCoordinator::storeFallbackUrl());
     saveQuick(quick, QStringLiteral("empty-light"));
     setDark(true);
@@ -272,7 +273,7 @@ TEST_F(LibraryQmlTest, TheQmlOptionsMenuListsTheBooksActionsFollowsItAndGivesThe
     QmlShelfViewController *shelf = showShelf();
     QQuickWidget *quick = shelf->quickWidget();
     QmlBookOptions *options = shelf->shelf()->options();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 1) != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 1) != nullptr; }, 5000));
     QStringList favouriteRequests;
     auto requests = m_notifications
                         .publisher(QString::fromLatin1(notification::addBookToFavorites))
@@ -293,46 +294,46 @@ TEST_F(LibraryQmlTest, TheQmlOptionsMenuListsTheBooksActionsFollowsItAndGivesThe
 
     // A click on the three dots opens the menu with the book's actions.
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(menuButton(0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isOpen() && row("primary") && row("primary")->isVisible(); }, 5000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return options->isOpen() && row("primary") && row("primary")->isVisible(); }, 5000))
         << options->isOpen() << " " << (row("primary") != nullptr) << " " << options->titles().join(",").toStdString();
     EXPECT_EQ(options->titles(), (QStringList{QStringLiteral("Open book"), QStringLiteral("Book Details"),
                                               QStringLiteral("Add to Favorites"), QStringLiteral("Check for Book Updates"),
                                               QStringLiteral("View Accessibility Claims"),
                                               QStringLiteral("Remove from Device")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("primary")->hasActiveFocus(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coversReady(quick->rootObject()); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return row("primary")->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coversReady(quick->rootObject()); }, 5000));
     saveQuick(quick, QStringLiteral("options-menu-light"));
     // Down twice and Return: the book goes to Favorites; the menu has closed first.
     QTest::keyClick(quick, Qt::Key_Down);
     QTest::keyClick(quick, Qt::Key_Down);
     EXPECT_TRUE(row("favorite")->hasActiveFocus());
     QTest::keyClick(quick, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return favouriteRequests.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return favouriteRequests.size() == 1; }, 5000));
     EXPECT_EQ(favouriteRequests.first(), QStringLiteral("q-menu-device"));
     EXPECT_FALSE(options->isOpen());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menuButton(0)->hasActiveFocus(); }, 5000)) << "the focus is back on the three dots";
+    ASSERT_TRUE(testsupport::waitFor([&] { return menuButton(0)->hasActiveFocus(); }, 5000)) << "the focus is back on the three dots";
 
     // Return on the three dots opens it again; Escape closes it.
     QTest::keyClick(quick, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isOpen(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("primary") && row("primary")->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return options->isOpen(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return row("primary") && row("primary")->hasActiveFocus(); }, 5000));
     QTest::keyClick(quick, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !options->isOpen() && menuButton(0)->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !options->isOpen() && menuButton(0)->hasActiveFocus(); }, 5000));
 
     // A download's menu follows it: Cancel Download, then at 100 % Open book and Remove from Device.
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(menuButton(1)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->isOpen() && options->book() == downloading; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return options->isOpen() && options->book() == downloading; }, 5000));
     EXPECT_EQ(options->titles().first(), QStringLiteral("Cancel Download"));
     EXPECT_FALSE(options->titles().contains(QStringLiteral("Remove from Device")));
     downloading->downloadState = DownloadState::downloading(1.0f);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->titles().contains(QStringLiteral("Remove from Device")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return options->titles().contains(QStringLiteral("Remove from Device")); }, 5000));
     EXPECT_EQ(options->titles().first(), QStringLiteral("Open book"));
     setDark(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row("remove") && row("remove")->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return row("remove") && row("remove")->isVisible(); }, 5000));
     saveQuick(quick, QStringLiteral("options-menu-dark"));
     // A click beside the menu closes it.
     QTest::mouseClick(quick, Qt::LeftButton, {}, QPoint(quick->width() - 20, quick->height() - 20));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !options->isOpen(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !options->isOpen(); }, 5000));
 }
 
 TEST_F(LibraryQmlTest, TheQmlPanelAsksBeforeRemovingADownloadAndClosesBesideItself)
@@ -347,17 +348,17 @@ TEST_F(LibraryQmlTest, TheQmlPanelAsksBeforeRemovingADownloadAndClosesBesideItse
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
     QQuickWidget *quick = holder->quickWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return quick->rootObject() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return quick->rootObject() != nullptr; }, 5000));
     EXPECT_EQ(holder->titleText(), QStringLiteral("On This Device"));
     QQuickItem *remove = quick->rootObject()->findChild<QQuickItem *>(QStringLiteral("infoRemove"));
     ASSERT_TRUE(remove);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return remove->isVisible() && coversReady(quick->rootObject()); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return remove->isVisible() && coversReady(quick->rootObject()); }, 5000));
     saveQuick(quick, QStringLiteral("panel-light"));
     setDark(true);
     saveQuick(quick, QStringLiteral("panel-dark"));
     m_coordinator->infoPanelShowing = true;
     QTest::mouseClick(quick, Qt::LeftButton, {}, centreOf(remove));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_ui.questions.empty(); }, 5000));
     EXPECT_EQ(m_ui.questions.front().title, QStringLiteral("Remove book from device"));
     EXPECT_FALSE(m_coordinator->infoPanelShowing.value());
     ASSERT_TRUE(m_ui.answer(false));
@@ -366,7 +367,7 @@ TEST_F(LibraryQmlTest, TheQmlPanelAsksBeforeRemovingADownloadAndClosesBesideItse
     m_coordinator->infoPanelShowing = true;
     holder->focusPanel();
     QQuickItem *cover = quick->rootObject()->findChild<QQuickItem *>(QStringLiteral("infoCover"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cover->hasActiveFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return cover->hasActiveFocus(); }, 5000));
     QTest::keyClick(quick, Qt::Key_Escape);
     EXPECT_FALSE(m_coordinator->infoPanelShowing.value());
     // A click beside the panel closes it.
@@ -427,7 +428,7 @@ TEST_F(LibraryQmlTest, TheCoverProviderLeavesTheCacheToTheGuiThreadWhateverThrea
         QObject::connect(answered, &QQuickImageResponse::finished, answered, [&] { finished = true; },
                          Qt::DirectConnection);
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.load(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return finished.load(); }, 10000));
     there([&] {
         QQuickTextureFactory *texture = answered->textureFactory();
         EXPECT_TRUE(texture && texture->textureSize().width() > 0);
@@ -443,7 +444,7 @@ TEST_F(LibraryQmlTest, TheCoverProviderLeavesTheCacheToTheGuiThreadWhateverThrea
                                                   QSize(110, 146));
         cancelled->cancel();
     });
-    QTest::qWait(50); // proves that the cancelled request's answer lands nowhere
+    testsupport::wait(50); // proves that the cancelled request's answer lands nowhere
     there([&] { delete cancelled; });
     there([&] {
         auto *late = provider.requestImageResponse(id, QSize(60, 80));
@@ -451,7 +452,7 @@ TEST_F(LibraryQmlTest, TheCoverProviderLeavesTheCacheToTheGuiThreadWhateverThrea
         delete late;
     });
     // The GUI thread's work for the dropped responses runs without them.
-    QTest::qWait(50);
+    testsupport::wait(50);
     imageThread.quit();
     ASSERT_TRUE(imageThread.wait(5000));
 }
@@ -464,7 +465,7 @@ TEST_F(LibraryQmlTest, QmlRingsShowForKeyboardFocusOnlyWithKeyboardAccessAndMoti
     m_coordinator->unfilteredBooklist.send(books(3));
     QmlShelfViewController *shelf = showShelf();
     QQuickWidget *quick = shelf->quickWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card(quick, 0) != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card(quick, 0) != nullptr; }, 5000));
     QQuickItem *cover = card(quick, 0)->findChild<QQuickItem *>(QStringLiteral("cover"));
     QQuickItem *menuButton = card(quick, 0)->findChild<QQuickItem *>(QStringLiteral("menuButton"));
     QQuickItem *body = cover->findChild<QQuickItem *>(QStringLiteral("coverBody"));
@@ -488,13 +489,13 @@ TEST_F(LibraryQmlTest, QmlRingsShowForKeyboardFocusOnlyWithKeyboardAccessAndMoti
 
     // The pointer on the cover zooms it to 106 %, unless motion is to be reduced.
     QTest::mouseMove(quick, centreOf(cover));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(body->scale(), 1.06); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qFuzzyCompare(body->scale(), 1.06); }, 3000));
     QTest::mouseMove(quick, QPoint(quick->width() - 5, quick->height() - 5));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qFuzzyCompare(body->scale(), 1.0); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qFuzzyCompare(body->scale(), 1.0); }, 3000));
     settings.setReduceMotion(true);
     EXPECT_TRUE(cover->property("reduceMotion").toBool());
     QTest::mouseMove(quick, centreOf(cover));
-    QTest::qWait(300); // proves that the cover keeps its size
+    testsupport::wait(300); // proves that the cover keeps its size
     EXPECT_TRUE(qFuzzyCompare(body->scale(), 1.0));
     settings.setReduceMotion(false);
 }
@@ -538,7 +539,7 @@ TEST_F(LibraryQmlTest, KindBadgesNameTheBooksKindsEBookFirstAndEachOnce)
     };
     for (const auto &c : cases) {
         quick->rootObject()->setProperty("kinds", c.kinds);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return badges() == c.shown; }, 3000))
+        EXPECT_TRUE(testsupport::waitFor([&] { return badges() == c.shown; }, 3000))
             << c.kinds.join(u',').toStdString() << " shows " << badges().join(u',').toStdString();
     }
 }

@@ -18,6 +18,7 @@
 #include "app/library/views/BookListViewController.h"
 #include "app/library/views/NullLibraryView.h"
 #include "app/library/views/ResourceKindTag.h"
+#include "support/Waits.h"
 
 #include <QCoroTask>
 #include <QLabel>
@@ -114,7 +115,7 @@ TEST_F(LibraryViewsTest, AShelfOf500BooksScrollsAndResizesWithAScreenfulOfCards)
     const int columns = grid->columnCount();
     EXPECT_EQ(columns, (grid->viewport()->width() + 16) / (238 + 16));
     // The first cards show their own covers once decoded.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(0) && grid->cardAt(0)->hasCover(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->cardAt(0) && grid->cardAt(0)->hasCover(); }, 10000));
     const QRect cover0 = grid->cardAt(0)->coverRect().translated(grid->cardAt(0)->pos());
     EXPECT_TRUE(near(colourAt(grid->viewport(), cover0.center()), QColor("crimson")));
     save(m_window.get(), QStringLiteral("shelf-light"));
@@ -142,7 +143,7 @@ TEST_F(LibraryViewsTest, AShelfOf500BooksScrollsAndResizesWithAScreenfulOfCards)
 
     // Narrower: fewer columns, the same books in order.
     m_window->resize(700, 900);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->columnCount() < columns; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->columnCount() < columns; }, 5000));
     EXPECT_EQ(grid->columnCount(), 2);
     for (BookCardView *card : grid->visibleCards()) {
         EXPECT_EQ(card->pos() + QPoint(0, bar->value()), grid->itemRect(card->index()).topLeft());
@@ -150,8 +151,8 @@ TEST_F(LibraryViewsTest, AShelfOf500BooksScrollsAndResizesWithAScreenfulOfCards)
     }
     bar->setValue(0);
     m_window->resize(1200, 900);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->columnCount() == columns; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(1) && grid->cardAt(1)->hasCover(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->columnCount() == columns; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->cardAt(1) && grid->cardAt(1)->hasCover(); }, 10000));
     setDark(true);
     save(m_window.get(), QStringLiteral("shelf-dark"));
     EXPECT_NE(colourAt(m_shelf->view(), QPoint(4, 4)), QColor("#f6f8fc"));
@@ -170,7 +171,7 @@ TEST_F(LibraryViewsTest, CardsShowEachDownloadStateWithTheirTextsAndOverlay)
     m_coordinator->unfilteredBooklist.send(LibraryCoordinator::BookList{cloud, downloading, device, code});
     show();
     BookCardGrid *grid = m_shelf->grid();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(2) && grid->cardAt(2)->hasCover(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->cardAt(2) && grid->cardAt(2)->hasCover(); }, 10000));
     EXPECT_EQ(m_shelf->descriptionLabel()->text(), QStringLiteral("4 Titles"));
 
     struct Case
@@ -229,11 +230,11 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&card));
     // The first book's cover is still being read when the card moves on.
     card.configure(first, nullptr, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_covers.pendingCount() > 0; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_covers.pendingCount() > 0; }, 5000));
     card.configure(second, nullptr, 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card.hasCover(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card.hasCover(); }, 10000));
     const QSize frame = BookCardView::coverFrame * card.devicePixelRatioF();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_covers.cached(first->id(), frame).has_value(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_covers.cached(first->id(), frame).has_value(); },
                                 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(near(colourAt(&card, card.coverRect().center()), QColor("royalblue")));
@@ -245,7 +246,7 @@ TEST_F(LibraryViewsTest, ACoverThatArrivesLateLandsOnlyOnTheCardThatAskedForIt)
     auto passing = book(QStringLiteral("late-c"), QStringLiteral("Passing"), true, epub(QStringLiteral("lateC"), "teal"));
     other.configure(passing, nullptr, 2);
     other.configure(first, nullptr, 1);
-    QTest::qWait(BookCardView::coverDelayMs * 3); // proves the passing card asks for nothing
+    testsupport::wait(BookCardView::coverDelayMs * 3); // proves the passing card asks for nothing
     EXPECT_EQ(m_covers.pendingCount(), 0);
     EXPECT_FALSE(m_covers.cached(passing->id(), frame).has_value());
 }
@@ -271,7 +272,7 @@ TEST_F(LibraryViewsTest, ACoverDecodedWhileTheCardWaitedIsDrawn)
     QObject receiver;
     bool delivered = false;
     m_covers.request(book, frame, &receiver, [&](const QImage &) { delivered = true; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delivered && card.hasCover(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return delivered && card.hasCover(); }, 10000));
     QCoreApplication::processEvents();
     EXPECT_TRUE(near(colourAt(&card, card.coverRect().center()), QColor("crimson")));
 }
@@ -294,7 +295,7 @@ TEST_F(LibraryViewsTest, TheKeyboardWalksTheGridAndTabLeavesIt)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_TRUE(m_shelf->storeButton()->hasFocus());
     QTest::keyClick(m_shelf->storeButton(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->selectedIndex() == 0; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->selectedIndex() == 0; }, 5000));
     ASSERT_TRUE(grid->cardAt(0)->menuButton()->hasFocus());
     EXPECT_TRUE(grid->cardAt(0)->isShowingKeyboardFocus());
     const struct
@@ -314,18 +315,18 @@ TEST_F(LibraryViewsTest, TheKeyboardWalksTheGridAndTabLeavesIt)
     // Return opens the card's options menu with its first row focused.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     BookOptionsMenuCoordinator *menu = m_coordinator->bookOptionsMenuCoordinator();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
     EXPECT_TRUE(menu->rowTitles().contains(QStringLiteral("Open book")));
     // The grid scrolling under it closes it (the popup holds the input, so
     // the scroll comes from the bar).
     grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->value() - 200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->popup()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !menu->popup()->isVisible(); }, 5000));
     // Tab leaves the grid for the next control, Shift-Tab comes back.
     grid->selectItem(3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(m_after->hasFocus());
     QTest::keyClick(m_after, Qt::Key_Backtab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isAncestorOf(QApplication::focusWidget()); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->isAncestorOf(QApplication::focusWidget()); }, 5000));
     EXPECT_EQ(grid->selectedIndex(), 3);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     EXPECT_TRUE(m_shelf->storeButton()->hasFocus());
@@ -337,7 +338,7 @@ TEST_F(LibraryViewsTest, ACardsPartsTellWhatTheyAreUntilTheInformationPanelLiesO
     m_coordinator->unfilteredBooklist.send(books(2));
     show();
     BookCardGrid *grid = m_shelf->grid();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(1) && grid->cardAt(1)->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->cardAt(1) && grid->cardAt(1)->isVisible(); }, 5000));
     BookCardView *card = grid->cardAt(1);
     const QString title = card->titleText();
     EXPECT_EQ(card->toolTipAt(card->coverRect().center()),
@@ -358,7 +359,7 @@ TEST_F(LibraryViewsTest, ACardsPartsTellWhatTheyAreUntilTheInformationPanelLiesO
     const QPoint at = card->titleRect().center();
     QHelpEvent help(QEvent::ToolTip, at, card->mapToGlobal(at));
     QApplication::sendEvent(card, &help);
-    EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([] { return QToolTip::isVisible(); }, 3000));
     EXPECT_EQ(QToolTip::text(), QStringLiteral("Book Title: %1").arg(title));
     save(m_window.get(), QStringLiteral("card-with-author"));
     QToolTip::hideText();
@@ -377,18 +378,18 @@ TEST_F(LibraryViewsTest, AnOptionsMenuGoesWithItsCardWhenTheGridTakesTheCardAway
     m_coordinator->unfilteredBooklist.send(books(6));
     show();
     BookCardGrid *grid = m_shelf->grid();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->cardAt(0) && grid->cardAt(0)->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->cardAt(0) && grid->cardAt(0)->isVisible(); }, 5000));
     BookCardView *card = grid->cardAt(0);
     const auto first = card->book();
     QTest::mouseClick(card->menuButton(), Qt::LeftButton);
     BookOptionsMenuCoordinator *menu = m_coordinator->bookOptionsMenuCoordinator();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
     EXPECT_EQ(menu->bookCardHandler(), card);
     // The shelf empties under the open menu: the card is put aside for another
     // book, and the menu of its old book closes rather than act for the next one.
     m_coordinator->unfilteredBooklist.send(LibraryCoordinator::BookList());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->book(); }, 5000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->popup()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !card->book(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !menu->popup()->isVisible(); }, 5000));
     EXPECT_EQ(menu->bookCardHandler(), nullptr);
     EXPECT_TRUE(first);
 }
@@ -430,17 +431,17 @@ TEST_F(LibraryViewsTest, EmptyShelvesOfferHelpAndTheStoreAndOpenOnlyWebPages)
         QTest::mouseClick(empty->topButton(), Qt::LeftButton);
         if (test.group) {
             // A support address that is no web page opens nothing.
-            QTest::qWait(100);
+            testsupport::wait(100);
             EXPECT_TRUE(m_recorded.opened.isEmpty());
         } else {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorded.opened.size() == 1; }, 5000));
+            ASSERT_TRUE(testsupport::waitFor([&] { return m_recorded.opened.size() == 1; }, 5000));
             EXPECT_EQ(m_recorded.opened[0], QUrl(QStringLiteral("https://help.example.org/library")));
             QTest::mouseClick(empty->bottomButton(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorded.opened.size() == 2; }, 5000));
+            ASSERT_TRUE(testsupport::waitFor([&] { return m_recorded.opened.size() == 2; }, 5000));
             EXPECT_EQ(m_recorded.opened[1], QUrl(QStringLiteral("https://store.example.org/")));
             // The header's Store: the platform gives no store address here, so the store's home page.
             QTest::mouseClick(m_shelf->storeButton(), Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return m_recorded.opened.size() == 3; }, 5000));
+            ASSERT_TRUE(testsupport::waitFor([&] { return m_recorded.opened.size() == 3; }, 5000));
             EXPECT_EQ(m_recorded.opened[2], LibraryCoordinator::storeFallbackUrl());
             save(m_window.get(), QStringLiteral("empty-light"));
             setDark(true);

@@ -14,6 +14,7 @@
 
 #include "support/PageFrames.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,9 +77,9 @@ protected:
         brand.exploreName = QStringLiteral("Explore");
         ASSERT_TRUE(m_library.start(model, brand, m_ui.ui(), QSize(1000, 700)));
         model.setSelectedTab(Tab::explore(QStringLiteral("Explore")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_coordinator->containerCoordinator()->exploreViewController(); }, kWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_coordinator->containerCoordinator()->exploreViewController(); }, kWait));
         m_page = m_coordinator->containerCoordinator()->exploreViewController();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->page()->url().path() == QLatin1String("/explore"); }, kWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_page->page()->url().path() == QLatin1String("/explore"); }, kWait));
         ASSERT_TRUE(waitForText(QStringLiteral("Catalogue")));
     }
 
@@ -98,7 +99,7 @@ protected:
     }
 
     // Waits until the page's text holds `part`.
-    [[nodiscard]] bool waitForText(const QString &part) { return QTest::qWaitFor([&] { return pageShows(part); }, kWait); }
+    [[nodiscard]] bool waitForText(const QString &part) { return testsupport::waitFor([&] { return pageShows(part); }, kWait); }
 
     // Where the element that `script` finds (in the page in front) is within
     // the view; empty while there is none or the page does not answer.
@@ -126,7 +127,7 @@ protected:
                                                  [&](const QString &message, bool actedOn) { handled = {message, actedOn}; });
         QWidget *target = m_page->webView()->focusProxy() ? m_page->webView()->focusProxy() : m_page->webView();
         QTest::mouseClick(target, Qt::LeftButton, {}, point);
-        const bool arrived = QTest::qWaitFor([&] { return handled.has_value(); }, kWait);
+        const bool arrived = testsupport::waitFor([&] { return handled.has_value(); }, kWait);
         QObject::disconnect(connection);
         EXPECT_TRUE(arrived) << "no message came from the click";
         return handled.value_or(std::pair<QString, bool>{QStringLiteral("<none>"), false});
@@ -150,14 +151,14 @@ protected:
     ::testing::AssertionResult load(const QUrl &address, const QString &text)
     {
         m_page->webView()->load(address);
-        if (!QTest::qWaitFor([&] { return m_page->page()->url() == address; }, kWait))
+        if (!testsupport::waitFor([&] { return m_page->page()->url() == address; }, kWait))
             return ::testing::AssertionFailure() << "the view did not go to " << address.toString().toStdString();
         // The document on the screen is the new one (the view's address
         // changes as soon as the load starts).
         const auto shownAddress = [&] {
             return testsupport::runInPage(m_page->page(), QStringLiteral("location.href")).toString();
         };
-        if (!QTest::qWaitFor([&] { return shownAddress() == address.toString(); }, kWait))
+        if (!testsupport::waitFor([&] { return shownAddress() == address.toString(); }, kWait))
             return ::testing::AssertionFailure() << "the view shows " << shownAddress().toStdString();
         if (!waitForText(text))
             return ::testing::AssertionFailure() << "no \"" << text.toStdString() << "\" on " << address.toString().toStdString();
@@ -204,7 +205,7 @@ TEST_F(LibraryWebTest, ABookTheLibraryDoesNotListYetOpensAfterTheLibraryUpdate)
     AccountStore(backend().database()).grantLicence(m_account.id, QStringLiteral("book-new"));
     const auto handled = send(QStringLiteral(R"({"message":"open:book","isbn":"book-new"})"));
     EXPECT_TRUE(handled.second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.files.contains(QStringLiteral("fqk://book-new")); }, kWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.files.contains(QStringLiteral("fqk://book-new")); }, kWait));
     EXPECT_FALSE(m_page->pendingBookToOpen().has_value());
     EXPECT_TRUE(m_coordinator->libraryContainsBook(QStringLiteral("book-new")));
 }
@@ -239,7 +240,7 @@ TEST_F(LibraryWebTest, MessagesFromAFrameOrAnotherOriginAreIgnored)
     // A frame inside a page of the catalogue's own origin.
     ASSERT_TRUE(load(QUrl(QStringLiteral("http://127.0.0.1:%1/framed").arg(m_server.port())), QStringLiteral("Framed")));
     const auto frameButton = QStringLiteral("document.getElementById('frame').contentDocument.getElementById('send')");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !elementRect(frameButton).isEmpty(); }, kWait)) << "the frame did not load";
+    ASSERT_TRUE(testsupport::waitFor([&] { return !elementRect(frameButton).isEmpty(); }, kWait)) << "the frame did not load";
     const QRect frame = elementRect(QStringLiteral("document.getElementById('frame')"));
     saveScreenshot(QStringLiteral("framed"));
     EXPECT_EQ(clickAndWaitForMessage(frame.center()), (std::pair<QString, bool>{QStringLiteral("open:book"), false}));
@@ -266,7 +267,7 @@ TEST_F(LibraryWebTest, OfflineThePageGivesWayToRetryAndComesBackOnline)
 {
     ASSERT_TRUE(m_page->isCheckingNetwork());
     setOnline(false);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->unavailableHeader()->isVisible(); }, kWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_page->unavailableHeader()->isVisible(); }, kWait));
     EXPECT_TRUE(m_page->retryButton()->isVisible());
     EXPECT_FALSE(m_page->contentView()->isVisible());
     saveScreenshot(QStringLiteral("offline"));
@@ -274,13 +275,13 @@ TEST_F(LibraryWebTest, OfflineThePageGivesWayToRetryAndComesBackOnline)
     QTest::mouseClick(m_page->retryButton(), Qt::LeftButton);
     EXPECT_TRUE(m_page->unavailableHeader()->isVisible());
     setOnline(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_page->unavailableHeader()->isVisible(); }, kWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->contentView()->isVisible(); }, kWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_page->unavailableHeader()->isVisible(); }, kWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_page->contentView()->isVisible(); }, kWait));
     ASSERT_TRUE(waitForText(QStringLiteral("Catalogue")));
 
     // Another page hides the catalogue: it no longer checks the network.
     m_model->setSelectedTab(Tab::home());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_page->isCheckingNetwork(); }, kWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_page->isCheckingNetwork(); }, kWait));
 }
 
 TEST_F(LibraryWebTest, SignOutMessageLoadsThePageAgain)
@@ -289,7 +290,7 @@ TEST_F(LibraryWebTest, SignOutMessageLoadsThePageAgain)
     QObject::connect(m_page->page(), &QWebEnginePage::loadStarted, [&] { ++loads; });
     const auto handled = send(QStringLiteral(R"({"message":"user:signout"})"));
     EXPECT_TRUE(handled.second);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loads >= 1; }, kWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return loads >= 1; }, kWait));
     ASSERT_TRUE(waitForText(QStringLiteral("Catalogue")));
 }
 
@@ -312,7 +313,7 @@ TEST_F(LibraryWebTest, ClickingAMessageLinkOfThePageIsCancelledAndActedOn)
                      [&](const QString &, bool acted) { actedOn = acted; });
     QWidget *target = m_page->webView()->focusProxy() ? m_page->webView()->focusProxy() : m_page->webView();
     QTest::mouseClick(target, Qt::LeftButton, {}, rect.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actedOn.has_value(); }, kWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return actedOn.has_value(); }, kWait));
     EXPECT_TRUE(*actedOn);
     EXPECT_EQ(m_host.files, QStringList{QStringLiteral("fqk://book-a")});
     EXPECT_EQ(m_page->page()->url().path(), QStringLiteral("/explore"));

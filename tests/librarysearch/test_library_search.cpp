@@ -26,6 +26,7 @@
 #include "app/searchbox/NoSearchNullViewController.h"
 #include "library/LibraryViewsFixture.h"
 #include "librarysearch/LibrarySearchFixtures.h"
+#include "support/Waits.h"
 
 #include <QEnterEvent>
 #include <QLabel>
@@ -137,7 +138,7 @@ TEST_F(LibrarySearchTest, NothingFoundShowsTheTermAsTypedAndTheStore)
     m_search->showResults(QStringLiteral("100% of %1 <b>"), {});
     auto *noResults = page()->contentView()->findChild<NoSearchResultsNullView *>();
     ASSERT_TRUE(noResults);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return noResults->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return noResults->isVisible(); }, 3000));
     EXPECT_EQ(noResults->headerLabel()->text(),
               QStringLiteral("We couldn\u2019t find a match for \u201c100% of %1 &lt;b&gt;\u201d"));
     ASSERT_TRUE(noResults->storeButton());
@@ -154,7 +155,7 @@ TEST_F(LibrarySearchTest, TitleMatchesShowInALaneAndTheEmptyContentTabLeadsBack)
     m_search->showResults(QStringLiteral("collected"), results);
     auto *container = m_search->resultsContainer();
     ASSERT_TRUE(container);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() != nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->shownViewController() != nullptr; }, 3000));
     ASSERT_EQ(container->tabs().size(), 2u);
     EXPECT_EQ(container->tabs()[0]->button()->text(), QStringLiteral("Titles"));
     EXPECT_EQ(container->tabs()[1]->button()->text(), QStringLiteral("Book Content"));
@@ -169,7 +170,7 @@ TEST_F(LibrarySearchTest, TitleMatchesShowInALaneAndTheEmptyContentTabLeadsBack)
 
     // The content tab found nothing: its view names the term and leads to the titles.
     QTest::mouseClick(container->tabs()[1]->button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
     auto *partial = qobject_cast<PartialSearchResultsNullViewController *>(container->shownViewController());
     ASSERT_TRUE(partial);
     EXPECT_EQ(partial->tab(), ResultsTabs::Content);
@@ -180,7 +181,7 @@ TEST_F(LibrarySearchTest, TitleMatchesShowInALaneAndTheEmptyContentTabLeadsBack)
               ResultsContainerViewController::partialResultsPageHeight + ResultsContainerViewController::stripHeight);
     save(page()->view(), QStringLiteral("content-partial"));
     QTest::mouseClick(partial->descriptionLabel(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[0]->isSelected(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->tabs()[0]->isSelected(); }, 3000));
     EXPECT_EQ(page()->contentHeight(), SwimLane::laneHeight + ResultsContainerViewController::stripHeight);
 }
 
@@ -190,7 +191,7 @@ TEST_F(LibrarySearchTest, ALaterSearchsTabsWinOverAnEarlierOnes)
     results.titleMatches = books(1, QStringLiteral("first"));
     m_search->showResults(QStringLiteral("one"), results);
     auto *container = m_search->resultsContainer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() != nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->shownViewController() != nullptr; }, 3000));
     ViewController *titles = container->tabs()[0]->viewController();
     ViewController *content = container->tabs()[1]->viewController();
     // Two fillings in a row: the first one's selection has not run when the second comes.
@@ -198,8 +199,8 @@ TEST_F(LibrarySearchTest, ALaterSearchsTabsWinOverAnEarlierOnes)
                         ResultsTabs::Titles, page());
     container->populate({QStringLiteral("Titles"), QStringLiteral("Book Content")}, {titles, content},
                         ResultsTabs::Content, page());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() == content; }, 3000));
-    QTest::qWait(200); // proves that the earlier selection does not follow
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->shownViewController() == content; }, 3000));
+    testsupport::wait(200); // proves that the earlier selection does not follow
     EXPECT_EQ(container->shownViewController(), content);
     EXPECT_TRUE(container->tabs()[1]->isSelected());
     EXPECT_FALSE(container->tabs()[0]->isSelected());
@@ -215,7 +216,7 @@ TEST_F(LibrarySearchTest, CardsPartlyInSightFadeByTheirHiddenPart)
     page()->view()->resize(620, 800);
     m_search->showResults(QStringLiteral("collected"), results);
     auto *container = m_search->resultsContainer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() != nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->shownViewController() != nullptr; }, 3000));
     SwimLane *lane = qobject_cast<TitleResultsViewController *>(container->shownViewController())->titleLane();
     QCoreApplication::processEvents();
     const int visible = lane->visibleWidth();
@@ -225,7 +226,7 @@ TEST_F(LibrarySearchTest, CardsPartlyInSightFadeByTheirHiddenPart)
     ASSERT_LT(cut * step, visible);
     const qreal inSight = qreal(visible - cut * step) / 238;
     if (inSight < 1) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(lane->cardOpacity(cut) - inSight) < 0.01; }, 2000))
+        EXPECT_TRUE(testsupport::waitFor([&] { return std::abs(lane->cardOpacity(cut) - inSight) < 0.01; }, 2000))
             << lane->cardOpacity(cut) << " " << inSight;
     }
     EXPECT_DOUBLE_EQ(lane->cardOpacity(0), 1.0);
@@ -350,7 +351,7 @@ TEST_F(LibrarySearchTest, TheKeysWalkTheCardsOfBothLanesAndLeaveAtTheirEnds)
     SwimLane *titles = lanes.titleLane();
     SwimLane *catalogue = lanes.exploreLane();
     ASSERT_TRUE(lanes.focusFirstCard());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return titles->focusedCard() == 0; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return titles->focusedCard() == 0; }, 3000));
     const struct
     {
         Qt::Key key;
@@ -365,12 +366,12 @@ TEST_F(LibrarySearchTest, TheKeysWalkTheCardsOfBothLanesAndLeaveAtTheirEnds)
     };
     for (const auto &step : steps) {
         QTest::keyClick(QApplication::focusWidget(), step.key, step.modifiers);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return step.lane->focusedCard() == step.card; }, 3000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return step.lane->focusedCard() == step.card; }, 3000))
             << step.key << " to card " << step.card << ": " << titles->focusedCard() << "/" << catalogue->focusedCard();
     }
     // The catalogue card of a title not in the library has the keyboard itself, ringed.
     catalogue->focusCard(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return catalogue->focusedCard() == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return catalogue->focusedCard() == 1; }, 3000));
     EXPECT_EQ(QApplication::focusWidget(), catalogue->cards()[1].data());
     save(lanes.view(), QStringLiteral("lanes-keys"));
     EXPECT_EQ(tabbedOut, 0);
@@ -379,7 +380,7 @@ TEST_F(LibrarySearchTest, TheKeysWalkTheCardsOfBothLanesAndLeaveAtTheirEnds)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(tabbedOut, 1);
     titles->focusCard(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return titles->focusedCard() == 0; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return titles->focusedCard() == 0; }, 3000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
     EXPECT_EQ(tabbedBack, 1);
     EXPECT_EQ(scrolledTo, std::vector<int>{0});
@@ -391,23 +392,23 @@ TEST_F(LibrarySearchTest, TabOnTheLastResultTabGoesToTheFirstCardAndShiftTabCome
     results.titleMatches = books(2, QStringLiteral("tabs"));
     m_search->showResults(QStringLiteral("tabs"), results);
     auto *container = m_search->resultsContainer();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs().size() == 2 && container->tabs()[0]->isSelected(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->tabs().size() == 2 && container->tabs()[0]->isSelected(); }, 3000));
     auto *titles = qobject_cast<TitleResultsViewController *>(container->shownViewController());
     ASSERT_TRUE(titles);
     page()->view()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(page()->view()));
     container->tabs()[0]->button()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return titles->titleLane()->focusedCard() == 0; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return titles->titleLane()->focusedCard() == 0; }, 3000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[0]->button(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget() == container->tabs()[0]->button(); }, 3000));
     // Space on the other tab shows it.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget() == container->tabs()[1]->button(); }, 3000));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->tabs()[1]->isSelected(); }, 3000));
 }
 
 TEST_F(LibrarySearchTest, WithTheInformationPanelOpenThePointerDoesNotRevealALanesButtons)
@@ -475,7 +476,7 @@ TEST_F(LibrarySearchTest, TheCatalogueLaneAsksForItsNextPageWhenTheCardsComeToIt
     lane->focusCard(0);
     for (int card = 1; card <= 40; ++card) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lane->focusedCard() == card; }, 3000)) << card;
+        ASSERT_TRUE(testsupport::waitFor([&] { return lane->focusedCard() == card; }, 3000)) << card;
     }
     std::vector<int> pages;
     for (int offset = 4; offset <= asked.back(); offset += 4)
@@ -577,7 +578,7 @@ TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHi
     ASSERT_TRUE(container);
     auto *content = m_search->contentResultsViewController();
     ASSERT_TRUE(content);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return container->shownViewController() == content; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return container->shownViewController() == content; }, 3000));
     EXPECT_TRUE(container->tabs()[1]->isSelected());
     EXPECT_EQ(content->resultsCountLabel()->text(), QStringLiteral("2 results"));
     ASSERT_EQ(content->rows().size(), 2u);
@@ -592,7 +593,7 @@ TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHi
 
     // The cover opens the book at its first hit, with the query.
     QTest::mouseClick(content->rows()[0]->coverButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.opened.size() == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return host.opened.size() == 1; }, 3000));
     EXPECT_EQ(host.opened[0].bookId, list[0]->id());
     EXPECT_EQ(host.opened[0].location, QStringLiteral("epubcfi(/6/2!/4/2/1:9)"));
     EXPECT_EQ(host.opened[0].query, QStringLiteral("heron"));
@@ -600,7 +601,7 @@ TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHi
     // The count button shows all hits of the book, under its title (it has
     // one chapter only); choosing the second opens the book there and marks it.
     QTest::mouseClick(content->rows()[0]->showResultsButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search->searchPanel() && m_search->searchPanel()->bookViewModel() == list[0]
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_search->searchPanel() && m_search->searchPanel()->bookViewModel() == list[0]
                                              && m_search->searchPanel()->overlayView()->isHidden(); }, 5000));
     SearchPanelViewController *panel = m_search->searchPanel();
     QWidget *panelView = panel->view();
@@ -621,7 +622,7 @@ TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHi
     panel->outlineView()->setFocus();
     panel->outlineView()->setCurrentIndex(second);
     QTest::keyClick(panel->outlineView(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.opened.size() == 2; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return host.opened.size() == 2; }, 3000));
     EXPECT_EQ(host.opened[1].location, QStringLiteral("epubcfi(/6/2!/4/4/1:3)"));
     EXPECT_EQ(host.opened[1].query, QStringLiteral("heron"));
     EXPECT_EQ(model->current(), std::optional<int>(1));
@@ -638,10 +639,10 @@ TEST_F(LibrarySearchTest, AContentRowLightsUpUnderThePointerButNotWhileAPanelIsO
     m_search->showResults(QStringLiteral("heron"), results);
     auto *content = m_search->contentResultsViewController();
     ASSERT_TRUE(content);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search->resultsContainer()->shownViewController() == content; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_search->resultsContainer()->shownViewController() == content; }, 3000));
     ASSERT_EQ(content->rows().size(), 1u);
     LibraryContentMatchItem *row = content->rows()[0];
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return row->isVisible(); }, 3000));
     const QString title = QStringLiteral("The Collected Book Number 1 of a Long Shelf");
     const QString titleTip = QStringLiteral("Book Title: ") + title;
     const QString authorTip = QStringLiteral("Author: A. Writer");

@@ -18,6 +18,7 @@
 #include "librarysearch/LibrarySearchFixtures.h"
 #include "tessellor/platform/ExploreService.h"
 #include "tessellor/platform/LibraryTypes.h"
+#include "support/Waits.h"
 
 #include <QLocale>
 #include <QQuickItem>
@@ -197,7 +198,7 @@ TEST(LibrarySearchQmlCovers, ACataloguePictureStaysWhileResultsHoldItsTitle)
 
 TEST_F(LibrarySearchQmlTest, BeforeASearchAndWithoutMatchesThePageSaysWhatToDo)
 {
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && find(root(), QStringLiteral("noSearchContent")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return root() && find(root(), QStringLiteral("noSearchContent")); }, 5000));
     EXPECT_EQ(find(root(), QStringLiteral("noSearchText1"))->property("text").toString(),
               QStringLiteral("Search title, author, or ISBN to jump directly to a book."));
     EXPECT_GE(page()->contentHeight(), LibrarySearchCoordinator::noSearchHeight);
@@ -205,7 +206,7 @@ TEST_F(LibrarySearchQmlTest, BeforeASearchAndWithoutMatchesThePageSaysWhatToDo)
 
     // A term with a percent sign and a placeholder shows as typed.
     m_search->showResults(QStringLiteral("100% of %1 <b>"), {});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && find(root(), QStringLiteral("noResultsHeader")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return root() && find(root(), QStringLiteral("noResultsHeader")); }, 5000));
     EXPECT_EQ(find(root(), QStringLiteral("noResultsHeader"))->property("text").toString(),
               QStringLiteral("We couldn\u2019t find a match for \u201c100% of %1 <b>\u201d"));
     QQuickItem *store = find(root(), QStringLiteral("storeButton"));
@@ -214,7 +215,7 @@ TEST_F(LibrarySearchQmlTest, BeforeASearchAndWithoutMatchesThePageSaysWhatToDo)
     EXPECT_EQ(store->property("title").toString(), QStringLiteral("Visit our online store"));
     EXPECT_TRUE(find(root(), QStringLiteral("storePrompt"))->property("text").toString().contains(
         QStringLiteral("<b>100% of %1 &lt;b&gt;</b>")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->contentHeight() >= LibrarySearchCoordinator::noResultsMinimumHeight; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return page()->contentHeight() >= LibrarySearchCoordinator::noResultsMinimumHeight; }, 3000));
     saveShown(QStringLiteral("qml-no-results"));
 }
 
@@ -223,25 +224,25 @@ TEST_F(LibrarySearchQmlTest, TheTabsSwitchByClickAndAnEmptyTabLeadsToTheOther)
     LibrarySearchResults results;
     results.titleMatches = books(2, QStringLiteral("titles"));
     m_search->showResults(QStringLiteral("collected"), results);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && find(root(), QStringLiteral("titleGrid")); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return root() && find(root(), QStringLiteral("titleGrid")); }, 5000));
     EXPECT_EQ(find(root(), QStringLiteral("titleCount"))->property("text").toString(), QStringLiteral("2 results"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findAll(root(), QStringLiteral("titleCard")).size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return findAll(root(), QStringLiteral("titleCard")).size() == 2; }, 5000));
     const int titlesHeight = page()->contentHeight();
     EXPECT_GT(titlesHeight, 400);
     saveShown(QStringLiteral("qml-title-results"));
 
     click(find(root(), QStringLiteral("tab1")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(root(), QStringLiteral("contentNullView")) != nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return find(root(), QStringLiteral("contentNullView")) != nullptr; }, 3000));
     QQuickItem *nullView = find(root(), QStringLiteral("contentNullView"));
     EXPECT_EQ(find(nullView, QStringLiteral("partialHeader"))->property("text").toString(),
               QStringLiteral("We couldn\u2019t find a content match for \u201ccollected\u201d"));
     EXPECT_EQ(find(nullView, QStringLiteral("partialLink"))->property("text").toString(), QStringLiteral("Titles tab"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->contentHeight() < titlesHeight; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return page()->contentHeight() < titlesHeight; }, 3000));
     saveShown(QStringLiteral("qml-content-null"));
     // A click anywhere on it leads back to the titles.
     click(nullView);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return find(root(), QStringLiteral("titleGrid")) != nullptr; }, 3000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page()->contentHeight() == titlesHeight; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return find(root(), QStringLiteral("titleGrid")) != nullptr; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return page()->contentHeight() == titlesHeight; }, 3000));
 }
 
 TEST_F(LibrarySearchQmlTest, ContentRowsOpenTheBookAtItsFirstHitOrShowAllItsHits)
@@ -252,7 +253,7 @@ TEST_F(LibrarySearchQmlTest, ContentRowsOpenTheBookAtItsFirstHitOrShowAllItsHits
     results.contentMatches.push_back(contentMatch(list[1], QStringLiteral("heron"), 1));
     m_search->search(QStringLiteral("heron"), PreferedSearchResults::contentIfAny);
     m_search->showResults(QStringLiteral("heron"), results);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root() && findAll(root(), QStringLiteral("contentRow")).size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return root() && findAll(root(), QStringLiteral("contentRow")).size() == 2; }, 5000));
     EXPECT_EQ(find(root(), QStringLiteral("contentCount"))->property("text").toString(), QStringLiteral("2 results"));
     const QList<QQuickItem *> rows = findAll(root(), QStringLiteral("contentRow"));
     QStringList counts;
@@ -262,22 +263,22 @@ TEST_F(LibrarySearchQmlTest, ContentRowsOpenTheBookAtItsFirstHitOrShowAllItsHits
 
     // The book button opens the book at its first hit with the query.
     click(find(rows[0], QStringLiteral("bookButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_host.opened.size() == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_host.opened.size() == 1; }, 3000));
     EXPECT_EQ(m_host.opened[0].bookId, list[0]->id());
     EXPECT_EQ(m_host.opened[0].location, QStringLiteral("epubcfi(/6/2!/4/2/1:2)"));
     EXPECT_EQ(m_host.opened[0].query, QStringLiteral("heron"));
     // The count button shows the panel of all its hits.
     click(find(rows[1], QStringLiteral("countButton")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_search->searchPanel() && m_search->searchPanel()->bookViewModel() == list[1]; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_search->searchPanel() && m_search->searchPanel()->bookViewModel() == list[1]; },
                                 5000));
 
     // Tab from the last row's count button leaves the results.
     AccessibilitySettings::instance().setFullKeyboardAccessEnabled(true);
     QQuickItem *lastCount = find(rows[1], QStringLiteral("countButton"));
     lastCount->setProperty("requestFocus", true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lastCount->property("isFocused").toBool(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return lastCount->property("isFocused").toBool(); }, 3000));
     QTest::keyClick(shownPage()->quickWidget(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !shownPage()->quickWidget()->hasFocus(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !shownPage()->quickWidget()->hasFocus(); }, 3000));
 }
 
 TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
@@ -301,7 +302,7 @@ TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
     view->resize(1100, 900);
     view->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return explore.rootItem() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return explore.rootItem() != nullptr; }, 5000));
     QQuickItem *page = explore.rootItem();
     EXPECT_EQ(find(page, QStringLiteral("titleCount"))->property("text").toString(), QStringLiteral("2 results"));
     EXPECT_EQ(find(page, QStringLiteral("exploreHeading"))->property("text").toString(), QStringLiteral("Results in Explore"));
@@ -309,7 +310,7 @@ TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
     EXPECT_EQ(find(page, QStringLiteral("exploreCount"))->property("text").toString(), QStringLiteral("30 results"));
     // The library's book acts for the title the person has.
     EXPECT_EQ(catalogue.results[1]->book(), titles[1]->book());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return findAll(page, QStringLiteral("exploreCard")).size() == 3; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return findAll(page, QStringLiteral("exploreCard")).size() == 3; }, 5000));
     // The title the library holds shows as the library's card.
     const QList<QQuickItem *> cards = findAll(page, QStringLiteral("exploreCard"));
     EXPECT_TRUE(find(cards[0], QStringLiteral("exploreCover")));

@@ -1,5 +1,6 @@
 #include "support/QtPrinters.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include "app/margin/CitationSheetViewController.h"
 
@@ -39,14 +40,14 @@ TEST(CitationSheet, ShowsEveryStyleAndCopiesTheSelectedOne)
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(sheet.styleTabs()->tabText(i), names[i]);
         QTest::mouseClick(sheet.styleTabs(), Qt::LeftButton, {}, sheet.styleTabs()->tabRect(i).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.shownCitation().has_value(); }, 60000)) << names[i].toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return sheet.shownCitation().has_value(); }, 60000)) << names[i].toStdString();
         EXPECT_TRUE(sheet.citationView()->toPlainText().contains(QStringLiteral("Moby-Dick")));
         EXPECT_TRUE(sheet.copyButton()->isEnabled());
         view->grab().save(testsupport::artifactPath(names[i] + QStringLiteral(".png")));
     }
     // APA, copied.
     QTest::mouseClick(sheet.styleTabs(), Qt::LeftButton, {}, sheet.styleTabs()->tabRect(1).center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet.shownCitation().has_value(); }, 60000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet.shownCitation().has_value(); }, 60000));
     QSignalSpy copied(&sheet, &CitationSheetViewController::citationCopied);
     QTest::mouseClick(sheet.copyButton(), Qt::LeftButton);
     ASSERT_EQ(copied.count(), 1);

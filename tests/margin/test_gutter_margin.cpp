@@ -12,6 +12,7 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
 #include "tessellor/bookview/QNContentPointOfInterestSet.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -122,7 +123,7 @@ TEST(GutterMargin, ButtonsStandBesideTheirTextInEitherDirection)
         const auto b = world.highlight(1, 2, QStringLiteral("Green"), QStringLiteral("birch"), QStringLiteral("second"));
         const auto d = world.highlight(1, 3, QStringLiteral("Blue"), QStringLiteral("cedar"), QStringLiteral("third"));
         world.report({ { d, 400.4 }, { a, 120 }, { b, 120 } });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return world.margin.buttonMap().size() == 3; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return world.margin.buttonMap().size() == 3; }, 5000));
         EXPECT_EQ(world.buttonOf(a), QRect(c.x, 120, 36, 36));
         EXPECT_EQ(world.buttonOf(b), QRect(c.x, 166, 36, 36));
         EXPECT_EQ(world.buttonOf(d), QRect(c.x, 400, 36, 36));
@@ -192,7 +193,7 @@ TEST(GutterMargin, CardEditsTheNoteInPlaceAndKeepsEveryCharacter)
     // Return stores it.
     QTest::mouseClick(card->noteTextLabel(), Qt::LeftButton);
     ASSERT_TRUE(card->inEditMode());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->editor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->editor()->hasFocus(); }, 5000));
     type(card->editor(), QStringLiteral(" <b>&amp; é  "));
     QTest::keyClick(card->editor(), Qt::Key_Return, Qt::ShiftModifier);
     type(card->editor(), QStringLiteral("%1 turns"));
@@ -214,18 +215,18 @@ TEST(GutterMargin, CardEditsTheNoteInPlaceAndKeepsEveryCharacter)
     world.report({ { token, 150 } });
     card = world.cardOf(token);
     QTest::mouseClick(card->noteTextLabel(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->editor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->editor()->hasFocus(); }, 5000));
     type(card->editor(), QStringLiteral(" kept"));
     // A refresh of the margin while typing leaves the typing alone.
     world.report({ { token, 160 } });
     EXPECT_EQ(card->editor()->toPlainText(), typed + QStringLiteral(" kept"));
     world.other->setFocus(Qt::MouseFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !card->inEditMode(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !card->inEditMode(); }, 5000));
     EXPECT_EQ(world.book->highlights()->getNoteText(token), typed + QStringLiteral(" kept"));
 
     // The margin hidden (the window closes, another panel comes) keeps it too.
     QTest::mouseClick(card->noteTextLabel(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->editor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->editor()->hasFocus(); }, 5000));
     type(card->editor(), QStringLiteral(" closing"));
     world.host.hide();
     EXPECT_EQ(world.book->highlights()->getNoteText(token), typed + QStringLiteral(" kept closing"));
@@ -250,7 +251,7 @@ TEST(GutterMargin, NamesAndNotesShowAsWritten)
     EXPECT_EQ(card->noteTextLabel()->textFormat(), Qt::PlainText);
 
     QTest::mouseClick(card->noteTextLabel(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->editor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->editor()->hasFocus(); }, 5000));
     type(card->editor(), QStringLiteral(" <b>high</b>"));
     QTest::keyClick(card->editor(), Qt::Key_Return);
     const QString saved = note + QStringLiteral(" <b>high</b>");
@@ -269,7 +270,7 @@ TEST(GutterMargin, CollapsingKeepsTheEditAndHidesTheCards)
     world.expand();
     GutterTextViewController *card = world.cardOf(token);
     QTest::mouseClick(card->noteTextLabel(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return card->editor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->editor()->hasFocus(); }, 5000));
     type(card->editor(), QStringLiteral(" and flow"));
     world.margin.setRightGutterExpanded(false, 400);
     world.margin.finishExpansionChange(false);

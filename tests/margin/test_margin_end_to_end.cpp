@@ -9,6 +9,7 @@
 // chosen.
 
 #include "../windows/ReaderScreenTest.h"
+#include "support/Waits.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -129,7 +130,7 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         ASSERT_TRUE(app.waitForLog(QStringLiteral("margin: note button for a note of %1 characters").arg(note.size())))
             << app.log().toStdString();
         QRect disc;
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] {
                 disc = marginDisc(*window, window->right() - 90);
                 return disc.width() >= 14 && disc.height() >= 14 && std::abs(disc.center().y() - (line.top() + 18)) <= 10;
@@ -145,7 +146,7 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         ASSERT_TRUE(app.waitForLog("margin: expanded", expansions + 1)) << app.log().toStdString();
         // The expanded margin places the card after it says it expanded.
         auto place = notePlace(app);
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] { return (place = notePlace(app)).has_value() && !place->second.isEmpty(); }, 20000))
             << app.log().toStdString();
         // The button still stands beside its line; its card beside it.
@@ -185,7 +186,7 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
         // stands beside the passage again.
         QRect disc;
         int top = -1;
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] {
                 top = highlightTop(*window, window->center().x());
                 disc = marginDisc(*window, window->center().x());
@@ -242,7 +243,7 @@ TEST_F(CitationEndToEnd, EveryStyleOfARealBookIsShownAndTheChosenOneCopied)
     ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("g"), { QStringLiteral("Alt_L") }); },
                                QStringLiteral("Cite\u2026"), true));
     ASSERT_TRUE(app.waitForLog("citation shown: ", 1, 60000)) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000))
         << app.log().toStdString();
     screenshot(QStringLiteral("citation-1-opened"));
     // ABNT, where the brand offers it, comes first; MLA otherwise.
@@ -282,10 +283,10 @@ TEST_F(CitationEndToEnd, EveryStyleOfARealBookIsShownAndTheChosenOneCopied)
     const int shown = app.count(apaLine);
     m_x.click(sheetPlace(app, QStringLiteral("APA"))->center());
     ASSERT_TRUE(app.waitForLog(apaLine, shown + 1, 60000)) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000));
     m_x.click(sheetPlace(app, QStringLiteral("Copy"))->center());
     ASSERT_TRUE(app.waitForLog("citation copied: APA", 1, 20000)) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == texts.value("APA"); }, 10000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return QGuiApplication::clipboard()->text() == texts.value("APA"); }, 10000))
         << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);

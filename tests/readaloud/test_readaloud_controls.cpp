@@ -7,6 +7,7 @@
 #include "app/readaloud/ReadAloudViewModel.h"
 #include "app/readaloud/VoiceMenuBuilders.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QStandardItemModel>
 #include <QTest>
@@ -257,6 +258,6 @@ TEST(ReadAloudControls, TheSpeedSliderClampsDragsAndKeySteps)
     // Escape closes the slider's window and leaves the value.
     const double before = slider->doubleValue();
     QTest::keyClick(slider, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !speed.window.isVisible(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !speed.window.isVisible(); }));
     EXPECT_DOUBLE_EQ(slider->doubleValue(), before);
 }

@@ -15,6 +15,7 @@
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/core/StorageEntity.h"
 #include "tessellor/speech/DeviceSpeechEngine.h"
+#include "support/Waits.h"
 
 #include <QPointer>
 #include <QSet>
@@ -181,7 +182,7 @@ TEST_F(ReadAloudModelTest, SpeedChangesWithinASecondReportOneSpeedEvent)
     m->readingSpeed = 1.2;
     m->readingSpeed = 1.3;
     EXPECT_EQ(store().getFloat(ReadAloudViewModel::readingSpeedKey), 1.3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return count(AnalyticsEvent::tts_speed) > 0; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return count(AnalyticsEvent::tts_speed) > 0; }, 5000));
     EXPECT_EQ(count(AnalyticsEvent::tts_speed), 1);
     const auto it = std::find_if(events.begin(), events.end(),
                                  [](const auto &e) { return e.first == AnalyticsEvent::tts_speed; });
@@ -577,9 +578,9 @@ TEST_F(ReadAloudModelTest, NavigationBeforeTheFirstStartMovesWhereSpeechBegins)
     EXPECT_TRUE(m->isReading.value());
 
     m->pauseSpeaking();
-    QTest::qWait(1200); // past the throttle: a later navigation no longer moves speech
+    testsupport::wait(1200); // past the throttle: a later navigation no longer moves speech
     locations.send(tessellor::QNBookLocation(1));
-    QTest::qWait(1200);
+    testsupport::wait(1200);
     m->startSpeaking();
     EXPECT_EQ(engine->said, QStringList({ "C." }));
     EXPECT_EQ(engine->resumes, 1);
@@ -673,7 +674,7 @@ TEST_F(ReadAloudModelTest, EachReaderWindowMakesOneModelOnFirstUse)
     model->turnOff(); // the window lets the model go
     EXPECT_FALSE(first.hasReadAloudViewModel());
     EXPECT_FALSE(first._ttsIsOn.value());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return gone.isNull(); }, 5000));
     EXPECT_NE(first.readAloudViewModel(), nullptr);
     EXPECT_TRUE(first.hasReadAloudViewModel());
 }

@@ -23,6 +23,7 @@
 
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookScheme.h"
@@ -222,14 +223,14 @@ inline ::testing::AssertionResult openAndWait(ReaderSession &session, BookViewMo
         return ::testing::AssertionFailure() << "no reader coordinator";
     // The pass may already have run while the window was being shown.
     QPointer<ReaderCoordinator> coordinator(out.coordinator);
-    if (!QTest::qWaitFor([&] { return coordinator && coordinator->areSubCoordinatorsReady(); }, engineWait))
+    if (!testsupport::waitFor([&] { return coordinator && coordinator->areSubCoordinatorsReady(); }, engineWait))
         return ::testing::AssertionFailure() << "the reader did not finish setting up";
     out.engine = out.coordinator->tessellorBookVC();
     out.panels = qobject_cast<BookPanelsCoordinator *>(out.coordinator->bookPanelsCoordinator());
     out.container = out.panels ? out.panels->bookContainerVC() : nullptr;
     if (!out.engine || !out.container)
         return ::testing::AssertionFailure() << "no book view";
-    if (!QTest::qWaitFor([&] { return out.engine->currentLocation().has_value() && !out.engine->isLoading(); },
+    if (!testsupport::waitFor([&] { return out.engine->currentLocation().has_value() && !out.engine->isLoading(); },
                          engineWait))
         return ::testing::AssertionFailure() << "the first page did not show";
     return ::testing::AssertionSuccess();

@@ -9,6 +9,7 @@
 #include "app/reader/layout/BasicSplitView.h"
 #include "app/reader/layout/SplitviewViewController.h"
 #include "app/views/containers/ViewController.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 
@@ -48,7 +49,7 @@ struct Panels
         reader.panels->offersDetailsPanel = [](TrailingPanelType type) {
             return type == TrailingPanelType::search || type == TrailingPanelType::workbook;
         };
-        EXPECT_TRUE(QTest::qWaitFor([&] { return reader.panels->hasContentsPanel(); }, engineWait));
+        EXPECT_TRUE(testsupport::waitFor([&] { return reader.panels->hasContentsPanel(); }, engineWait));
         reader.panels->panelsChanged();
     }
 };

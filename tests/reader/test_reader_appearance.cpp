@@ -13,6 +13,7 @@
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/reader/layout/BookToolbarCoordinator.h"
 #include "app/style/AppearanceService.h"
+#include "support/Waits.h"
 
 #include <QHash>
 #include <QLabel>
@@ -154,7 +155,7 @@ TEST(ReaderAppearance, TheWindowsSurfacesFollowThePageColourAndTheAppearance)
     w.window = w.session.windows->readerWindow.get();
     auto *preferences = w.reader.coordinator->preferencesCoordinator();
     ASSERT_NE(preferences, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.reader.coordinator->bookNavBarCoordinator()->navBarVC()->pageLabel()->text().isEmpty(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return !w.reader.coordinator->bookNavBarCoordinator()->navBarVC()->pageLabel()->text().isEmpty(); },
                                 engineWait));
 
     // Each step: the appearance, the page colour chosen (4: the appearance's),
@@ -170,14 +171,14 @@ TEST(ReaderAppearance, TheWindowsSurfacesFollowThePageColourAndTheAppearance)
     auto *toolbar = w.toolbar();
     ASSERT_NE(toolbar, nullptr);
     // The book's contents arrive: the contents button shows with the others.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return toolbar->toggleTOCButton->isVisibleTo(w.window); }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return toolbar->toggleTOCButton->isVisibleTo(w.window); }, engineWait));
     EXPECT_TRUE(w.toolbarButtons().contains(toolbar->readerPreferencesButton.data()));
     EXPECT_TRUE(w.toolbarButtons().contains(toolbar->menuButton.data()));
     auto check = [&](const auto &step) {
         appearance.setChosenAppearance(step.appearance);
         preferences->selectContentMode(step.page);
         std::string why;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return w.looks(step.dark, step.pageDark, why); }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return w.looks(step.dark, step.pageDark, why); }, engineWait))
             << step.shot << ": " << why;
         saveScreenshot(w.window, QLatin1String(step.shot));
     };
@@ -217,7 +218,7 @@ TEST(ReaderAppearance, TheGoToPageSheetHasItsOwnGroundAndAReadableLabelInEachApp
         ASSERT_NE(label, nullptr);
         ASSERT_EQ(label->text(), QStringLiteral("Go to page:"));
         Shown shown;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(testsupport::waitFor([&] {
             shown = shownIn(sheetWindow->grab().toImage(), rectIn(label, sheetWindow));
             return shown.ground.alpha() == 255 && isDark(shown.ground) == dark && shown.ink >= 100;
         }, engineWait)) << (dark ? "dark: " : "light: ") << shown.ground.name(QColor::HexArgb).toStdString()
@@ -225,7 +226,7 @@ TEST(ReaderAppearance, TheGoToPageSheetHasItsOwnGroundAndAReadableLabelInEachApp
         sheetWindow->grab().save(artifactPath(dark ? QStringLiteral("08-go-to-page-dark")
                                                    : QStringLiteral("07-go-to-page-light")));
         sheet->dismissSheet();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheetWindow->isVisible(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !sheetWindow->isVisible(); }, engineWait));
     }
     appearance.setChosenAppearance(Appearance::light);
 }

@@ -20,6 +20,7 @@
 
 #include "tessellor/bookview/EpubBookViewController.h"
 #include "tessellor/bookview/QNBookContentControls.h"
+#include "support/Waits.h"
 
 #include <QSignalSpy>
 
@@ -75,7 +76,7 @@ void click(QAbstractButton *button)
     for (int i = 0; i < 40 && epub->currentSectionIndex() < 1; ++i) {
         const QString before = epub->currentLocation()->getCFI();
         QTest::mouseClick(bar->nextPageButton(), Qt::LeftButton, {}, bar->nextPageButton()->rect().center());
-        if (!QTest::qWaitFor([&] { return !epub->isLoading() && epub->currentLocation()->getCFI() != before; },
+        if (!testsupport::waitFor([&] { return !epub->isLoading() && epub->currentLocation()->getCFI() != before; },
                              engineWait))
             return ::testing::AssertionFailure() << "the next page button did not turn the page";
     }
@@ -83,7 +84,7 @@ void click(QAbstractButton *button)
     for (int i = 0; i < 2; ++i) {
         const QString before = epub->currentLocation()->getCFI();
         reader.coordinator->pageNavigator()->turnPastLabels(true);
-        if (!QTest::qWaitFor([&] { return !epub->isLoading() && epub->currentLocation()->getCFI() != before; },
+        if (!testsupport::waitFor([&] { return !epub->isLoading() && epub->currentLocation()->getCFI() != before; },
                              engineWait))
             return ::testing::AssertionFailure() << "the page did not turn";
     }
@@ -188,7 +189,7 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
     EXPECT_EQ(sheet->tabCount(), 1);
     auto *controls = preferences->contentControlsVC();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controls->view()->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return controls->view()->isVisible(); }, engineWait));
     saveScreenshot(sheet->view()->window(), QStringLiteral("02-preferences-sheet"));
 
     QSignalSpy reports(epub, &tessellor::EpubBookViewController::stateReported);
@@ -220,10 +221,10 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
     for (const auto &change : changes) {
         const auto before = reports.count();
         change.act();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return change.applied(); }, engineWait)) << change.name;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reports.count() > before && !epub->isLoading(); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return change.applied(); }, engineWait)) << change.name;
+        ASSERT_TRUE(testsupport::waitFor([&] { return reports.count() > before && !epub->isLoading(); }, engineWait))
             << change.name;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && inView(epub, place); }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return !epub->isLoading() && inView(epub, place); }, engineWait))
             << change.name << ": " << qPrintable(place.getCFI()) << " not within "
             << qPrintable(epub->currentLocation()->getCFI()) << " .. "
             << qPrintable(epub->currentPageEnd() ? epub->currentPageEnd()->getCFI() : QString());
@@ -234,51 +235,51 @@ TEST(ReaderDisplay, EverySettingOfTheSheetKeepsThePlaceAndEachPageColourShows)
         { 0, 0, "03-day" }, { 2, 2, "04-sepia" }, { 1, 1, "05-night" }, { 3, 3, "06-cyan" } };
     for (const auto &colour : colours) {
         click(controls->modeButtons()[size_t(colour.button)]);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->contentControls()->getMode() == colour.mode; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->contentControls()->getMode() == colour.mode; },
                                     engineWait));
         const QColor expected(QString::fromLatin1(tessellor::QNBookContentControls::pageColor(colour.mode)));
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] { return reader.container->theView()->palette().color(QPalette::Window) == expected
                       || reader.container->theView()->backgroundColor() == expected; },
             engineWait))
             << colour.shot;
         EXPECT_TRUE(controls->modeButtons()[size_t(colour.button)]->isChecked());
         EXPECT_FALSE(reader.coordinator->bookState()->followDisplayForBackgroundColor());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && inView(epub, place); }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return !epub->isLoading() && inView(epub, place); }, engineWait))
             << colour.shot;
         // The page takes its colour on the engine's next frame.
-        QTest::qWait(300);
+        testsupport::wait(300);
         saveScreenshot(window, QLatin1String(colour.shot));
     }
     EXPECT_EQ(preferences->selectedContentMode(), 3);
     click(controls->modeButtons()[4]);
     EXPECT_TRUE(reader.coordinator->bookState()->followDisplayForBackgroundColor());
     EXPECT_EQ(preferences->selectedContentMode(), PreferencesCoordinator::followDisplayMode);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return reader.engine->contentControls()->getMode() == (AppearanceService::instance().isDark() ? 1 : 0); },
         engineWait));
 
     // Reset: the publisher's format, Light, not following.
     click(controls->resetButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->contentControls()->getPageMargin() != 5.0f; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->contentControls()->getPageMargin() != 5.0f; }, engineWait));
     EXPECT_TRUE(controls->modeButtons()[0]->isChecked());
     EXPECT_FALSE(reader.coordinator->bookState()->followDisplayForBackgroundColor());
     EXPECT_FALSE(reader.coordinator->readerViewModel()->bookContentMargin().has_value()
                  && reader.coordinator->readerViewModel()->bookContentMargin() == 5.0f);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && inView(epub, place); }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !epub->isLoading() && inView(epub, place); }, engineWait));
     saveScreenshot(window, QStringLiteral("07-reset"));
     sheet->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !preferences->readerPreferencesVC()->view()->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !preferences->readerPreferencesVC()->view()->isVisible(); }, engineWait));
 
     // Opened again, the sheet shows the same page of controls, still working.
     preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, window, nullptr);
     auto *again = preferences->readerPreferencesVC();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(again->view()->window()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controls->view()->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return controls->view()->isVisible(); }, engineWait));
     click(controls->marginButtons()[0]);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->contentControls()->getPageMargin() == 1.0f; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->contentControls()->getPageMargin() == 1.0f; }, engineWait));
     again->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !again->view()->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !again->view()->isVisible(); }, engineWait));
 }
 
 TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
@@ -303,12 +304,12 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
     // Two pages on.
     auto *bar = reader.coordinator->bookNavBarCoordinator()->navBarVC();
     saveScreenshot(window, QStringLiteral("08-pdf-opened"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->nextPageButton()->isVisible(); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->nextPageButton()->isVisible(); }, engineWait))
         << bar->view()->isVisible() << " " << bar->view()->parentWidget();
     for (int i = 0; i < 2; ++i) {
         const QString before = reader.engine->currentLocation()->getCFI();
         click(bar->nextPageButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != before; }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->currentLocation()->getCFI() != before; }, engineWait));
     }
     const QString place = reader.engine->currentLocation()->getCFI();
 
@@ -319,24 +320,24 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
     EXPECT_EQ(sheet->tabCount(), 1);
     EXPECT_EQ(sheet->selectedTab(), 0);
     auto *options = preferences->readerOptionsVC();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return options->view()->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return options->view()->isVisible(); }, engineWait));
     EXPECT_TRUE(options->notAvailableTextField()->isVisible());
     saveScreenshot(sheet->view()->window(), QStringLiteral("08-reader-options"));
 
     click(options->fitWidthButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
     EXPECT_EQ(reader.coordinator->bookState()->getFitWidth(), std::optional<bool>(true));
     EXPECT_TRUE(options->fitWidthButton()->isChecked());
     EXPECT_FALSE(options->zoomButton()->isChecked());
     click(options->fitHeightButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->isFitToHeight(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToHeight(); }, engineWait));
     EXPECT_EQ(reader.coordinator->bookState()->getFitHeight(), std::optional<bool>(true));
 
     // The zoom slider, moved with its keys, zooms and stores the scale.
     options->pageZoomSlider()->setFocus();
     const double scaleBefore = reader.engine->scale();
     QTest::keyClick(options->pageZoomSlider(), Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.engine->isFitToHeight() && reader.engine->scale() != scaleBefore; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return !reader.engine->isFitToHeight() && reader.engine->scale() != scaleBefore; },
                                 engineWait));
     EXPECT_TRUE(options->zoomButton()->isChecked());
     EXPECT_TRUE(reader.coordinator->bookState()->getScale().has_value());
@@ -345,14 +346,14 @@ TEST(ReaderDisplay, TheReaderOptionsOfAPdfFitZoomAndLayOutItsPages)
     EXPECT_EQ(reader.engine->currentLocation()->getCFI(), place);
     if (options->doublePageButton()->isEnabled()) {
         click(options->doublePageButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->preferFacingPages(); }, engineWait));
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->preferFacingPages(); }, engineWait));
+        EXPECT_TRUE(testsupport::waitFor([&] {
             const auto at = reader.engine->currentLocation();
             return at && at->compare(*tessellor::BookViewLocation::fromCfi(place))
                 != tessellor::BookViewLocation::Comparison::after;
         }, engineWait));
         click(options->singlePageButton());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
     }
     saveScreenshot(window, QStringLiteral("09-pdf-zoomed"));
     sheet->close();
@@ -384,16 +385,16 @@ TEST(ReaderDisplay, TheSheetTakesTheReadersCommandsWhileItIsUp)
     setReaderMenuAction(&fitWidth, ReaderMenuAction::toggleFitWidth);
     EXPECT_TRUE(sheet->validateMenuItem(&fitWidth));
     sheet->toggleFitWidth();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
     EXPECT_TRUE(sheet->validateMenuItem(&fitWidth));
     EXPECT_TRUE(fitWidth.isChecked());
     sheet->toggleFitHeight();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->isFitToHeight(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToHeight(); }, engineWait));
     if (reader.engine->canSetFacingPages()) {
         sheet->toggleDoublePage();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->preferFacingPages(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->preferFacingPages(); }, engineWait));
         sheet->toggleDoublePage();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
     }
     // The zoom key typed while the sheet has the keyboard makes the page larger.
     const double before = reader.engine->scale();
@@ -405,9 +406,9 @@ TEST(ReaderDisplay, TheSheetTakesTheReadersCommandsWhileItIsUp)
     };
     if (!inSheet())
         sheet->tab(0)->view()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor(inSheet, engineWait));
+    ASSERT_TRUE(testsupport::waitFor(inSheet, engineWait));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->scale() > before; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->scale() > before; }, engineWait));
     saveScreenshot(sheet->view()->window(), QStringLiteral("10-sheet-commands"));
     // Without its reader's menu target the sheet takes nothing.
     sheet->bookMenuViewController = nullptr;

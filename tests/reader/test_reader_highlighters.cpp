@@ -20,6 +20,7 @@
 
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
+#include "support/Waits.h"
 
 #include <QMenuBar>
 
@@ -71,14 +72,14 @@ TEST(ReaderHighlighters, FastHighlightingFromTheMenuIsStoredForTheBook)
 
     // Chosen from the menu: the flag is stored and the engine switched; the item shows it.
     item->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readerViewModel->bookFastHighlighting(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return readerViewModel->bookFastHighlighting(); }, engineWait));
     EXPECT_TRUE(reader.engine->fastHighlightMode());
     menus.validate();
     EXPECT_TRUE(item->isChecked());
     EXPECT_EQ(highlighters->readBookFastHighlighting(), std::optional<bool>(true));
 
     item->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !readerViewModel->bookFastHighlighting(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !readerViewModel->bookFastHighlighting(); }, engineWait));
     EXPECT_FALSE(reader.engine->fastHighlightMode());
     menus.validate();
     EXPECT_FALSE(item->isChecked());
@@ -97,7 +98,7 @@ TEST(ReaderHighlighters, SideLoadedBooksHaveNoFastHighlighting)
     EXPECT_FALSE(highlighters->showFastHighlighters);
     EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::toggleFastHighlights));
     reader.controller->toggleFastHighlights();
-    QTest::qWait(100); // nothing to wait for: the command must change nothing
+    testsupport::wait(100); // nothing to wait for: the command must change nothing
     EXPECT_FALSE(reader.coordinator->readerViewModel()->bookFastHighlighting());
 }
 
@@ -130,9 +131,9 @@ TEST(ReaderHighlighters, ThePreferencesSheetShowsTheHighlightersTab)
     ASSERT_EQ(sheet->tabCount(), 2);
     EXPECT_EQ(sheet->selectedTab(), 1);
     ManageHighlightersViewController *manage = highlighters->manageHighlightersVC();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manage->view()->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return manage->view()->isVisible(); }, engineWait));
     QStringList titles;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         titles.clear();
         for (auto *row : manage->rows())
             titles << row->titleButton()->text();
@@ -142,7 +143,7 @@ TEST(ReaderHighlighters, ThePreferencesSheetShowsTheHighlightersTab)
 
     // The switch on the tab and the reader's flag are one.
     QTest::mouseClick(manage->fastHighlightingButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.coordinator->readerViewModel()->bookFastHighlighting(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.coordinator->readerViewModel()->bookFastHighlighting(); },
                                 engineWait));
     saveScreenshot(sheet->view()->window(), QStringLiteral("01-highlighters-tab"));
 

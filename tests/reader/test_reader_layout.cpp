@@ -24,6 +24,7 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 
 #include <QAccessible>
 #include <QElapsedTimer>
@@ -114,14 +115,14 @@ protected:
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         BasicSplitView *split = controller->splitView();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return split->width() == width; }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return split->width() == width; }, 5000));
         bool configured = false;
         [](SplitviewViewController *controller, tessellor::ViewerBookViewController *bookVC,
            std::shared_ptr<BookState> state, bool &done) -> QCoro::Task<> {
             co_await controller->configure(bookVC, state, Qt::blue, Qt::gray, QSize(900, 600));
             done = true;
         }(controller.get(), bookVC, state, configured);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return configured; }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return configured; }, 5000));
         split->presentInCenterPanel(&book);
         return split;
     }
@@ -133,7 +134,7 @@ protected:
             co_await task();
             done = true;
         }(std::move(task), done);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 5000));
     }
 
     void openIndex(BasicSplitView *split, bool visible = true)
@@ -374,7 +375,7 @@ TEST_F(SplitViewTest, TheContentsPanelClosesWhenTheWindowIsTooNarrowForBoth)
         openDetails(split);
         ASSERT_EQ(split->indexPanelVisible.value(), true);
         window->resize(width, 600);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return split->width() == width; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return split->width() == width; }, 5000));
         run([&]() -> QCoro::Task<> { co_await split->closeIndexPanelIfTooNarrow(); });
         EXPECT_EQ(split->indexPanelVisible.value(), !closes) << width;
     }
@@ -389,12 +390,12 @@ TEST_F(SplitViewTest, AWindowResizeRefitsThePanels)
     EXPECT_EQ(split->rightWidth(), 434);
     // Narrower: both shrink so that the centre keeps 342.
     window->resize(1100, 600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->centerPanel()->width() == 342; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->centerPanel()->width() == 342; }, 5000));
     EXPECT_EQ(split->leftWidth(), (1100 - 342 - 6) / 2.0);
     // Too narrow for both: the contents panel closes, the details panel stays.
     window->resize(800, 600);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->indexPanelVisible.value() == false; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->centerPanel()->width() >= 342; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->indexPanelVisible.value() == false; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->centerPanel()->width() >= 342; }, 5000));
     EXPECT_EQ(split->leftWidth(), c);
     EXPECT_GE(split->rightWidth(), 300);
     screenshot(QStringLiteral("03-narrow-window"));
@@ -484,10 +485,10 @@ TEST_F(SplitViewTest, TheBookContainersSizersMoveTheDividerTheWayTheArrowPoints)
     BasicView *leading = container.leadingSizerView();
     const double before = split->leftWidth();
     QTest::keyClick(leading, Qt::Key_Left);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == before - 1; }, 3000)) << split->leftWidth();
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->leftWidth() == before - 1; }, 3000)) << split->leftWidth();
     QTest::keyClick(leading, Qt::Key_Right);
     QTest::keyClick(leading, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == before + 1; }, 3000)) << split->leftWidth();
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->leftWidth() == before + 1; }, 3000)) << split->leftWidth();
 }
 
 TEST_F(SplitViewTest, PanelWidthsAreKeptPerBookAtMostEveryFiveSeconds)
@@ -498,11 +499,11 @@ TEST_F(SplitViewTest, PanelWidthsAreKeptPerBookAtMostEveryFiveSeconds)
     openIndex(split);
     // The first width comes at the end of the first interval (the empty
     // width published at binding took its start).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->getInt(BookState::tocWidthKey, -1) == 434; }, 8000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return state->getInt(BookState::tocWidthKey, -1) == 434; }, 8000));
     for (double width : { 500.0, 520.0, 533.9 })
         split->dragDivider(0, width);
     // The latest width of the interval arrives at its end, whole.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state->getInt(BookState::tocWidthKey, -1) == 533; }, 8000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return state->getInt(BookState::tocWidthKey, -1) == 533; }, 8000));
     // Another book keeps its own widths.
     EXPECT_EQ(BookState(QStringLiteral("other-book")).getInt(BookState::tocWidthKey, -1), -1);
     // The next split view of the book opens the panel at that width.
@@ -527,7 +528,7 @@ TEST_F(SplitViewTest, TheMarginCollapsesAndExpandsAndRemembersItsState)
     screenshot(QStringLiteral("05-margin-collapsed"));
 
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->rightWidth() == 434; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->rightWidth() == 434; }, 3000));
     EXPECT_TRUE(split->gutterExpanded.value());
     EXPECT_TRUE(state->gutterExpanded());
     EXPECT_EQ(button->toolTip(), QStringLiteral("Margin notes, Expanded, click to collapse"));
@@ -542,11 +543,11 @@ TEST_F(SplitViewTest, TheMarginCollapsesAndExpandsAndRemembersItsState)
     EXPECT_EQ(split->rightWidth(), 434);
 
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->rightWidth() == c; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->rightWidth() == c; }, 3000));
     EXPECT_FALSE(state->gutterExpanded());
     EXPECT_EQ(button->angle(), 0);
     // The button takes the keyboard half a second later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return button->hasFocus(); }, 3000));
 }
 
 TEST_F(SplitViewTest, AnAnimatedPanelChangeEndsInTheFinalLayout)
@@ -559,9 +560,9 @@ TEST_F(SplitViewTest, AnAnimatedPanelChangeEndsInTheFinalLayout)
         co_await split->setIndexPanelVisible(true, true);
         done = true;
     }(split, &contents, done);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->isAnimating(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->isAnimating(); }, 3000));
     EXPECT_TRUE(split->dividersHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 5000));
     EXPECT_FALSE(split->isAnimating());
     EXPECT_FALSE(split->dividersHidden());
     EXPECT_EQ(split->leftWidth(), 434);
@@ -576,7 +577,7 @@ TEST_F(SplitViewTest, TheEndOfTheAnimatedResizeComesOnceAfterTheLastChange)
     source->setPdf(testsupport::PdfWriter().setPageCount(2).toByteArray());
     const auto bookVC = tessellor::ViewerBookViewController::create(source);
     BasicSplitView *split = open(1300, bookVC.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !controller->isEndOfAnimatedResizePending(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !controller->isEndOfAnimatedResizePending(); }, 5000));
     ASSERT_FALSE(bookVC->isAnimatingResize());
     const int delay = SplitviewViewController::endAnimatedResizeDelayMs;
 
@@ -598,7 +599,7 @@ TEST_F(SplitViewTest, TheEndOfTheAnimatedResizeComesOnceAfterTheLastChange)
         closed = true;
     }(split, closed);
     ASSERT_TRUE(closed) << "the panel did not close at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bookVC->isAnimatingResize(); }, delay + 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bookVC->isAnimatingResize(); }, delay + 10000));
     // A coarse timer may fire up to a twentieth early, and the clock counts
     // whole milliseconds; the end of the earlier change, long overdue, would
     // come at once.
@@ -607,7 +608,7 @@ TEST_F(SplitViewTest, TheEndOfTheAnimatedResizeComesOnceAfterTheLastChange)
     // Once: no end of an earlier change comes after it. The next resize
     // that begins stays held (a fixed time proves nothing ends it).
     bookVC->beginAnimatedResize();
-    QTest::qWait(delay + 300);
+    testsupport::wait(delay + 300);
     EXPECT_TRUE(bookVC->isAnimatingResize()) << "a second end came";
     bookVC->endAnimatedResize();
 }

@@ -21,6 +21,7 @@
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/AccessibilitySettings.h"
+#include "support/Waits.h"
 
 #include <QImage>
 #include <QLabel>
@@ -124,13 +125,13 @@ bool frameFitsThePage(const QImage &shot, QWidget *window, QWidget *page)
 void settledShot(OpenReader &reader, QWidget *window, const QString &name)
 {
     auto *controller = reader.panels->splitviewVC();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller->isEndOfAnimatedResizePending()
+    EXPECT_TRUE(testsupport::waitFor([&] { return !controller->isEndOfAnimatedResizePending()
                                              && !reader.engine->isAnimatingResize(); }, 5000));
     auto *page = reader.engine->view()->findChild<QWebEngineView *>();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page && page->width() == reader.container->contentsView()->width(); },
+    EXPECT_TRUE(testsupport::waitFor([&] { return page && page->width() == reader.container->contentsView()->width(); },
                                 5000));
     QImage shot;
-    const bool fits = page && QTest::qWaitFor([&] {
+    const bool fits = page && testsupport::waitFor([&] {
         shot = window->grab().toImage();
         return frameFitsThePage(shot, window, page);
     }, engineWait);
@@ -177,7 +178,7 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     // one: neither a toolbar button nor a menu item (nor the in-book search).
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->hasContentsPanel(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.panels->hasContentsPanel(); }, engineWait));
     // The panels were set up at once, without animation: nothing holds the
     // page at its first width while the contents open beside it.
     EXPECT_FALSE(reader.panels->splitviewVC()->isEndOfAnimatedResizePending());
@@ -201,9 +202,9 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     auto *split = reader.panels->splitviewVC()->splitView();
     QWidget *window = session.windows->readerWindow.get();
     window->resize(1400, 800);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->width() > 1300; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->width() > 1300; }, 5000));
 
-    auto settle = [&](auto condition) { ASSERT_TRUE(QTest::qWaitFor(condition, 5000)); };
+    auto settle = [&](auto condition) { ASSERT_TRUE(testsupport::waitFor(condition, 5000)); };
     struct Row
     {
         A action;
@@ -310,10 +311,10 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     QWidget *window = session.windows->readerWindow.get();
     window->resize(1400, 800);
     auto *split = reader.panels->splitviewVC()->splitView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->width() > 1300; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->width() > 1300; }, 5000));
     auto *toolbar = qobject_cast<BookToolbarCoordinator *>(reader.coordinator->bookToolbarCoordinator());
     ASSERT_NE(toolbar, nullptr);
-    auto wait = [&](auto condition) { return QTest::qWaitFor(condition, 5000); };
+    auto wait = [&](auto condition) { return testsupport::waitFor(condition, 5000); };
     // The contents opened with the book: closed first, nothing is open.
     reader.controller->perform(ReaderMenuAction::closePanels);
     ASSERT_TRUE(wait([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); }));
@@ -366,7 +367,7 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     // In the page, Page Down and Page Up turn its pages; Ctrl+= makes the text bigger.
     const auto cfi = [&] { return reader.engine->currentLocation() ? reader.engine->currentLocation()->getCFI() : QString(); };
     const auto movedFrom = [&](const QString &from) {
-        return QTest::qWaitFor([&] { return !cfi().isEmpty() && cfi() != from; }, engineWait);
+        return testsupport::waitFor([&] { return !cfi().isEmpty() && cfi() != from; }, engineWait);
     };
     reader.engine->view()->setFocus();
     const QString before = cfi();
@@ -386,15 +387,15 @@ TEST(ReaderMenus, ToolbarButtonsAndKeysOpenAndClosePanelsAndShowWhichIsOpen)
     auto *slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
     ReaderViewModel *readerModel = reader.coordinator->readerViewModel();
     ASSERT_NE(readerModel, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.controller->validate(ReaderMenuAction::bookHome); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.controller->validate(ReaderMenuAction::bookHome); }, engineWait))
         << "the slider did not leave the start";
     pressKeys(window, QKeySequence(Qt::Key_Home));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return cfi() == before; }, engineWait)) << qPrintable(cfi());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == slider; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return cfi() == before; }, engineWait)) << qPrintable(cfi());
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget() == slider; }, engineWait))
         << "the slider has not the keyboard";
     pressKeys(window, QKeySequence(Qt::Key_PageDown));
     ASSERT_TRUE(movedFrom(before)) << "Page Down on the slider";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readerModel->_scrubberValue.value() > 0 && slider->fraction() > 0; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return readerModel->_scrubberValue.value() > 0 && slider->fraction() > 0; },
                                 engineWait))
         << "the knob stays at the start";
     const QString down = cfi();
@@ -460,12 +461,12 @@ TEST(ReaderMenus, ASideLoadedBooksWorkbookOpensFromTheMenuAndItsKeysAsFromItsBut
         SCOPED_TRACE(way.name);
         EXPECT_EQ(stateOf(menus, A::showWorkbookPanel), (ItemState { true, true, QStringLiteral("Show workbook panel") }));
         way.open();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->trailingPanelType() == TrailingPanelType::workbook; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.panels->trailingPanelType() == TrailingPanelType::workbook; },
                                     engineWait));
         EXPECT_TRUE(activeLook(toolbar->workbookButton));
         EXPECT_EQ(stateOf(menus, A::showWorkbookPanel), (ItemState { true, true, QStringLiteral("Close workbook panel") }));
         reader.controller->perform(A::closePanels);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->trailingPanelType() == TrailingPanelType::none; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.panels->trailingPanelType() == TrailingPanelType::none; },
                                     engineWait));
     }
 }
@@ -482,9 +483,9 @@ TEST(ReaderMenus, ClosingTheContentsFromTheirEntriesGivesThePageTheKeyboard)
     QWidget *window = session.windows->readerWindow.get();
     window->resize(1400, 800);
     auto *split = reader.panels->splitviewVC()->splitView();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->width() > 1300; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->width() > 1300; }, 5000));
     reader.controller->perform(ReaderMenuAction::closePanels);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); },
                                 5000));
     QWidget *contents = reader.panels->tocCoordinator()->tocViewController()->view();
     QWidget *page = reader.engine->view();
@@ -494,16 +495,16 @@ TEST(ReaderMenus, ClosingTheContentsFromTheirEntriesGivesThePageTheKeyboard)
     };
     page->setFocus();
     pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == 434 && !split->isAnimating(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardIn(contents); }, 5000)) << "the entries have not the keyboard";
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->leftWidth() == 434 && !split->isAnimating(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return keyboardIn(contents); }, 5000)) << "the entries have not the keyboard";
     pressKeys(window, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return split->leftWidth() == BasicSplitView::closedWidth && !split->isAnimating(); },
                                 5000));
     EXPECT_TRUE(keyboardIn(page)) << "the keyboard is on "
                                   << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                                                             : "nothing");
     const QString before = reader.engine->currentLocation()->getCFI();
     pressKeys(window, QKeySequence(Qt::Key_Right));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation()->getCFI() != before; }, engineWait))
+    EXPECT_TRUE(testsupport::waitFor([&] { return reader.engine->currentLocation()->getCFI() != before; }, engineWait))
         << "the right arrow did not turn the page";
 }

@@ -6,6 +6,7 @@
 #include "app/shell/popups/PopupsWillCloseProtocol.h"
 #include "app/shell/storyboards/ShellScenes.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QTest>
@@ -42,13 +43,13 @@ TEST(MoreOptionsMenu, RowsFollowTheAccountSwitchAndThePrintState)
     menu.showPopup(&toolbar, true, QString(), all, QPointF(200, 100));
     EXPECT_EQ(rowNames(menu), QStringList({ "readAloudRow", "printRow", "helpRow", "feedbackRow" }));
     QWidget *content = menu.rows().first()->parentWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->isVisible(); }, 3000));
     EXPECT_EQ(content->window()->width(), MoreOptionsMenuCoordinator::popupSize.width());
 
     all.account = true;
     menu.showPopup(&toolbar, false, QStringLiteral("This book cannot be printed."), all, QPointF(200, 100));
     EXPECT_EQ(rowNames(menu), QStringList({ "readAloudRow", "printRow", "helpRow", "feedbackRow", "accountRow" }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->isVisible(); }, 3000));
     EXPECT_EQ(content->window()->size(), MoreOptionsMenuCoordinator::popupSize);
     auto *print = content->findChild<ButtonWithImageSpace *>(QStringLiteral("printRow"));
     ASSERT_TRUE(print);
@@ -81,7 +82,7 @@ TEST(MoreOptionsMenu, OnlyRowsWithSomethingBehindThemShowAndThePopupFitsThem)
     menu.showPopup(&toolbar, true, QString(), { false, false, false, true }, QPointF(200, 100));
     EXPECT_EQ(rowNames(menu), QStringList({ "feedbackRow", "accountRow" }));
     QWidget *content = menu.rows().first()->parentWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->isVisible(); }, 3000));
     EXPECT_EQ(content->window()->width(), MoreOptionsMenuCoordinator::popupSize.width());
     EXPECT_LT(content->window()->height(), MoreOptionsMenuCoordinator::popupSize.height());
     EXPECT_GE(content->window()->height(), 2 * MoreOptionsMenuCoordinator::rowHeight);
@@ -98,7 +99,7 @@ TEST(MoreOptionsMenu, AChosenRowClosesThePopupThenSendsItsAction)
     base::CancellableSet subscriptions;
     menu.showPopup(&toolbar, true, QString(), { true, true, true, false }, QPointF(120, 80));
     QWidget *content = menu.rows().first()->parentWidget();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->isVisible(); }, 3000));
     menu.showBookHelp.publisher().sink([&](const base::Unit &) {
         ++helps;
         popupOpenWhenSent = content->isVisible();
@@ -109,7 +110,7 @@ TEST(MoreOptionsMenu, AChosenRowClosesThePopupThenSendsItsAction)
     // The rows are worked from the keyboard, as a menu is.
     help->setFocus();
     QTest::keyClick(help, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return helps == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return helps == 1; }, 3000));
     EXPECT_FALSE(popupOpenWhenSent);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return toolbar.closes >= 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return toolbar.closes >= 1; }, 3000));
 }

@@ -28,6 +28,7 @@
 #include "app/style/PaletteColors.h"
 
 #include "support/PageFrames.h"
+#include "support/Waits.h"
 #include "tessellor/bookview/BookPage.h"
 #include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/EpubBookViewController.h"
@@ -92,7 +93,7 @@ struct Bar
     out.bar = coordinator->navBarVC();
     out.slider = out.bar->bookLocationSlider();
     out.pages = reader.coordinator->pageNavigator();
-    if (!QTest::qWaitFor([&] { return out.bar->view()->isVisible() && !out.bar->pageLabel()->text().isEmpty(); },
+    if (!testsupport::waitFor([&] { return out.bar->view()->isVisible() && !out.bar->pageLabel()->text().isEmpty(); },
                          engineWait))
         return ::testing::AssertionFailure() << "the bar shows no page";
     return ::testing::AssertionSuccess();
@@ -127,7 +128,7 @@ struct EventWatch : QObject
     const int label = bar.bar->pageLabel()->text().toInt();
     const auto place = *tessellor::BookViewLocation::fromCfi(reader.engine->currentLocation()->getCFI());
     turn();
-    const bool turned = QTest::qWaitFor([&] {
+    const bool turned = testsupport::waitFor([&] {
         const auto now = reader.engine->currentLocation();
         return now && now->compare(place) == (forward ? Comparison::after : Comparison::before)
             && (!forward || bar.bar->pageLabel()->text().toInt() >= label) && !bar.pages->turnQueue()->isInFlight;
@@ -135,7 +136,7 @@ struct EventWatch : QObject
     if (!turned)
         return ::testing::AssertionFailure() << "the page did not turn: " << qPrintable(bar.bar->pageLabel()->text())
                                              << " after " << label;
-    if (focus && !QTest::qWaitFor([&] { return focus->hasFocus(); }, engineWait))
+    if (focus && !testsupport::waitFor([&] { return focus->hasFocus(); }, engineWait))
         return ::testing::AssertionFailure() << "the keyboard did not come back to " << qPrintable(focus->objectName());
     return ::testing::AssertionSuccess();
 }
@@ -156,7 +157,7 @@ TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
     auto *slider = bar.slider;
     EXPECT_EQ(bar.bar->lastPageLabel()->text(), QStringLiteral("16"));
     EXPECT_TRUE(bar.bar->lastPageLabel()->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isEnabled() && slider->shouldShowToolTip; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return slider->isEnabled() && slider->shouldShowToolTip; }, engineWait));
 
     QTest::mousePress(slider, Qt::LeftButton, {}, knobCentre(slider));
     EXPECT_TRUE(slider->scrubbing.value());
@@ -164,7 +165,7 @@ TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
     for (int x = knobCentre(slider).x(); x < slider->width() * 7 / 10; x += 20)
         QTest::mouseMove(slider, QPoint(x, y));
     QTest::mouseMove(slider, QPoint(slider->width() * 7 / 10, y));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isTooltipShown(); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return slider->isTooltipShown(); }, engineWait))
         << slider->value() << " down " << slider->isSliderDown() << " scrubbing " << slider->scrubbing.value()
         << " tip " << qPrintable(slider->bookLocationTooltip());
     const QString tip = slider->tooltipView()->text();
@@ -174,18 +175,18 @@ TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
     slider->tooltipView()->grab().save(readertest::artifactPath(QStringLiteral("02-scrubbing-tooltip")));
     const QString target = tip.section(QStringLiteral(" | Page "), 1);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(slider->width() * 7 / 10, y));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->scrubbing.value() && slider->scrubberReleased.value(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return !slider->scrubbing.value() && slider->scrubberReleased.value(); },
                                 engineWait));
     // The reader goes to the page the tooltip named (its field may show the page before
     // when that page begins low on the screen at the end of a chapter).
     const int wanted = target.toInt();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         const int shown = bar.bar->pageLabel()->text().toInt();
         return shown == wanted || shown == wanted - 1;
     }, engineWait)) << qPrintable(bar.bar->pageLabel()->text()) << " for " << qPrintable(target);
     window->grab().save(readertest::artifactPath(QStringLiteral("03-after-scrub")));
     // Left alone, the tooltip goes after seven seconds.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->isTooltipShown(); }, 12000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !slider->isTooltipShown(); }, 12000));
 }
 
 TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus)
@@ -198,7 +199,7 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
     QWidget *window = session.windows->readerWindow.get();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.slider->isEnabled(); }, engineWait));
     const QString first = bar.bar->pageLabel()->text();
     ASSERT_EQ(first, QStringLiteral("1"));
 
@@ -212,7 +213,7 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
     // Page Down on the slider goes further into the book, as on the page,
     // from the knob's place.
     const float shown = (afterKeys.toFloat() - 1) / 15;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(bar.slider->fraction() - shown) < 0.002f; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return std::abs(bar.slider->fraction() - shown) < 0.002f; }, engineWait))
         << bar.slider->fraction() << " for page " << qPrintable(afterKeys);
     for (const Qt::Key key : { Qt::Key_PageDown, Qt::Key_PageUp }) {
         using Comparison = tessellor::BookViewLocation::Comparison;
@@ -220,7 +221,7 @@ TEST(ReaderNavBar, ArrowKeysOnTheSliderAndThePageButtonsTurnPagesAndKeepTheFocus
         const float knob = bar.slider->fraction();
         const auto place = *tessellor::BookViewLocation::fromCfi(reader.engine->currentLocation()->getCFI());
         QTest::keyClick(bar.slider, key);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             const auto now = reader.engine->currentLocation();
             return (further ? bar.slider->fraction() > knob + 0.05f : bar.slider->fraction() < knob - 0.05f) && now
                 && now->compare(place) != (further ? Comparison::before : Comparison::after);
@@ -252,7 +253,7 @@ TEST(ReaderNavBar, WithPageLabelsTheKnobStandsAtEachPageAsItShows)
     OpenReader reader;
     Bar bar;
     ASSERT_TRUE(openWithBar(session, model, reader, bar));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.slider->isEnabled(); }, engineWait));
     auto *readerModel = reader.coordinator->readerViewModel();
     ASSERT_TRUE(readerModel);
     struct Seen
@@ -293,7 +294,7 @@ TEST(ReaderNavBar, WithPageLabelsTheKnobStandsAtEachPageAsItShows)
         seen.clear();
         const QString before = reader.engine->currentLocation()->getCFI();
         step.act();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return !seen.isEmpty() && reader.engine->currentLocation()->getCFI() != before
                 && !bar.pages->turnQueue()->isInFlight && !reader.engine->isLoading();
         }, engineWait)) << seen.size() << " pages shown";
@@ -327,7 +328,7 @@ TEST(ReaderNavBar, ThePageButtonsLeaveTheKeyboardWhereThePersonMovedItDuringThei
         { "the contents opened", [](OpenReader &reader, const Bar &) -> QWidget * {
               reader.controller->perform(ReaderMenuAction::showTOC);
               auto *contents = reader.panels->tocCoordinator()->tocViewController();
-              if (!QTest::qWaitFor([&] { return QApplication::focusWidget()
+              if (!testsupport::waitFor([&] { return QApplication::focusWidget()
                                              && contents->view()->isAncestorOf(QApplication::focusWidget()); },
                                    engineWait))
                   return nullptr;
@@ -346,9 +347,9 @@ TEST(ReaderNavBar, ThePageButtonsLeaveTheKeyboardWhereThePersonMovedItDuringThei
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         QWidget *next = bar.bar->nextPageButton();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return next->isEnabled(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return next->isEnabled(); }, engineWait));
         next->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return next->hasFocus(); }, engineWait));
 
         // Several turns, so the run outlasts the move.
         for (int i = 0; i < 3; ++i)
@@ -357,9 +358,9 @@ TEST(ReaderNavBar, ThePageButtonsLeaveTheKeyboardWhereThePersonMovedItDuringThei
         QWidget *moved = c.moveKeyboard(reader, bar);
         ASSERT_NE(moved, nullptr) << "the keyboard did not move";
         ASSERT_TRUE(moved->hasFocus());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.pages->turnQueue()->isInFlight; }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !bar.pages->turnQueue()->isInFlight; }, engineWait));
         // Long enough for the bar's give-back and its follow-up to have come.
-        QTest::qWait(NavBarViewController::refocusFollowUpMs * 3);
+        testsupport::wait(NavBarViewController::refocusFollowUpMs * 3);
         EXPECT_TRUE(moved->hasFocus()) << "the keyboard went to "
                                        << (QApplication::focusWidget()
                                                ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing");
@@ -388,11 +389,11 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     sheet->pageNumber()->setFocus();
     QTest::keyClicks(sheet->pageNumber(), QStringLiteral("9"));
     QTest::mouseClick(sheet->okButton(), Qt::LeftButton, {}, sheet->okButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("9"); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() == QStringLiteral("9"); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->view()->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("9"); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->pageLabel()->text() == QStringLiteral("9"); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !sheet->view()->isVisible(); }, engineWait));
     // The knob stands at page 9 (the 9th of 16 labels), not at the page after it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return std::abs(bar.slider->fraction() - 8.0f / 15.0f) < 0.002f; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return std::abs(bar.slider->fraction() - 8.0f / 15.0f) < 0.002f; }, engineWait))
         << bar.slider->fraction();
 
     // A page the book does not have, typed with blanks: reported as typed, nowhere to go.
@@ -402,7 +403,7 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     sheet->pageNumber()->setFocus();
     QTest::keyClicks(sheet->pageNumber(), QStringLiteral("  9"));
     QTest::keyClick(sheet->pageNumber(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readerViewModel->_errorMessages.value().has_value(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return readerViewModel->_errorMessages.value().has_value(); }, engineWait));
     EXPECT_EQ(*readerViewModel->_errorMessages.value(),
               QStringLiteral("Page   9 doesn't exist in this title, please try another page."));
     EXPECT_EQ(shownLabel(reader), QStringLiteral("9"));
@@ -412,18 +413,18 @@ TEST(ReaderNavBar, GoToPageByLabelFromTheSheetAndThePageField)
     bar.bar->pageLabel()->selectAll();
     QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("14"));
     QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("14"); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.pages->turnQueue()->isInFlight; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("14"); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bar.pages->turnQueue()->isInFlight; }, engineWait));
 
     // A page that does not exist leaves the page-turn queue free: the next button still turns at once.
     readerViewModel->_errorMessages.send(std::nullopt);
     bar.bar->pageLabel()->selectAll();
     QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("77"));
     QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readerViewModel->_errorMessages.value().has_value(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return readerViewModel->_errorMessages.value().has_value(); }, engineWait));
     EXPECT_FALSE(bar.pages->turnQueue()->isInFlight);
     QTest::mouseClick(bar.bar->nextPageButton(), Qt::LeftButton, {}, bar.bar->nextPageButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("15"); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("15"); }, engineWait));
     window->grab().save(readertest::artifactPath(QStringLiteral("06-after-go-to-page")));
 }
 
@@ -459,7 +460,7 @@ TEST(ReaderNavBar, GoToPageByALabelThatRepeatsStepsToItsNextPage)
         bar.bar->pageLabel()->selectAll();
         QTest::keyClicks(bar.bar->pageLabel(), typed);
         QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return !epub->isLoading() && epub->currentSectionIndex() == step.section && shownLabel(reader) == typed
                 && !bar.pages->turnQueue()->isInFlight;
         }, engineWait)) << "typed " << step.typed << ": section " << epub->currentSectionIndex() << ", page "
@@ -483,18 +484,18 @@ TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
     EXPECT_FALSE(state->userHasSeenBookmarkTooltip());
 
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->bookmarks().size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->bookmarks().size() == 1; }, engineWait));
     EXPECT_TRUE(button->usingBaseImage());
     EXPECT_EQ(button->toolTip(), QStringLiteral("Remove Bookmark"));
     EXPECT_EQ(bar.bar->bookmarks().first().pageLabel, bar.bar->pageLabel()->text());
     ASSERT_NE(bar.bar->instructionPopup(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->instructionPopup()->isShown(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->instructionPopup()->isShown(); }, engineWait));
     EXPECT_TRUE(state->userHasSeenBookmarkTooltip());
     window->grab().save(readertest::artifactPath(QStringLiteral("07-bookmarked")));
     if (auto *popover = bar.bar->instructionPopup()->popover())
         popover->grab().save(readertest::artifactPath(QStringLiteral("08-bookmark-tip")));
     // The tip closes by itself after five seconds.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.bar->instructionPopup()->isShown(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bar.bar->instructionPopup()->isShown(); }, 10000));
 
     // The menu's add on a page that has one: a corner message, nothing added.
     bar.bar->addBookmark();
@@ -502,20 +503,20 @@ TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
 
     // A press on a bookmarked page removes it.
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->bookmarks().isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->bookmarks().isEmpty(); }, engineWait));
     EXPECT_FALSE(button->usingBaseImage());
 
     // Another page, another bookmark: no second tip.
     const QString before = bar.bar->pageLabel()->text();
     QTest::mouseClick(bar.bar->nextPageButton(), Qt::LeftButton, {}, bar.bar->nextPageButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() != before; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->pageLabel()->text() != before; }, engineWait));
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->bookmarks().size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->bookmarks().size() == 1; }, engineWait));
     EXPECT_FALSE(bar.bar->instructionPopup()->isShown());
     EXPECT_TRUE(button->usingBaseImage());
     // Back on the first page the button shows no bookmark.
     QTest::mouseClick(bar.bar->prevPageButton(), Qt::LeftButton, {}, bar.bar->prevPageButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text() == before; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->pageLabel()->text() == before; }, engineWait));
     EXPECT_FALSE(button->usingBaseImage());
 }
 
@@ -543,21 +544,21 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
     auto *preferences = reader.coordinator->preferencesCoordinator();
     ASSERT_TRUE(preferences);
     preferences->toggleDoublePage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->contentControls()->isViewPaginated() && bar.pages->isPaginated()
+    ASSERT_TRUE(testsupport::waitFor([&] { return epub->contentControls()->isViewPaginated() && bar.pages->isPaginated()
                                           && !epub->isLoading(); }, engineWait));
 
     // The last page of the second section.
     const auto spineOf = [&] { return epub->currentLocation()->cfi()->spineIndex(); };
     epub->navigate(*tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/6!/4/2/1:0)")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && spineOf() == 2; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !epub->isLoading() && spineOf() == 2; }, engineWait));
     const int third = spineOf();
     epub->previousPage();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !epub->isLoading() && spineOf() == third - 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !epub->isLoading() && spineOf() == third - 1; }, engineWait));
     ASSERT_EQ(epub->pageInSection(), epub->pagesInSection() - 1);
 
     // The keyboard in the book's page.
     epub->webView()->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget()
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget()
                                           && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
                                 engineWait));
     QWidget *keys = QApplication::focusWidget();
@@ -569,14 +570,14 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
     // Three pages on: into the next section, then two more of its pages.
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(keys, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor(turnsDone, engineWait));
+    ASSERT_TRUE(testsupport::waitFor(turnsDone, engineWait));
     EXPECT_EQ(spineOf(), third);
     ASSERT_GE(epub->pagesInSection(), 4) << "the section is long enough for the turns";
     EXPECT_EQ(epub->pageInSection(), 2) << qPrintable(reports.join(QLatin1Char(' ')));
     // Two back, then one on: the page before.
     for (const Qt::Key key : { Qt::Key_Left, Qt::Key_Left, Qt::Key_Right })
         QTest::keyClick(keys, key);
-    ASSERT_TRUE(QTest::qWaitFor(turnsDone, engineWait));
+    ASSERT_TRUE(testsupport::waitFor(turnsDone, engineWait));
     EXPECT_EQ(spineOf(), third);
     EXPECT_EQ(epub->pageInSection(), 1) << qPrintable(reports.join(QLatin1Char(' ')));
     // The menu's Next Page among the keys waits its turn as a key does: back
@@ -586,7 +587,7 @@ TEST(ReaderNavBar, PageKeysPressedQuicklyInTheBookEachTurnOnePageInOrder)
         QTest::keyClick(keys, key);
     reader.controller->perform(ReaderMenuAction::nextPage);
     QTest::keyClick(keys, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor(turnsDone, engineWait));
+    ASSERT_TRUE(testsupport::waitFor(turnsDone, engineWait));
     EXPECT_EQ(spineOf(), third);
     EXPECT_EQ(epub->pageInSection(), 2) << qPrintable(reports.join(QLatin1Char(' ')));
     EXPECT_TRUE(keys->hasFocus()) << "the keyboard stays in the book";
@@ -610,7 +611,7 @@ TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
         reader.engine->view()->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget()
+        ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget()
                                               && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
                                     engineWait));
         QTest::keyClick(QApplication::focusWidget(), key);
@@ -625,11 +626,11 @@ TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
     for (int i = 0; i < 2; ++i) {
         const int before = bar.bar->pageLabel()->text().toInt();
         pressInBook(Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text().toInt() > before
+        ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->pageLabel()->text().toInt() > before
                                               && !bar.pages->turnQueue()->isInFlight; }, engineWait));
     }
     const QString left = place();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == left; }, engineWait)) << qPrintable(stored());
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored() == left; }, engineWait)) << qPrintable(stored());
     const int leftLabel = bar.bar->pageLabel()->text().toInt();
 
     // Reopened there; the keys come at once, while the page settles.
@@ -650,15 +651,15 @@ TEST(ReaderNavBar, TheFirstKeysAfterTheBookReopensAtItsPlaceTurnOn)
         return reader.engine && reader.container && bar.bar && bar.pages && reader.engine->currentLocation()
             && !reader.engine->isLoading() && !bar.bar->pageLabel()->text().isEmpty();
     };
-    ASSERT_TRUE(QTest::qWaitFor(barReady, engineWait));
+    ASSERT_TRUE(testsupport::waitFor(barReady, engineWait));
     ASSERT_EQ(place(), left);
     pressInBook(Qt::Key_Right);
     pressInBook(Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.bar->pageLabel()->text().toInt() >= leftLabel + 2
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.bar->pageLabel()->text().toInt() >= leftLabel + 2
                                           && !bar.pages->turnQueue()->isInFlight; }, engineWait))
         << qPrintable(bar.bar->pageLabel()->text()) << " at " << qPrintable(place());
     const QString turnedTo = place();
-    QTest::qWait(2500); // proves that the page does not go back to where it opened once it settles
+    testsupport::wait(2500); // proves that the page does not go back to where it opened once it settles
     EXPECT_EQ(place(), turnedTo);
     EXPECT_GE(bar.bar->pageLabel()->text().toInt(), leftLabel + 2);
 }
@@ -679,7 +680,7 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
         Bar bar;
         ASSERT_TRUE(openWithBar(session, model, reader, bar));
         ASSERT_EQ(bar.slider->layoutDirection(), direction);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return bar.slider->isEnabled(); }, engineWait));
         ASSERT_EQ(bar.bar->pageLabel()->text(), QStringLiteral("1"));
         const auto onTheEndSide = [&] {
             const bool right = knobCentre(bar.slider).x() > bar.slider->width() / 2;
@@ -695,7 +696,7 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
         const auto barShows = [&](const QString &label) {
             return shownLabel(reader) == label && !reader.engine->isLoading() && bar.bar->pageLabel()->text() == label;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] { return barShows(QStringLiteral("16")); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return barShows(QStringLiteral("16")); }, engineWait))
             << qPrintable(shownLabel(reader)) << " in the bar: " << qPrintable(bar.bar->pageLabel()->text());
         EXPECT_TRUE(onTheEndSide());
         EXPECT_TRUE(bar.bar->prevPageButton()->isEnabled());
@@ -705,7 +706,7 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
             QStringLiteral("05-end-%1").arg(direction == Qt::LeftToRight ? "ltr" : "rtl")));
 
         reader.controller->perform(ReaderMenuAction::bookHome);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return barShows(QStringLiteral("1")); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return barShows(QStringLiteral("1")); }, engineWait))
             << qPrintable(shownLabel(reader)) << " in the bar: " << qPrintable(bar.bar->pageLabel()->text());
         EXPECT_FALSE(onTheEndSide());
         EXPECT_FALSE(bar.bar->prevPageButton()->isEnabled());
@@ -714,10 +715,10 @@ TEST(ReaderNavBar, HomeAndEndGoToTheBooksStartAndEndInEitherDirection)
         // The keys on the focused slider go the same way.
         bar.slider->setFocus();
         QTest::keyClick(bar.slider, Qt::Key_End);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
             << qPrintable(shownLabel(reader));
         QTest::keyClick(bar.slider, Qt::Key_Home);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("1"); }, engineWait))
             << qPrintable(shownLabel(reader));
     }
 }
@@ -739,7 +740,7 @@ TEST(ReaderNavBar, AJumpInsideTheSectionShownGoesToTheScreenInOneFrameWithTheBar
     OpenReader reader;
     Bar bar;
     ASSERT_TRUE(openWithBar(session, model, reader, bar));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled() && bar.slider->shouldShowToolTip; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.slider->isEnabled() && bar.slider->shouldShowToolTip; }, engineWait));
     auto *epub = qobject_cast<tessellor::EpubBookViewController *>(reader.engine);
     ASSERT_TRUE(epub);
     QWidget *window = session.windows->readerWindow.get();
@@ -752,7 +753,7 @@ TEST(ReaderNavBar, AJumpInsideTheSectionShownGoesToTheScreenInOneFrameWithTheBar
     SliderTooltipView *tooltip = slider->tooltipView();
     // The web engine's spare page is put away: its renderer's start holds the
     // GUI thread and the page's reports for long.
-    ASSERT_TRUE(QTest::qWaitFor([] { return tessellor::BookViewEngine::isPrepared(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([] { return tessellor::BookViewEngine::isPrepared(); }, engineWait));
     if (auto spare = tessellor::BookViewEngine::take()) {
         delete spare->page;
         delete spare->profile;
@@ -891,7 +892,7 @@ TEST(ReaderNavBar, AJumpInsideTheSectionShownGoesToTheScreenInOneFrameWithTheBar
         const auto pageShown = [&] {
             return std::find_if(frames.cbegin(), frames.cend(), [](const Frame &f) { return f.viewDrew; });
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return reported && !epub->isLoading() && !bar.pages->turnQueue()->isInFlight && pageShown() != frames.cend()
                 && epub->currentLocation()->getCFI() != before && !sheetVisible();
         }, engineWait)) << "the page did not move and show: reported " << reported << ", loading "
@@ -949,7 +950,7 @@ QByteArray unnumberedBook()
     if (auto opened = openAndWait(session, &model, reader); !opened)
         return opened;
     slider = reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
-    if (!QTest::qWaitFor([&] { return slider->isEnabled() && model.tableOfContentsViewModel()->rootItem(); },
+    if (!testsupport::waitFor([&] { return slider->isEnabled() && model.tableOfContentsViewModel()->rootItem(); },
                          engineWait))
         return ::testing::AssertionFailure() << "no slider or contents";
     return ::testing::AssertionSuccess();
@@ -987,15 +988,15 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
     const auto chapters = model.tableOfContentsViewModel()->rootItem()->children();
     ASSERT_EQ(chapters.size(), 4);
     const auto chapterShown = [&](int index) { return entryShown(reader, chapters, index); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(0); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chapterShown(0); }, engineWait));
     EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::gotoPage));
 
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_End);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(3); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return chapterShown(3); }, engineWait))
         << qPrintable(reader.engine->currentLocation()->getCFI());
     QTest::keyClick(slider, Qt::Key_Home);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(0); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return chapterShown(0); }, engineWait))
         << qPrintable(reader.engine->currentLocation()->getCFI());
 
     // Dragged to the middle of the third quarter: the third chapter.
@@ -1007,12 +1008,12 @@ TEST(ReaderNavBar, WithoutPageLabelsTheSliderGoesByTheContents)
     QTest::mouseMove(slider, QPoint(target, y));
     auto *readerModel = reader.coordinator->readerViewModel();
     ASSERT_TRUE(readerModel);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return readerModel->_scrubbingToastText.value().has_value(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return readerModel->_scrubbingToastText.value().has_value(); }, engineWait));
     EXPECT_EQ(readerModel->_scrubbingToastText.value()->first, QStringLiteral("Chapter 3"));
     EXPECT_TRUE(readerModel->_scrubberAccessibilityValue.value().startsWith(QStringLiteral("Chapter 3, ")))
         << qPrintable(readerModel->_scrubberAccessibilityValue.value());
     QTest::mouseRelease(slider, Qt::LeftButton, {}, QPoint(target, y));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(2); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return chapterShown(2); }, engineWait))
         << qPrintable(reader.engine->currentLocation()->getCFI());
     EXPECT_FALSE(readerModel->_scrubbingToastText.value());
     session.windows->readerWindow->grab().save(readertest::artifactPath(QStringLiteral("06-unnumbered-chapter-3")));
@@ -1095,7 +1096,7 @@ TEST(ReaderNavBar, TheTooltipOfHomeAndEndNamesTheChapterShownInTheFrameThatShows
         shown = false;
         reader.controller->perform(jump.action);
         const QString &chapter = jump.chapter;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !paints.isEmpty() && paints.last().text == chapter; }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return !paints.isEmpty() && paints.last().text == chapter; }, engineWait))
             << (paints.isEmpty() ? "no paint" : qPrintable(paints.last().text));
         EXPECT_TRUE(paints.first().inWindowPaint);
         EXPECT_EQ(paints.first().windowPaints, 1);
@@ -1134,7 +1135,7 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
     };
     ASSERT_TRUE(takeWindow());
     // The book opens with its contents open, at their usual width.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.controller->tocVisible() && !split->isAnimating(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.controller->tocVisible() && !split->isAnimating(); }, engineWait));
     ASSERT_EQ(split->leftWidth(), BasicSplitView::defaultPanelWidth);
     const QString whole = QStringLiteral("Back to mark");
     const auto contentsOpen = [&] { return split->leftWidth() > BasicSplitView::closedWidth; };
@@ -1174,16 +1175,17 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
         }
         if (contentsOpen() != row.contents) {
             window->resize(1000, 700); // room for the contents beside the book
-            ASSERT_TRUE(QTest::qWaitFor([&] { return split->centerPanel()->width() > 500; }, engineWait));
+            ASSERT_TRUE(testsupport::waitFor([&] { return split->centerPanel()->width() > 500; }, engineWait));
             QTest::mouseClick(toolbar->toggleTOCButton, Qt::LeftButton);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return contentsOpen() == row.contents && !split->isAnimating(); },
+            ASSERT_TRUE(testsupport::waitFor([&] { return contentsOpen() == row.contents && !split->isAnimating(); },
                                         engineWait));
         }
         window->resize(row.window, 700);
         if (row.back && !back->isVisible()) {
             jump();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("9") && back->isVisible(); },
-                                        engineWait));
+            ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("9") && back->isVisible(); },
+                                        engineWait))
+                << "page " << shownLabel(reader).toStdString() << ", the way back " << (back->isVisible() ? "shown" : "hidden");
         }
         // Laid out at the new width: the panels refitted, the bar spanning
         // the centre with its last control at its end.
@@ -1195,7 +1197,7 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
                 && barView->width() == split->centerPanel()->width()
                 && bar.bar->nextPageButton()->geometry().right() + 1 == end;
         };
-        ASSERT_TRUE(QTest::qWaitFor(laidOut, engineWait)) << barView->width() << " in " << window->width();
+        ASSERT_TRUE(testsupport::waitFor(laidOut, engineWait)) << barView->width() << " in " << window->width();
         ASSERT_EQ(contentsOpen(), row.contents);
         ASSERT_EQ(back->isVisible(), row.back);
         saveScreenshot(window, QStringLiteral("09-bar-") + name);
@@ -1231,11 +1233,11 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
     window->resize(520, 700);
     if (!back->isVisible())
         jump();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return back->isVisible() && split->centerPanel()->width() == bar.bar->theView()->width()
             && bar.bar->theView()->width() < 400;
     }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar.slider->isEnabled() && !bar.pages->turnQueue()->isInFlight; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar.slider->isEnabled() && !bar.pages->turnQueue()->isInFlight; },
                                 engineWait));
     const int y = bar.slider->height() / 2;
     QTest::mousePress(bar.slider, Qt::LeftButton, {}, knobCentre(bar.slider));
@@ -1243,13 +1245,13 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
         QTest::mouseMove(bar.slider, QPoint(x, y));
     QTest::mouseMove(bar.slider, QPoint(bar.slider->width() - 2, y));
     QTest::mouseRelease(bar.slider, Qt::LeftButton, {}, QPoint(bar.slider->width() - 2, y));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
         << qPrintable(shownLabel(reader));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return back->isVisible() && !reader.engine->backNavigationList().isEmpty(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return back->isVisible() && !reader.engine->backNavigationList().isEmpty(); },
                                 engineWait));
     const QString mark = reader.engine->pageLabel(reader.engine->backNavigationList().first());
     QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownLabel(reader) == mark; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == mark; }, engineWait))
         << qPrintable(shownLabel(reader)) << " for " << qPrintable(mark);
 }
 
@@ -1269,7 +1271,7 @@ TEST(ReaderNavBar, AroundADarkPageTheBackButtonIsDarkToo)
         SCOPED_TRACE(dark ? "dark" : "light");
         bar.setSurfacesDark(dark);
         const QColor expected = PaletteColors::assetColor(QStringLiteral("PaletteDefaultBackground"), dark);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return backdrop() == expected; }, 2000))
+        EXPECT_TRUE(testsupport::waitFor([&] { return backdrop() == expected; }, 2000))
             << qPrintable(backdrop().name()) << " for " << qPrintable(expected.name());
         EXPECT_EQ(back->textColor, PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary"), dark));
         view->grab().save(readertest::artifactPath(dark ? QStringLiteral("07-bar-dark") : QStringLiteral("07-bar-light")));
@@ -1314,7 +1316,7 @@ TEST(ReaderNavBar, TheSliderGoesToTheNearestContentsEntryThatLeadsSomewhere)
     const auto entries = model.tableOfContentsViewModel()->rootItem()->children();
     ASSERT_EQ(entries.size(), 6);
     const auto chapterShown = [&](int index) { return entryShown(reader, entries, index); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(1); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return chapterShown(1); }, engineWait));
 
     const struct
     {
@@ -1326,10 +1328,10 @@ TEST(ReaderNavBar, TheSliderGoesToTheNearestContentsEntryThatLeadsSomewhere)
         const QString title = entries.at(jump.entry)->title;
         SCOPED_TRACE(qPrintable(title));
         QTest::keyClick(slider, jump.key);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chapterShown(jump.entry); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return chapterShown(jump.entry); }, engineWait))
             << qPrintable(reader.engine->currentLocation()->getCFI());
         EXPECT_NEAR(slider->fraction(), float(jump.entry) / 5, 0.01);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return slider->tooltipView()->text() == title; }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return slider->tooltipView()->text() == title; }, engineWait))
             << qPrintable(slider->tooltipView()->text());
         session.windows->readerWindow->grab().save(
             readertest::artifactPath(QStringLiteral("07-lost-entries-") + title.toLower().replace(u' ', u'-')));
@@ -1352,7 +1354,7 @@ TEST(ReaderNavBar, TheKnobStaysWithTheBookWhenNoContentsEntryLeadsAnywhere)
     NavBarSlider *slider = nullptr;
     ASSERT_TRUE(openUnnumbered(session, model, reader, slider));
     ASSERT_EQ(model.tableOfContentsViewModel()->rootItem()->children().size(), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.engine->currentLocation().has_value(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->currentLocation().has_value(); }, engineWait));
     const QString start = reader.engine->currentLocation()->getCFI();
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_End);
@@ -1428,20 +1430,20 @@ TEST(ReaderNavBar, TheKnobItsTooltipAndTheContentsNameOneEntryAfterAJumpADragAnd
         const QString title = entries.at(step.entry)->title;
         const float knob = float(step.entry) / float(entries.size() - 1);
         step.act();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return entryShown(reader, entries, step.entry) && !reader.engine->isLoading()
                 && !pages->turnQueue()->isInFlight && std::abs(slider->fraction() - knob) < 0.0015f;
         }, engineWait)) << slider->fraction() << " at " << qPrintable(reader.engine->currentLocation()->getCFI());
         if (step.entry == 5) {
             // The fixture: the last screen's top lies in the chapter, before the last entry's heading.
-            ASSERT_TRUE(QTest::qWaitFor([&] {
+            ASSERT_TRUE(testsupport::waitFor([&] {
                 return reader.engine->chapterTitle(*reader.engine->currentLocation()) == QStringLiteral("Chapter 5");
             }, engineWait));
             EXPECT_FALSE(reader.controller->validate(ReaderMenuAction::bookEnd));
         }
         EXPECT_EQ(slider->bookLocationTooltip(), title) << qPrintable(slider->bookLocationTooltip());
         // The contents panel marks the entry the slider names.
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(testsupport::waitFor([&] {
             const auto *marked = contents->markedCurrentPage();
             return marked && marked->title == title;
         }, engineWait)) << qPrintable(contents->markedCurrentPage() ? contents->markedCurrentPage()->title
@@ -1455,9 +1457,9 @@ TEST(ReaderNavBar, TheKnobItsTooltipAndTheContentsNameOneEntryAfterAJumpADragAnd
         // back from the display).
         const bool knobOnTheRight = knobCentre(slider).x() > slider->width() / 2;
         QTest::mouseMove(slider, QPoint(knobOnTheRight ? 2 : slider->width() - 2, y));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !slider->isTooltipShown(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !slider->isTooltipShown(); }, engineWait));
         QTest::mouseMove(slider, knobCentre(slider));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return slider->isTooltipShown(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return slider->isTooltipShown(); }, engineWait));
         EXPECT_EQ(slider->tooltipView()->text(), title) << qPrintable(slider->tooltipView()->text());
         EXPECT_NEAR(slider->tooltipView()->x() + slider->tooltipView()->arrowAt(),
                     slider->mapTo(slider->window(), knobCentre(slider)).x(), 12);

@@ -16,6 +16,7 @@
 #include "app/reader/layout/ReaderFeaturesOverlayViewController.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/shell/sheets/WindowSheets.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 
@@ -42,7 +43,7 @@ QByteArray overviewBook()
 
 bool wait(const std::function<bool()> &condition)
 {
-    return QTest::qWaitFor(condition, 5000);
+    return testsupport::waitFor(condition, 5000);
 }
 
 } // namespace
@@ -75,7 +76,7 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     // The popup takes the keyboard as it opens; until it has it, a click on
     // it only brings it to the front, as on any window.
     QWidget *popup = more->rows().first()->window();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->isActiveWindow(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return popup->isActiveWindow(); }, engineWait));
     saveScreenshot(popup, QStringLiteral("01-more-options"));
     QTest::mouseClick(more->rows().first(), Qt::LeftButton);
 

@@ -9,6 +9,7 @@
 #include "app/reader/commands/ReaderMenuAction.h"
 
 #include "support/PageFrames.h"
+#include "support/Waits.h"
 
 #include "tessellor/bookview/EpubBookViewController.h"
 
@@ -174,20 +175,20 @@ TEST(ReaderPages, FixedLayoutSpreadsFitTheWindowTurnWithEveryKeyAndHaveNoPageBut
     ASSERT_GT(book.reader.container->contentsView()->width(), book.reader.container->contentsView()->height());
     // The book's first opening fits its pages to the window's height: the
     // spread stays within the window's sides, with nothing to scroll.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->isFitToHeight() && epub->shownPages().size() == 2; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return epub->isFitToHeight() && epub->shownPages().size() == 2; }, engineWait));
     const QString overflow = QStringLiteral(
         "(function(){var r=document.scrollingElement||document.documentElement;"
         "return Math.max(r.scrollWidth-r.clientWidth,r.scrollHeight-r.clientHeight);})()");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return inPage(epub, overflow).toInt() <= 1; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return inPage(epub, overflow).toInt() <= 1; }, engineWait))
         << "the spread is larger than the view by " << inPage(epub, overflow).toInt();
     // Every spread sits alike, and the page field names its first page.
     auto *pageField = window->findChild<QLineEdit *>(QStringLiteral("pageLabel"));
     ASSERT_TRUE(pageField);
     SpreadFrames frames;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spreadFault(frames = spreadFrames(epub)).isEmpty(); }, engineWait))
+    EXPECT_TRUE(testsupport::waitFor([&] { return spreadFault(frames = spreadFrames(epub)).isEmpty(); }, engineWait))
         << qPrintable(spreadFault(frames));
     const QList<QRectF> firstFrames = frames.frames;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pageField->text() == QStringLiteral("1"); }, engineWait))
+    EXPECT_TRUE(testsupport::waitFor([&] { return pageField->text() == QStringLiteral("1"); }, engineWait))
         << qPrintable(pageField->text());
     saveScreenshot(window, QStringLiteral("spread-fitted"));
 
@@ -198,15 +199,15 @@ TEST(ReaderPages, FixedLayoutSpreadsFitTheWindowTurnWithEveryKeyAndHaveNoPageBut
     for (int press = 1; press <= 3; ++press) {
         SCOPED_TRACE(press);
         pressKey(window, Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return epub->shownPages() != shown && !epub->isLoading(); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return epub->shownPages() != shown && !epub->isLoading(); }, engineWait))
             << "shows page " << epub->shownPages().value(0);
         EXPECT_EQ(epub->shownPages().value(0), shown.value(0) + 2);
         shown = epub->shownPages();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spreadFault(frames = spreadFrames(epub)).isEmpty(); }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return spreadFault(frames = spreadFrames(epub)).isEmpty(); }, engineWait))
             << qPrintable(spreadFault(frames));
         EXPECT_EQ(frames.frames, firstFrames);
         const QString label = QString::number(2 * press + 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return pageField->text() == label; }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return pageField->text() == label; }, engineWait))
             << "pages " << 2 * press + 1 << " and " << 2 * press + 2 << " show as page " << qPrintable(pageField->text());
         EXPECT_FALSE(book.reader.container->backButton()->isVisible());
         EXPECT_FALSE(book.reader.container->forwardButton()->isVisible());
@@ -221,7 +222,7 @@ TEST(ReaderPages, DoublePageShowsTwoPagesWhereTheWindowIsWideAndLinesStayReadabl
     auto *epub = book.epub;
     QWidget *window = book.window;
     window->resize(1500, 800);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->pageSize().width() > 1100 && !epub->isLoading(); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return epub->pageSize().width() > 1100 && !epub->isLoading(); }, engineWait))
         << epub->pageSize().width();
     // Scrolled in a wide window: one column of lines no longer than a
     // readable measure, in the middle of the page.
@@ -236,7 +237,7 @@ TEST(ReaderPages, DoublePageShowsTwoPagesWhereTheWindowIsWideAndLinesStayReadabl
 
     // Double Page from the reader's View menu: two pages side by side.
     book.reader.controller->perform(ReaderMenuAction::toggleDoublePage);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return epub->layout() == tessellor::EpubBookViewController::Layout::paginated && epub->columnsShown() == 2; },
         engineWait))
         << "columns " << epub->columnsShown();
@@ -246,10 +247,10 @@ TEST(ReaderPages, DoublePageShowsTwoPagesWhereTheWindowIsWideAndLinesStayReadabl
 
     // A narrow window holds one page.
     window->resize(700, 800);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->columnsShown() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return epub->columnsShown() == 1; }, engineWait));
     saveScreenshot(window, QStringLiteral("narrow-double-page"));
     window->resize(1500, 800);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->columnsShown() == 2; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return epub->columnsShown() == 2; }, engineWait));
 }
 
 TEST(ReaderPages, PdfPagesStandOnAGroundThatShowsTheirEdges)
@@ -264,7 +265,7 @@ TEST(ReaderPages, PdfPagesStandOnAGroundThatShowsTheirEdges)
     ASSERT_TRUE(openAndWait(session, &model, reader));
     QWidget *pages = reader.engine->view();
     // The page is white; beside it, the ground is not.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             const QImage shot = pages->grab().toImage();
             const QColor page(shot.pixel(shot.width() / 2, shot.height() / 2));
@@ -303,7 +304,7 @@ TEST(ReaderPages, TheNextButtonStandsAboveTheScrollBarOfASectionThatScrollsAcros
         };
         QWidget *next = book.reader.container->forwardButton();
         std::pair<int, int> bar;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             bar = barTop();
             return !epub->isLoading() && (bar.first > 0) == b.scrollsAcross
                 && epub->bottomScrollBarHeight() == bar.first;

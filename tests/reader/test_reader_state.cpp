@@ -18,6 +18,8 @@
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"
 
+#include "support/Waits.h"
+
 #include <QLocale>
 #include <QTest>
 #include <QTemporaryDir>
@@ -171,7 +173,7 @@ TEST(KeyboardPageTurnQueue, ATurnWithoutAReportFreesTheQueueAndTheKeysGoOnInOrde
     queue.requestPageTurn(false, std::nullopt);
     queue.requestPageTurn(false, std::nullopt);
     EXPECT_EQ(queue.pendingDelta, -2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return turns.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return turns.size() == 2; }, 5000));
     EXPECT_EQ(turns, QList<bool>({ true, false }));
     queue.pageTurnDidFinish();
     EXPECT_EQ(turns, QList<bool>({ true, false, false }));
@@ -184,10 +186,10 @@ TEST(KeyboardPageTurnQueue, ATurnWithoutAReportFreesTheQueueAndTheKeysGoOnInOrde
     loading = true;
     queue.requestPageTurn(true, std::nullopt);
     queue.requestPageTurn(true, std::nullopt);
-    QTest::qWait(400); // proves that no turn starts while the section loads
+    testsupport::wait(400); // proves that no turn starts while the section loads
     EXPECT_EQ(turns.size(), 1);
     loading = false;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return turns.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return turns.size() == 2; }, 5000));
     queue.pageTurnDidFinish();
     EXPECT_FALSE(queue.isInFlight);
 

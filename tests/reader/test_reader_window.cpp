@@ -21,6 +21,7 @@
 #include "tessellor/bookview/EpubBookViewController.h"
 
 #include "support/PageFrames.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QScopeGuard>
@@ -122,27 +123,27 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     // The opening section is shorter than the page: the Next page button
     // shows, not the Previous one of the book's first page.
     ButtonWithImageSpace *next = reader.container->forwardButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return next->isVisible(); }, engineWait));
     EXPECT_FALSE(reader.container->backButton()->isVisible());
     saveScreenshot(window, QStringLiteral("01-opened"));
     QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
     saveScreenshot(window, QStringLiteral("02-after-next-button"));
 
     // The right arrow turns on, the left arrow back.
     reader.engine->view()->setFocus();
     const QString beforeKeys = reader.engine->currentLocation()->getCFI();
     pressKey(window, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != beforeKeys; },
         engineWait));
     const QString afterRight = reader.engine->currentLocation()->getCFI();
     pressKey(window, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != afterRight; },
         engineWait));
     pressKey(window, Qt::Key_Left);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() == afterRight; },
         engineWait));
     saveScreenshot(window, QStringLiteral("03-after-keys"));
@@ -150,13 +151,13 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
     // The printed page at the place, with the book's last page number.
     auto *readerViewModel = reader.coordinator->readerViewModel();
     ASSERT_NE(readerViewModel, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !readerViewModel->_currentPageLabelString.value().first.isEmpty(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return !readerViewModel->_currentPageLabelString.value().first.isEmpty(); },
                                 engineWait));
     EXPECT_EQ(readerViewModel->_currentPageLabelString.value().first, reader.engine->pageLabel(*reader.engine->currentLocation()));
     EXPECT_EQ(readerViewModel->_currentPageLabelString.value().second, QStringLiteral("12"));
 
     // The place is in the store within about a second of the change.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.id()) == afterRight; }, 3000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored(model.id()) == afterRight; }, 3000))
         << qPrintable(stored(model.id())) << " != " << qPrintable(afterRight);
 
     // Closed and opened again, the book shows the same place.
@@ -182,12 +183,12 @@ TEST(ReaderWindow, TheBookViewIsMadeAtTheSizeItKeeps)
     BookViewController *controller = session.windows->open(&model, session.user.get());
     ASSERT_NE(controller, nullptr);
     QPointer<ReaderCoordinator> coordinator = controller->readerCoordinator();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator && epubOf(coordinator->tessellorBookVC()); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator && epubOf(coordinator->tessellorBookVC()); }, engineWait));
     auto *epub = epubOf(coordinator->tessellorBookVC());
     const QSize made = epub->view()->size();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator && coordinator->areSubCoordinatorsReady(); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentLocation().has_value() && !epub->isLoading(); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return controller->bottomNavBar()->findChild<QWidget *>(QStringLiteral("navBar")); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator && coordinator->areSubCoordinatorsReady(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return epub->currentLocation().has_value() && !epub->isLoading(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return controller->bottomNavBar()->findChild<QWidget *>(QStringLiteral("navBar")); },
                                 engineWait));
     QCoreApplication::processEvents();
     EXPECT_EQ(epub->view()->height(), made.height());
@@ -229,8 +230,8 @@ TEST(ReaderWindow, TheBooksZoomFitAndPanelComeBack)
         session.windows->closeReader();
 
         ASSERT_TRUE(openAndWait(session, &model, reader));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.restored(*reader.engine); }, 5000));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader.panels->trailingPanelType() == c.panel; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return c.restored(*reader.engine); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return reader.panels->trailingPanelType() == c.panel; }, 5000));
         session.windows->closeReader();
     }
 }
@@ -245,7 +246,7 @@ TEST(ReaderWindow, ACorruptBookShowsItsErrorOnAWindowThatStays)
     session.windows->open(&model, session.user.get());
     // The reader window closes; the question shows on the library window.
     QWidget *sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         sheet = WindowSheets::attachedSheet(&session.windows->library);
         return sheet && sheet->isVisible();
     }, engineWait));
@@ -310,14 +311,14 @@ TEST(ReaderWindow, AFailedSectionSaysWhichPageAndOffersOnlyTheWaysOn)
         auto *epub = epubOf(reader.engine);
         ASSERT_NE(epub, nullptr);
         if (c.failed > 0) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return epub->locator().isLocated(); }, engineWait));
+            ASSERT_TRUE(testsupport::waitFor([&] { return epub->locator().isLocated(); }, engineWait));
             reader.engine->navigate(*tessellor::BookViewLocation::fromCfi(
                 QStringLiteral("epubcfi(/6/%1)").arg(2 * (c.failed + 1))));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !epub->failureShown().isEmpty(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !epub->failureShown().isEmpty(); }, engineWait));
         QWidget *window = session.windows->readerWindow.get();
         QWidget *sheet = nullptr;
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             sheet = WindowSheets::attachedSheet(window);
             return sheet && sheet->isVisible();
         }, engineWait));
@@ -334,11 +335,11 @@ TEST(ReaderWindow, AFailedSectionSaysWhichPageAndOffersOnlyTheWaysOn)
         EXPECT_TRUE(texts.contains(expected)) << qPrintable(texts.join(" | "));
         saveScreenshot(window, QStringLiteral("07-failed-section-%1%2-sheet").arg(c.failed).arg(c.pageLabels ? "-labelled" : ""));
         WindowSheets::endSheet(sheet, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !WindowSheets::attachedSheet(window); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !WindowSheets::attachedSheet(window); }, engineWait));
 
         ButtonWithImageSpace *previous = container->backButton();
         ButtonWithImageSpace *next = container->forwardButton();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return previous->isVisible() || next->isVisible(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return previous->isVisible() || next->isVisible(); }, engineWait));
         EXPECT_EQ(previous->isVisible(), c.previous);
         EXPECT_EQ(next->isVisible(), c.next);
         // The slider's knob stands at the failed section: at the book's end
@@ -348,13 +349,13 @@ TEST(ReaderWindow, AFailedSectionSaysWhichPageAndOffersOnlyTheWaysOn)
             const float at = slider->fraction();
             return c.failed == 4 ? at == 1.0f : c.failed == 0 ? at == 0.0f : at > 0.0f && at < 1.0f;
         };
-        EXPECT_TRUE(QTest::qWaitFor(knobAtSection, engineWait)) << "the knob stands at " << slider->fraction();
+        EXPECT_TRUE(testsupport::waitFor(knobAtSection, engineWait)) << "the knob stands at " << slider->fraction();
         saveScreenshot(window, QStringLiteral("07-failed-section-%1%2").arg(c.failed).arg(c.pageLabels ? "-labelled" : ""));
         // What shows leads somewhere.
         ButtonWithImageSpace *way = c.next ? next : previous;
         QTest::mouseClick(way, Qt::LeftButton, {}, way->rect().center());
         const int to = c.next ? c.failed + 1 : c.failed - 1;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == to && !epub->isLoading(); },
+        EXPECT_TRUE(testsupport::waitFor([&] { return epub->currentSectionIndex() == to && !epub->isLoading(); },
                                     engineWait));
         session.windows->closeReader();
     }
@@ -396,12 +397,12 @@ TEST(ReaderWindow, ThePageButtonsAtASectionsEndsGoToTheNextAndThePreviousSection
                                  .arg(c.continuous ? "continuous" : "scrolled", c.pageLabels ? "-labelled" : "");
         if (c.continuous) {
             reader.coordinator->preferencesCoordinator()->toggleContinuousScrolling();
-            ASSERT_TRUE(QTest::qWaitFor(
+            ASSERT_TRUE(testsupport::waitFor(
                 [&] { return epub->layout() == tessellor::EpubBookViewController::Layout::continuous && !epub->isLoading(); },
                 engineWait));
         }
         if (c.pageLabels) {
-            ASSERT_TRUE(QTest::qWaitFor(
+            ASSERT_TRUE(testsupport::waitFor(
                 [&] { return !reader.coordinator->pageNavigator()->pageLabels().isEmpty(); }, engineWait));
         }
 
@@ -426,24 +427,24 @@ TEST(ReaderWindow, ThePageButtonsAtASectionsEndsGoToTheNextAndThePreviousSection
             QWheelEvent wheel(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(target, &wheel);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return scrolled().value(0) != before.at(0); }, engineWait));
+            ASSERT_TRUE(testsupport::waitFor([&] { return scrolled().value(0) != before.at(0); }, engineWait));
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return next->isVisible(); }, engineWait));
         EXPECT_EQ(epub->currentSectionIndex(), 0);
         EXPECT_FALSE(previous->isVisible());
         saveScreenshot(window, shot + QStringLiteral("-1-end-of-the-first"));
 
         QTest::mouseClick(next, Qt::LeftButton, {}, next->rect().center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return previous->isVisible(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return epub->currentSectionIndex() == 1 && !epub->isLoading(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return previous->isVisible(); }, engineWait));
         EXPECT_FALSE(next->isVisible());
         EXPECT_EQ(scrolled().value(0).toInt(), 0);
         saveScreenshot(window, shot + QStringLiteral("-2-start-of-the-second"));
 
         QTest::mouseClick(previous, Qt::LeftButton, {}, previous->rect().center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return epub->currentSectionIndex() == 0 && !epub->isLoading(); }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return epub->currentSectionIndex() == 0 && !epub->isLoading(); }, engineWait))
             << "Previous at the start of the second section stayed there";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return next->isVisible(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return next->isVisible(); }, engineWait));
         EXPECT_FALSE(previous->isVisible());
         EXPECT_TRUE(scrolled().value(1).toBool()) << "the first section shows its end";
         saveScreenshot(window, shot + QStringLiteral("-3-back-at-the-end-of-the-first"));
@@ -476,7 +477,7 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     epub->webView()->setFocus(Qt::OtherFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget()
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget()
                                           && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
                                 engineWait));
     QWidget *keys = QApplication::focusWidget();
@@ -535,7 +536,7 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
     // screen. The web engine's spare page, made once the first page shows,
     // is put away before: its renderer's start holds the GUI thread and the
     // page's reports for long (the window's frames are drawn without them).
-    ASSERT_TRUE(QTest::qWaitFor([] { return tessellor::BookViewEngine::isPrepared(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([] { return tessellor::BookViewEngine::isPrepared(); }, engineWait));
     if (auto spare = tessellor::BookViewEngine::take()) {
         delete spare->page;
         delete spare->profile;
@@ -562,7 +563,7 @@ TEST(ReaderWindow, ATurnGoesToTheScreenInOneFrameWithThePageButtons)
         const auto pageShown = [&] {
             return std::find_if(paints.cbegin(), paints.cend(), [](const Paint &p) { return p.viewDrew && p.page; });
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return reported && !pages->turnQueue()->isInFlight && !epub->isLoading() && pageShown() != paints.cend()
                 && std::any_of(paints.cbegin(), paints.cend(), [](const Paint &p) { return p.reported; });
         }, engineWait)) << "the page did not turn and show";
@@ -640,18 +641,18 @@ TEST(ReaderWindow, ChildReadsUntilKilled)
     for (int turn = 0; turn < 3; ++turn) {
         const QString before = reader.engine->currentLocation()->getCFI();
         pressKey(window, Qt::Key_Right);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return reader.engine->currentLocation() && reader.engine->currentLocation()->getCFI() != before
                 && !reader.engine->isLoading() && !turns->isInFlight;
         }, engineWait));
     }
     const QString place = reader.engine->currentLocation()->getCFI();
     // Within about a second the place is in the store; then the parent kills us.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(model.id()) == place; }, 3000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored(model.id()) == place; }, 3000))
         << qPrintable(stored(model.id())) << " for " << qPrintable(place);
     std::fprintf(stdout, "PLACE %s\n", qPrintable(place));
     std::fflush(stdout);
-    EXPECT_FALSE(QTest::qWaitFor([] { return false; }, 120000)) << "not killed";
+    EXPECT_FALSE(testsupport::waitFor([] { return false; }, 120000)) << "not killed";
 }
 
 TEST(ReaderWindow, AReaderKilledWhileReadingKeepsItsPlace)
@@ -672,7 +673,7 @@ TEST(ReaderWindow, AReaderKilledWhileReadingKeepsItsPlace)
     ASSERT_TRUE(child.waitForStarted());
     QString place;
     QByteArray output;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         output += child.readAllStandardOutput();
         for (const QByteArray &line : output.split('\n'))
             if (line.startsWith("PLACE "))

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
@@ -93,7 +94,7 @@ protected:
 
     [[nodiscard]] static bool waitFor(SearchCoordinator &coordinator, SearchCoordinator::Screen screen)
     {
-        return QTest::qWaitFor([&] { return coordinator.screen() == screen; }, 30000);
+        return testsupport::waitFor([&] { return coordinator.screen() == screen; }, 30000);
     }
 
     QTemporaryDir m_dir;

@@ -1,6 +1,7 @@
 #include "SearchPanelTesting.h"
 #include "support/QtPrinters.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include "app/controls/text/FocusEventSearchField.h"
 #include "app/bookmodel/BookViewModel.h"
@@ -57,7 +58,7 @@ TEST_F(SearchCoordinatorTest, ResultsComeByChapterAndTheChosenHitIsTheCurrentPag
     EXPECT_EQ(coordinator.recentBookSearches(), QStringList({ QStringLiteral("Whale") }));
 
     SearchResultsOutline *outline = coordinator.contentResults();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outline->isVisible(); }, 5000));
     const QModelIndex first = outline->resultsModel()->firstEntry();
     const QRect row = outline->visualRect(first);
     ASSERT_TRUE(row.isValid());
@@ -101,7 +102,7 @@ TEST_F(SearchCoordinatorTest, TheTabsAreMadeWhenThePanelFirstShowsAndASearchBefo
         QSignalSpy shown(&coordinator, &SearchCoordinator::searchShown);
         if (test.when == When::beforeTheShowing) {
             coordinator.search(QStringLiteral("whale"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+            ASSERT_TRUE(testsupport::waitFor([&] { return shown.size() == 1; }, 30000));
             EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::results);
         }
         QWidget window;
@@ -118,7 +119,7 @@ TEST_F(SearchCoordinatorTest, TheTabsAreMadeWhenThePanelFirstShowsAndASearchBefo
             QTest::keyClick(field, Qt::Key_Return);
         }
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.resultTabsMade(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.resultTabsMade(); }, 5000));
         if (test.when == When::none) {
             EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::nullScreen);
             EXPECT_EQ(coordinator.searchViewController()->presented(), coordinator.searchNullScreenVC()->view());
@@ -126,13 +127,13 @@ TEST_F(SearchCoordinatorTest, TheTabsAreMadeWhenThePanelFirstShowsAndASearchBefo
             EXPECT_FALSE(coordinator.tabbedViewController()->view()->isVisible());
             continue;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.size() == 1; }, 30000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return shown.size() == 1; }, 30000));
         EXPECT_EQ(shown.first().at(1).toInt(), 4);
         // Every hit, under its chapter, on the screen, and still there a
         // little later, after every turn the tabs' making may take.
         SearchResultsOutline *outline = coordinator.contentResults();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isVisible(); }, 5000));
-        QTest::qWait(100);
+        ASSERT_TRUE(testsupport::waitFor([&] { return outline->isVisible(); }, 5000));
+        testsupport::wait(100);
         EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::results);
         EXPECT_EQ(coordinator.searchViewController()->presented(), coordinator.tabbedViewController()->view());
         EXPECT_TRUE(outline->isVisible());
@@ -155,11 +156,11 @@ TEST_F(SearchCoordinatorTest, ANewerSearchAlwaysWins)
     QSignalSpy shown(&coordinator, &SearchCoordinator::searchShown);
     coordinator.search(QStringLiteral("whale"));
     coordinator.search(QStringLiteral("petrel"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() == 1; }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shown.count() == 1; }, 30000));
     EXPECT_EQ(shown.first().first().toString(), QStringLiteral("petrel"));
     EXPECT_EQ(groupsOf(coordinator.contentResults()), QStringList({ QStringLiteral("The Carpet-Bag:1") }));
     // The older search's answer never comes to the screen, not even late.
-    QTest::qWait(300);
+    testsupport::wait(300);
     EXPECT_EQ(shown.count(), 1);
 }
 
@@ -197,7 +198,7 @@ TEST_F(SearchCoordinatorTest, RecentSearchesKeepTheLastFiveWholeTerms)
     coordinator.configureSearchPanel();
     for (const char *term : { "one", "two", "three", "four", "five", "six", "three", "a\nb" }) {
         coordinator.search(QString::fromLatin1(term));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.screen() != SearchCoordinator::Screen::searching; }, 30000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.screen() != SearchCoordinator::Screen::searching; }, 30000));
     }
     EXPECT_EQ(coordinator.recentBookSearches(),
               QStringList({ QStringLiteral("a b"), QStringLiteral("three"), QStringLiteral("six"),

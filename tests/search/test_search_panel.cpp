@@ -7,6 +7,7 @@
 #include "support/QtPrinters.h"
 #include "support/ShownToolTip.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
@@ -209,7 +210,7 @@ protected:
 TEST_F(SearchPanelTest, TypedTextOffersTheContentsEntriesThatHoldIt)
 {
     SearchCoordinator &coordinator = panel(QStringLiteral("typeahead"), true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.flattenedItems().size() == 4; }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.flattenedItems().size() == 4; }, 30000));
     SearchViewController *panel = coordinator.searchViewController();
     SearchBoxViewController *box = panel->searchBoxViewController();
     const int collapsed = panel->searchBoxView()->height();
@@ -219,7 +220,7 @@ TEST_F(SearchPanelTest, TypedTextOffersTheContentsEntriesThatHoldIt)
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("SPOUT"));
     // Once a second at most, the latest text: the two entries that hold it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty() && offered.last().at(0).toString() == "SPOUT"; }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !offered.isEmpty() && offered.last().at(0).toString() == "SPOUT"; }, 10000));
     EXPECT_EQ(offered.last().at(1).toInt(), 2);
     EXPECT_LE(offered.size(), 2);
     ASSERT_TRUE(box->isTypeAheadShown());
@@ -245,7 +246,7 @@ TEST_F(SearchPanelTest, TypedTextOffersTheContentsEntriesThatHoldIt)
     row->configure(*row->result());
     EXPECT_EQ(row->resultsButton()->trackingAreas().size(), 1);
     // The slot grows to show them, all of the drop-down in view.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchBoxView()->height() == panel->searchBoxHeight(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel->searchBoxView()->height() == panel->searchBoxHeight(); }, 5000));
     EXPECT_GT(panel->searchBoxView()->height(), collapsed + 2 * 25);
     m_window.grab().save(testsupport::artifactPath(QStringLiteral("typeahead.png")));
 
@@ -255,7 +256,7 @@ TEST_F(SearchPanelTest, TypedTextOffersTheContentsEntriesThatHoldIt)
     EXPECT_EQ(QApplication::focusWidget(), row->resultsButton());
     QTest::keyClick(row->resultsButton(), Qt::Key_Escape);
     EXPECT_FALSE(box->isTypeAheadShown());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchBoxView()->height() == collapsed; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel->searchBoxView()->height() == collapsed; }, 5000));
 
     // A search of the typed text (the two chapters' headings) shows its
     // results, and no suggestion comes back over them.
@@ -263,7 +264,7 @@ TEST_F(SearchPanelTest, TypedTextOffersTheContentsEntriesThatHoldIt)
     QTest::keyClick(field, Qt::Key_Return);
     ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
     EXPECT_FALSE(box->isTypeAheadShown());
-    QTest::qWait(SearchCoordinator::typeAheadThrottleMs + 200);
+    testsupport::wait(SearchCoordinator::typeAheadThrottleMs + 200);
     EXPECT_FALSE(box->isTypeAheadShown());
     EXPECT_EQ(panel->searchBoxView()->height(), collapsed);
 }
@@ -275,7 +276,7 @@ TEST_F(SearchPanelTest, WithMotionReducedTheSlotTakesItsHeightAtOnce)
     // With Full Keyboard Access the box takes the keyboard half a second
     // after its set-up, and collapses then: that comes first.
     if (AccessibilitySettings::instance().isFullKeyboardAccessEnabled()) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchField()->hasFocus(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return panel->searchField()->hasFocus(); }, 5000));
     }
     AccessibilitySettings::instance().setReduceMotion(true);
     panel->setSearchBoxHeight(180);
@@ -285,8 +286,8 @@ TEST_F(SearchPanelTest, WithMotionReducedTheSlotTakesItsHeightAtOnce)
     panel->setSearchBoxHeight(300);
     panel->setSearchBoxHeight(120);
     EXPECT_NE(panel->searchBoxView()->height(), 120);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->searchBoxView()->height() == 120; }, 5000));
-    QTest::qWait(SearchViewController::heightAnimationMs + 100);
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel->searchBoxView()->height() == 120; }, 5000));
+    testsupport::wait(SearchViewController::heightAnimationMs + 100);
     EXPECT_EQ(panel->searchBoxView()->height(), 120);
 }
 
@@ -318,7 +319,7 @@ TEST_F(SearchPanelTest, BeforeAndAfterASearchThatFindsNothingThePanelSaysWhatToT
     BasicButton *link = none->homeButton();
     ASSERT_TRUE(link->isVisible());
     QTest::mouseClick(link, Qt::LeftButton, {}, link->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !librarySearches.isEmpty(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !librarySearches.isEmpty(); }, 5000));
     EXPECT_EQ(librarySearches, QStringList({ QStringLiteral("albatross") }));
 
     // Without a library to go to, neither the link nor its tip shows.
@@ -348,13 +349,13 @@ TEST_F(SearchPanelTest, TabsWithoutHitsSayWhyAndChaptersExpandAndCollapseTogethe
     EXPECT_TRUE(workbook->showsEmptyState());
     EXPECT_FALSE(workbook->noSearchResults()->studyTipView()->isHidden());
     coordinator.tabbedViewController()->selectTab3();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return workbook->noSearchResults()->view()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return workbook->noSearchResults()->view()->isVisible(); }, 5000));
     m_window.grab().save(testsupport::artifactPath(QStringLiteral("workbook-empty.png")));
 
     // The content tab: every chapter expanded after the search.
     coordinator.tabbedViewController()->selectTab1();
     SearchResultsTab *content = coordinator.contentResultsTab();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content->collapseButton()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->collapseButton()->isVisible(); }, 5000));
     EXPECT_FALSE(content->showsEmptyState());
     EXPECT_FALSE(content->expandButton()->isEnabled());
     EXPECT_TRUE(content->collapseButton()->isEnabled());
@@ -363,12 +364,12 @@ TEST_F(SearchPanelTest, TabsWithoutHitsSayWhyAndChaptersExpandAndCollapseTogethe
     EXPECT_EQ(content->outline()->resultsModel()->index(2, 0).data(SearchResultsModel::resultCountRole).toString(),
               QStringLiteral("2 results"));
     QTest::mouseClick(content->collapseButton(), Qt::LeftButton, {}, content->collapseButton()->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !content->outline()->hasExpandedGroup(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !content->outline()->hasExpandedGroup(); }, 5000));
     EXPECT_TRUE(content->expandButton()->isEnabled());
     EXPECT_FALSE(content->collapseButton()->isEnabled());
     // One chapter opened again: both buttons have something to do.
     content->outline()->expand(chapter);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return content->collapseButton()->isEnabled(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->collapseButton()->isEnabled(); }, 5000));
     EXPECT_TRUE(content->expandButton()->isEnabled());
     m_window.grab().save(testsupport::artifactPath(QStringLiteral("content-one-open.png")));
 }
@@ -379,7 +380,7 @@ TEST_F(SearchPanelTest, TheHitChosenLastStaysTheCurrentPageInTheNextResults)
     coordinator.search(QStringLiteral("whale"));
     ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
     SearchResultsOutline *outline = coordinator.contentResults();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outline->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return outline->isVisible(); }, 5000));
     // The third hit: the first of the third chapter.
     const QModelIndex third = outline->resultsModel()->index(0, 0, outline->resultsModel()->index(2, 0));
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(third).center());
@@ -387,11 +388,11 @@ TEST_F(SearchPanelTest, TheHitChosenLastStaysTheCurrentPageInTheNextResults)
 
     // "painted" finds only the third chapter's first line: the same place, the current page still.
     coordinator.search(QStringLiteral("painted"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.screen() == SearchCoordinator::Screen::results
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.screen() == SearchCoordinator::Screen::results
                                              && outline->resultsModel()->groups().size() == 1; }, 30000));
     EXPECT_FALSE(outline->resultsModel()->current().has_value()) << "another place is no current page";
     coordinator.search(QStringLiteral("whale"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return coordinator.screen() == SearchCoordinator::Screen::results
+    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator.screen() == SearchCoordinator::Screen::results
                                              && outline->resultsModel()->groups().size() == 3; }, 30000));
     EXPECT_EQ(outline->resultsModel()->current(), 2);
 }

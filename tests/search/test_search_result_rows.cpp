@@ -6,6 +6,7 @@
 // note, and what a screen reader says of it; each kind of row of one height.
 #include "../workbook/WorkbookTesting.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include "app/search/HitTextFitting.h"
 #include "app/search/SearchColors.h"
@@ -222,7 +223,7 @@ TEST(FigureResultRows, ARowShowsItsThumbnailAndCaptionAndAClickChoosesIt)
         return QRect(FigureResultDelegate::thumbnailBox).translated(rows.rectOf(index).topLeft());
     };
     QImage shown;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             shown = rows.grab();
             return RowsWindow::count(shown, box(withImage), red) > 70 * 30;

@@ -11,6 +11,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "library/LibraryViewsFixture.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -71,7 +72,7 @@ protected:
     {
         const int before = int(m_calls.searches.size());
         QTest::mouseClick(button, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return int(m_calls.searches.size()) > before; }, 3000);
+        return testsupport::waitFor([&] { return int(m_calls.searches.size()) > before; }, 3000);
     }
 
     QWidget m_window;
@@ -177,7 +178,7 @@ TEST_F(SearchBoxTest, ReturnSearchesTheTextAndABlankFieldSearchesNothing)
     field()->clearFocus();
     field()->setFocus(Qt::MouseFocusReason);
     EXPECT_FALSE(m_box->isRecentListShown());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_box->isSearching(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_box->isSearching(); }, 3000));
     field()->clearFocus();
     field()->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(m_box->isRecentListShown());
@@ -198,9 +199,9 @@ TEST_F(SearchBoxTest, RecentSearchesRunWithTheContentPreferenceAndTheKeysWalkThe
     ASSERT_TRUE(m_box->isRecentListShown());
     EXPECT_TRUE(m_box->recentButton(0)->hasFocus());
     QTest::keyClick(m_box->recentButton(0), Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_box->recentButton(1)->hasFocus(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_box->recentButton(1)->hasFocus(); }, 2000));
     QTest::keyClick(m_box->recentButton(1), Qt::Key_Up);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_box->recentButton(0)->hasFocus(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_box->recentButton(0)->hasFocus(); }, 2000));
 
     ASSERT_TRUE(press(m_box->recentButton(2)));
     EXPECT_EQ(m_calls.searches.back(), std::make_pair(QStringLiteral("meadow"), PreferedSearchResults::content));
@@ -244,8 +245,8 @@ TEST_F(SearchBoxTest, WithFullKeyboardAccessAFieldNoLongerOnTheScreenLeavesTheKe
     configure();
     m_box->view()->hide();
     QTest::mouseClick(elsewhere, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return elsewhere->hasFocus(); }, 3000));
-    QTest::qWait(1500); // proves a non-event: past the box's moment, even on a busy machine
+    ASSERT_TRUE(testsupport::waitFor([&] { return elsewhere->hasFocus(); }, 3000));
+    testsupport::wait(1500); // proves a non-event: past the box's moment, even on a busy machine
     for (const char key : {'s', 'e', 'a'})
         QTest::keyClick(m_window.windowHandle(), key);
     EXPECT_TRUE(elsewhere->hasFocus());
@@ -271,7 +272,7 @@ TEST_F(SearchBoxTest, WithFullKeyboardAccessTheFieldTakesTheKeysAMomentLaterUnle
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         other->setFocus(Qt::OtherFocusReason);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }, 3000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return other->hasFocus(); }, 3000));
         configure();
         // The click comes to the window, as the display server's does.
         if (c.byPerson)
@@ -281,10 +282,10 @@ TEST_F(SearchBoxTest, WithFullKeyboardAccessTheFieldTakesTheKeysAMomentLaterUnle
             elsewhere->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(elsewhere->hasFocus());
         if (c.byPerson) {
-            QTest::qWait(1500); // proves a non-event: past the box's moment, even on a busy machine
+            testsupport::wait(1500); // proves a non-event: past the box's moment, even on a busy machine
             EXPECT_TRUE(elsewhere->hasFocus());
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return field()->hasFocus(); }, 5000));
+            EXPECT_TRUE(testsupport::waitFor([&] { return field()->hasFocus(); }, 5000));
         }
     }
 }
@@ -322,7 +323,7 @@ TEST_F(SearchBoxTest, SuggestionRowsShowTheBooksAndTheChosenOneIsHandedOn)
     QTest::keyClick(field(), Qt::Key_Down);
     EXPECT_TRUE(m_box->showAllButton(1)->hasFocus());
     QTest::mouseClick(row->innerView(), Qt::LeftButton, {}, row->titleLabel()->geometry().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_calls.chosen.empty(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_calls.chosen.empty(); }, 3000));
     const auto *chosen = std::get_if<TypeAheadResults::Book>(&m_calls.chosen.back().resultType);
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->bookViewModel->id(), QStringLiteral("b1"));

@@ -13,6 +13,7 @@
 #include "app/searchbox/SearchQml.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "library/LibraryViewsFixture.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QQuickItem>
@@ -287,12 +288,12 @@ TEST(SearchBoxViewModelRules, ThePointerKeepsTheListOpenAndItClosesAMomentAfterI
     ASSERT_TRUE(model.isHidePending());
     model.mouseEnteredDropdown();
     EXPECT_FALSE(model.isHidePending());
-    QTest::qWait(SearchBoxViewModel::hideDelayMs * 2);
+    testsupport::wait(SearchBoxViewModel::hideDelayMs * 2);
     EXPECT_TRUE(model.isDropdownVisible());
     // Out of both: closed once the delay has passed.
     model.mouseLeftDropdown();
     EXPECT_TRUE(model.isDropdownVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.isDropdownVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !model.isDropdownVisible(); }, 3000));
     // Back in the empty field: the recent searches open again.
     model.mouseEnteredSearchField();
     EXPECT_TRUE(model.isDropdownVisible());
@@ -306,7 +307,7 @@ TEST(SearchBoxViewModelRules, APendingCloseEndsWithItsViewModel)
     ASSERT_TRUE(model->isHidePending());
     QPointer<SearchBoxViewModel> watched(model);
     delete model;
-    QTest::qWait(SearchBoxViewModel::hideDelayMs * 2);
+    testsupport::wait(SearchBoxViewModel::hideDelayMs * 2);
     EXPECT_TRUE(watched.isNull());
 }
 
@@ -381,7 +382,7 @@ protected:
         m_page->view()->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_page->view()));
         m_page->configure(m_library.get(), &m_recorder, &m_recorderObject, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return field() != nullptr; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return field() != nullptr; }, 5000));
     }
 
     void TearDown() override
@@ -421,12 +422,12 @@ protected:
     [[nodiscard]] bool typeIntoField(const QString &text)
     {
         QTest::mouseClick(box(), Qt::LeftButton, {}, QPoint(box()->width() / 2, box()->height() / 2));
-        if (!QTest::qWaitFor([&] { return field()->hasActiveFocus(); }, 3000))
+        if (!testsupport::waitFor([&] { return field()->hasActiveFocus(); }, 3000))
             return false;
         QTest::keyClicks(box(), text);
         // The field tells the view model of the text a turn later; from two
         // characters on the page then asks for type-ahead.
-        return QTest::qWaitFor([&] { return model()->searchText() == text && m_page->typeAheadSearchTerm() == text; },
+        return testsupport::waitFor([&] { return model()->searchText() == text && m_page->typeAheadSearchTerm() == text; },
                                3000);
     }
     void savePage(const QString &name)
@@ -453,15 +454,15 @@ protected:
 TEST_F(SearchPageQmlTest, TypingOffersBooksUnderTheFieldAndItsRowsSearchOrOpen)
 {
     ASSERT_TRUE(typeIntoField(QStringLiteral("co")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_page->typeAheadSearchTerm() == QStringLiteral("co"); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_page->typeAheadSearchTerm() == QStringLiteral("co"); }, 3000));
     // The library's answer: eight books, of which five are offered.
     m_page->showTypeAheadBooks(books(8, QStringLiteral("typed")));
     ASSERT_EQ(model()->typeAheadItems().size(), 5u);
     EXPECT_NE(model()->typeAheadItems()[0].id, model()->typeAheadItems()[1].id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->isVisible(); }, 3000));
     // Right under the box and as wide; as high as its rows, at most 380.
     const QRect boxRect(box()->mapTo(m_page->view(), QPoint(0, 0)), box()->size());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->height() > 200; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->height() > 200; }, 3000));
     EXPECT_EQ(panel()->geometry().top(), boxRect.bottom() + 1);
     EXPECT_EQ(panel()->geometry().left(), boxRect.left());
     EXPECT_EQ(panel()->width(), boxRect.width());
@@ -476,7 +477,7 @@ TEST_F(SearchPageQmlTest, TypingOffersBooksUnderTheFieldAndItsRowsSearchOrOpen)
     clickInPanel(inPanel(QStringLiteral("showAll1")));
     ASSERT_EQ(m_recorder.searches.size(), 1u);
     EXPECT_EQ(m_recorder.searches[0], std::make_pair(QStringLiteral("co"), PreferedSearchResults::title));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel()->isVisible(); }, 3000));
     EXPECT_EQ(m_page->recentBookSearches(), QStringList{QStringLiteral("co")});
 
     // Return submits the field's text, spaces kept, preferring content if any.
@@ -496,20 +497,20 @@ TEST_F(SearchPageQmlTest, TheClearButtonRecentSearchesAndEscape)
     ASSERT_TRUE(clear->isVisible());
     // The clear button empties the box; the recent searches open under it.
     QTest::mouseClick(box(), Qt::LeftButton, {}, clear->mapToScene(QPointF(8, 8)).toPoint());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->searchText().isEmpty() && !clear->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model()->searchText().isEmpty() && !clear->isVisible(); }, 3000));
     EXPECT_EQ(m_recorder.nullViews, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible() && inPanel(QStringLiteral("recentSearch")); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->isVisible() && inPanel(QStringLiteral("recentSearch")); }, 3000));
     savePage(QStringLiteral("qml-recent-searches"));
     // Escape closes the list and keeps the field; with nothing open it leaves the page.
     field()->forceActiveFocus();
     QTest::keyClick(box(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel()->isVisible(); }, 3000));
     EXPECT_EQ(m_recorder.left, 0);
     QTest::keyClick(box(), Qt::Key_Escape);
     EXPECT_EQ(m_recorder.left, 1);
     // A recent search runs again for its exact text, preferring content.
     model()->mouseEnteredSearchField();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible() && inPanel(QStringLiteral("recentSearch")); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->isVisible() && inPanel(QStringLiteral("recentSearch")); }, 3000));
     clickInPanel(inPanel(QStringLiteral("recentSearch")));
     ASSERT_EQ(m_recorder.searches.size(), 2u);
     EXPECT_EQ(m_recorder.searches[1], std::make_pair(QStringLiteral("heron"), PreferedSearchResults::content));
@@ -518,9 +519,9 @@ TEST_F(SearchPageQmlTest, TheClearButtonRecentSearchesAndEscape)
     // The coordinator writes the term into the field: Escape closes the list,
     // then empties the field and shows the view before a search.
     model()->setSearchText(QStringLiteral("heron"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field()->property("text").toString() == QStringLiteral("heron"); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return field()->property("text").toString() == QStringLiteral("heron"); }, 3000));
     QTest::keyClick(box(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel()->isVisible(); }, 3000));
     EXPECT_EQ(model()->searchText(), QStringLiteral("heron"));
     const int nullViews = m_recorder.nullViews;
     QTest::keyClick(box(), Qt::Key_Escape);
@@ -554,7 +555,7 @@ TEST_F(SearchPageQmlTest, TheFieldsKeysWalkTheDropdownAndTheRingShowsWhereTheySt
     // The field has the keyboard: its ring shows.
     EXPECT_TRUE(ring->isVisible());
     m_page->showTypeAheadBooks(books(2, QStringLiteral("keys")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible() && inPanel(QStringLiteral("bookRow")); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->isVisible() && inPanel(QStringLiteral("bookRow")); }, 3000));
     EXPECT_FALSE(inPanel(QStringLiteral("keyboardRowRing")));
 
     // Down over the show-all rows to the books; the last keeps the keys; Up walks back.
@@ -571,7 +572,7 @@ TEST_F(SearchPageQmlTest, TheFieldsKeysWalkTheDropdownAndTheRingShowsWhereTheySt
         SCOPED_TRACE(step.row);
         QTest::keyClick(box(), step.key);
         EXPECT_EQ(model()->keyboardRow(), step.row);
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] {
                 QQuickItem *lit = inPanel(QStringLiteral("keyboardRowRing"));
                 return lit && lit->parentItem() && lit->parentItem()->objectName() == QLatin1String(step.lit);
@@ -588,14 +589,14 @@ TEST_F(SearchPageQmlTest, TheFieldsKeysWalkTheDropdownAndTheRingShowsWhereTheySt
     QTest::keyClick(box(), Qt::Key_Return);
     EXPECT_EQ(chosen, QStringList{QStringLiteral("The Collected Book Number 1 of a Long Shelf")});
     EXPECT_TRUE(m_recorder.searches.empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel()->isVisible(); }, 3000));
     EXPECT_EQ(model()->keyboardRow(), -1);
     EXPECT_TRUE(ring->isVisible());
     savePage(QStringLiteral("qml-field-ring"));
 
     // Down opens the list again on the same books; Space on the second show-all row searches the content.
     QTest::keyClick(box(), Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->isVisible(); }, 3000));
     QTest::keyClick(box(), Qt::Key_Down);
     QTest::keyClick(box(), Qt::Key_Space);
     ASSERT_EQ(m_recorder.searches.size(), 1u);
@@ -605,15 +606,15 @@ TEST_F(SearchPageQmlTest, TheFieldsKeysWalkTheDropdownAndTheRingShowsWhereTheySt
     // On the field Space types; Escape with a row lit closes the list and keeps the text.
     ASSERT_TRUE(field()->hasActiveFocus());
     QTest::keyClick(box(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return model()->searchText() == QStringLiteral("co ") && m_page->typeAheadSearchTerm() == QStringLiteral("co "); },
         3000));
     m_page->showTypeAheadBooks(books(1, QStringLiteral("again")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->isVisible(); }, 3000));
     QTest::keyClick(box(), Qt::Key_Down);
     ASSERT_EQ(model()->keyboardRow(), 0);
     QTest::keyClick(box(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel()->isVisible(); }, 3000));
     EXPECT_EQ(model()->keyboardRow(), -1);
     EXPECT_EQ(model()->searchText(), QStringLiteral("co "));
     EXPECT_EQ(m_recorder.left, 0);
@@ -630,14 +631,14 @@ TEST_F(SearchPageQmlTest, TabLeavesTheFieldAsFromAPlainTextField)
     after->show();
     ASSERT_TRUE(typeIntoField(QStringLiteral("he")));
     m_page->showTypeAheadBooks(books(1, QStringLiteral("tab")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel()->isVisible(); }, 3000));
     QTest::keyClick(box(), Qt::Key_Down);
     QTest::keyClick(box(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !box()->hasFocus(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !box()->hasFocus(); }, 3000));
     EXPECT_FALSE(field()->hasActiveFocus());
     EXPECT_EQ(model()->searchText(), QStringLiteral("he"));
     // The drop-down closes as the keyboard leaves, and the field's ring goes.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel()->isVisible(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !panel()->isVisible(); }, 3000));
     EXPECT_EQ(model()->keyboardRow(), -1);
     EXPECT_TRUE(m_recorder.searches.empty());
     QQuickItem *ring = box()->rootObject()->findChild<QQuickItem *>(QStringLiteral("focusRing"));

@@ -23,6 +23,7 @@
 #include "app/views/popovers/NoArrowTwoTooltipViewController.h"
 
 #include "tessellor/bookview/QNBookContentControls.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -246,21 +247,21 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
 
     // Checkboxes: each through its owner.
     click(tab.favoriteCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !favourites.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !favourites.isEmpty(); }));
     EXPECT_EQ(favourites, QStringList({ QStringLiteral("orchard") }));
     click(tab.fastHighlightCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return open.readerViewModel->bookFastHighlighting(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.fastHighlightCheckbox()->isOn(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return open.readerViewModel->bookFastHighlighting(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab.fastHighlightCheckbox()->isOn(); }));
     click(tab.scrollingCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->continuousScroll(); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab.doublePageCheckbox()->isEnabled(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->continuousScroll(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !tab.doublePageCheckbox()->isEnabled(); }));
     EXPECT_FALSE(tab.doublePageCheckbox()->isOn());
     click(tab.scrollingCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !engine->continuousScroll(); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.doublePageCheckbox()->isEnabled(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !engine->continuousScroll(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab.doublePageCheckbox()->isEnabled(); }));
     click(tab.doublePageCheckbox());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return engine->contentControls()->isViewPaginated(); }, engineWait));
+        testsupport::waitFor([&] { return engine->contentControls()->isViewPaginated(); }, engineWait));
     EXPECT_TRUE(preferences->doublePage.value());
 
     // Text size: the slider's values as levels, then a click on the track sends the level.
@@ -273,7 +274,7 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
         EXPECT_EQ(tab.textSizeLevel(entry.value), entry.level) << entry.value;
     ReadAloudSlider *size = tab.textSizeSlider();
     click(size, QPoint(xOf(size, 7.2), size->knobRect().center().y()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->textSize() == 7; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->textSize() == 7; }, engineWait));
     EXPECT_EQ(preferences->ccTextSize.value(), 7);
     EXPECT_DOUBLE_EQ(size->doubleValue(), 7.0);
     // Changed in the Reader Preferences' content controls, the tab's slider follows.
@@ -281,27 +282,27 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
     preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, readerWindow,
                                        nullptr);
     QSlider *paneSlider = preferences->contentControlsVC()->textSizeSlider();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paneSlider->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return paneSlider->isVisible(); }, engineWait));
     paneSlider->setFocus();
     QTest::keyClick(paneSlider, Qt::Key_Right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->textSize() == 8; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->textSize() == 8; }, engineWait));
     EXPECT_DOUBLE_EQ(size->doubleValue(), 8.0);
 
     // Pop-ups.
     choose(tab.marginDropdown(), QStringLiteral("Large Margin"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getPageMargin() == 5.0f; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->contentControls()->getPageMargin() == 5.0f; },
                                 engineWait));
     choose(tab.lineHeightDropdown(), QStringLiteral("Medium Line Height"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getLineHeight() == 1.5f; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->contentControls()->getLineHeight() == 1.5f; },
                                 engineWait));
     EXPECT_EQ(tab.marginDropdown()->count(), 3) << "the placeholder goes once a margin is known";
     choose(tab.fontPopUp(), QStringLiteral("Monospace"));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return engine->contentControls()->getFont() == 5; }, engineWait));
+        testsupport::waitFor([&] { return engine->contentControls()->getFont() == 5; }, engineWait));
     EXPECT_EQ(tab.fontPopUp()->toolTip(), QStringLiteral("Font Monospace selected"));
     choose(tab.pageBackgroundDropdown(), QStringLiteral("Sepia"));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return engine->contentControls()->getMode() == 2; }, engineWait));
+        testsupport::waitFor([&] { return engine->contentControls()->getMode() == 2; }, engineWait));
     open.screenshot(QStringLiteral("epub-changed"));
 
     // Reset to the publisher's format: the margin goes back, and the tab's menu with it; a
@@ -311,9 +312,9 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
         .sink([&](const base::Unit &) { sinceReset.start(); })
         .store(subscriptions);
     click(tab.resetButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->contentControls()->getPageMargin() != 5.0f; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->contentControls()->getPageMargin() != 5.0f; },
                                 engineWait));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return tab.marginDropdown()->currentText() != QStringLiteral("Large Margin"); }));
     const QString resetText = QStringLiteral("Reset to publisher format");
     auto announced = [&] {
@@ -324,7 +325,7 @@ TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
                     return true;
         return false;
     };
-    ASSERT_TRUE(QTest::qWaitFor(announced, 5000));
+    ASSERT_TRUE(testsupport::waitFor(announced, 5000));
     ASSERT_TRUE(sinceReset.isValid());
     EXPECT_GE(sinceReset.elapsed(), 990);
 }
@@ -337,13 +338,13 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     auto state = open.reader.coordinator->bookState();
 
     click(tab.fitWidthRadio());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isFitToWidth(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->isFitToWidth(); }, engineWait));
     EXPECT_EQ(state->getFitWidth(), std::optional<bool>(true));
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return tab.fitWidthRadio()->isOn() && !tab.zoomRadio()->isOn(); }));
+        testsupport::waitFor([&] { return tab.fitWidthRadio()->isOn() && !tab.zoomRadio()->isOn(); }));
     click(tab.fitHeightRadio());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return engine->isFitToHeight(); }, engineWait));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor([&] { return engine->isFitToHeight(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return tab.fitHeightRadio()->isOn() && !tab.fitWidthRadio()->isOn(); }));
 
     // Dragging the zoom slider turns zoom on at once and scales the page.
@@ -352,7 +353,7 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     dragTo(zoom, xOf(zoom, target));
     EXPECT_TRUE(tab.zoomRadio()->isOn());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return std::abs(engine->scale() - target) < 0.05; }, engineWait))
+        testsupport::waitFor([&] { return std::abs(engine->scale() - target) < 0.05; }, engineWait))
         << engine->scale() << " " << target;
     EXPECT_FALSE(engine->isFitToHeight());
     EXPECT_NEAR(state->getScale().value_or(0), target, 0.05);
@@ -361,10 +362,10 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     open.preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr,
                                             open.session.windows->readerWindow.get(), nullptr);
     QSlider *paneZoom = open.preferences->readerOptionsVC()->pageZoomSlider();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return paneZoom->isVisible(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return paneZoom->isVisible(); }, engineWait));
     paneZoom->setFocus();
     QTest::keyClick(paneZoom, Qt::Key_Home);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return std::abs(zoom->doubleValue() - zoom->minValue()) < 0.01; }, engineWait))
         << zoom->doubleValue();
     open.screenshot(QStringLiteral("pdf-zoomed"));
@@ -385,7 +386,7 @@ TEST(ReaderBookSettings, ThePageFittingOfAPdfWritesThroughAndFollowsTheReaderOpt
     if (exposed) {
         state->setScale(std::nullopt);
         click(mirrored.zoomRadio());
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return state->getScale().has_value() && std::abs(*state->getScale() - scale) < 0.01;
         }));
     }
@@ -450,7 +451,7 @@ TEST(ReaderBookSettings, TheReadAloudRowsFollowTheModelAndTheCloudSpeechStatus)
     model.cloudSpeechStatus = QNCloudSpeechStatusEnum(2);
     open.screenshot(QStringLiteral("read-aloud-not-allowed"));
     click(tab.infoButton());
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return tab.noArrowTooltipVC() && tab.noArrowTooltipVC()->isShown(); }));
     EXPECT_EQ(tab.noArrowTooltipVC()->titleTextField()->text(),
               QStringLiteral("Feature Not Available."));
@@ -461,13 +462,13 @@ TEST(ReaderBookSettings, TheReadAloudRowsFollowTheModelAndTheCloudSpeechStatus)
     // AI voices offered: the radios choose the source through the model.
     model.cloudSpeechStatus = QNCloudSpeechStatusEnum(0);
     click(tab.aiVoicesButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.preferAIReadingVoice.value(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model.preferAIReadingVoice.value(); }));
     EXPECT_EQ(model.aiReadingVoice.value(), QStringLiteral("synth.ava"));
     EXPECT_TRUE(tab.aiVoicesButton()->isOn());
     EXPECT_TRUE(tab.aiPopup()->isEnabled());
     EXPECT_FALSE(tab.voicePopup()->isEnabled());
     click(tab.deviceVoicesButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !model.preferAIReadingVoice.value(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !model.preferAIReadingVoice.value(); }));
     EXPECT_TRUE(tab.deviceVoicesButton()->isOn());
     EXPECT_FALSE(tab.aiVoicesButton()->isOn());
     choose(tab.voicePopup(), QStringLiteral("Alex"));
@@ -495,7 +496,7 @@ TEST(ReaderBookSettings, TheReadAloudRowsFollowTheModelAndTheCloudSpeechStatus)
     model.selectedLanguage = LanguageItem { QStringLiteral("en") };
     EXPECT_EQ(tab.languagePopup()->currentText(), QStringLiteral("English"));
     click(tab.simplifiedCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model.simplifiedContentFiltering.value(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model.simplifiedContentFiltering.value(); }));
     model.simplifiedContentFiltering = false;
     EXPECT_FALSE(tab.simplifiedCheckbox()->isOn());
 
@@ -546,17 +547,17 @@ TEST(ReaderBookSettings, ThePracticeQuestionSwitches)
 
     // The nudge checkbox flips its own flag.
     click(tab.showDrillwiseNudgeCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !state->showDrillwiseInReader(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !state->showDrillwiseInReader(); }));
     EXPECT_FALSE(tab.showDrillwiseNudgeCheckbox()->isOn());
 
     // Questions off: the nudge is off and cannot be chosen; on again: the stored nudge flag.
     click(tab.showDrillwiseQuestionsCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab.showDrillwiseNudgeCheckbox()->isEnabled(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !tab.showDrillwiseNudgeCheckbox()->isEnabled(); }));
     EXPECT_FALSE(state->showDrillwiseNudgeForEachQuestion());
     EXPECT_FALSE(tab.showDrillwiseNudgeCheckbox()->isOn());
     state->setShowDrillwiseInReader(true);
     click(tab.showDrillwiseQuestionsCheckbox());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.showDrillwiseNudgeCheckbox()->isEnabled(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab.showDrillwiseNudgeCheckbox()->isEnabled(); }));
     EXPECT_TRUE(state->showDrillwiseNudgeForEachQuestion());
     EXPECT_TRUE(tab.showDrillwiseNudgeCheckbox()->isOn());
 }
@@ -595,7 +596,7 @@ TEST(ReaderBookSettings, TheTabTakesTheColoursOfTheAppearanceItChangesTo)
         appearance.setChosenAppearance(dark ? Appearance::dark : Appearance::light);
         std::pair<int, int> box;
         std::pair<int, int> label;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(testsupport::waitFor([&] {
             box = inkOn(open.tab.favoriteCheckbox(), open.tab.favoriteCheckbox()->height() + 10);
             label = inkOn(font, 0);
             const bool groundsFit = (box.first < 90) == dark && (label.first < 90) == dark;
@@ -637,7 +638,7 @@ TEST(ReaderBookSettings, TheFirstRowStandsClearOfTheTabStripInBothAppearances)
     ASSERT_EQ(settings->bookSettingsViewController(), tab);
     CheckmarkButton *favorite = tab->favoriteCheckbox();
     CheckmarkButton *fastHighlight = tab->fastHighlightCheckbox();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return favorite->isVisible() && fastHighlight->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return favorite->isVisible() && fastHighlight->isVisible(); }));
 
     // The rows of the tab's bare ground (as at its trailing edge) above a
     // check box's box, looking down its middle from `from` (in the window);
@@ -658,7 +659,7 @@ TEST(ReaderBookSettings, TheFirstRowStandsClearOfTheTabStripInBothAppearances)
         ASSERT_EQ(settings->contentView()->mapTo(&window, QPoint()).y(), stripBottom + 1);
         int above = -1;
         int between = -1;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
+        EXPECT_TRUE(testsupport::waitFor([&] {
             const QImage image = window.grab().toImage();
             if ((QColor(image.pixel(window.width() / 2, stripBottom + 1)).lightness() < 90) != dark)
                 return false;

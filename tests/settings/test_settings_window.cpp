@@ -19,6 +19,7 @@
 #include "app/style/AppearanceService.h"
 #include "base/Reactive.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
 #include "tessellor/books/QNBookMetadata.h"
@@ -253,7 +254,7 @@ TEST(SettingsCoordinator, GeneralThenBooksNewestFirstWithTheKeyBookSelected)
     b.window->raise();
     b.window->activateWindow();
     QApplication::setActiveWindow(b.window.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == b.window.get(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == b.window.get(); }));
 
     host.books = { a.controller.get(), b.controller.get(), c.controller.get() };
     coordinator.showSettings(false, false, host.books, &host);
@@ -276,7 +277,7 @@ TEST(SettingsCoordinator, GeneralThenBooksNewestFirstWithTheKeyBookSelected)
     library.show();
     library.activateWindow();
     QApplication::setActiveWindow(&library);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &library; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == &library; }));
     coordinator.showSettings(false, false, host.books, &host);
     EXPECT_EQ(host.settings->selectedIndex(), 0);
     EXPECT_EQ(host.settings->commandTarget(), nullptr);
@@ -303,14 +304,14 @@ TEST(SettingsWindow, ClicksAndKeysOnTheStripShowEachTab)
     SettingsViewController *settings = host.settings;
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window.get()));
     QApplication::setActiveWindow(host.window.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == host.window.get(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == host.window.get(); }));
     ASSERT_EQ(tabTitles(settings), (QStringList { "General", "Beta", "Alpha" }));
     const int generalHeight = settings->contentHeight();
 
     // A click on Alpha's tab shows its book settings at their height and keeps the keys there.
     SmallImageAndTextButton *alpha = settings->tabs()[2]->button();
     QTest::mouseClick(alpha, Qt::LeftButton, {}, alpha->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->selectedIndex() == 2; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return settings->selectedIndex() == 2; }));
     ASSERT_NE(settings->bookSettingsViewController(), nullptr);
     EXPECT_EQ(settings->bookSettingsViewController()->bookViewController(), a.controller.get());
     EXPECT_EQ(settings->contentHeight(), qRound(settings->bookSettingsViewController()->constraintValue()));
@@ -324,12 +325,12 @@ TEST(SettingsWindow, ClicksAndKeysOnTheStripShowEachTab)
 
     // Back with the keyboard: Shift+Tab twice reaches General, Space presses it.
     QTest::keyClick(alpha, Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->tabs()[1]->button()->hasFocus(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return settings->tabs()[1]->button()->hasFocus(); }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     SmallImageAndTextButton *general = settings->tabs()[0]->button();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return general->hasFocus(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return general->hasFocus(); }));
     QTest::keyClick(general, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->selectedIndex() == 0; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return settings->selectedIndex() == 0; }));
     EXPECT_EQ(settings->bookSettingsViewController(), nullptr);
     EXPECT_EQ(settings->contentHeight(), generalHeight);
     EXPECT_TRUE(coordinator.generalSettingsViewController()->view()->isVisible());
@@ -339,14 +340,14 @@ TEST(SettingsWindow, ClicksAndKeysOnTheStripShowEachTab)
     settings->tabs().last()->button()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(settings->tabs().last()->button(), Qt::Key_Tab);
     GeneralSettingsViewController *generalTab = coordinator.generalSettingsViewController();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return generalTab->confirmQuitButton()->hasFocus(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return generalTab->confirmQuitButton()->hasFocus(); }));
     QTest::keyClick(generalTab->confirmQuitButton(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return generalTab->autoCheckForUpdatesButton()->hasFocus(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return generalTab->autoCheckForUpdatesButton()->hasFocus(); }));
     EXPECT_EQ(settings->selectedIndex(), 0) << "focus alone selects nothing";
 
     // Pressing the tab already shown shows it again and keeps the focus on it.
     QTest::mouseClick(general, Qt::LeftButton, {}, general->rect().center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return general->hasFocus() && settings->selectedIndex() == 0; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return general->hasFocus() && settings->selectedIndex() == 0; }));
     EXPECT_TRUE(coordinator.generalSettingsViewController()->view()->isVisible());
 }
 
@@ -364,12 +365,12 @@ TEST(SettingsWindow, FarTabsScrollIntoViewWhenTheyTakeTheKeys)
     host.window->resize(420, host.window->height());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(host.window.get()));
     QApplication::setActiveWindow(host.window.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == host.window.get(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == host.window.get(); }));
     ASSERT_EQ(settings->tabs().size(), 8);
     EXPECT_EQ(settings->scrollView()->horizontalScrollBar()->value(), 0);
     SmallImageAndTextButton *last = settings->tabs().last()->button();
     last->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->scrollView()->horizontalScrollBar()->value() > 0; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return settings->scrollView()->horizontalScrollBar()->value() > 0; }));
     const QRect visible(QPoint(settings->scrollView()->horizontalScrollBar()->value(), 0),
                         settings->scrollView()->viewport()->size());
     EXPECT_TRUE(visible.contains(settings->tabs().last()->view()->geometry().adjusted(0, 0, -1, -1)));
@@ -395,22 +396,22 @@ TEST(SettingsCoordinator, ReaderWindowsOpeningOrClosingRebuildTheOpenWindowOnly)
     host.books << b.controller.get();
     host.readerWindowsChanged();
     EXPECT_EQ(tabTitles(settings), (QStringList { "General", "Alpha" })) << "not at once";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tabTitles(settings).size() == 3; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tabTitles(settings).size() == 3; }, 5000));
     EXPECT_EQ(tabTitles(settings), (QStringList { "General", "Beta", "Alpha" }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstAlpha.isNull(); })) << "book tabs are made anew";
+    ASSERT_TRUE(testsupport::waitFor([&] { return firstAlpha.isNull(); })) << "book tabs are made anew";
 
     // Alpha's window closes.
     host.books.removeFirst();
     a.reset();
     host.readerWindowsChanged();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tabTitles(settings) == QStringList({ "General", "Beta" }); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tabTitles(settings) == QStringList({ "General", "Beta" }); }, 5000));
 
     // After the window closed (the window manager clears the hook), nothing rebuilds it.
     host.window->hide();
     host.setOnOpenedBooksDidChange(nullptr);
     const int opens = host.opens;
     host.readerWindowsChanged();
-    QTest::qWait(1500); // proves that no rebuild comes
+    testsupport::wait(1500); // proves that no rebuild comes
     EXPECT_EQ(host.opens, opens);
     EXPECT_FALSE(host.window->isVisible());
 }
@@ -440,7 +441,7 @@ TEST(GeneralSettings, SwitchesActThroughTheirOwnersAndFollowThem)
         const bool before = host.values[c.setting];
         QTest::mouseClick(c.button, Qt::LeftButton, {}, QPoint(8, c.button->height() / 2));
         // A single click acts once the double-click time has passed.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return host.values[c.setting] != before; }))
+        ASSERT_TRUE(testsupport::waitFor([&] { return host.values[c.setting] != before; }))
             << c.button->text().toStdString();
         EXPECT_EQ(c.button->isOn(), !before) << c.button->text().toStdString();
     }
@@ -455,7 +456,7 @@ TEST(GeneralSettings, SwitchesActThroughTheirOwnersAndFollowThem)
     const int toggles = host.toggles;
     coordinator.showSettings(false, false, {}, &host);
     QTest::mouseClick(general->confirmQuitButton(), Qt::LeftButton, {}, QPoint(8, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.toggles > toggles; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return host.toggles > toggles; }));
     EXPECT_EQ(host.toggles, toggles + 1) << "one binding per press";
     save(host.window.get(), "general-switches");
 }
@@ -494,7 +495,7 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
         return true;
     };
     // The system's appearance here is the light one.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stripIs(false); }))
+    EXPECT_TRUE(testsupport::waitFor([&] { return stripIs(false); }))
         << "light: ground " << ground << ", titles " << titles.value(0) << " " << titles.value(1) << " apart";
     GeneralSettingsViewController *general = coordinator.generalSettingsViewController();
     BasicPopupButton *popup = general->appearancePopUp();
@@ -503,10 +504,10 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
     // Chosen with the keyboard: Dark.
     popup->setFocus();
     popup->showPopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->view()->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return popup->view()->isVisible(); }));
     QTest::keyClick(popup->view(), Qt::Key_Up);
     QTest::keyClick(popup->view(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup->currentText() == "Dark"; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return popup->currentText() == "Dark"; }));
     EXPECT_EQ(AppearanceService::instance().chosenAppearance(), Appearance::dark);
     EXPECT_EQ(QSettings().value("Appearance").toInt(), 2);
     EXPECT_EQ(popup->toolTip(), "Display Mode: Dark selected");
@@ -515,7 +516,7 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
     EXPECT_EQ(popup->itemData(0, Qt::AccessibleTextRole).toString(), "Display mode Light not selected");
     EXPECT_EQ(popup->itemData(2, Qt::AccessibleTextRole).toString(), "Display mode Auto not selected");
     // The pane and its switches' titles took the dark colours: light titles on a dark ground.
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         const QImage pane = general->view()->grab().toImage();
         if (QColor(pane.pixel(pane.width() - 4, pane.height() - 4)).lightness() >= 90)
             return false;
@@ -531,7 +532,7 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
         }
         return true;
     }));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stripIs(true); }))
+    EXPECT_TRUE(testsupport::waitFor([&] { return stripIs(true); }))
         << "dark: ground " << ground << ", titles " << titles.value(0) << " " << titles.value(1) << " apart";
     save(host.window.get(), "general-dark");
 
@@ -539,7 +540,7 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
     popup->setCurrentIndex(0);
     general->appearanceChanged();
     EXPECT_EQ(AppearanceService::instance().chosenAppearance(), Appearance::light);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return stripIs(false); }))
+    EXPECT_TRUE(testsupport::waitFor([&] { return stripIs(false); }))
         << "light again: ground " << ground << ", titles " << titles.value(0) << " " << titles.value(1) << " apart";
     save(host.window.get(), "general-light-again");
 
@@ -566,10 +567,10 @@ TEST(PopupHeader, BackButtonRunsTheAscendActionOnlyOnceSet)
     header.ascendMethod = [&] { ++ascended; };
     header.bindUI();
     QTest::mouseClick(header.headerLeadingButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ascended == 1; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return ascended == 1; }));
     QApplication::setActiveWindow(&window);
     header.focusLeadingButtonAfterDelay();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return header.headerLeadingButton()->hasFocus(); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return header.headerLeadingButton()->hasFocus(); }, 3000));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/views/windows/MyWindow.h"
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QDir>
@@ -85,7 +86,7 @@ inline std::unique_ptr<MyWindow> documentWindow(const QString &title = QStringLi
 [[nodiscard]] inline QWidget *waitForSheet(QWidget *window, int timeout = 3000)
 {
     QWidget *sheet = nullptr;
-    const bool shown = QTest::qWaitFor(
+    const bool shown = testsupport::waitFor(
         [&] {
             return (sheet = WindowSheets::attachedSheet(window)) != nullptr && sheet->isVisible();
         },

@@ -9,6 +9,7 @@
 #include "app/shell/questions/QuestionHandler.h"
 #include "app/shell/questions/QuestionSheet.h"
 #include "app/shell/sheets/SheetEnding.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -79,7 +80,7 @@ TEST(ErrorSheets, ErrorsAndAlertsAreLoggedAndShownWithOneButton)
             presentAlert(window.get(), "Open failed", c.description);
         if (!c.shown) {
             // Nothing comes up: a fixed time, as it proves something does not happen.
-            QTest::qWait(200);
+            testsupport::wait(200);
             EXPECT_EQ(WindowSheets::attachedSheet(window.get()), nullptr);
             EXPECT_TRUE(log.lines().isEmpty());
             continue;
@@ -188,8 +189,8 @@ TEST(ErrorSheets, AlertDescriptionsHandBackTheChosenAction)
             askQuestion(window.get(), "Newer", "?", "OK", "", "", "", QImage(), {}, {});
             break;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000));
-        QTest::qWait(50); // no second answer: a fixed time, as it proves something does not happen
+        ASSERT_TRUE(testsupport::waitFor([&] { return calls > 0; }, 5000));
+        testsupport::wait(50); // no second answer: a fixed time, as it proves something does not happen
         EXPECT_EQ(calls, 1);
         EXPECT_EQ(received, c.expected);
         if (c.ending == Ending::fromOutside) {
@@ -197,7 +198,7 @@ TEST(ErrorSheets, AlertDescriptionsHandBackTheChosenAction)
         }
         endAllSheets(ModalResponse::abort);
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return !WindowSheets::attachedSheet(window.get()); }, 5000));
+            testsupport::waitFor([&] { return !WindowSheets::attachedSheet(window.get()); }, 5000));
     }
 }
 
@@ -217,7 +218,7 @@ TEST(ErrorSheets, AlertDescriptionsWithoutOrWithTooManyButtons)
                                               { "B", AlertButtonRole::none, Act::keep },
                                               { "C", AlertButtonRole::cancel, Act::remove } }),
                                 handler);
-    QTest::qWait(200); // nothing comes up: a fixed time, as it proves something does not happen
+    testsupport::wait(200); // nothing comes up: a fixed time, as it proves something does not happen
     EXPECT_EQ(WindowSheets::attachedSheet(window.get()), nullptr);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(log.has(
@@ -230,7 +231,7 @@ TEST(ErrorSheets, AlertDescriptionsWithoutOrWithTooManyButtons)
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->okButton()->text(), "OK");
     EXPECT_EQ(question->okButton()->toolTip(), "Close Window");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return calls == 1; }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return calls == 1; }, 2000));
     EXPECT_EQ(received, std::nullopt);
     EXPECT_NE(WindowSheets::attachedSheet(window.get()), nullptr) << "before the alert is closed";
     endAllSheets(ModalResponse::abort);

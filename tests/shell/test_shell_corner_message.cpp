@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ TEST_F(CornerMessageTest, ClickingIntoTheReaderClosesTheCard)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::mouseClick(reader.get(), Qt::LeftButton, {}, QPoint(30, 200));
     reader->activateWindow(); // what the window system does on that click
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !window->isVisible(); }, 5000));
 }
 
 TEST_F(CornerMessageTest, CloseButtonShowsOnHoverAndClosesTheCard)
@@ -120,11 +121,11 @@ TEST_F(CornerMessageTest, CloseButtonShowsOnHoverAndClosesTheCard)
 
     // The pointer moves over the card, which lies above the reader window.
     QTest::mouseMove(message.theView(), QPoint(100, 40));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return message.closeButton()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return message.closeButton()->isVisible(); }, 5000));
 
     const QPoint centre = message.closeButton()->rect().center();
     QTest::mouseClick(message.closeButton(), Qt::LeftButton, {}, centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !window->isVisible(); }, 5000));
 }
 
 TEST_F(CornerMessageTest, EscapeClosesTheCard)
@@ -134,7 +135,7 @@ TEST_F(CornerMessageTest, EscapeClosesTheCard)
     CanBecomeKeyEscapableWindow *window = message.currentPopup()->window();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !window->isVisible(); }, 5000));
 }
 
 } // namespace

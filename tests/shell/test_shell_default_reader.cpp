@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ void run(QCoro::Task<> task)
         done = true;
     };
     auto running = runner();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 20000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 20000));
 }
 
 class ShellDefaultReader : public ::testing::Test
@@ -146,7 +147,7 @@ TEST_F(ShellDefaultReader,
     EXPECT_EQ(button(sheet, "cancelButton")->text(), "No Thanks");
     sheet->grab().save(testsupport::artifactPath(QStringLiteral("shell-default-reader-offer.png")));
     QTest::mouseClick(button(sheet, "okButton"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return calls().size() == 2; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return calls().size() == 2; }, 5000));
     EXPECT_EQ(calls(), QList<QStringList>({ query, makeDefault }));
     EXPECT_TRUE(promptShown());
 
@@ -164,7 +165,7 @@ TEST_F(ShellDefaultReader, NoThanksIsRememberedAndNothingIsAskedWhenItCannotOrNe
     QWidget *sheet = offer();
     ASSERT_NE(sheet, nullptr);
     QTest::mouseClick(button(sheet, "cancelButton"), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return promptShown(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return promptShown(); }, 3000));
     EXPECT_EQ(calls(), QList<QStringList>({ query })) << "declining changes nothing on the desktop";
     run(coordinator()->promptForDefaultEPUBReader());
     EXPECT_EQ(offer(200), nullptr);

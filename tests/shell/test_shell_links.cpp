@@ -20,6 +20,7 @@
 #include "tessellor/platform/local/SignInPage.h"
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QMainWindow>
@@ -146,7 +147,7 @@ protected:
         EXPECT_NE(choice, nullptr) << buttonName;
         if (choice)
             QTest::mouseClick(choice, Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(testsupport::waitFor(
             [&] { return !WindowSheets::attachedSheet(m_controller->window()); }, 3000));
         return shown;
     }
@@ -159,7 +160,7 @@ protected:
 
     [[nodiscard]] bool waitUntilSignedIn(const QString &email)
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] { return signedInEmail() == email && !userViewModel()->isSignInRunning(); }, 10000);
     }
 
@@ -184,18 +185,18 @@ TEST_F(ShellLinks, TheAnswerToTheApplicationsOwnBrowserSignInSignsInStraightAway
     EXPECT_EQ(WindowSheets::attachedSheet(m_controller->window()), nullptr)
         << "no question for the sign-in it asked for";
     EXPECT_TRUE(
-        QTest::qWaitFor([&] { return m_controller->currentScreenName() == "LibraryView"; }, 10000));
+        testsupport::waitFor([&] { return m_controller->currentScreenName() == "LibraryView"; }, 10000));
 
     // The same answer again is no longer an answer to anything: the
     // platform checks it and the person is asked before it is used.
     await(users().signOut());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return m_controller->currentScreenName() == "SignInView"; }, 5000));
+        testsupport::waitFor([&] { return m_controller->currentScreenName() == "SignInView"; }, 5000));
     EXPECT_TRUE(handle(answered));
     const Shown shown = answer("cancelButton");
     EXPECT_EQ(shown.title, "Sign In");
     EXPECT_EQ(shown.text, "This link signs in as ada@example.org. Do you want to sign in?");
-    QTest::qWait(50); // no sign-in follows: a fixed time, as it proves something does not happen
+    testsupport::wait(50); // no sign-in follows: a fixed time, as it proves something does not happen
     EXPECT_FALSE(users().isSignedIn());
 
     // No line of the log carries the token, the state or any query.
@@ -273,12 +274,12 @@ TEST_F(ShellLinks, TokensNobodyAskedForAreCheckedAndNeedTheAccountConfirmed)
             EXPECT_EQ(shown.title, c.title);
             EXPECT_EQ(shown.text, c.text);
         } else {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !m_passedOn.isEmpty(); }, 5000));
+            EXPECT_TRUE(testsupport::waitFor([&] { return !m_passedOn.isEmpty(); }, 5000));
             EXPECT_EQ(WindowSheets::attachedSheet(m_controller->window()), nullptr);
             EXPECT_EQ(m_passedOn.size(), 1) << "passed on to the library";
         }
         const QString expected = c.signedInAfter ? QString::fromLatin1(c.signedInAfter) : QString();
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(testsupport::waitFor(
             [&] { return !userViewModel()->isSignInRunning() && signedInEmail() == expected; },
             10000));
         EXPECT_EQ(signedInEmail(), expected);

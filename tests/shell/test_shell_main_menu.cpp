@@ -36,6 +36,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -166,11 +167,11 @@ protected:
     {
         QTest::mouseClick(menuBar(), Qt::LeftButton, {},
                           menuBar()->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return menu->isVisible(); }, 3000));
         menu->grab().save(
             testsupport::artifactPath(QStringLiteral("shell-menu-%1.png").arg(menu->objectName())));
         QTest::keyClick(menu, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !menu->isVisible(); }, 3000));
     }
 
     // Opens the menu and chooses the item with a click.
@@ -178,10 +179,10 @@ protected:
     {
         QTest::mouseClick(menuBar(), Qt::LeftButton, {},
                           menuBar()->actionGeometry(menu->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 3000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return menu->isVisible(); }, 3000));
         ASSERT_TRUE(action->isEnabled() && action->isVisible());
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }, 3000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return !menu->isVisible(); }, 3000));
     }
 
     AppDelegate m_delegate;
@@ -267,7 +268,7 @@ TEST_F(ShellMainMenu, AccountStoreHelpAndAppearanceCommandsShowOnlyWithSomething
     session.setUser(std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("reader")));
     m_controller->appCoordinator()->bindViewModel();
     Q_EMIT session.userEvents().userDidSignIn();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_controller->appCoordinator()->signedIn().value(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_controller->appCoordinator()->signedIn().value(); }, 5000));
     FakeLibraryCoordinator library;
     m_controller->mainViewController()->setLibraryCoordinator(&library);
     choose(app, item(MainMenuAction::myAccount));
@@ -289,14 +290,14 @@ TEST_F(ShellMainMenu, AccountStoreHelpAndAppearanceCommandsShowOnlyWithSomething
     ASSERT_NE(question, nullptr);
     EXPECT_EQ(question->headerLabel()->text(), QStringLiteral("You are offline"));
     QTest::mouseClick(question->okButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return WindowSheets::attachedSheet(m_controller->window()) != sheet; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return WindowSheets::attachedSheet(m_controller->window()) != sheet; }, 3000));
     sheet = waitForSheet(m_controller->window());
     ASSERT_NE(sheet, nullptr) << "asked again while still offline";
     network->setForcedOnline(true);
     question = sheet->findChild<AskQuestionViewController *>();
     ASSERT_NE(question, nullptr);
     QTest::mouseClick(question->okButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return library.calls.contains("update library"); }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return library.calls.contains("update library"); }, 3000));
 
     // The appearance: chosen, stored and told; its item checked alone.
     QSignalSpy told(m_controller.get(), &WindowController::appearanceChangedByUser);
@@ -474,7 +475,7 @@ TEST_F(ShellMainMenu, LibraryCommandsFollowTheBookAtHand)
     choose(menu("bookMenu"), item(MainMenuAction::checkForBookUpdate));
     choose(menu("bookMenu"), item(MainMenuAction::bookDetails));
     choose(menu("bookMenu"), item(MainMenuAction::removeDownload));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return library.calls.contains("remove lic-1"); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return library.calls.contains("remove lic-1"); }, 3000));
     EXPECT_EQ(library.calls,
               QStringList({ "search '' 0", "favorite lic-1", "update lic-1 1", "details",
                             "remove lic-1" }));
@@ -550,7 +551,7 @@ TEST_F(ShellMainMenu, GetUrlEventsHandOverOnlyRealLinks)
         LogCapture log(LoggerSetup::appLogger());
         main->handleGetURLEvent(QString::fromUtf8(text));
         // Nothing is handed over: a fixed time, as it proves something does not happen.
-        QTest::qWait(20);
+        testsupport::wait(20);
         EXPECT_EQ(received.count(), 0);
         EXPECT_TRUE(log.lines().filter("handleGetURLEvent").isEmpty());
     }
@@ -565,7 +566,7 @@ TEST_F(ShellMainMenu, GetUrlEventsHandOverOnlyRealLinks)
     main->setWindowController(nullptr);
     main->handleGetURLEvent(QStringLiteral("fqk://library"));
     // Nothing is handed over: a fixed time, as it proves something does not happen.
-    QTest::qWait(20);
+    testsupport::wait(20);
     EXPECT_EQ(received.count(), 1);
     main->setWindowController(m_controller.get());
 }
@@ -575,11 +576,11 @@ TEST_F(ShellMainMenu, OpenDocumentsRequestsOpenTheirFilesInOneGoInOrder)
     QSignalSpy received(m_controller.get(), &WindowController::filesReceived);
     LogCapture log(LoggerSetup::appLogger());
     m_delegate.handleOpenDocumentsEvent({});
-    QTest::qWait(50); // nothing is opened: a fixed time, as it proves something does not happen
+    testsupport::wait(50); // nothing is opened: a fixed time, as it proves something does not happen
     EXPECT_EQ(received.count(), 0) << "an empty list opens nothing";
 
     m_delegate.handleOpenDocumentsEvent({ "/books/b.epub", "/books/a.epub", "/books/c d.epub" });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 1; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 1; }, 3000));
     const QList<QUrl> expected { QUrl::fromLocalFile("/books/b.epub"),
                                  QUrl::fromLocalFile("/books/a.epub"),
                                  QUrl::fromLocalFile("/books/c d.epub") };
@@ -594,7 +595,7 @@ TEST_F(ShellMainMenu, OpenDocumentsRequestsOpenTheirFilesInOneGoInOrder)
     // Files opened one by one each start a request of their own.
     received.clear();
     m_delegate.openFiles({ "/books/x.epub", "/books/y.epub", "/no/such/file.epub" });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return received.count() == 3; }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return received.count() == 3; }, 3000));
     EXPECT_EQ(log.lines().filter("application openFile ").size(), 3);
     EXPECT_TRUE(m_delegate.openFile("/no/such/file.epub")) << "answered yes before opening";
 }
@@ -609,7 +610,7 @@ TEST_F(ShellMainMenu, OpenRequestsReachTheWindowControllerInTheOrderTheyWereMade
     m_delegate.openFile("/books/second.epub");
     m_delegate.openUrls({ QUrl::fromLocalFile("/books/third.epub") });
     m_delegate.receiveHandedOver({ QUrl::fromLocalFile("/books/fourth.epub") });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.count() == 4; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.count() == 4; }, 3000));
     QStringList order;
     for (const QList<QVariant> &arguments : std::as_const(received))
         order << arguments.first().value<QList<QUrl>>().value(0).fileName();

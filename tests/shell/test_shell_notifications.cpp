@@ -7,6 +7,7 @@
 #include "app/shell/notifications/LocalNotifications.h"
 #include "app/shell/notifications/NotificationImage.h"
 #include "app/shell/notifications/Notifications.h"
+#include "support/Waits.h"
 
 #include <QBuffer>
 #include <QDBusConnection>
@@ -134,7 +135,7 @@ TEST_F(PostedNotificationsTest, BookNotificationsCarryTheCoverAndAppMessagesDoNo
                                     QStringLiteral("Text Copied"),
                                     QStringLiteral("Selected text copied to clipboard"), book);
     EXPECT_TRUE(posted.isEmpty()); // posted about a second later
-    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return posted.size() == 2; }, 5000));
     EXPECT_EQ(loads, 1); // the application message never loads the cover
 
     const NotificationContent app
@@ -157,7 +158,7 @@ TEST_F(PostedNotificationsTest, MissingOrBrokenCoversStillPost)
     Notifications::showNotification(
         MyNotificationCategories::openBook, QStringLiteral("Broken cover"), std::nullopt,
         bookWithCover(QStringLiteral("b2"), QByteArray("not an image"), nullptr));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return posted.size() == 2; }, 5000));
     for (const NotificationContent &content : posted) {
         EXPECT_TRUE(content.body.isEmpty());
         if (content.title == QStringLiteral("No cover")) {
@@ -247,8 +248,8 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
         QStringLiteral("“Moby” was successfully downloaded."),
         bookWithCover(QStringLiteral("book-42"), pngOf(QSize(40, 120), Qt::darkGreen), nullptr));
     QSignalSpy postedIds(&notifications, &LocalNotifications::posted);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return fake.sent.size() == 1; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return postedIds.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return fake.sent.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return postedIds.size() == 1; }, 5000));
     EXPECT_EQ(postedIds[0][0].toUInt(), fake.sent[0].id);
     // The cover reaches the service with the notification; no file is written for it.
     EXPECT_EQ(fake.sent[0].image.size(), QSize(64, 64));
@@ -270,7 +271,7 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     invoke(fake.sent[0].id, QStringLiteral("openbook"));
     // Signals from one connection arrive in order: the foreign one was handled
     // before the response to our own came.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return responses.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return responses.size() == 1; }, 5000));
     ASSERT_EQ(responses.size(), 1);
     EXPECT_EQ(responses[0][0].toString(), QStringLiteral("openbook"));
     EXPECT_EQ(responses[0][1].toMap(),

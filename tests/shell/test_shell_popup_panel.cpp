@@ -10,6 +10,7 @@
 
 #include "support/ManualAnimationClock.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(PopupPanelTest, AnimatedPushSlidesInFromTheRight)
     EXPECT_LT(a.view()->x(), 0);
     EXPECT_EQ(a.view()->parentWidget(), stack.contentView());
     clock.advanceBy(PopupPanelViewController::animationDuration * 1000);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 5000));
     EXPECT_EQ(b.view()->pos(), QPoint(0, 0));
 }
 

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ TEST_F(PopupWindowsTest, MenuPopupClosesWhenAnotherWindowTakesFocusUnlessItNever
 
     // The reader window takes focus: the popup closes on the next turn.
     main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.window()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !popup.window()->isVisible(); }, 5000));
     EXPECT_EQ(owner.closes, 1);
     EXPECT_EQ(popup.tintedButton(), nullptr);
     EXPECT_EQ(buttonImage().pixelColor(8, 8), QColor(Qt::blue));
@@ -97,7 +98,7 @@ TEST_F(PopupWindowsTest, MenuPopupClosesWhenAnotherWindowTakesFocusUnlessItNever
     EXPECT_EQ(buttonImage().pixelColor(8, 8), QColor(Qt::red));
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    QTest::qWait(50); // the popup stays: a fixed time, as it proves something does not happen
+    testsupport::wait(50); // the popup stays: a fixed time, as it proves something does not happen
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(owner.closes, 1);
 }
@@ -122,8 +123,8 @@ TEST_F(PopupWindowsTest, ReopeningAnOpenPopupEndsTintedAndEscapeClosesIt)
     EXPECT_EQ(popup.window()->pos(), QPoint(120, 100));
 
     QTest::keyClick(popup.window(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popup.window()->isVisible(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popup.tintedButton() == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !popup.window()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return popup.tintedButton() == nullptr; }, 5000));
     EXPECT_EQ(owner.closes, 2);
 }
 
@@ -194,7 +195,7 @@ TEST_F(PopupWindowsTest, ChildWindowOpensBesideAndClosesWithThePopup)
 
     popup.closePopup();
     EXPECT_EQ(popup.childWin(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return child.isNull(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return child.isNull(); }, 5000));
 }
 
 TEST_F(PopupWindowsTest, UntintingAfterTheButtonWentChangesNothing)
@@ -232,7 +233,7 @@ TEST_F(PopupWindowsTest, APopupOpenedAsAnotherClosesGivesTheKeyboardBackToItsSou
     ASSERT_TRUE(QTest::qWaitForWindowActive(answer.window()));
 
     QTest::keyClick(answer.window(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.window()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !answer.window()->isVisible(); }, 5000));
     EXPECT_TRUE(QTest::qWaitForWindowActive(main.get()));
     EXPECT_EQ(QApplication::activeWindow(), main.get());
 }
@@ -268,7 +269,7 @@ TEST_F(PopoversTest, TransientPopoverClosesOnAClickOutside)
     // The click comes to the reader window as the window system brings it, so
     // the open popup sees it first.
     QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !popover.isShown(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !popover.isShown(); }, 5000));
     EXPECT_EQ(owner.closes, 1);
     EXPECT_EQ(popover.tintedButton(), nullptr);
 }
@@ -292,7 +293,7 @@ TEST_F(PopoversTest, ApplicationDefinedPopoverStaysUntilEscapeAnywhere)
     EXPECT_EQ(popover.popover()->pos().x(), button->mapToGlobal(QPoint(button->width(), 0)).x());
 
     QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, QPoint(400, 300));
-    QTest::qWait(50); // the popover stays: a fixed time, as it proves something does not happen
+    testsupport::wait(50); // the popover stays: a fixed time, as it proves something does not happen
     EXPECT_TRUE(popover.isShown());
 
     // Escape in the reader window closes the popover and goes no further.

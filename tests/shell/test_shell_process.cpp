@@ -3,6 +3,7 @@
 #include "app/shell/launch/SingleInstance.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,7 +41,7 @@ public:
 
     [[nodiscard]] bool waitUntilListening(int ms = 60000)
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
                    [&] { return QFile::exists(socketPath()) || app->m_process.state() == QProcess::NotRunning; }, ms)
             && QFile::exists(socketPath());
     }

@@ -9,6 +9,7 @@
 #include "app/shell/storyboards/SwiftUIHostViewModel.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/containers/FullSizeHostingView.h"
+#include "support/Waits.h"
 
 #include <QPushButton>
 #include <QQuickItem>
@@ -120,7 +121,7 @@ TEST(QmlHost, PopupWindowTapsCloseItAndReachTheCallbacks)
         PopupWindows *popup = host.currentPopupWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup->window()));
         tap(host, c.area);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown(popup); }, 2000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return !shown(popup); }, 2000))
             << "the tap closes the popup";
         EXPECT_EQ(calls, c.calls);
     }
@@ -152,12 +153,12 @@ TEST(QmlHost, PopoverTapsOnlyCloseAndTheWillCloseNotice)
     host.showInPopover(source, PopoverEdge::maxY, "Voice tip", &model, { QUrl(), card });
     Popovers *popover = host.currentPopover();
     ASSERT_NE(popover, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return popover->isShown(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return popover->isShown(); }, 2000));
     EXPECT_EQ(host.theView()->size(), QSize(240, 120 + 40));
     screenshot(popover->popover(), "qml-host-popover");
     tap(host, "third");
     // The popover closes; the popover form stores no callbacks, so nothing runs.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.currentPopover() == nullptr; }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return host.currentPopover() == nullptr; }, 2000));
     EXPECT_TRUE(calls.isEmpty());
     EXPECT_EQ(host.currentPopupWindow(), popupWindow.data()) << "the popup window reference stays";
 

@@ -15,6 +15,7 @@
 #include "app/style/AppearanceService.h"
 #include "app/style/SystemFonts.h"
 #include "app/views/basic/BasicView.h"
+#include "support/Waits.h"
 
 #include <QAbstractButton>
 #include <QFontMetricsF>
@@ -180,11 +181,11 @@ TEST(QuestionSheet, AnswersWithKeysAndClicks)
         AskQuestionViewController *question = questionOn(window.get());
         ASSERT_NE(question, nullptr);
         QWidget *sheet = question->view()->window();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isActiveWindow(); }, 2000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return sheet->isActiveWindow(); }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), question->okButton());
         c.answer(question);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.ok + outcome.cancel > 0; }, 5000));
-        QTest::qWait(50); // no second answer: a fixed time, as it proves something does not happen
+        ASSERT_TRUE(testsupport::waitFor([&] { return outcome.ok + outcome.cancel > 0; }, 5000));
+        testsupport::wait(50); // no second answer: a fixed time, as it proves something does not happen
         EXPECT_EQ(outcome.ok, c.ok);
         EXPECT_EQ(outcome.cancel, c.cancel);
         EXPECT_EQ(WindowSheets::attachedSheet(window.get()), nullptr);
@@ -205,7 +206,7 @@ TEST(QuestionSheet, AQuestionOverAnExistingSheetCancelsItFirst)
         [&] { order << "second ok"; }, [&] { order << "second cancel"; });
     EXPECT_EQ(order, QStringList { "first cancel" }) << "before the new one is shown";
     AskQuestionViewController *second = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             second = questionOn(window.get());
             return second && second->headerLabel()->text() == "Second";
@@ -310,7 +311,7 @@ TEST(QuestionSheet, VerticalQuestion)
     EXPECT_EQ(vertical->cancelButton()->width(),
               AskQuestionVerticalViewController::cancelButtonWidth);
     EXPECT_EQ(vertical->cancelButton()->toolTip(), "Stay signed in");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isActiveWindow(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->isActiveWindow(); }, 2000));
     screenshot(sheet, "vertical-question-light");
     QTest::keyClick(vertical->okButton(), Qt::Key_Return);
     EXPECT_EQ(outcome.ok, 1);
@@ -322,7 +323,7 @@ TEST(QuestionSheet, VerticalQuestion)
     askVerticalQuestion(window.get(), "Second", "Q", "OK", "", "Cancel", "", outcome.okMethod(),
                         outcome.cancelMethod());
     EXPECT_EQ(outcome.cancel, 1);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             QWidget *sheet = WindowSheets::attachedSheet(window.get());
             auto *second
@@ -359,12 +360,12 @@ TEST(QuestionSheet, ThreeChoicePanelEndsWithItsThreeCodes)
             [&] { calls << "cancel"; }, [&] { calls << "third"; });
         QWidget *sheet = waitForSheet(window.get());
         ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->isActiveWindow(); }, 2000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return sheet->isActiveWindow(); }, 2000));
         EXPECT_EQ(QApplication::focusWidget(), three->okButton());
         if (QString(c.button) == "okButton")
             screenshot(sheet, "three-choice-light");
         QTest::mouseClick(button(sheet, c.button), Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.isEmpty(); }, 3000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !calls.isEmpty(); }, 3000));
         EXPECT_EQ(calls, QStringList { c.expected });
     }
 }
@@ -398,7 +399,7 @@ TEST(QuestionSheet, PicturesInLightAndDark)
         const QColor before = question->theView()->backgroundColor();
         AppearanceService::instance().setChosenAppearance(
             appearance == Appearance::dark ? Appearance::light : Appearance::dark);
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(testsupport::waitFor(
             [&] { return question->theView()->backgroundColor() != before; }, 2000));
         AppearanceService::instance().setChosenAppearance(appearance);
         endAllSheets(ModalResponse::abort);

@@ -11,6 +11,7 @@
 #include "app/shell/sheets/SheetEnding.h"
 #include "app/shell/windows/WindowController.h"
 #include "tessellor/core/TessellorSession.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -144,7 +145,7 @@ TEST_F(ShellQuitting, QuitEventIgnoredWhileOneIsBeingHandled)
     bridge.handleQuitEvent();
     EXPECT_TRUE(bridge.isReentering());
     EXPECT_FALSE(bridge.isInstalled());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !bridge.isReentering(); }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !bridge.isReentering(); }, 2000));
     EXPECT_EQ(requests, 1);
     EXPECT_TRUE(bridge.isInstalled()) << "handler back after a refused quit";
 }

@@ -12,6 +12,7 @@
 #include "app/shell/menus/MainMenu.h"
 #include "app/shell/windows/WindowController.h"
 #include "tessellor/core/TessellorSession.h"
+#include "support/Waits.h"
 
 #include <QMainWindow>
 #include <QSettings>
@@ -31,7 +32,7 @@ void run(QCoro::Task<> task)
         done = true;
     };
     auto running = runner();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 10000));
 }
 
 LocationsClient::Operation answer(std::optional<QString> address)

@@ -13,6 +13,7 @@
 #include "app/style/AppearanceService.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/containers/ViewController.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -84,7 +85,7 @@ struct Calls
 // Waits until `done` holds; a sheet's end and its callbacks may come a turn later.
 [[nodiscard]] bool settled(const std::function<bool()> &done)
 {
-    return QTest::qWaitFor(done, 5000);
+    return testsupport::waitFor(done, 5000);
 }
 
 enum class Presenter { titled, untitled, appModal };
@@ -236,7 +237,7 @@ TEST(SheetPresentation, ParentChoiceAndNoWindow)
         EXPECT_TRUE(settled([&] { return content.isNull(); }))
             << "a content nobody owns is not kept";
         // Nothing runs later either: a fixed time, as no state tells that nothing will come.
-        QTest::qWait(150);
+        testsupport::wait(150);
         EXPECT_TRUE(calls.names.isEmpty());
     }
     // The key document window is preferred; without one, the first window.

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include "support/RuntimeFolder.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ protected:
     {
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(SingleInstance::socketPath());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return socket->state() == QLocalSocket::ConnectedState; }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return socket->state() == QLocalSocket::ConnectedState; }, 5000));
         return socket;
     }
 
@@ -50,9 +51,9 @@ protected:
 TEST_F(SingleInstanceTest, ALaunchThatSendsNothingIsDropped)
 {
     auto idle = connected();
-    QTest::qWait(500); // proves that it is still served: it has a few seconds
+    testsupport::wait(500); // proves that it is still served: it has a few seconds
     EXPECT_EQ(idle->state(), QLocalSocket::ConnectedState);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return idle->state() == QLocalSocket::UnconnectedState; },
+    EXPECT_TRUE(testsupport::waitFor([&] { return idle->state() == QLocalSocket::UnconnectedState; },
                                 SingleInstance::handOverTimeoutMs + 5000));
 }
 
@@ -71,7 +72,7 @@ TEST_F(SingleInstanceTest, ConnectionsBeyondTheLimitAreTurnedAway)
         return count;
     };
     // The extra ones go at once, long before the idle ones time out.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dropped() >= 4; }, SingleInstance::handOverTimeoutMs - 1000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return dropped() >= 4; }, SingleInstance::handOverTimeoutMs - 1000));
     EXPECT_EQ(dropped(), 4);
 
     // Once the served ones are gone, a launch is served again.
@@ -81,8 +82,8 @@ TEST_F(SingleInstanceTest, ConnectionsBeyondTheLimitAreTurnedAway)
         SingleInstance::handOver({QUrl("pagemoor://book/1")});
     }));
     launch->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launch->isFinished(); }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.size() == 1; }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return launch->isFinished(); }, 10000));
 }
 
 TEST_F(SingleInstanceTest, AHandOverBringsAtMostSoManyLinks)
@@ -93,11 +94,11 @@ TEST_F(SingleInstanceTest, AHandOverBringsAtMostSoManyLinks)
     QSignalSpy received(&m_instance, &SingleInstance::received);
     std::unique_ptr<QThread> launch(QThread::create([urls] { SingleInstance::handOver(urls); }));
     launch->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return received.size() == 1; }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.size() == 1; }, 10000));
     const QList<QUrl> taken = received.first().first().value<QList<QUrl>>();
     ASSERT_EQ(taken.size(), SingleInstance::maxUrls);
     EXPECT_EQ(taken.first(), urls.first());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return launch->isFinished(); }, 10000));
-    QTest::qWait(200); // proves that only one hand-over came of it
+    ASSERT_TRUE(testsupport::waitFor([&] { return launch->isFinished(); }, 10000));
+    testsupport::wait(200); // proves that only one hand-over came of it
     EXPECT_EQ(received.size(), 1);
 }

@@ -38,6 +38,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     EXPECT_EQ(controller.window()->windowTitle(), QStringLiteral("PagemoorTests"));
     EXPECT_FALSE(controller.appCoordinator()->screenShowing().has_value());
     // The launch screen takes the window out of full screen, small and centred.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.window()->isFullScreen(); }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return !controller.window()->isFullScreen(); }, 5000));
     EXPECT_EQ(controller.window()->size(), QSize(400, 300));
     const QRect screen = controller.window()->screen()->geometry();
     EXPECT_LE((controller.window()->geometry().center() - screen.center()).manhattanLength(), 2);
@@ -94,12 +95,12 @@ TEST_F(ShellStartup, LaunchScreenFirstThenSignInAfterTheBindDelay)
     sinceStart.start();
     controller.appCoordinator()->start();
     // No decision before the delay: a fixed time, as it proves something does not happen.
-    QTest::qWait(AppCoordinator::bindDelayMs / 2);
+    testsupport::wait(AppCoordinator::bindDelayMs / 2);
     if (sinceStart.elapsed() < AppCoordinator::bindDelayMs) { // a busy machine may wake us later
         EXPECT_EQ(controller.currentScreenName(), QStringLiteral("LaunchView"))
             << "no decision before the delay";
     }
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);
     EXPECT_EQ(controller.appCoordinator()->signOutTitle(), QStringLiteral("Sign Out:  ..."));
@@ -142,12 +143,12 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
         std::make_shared<tessellor::User>(QStringLiteral("anon"), QStringLiteral("someone")));
     // The signed-in state follows the platform's sign-in and sign-out events.
     Q_EMIT session.userEvents().userDidSignIn();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return controller.appCoordinator()->screenShowing() == ScreenShowing::Library; },
         5000));
     EXPECT_TRUE(controller.appCoordinator()->signedIn().value());
     // The loading screen first, then the library once the platform is ready.
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("LibraryView"); }, 10000));
     EXPECT_EQ(screens, QStringList({ "LoadingView", "LibraryView" }));
     controller.window()->grab().save(
@@ -158,7 +159,7 @@ TEST_F(ShellStartup, SignInShowsTheLibraryOnceAndSignOutGoesBackToSignIn)
 
     session.setUser(nullptr);
     Q_EMIT session.userEvents().userDidSignOut();
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 5000));
     EXPECT_EQ(controller.appCoordinator()->screenShowing(), ScreenShowing::SignIn);
     EXPECT_EQ(screens.size(), 3);
@@ -191,7 +192,7 @@ TEST_F(ShellStartup, ABookHandedOverAtTheStartDoesNotWaitForTheBinding)
         // The coordinator is not started: what shows comes from the book alone.
         coordinator->startLibraryForHandedOverBooks();
         if (c.signedIn) {
-            ASSERT_TRUE(QTest::qWaitFor(
+            ASSERT_TRUE(testsupport::waitFor(
                 [&] { return controller.currentScreenName() == QStringLiteral("LibraryView"); }, 10000));
             EXPECT_EQ(coordinator->screenShowing(), ScreenShowing::Library);
             EXPECT_EQ(screens, QStringList({ "LoadingView", "LibraryView" }));
@@ -227,7 +228,7 @@ TEST_F(ShellStartup, LaunchSequenceInstallsQuitHandlingAndStartsTheCoordinator)
     EXPECT_TRUE(delegate.quitBridge().isInstalled());
     EXPECT_TRUE(delegate.powerOffObserver().isStarted());
     // The coordinator starts on the next turn and decides a second later.
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] { return controller.currentScreenName() == QStringLiteral("SignInView"); }, 3000));
 
     // Under the test-session variable nothing of the sequence runs.
@@ -269,9 +270,9 @@ TEST(ShellLoadingScreen, FiveDotsShowAndAnimateAsSoonAsTheViewIsLoaded)
     EXPECT_TRUE(indicator->progressTimer().isActive());
     view->resize(600, 400);
     view->show();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator->theView()->isRunning(); }, 3000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return indicator->theView()->isRunning(); }, 3000));
     // Mid-pulse, some dot is drawn larger than at rest.
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] {
             for (int dot = 0; dot < 5; ++dot) {
                 if (indicator->theView()->dotScale(dot) > 1.2)

@@ -11,6 +11,7 @@
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
 #include "support/XInput.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -104,7 +105,7 @@ public:
     // Waits for the `times`th line holding `line`; gives up early when the application has ended.
     [[nodiscard]] bool waitForLog(const QString &line, int times = 1, int ms = 40000) const
     {
-        return QTest::qWaitFor([&] { return count(line) >= times || m_process.state() == QProcess::NotRunning; }, ms)
+        return testsupport::waitFor([&] { return count(line) >= times || m_process.state() == QProcess::NotRunning; }, ms)
             && count(line) >= times;
     }
 
@@ -263,7 +264,7 @@ protected:
     {
         const int before = m_x.viewableWindows();
         action();
-        if (!QTest::qWaitFor([&] { return m_x.viewableWindows() > before; }, 10000))
+        if (!testsupport::waitFor([&] { return m_x.viewableWindows() > before; }, 10000))
             return ::testing::AssertionFailure() << "no menu opened";
         return ::testing::AssertionSuccess();
     }
@@ -295,7 +296,7 @@ protected:
             if (i > 0 || !firstItemLit)
                 m_x.key(QStringLiteral("Down"));
             ++lit;
-            if (!QTest::qWaitFor([&] { return app.count(line) >= lit; }, 10000))
+            if (!testsupport::waitFor([&] { return app.count(line) >= lit; }, 10000))
                 return ::testing::AssertionFailure() << "the menu did not light an item\n" << app.log().toStdString();
             if (lastLogged(app, line) == item)
                 return ::testing::AssertionSuccess();
@@ -320,14 +321,14 @@ protected:
     [[nodiscard]] std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
     {
         std::optional<QRect> frame;
-        if (!QTest::qWaitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms))
+        if (!testsupport::waitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms))
             return std::nullopt;
         return frame;
     }
 
     [[nodiscard]] bool waitWindowGone(const QString &title, int ms = 20000)
     {
-        return QTest::qWaitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
+        return testsupport::waitFor([&] { return !m_x.windowFrame(title).has_value(); }, ms);
     }
 
     // Keys go to the window under the pointer.
@@ -337,7 +338,7 @@ protected:
     // from then on reach it.
     [[nodiscard]] bool waitForKeyboard(const QString &title, int ms = 10000)
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] {
                 const unsigned long window = m_x.windowId(title);
                 return window && m_x.focusWindow() == window;
@@ -355,11 +356,11 @@ protected:
             return frame ? frame : m_x.windowFrame(QStringLiteral("My Library - Development Server"));
         };
         std::optional<QRect> frame;
-        if (!QTest::qWaitFor([&] { return (frame = find()).has_value(); }, ms))
+        if (!testsupport::waitFor([&] { return (frame = find()).has_value(); }, ms))
             return std::nullopt;
-        const bool settled = QTest::qWaitFor(
+        const bool settled = testsupport::waitFor(
             [&] {
-                QTest::qWait(300); // the frame holds still for this long
+                testsupport::wait(300); // the frame holds still for this long
                 const auto now = find();
                 const bool still = now == frame;
                 frame = now;
@@ -420,7 +421,7 @@ protected:
                                              int count = 1, int ms = 30000)
     {
         QList<QRect> found;
-        if (!QTest::qWaitFor([&] { return (found = covers(frame, match)).size() >= count; }, ms))
+        if (!testsupport::waitFor([&] { return (found = covers(frame, match)).size() >= count; }, ms))
             std::cout << "Found " << found.size() << " of " << count << " covers.\n";
         return found;
     }
@@ -449,14 +450,14 @@ protected:
         if (!signIn)
             return ::testing::AssertionFailure() << "no sign-in window";
         pointInto(*signIn);
-        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        testsupport::wait(500); // a person's pause before typing: the page's script places its focus on load
         m_x.key(QStringLiteral("Tab"));
         m_x.key(QStringLiteral("Tab"));
         m_x.key(QStringLiteral("Tab"));
         m_x.key(QStringLiteral("Return"));
         if (!app.waitForLog("The sign-in page is shown", 2))
             return ::testing::AssertionFailure() << "no registration page\n" << app.log().toStdString();
-        QTest::qWait(500); // a person's pause before typing: the page's script places its focus on load
+        testsupport::wait(500); // a person's pause before typing: the page's script places its focus on load
         m_x.type(email);
         m_x.key(QStringLiteral("Tab"));
         m_x.type(password);
@@ -489,7 +490,7 @@ protected:
     ::testing::AssertionResult readerShown(const RunningApplication &app, int count, QString *bookId = nullptr)
     {
         static const QRegularExpression opening(QStringLiteral("opening (sideloaded-\\S+) at"));
-        const bool shown = QTest::qWaitFor(
+        const bool shown = testsupport::waitFor(
             [&] {
                 const QString log = app.log();
                 auto matches = opening.globalMatch(log);
@@ -515,7 +516,7 @@ protected:
     [[nodiscard]] static QString waitForNewPlace(const RunningApplication &app, const QString &fqid, const QString &than)
     {
         QString place;
-        const bool moved = QTest::qWaitFor(
+        const bool moved = testsupport::waitFor(
             [&] {
                 const QStringList places = storedPlaces(app, fqid);
                 place = places.isEmpty() ? QString() : places.last();

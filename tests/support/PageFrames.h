@@ -4,6 +4,8 @@
 // what a screenshot shows. Include only in tests that link the web engine.
 #pragma once
 
+#include "support/Waits.h"
+
 #include <QTest>
 #include <QVariant>
 #include <QWebEnginePage>
@@ -29,7 +31,7 @@ inline QVariant runInPage(QWebEnginePage *page, const QString &code, bool *answe
         answer->value = value;
         answer->done = true;
     });
-    const bool done = QTest::qWaitFor([&] { return answer->done; }, timeout);
+    const bool done = testsupport::waitFor([&] { return answer->done; }, timeout);
     if (answered)
         *answered = done;
     return answer->value;
@@ -49,7 +51,7 @@ inline QString pagePlainText(QWebEnginePage *page, bool *answered = nullptr, int
         answer->text = text;
         answer->done = true;
     });
-    const bool done = QTest::qWaitFor([&] { return answer->done; }, timeout);
+    const bool done = testsupport::waitFor([&] { return answer->done; }, timeout);
     if (answered)
         *answered = done;
     return answer->text;
@@ -65,7 +67,7 @@ inline bool pageFramesDrawn(QWebEnginePage *page, int timeout = 20000)
               &answered, timeout);
     if (!answered)
         return false;
-    return QTest::qWaitFor(
+    return testsupport::waitFor(
         [&] {
             return runInPage(page, QStringLiteral("window.pagemoorFramesDrawn === true"), nullptr,
                              timeout)

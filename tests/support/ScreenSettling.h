@@ -3,6 +3,8 @@
 // painted.
 #pragma once
 
+#include "support/Waits.h"
+
 #include <QImage>
 #include <QTest>
 
@@ -23,11 +25,11 @@ inline QImage settledScreen(const std::function<QImage()> &grab, int timeoutMs =
 {
     QImage image = grab();
     if (!changedFrom.isNull()
-        && !QTest::qWaitFor([&] { return (image = grab()) != changedFrom; }, timeoutMs))
+        && !testsupport::waitFor([&] { return (image = grab()) != changedFrom; }, timeoutMs))
         std::cout << "The screen did not change within " << timeoutMs << " ms.\n";
-    const bool settled = QTest::qWaitFor(
+    const bool settled = testsupport::waitFor(
         [&] {
-            QTest::qWait(quietMs);
+            testsupport::wait(quietMs);
             const QImage next = grab();
             const bool same = next == image;
             image = next;

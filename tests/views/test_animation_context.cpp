@@ -3,6 +3,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/animation/AnimationContext.h"
 #include "support/ManualAnimationClock.h"
+#include "support/Waits.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -62,11 +63,11 @@ TEST(AnimationContext, ResumesOnceAtTheEndOrAtTheTimeout)
     EXPECT_FALSE(atEnd.resumed);
     EXPECT_FALSE(atTimeout.resumed);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return atTimeout.resumed; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return atTimeout.resumed; }, 5000));
     EXPECT_GE(atTimeout.afterMs, 100) << "not before its timeout";
     EXPECT_FALSE(atEnd.resumed) << "overlapping calls have their own wake-up";
     EXPECT_NE(b.pos(), QPoint(0, 100)) << "the group is still running after the timeout";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other.resumed; }, 5000)) << "an empty group completes too";
+    ASSERT_TRUE(testsupport::waitFor([&] { return other.resumed; }, 5000)) << "an empty group completes too";
 
     clock.advanceBy(350);
     EXPECT_FALSE(atEnd.resumed) << "not before the group ends";

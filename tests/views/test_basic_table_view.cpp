@@ -1,6 +1,7 @@
 #include "app/views/lists/BasicTableCellView.h"
 #include "app/views/lists/BasicTableView.h"
 #include "app/views/lists/BasicTableViewDataSource.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ TEST(BasicTableView, ReportsItsHeightAtOnceAndAgainASecondLater)
     t.table->setContentData({});
     ASSERT_EQ(t.heights.size(), 1);
     EXPECT_EQ(t.heights.at(0), 0.0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return t.heights.size() >= 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return t.heights.size() >= 2; }, 5000));
     ASSERT_EQ(t.heights.size(), 2);
     EXPECT_EQ(t.heights.at(1), 0.0);
 
@@ -99,7 +100,7 @@ TEST(BasicTableView, ReportsItsHeightAtOnceAndAgainASecondLater)
     ASSERT_EQ(t.heights.size(), 1);
     EXPECT_EQ(t.heights.at(0), 104.0);
     EXPECT_EQ(t.table->numberOfRows(), 3);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return t.heights.size() >= 2; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return t.heights.size() >= 2; }, 5000));
     EXPECT_EQ(t.heights.size(), 2);
 }
 
@@ -278,5 +279,5 @@ TEST(BasicTableView, AListOfThousandsOfRowsMovesByKeysAndClicks)
     QSignalSpy pressed(t.cell(1998), &BasicTableCellView::pressed);
     QTest::mouseClick(t.cell(1998), Qt::LeftButton, {}, QPoint(2, 2));
     EXPECT_EQ(QApplication::focusWidget(), t.button(1998));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pressed.count() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return pressed.count() == 1; }, 5000));
 }

@@ -5,6 +5,7 @@
 #include "app/style/FocusRingOverlay.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/lists/BasicTableCellView.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -50,7 +51,7 @@ void doubleClick(QWidget *w, QPoint pos)
 // a fixed time, as it proves something does not happen.
 void waitForClickDelay()
 {
-    QTest::qWait(QApplication::doubleClickInterval() + 80);
+    testsupport::wait(QApplication::doubleClickInterval() + 80);
 }
 
 class HideProbe : public QPushButton, public HideForSlideOverProtocol
@@ -164,7 +165,7 @@ TEST(BasicView, TabWithoutOverrideMovesFocusOnKeyDown)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
     view->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return view->hasFocus(); }));
     QSignalSpy tab(view, &BasicView::tabPressed);
     QTest::keyClick(view, Qt::Key_Tab);
     EXPECT_TRUE(next->hasFocus());
@@ -183,7 +184,7 @@ TEST(BasicView, ClicksPublishAfterTheDoubleClickIntervalOrAtOnce)
 
     click(view, QPoint(50, 25));
     EXPECT_EQ(pressed.count(), 0) << "a single click waits for the double-click interval";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() > 0; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return pressed.count() > 0; }, 5000));
     EXPECT_EQ(pressed.count(), 1);
 
     doubleClick(view, QPoint(50, 25));
@@ -198,7 +199,7 @@ TEST(BasicView, ClicksPublishAfterTheDoubleClickIntervalOrAtOnce)
     EXPECT_EQ(pressed.count(), 2) << "released outside the view";
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, inWindow(view, QPoint(50, 25)));
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, inWindow(view, QPoint(100, 50)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() > 2; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return pressed.count() > 2; }, 5000));
     EXPECT_EQ(pressed.count(), 3);
 }
 
@@ -218,16 +219,16 @@ TEST(BasicView, FocusPublishesAndShowsTheRingOnlyWhenAsked)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
     plain->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plainFocus.count() == 1; }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return plainFocus.count() == 1; }));
     EXPECT_EQ(FocusRingOverlay::find(plain), nullptr);
     ringed->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ringed->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ringed->hasFocus(); }));
     EXPECT_NE(FocusRingOverlay::find(ringed), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plainFocus.count() == 2; }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return plainFocus.count() == 2; }));
     EXPECT_TRUE(plainFocus.at(0).at(0).toBool());
     EXPECT_FALSE(plainFocus.at(1).at(0).toBool());
     plain->setFocus();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return plain->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return plain->hasFocus(); }));
     EXPECT_EQ(FocusRingOverlay::find(ringed), nullptr);
 }
 
@@ -310,13 +311,13 @@ TEST(BasicTableCellView, FocusChainWalksWithoutWrapping)
     window.activateWindow();
     EXPECT_TRUE(cell->focusNextItemResponder(true));
     EXPECT_EQ(cell->currentResponder(), 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return items[2]->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return items[2]->hasFocus(); }));
     EXPECT_FALSE(cell->focusNextItemResponder(false));
     EXPECT_EQ(cell->currentResponder(), 2);
     EXPECT_TRUE(cell->focusPreviousItemResponder());
     EXPECT_TRUE(cell->focusPreviousItemResponder());
     EXPECT_EQ(cell->currentResponder(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return items[0]->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return items[0]->hasFocus(); }));
     EXPECT_FALSE(cell->focusPreviousItemResponder());
 
     // Same list keeps the index; another list resets it.

@@ -13,6 +13,7 @@
 #include "app/views/containers/SingleButtonViewController.h"
 #include "app/views/containers/SingleStringViewController.h"
 #include "app/views/containers/TabbedViewController.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -107,7 +108,7 @@ TEST(TabbedViewController, ClicksAndKeysSelectTabsAndShowTheirContent)
 
     QTest::mouseClick(s.tabs.tabButton(3), Qt::LeftButton);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return s.tabs.selectedTab() == std::optional<int>(3); }, 5000));
+        testsupport::waitFor([&] { return s.tabs.selectedTab() == std::optional<int>(3); }, 5000));
     EXPECT_TRUE(s.workbook->isVisible());
     EXPECT_FALSE(s.content->isVisible());
     EXPECT_TRUE(s.tabs.tabButton(3)->isOn());
@@ -123,11 +124,11 @@ TEST(TabbedViewController, ClicksAndKeysSelectTabsAndShowTheirContent)
     ASSERT_TRUE(s.tabs.tabButton(2)->hasFocus());
     QTest::keyClick(s.tabs.tabButton(2), Qt::Key_Space);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return s.tabs.selectedTab() == std::optional<int>(2); }, 5000));
+        testsupport::waitFor([&] { return s.tabs.selectedTab() == std::optional<int>(2); }, 5000));
     EXPECT_TRUE(s.figures->isVisible());
     const int before = changed.count();
     QTest::keyClick(s.tabs.tabButton(2), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return changed.count() == before + 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return changed.count() == before + 1; }, 5000));
     EXPECT_EQ(s.tabs.selectedTab(), 2);
 }
 
@@ -161,7 +162,7 @@ TEST(TabbedViewController, HiddenTabsLeaveTheCountAndAppearanceReTintsTheIcons)
 
     AppearanceService::instance().setChosenAppearance(Appearance::dark);
     AppearanceService::instance().applyToApplication();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb()
                 == PaletteColors::brighterText().rgb();
@@ -170,7 +171,7 @@ TEST(TabbedViewController, HiddenTabsLeaveTheCountAndAppearanceReTintsTheIcons)
     EXPECT_EQ(PaletteColors::brighterText().rgb(), QColor(Qt::white).rgb()) << "dark now";
     AppearanceService::instance().setChosenAppearance(Appearance::light);
     AppearanceService::instance().applyToApplication();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return s.tabs.tabButton(2)->icon().pixmap(24, 24).toImage().pixelColor(12, 12).rgb()
                 == QColor(Qt::black).rgb();
@@ -239,7 +240,7 @@ TEST(SingleButtonViewController, ClicksAndKeysActOnTheNextTurnWithTheRowContext)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.stack.view()));
 
     QTest::mouseClick(menu.second.theButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.acted == QList<QVariant> { 2 }; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu.acted == QList<QVariant> { 2 }; }, 5000));
 
     // A press of the button reaches the row after the press has been handled.
     menu.acted.clear();
@@ -252,7 +253,7 @@ TEST(SingleButtonViewController, ClicksAndKeysActOnTheNextTurnWithTheRowContext)
     menu.acted.clear();
     menu.second.theButton()->setFocus();
     QTest::keyClick(menu.second.theButton(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.acted == QList<QVariant> { 2 }; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu.acted == QList<QVariant> { 2 }; }, 5000));
 
     // Without a callback nothing happens.
     menu.acted.clear();
@@ -318,7 +319,7 @@ TEST(OneButtonViewController, ActsOnItsButtonAndTogglesItsHoverBackground)
     ASSERT_TRUE(QTest::qWaitForWindowActive(row.view()));
 
     QTest::mouseClick(row.menuButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return actions == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return actions == 1; }, 5000));
 
     for (int round = 0; round < 2; ++round) {
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), row.view()->mapToGlobal(QPointF(5, 5)));

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -182,7 +183,7 @@ TEST(ViewAnimations, FlipTurnsEdgeOnAtHalfTimeAndBack)
     }
     EXPECT_EQ(c.card->geometry(), QRect(50, 50, 200, 100)) << "the layout never moves";
     flip->resume();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return c.card->graphicsEffect() != nullptr && c.effect() == nullptr; }, 5000));
     EXPECT_NE(qobject_cast<QGraphicsDropShadowEffect *>(c.card->graphicsEffect()), nullptr)
         << "shadow back";
@@ -218,7 +219,7 @@ TEST(ViewAnimations, SlideGoesOutOneSideAndComesInFromTheOther)
             c.stage.grab().save(testsupport::artifactPath("views-card-slide.png"));
         }
         slide->resume();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return c.effect() == nullptr; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return c.effect() == nullptr; }, 5000));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "app/views/windows/WindowFrameHold.h"
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QFile>
@@ -87,7 +88,7 @@ TEST(KeyboardKeeper, TheWindowThatHadTheKeyboardHasItAgainAfterItsNativeWindowIs
     KeyboardKeeper keeper;
     QSignalSpy kept(&keeper, &KeyboardKeeper::keyboardKept);
     ASSERT_TRUE(madeAnew(keeper, window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window.widget; }, 10000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == &window.widget; }, 10000))
         << "the window did not get the keyboard back";
     EXPECT_EQ(kept.size(), 1);
     EXPECT_EQ(QGuiApplication::focusWindow(), window.widget.windowHandle());
@@ -107,7 +108,7 @@ TEST(KeyboardKeeper, AWindowWithoutTheKeyboardDoesNotTakeIt)
     QSignalSpy kept(&keeper, &KeyboardKeeper::keyboardKept);
     ASSERT_TRUE(madeAnew(keeper, background));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&background.widget));
-    QTest::qWait(300); // proves that no activation follows
+    testsupport::wait(300); // proves that no activation follows
     EXPECT_EQ(QApplication::activeWindow(), &front.widget);
     EXPECT_TRUE(kept.isEmpty());
 }
@@ -159,7 +160,7 @@ TEST(GpuContentWindows, APanelChosenFromAMenuByKeysShowsInTheSameDrawnWindow)
         QTest::keyClick(book, Qt::Key_Down);
         QTest::keyClick(book, Qt::Key_Down);
         QTest::keyClick(book, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !book->isVisible(); }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return !book->isVisible(); }));
         auto *panel = window.findChild<QQuickWidget *>(QStringLiteral("detailsPanel"));
         ASSERT_NE(panel, nullptr) << "Details was not chosen";
         if (!prepared) {
@@ -173,7 +174,7 @@ TEST(GpuContentWindows, APanelChosenFromAMenuByKeysShowsInTheSameDrawnWindow)
         // Where the panel and the field are once the window has laid them out.
         QPoint inPanel;
         QPoint inField;
-        const bool drawn = QTest::qWaitFor(
+        const bool drawn = testsupport::waitFor(
             [&] {
                 inPanel = panel->mapTo(&window, panel->rect().center());
                 inField = field->mapTo(&window, field->rect().center());
@@ -250,7 +251,7 @@ struct PageAndPanel
     bool drawn(QObject *frameCounter)
     {
         if (!QTest::qWaitForWindowExposed(&window)
-            || !QTest::qWaitFor([&] { return shows(QColor(0xf0, 0xf0, 0xf0)); }, 10000))
+            || !testsupport::waitFor([&] { return shows(QColor(0xf0, 0xf0, 0xf0)); }, 10000))
             return false;
         window.installEventFilter(frameCounter);
         return true;
@@ -312,7 +313,7 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
         clock.start();
         for (const QColor colour : { QColor(0xc0, 0x20, 0x20), QColor(0x20, 0x20, 0xc0), QColor(0xe0, 0xa0, 0x10) }) {
             shown.paint(colour);
-            QTest::qWait(100);
+            testsupport::wait(100);
         }
         if (c.end != End::longest || clock.elapsed() < 1300) {
             EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
@@ -335,7 +336,7 @@ TEST(WindowFrameHold, ChangesMadeWhileHeldShowTogetherWhenTheHoldEnds)
         if (c.end != End::longest) {
             EXPECT_FALSE(hold.isHolding());
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0xe0, 0xa0, 0x10)); }, 10000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return shown.shows(QColor(0xe0, 0xa0, 0x10)); }, 10000))
             << "the last change did not show as the hold ended";
         EXPECT_FALSE(hold.isHolding());
         EXPECT_GE(counter.frames, 1);
@@ -406,7 +407,7 @@ TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindo
     WindowFrameHold hold(&window, 60000, nullptr, WindowFrameHold::Exposes::drawAndHoldOn);
     ASSERT_TRUE(hold.isHolding());
     shown.paint(QColor(0xc0, 0x20, 0x20));
-    QTest::qWait(200);
+    testsupport::wait(200);
     EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
     EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
 
@@ -414,7 +415,7 @@ TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindo
     // part comes after, maybe later: the screen is as exposed once it came.
     ExposeCounter seen(window.windowHandle());
     window.resize(900, 560);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return window.geometry().width() == 900 && seen.exposes >= 1 && shown.shows(QColor(0xc0, 0x20, 0x20));
         },
@@ -423,7 +424,7 @@ TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindo
     shown.screen.save(testsupport::artifactPath(QStringLiteral("held-resized.png")));
     EXPECT_TRUE(hold.isHolding()) << "an expose ended the hold";
     shown.paint(QColor(0x20, 0x20, 0xc0));
-    QTest::qWait(200);
+    testsupport::wait(200);
     EXPECT_TRUE(hold.isHolding());
     EXPECT_TRUE(shown.shows(QColor(0xc0, 0x20, 0x20))) << "the screen changed while held";
 
@@ -431,7 +432,7 @@ TEST(WindowFrameHold, HeldThroughExposesTheWindowIsDrawnAsExposedAndAnotherWindo
     question.setGeometry(200, 200, 240, 120);
     question.show();
     EXPECT_FALSE(hold.isHolding()) << "another window shown did not end the hold";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
         << "the last change did not show as the hold ended";
     shown.screen.save(testsupport::artifactPath(QStringLiteral("held-through-exposes-ended.png")));
 }
@@ -455,19 +456,19 @@ TEST(WindowFrameHold, AHoldMadeOnAHeldWindowTakesOverWithoutAFrameBetween)
                                                    WindowFrameHold::Exposes::drawAndHoldOn);
     ASSERT_TRUE(first->isHolding());
     shown.paint(QColor(0xc0, 0x20, 0x20));
-    QTest::qWait(200);
+    testsupport::wait(200);
     WindowFrameHold second(&shown.window, 60000);
     EXPECT_FALSE(first->isHolding()) << "the earlier hold goes on";
     EXPECT_TRUE(second.isHolding());
     first.reset();
     shown.paint(QColor(0x20, 0x20, 0xc0));
-    QTest::qWait(300);
+    testsupport::wait(300);
     EXPECT_EQ(counter.frames, 0) << "a frame was drawn between the holds";
     EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed between the holds";
     shown.screen.save(testsupport::artifactPath(QStringLiteral("held-over.png")));
 
     second.release();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return shown.shows(QColor(0x20, 0x20, 0xc0)); }, 10000))
         << "the last change did not show as the later hold ended";
     EXPECT_GE(counter.frames, 1);
 }
@@ -515,9 +516,9 @@ TEST(WindowFrameHold, AnExposeOfAllOfTheWindowSentBeforeTheHoldNeitherEndsItNorD
         ASSERT_TRUE(hold.isHolding());
         ExposeCounter seen(handle);
         shown.paint(red);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return seen.exposes >= 1; }, 10000)) << "the expose did not come";
+        ASSERT_TRUE(testsupport::waitFor([&] { return seen.exposes >= 1; }, 10000)) << "the expose did not come";
         if (c.allOfIt) {
-            QTest::qWait(200);
+            testsupport::wait(200);
             EXPECT_TRUE(hold.isHolding()) << "the expose ended the hold";
             EXPECT_EQ(counter.frames, 0) << "a frame was drawn while held";
             EXPECT_TRUE(shown.shows(QColor(0xf0, 0xf0, 0xf0))) << "the screen changed while held";
@@ -526,7 +527,7 @@ TEST(WindowFrameHold, AnExposeOfAllOfTheWindowSentBeforeTheHoldNeitherEndsItNorD
         } else {
             EXPECT_FALSE(hold.isHolding()) << "the expose of what the display lost did not end the hold";
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.shows(red); }, 10000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return shown.shows(red); }, 10000))
             << "the change did not show as the hold ended";
         shown.screen.save(testsupport::artifactPath(QStringLiteral("after-early-expose-%1-%2.png")
                                                         .arg(int(c.exposes))
@@ -579,7 +580,7 @@ TEST(WindowFrameHold, EndedAfterThePagesNextFrameTheWindowShowsThePageAsDrawn)
         WindowFrameHold hold(&window, 60000);
         ASSERT_TRUE(hold.isHolding());
         shown.paint(orange);
-        QTest::qWait(100);
+        testsupport::wait(100);
         QElapsedTimer clock;
         clock.start();
         // The page may draw a frame of its own meanwhile (a late one of its
@@ -593,7 +594,7 @@ TEST(WindowFrameHold, EndedAfterThePagesNextFrameTheWindowShowsThePageAsDrawn)
         if (c.page == Page::noneInside) {
             EXPECT_FALSE(hold.isHolding()) << "held without a page to wait for";
         } else {
-            QTest::qWait(300);
+            testsupport::wait(300);
             const int framesHeld = counter.frames;
             if (hold.isHolding())
                 EXPECT_EQ(framesHeld, 0) << "a frame was drawn while held";
@@ -602,12 +603,12 @@ TEST(WindowFrameHold, EndedAfterThePagesNextFrameTheWindowShowsThePageAsDrawn)
             if (c.page == Page::drawsAFrame)
                 shown.page->rootObject()->setProperty("color", violet);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !hold.isHolding(); }, 10000)) << "the hold did not end";
+        ASSERT_TRUE(testsupport::waitFor([&] { return !hold.isHolding(); }, 10000)) << "the hold did not end";
         if (c.page == Page::drawsNothing && pageFrames == 0) {
             EXPECT_GE(clock.elapsed(), 1100) << "ended before its longest time";
         }
         const QColor page = c.page == Page::drawsAFrame ? violet : QColor(0x1a, 0x9e, 0x3a);
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] {
                 shown.shows(orange);
                 return near(seenAt(shown.screen, window, shown.panel), orange)

@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -82,9 +83,9 @@ TEST(FullSizeHosting, TheLayoutSwitchRunsOnceAndHostedRootsFillTheirContainer)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QQuickItem *root = host.hostingView()->rootObject();
     ASSERT_NE(root, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return root->width() == 320 && root->height() == 200; }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return root->width() == 320 && root->height() == 200; }, 2000));
     window.resize(500, 260);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return root->width() == 500 && root->height() == 260; }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return root->width() == 500 && root->height() == 260; }, 2000));
 }
 
 TEST(InfoViewController, SizesTheLabelToTheText)
@@ -197,7 +198,7 @@ TEST(NavigableHorizontalScrollView, AnimatesAndPassesVerticalWheelsOn)
 
     row->scrollRight();
     EXPECT_EQ(state->visibleX(), 0); // animating
-    EXPECT_TRUE(QTest::qWaitFor([&] { return state->visibleX() == 500; }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return state->visibleX() == 500; }, 2000));
 
     QWidget *viewport = row->scrollArea()->viewport();
     wheel(viewport, QPoint(0, -120)); // vertical: the page scrolls

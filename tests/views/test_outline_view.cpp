@@ -4,6 +4,7 @@
 #include "OutlineFixture.h"
 
 #include "app/style/AccessibilitySettings.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -77,7 +78,7 @@ TEST(BasicOutlineView, SelectRowMovesTheFocusToTheRowsFirstControl)
     ASSERT_TRUE(s.outline->selectRow(3));
     auto *chapter = dynamic_cast<TestChapterCell *>(s.outline->focusedItemView());
     ASSERT_NE(chapter, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return chapter->disclosure->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return chapter->disclosure->hasFocus(); }));
     EXPECT_EQ(s.outline->selectedRow(), 3);
 
     // Real keys: Down moves to the next row, Up back, Right expands.
@@ -93,7 +94,7 @@ TEST(BasicOutlineView, SelectRowMovesTheFocusToTheRowsFirstControl)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     auto *entry = dynamic_cast<TestEntryCell *>(s.outline->focusedItemView());
     ASSERT_NE(entry, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return entry->open->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return entry->open->hasFocus(); }));
 
     // Tab walks the row's own controls through the focus chain.
     EXPECT_TRUE(entry->focusNextItemResponder(false));
@@ -138,7 +139,7 @@ TEST(BasicOutlineView, ToggleAnimatesTheDisclosureButtonAndKeepsTheRowInPlace)
     };
     auto task = run();
     EXPECT_FALSE(done) << "the expansion is animated";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 3000));
     EXPECT_TRUE(s.outline->isExpanded(chapter));
     EXPECT_TRUE(cell->disclosure->isChecked());
     EXPECT_DOUBLE_EQ(cell->disclosure->angle(), 180.0);
@@ -152,7 +153,7 @@ TEST(BasicOutlineView, ToggleAnimatesTheDisclosureButtonAndKeepsTheRowInPlace)
     cell->disclosure->hide();
     done = false;
     auto again = run();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 3000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 3000));
     EXPECT_FALSE(s.outline->isExpanded(chapter));
     EXPECT_DOUBLE_EQ(cell->disclosure->angle(), 180.0);
     auto none = s.outline->toggleItem(QModelIndex(), nullptr);
@@ -209,6 +210,6 @@ TEST(BasicOutlineView, APendingClickDoesNotActOnAReusedRow)
     s.settle();
     EXPECT_FALSE(cell->hasPendingClick());
     // No late click: a fixed time, as it proves something does not happen.
-    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    testsupport::wait(QApplication::doubleClickInterval() + 50);
     EXPECT_EQ(pressed.count(), 0);
 }

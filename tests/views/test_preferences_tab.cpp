@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -216,7 +217,7 @@ TEST(PreferencesTab, AClickFocusesAnnouncesAndTellsTheHostLater)
     auto probe = second.button()->pressed.sink(
         [&](const base::Unit &) { toldDuringPress = !strip.told.empty(); });
     QTest::mouseClick(second.button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(1); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return strip.told.size() == size_t(1); }, 5000));
     EXPECT_FALSE(toldDuringPress);
     EXPECT_EQ(strip.told[0].index, 1);
     EXPECT_EQ(strip.told[0].announced, "Showing Highlighters tab")
@@ -228,7 +229,7 @@ TEST(PreferencesTab, AClickFocusesAnnouncesAndTellsTheHostLater)
     // The tab already selected still tells the host and announces again.
     AccessibilityAnnouncer::liveRegion(&strip)->setAccessibleName(QString());
     QTest::mouseClick(second.button(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(2); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return strip.told.size() == size_t(2); }, 5000));
     EXPECT_EQ(strip.told[1].index, 1);
     EXPECT_EQ(strip.told[1].announced, "Showing Highlighters tab");
 }
@@ -241,7 +242,7 @@ TEST(PreferencesTab, KeysMoveBetweenTabsAndSpaceOrReturnPress)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(strip.tabs[1]->button()->hasFocus());
     QTest::keyClick(strip.tabs[1]->button(), Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(1); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return strip.told.size() == size_t(1); }, 5000));
     EXPECT_EQ(strip.told[0].index, 1);
     EXPECT_TRUE(strip.tabs[1]->button()->isOn());
     EXPECT_FALSE(strip.tabs[0]->button()->isOn());
@@ -249,7 +250,7 @@ TEST(PreferencesTab, KeysMoveBetweenTabsAndSpaceOrReturnPress)
     QTest::keyClick(strip.tabs[1]->button(), Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(strip.tabs[0]->button()->hasFocus());
     QTest::keyClick(strip.tabs[0]->button(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return strip.told.size() == size_t(2); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return strip.told.size() == size_t(2); }, 5000));
     EXPECT_EQ(strip.told[1].index, 0);
     EXPECT_EQ(strip.told[1].announced, "Showing Details tab");
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(ProgressIndicator, AnimateShowsOnceAndHidingStopsEverything)
     EXPECT_TRUE(indicator.isAccessibleProgress());
     EXPECT_EQ(indicator.theView()->accessibleName(), "Please Wait...");
     // The first cycle starts on the next turn; mid-pulse the first dot grows.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return indicator.theView()->dotScale(0) > 1.0; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return indicator.theView()->dotScale(0) > 1.0; }, 5000));
     EXPECT_GT(indicator.theView()->dotScale(0), 1.0);
     indicator.theView()->grab().save(testsupport::artifactPath("views-progress-fivedots.png"));
 
@@ -101,7 +102,7 @@ TEST(ProgressIndicator, CircleRestartsFromTheTopAndThreeDotsAreClickable)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     spinner.animate(true);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner.theView()->circleDegrees() < 360; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return spinner.theView()->circleDegrees() < 360; }, 5000));
     spinner.startAnimation();
     EXPECT_EQ(spinner.theView()->circleDegrees(), 360);
 
@@ -109,7 +110,7 @@ TEST(ProgressIndicator, CircleRestartsFromTheTopAndThreeDotsAreClickable)
     EXPECT_EQ(reader.progressTimer().interval(), 1000);
     QSignalSpy pressed(&reader, &ProgressIndicatorViewController::pressed);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(120, 20));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pressed.count() > 0; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return pressed.count() > 0; }, 5000));
     EXPECT_EQ(pressed.count(), 1);
 }
 
@@ -149,7 +150,7 @@ TEST(ProgressIndicator, AnimatingOverASlowWindowLeavesTheGuiThreadToOtherWork)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         indicator.animate(true);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return indicator.theView()->isRunning(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return indicator.theView()->isRunning(); }, 5000));
 
         // A chain of steps, each queued by the one before.
         int steps = 0;
@@ -181,7 +182,7 @@ TEST(ProgressIndicator, AnimatingOverASlowWindowLeavesTheGuiThreadToOtherWork)
         loop.exec();
         window.painted = nullptr;
         ASSERT_GE(paints, 10) << window.paints - paintsBefore << " paints in a minute";
-        ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return stopped; }, 5000));
         // Held one paint a step, the chain would have gone a step or two a
         // paint; beside the indicator it goes on between the frames.
         EXPECT_GT(steps, 20 * paints) << steps << " steps beside " << paints << " paints";

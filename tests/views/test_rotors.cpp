@@ -6,6 +6,8 @@
 #include "app/views/basic/BasicView.h"
 #include "app/views/lists/QNCollectionView.h"
 
+#include "support/Waits.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,7 +173,7 @@ TEST(RotorPopup, KeysMoveThroughTheListsAndReturnFocusesTheItem)
     QTest::keyClicks(popup->filterField(), "op");
     ASSERT_EQ(popup->list()->count(), 1);
     QTest::keyClick(popup->filterField(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return open->hasFocus(); }));
+    EXPECT_TRUE(testsupport::waitFor([&] { return open->hasFocus(); }));
 }
 
 #include "test_rotors.moc"

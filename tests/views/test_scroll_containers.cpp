@@ -22,6 +22,7 @@
 #include <QWheelEvent>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -156,7 +157,7 @@ TEST(BasicScrollView, TellsAssistiveTechnologiesAfterAScroll)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     wheel(scroll->viewport(), QPoint(0, -120));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->verticalScrollBar()->value() > 0; }, 5000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return scroll->verticalScrollBar()->value() > 0; }, 5000));
     EXPECT_TRUE(scroll->moved.isEmpty());
     EXPECT_EQ(framed.updates, 0);
 
@@ -164,7 +165,7 @@ TEST(BasicScrollView, TellsAssistiveTechnologiesAfterAScroll)
     wheel(scroll->viewport(), QPoint(0, -120));
     EXPECT_TRUE(scroll->moved.isEmpty()); // not during the scroll itself
     // The views are told one turn later, the controller of a framed view a turn after that.
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] {
             return scroll->moved.contains(document) && scroll->moved.contains(label)
                 && framed.updates >= 2;
@@ -180,7 +181,7 @@ TEST(BasicScrollView, TellsAssistiveTechnologiesAfterAScroll)
     ObservedScrollView empty;
     empty.screenReader = true;
     empty.updateAccessibilityAfterScroll();
-    QTest::qWait(10); // a fixed time, as it proves something does not happen
+    testsupport::wait(10); // a fixed time, as it proves something does not happen
     EXPECT_TRUE(empty.moved.isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,12 @@ TEST(TooltipWindows, PlacementIsAboveTheAnchorAndOnTheScreen)
     info->setGeometry(70, 60, 24, 24);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.geometry().right() >= screen.right() - 10; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return window.geometry().right() >= screen.right() - 10; },
                                 5000)); // the window manager may have moved it
     two.showTooltip("Voice", "The voice that reads the book aloud, at the speed chosen below.",
                     info);
     ASSERT_TRUE(two.isShown());
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return two.tooltipWindow()->geometry().right() <= screen.right(); }, 5000));
     EXPECT_GT(two.tooltipWindow()->width(), 100);
     EXPECT_LT(two.tooltipWindow()->geometry().bottom(), info->mapToGlobal(QPoint(0, 0)).y());

@@ -3,6 +3,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/FocusRingOverlay.h"
 #include "app/style/TextMeasuring.h"
+#include "support/Waits.h"
 
 #include <QParallelAnimationGroup>
 #include <QSettings>
@@ -81,7 +82,7 @@ TEST(KeyboardFocusRing, GrowsInOverFourTenthsAndIsTakenAwayAtOnce)
     EXPECT_EQ(ring->animation()->objectName(), "color and width");
     EXPECT_EQ(ring->animation()->duration(), 400);
     EXPECT_TRUE(ring->testAttribute(Qt::WA_TransparentForMouseEvents));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ring->animation()->state() == QAbstractAnimation::Stopped; }, 2000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return ring->animation()->state() == QAbstractAnimation::Stopped; }, 2000));
     EXPECT_DOUBLE_EQ(ring->ringWidth(), 3.0);
     EXPECT_DOUBLE_EQ(ring->ringAlpha(), 0.5);
     EXPECT_EQ(ring->geometry(), widget.rect());

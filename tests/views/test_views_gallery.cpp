@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -266,7 +267,7 @@ TEST(ViewsGallery, Containers)
             indicator->animate(true);
         // Mid-pulse: the five dots' first dot has grown.
         EXPECT_TRUE(
-            QTest::qWaitFor([&] { return indicators.back()->theView()->dotScale(0) > 1.0; }, 5000));
+            testsupport::waitFor([&] { return indicators.back()->theView()->dotScale(0) > 1.0; }, 5000));
         const QImage image = shoot(&window, "containers" + suffix);
         for (auto &tabs : tabbed)
             tabs->view()->setParent(nullptr);

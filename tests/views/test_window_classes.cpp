@@ -5,6 +5,7 @@
 #include "app/views/windows/MyWindow.h"
 #include "app/views/windows/MyWindowNotifications.h"
 #include "app/views/windows/ScreenPlacement.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -97,11 +98,11 @@ TEST(ScreenPlacement, CentresTheFirstWindowOnItsScreen)
     const QRect screen = window->screen()->geometry();
     setWindowSizeCentered(400, 300);
     const QRect expected(screen.x() + (screen.width() - 400) / 2, screen.y() + (screen.height() - 300) / 2, 400, 300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry() == expected; }, 2000)) << window->geometry().x();
+    EXPECT_TRUE(testsupport::waitFor([&] { return window->geometry() == expected; }, 2000)) << window->geometry().x();
 
     setWindowSizeCentered(screen.width() * 2, screen.height() * 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->geometry().size() == screen.size(); }, 2000));
-    QTest::qWait(50); // the size stays: a fixed time, as it proves something does not happen
+    EXPECT_TRUE(testsupport::waitFor([&] { return window->geometry().size() == screen.size(); }, 2000));
+    testsupport::wait(50); // the size stays: a fixed time, as it proves something does not happen
     EXPECT_EQ(window->geometry().size(), screen.size());
 }
 
@@ -210,14 +211,14 @@ TEST(EscapableWindow, EscapeHonoursARefusalToCloseAndWaitsForATooltip)
 
     allow = true;
     QToolTip::showText(window.mapToGlobal(QPoint(10, 10)), "A tip", &window);
-    ASSERT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([] { return QToolTip::isVisible(); }, 2000));
     EXPECT_TRUE(isToolTipPanelVisible());
     QTest::keyClick(button, Qt::Key_Escape);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window.isVisible());
 
     QToolTip::hideText();
-    ASSERT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+    ASSERT_TRUE(testsupport::waitFor([] { return !QToolTip::isVisible(); }, 2000));
     QTest::keyClick(button, Qt::Key_Escape);
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(window.isVisible());

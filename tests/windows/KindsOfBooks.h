@@ -11,6 +11,7 @@
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Cfi.h"
 
@@ -266,7 +267,7 @@ protected:
     ::testing::AssertionResult linesStandWhole(bool linesRunDown)
     {
         QString cut;
-        if (QTest::qWaitFor([&] {
+        if (testsupport::waitFor([&] {
                 const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
                 cut = cutLines(screen, pageArea(screen), linesRunDown);
                 return cut.isEmpty();

@@ -8,6 +8,7 @@
 #include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 
@@ -58,7 +59,7 @@ protected:
             return std::nullopt;
         EXPECT_TRUE(openCardByKeys(*library, 0));
         const QRegularExpression opening(QStringLiteral("opening (\\S+) at"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000)) << app.log().toStdString();
+        EXPECT_TRUE(testsupport::waitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000)) << app.log().toStdString();
         *fqid = opening.match(app.log()).captured(1);
         EXPECT_FALSE(waitForNewPlace(app, *fqid, QString()).isEmpty()) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("reader panels: ")) << app.log().toStdString();
@@ -145,7 +146,7 @@ protected:
     ::testing::AssertionResult highlightAcross(const QRect &line)
     {
         selectAcross(line);
-        const bool shown = QTest::qWaitFor(
+        const bool shown = testsupport::waitFor(
             [&] {
                 const QImage screen = m_x.grabScreen();
                 int green = 0;
@@ -184,7 +185,7 @@ protected:
                 m_x.key(QStringLiteral("Tab"), { QStringLiteral("Shift_L") });
             else
                 m_x.key(QStringLiteral("Tab"));
-            if (QTest::qWaitFor([&] { return app.count(line) > seen; }, 10000)
+            if (testsupport::waitFor([&] { return app.count(line) > seen; }, 10000)
                 && lastLogged(app, line).startsWith(name))
                 return ::testing::AssertionSuccess();
         }

@@ -6,6 +6,7 @@
 
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/platform/local/AccountStore.h"
 #include "tessellor/platform/local/CatalogueSeeder.h"
@@ -27,7 +28,7 @@ std::optional<T> awaitTask(QCoro::Task<T> task)
     std::optional<T> result;
     auto runner = [&]() -> QCoro::Task<> { result.emplace(co_await task); };
     auto running = runner();
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, 30000))
+    if (!testsupport::waitFor([&] { return result.has_value(); }, 30000))
         return std::nullopt;
     return result;
 }

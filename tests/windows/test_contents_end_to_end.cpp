@@ -10,6 +10,7 @@
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
 #include "support/ScreenRegions.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 
@@ -230,7 +231,7 @@ protected:
     // Waits until the contents panel was logged open (or closed) after `after` width reports.
     [[nodiscard]] bool contentsShown(const RunningApplication &app, bool open, qsizetype after)
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] {
                 const QList<int> widths = contentsWidths(app);
                 return widths.size() > after && (widths.last() > 85) == open;
@@ -297,10 +298,10 @@ protected:
         const QString line = QStringLiteral("contents focus: ");
         const int seen = app.count(line);
         m_x.key(key);
-        if (!QTest::qWaitFor([&] { return app.count(line) > seen; }, 10000))
+        if (!testsupport::waitFor([&] { return app.count(line) > seen; }, 10000))
             return ::testing::AssertionFailure() << key.toStdString() << " moved the keyboard nowhere\n"
                                                  << app.log().toStdString();
-        if (!QTest::qWaitFor([&] { return lastLogged(app, line).startsWith(wanted); }, 5000))
+        if (!testsupport::waitFor([&] { return lastLogged(app, line).startsWith(wanted); }, 5000))
             return ::testing::AssertionFailure() << key.toStdString() << " went to " << lastLogged(app, line).toStdString()
                                                  << ", not " << wanted.toStdString();
         return ::testing::AssertionSuccess();
@@ -309,7 +310,7 @@ protected:
     // Waits until at least `pixels` of `colour` are on the screen.
     [[nodiscard]] bool shown(const QColor &colour, int ms = 30000, int pixels = 2000)
     {
-        return QTest::qWaitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), colour) > pixels; }, ms);
+        return testsupport::waitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), colour) > pixels; }, ms);
     }
 
     // The page takes the keys with a click; Page Down turns it until the
@@ -320,7 +321,7 @@ protected:
         const QString line = QStringLiteral("contents: current entry ") + entry + QLatin1Char('\n');
         for (int turn = 0; turn < 40; ++turn) {
             m_x.key(QStringLiteral("Next"));
-            if (QTest::qWaitFor([&] { return app.log().contains(line); }, 3000))
+            if (testsupport::waitFor([&] { return app.log().contains(line); }, 3000))
                 return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "the mark did not follow the pages to " << entry.toStdString() << "\n"
@@ -355,7 +356,7 @@ TEST_F(ContentsEndToEnd, TheContentsOpenWithTheBookGoToANestedChapterAndFollowTh
     const QRect toolbarStart(window->left(), window->top(), 120, 100);
     const auto tinted = [](const QColor &c) { return apptest::alike(c, kToolbarTint) && c.blue() > 120 && c.red() < 60; };
     QRect button;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             button = QRect();
             for (const QRect &part : testsupport::regionsOf(m_x.grabScreen(), toolbarStart, tinted, QSize(1, 1), 1))
@@ -461,7 +462,7 @@ TEST_P(ContentsOfEveryKind, AChosenEntryIsShownAndMarked)
     ASSERT_TRUE(window.has_value());
     const QRect panel = panelOf(app, *window);
     QList<QRect> rows;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (rows = contentsRows(panel)).size() == c.rowsAtOpen; }, 30000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return (rows = contentsRows(panel)).size() == c.rowsAtOpen; }, 30000))
         << rows.size() << " rows on the screen";
     screenshot(QStringLiteral("1-contents-open"));
 
@@ -470,7 +471,7 @@ TEST_P(ContentsOfEveryKind, AChosenEntryIsShownAndMarked)
     const int opened = app.count(QStringLiteral("contents: expand "));
     m_x.click(QPoint(part.left() + 13, part.center().y()));
     ASSERT_TRUE(app.waitForLog(QStringLiteral("contents: expand "), opened + 1)) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (rows = contentsRows(panel)).size() > c.entryRow; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return (rows = contentsRows(panel)).size() > c.entryRow; }, 20000))
         << rows.size() << " rows on the screen";
     screenshot(QStringLiteral("2-part-open"));
 
@@ -480,7 +481,7 @@ TEST_P(ContentsOfEveryKind, AChosenEntryIsShownAndMarked)
     ASSERT_TRUE(app.waitForLog(QStringLiteral("contents: chose ") + c.entryPath, 1, 20000)) << app.log().toStdString();
     ASSERT_TRUE(shown(c.entryColour)) << "the chosen entry's place was not shown\n" << app.log().toStdString();
     const QRegularExpression marked(QStringLiteral("contents: current entry (%1)\n").arg(c.marked));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return marked.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return marked.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
     screenshot(QStringLiteral("3-entry-shown"));
 
     if (!c.nextPath.isEmpty()) {

@@ -13,6 +13,7 @@
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
 #include "support/ScreenSettling.h"
+#include "support/Waits.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -155,7 +156,7 @@ public:
         m_process.start(QStringLiteral("/usr/sbin/dictd"),
                         { QStringLiteral("-d"), QStringLiteral("nodetach"), QStringLiteral("--config"), config.fileName(),
                           QStringLiteral("--locale"), QStringLiteral("C.UTF-8") });
-        m_running = m_process.waitForStarted(10000) && QTest::qWaitFor([this] {
+        m_running = m_process.waitForStarted(10000) && testsupport::waitFor([this] {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, port);
             return socket.waitForConnected(200);
@@ -172,7 +173,7 @@ public:
                 m_process.waitForFinished(5000);
             }
         }
-        return QTest::qWaitFor([this] {
+        return testsupport::waitFor([this] {
             QTcpSocket socket;
             socket.connectToHost(QHostAddress::LocalHost, port);
             return !socket.waitForConnected(200);
@@ -309,7 +310,7 @@ protected:
     {
         std::optional<QRect> box;
         double share = 0;
-        const bool seen = QTest::qWaitFor(
+        const bool seen = testsupport::waitFor(
             [&] {
                 const QImage screen = m_x.grabScreen();
                 // The highlight covers the paragraph's own colour: look for
@@ -377,7 +378,7 @@ protected:
     [[nodiscard]] bool menuHasKeys()
     {
         const unsigned long reader = readerWindow();
-        return reader && QTest::qWaitFor(
+        return reader && testsupport::waitFor(
             [&] {
                 const unsigned long focused = m_x.focusWindow();
                 return focused > 1 && focused != reader;
@@ -403,7 +404,7 @@ protected:
     ::testing::AssertionResult pressInMenu(const RunningApplication &app, qsizetype from,
                                            const std::function<bool(const QString &, const QString &)> &wanted)
     {
-        if (!QTest::qWaitFor([&] { return menuFocus(app).size() > from; }, 10000))
+        if (!testsupport::waitFor([&] { return menuFocus(app).size() > from; }, 10000))
             return ::testing::AssertionFailure() << "nothing in the menu has the keyboard\n" << app.log().toStdString();
         const QString first = menuFocus(app).at(from);
         for (int i = 0; i < 30; ++i) {
@@ -413,7 +414,7 @@ protected:
                 return ::testing::AssertionSuccess();
             }
             m_x.key(QStringLiteral("Tab"));
-            if (!QTest::qWaitFor([&] { return menuFocus(app).size() > names.size(); }, 10000))
+            if (!testsupport::waitFor([&] { return menuFocus(app).size() > names.size(); }, 10000))
                 continue; // the Tab went nowhere: another
         }
         return ::testing::AssertionFailure() << "the menu's keys never reached the control\n" << app.log().toStdString();
@@ -426,7 +427,7 @@ protected:
         const unsigned long window = readerWindow();
         if (!window)
             return ::testing::AssertionFailure() << "no reader window";
-        if (!QTest::qWaitFor([&] { return m_x.focusWindow() == window; }, 10000))
+        if (!testsupport::waitFor([&] { return m_x.focusWindow() == window; }, 10000))
             return ::testing::AssertionFailure() << "no window has the keyboard but " << m_x.focusWindow();
         return ::testing::AssertionSuccess();
     }
@@ -441,7 +442,7 @@ protected:
         pointInto(m_window);
         if (m_x.focusWindow() != window)
             m_x.focusWindow(window);
-        if (!QTest::qWaitFor([&] { return m_x.focusWindow() == window; }, 10000))
+        if (!testsupport::waitFor([&] { return m_x.focusWindow() == window; }, 10000))
             return ::testing::AssertionFailure() << "the reader window did not get the keyboard";
         return ::testing::AssertionSuccess();
     }
@@ -474,7 +475,7 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         qsizetype focusFrom = menuFocus(app).size();
         m_x.click(word);
         m_x.click(word);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return shown.match(app.log()).hasMatch(); }, 20000)) << app.log().toStdString();
         const int swatchCount = shown.match(app.log()).captured(1).toInt();
         screenshot(QStringLiteral("1-word-menu"));
         ASSERT_TRUE(menuHasKeys()) << "the word's menu did not get the keyboard";
@@ -485,7 +486,7 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         // The drag goes to the page once the definition has gone (a press on
         // its window, over the sentence, would not start a selection); the
         // page's window has the keyboard again.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
             << "the definition stayed";
         ASSERT_TRUE(readerGetsKeysBack());
 
@@ -534,7 +535,7 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         ASSERT_TRUE(openHighlightMenu(app, box));
         screenshot(QStringLiteral("4-highlight-menu"));
         // The highlight is the chosen highlighter's: its swatch, first, deletes it.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return menuFocus(app).size() > focusFrom; }, 10000)) << app.log().toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return menuFocus(app).size() > focusFrom; }, 10000)) << app.log().toStdString();
         EXPECT_EQ(menuFocus(app).at(focusFrom), QStringLiteral("Delete %1 highlight").arg(chosen));
         const QString editing = QStringLiteral("margin: a note's editor has the keyboard");
         const int editors = app.count(editing);
@@ -563,7 +564,7 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
         ASSERT_TRUE(openHighlightMenu(app, box));
         ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &) { return name == QStringLiteral("Copy"); }));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu: text copied"), 1, 20000)) << app.log().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QGuiApplication::clipboard()->text() == kSentence; }, 10000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return QGuiApplication::clipboard()->text() == kSentence; }, 10000))
             << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();
 
         // Closed and opened again: the highlight is on the same words.
@@ -591,7 +592,7 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Increase text size"), 1, 20000)) << app.log().toStdString();
     std::optional<QRect> now;
-    const bool grew = QTest::qWaitFor(
+    const bool grew = testsupport::waitFor(
         [&] {
             now = paragraph(m_x.grabScreen());
             return now && now->height() > before.height();
@@ -664,13 +665,13 @@ TEST_P(DefineEndToEnd, SaysWhenThereIsNoDefinitionOrNoDictionary)
     };
     // The popup has gone and the page's window has the keyboard again.
     const auto popupGone = [&]() -> ::testing::AssertionResult {
-        if (!QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
+        if (!testsupport::waitFor([&] { return m_x.viewableWindows() <= windows; }, 10000))
             return ::testing::AssertionFailure() << "the popup stayed";
         return readerGetsKeysBack();
     };
     // The recorded addresses reach `count`, each the search of the word.
     const auto opened = [&](int count) -> ::testing::AssertionResult {
-        if (!QTest::qWaitFor([&] { return home.openedAddresses().size() >= count; }, 20000))
+        if (!testsupport::waitFor([&] { return home.openedAddresses().size() >= count; }, 20000))
             return ::testing::AssertionFailure() << "no address opened\n" << app.log().toStdString();
         const QStringList addresses = home.openedAddresses();
         if (addresses.size() != count || addresses.count(address) != count)

@@ -9,6 +9,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/PeerTricks.h"
+#include "support/Waits.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -113,7 +114,7 @@ TEST_F(HostileEndToEnd, AHostileBookReachesNoPeerAndWhatIsKeptIsTheReadersAlone)
         ASSERT_TRUE(readerShown(app, 1));
         screenshot(QStringLiteral("01-hostile-book-open"));
         // Every trick had its chance: nothing may arrive. This wait proves an absence.
-        EXPECT_FALSE(QTest::qWaitFor([&] { return listeners.heardAnything(); }, 3000));
+        EXPECT_FALSE(testsupport::waitFor([&] { return listeners.heardAnything(); }, 3000));
 
         // The odd file, handed over as a second launch hands a file, is imported
         // and named on one line of the log.
@@ -131,7 +132,7 @@ TEST_F(HostileEndToEnd, AHostileBookReachesNoPeerAndWhatIsKeptIsTheReadersAlone)
         ASSERT_TRUE(readerShown(app, 1)) << "not reopened at the start";
         EXPECT_TRUE(app.log().contains(QStringLiteral("from reopenSession")));
         screenshot(QStringLiteral("02-hostile-book-reopened"));
-        EXPECT_FALSE(QTest::qWaitFor([&] { return listeners.heardAnything(); }, 3000));
+        EXPECT_FALSE(testsupport::waitFor([&] { return listeners.heardAnything(); }, 3000));
         ASSERT_TRUE(app.stop());
     }
 

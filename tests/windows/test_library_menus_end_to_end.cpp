@@ -8,6 +8,7 @@
 // the page, is followed by the library, which opens that book.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+#include "support/Waits.h"
 
 #include <QCryptographicHash>
 
@@ -46,7 +47,7 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     pointInto(*library);
     m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("before-search view shown")) << app.log().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_x.windowFrame(QStringLiteral("Search")).has_value(); }, 10000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return m_x.windowFrame(QStringLiteral("Search")).has_value(); }, 10000));
     screenshot(QStringLiteral("02-after-find"));
     m_x.key(QStringLiteral("Escape"));
     ASSERT_TRUE(app.waitForLog("search page left")) << app.log().toStdString();
@@ -70,13 +71,13 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     const int windowsWithoutMenu = m_x.viewableWindows();
     ASSERT_TRUE(openMenu(*library, 30));
     m_x.click(library->topLeft() + QPoint(80, 35));
-    QTest::qWait(1000); // proves that no About window opens
+    testsupport::wait(1000); // proves that no About window opens
     EXPECT_FALSE(app.log().contains("main_menu_about")) << app.log().toStdString();
     EXPECT_FALSE(m_x.windowFrame(QStringLiteral("About Pagemoor")).has_value());
     screenshot(QStringLiteral("05-about-disabled"));
     m_x.key(QStringLiteral("Escape"));
     // The next menu counts as opened only once this one has gone.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windowsWithoutMenu; }, 10000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_x.viewableWindows() <= windowsWithoutMenu; }, 10000))
         << "the application menu stayed open";
 
     // Pagemoor ▸ Sign Out (third from the bottom): asked first, then signed out.

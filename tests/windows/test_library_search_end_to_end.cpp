@@ -14,6 +14,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ protected:
             const int moves = app.count(QStringLiteral("search results focus: "));
             m_x.key(key, modifiers);
             // Each key moves the keyboard once: its line comes before the next key.
-            if (!QTest::qWaitFor([&] { return app.count(QStringLiteral("search results focus: ")) > moves
+            if (!testsupport::waitFor([&] { return app.count(QStringLiteral("search results focus: ")) > moves
                                               || app.count(line) > before; },
                                  3000))
                 continue;
@@ -104,7 +105,7 @@ protected:
         const QString line = QStringLiteral("search drop-down keys: ");
         const int before = app.count(line);
         m_x.key(key);
-        if (!QTest::qWaitFor([&] { return app.count(line) > before; }, 10000))
+        if (!testsupport::waitFor([&] { return app.count(line) > before; }, 10000))
             return QString();
         return lastLogged(app, line);
     }
@@ -112,7 +113,7 @@ protected:
     [[nodiscard]] std::optional<QRect> waitForTitle(const QString &title, int ms = 15000)
     {
         std::optional<QRect> frame;
-        if (!QTest::qWaitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms))
+        if (!testsupport::waitFor([&] { return (frame = m_x.windowFrame(title)).has_value(); }, ms))
             return std::nullopt;
         return frame;
     }
@@ -159,7 +160,7 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     m_x.type(QStringLiteral("her"));
     ASSERT_TRUE(app.waitForLog("type-ahead books: 2")) << app.log().toStdString();
     // The drop-down under the field shows both books by their small covers.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             const QImage screen = m_x.grabScreen();
             return !testsupport::regionsOf(screen, *library, isHeronBlue, QSize(10, 14), 2).isEmpty()
@@ -175,7 +176,7 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     ASSERT_TRUE(app.waitForLog("library search shown: 2 titles, 0 books with content, 0 in the catalogue"))
         << app.log().toStdString();
     // The title results show both books by their covers.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             const QImage screen = m_x.grabScreen();
             return !testsupport::regionsOf(screen, *library, isHeronBlue, QSize(40, 56)).isEmpty()
@@ -216,7 +217,7 @@ void LibrarySearchEndToEnd::findTypeAheadResultsAndTheWayBack(bool qml)
     ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 0 books with content, 0 in the catalogue"))
         << app.log().toStdString();
     // The no-results view in place of the view before a search, the overlay gone.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             const QImage screen = m_x.grabScreen();
             return showsLightPage(screen, *library)
@@ -331,7 +332,7 @@ void LibrarySearchEndToEnd::aContentHitOpensTheBookThereWithTheWordMarked(bool q
         << app.log().toStdString();
     // The content tab opens: the Marsh Diary's row shows its crimson cover.
     QList<QRect> covers;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             covers = testsupport::regionsOf(m_x.grabScreen(), *library, isCrimson, QSize(40, 56));
             return !covers.isEmpty();
@@ -345,7 +346,7 @@ void LibrarySearchEndToEnd::aContentHitOpensTheBookThereWithTheWordMarked(bool q
     ASSERT_TRUE(app.waitForLog("search results for 'kestrel': 2 hits", 1, 90000)) << app.log().toStdString();
     const QRect page(library->left(), library->top() + 60, library->width() / 2, library->height() - 120);
     QList<QRect> marked;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             marked = testsupport::regionsOf(m_x.grabScreen(), page, isMark, QSize(6, 6), 2, 6);
             return !marked.isEmpty();
@@ -426,7 +427,7 @@ TEST_F(LibrarySearchEndToEnd, CatalogueTitlesWithTheirCoversAndTheKeysThroughTab
     ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), titleLane, 1)) << app.log().toStdString();
     // The catalogue's first page shows its titles with their covers.
     QList<QRect> covers;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             covers = testsupport::regionsOf(m_x.grabScreen(), *library, isTeal, QSize(150, 200));
             return covers.size() >= 2;
@@ -442,7 +443,7 @@ TEST_F(LibrarySearchEndToEnd, CatalogueTitlesWithTheirCoversAndTheKeysThroughTab
     for (int card = 1; card < 28; ++card) {
         const int before = inCatalogue();
         m_x.key(QStringLiteral("Right"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return inCatalogue() > before; }, 10000)) << card << app.log().toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return inCatalogue() > before; }, 10000)) << card << app.log().toStdString();
     }
     ASSERT_TRUE(app.waitForLog("catalogue page shown: 28 of 28 titles")) << app.log().toStdString();
     screenshot(QStringLiteral("23-catalogue-last-page"));
@@ -451,7 +452,7 @@ TEST_F(LibrarySearchEndToEnd, CatalogueTitlesWithTheirCoversAndTheKeysThroughTab
     for (int card = 27; card > 0; --card) {
         const int before = inCatalogue();
         m_x.key(QStringLiteral("Tab"), {QStringLiteral("Shift_L")});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return inCatalogue() > before; }, 10000)) << card << app.log().toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return inCatalogue() > before; }, 10000)) << card << app.log().toStdString();
     }
     ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Tab"), titleLane, 1, {QStringLiteral("Shift_L")}))
         << app.log().toStdString();
@@ -510,10 +511,10 @@ TEST_F(LibrarySearchEndToEnd, AFirstStartFillsTheCatalogueWithABookNamedAndWitho
             RunningApplication app(home, first ? arguments : QStringList(), QProcess::MergedChannels);
             QString output;
             const auto staged = [&](const QString &mark) {
-                return QTest::qWaitFor([&] { return (output = app.output()).contains(mark); }, 90000);
+                return testsupport::waitFor([&] { return (output = app.output()).contains(mark); }, 90000);
             };
             if (first && bookNamed) {
-                ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), mark) > 2000; },
+                ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), mark) > 2000; },
                                             90000))
                     << "the book's first page is not on the screen\n" << app.log().toStdString();
                 ASSERT_TRUE(staged(QStringLiteral("the reader's first page shown"))) << output.toStdString();
@@ -531,7 +532,7 @@ TEST_F(LibrarySearchEndToEnd, AFirstStartFillsTheCatalogueWithABookNamedAndWitho
                 pointInto(*window);
                 m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
                 ASSERT_TRUE(app.waitForLog("WindowManager::close()")) << app.log().toStdString();
-                ASSERT_TRUE(QTest::qWaitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), mark) == 0; },
+                ASSERT_TRUE(testsupport::waitFor([&] { return testsupport::pixelsOfColour(m_x.grabScreen(), mark) == 0; },
                                             20000));
                 screenshot(build + QStringLiteral("02-book-closed"));
             } else if (first) {
@@ -582,7 +583,7 @@ TEST_F(LibrarySearchEndToEnd, TheSearchFieldLeavesTheKeyboardWhereThePersonMoved
     m_x.key(QStringLiteral("Tab"));
     ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value()) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
-    QTest::qWait(1500); // proves that the field does not take the keyboard back
+    testsupport::wait(1500); // proves that the field does not take the keyboard back
     screenshot(QStringLiteral("01-tab-after-find"));
     EXPECT_EQ(app.count("search field has the keyboard"), 1) << app.log().toStdString();
     EXPECT_TRUE(app.log().contains("the search field leaves the keyboard where the person moved it"))

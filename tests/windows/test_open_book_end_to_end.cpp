@@ -12,6 +12,7 @@
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
 #include "support/ScreenSettling.h"
+#include "support/Waits.h"
 
 #include "tessellor/platform/local/BookFileInfo.h"
 
@@ -76,7 +77,7 @@ protected:
                                               const QString &shot)
     {
         QImage screen;
-        if (!QTest::qWaitFor([&] { return markPixels(screen = m_x.grabScreen(), book.mark) > 2000; }, 90000)) {
+        if (!testsupport::waitFor([&] { return markPixels(screen = m_x.grabScreen(), book.mark) > 2000; }, 90000)) {
             screenshotNow(shot + QStringLiteral("-missing"));
             return ::testing::AssertionFailure()
                 << "the first page of " << book.title.toStdString() << " is not on the screen\n"
@@ -100,7 +101,7 @@ protected:
     QRect windowOf(const QString &bookTitle)
     {
         std::optional<QRect> frame;
-        const bool found = QTest::qWaitFor(
+        const bool found = testsupport::waitFor(
             [&] { return (frame = m_x.windowFrame(mainWindowTitle(bookTitle))).has_value(); }, 60000);
         return found ? *frame : QRect();
     }
@@ -163,7 +164,7 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
         screenshot(QStringLiteral("03-not-found"));
         pointInto(window);
         m_x.key(QStringLiteral("Return"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 20000)) << "the summary stays";
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_x.viewableWindows() <= windows; }, 20000)) << "the summary stays";
 
         // A file handed over by a second launch.
         ASSERT_TRUE(app.handOver(handedFile));
@@ -179,7 +180,7 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
         pointInto(window);
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(app.waitForLog(QStringLiteral("WindowManager::close()"))) << app.log().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen(), kCard.mark) == 0; }, 20000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen(), kCard.mark) == 0; }, 20000));
         ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("f"), { QStringLiteral("Alt_L") }); }));
         ASSERT_TRUE(menuOpens([&] { press({ QStringLiteral("Down"), QStringLiteral("Right") }); }));
         screenshot(QStringLiteral("06-open-recent"));
@@ -222,7 +223,7 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
     // Its tab closed, a book of the last session is in front.
     pointInto(windowOf(kLate.title));
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
-    ASSERT_TRUE(QTest::qWaitFor(anyFirstPage, 90000)) << again.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor(anyFirstPage, 90000)) << again.log().toStdString();
     screenshot(QStringLiteral("11-last-session"));
     EXPECT_TRUE(again.stop());
 }
@@ -239,15 +240,15 @@ TEST_F(OpenBookEndToEnd, TheRightArrowTurnsThePageOnceOpenAndOnceReaderPreferenc
     const QRect window = windowOf(kCommandLine.title);
     ASSERT_FALSE(window.isNull());
     // The reader has settled on its first page: it stored that place.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 30000)) << app.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 30000)) << app.log().toStdString();
 
     // Right, with no click on the page first.
     pointInto(window);
     int stored = int(storedPlaces(app, id).size());
     m_x.key(QStringLiteral("Right"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen(), kCommandLine.mark) == 0; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen(), kCommandLine.mark) == 0; }, 20000))
         << "Right did not turn the page of the book just opened\n" << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, id).size() > stored; }, 20000)) << app.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return storedPlaces(app, id).size() > stored; }, 20000)) << app.log().toStdString();
     screenshot(QStringLiteral("02-turned"));
 
     // Reader Preferences (Ctrl+Shift+P) opens over the book and closes with Escape.
@@ -276,7 +277,7 @@ TEST_F(OpenBookEndToEnd, TheRightArrowTurnsThePageOnceOpenAndOnceReaderPreferenc
     stored = int(storedPlaces(app, id).size());
     const QString before = storedPlaces(app, id).last();
     m_x.key(QStringLiteral("Right"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, id).size() > stored && storedPlaces(app, id).last() != before; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return storedPlaces(app, id).size() > stored && storedPlaces(app, id).last() != before; }, 20000))
         << "Right did not turn the page once Reader Preferences closed\n" << app.log().toStdString();
     screenshot(QStringLiteral("05-turned-again"));
     EXPECT_TRUE(app.stop());
@@ -314,7 +315,7 @@ TEST_F(OpenBookEndToEnd, TwentyBooksNamedAtOnceAllComeInAndEachOpens)
             ASSERT_TRUE(second.waitForFinished(30000));
             EXPECT_EQ(second.exitCode(), 0);
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 90000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 90000))
             << "Moor Book " << i + 1 << " did not open\n" << app.log().toStdString();
     }
     screenshot(QStringLiteral("06-twenty-books-opened"));
@@ -368,12 +369,12 @@ TEST_F(OpenBookEndToEnd, RightOnASectionsLastPageShowsTheNextSectionAndTheBookRe
         RunningApplication app(home, { file }, QProcess::MergedChannels);
         const auto marks = [&](const QString &mark) { return int(app.output().count(mark)); };
         const auto marked = [&](const QString &mark) {
-            return QTest::qWaitFor([&] { return marks(mark) > 0; }, 30000);
+            return testsupport::waitFor([&] { return marks(mark) > 0; }, 30000);
         };
         ASSERT_TRUE(firstPageShown(app, book, QStringLiteral("ahead-01-opened")));
         const QRect window = windowOf(book.title);
         ASSERT_FALSE(window.isNull());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 30000)) << app.log().toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !storedPlaces(app, id).isEmpty(); }, 30000)) << app.log().toStdString();
         // Right to the first section's last screen, where the next is made ahead.
         pointInto(window);
         const QString atTheEnd = QStringLiteral("(the next section to be made ahead)");
@@ -382,16 +383,16 @@ TEST_F(OpenBookEndToEnd, RightOnASectionsLastPageShowsTheNextSectionAndTheBookRe
             ASSERT_LT(turns, 10) << app.output().toStdString();
             const int reported = marks(QStringLiteral("place reported: "));
             m_x.key(QStringLiteral("Right"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return marks(QStringLiteral("place reported: ")) > reported; }, 20000))
+            ASSERT_TRUE(testsupport::waitFor([&] { return marks(QStringLiteral("place reported: ")) > reported; }, 20000))
                 << app.output().toStdString();
         }
         ASSERT_TRUE(marked(QStringLiteral("made ahead laid out"))) << app.output().toStdString();
         const QString before = storedPlaces(app, id).last();
         m_x.key(QStringLiteral("Right"));
-        ASSERT_TRUE(QTest::qWaitFor(nextShown, 20000)) << app.log().toStdString();
+        ASSERT_TRUE(testsupport::waitFor(nextShown, 20000)) << app.log().toStdString();
         screenshot(QStringLiteral("ahead-02-next-section"));
         EXPECT_TRUE(marked(QStringLiteral("made ahead: swapped in"))) << app.output().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] { return !storedPlaces(app, id).isEmpty() && storedPlaces(app, id).last() != before; }, 20000))
             << app.log().toStdString();
         place = storedPlaces(app, id).last();
@@ -400,7 +401,7 @@ TEST_F(OpenBookEndToEnd, RightOnASectionsLastPageShowsTheNextSectionAndTheBookRe
 
     // Started again, the application opens the book where it was left.
     RunningApplication again(home, { file });
-    ASSERT_TRUE(QTest::qWaitFor(nextShown, 90000)) << again.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor(nextShown, 90000)) << again.log().toStdString();
     screenshot(QStringLiteral("ahead-03-reopened"));
     const QStringList stored = storedPlaces(again, id);
     if (!stored.isEmpty()) {

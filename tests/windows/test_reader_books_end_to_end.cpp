@@ -6,6 +6,7 @@
 // artifact folder.
 #include "KindsOfBooks.h"
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -50,7 +51,7 @@ protected:
     ::testing::AssertionResult twoPagesShow()
     {
         QString why;
-        if (QTest::qWaitFor([&] {
+        if (testsupport::waitFor([&] {
                 const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
                 const QRect area = pageArea(screen);
                 const auto ink = [&](const QRect &part) {
@@ -220,13 +221,13 @@ TEST_F(ReaderBooksEndToEnd, ASpreadFittedToTheWidthStandsWholeWithNoSideScrollBa
         }
         return true;
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spreadStands(0); }, 30000)) << why.toStdString();
+    EXPECT_TRUE(testsupport::waitFor([&] { return spreadStands(0); }, 30000)) << why.toStdString();
     screenshot(QStringLiteral("spread-fit-width-0"));
     for (int press = 1; press <= 2; ++press) {
         SCOPED_TRACE(press);
         ASSERT_TRUE(turn(app, QStringLiteral("Next"))) << "press " << press;
         EXPECT_EQ(storedPlaces(app, m_id).last(), QStringLiteral("epubcfi(/6/%1)").arg(2 + 4 * press));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spreadStands(press); }, 20000)) << why.toStdString();
+        EXPECT_TRUE(testsupport::waitFor([&] { return spreadStands(press); }, 20000)) << why.toStdString();
         EXPECT_TRUE(app.waitForLog(QStringLiteral("page field shows: %1").arg(2 * press + 1))) << app.log().toStdString();
         screenshot(QStringLiteral("spread-fit-width-%1").arg(press));
     }
@@ -319,7 +320,7 @@ TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpreadAndEverySpreadS
     // A key pressed while the first spread still loads is the load's to
     // answer: the presses start once pages 1 and 2 are on the screen.
     QRect both;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return spreadSits(0, &both); }, 60000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return spreadSits(0, &both); }, 60000))
         << "pages 1 and 2 do not show side by side, fitted: " << both.x() << "," << both.y() << " "
         << both.width() << "x" << both.height();
     screenshot(QStringLiteral("spreads-0"));
@@ -333,7 +334,7 @@ TEST_F(ReaderBooksEndToEnd, EveryPressOfTheRightArrowTurnsASpreadAndEverySpreadS
         SCOPED_TRACE(press);
         ASSERT_TRUE(turn(app, QStringLiteral("Right"))) << "press " << press;
         EXPECT_EQ(storedPlaces(app, m_id).last(), QStringLiteral("epubcfi(/6/%1)").arg(2 + 4 * press));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return spreadSits(press, &both); }, 20000))
+        EXPECT_TRUE(testsupport::waitFor([&] { return spreadSits(press, &both); }, 20000))
             << "pages " << 2 * press + 1 << " and " << 2 * press + 2 << " stand at " << both.x() << "," << both.y()
             << " " << both.width() << "x" << both.height() << ", the first spread at " << first.x() << ","
             << first.y() << " " << first.width() << "x" << first.height();
@@ -371,7 +372,7 @@ TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceNoSurfaceStaysLightAndTheToolbarI
     QImage screen;
     int share = 0;
     int iconPixels = 0;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
         share = 100 * lightPixels(screen, m_window) / std::max(1, m_window.width() * m_window.height());
         iconPixels = lightPixels(screen, icons);
@@ -394,7 +395,7 @@ TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceNoSurfaceStaysLightAndTheToolbarI
     ASSERT_TRUE(app.waitForLog(QStringLiteral("Presenting sheet"), sheets + 1)) << app.log().toStdString();
     const auto sheet = waitForWindow(QStringLiteral("Go to Page..."));
     ASSERT_TRUE(sheet.has_value()) << app.log().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return darkWithLightText(*sheet, &light); }, 20000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return darkWithLightText(*sheet, &light); }, 20000))
         << light << " light pixels of " << sheet->width() * sheet->height();
     screenshot(QStringLiteral("dark-go-to-page"));
     ASSERT_TRUE(waitForKeyboard(QStringLiteral("Go to Page..."), 20000));
@@ -406,7 +407,7 @@ TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceNoSurfaceStaysLightAndTheToolbarI
     m_x.key(QStringLiteral("comma"), { QStringLiteral("Control_L") });
     const auto settings = waitForWindow(QStringLiteral("Settings"));
     ASSERT_TRUE(settings.has_value()) << app.log().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return darkWithLightText(*settings, &light); }, 20000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return darkWithLightText(*settings, &light); }, 20000))
         << light << " light pixels of " << settings->width() * settings->height();
     screenshot(QStringLiteral("dark-settings"));
     app.terminate();
@@ -432,7 +433,7 @@ TEST_F(ReaderBooksEndToEnd, InTheDarkAppearanceAPdfsPagesStandApartOnADarkGround
     ASSERT_TRUE(turn(app, QStringLiteral("Right")));
     QList<QRect> pages;
     QImage screen;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
         pages = testsupport::regionsOf(screen, m_window, [](const QColor &c) { return c.lightness() > 240; },
                                        QSize(150, 200));

@@ -5,6 +5,7 @@
 // its pages turned with the page keys and sent to the end and home again.
 #include "StoredBookState.h"
 #include "support/AppProcess.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 
@@ -39,7 +40,7 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     // The catalogue's first card is the book; its options menu downloads and opens it.
     ASSERT_TRUE(openCardByKeys(*library, 0));
     const QRegularExpression opening(QStringLiteral("opening (\\S+) at its start"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000)) << app.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000)) << app.log().toStdString();
     const QString fqid = opening.match(app.log()).captured(1);
     ASSERT_EQ(fqid, kBookId);
     const QString start = waitForNewPlace(app, fqid, QString());
@@ -68,9 +69,9 @@ TEST_F(ReaderControlsEndToEnd, PanelsMenusTextSizeFullScreenAndPageKeysActOnTheR
     // Escape closes the menu, a second one leaves the menu bar, each once
     // the one before has shown its effect, as a person sees it.
     m_x.key(QStringLiteral("Escape"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windowsBefore; }, 10000)) << "the menu stayed";
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_x.viewableWindows() <= windowsBefore; }, 10000)) << "the menu stayed";
     m_x.key(QStringLiteral("Escape"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(menuBar) == menuBarBefore; }, 10000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_x.grabScreen().copy(menuBar) == menuBarBefore; }, 10000))
         << "the menu bar kept the keyboard";
 
     // Ctrl+= makes the text bigger; the reader keeps its place in the book.

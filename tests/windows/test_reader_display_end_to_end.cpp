@@ -13,6 +13,7 @@
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Cfi.h"
 
@@ -207,7 +208,7 @@ protected:
     {
         const QPoint beside(m_window.left() + 40, m_window.center().y());
         m_x.click(beside);
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] {
                 const unsigned long focus = m_x.focusWindow();
                 const std::optional<QRect> frame = m_x.frameOf(focus);
@@ -229,10 +230,10 @@ protected:
     {
         testsupport::settledScreen([&] { return m_x.grabScreen(); });
         QString place;
-        const bool settled = QTest::qWaitFor(
+        const bool settled = testsupport::waitFor(
             [&] {
                 const QString before = lastPlace(app);
-                QTest::qWait(1500); // proves no newer place follows within the reader's second
+                testsupport::wait(1500); // proves no newer place follows within the reader's second
                 place = lastPlace(app);
                 return place == before;
             },
@@ -273,7 +274,7 @@ protected:
     {
         const QImage before = testsupport::settledScreen([&] { return m_x.grabScreen(); }).copy(pageArea());
         action();
-        if (!QTest::qWaitFor([&] { return m_x.grabScreen().copy(pageArea()) != before; }, 20000))
+        if (!testsupport::waitFor([&] { return m_x.grabScreen().copy(pageArea()) != before; }, 20000))
             return ::testing::AssertionFailure() << "the page did not change";
         return ::testing::AssertionSuccess();
     }
@@ -400,9 +401,9 @@ TEST_F(ReaderDisplayEndToEnd, TheSliderTheGoToPageSheetAndBookmarksMoveAndMarkTh
     m_x.press(1);
     for (int step = 1; step <= 12; ++step) {
         m_x.moveTo(from + (to - from) * step / 12);
-        QTest::qWait(40); // a hand's pace along the bar
+        testsupport::wait(40); // a hand's pace along the bar
     }
-    ASSERT_TRUE(QTest::qWaitFor(tooltipShown, 10000)) << "no tooltip while the slider moves";
+    ASSERT_TRUE(testsupport::waitFor(tooltipShown, 10000)) << "no tooltip while the slider moves";
     // The knob and its tooltip at the place the hand stopped (read by eye).
     screenshot(QStringLiteral("03-slider-tooltip"));
     m_x.release(1);
@@ -426,24 +427,24 @@ TEST_F(ReaderDisplayEndToEnd, TheSliderTheGoToPageSheetAndBookmarksMoveAndMarkTh
     const QRect tipArea(m_window.right() - m_window.width() / 3, m_window.top() + 60, m_window.width() / 3, 260);
     const QImage beforeTip = m_x.grabScreen().copy(tipArea);
     m_x.click(mark.center());
-    ASSERT_TRUE(QTest::qWaitFor(marked, 10000)) << "the button did not mark the page";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(tipArea) != beforeTip; }, 4000)) << "no bookmark tip";
+    ASSERT_TRUE(testsupport::waitFor(marked, 10000)) << "the button did not mark the page";
+    EXPECT_TRUE(testsupport::waitFor([&] { return m_x.grabScreen().copy(tipArea) != beforeTip; }, 4000)) << "no bookmark tip";
     screenshotNow(QStringLiteral("05-bookmarked-by-button"));
     // The tip closes by itself after a few seconds (a click meanwhile would only close it).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(tipArea) == beforeTip; }, 15000)) << "the tip stayed";
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_x.grabScreen().copy(tipArea) == beforeTip; }, 15000)) << "the tip stayed";
     pointInto(m_window);
     m_x.key(QStringLiteral("d"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Add Bookmark"))) << app.log().toStdString();
     // The corner message comes at the same corner; Escape closes it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(tipArea) != beforeTip; }, 4000))
+    EXPECT_TRUE(testsupport::waitFor([&] { return m_x.grabScreen().copy(tipArea) != beforeTip; }, 4000))
         << "no corner message";
     screenshotNow(QStringLiteral("06-bookmark-exists"));
     EXPECT_TRUE(marked());
     m_x.key(QStringLiteral("Escape"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(tipArea) == beforeTip; }, 10000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_x.grabScreen().copy(tipArea) == beforeTip; }, 10000))
         << "the message stayed";
     m_x.click(mark.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !marked(); }, 10000)) << "the bookmark stayed";
+    ASSERT_TRUE(testsupport::waitFor([&] { return !marked(); }, 10000)) << "the bookmark stayed";
     screenshot(QStringLiteral("07-bookmark-removed"));
     // Page Down (the keyboard is still in the slider that was dragged) goes on in the book.
     pointInto(m_window);
@@ -455,7 +456,7 @@ TEST_F(ReaderDisplayEndToEnd, TheSliderTheGoToPageSheetAndBookmarksMoveAndMarkTh
     ASSERT_FALSE(marked()) << "the next page has no bookmark";
     m_x.key(QStringLiteral("d"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("reader command: Add Bookmark"), 2)) << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor(marked, 10000)) << "the key did not mark the page";
+    ASSERT_TRUE(testsupport::waitFor(marked, 10000)) << "the key did not mark the page";
     screenshot(QStringLiteral("08-bookmarked-by-key"));
 
     app.terminate();
@@ -496,7 +497,7 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
             // The sheet lies over a part of the page, so a change seen may be
             // the sheet's own (a swatch taking the keyboard) before the page
             // takes the new colour.
-            EXPECT_TRUE(QTest::qWaitFor(
+            EXPECT_TRUE(testsupport::waitFor(
                 [&] {
                     screen = m_x.grabScreen();
                     return near(dominantColour(screen, pageArea()), *colour);
@@ -566,7 +567,7 @@ TEST_F(ReaderDisplayEndToEnd, EveryDisplaySettingKeepsThePlaceInView)
     QRect dark, sepia, cyan;
     // The sheet is drawn a while after it is presented: on a busy machine the
     // screen may stay still for a moment before it comes.
-    const bool swatchesShown = QTest::qWaitFor(
+    const bool swatchesShown = testsupport::waitFor(
         [&] {
             sheet = testsupport::settledScreen([&] { return m_x.grabScreen(); });
             dark = swatch(QColor(0x00, 0x00, 0x00));

@@ -9,6 +9,7 @@
 #include "StoredSignIn.h"
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
+#include "support/Waits.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -185,7 +186,7 @@ protected:
     QImage firstPageDrawn()
     {
         QImage screen;
-        if (!QTest::qWaitFor([&] { return markPixels(screen = m_x.grabScreen()) > 2000; }, 90000))
+        if (!testsupport::waitFor([&] { return markPixels(screen = m_x.grabScreen()) > 2000; }, 90000))
             return QImage();
         return screen;
     }
@@ -198,7 +199,7 @@ protected:
             return ::testing::AssertionFailure() << "the book's card did not open";
         if (!app.waitForLog("opening sideloaded-", 1, 60000))
             return ::testing::AssertionFailure() << "the book did not open\n" << app.log().toStdString();
-        if (!QTest::qWaitFor([&] { return !storedPlaces(app).isEmpty(); }, 90000))
+        if (!testsupport::waitFor([&] { return !storedPlaces(app).isEmpty(); }, 90000))
             return ::testing::AssertionFailure() << "the book's first page did not report its place\n"
                                                  << app.log().toStdString();
         return ::testing::AssertionSuccess();
@@ -219,7 +220,7 @@ protected:
         m_x.key(QStringLiteral("End"));
         if (!app.waitForLog("reader command: End of Book"))
             return ::testing::AssertionFailure() << "End was not the reader's command\n" << app.log().toStdString();
-        if (!QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
+        if (!testsupport::waitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
             return ::testing::AssertionFailure() << "End did not show the mark\n" << app.log().toStdString();
         return ::testing::AssertionSuccess();
     }
@@ -260,7 +261,7 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
     EXPECT_EQ(readingWindow ? readingWindow : m_x.windowId(QStringLiteral("My Library")), libraryWindow);
     ASSERT_TRUE(app.waitForLog("WindowManager::close()", 1, 20000))
         << "Close typed as the first page showed was lost\n" << app.log().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));
     screenshot(QStringLiteral("2-closed"));
 
     // Opened again: the right arrow typed as soon as the first page shows
@@ -272,10 +273,10 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
     m_x.key(QStringLiteral("Right"));
     ASSERT_FALSE(reopened.isNull()) << "the first page was not drawn\n" << app.log().toStdString();
     ASSERT_TRUE(reopened.save(m_artifacts + "/3-first-page-again.png"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000))
         << "the right arrow typed as the first page showed did not turn it\n" << app.log().toStdString();
     // The reader keeps its new place, away from the book's start.
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] {
             const QStringList places = storedPlaces(app);
             return places.size() > placesBefore && places.last() != places.first();
@@ -312,7 +313,7 @@ TEST_F(ReaderKeys, EndGoesToTheLastEntryOfContentsThatLeaveOutTheirFolder)
     RunningApplication app(home);
     ASSERT_TRUE(endShowsTheMark(app));
     // The reader keeps that place: in the English last chapter (the sixth of nine).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app).value(storedPlaces(app).size() - 1).startsWith(
+    EXPECT_TRUE(testsupport::waitFor([&] { return storedPlaces(app).value(storedPlaces(app).size() - 1).startsWith(
                                               QLatin1String("epubcfi(/6/12!")); }, 20000))
         << app.log().toStdString();
     screenshot(QStringLiteral("2-end"));
@@ -369,7 +370,7 @@ TEST_F(ReaderKeys, AFailedLastChapterIsLeftByTheKeysAndTheGoMenu)
         // slider has the keyboard.
         ASSERT_TRUE(app.waitForLog("Page load failed at epubcfi(/6/10)", round, 60000)) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("askQuestion: Page load failed", round, 20000)) << app.log().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));
         // The slider's keyboard comes back under the open sheet.
         ASSERT_TRUE(app.waitForLog(slid, slidBefore + 1, 20000)) << app.log().toStdString();
         screenshot(step + QStringLiteral("-failed"));
@@ -381,9 +382,9 @@ TEST_F(ReaderKeys, AFailedLastChapterIsLeftByTheKeysAndTheGoMenu)
             << "the error sheet did not take the key\n" << app.log().toStdString();
         const int placesBefore = int(storedPlaces(app).size());
         ASSERT_TRUE(way.leave());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
             << "the book's start did not show again\n" << app.log().toStdString();
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(testsupport::waitFor(
             [&] {
                 const QStringList places = storedPlaces(app);
                 return places.size() > placesBefore && places.last().startsWith(QLatin1String("epubcfi(/6/2!"));

@@ -8,6 +8,7 @@
 // section's Next button stands over the page; a screenshot of every screen
 // goes to the test's artifact folder.
 #include "KindsOfBooks.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -86,7 +87,7 @@ protected:
             return ::testing::AssertionFailure() << "no library window";
         m_x.moveResizeWindow(m_x.windowId(QStringLiteral("My Library")),
                              QRect(QPoint(40, 40), size));
-        if (!QTest::qWaitFor(
+        if (!testsupport::waitFor(
                 [&] {
                     const auto frame = m_x.windowFrame(QStringLiteral("My Library"));
                     return frame && frame->size() == size;
@@ -264,7 +265,7 @@ protected:
     std::optional<QRect> buttonStandsClear(bool top, QString *why)
     {
         std::optional<QRect> button;
-        const bool clear = QTest::qWaitFor(
+        const bool clear = testsupport::waitFor(
             [&] {
                 const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
                 const QRect area = pageArea(screen);
@@ -300,10 +301,10 @@ protected:
         int before = reports();
         m_x.key(QStringLiteral("t"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return reports() > before && contentsWidth() > 85; }, 20000))
+            testsupport::waitFor([&] { return reports() > before && contentsWidth() > 85; }, 20000))
             << "the contents did not open\n"
             << app.log().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !lastLogged(app, focus).isEmpty(); }, 20000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return !lastLogged(app, focus).isEmpty(); }, 20000))
             << "no entry has the keyboard\n"
             << app.log().toStdString();
         screenshot(QStringLiteral("06-contents"));
@@ -313,7 +314,7 @@ protected:
              ++i) {
             const QString was = lastLogged(app, focus);
             m_x.key(QStringLiteral("Down"));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return lastLogged(app, focus) != was; }, 10000))
+            ASSERT_TRUE(testsupport::waitFor([&] { return lastLogged(app, focus) != was; }, 10000))
                 << "Down moved the keyboard nowhere\n"
                 << app.log().toStdString();
         }
@@ -327,7 +328,7 @@ protected:
         before = reports();
         m_x.key(QStringLiteral("t"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return reports() > before && contentsWidth() <= 85; }, 20000))
+            testsupport::waitFor([&] { return reports() > before && contentsWidth() <= 85; }, 20000))
             << "the contents did not close\n"
             << app.log().toStdString();
         screenshot(QStringLiteral("08-contents-closed"));
@@ -338,7 +339,7 @@ protected:
     ::testing::AssertionResult groundStaysDark()
     {
         QString light;
-        const bool dark = QTest::qWaitFor(
+        const bool dark = testsupport::waitFor(
             [&] {
                 const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
                 const QRect area = pageArea(screen);

@@ -7,6 +7,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 
@@ -90,7 +91,7 @@ protected:
                                        int ms = 30000)
     {
         QRect page;
-        if (!QTest::qWaitFor([&] { return wanted(page = pdfPage(window)); }, ms))
+        if (!testsupport::waitFor([&] { return wanted(page = pdfPage(window)); }, ms))
             std::cout << "The PDF's page stayed at " << page.width() << "x" << page.height() << ".\n";
         return page;
     }
@@ -179,7 +180,7 @@ TEST_F(ReaderStateEndToEnd, PanelZoomAndFitComeBackWithTheirBook)
         ASSERT_TRUE(closeTab(app, library, 1));
         openFromCard(library, isEpubCover);
         ASSERT_TRUE(readerShown(app, 2));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return toolbarButtons(library) == openButtons; }, 20000))
+        EXPECT_TRUE(testsupport::waitFor([&] { return toolbarButtons(library) == openButtons; }, 20000))
             << "the toolbar changed from one opening to the next";
         screenshot(QStringLiteral("03-epub-reopened"));
         ASSERT_TRUE(closeTab(app, library, 2));
@@ -242,7 +243,7 @@ TEST_F(ReaderStateEndToEnd, PanelZoomAndFitComeBackWithTheirBook)
         ASSERT_TRUE(closeTab(app, library, 1));
         openFromCard(library, isEpubCover);
         ASSERT_TRUE(readerShown(app, 2));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return toolbarButtons(library) == openButtons; }, 20000))
+        EXPECT_TRUE(testsupport::waitFor([&] { return toolbarButtons(library) == openButtons; }, 20000))
             << "the toolbar changed after the restart";
         screenshot(QStringLiteral("09-restarted-epub"));
         EXPECT_TRUE(app.stop());

@@ -10,6 +10,7 @@
 // which stays.
 #include "support/AppProcess.h"
 #include "support/ImageLightness.h"
+#include "support/Waits.h"
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -101,11 +102,11 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         // comes, then it opens in a reader tab at its start.
         const qreal before = lightnessOf(firstCover);
         ASSERT_TRUE(openCardByKeys(*library, 0));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return lightnessOf(firstCover) < before - 0.05; }, 20000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return lightnessOf(firstCover) < before - 0.05; }, 20000))
             << "no download drawn on the card\n" << app.log().toStdString();
         screenshotNow(QStringLiteral("03-downloading"));
         const QRegularExpression opening(QStringLiteral("opening (\\S+) at its start"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return opening.match(app.log()).hasMatch(); }, 90000))
             << app.log().toStdString();
         fqid = opening.match(app.log()).captured(1);
         EXPECT_EQ(fqid, kBookId);
@@ -117,9 +118,9 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         readPlace = turnPages(app, fqid, *library, 3, start);
         ASSERT_FALSE(readPlace.isEmpty()) << "no page turned\n" << app.log().toStdString();
         // The reader keeps at most one place a second: the last one is in once it settles.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             const QString before = storedPlaces(app, fqid).last();
-            QTest::qWait(1300); // proves no newer place follows within the reader's second
+            testsupport::wait(1300); // proves no newer place follows within the reader's second
             return storedPlaces(app, fqid).last() == before;
         }, 15000)) << "the place kept changing";
         readPlace = storedPlaces(app, fqid).last();
@@ -140,18 +141,18 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         // reader keeps it anew once its page is up, so the keys below reach a
         // page that is there.
         const int storedBefore = int(storedPlaces(app, fqid).size());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return storedPlaces(app, fqid).size() > storedBefore; }, 30000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return storedPlaces(app, fqid).size() > storedBefore; }, 30000))
             << "the reopened page never reported its place\n" << app.log().toStdString();
-        QTest::qWait(1500); // proves no other place is reported while the page stays
+        testsupport::wait(1500); // proves no other place is reported while the page stays
         EXPECT_EQ(storedPlaces(app, fqid).last(), readPlace);
         screenshot(QStringLiteral("06-reopened-same-page"));
 
         // Reading on, then killed as a crash would end it.
         killedAt = turnPages(app, fqid, *library, 2, readPlace);
         ASSERT_FALSE(killedAt.isEmpty()) << "no page turned\n" << app.log().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             const QString before = storedPlaces(app, fqid).last();
-            QTest::qWait(1300); // proves no newer place follows within the reader's second
+            testsupport::wait(1300); // proves no newer place follows within the reader's second
             return storedPlaces(app, fqid).last() == before;
         }, 15000)) << "the place kept changing";
         killedAt = storedPlaces(app, fqid).last();
@@ -167,7 +168,7 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
         ASSERT_TRUE(app.waitForLog(QStringLiteral("opening %1 at %2").arg(fqid, killedAt), 1, 60000))
             << "expected to reopen at " << killedAt.toStdString() << "\n" << app.log().toStdString();
         EXPECT_TRUE(app.log().contains("from reopenSession"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !storedPlaces(app, fqid).isEmpty(); }, 30000))
+        ASSERT_TRUE(testsupport::waitFor([&] { return !storedPlaces(app, fqid).isEmpty(); }, 30000))
             << app.log().toStdString();
         EXPECT_TRUE(onTheSamePage(storedPlaces(app, fqid).last(), killedAt))
             << storedPlaces(app, fqid).last().toStdString() << " is not on the page left at " << killedAt.toStdString();

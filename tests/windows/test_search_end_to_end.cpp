@@ -12,6 +12,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 
@@ -102,7 +103,7 @@ protected:
         // screen can stand still for a moment before they come.
         const QRect right(window.center().x(), window.top(), window.width() / 2, window.height());
         QList<QRect> marked;
-        const bool shown = QTest::qWaitFor(
+        const bool shown = testsupport::waitFor(
             [&] {
                 const QImage results = testsupport::settledScreen([&] { return m_x.grabScreen(); });
                 marked = testsupport::regionsOf(results, right, isMark, QSize(6, 6), 2, 6);
@@ -123,7 +124,7 @@ protected:
         ASSERT_FALSE(moved.isEmpty()) << "the book did not move to the hit\n" << app.log().toStdString();
         const QRect page(window.left(), window.top() + 60, panelLeft - 40 - window.left(), window.height() - 120);
         QList<QRect> onPage;
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] {
                 onPage = testsupport::regionsOf(m_x.grabScreen(), page, isMark, QSize(6, 6), 2, 6);
                 return !onPage.isEmpty();
@@ -213,7 +214,7 @@ TEST_F(SearchEndToEnd, AContentsEntryTypedIsOfferedAndMovesTheBookThere)
     EXPECT_TRUE(moved.contains(QStringLiteral("[c3-"))) << moved.toStdString();
     // The chapter's heading holds the typed text: marked on the page.
     const QRect page(window.left(), window.top() + 60, window.width() / 2, window.height() - 120);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return !testsupport::regionsOf(m_x.grabScreen(), page, isMark, QSize(6, 6), 2, 6).isEmpty(); }, 20000))
         << "the typed text is not marked on the page";
     screenshot(QStringLiteral("typeahead-4-chapter-shown"));
@@ -297,9 +298,9 @@ TEST_F(SearchRowsEndToEnd, AFiguresRowShowsItsThumbnailAndAHighlightsRowItsColou
     m_x.type(QStringLiteral("nest"));
     m_x.key(QStringLiteral("Return"));
     const QRegularExpression found(QStringLiteral("search results for 'nest': \\d+ hits, 1 figures, 1 in the workbook"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return found.match(app.log()).hasMatch(); }, 60000)) << app.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return found.match(app.log()).hasMatch(); }, 60000)) << app.log().toStdString();
     std::optional<QRect> figuresTab, workbookTab, contentTab;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             contentTab = tabPlace(app, QStringLiteral("Content"));
             figuresTab = tabPlace(app, QStringLiteral("Figures"));
@@ -317,13 +318,13 @@ TEST_F(SearchRowsEndToEnd, AFiguresRowShowsItsThumbnailAndAHighlightsRowItsColou
         return std::abs(c.red() - 46) < 24 && std::abs(c.green() - 139) < 24 && std::abs(c.blue() - 87) < 24;
     };
     m_x.click(figuresTab->center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countOnScreen(results, seaGreen) > 40 * 20; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return countOnScreen(results, seaGreen) > 40 * 20; }, 20000))
         << "no thumbnail in the figures' tab";
     screenshot(QStringLiteral("rows-1-figures"));
 
     // The workbook's tab: the highlight's row with its colour line.
     m_x.click(workbookTab->center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return countOnScreen(results, isHighlighterGreen) > 3 * 30; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return countOnScreen(results, isHighlighterGreen) > 3 * 30; }, 20000))
         << "no highlight colour in the workbook's tab";
     screenshot(QStringLiteral("rows-2-workbook"));
     EXPECT_EQ(countOnScreen(results, seaGreen), 0);

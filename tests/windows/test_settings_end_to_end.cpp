@@ -7,6 +7,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
     const QImage before = testsupport::settledScreen([&] { return m_x.grabScreen(); }).copy(page);
     pointInto(*settings);
     m_x.key(QStringLiteral("equal"), { QStringLiteral("Control_L") });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.grabScreen().copy(page) != before; }, 20000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_x.grabScreen().copy(page) != before; }, 20000))
         << "the shown book's text did not grow";
     screenshot(QStringLiteral("02-larger-text-from-settings"));
 
@@ -93,7 +94,7 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
     // Ctrl+W goes to the window with the keyboard: it waits for the click to
     // have moved it there (the window is titled with its shelf, or with the
     // book of its tab in front).
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             const unsigned long focus = m_x.focusWindow();
             return focus > 1

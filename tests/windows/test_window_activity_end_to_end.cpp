@@ -17,6 +17,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/ScreenRegions.h"
+#include "support/Waits.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -120,7 +121,7 @@ protected:
     void keptBehindTheLibrary(const RunningApplication &app, const QStringList &reopened, const QRect &library,
                               const QString &shot)
     {
-        QTest::qWait(1000); // proves that the reopened windows do not come forward a moment later
+        testsupport::wait(1000); // proves that the reopened windows do not come forward a moment later
         screenshot(shot);
         const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
         for (const QString &title : reopened)
@@ -189,7 +190,7 @@ TEST_F(WindowActivityEndToEnd, ComingBackWithTheLibraryAndOneBookOpenSavesTheWin
                 > log.lastIndexOf(QStringLiteral("application active with"));
         };
         m_x.focusWindow(m_x.windowId(QStringLiteral("another program")));
-        if (!QTest::qWaitFor(left, 40000))
+        if (!testsupport::waitFor(left, 40000))
             return ::testing::AssertionFailure() << "the application was not left\n" << app.log().toStdString();
         m_x.focusWindow(libraryWindow);
         return ::testing::AssertionSuccess();
@@ -207,7 +208,7 @@ TEST_F(WindowActivityEndToEnd, ComingBackWithTheLibraryAndOneBookOpenSavesTheWin
     ASSERT_TRUE(leaveAndComeBack());
     ASSERT_TRUE(app.waitForLog("application active with 0 book windows", activeWithNone + 1))
         << app.log().toStdString();
-    QTest::qWait(1000); // proves that no second save follows
+    testsupport::wait(1000); // proves that no second save follows
     EXPECT_EQ(app.count("saving the window states again after the activation"), before + 1);
     EXPECT_TRUE(app.stop());
 }
@@ -274,7 +275,7 @@ TEST_F(WindowActivityEndToEnd, OnceTheLastBookTabClosesTheLibraryTakesTheKeysAtO
     // from two tabs on, above the book).
     const QRect bar(library.left(), library.top(), library.width(), 120);
     QList<QRect> buttons;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             buttons = testsupport::regionsOf(m_x.grabScreen(), bar, isCloseButton, QSize(8, 8));
             return buttons.size() == 1;
@@ -289,7 +290,7 @@ TEST_F(WindowActivityEndToEnd, OnceTheLastBookTabClosesTheLibraryTakesTheKeysAtO
     ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Return")); })) << app.log().toStdString();
     screenshot(QStringLiteral("03-closed-by-button-then-card-menu"));
     m_x.key(QStringLiteral("Escape"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_x.viewableWindows() <= windows; }, 10000)) << "the menu stays";
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_x.viewableWindows() <= windows; }, 10000)) << "the menu stays";
     const int searches = app.count("search field has the keyboard");
     m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog("search field has the keyboard", searches + 1)) << app.log().toStdString();
@@ -386,7 +387,7 @@ TEST_F(WindowActivityEndToEnd, AnOpenPanelOpenedAsTheLastSessionsBookReopensKeep
               << " the last session's book reopened.\n";
     ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
     ASSERT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
-    QTest::qWait(1000); // proves that the reopened book does not take the keyboard a moment later
+    testsupport::wait(1000); // proves that the reopened book does not take the keyboard a moment later
     screenshot(QStringLiteral("05-open-panel-kept"));
     EXPECT_NE(m_x.windowId(QStringLiteral("Open")), 0ul) << "the panel is still there";
     EXPECT_EQ(m_x.focusWindow(), m_x.windowId(QStringLiteral("Open"))) << "the panel keeps the keyboard";

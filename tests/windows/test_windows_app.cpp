@@ -11,6 +11,7 @@
 #include "support/RuntimeFolder.h"
 #include "support/ScreenSettling.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -75,7 +76,7 @@ protected:
     {
         EXPECT_TRUE(app.waitForLog("startLibrary()")) << app.log().toStdString();
         const QRegularExpression listed(QStringLiteral("library books: (\\d+)"));
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(testsupport::waitFor(
             [&] {
                 auto matches = listed.globalMatch(app.log());
                 int most = 0;
@@ -122,7 +123,7 @@ protected:
         m_x.moveTo(file.start);
         m_x.press(1);
         // The drag starts from the press, once this program has it.
-        if (!QTest::qWaitFor([] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }))
+        if (!testsupport::waitFor([] { return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton); }))
             return ::testing::AssertionFailure() << "the press did not come";
         file.drag = new QDrag(&file.source);
         auto *data = new QMimeData;
@@ -291,7 +292,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
             QCoreApplication::processEvents();
         }
         m_x.moveTo(target + QPoint(3, 3));
-        taken = QTest::qWaitFor([&] { return file.offered == Qt::CopyAction; }, 30000);
+        taken = testsupport::waitFor([&] { return file.offered == Qt::CopyAction; }, 30000);
         screenshot(QStringLiteral("2-dragging"));
         m_x.release(1);
     });
@@ -361,17 +362,17 @@ TEST_F(WindowsApp, ABookFileDraggedOverTheLibraryPalesItUntilItLeavesOrIsDropped
     QTimer::singleShot(0, &file.source, [&] {
         travel(start, onCover);
         m_x.moveTo(onCover + QPoint(3, 3));
-        taken = QTest::qWaitFor([&] { return offered == Qt::CopyAction; }, 30000);
-        shown = QTest::qWaitFor([&] { return looksReceiving(true); }, 20000);
+        taken = testsupport::waitFor([&] { return offered == Qt::CopyAction; }, 30000);
+        shown = testsupport::waitFor([&] { return looksReceiving(true); }, 20000);
         screenshotNow(QStringLiteral("1-dragged-over"));
         travel(onCover, start);
-        gone = QTest::qWaitFor([&] { return looksReceiving(false); }, 20000);
+        gone = testsupport::waitFor([&] { return looksReceiving(false); }, 20000);
         screenshotNow(QStringLiteral("2-dragged-off"));
         offered.reset();
         travel(start, onCover);
         m_x.moveTo(onCover + QPoint(3, 3));
-        takenAgain = QTest::qWaitFor([&] { return offered == Qt::CopyAction; }, 30000);
-        shownAgain = QTest::qWaitFor([&] { return looksReceiving(true); }, 20000);
+        takenAgain = testsupport::waitFor([&] { return offered == Qt::CopyAction; }, 30000);
+        shownAgain = testsupport::waitFor([&] { return looksReceiving(true); }, 20000);
         m_x.release(1);
     });
     file.drag->exec(Qt::CopyAction);

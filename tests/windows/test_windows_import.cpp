@@ -11,6 +11,7 @@
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QCryptographicHash>
 #include <QLabel>
@@ -76,7 +77,7 @@ protected:
         }(import, paths, outcome, done);
         while (!done) {
             QWidget *sheet = nullptr;
-            if (!QTest::qWaitFor(
+            if (!testsupport::waitFor(
                     [&] { return done || ((sheet = WindowSheets::attachedSheet(&m_window)) && sheet->isVisible()); },
                     30000)) {
                 ADD_FAILURE() << "the import neither ended nor asked";
@@ -93,7 +94,7 @@ protected:
                 break;
             }
             QTest::mouseClick(button, Qt::LeftButton);
-            if (!QTest::qWaitFor([&] { return WindowSheets::attachedSheet(&m_window) != sheet; }, 5000)) {
+            if (!testsupport::waitFor([&] { return WindowSheets::attachedSheet(&m_window) != sheet; }, 5000)) {
                 ADD_FAILURE() << "the question stayed";
                 break;
             }

@@ -8,6 +8,7 @@
 #include "app/windows/WindowManager.h"
 #include "tessellor/bookview/BookPage.h"
 #include "tessellor/bookview/BookViewEngine.h"
+#include "support/Waits.h"
 
 #include <QTest>
 #include <QTimer>
@@ -57,7 +58,7 @@ TEST(WindowsOpen, AnEpubHandedOverBeforeTheLibraryStartsTheEngineWithTheLibrary)
         const auto nextTurns = [&] {
             bool queuedAfter = false;
             QTimer::singleShot(0, &manager, [&] { queuedAfter = true; });
-            return QTest::qWaitFor([&] { return queuedAfter; }, 10000);
+            return testsupport::waitFor([&] { return queuedAfter; }, 10000);
         };
         ASSERT_TRUE(nextTurns());
         EXPECT_FALSE(tessellor::BookViewEngine::isPrepared()) << "the engine started before the library";

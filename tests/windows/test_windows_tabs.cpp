@@ -2,6 +2,7 @@
 // imported book file may have in the side-loaded folder.
 #include "app/windows/BookFileImport.h"
 #include "app/windows/TabHost.h"
+#include "support/Waits.h"
 
 #include <QKeySequence>
 #include <QLabel>
@@ -38,7 +39,7 @@ TEST(Tabs, BarShowsFromTwoTabsClicksSwitchAndPagesLeaveWhole)
     host.addTab(second, "Second");
     // A new tab goes right after the current one.
     EXPECT_EQ(host.pages(), (QList<QWidget *> { library, second, first }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.tabBar()->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return host.tabBar()->isVisible(); }));
     EXPECT_EQ(host.currentPage(), second);
 
     QSignalSpy changed(&host, &TabHost::currentPageChanged);
@@ -78,7 +79,7 @@ TEST(Tabs, ATabAddedBehindLeavesTheTabInFrontAndItsKeyboard)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     host.activateWindow();
     library->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return library->hasFocus(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return library->hasFocus(); }));
     QTest::keyClicks(library, "moor");
 
     QSignalSpy changed(&host, &TabHost::currentPageChanged);
@@ -89,7 +90,7 @@ TEST(Tabs, ATabAddedBehindLeavesTheTabInFrontAndItsKeyboard)
     EXPECT_TRUE(changed.isEmpty());
     EXPECT_TRUE(library->hasFocus());
     EXPECT_FALSE(book->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host.tabBar()->isVisible(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return host.tabBar()->isVisible(); }));
     EXPECT_EQ(host.tabBar()->currentIndex(), 0);
     QTest::keyClicks(library, "land");
     EXPECT_EQ(library->text(), QStringLiteral("moorland"));

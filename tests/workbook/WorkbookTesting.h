@@ -12,6 +12,7 @@
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
+#include "support/Waits.h"
 
 #include <QTest>
 
@@ -98,7 +99,7 @@ inline QStringList rowIds(const QList<AnnotationRowType> &rows)
 // Waits until the model has published `count` runs in all.
 [[nodiscard]] inline bool waitForPublished(const WorkbookAnnotationsViewModel_V2 &model, int count)
 {
-    return QTest::qWaitFor([&] { return model.runsPublished() >= count; }, 20000);
+    return testsupport::waitFor([&] { return model.runsPublished() >= count; }, 20000);
 }
 
 } // namespace workbooktest

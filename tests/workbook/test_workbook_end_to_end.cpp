@@ -9,6 +9,7 @@
 // the bookmarks deleted with the empty state, all with keys but the clicks.
 
 #include "../windows/ReaderScreenTest.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(app.waitForLog("annotation menu opened with 3 rows")) << app.log().toStdString();
         ASSERT_TRUE(app.waitForLog("menu item: View in Book", lit + 1)) << app.log().toStdString();
         std::optional<QRect> menu;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = m_x.frameOf(m_x.focusWindow())) && menu->width() == 260; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return (menu = m_x.frameOf(m_x.focusWindow())) && menu->width() == 260; },
                                     10000));
         EXPECT_EQ(menu->height(), 100);
         EXPECT_TRUE(window->contains(menu->topLeft())) << QDebug::toString(*menu).toStdString();

@@ -7,6 +7,7 @@
 #include "app/workbook/AnnotationOutlineModel.h"
 #include "app/workbook/AnnotationsFilterViewModel.h"
 #include "app/workbook/HighlightListSection.h"
+#include "support/Waits.h"
 
 using namespace workbooktest;
 
@@ -89,7 +90,7 @@ TEST(WorkbookModel, FiltersAndTheirEmptyStates)
         // A filter changed twice may publish the first change's rows before
         // the second's: wait for the rows of the last one.
         if (model->filterViewModel.filter.value() || model->runsStarted() > 1) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return model->runsPublished() > before && shown() == c.expected; }, 20000));
+            EXPECT_TRUE(testsupport::waitFor([&] { return model->runsPublished() > before && shown() == c.expected; }, 20000));
         }
         EXPECT_EQ(shown(), c.expected);
     }
@@ -101,7 +102,7 @@ TEST(WorkbookModel, WaitsUntilShownAndFollowsEveryChange)
     world.highlight(1, 2, "Yellow", "a");
     auto model = world.model();
     // Not shown yet: no grouping (a fixed wait, to show nothing happens).
-    QTest::qWait(200);
+    testsupport::wait(200);
     EXPECT_EQ(model->runsStarted(), 0);
     EXPECT_TRUE(model->sortedAndFilteredItemsForDisplay2.value().isEmpty());
     model->isActive.send(true);
@@ -138,8 +139,8 @@ TEST(WorkbookModel, TheNewestRequestWinsAndAStaleOneNeverPublishes)
     const qsizetype before = published.size();
     model->filterViewModel.selectHighlighter(world.byLabel("Yellow"));
     const QStringList yellowRows { "toc_1", hid(yellow) };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return published.size() > before; }, 20000));
-    QTest::qWait(300); // nothing stale follows
+    ASSERT_TRUE(testsupport::waitFor([&] { return published.size() > before; }, 20000));
+    testsupport::wait(300); // nothing stale follows
     EXPECT_EQ(published.mid(before), QList<QStringList> { yellowRows });
     EXPECT_EQ(model->runsStarted(), 4);
 }

@@ -27,6 +27,7 @@
 
 #include "support/ImageLightness.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include "tessellor/annotations/QNBookmarkCollection.h"
 
@@ -66,7 +67,7 @@ protected:
 
     [[nodiscard]] bool waitForRows(int rows)
     {
-        return QTest::qWaitFor([&] { return tab->outlineModel()->rowCount() == rows && !tab->shownEmptyState(); },
+        return testsupport::waitFor([&] { return tab->outlineModel()->rowCount() == rows && !tab->shownEmptyState(); },
                                20000);
     }
 
@@ -96,7 +97,7 @@ protected:
     {
         for (SingleButtonViewController *row : menu->rows())
             if (row->theButton()->text() == title)
-                return QTest::qWaitFor([&] { return row->view()->window()->isActiveWindow(); }, 5000)
+                return testsupport::waitFor([&] { return row->view()->window()->isActiveWindow(); }, 5000)
                     ? row->theButton()
                     : nullptr;
         return nullptr;
@@ -152,7 +153,7 @@ TEST_F(WorkbookPanelTest, ListsChaptersAndHighlightsFiltersByColourAndBack)
 
     // The bar offers the two colours the book uses, not Blue.
     FiltersViewController *bar = tab->filtersVC();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->highlighters().size() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->highlighters().size() == 2; }, 5000));
     QToolButton *green = nullptr;
     for (int i = 0; i < 2; ++i)
         if (bar->swatch(i)->accessibleName() == "Filter by: Green")
@@ -204,10 +205,10 @@ TEST_F(WorkbookPanelTest, TitlesNamesWordsAndNotesShowAsWritten)
         << tip(1).toStdString();
 
     FiltersViewController *bar = tab->filtersVC();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->highlighters().size() == 1 && bar->swatch(0); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->highlighters().size() == 1 && bar->swatch(0); }, 5000));
     EXPECT_EQ(highlightstest::shownToolTip(bar->swatch(0)->toolTip()), QStringLiteral("Filter by: ") + name);
     QTest::mouseClick(bar->swatch(0), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->selectedHighlightTextField()->text() == QStringLiteral("Filter by: ") + name; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->selectedHighlightTextField()->text() == QStringLiteral("Filter by: ") + name; },
                                 5000));
     EXPECT_EQ(bar->selectedHighlightTextField()->textFormat(), Qt::PlainText);
 }
@@ -215,7 +216,7 @@ TEST_F(WorkbookPanelTest, TitlesNamesWordsAndNotesShowAsWritten)
 TEST_F(WorkbookPanelTest, EmptyStatesReadRight)
 {
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->runsPublished() >= 1; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return model->runsPublished() >= 1; }, 20000));
     auto *none = qobject_cast<AnnotationsNullViewController *>(tab->shownEmptyState());
     ASSERT_NE(none, nullptr);
     EXPECT_EQ(none->headerTextField()->text(), "Save important concepts, keywords or quotes all in one place.");
@@ -226,7 +227,7 @@ TEST_F(WorkbookPanelTest, EmptyStatesReadRight)
     world.highlight(1, 2, "Yellow", "no note here");
     ASSERT_TRUE(waitForRows(2));
     QTest::mouseClick(tab->filtersVC()->notesButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<AnnotationsNoteFilterNullViewController *>(tab->shownEmptyState()); }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return qobject_cast<AnnotationsNoteFilterNullViewController *>(tab->shownEmptyState()); }, 20000));
     auto *notes = qobject_cast<AnnotationsNoteFilterNullViewController *>(tab->shownEmptyState());
     EXPECT_TRUE(tab->filtersVC()->isVisible());
     EXPECT_EQ(notes->findChild<QLabel *>("instructionsTextField")->text(), "No highlights with notes have been created");
@@ -303,7 +304,7 @@ TEST_F(WorkbookPanelTest, AClickVisitsTheHighlightAndMarksItUntilTheReaderMoves)
     clickRow(0);
     ASSERT_TRUE(waitForRows(1));
     EXPECT_TRUE(tab->isChevronTurning(chapter));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab->isChevronTurning(chapter); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !tab->isChevronTurning(chapter); }, 5000));
     EXPECT_TRUE(tab->expandButton()->isEnabled());
     EXPECT_FALSE(tab->collapseButton()->isEnabled());
     QTest::mouseClick(tab->expandButton(), Qt::LeftButton);
@@ -327,8 +328,8 @@ TEST_F(WorkbookPanelTest, TheListWaitsWithDotsUntilItsFirstRows)
     EXPECT_TRUE(waiting.progressIndicatorVC()->progressTimer().isActive());
     waiting.grab().save(testsupport::artifactPath("12-waiting.png"));
     open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->shownEmptyState() != nullptr && model->runsPublished() >= 1; }, 20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->progressIndicatorVC()->parentView()->isHidden(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->shownEmptyState() != nullptr && model->runsPublished() >= 1; }, 20000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->progressIndicatorVC()->parentView()->isHidden(); }, 5000));
     EXPECT_FALSE(tab->progressIndicatorVC()->progressTimer().isActive());
 
     // The panel's own dots run from its start until the coordinator stops them.
@@ -357,8 +358,8 @@ TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
     QContextMenuEvent request(QContextMenuEvent::Keyboard, at, list->viewport()->mapToGlobal(at));
     QApplication::sendEvent(list, &request);
     QTest::keyClick(list, Qt::Key_Menu);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
-    QTest::qWait(50);
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() != nullptr; }, 5000));
+    testsupport::wait(50);
     EXPECT_EQ(shownWindows(), before + 1);
     // Below the row's More Options button, centred on it.
     QToolButton *more = tab->moreOptionsButton();
@@ -369,10 +370,10 @@ TEST_F(WorkbookPanelTest, TheMenuKeyOpensOneMenu)
     // Escape closes it; the keyboard is back in the list.
     ButtonWithImageSpace *first = menuRow(shownMenu(), "View in Book");
     ASSERT_TRUE(first);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return first->hasFocus(); }, 5000));
     QTest::keyClick(first, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() == nullptr; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return list->hasFocus(); }, 5000));
 }
 
 TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys)
@@ -388,18 +389,18 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     // The pointer over a highlight's row shows its button in the row; over
     // a chapter, none.
     QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible() && tab->moreOptionsRow() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return more->isVisible() && tab->moreOptionsRow() == 1; }, 5000));
     EXPECT_TRUE(tab->outlineView()->visualRect(tab->outlineModel()->index(1)).contains(more->geometry()));
     EXPECT_EQ(more->accessibleName(), "More Options");
     tab->grab().save(testsupport::artifactPath("08-more-options.png"));
     QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !more->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !more->isVisible(); }, 5000));
     // A click on it opens the row's own menu; View in Book takes the book
     // there and marks the row.
     QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return more->isVisible(); }, 5000));
     QTest::mouseClick(more, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() != nullptr; }, 5000));
     AnnotationMenuCoordinator *menu = shownMenu();
     EXPECT_EQ(menu, tab->annotationItemCell(first.id)->existingMenuCoordinator());
     EXPECT_EQ(itemsOf(menu), (QStringList { "View in Book", "Delete highlight", "Edit Note" }));
@@ -408,7 +409,7 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     ASSERT_TRUE(view);
     menu->currentPopup()->window()->grab().save(testsupport::artifactPath("08-annotation-menu.png"));
     QTest::mouseClick(view, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visited.size() == 1; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return visited.size() == 1; }, 5000));
     EXPECT_EQ(visited, QStringList { cfi(1, 2, 0) });
     EXPECT_EQ(shownMenu(), nullptr);
     EXPECT_TRUE(tab->outlineModel()->index(1).data(AnnotationOutlineModel::CurrentPageRole).toBool());
@@ -418,13 +419,13 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     QTest::mouseMove(tab->outlineView()->viewport(), at);
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, tab->outlineView()->viewport()->mapToGlobal(at));
     QApplication::sendEvent(tab->outlineView()->viewport(), &rightClick);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() != nullptr; }, 5000));
     EXPECT_EQ(itemsOf(shownMenu()), (QStringList { "View in Book", "Delete highlight", "Add Note" }));
     const QRect placed = shownMenu()->currentPopup()->window()->geometry();
     EXPECT_EQ(placed.left() + 130, tab->outlineView()->viewport()->mapToGlobal(at).x());
     EXPECT_EQ(placed.top(), tab->outlineView()->viewport()->mapToGlobal(at).y() + 10);
     shownMenu()->currentPopup()->closePopup();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() == nullptr; }, 5000));
 
     // From the keyboard: the list's current row (the keys take the button
     // from the pointer's row), Tab to its button, Space, and Add Note with
@@ -435,24 +436,24 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     list->setFocus();
     list->setCurrentIndex(tab->outlineModel()->index(1));
     QTest::keyClick(list, Qt::Key_Down);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return more->isVisible() && tab->moreOptionsRow() == 2; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return more->isVisible() && tab->moreOptionsRow() == 2; }, 5000));
     QTest::keyClick(list, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return more->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return more->hasFocus(); }, 5000));
     EXPECT_EQ(tab->moreOptionsRow(), 2);
     QTest::keyClick(more, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() != nullptr; }, 5000));
     menu = shownMenu();
     EXPECT_EQ(itemsOf(menu), (QStringList { "View in Book", "Delete highlight", "Add Note" }));
     ButtonWithImageSpace *row = menu->rows().at(0)->theButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return row->hasFocus(); }, 5000));
     for (int i = 1; i < 3; ++i) {
         QTest::keyClick(row, Qt::Key_Down);
         ButtonWithImageSpace *next = menu->rows().at(i)->theButton();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return next->hasFocus(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return next->hasFocus(); }, 5000));
         row = next;
     }
     QTest::keyClick(row, Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     EXPECT_EQ(tab->noteEditor()->highlightId, second.id);
     EXPECT_EQ(shownMenu(), nullptr);
 
@@ -462,14 +463,14 @@ TEST_F(WorkbookPanelTest, TheMoreOptionsButtonOfARowOpensItsMenuByPointerAndKeys
     list->setFocus();
     list->setCurrentIndex(tab->outlineModel()->index(2));
     QTest::keyClick(list, Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return more->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return more->hasFocus(); }, 5000));
     QTest::keyClick(more, Qt::Key_Space);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() != nullptr; }, 5000));
     row = shownMenu()->rows().at(0)->theButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return row->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return row->hasFocus(); }, 5000));
     QTest::keyClick(row, Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownMenu() == nullptr; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return more->hasFocus() && more->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownMenu() == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return more->hasFocus() && more->isVisible(); }, 5000));
     EXPECT_EQ(tab->moreOptionsRow(), 2);
 }
 
@@ -485,10 +486,10 @@ TEST_F(WorkbookPanelTest, TheMenusDeleteRemovesTheHighlightAskingFirstWhenItHasA
     ASSERT_TRUE(waitForRows(3));
     const auto choose = [&](int listRow, const QString &title) {
         QTest::mouseMove(tab->outlineView()->viewport(), centreOfRow(listRow));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tab->moreOptionsButton()->isVisible()
+        EXPECT_TRUE(testsupport::waitFor([&] { return tab->moreOptionsButton()->isVisible()
                                                   && tab->moreOptionsRow() == listRow; }, 5000));
         QTest::mouseClick(tab->moreOptionsButton(), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return shownMenu() != nullptr; }, 5000));
+        EXPECT_TRUE(testsupport::waitFor([&] { return shownMenu() != nullptr; }, 5000));
         if (!shownMenu())
             return;
         ButtonWithImageSpace *button = menuRow(shownMenu(), title);
@@ -500,11 +501,11 @@ TEST_F(WorkbookPanelTest, TheMenusDeleteRemovesTheHighlightAskingFirstWhenItHasA
     ASSERT_TRUE(waitForRows(2));
     EXPECT_FALSE(world.book->highlights()->contains(plain));
     // The row that went took its menu with it.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->annotationItemCell(plain.id) == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->annotationItemCell(plain.id) == nullptr; }, 5000));
 
     choose(1, "Delete highlight");
     QWidget *sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (sheet = WindowSheets::attachedSheet(tab.get())) && sheet->isVisible(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return (sheet = WindowSheets::attachedSheet(tab.get())) && sheet->isVisible(); },
                                 5000))
         << "no question asked";
     auto *question = sheet->findChild<AskQuestionViewController *>();
@@ -513,7 +514,7 @@ TEST_F(WorkbookPanelTest, TheMenusDeleteRemovesTheHighlightAskingFirstWhenItHasA
     EXPECT_TRUE(world.book->highlights()->contains(noted));
     sheet->grab().save(testsupport::artifactPath("08-delete-question.png"));
     QTest::mouseClick(question->okButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !world.book->highlights()->contains(noted); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !world.book->highlights()->contains(noted); }, 5000));
 }
 
 TEST_F(WorkbookPanelTest, TheNoteEditorSavesAndCancelsWithItsButtons)
@@ -525,7 +526,7 @@ TEST_F(WorkbookPanelTest, TheNoteEditorSavesAndCancelsWithItsButtons)
 
     // Cancel: what was typed goes, the note stays as it was.
     tab->editNote(a.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     NoteEditorBox *box = tab->noteEditorBox();
     ASSERT_TRUE(box->saveButton()->isVisible() && box->cancelButton()->isVisible());
     EXPECT_EQ(box->saveButton()->accessibleName(), "Save");
@@ -533,31 +534,31 @@ TEST_F(WorkbookPanelTest, TheNoteEditorSavesAndCancelsWithItsButtons)
     QTest::keyClicks(tab->noteEditor(), "dropped");
     tab->grab().save(testsupport::artifactPath("09-note-editor-buttons.png"));
     QTest::mouseClick(box->cancelButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
     EXPECT_EQ(stored(), QString());
 
     // Save: a click on it leaves the keyboard in the note until it saves.
     tab->editNote(a.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     QTest::keyClicks(tab->noteEditor(), "saved by its button");
     QTest::mouseClick(tab->noteEditorBox()->saveButton(), Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == "saved by its button"; }, 5000)) << stored().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored() == "saved by its button"; }, 5000)) << stored().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
 
     // Tab goes from the note to Save and Cancel, the note still open;
     // on out of them, it is saved.
     tab->editNote(a.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     QTest::keyClicks(tab->noteEditor(), ", then tabbed");
     box = tab->noteEditorBox();
     QTest::keyClick(tab->noteEditor(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->saveButton()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return box->saveButton()->hasFocus(); }, 5000));
     QTest::keyClick(box->saveButton(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->cancelButton()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return box->cancelButton()->hasFocus(); }, 5000));
     EXPECT_EQ(stored(), "saved by its button");
     EXPECT_NE(tab->noteEditor(), nullptr);
     QTest::keyClick(box->cancelButton(), Qt::Key_Tab);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored() == "saved by its button, then tabbed"; }, 5000))
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored() == "saved by its button, then tabbed"; }, 5000))
         << stored().toStdString();
 }
 
@@ -572,12 +573,12 @@ TEST_F(WorkbookPanelTest, HighlightersThatDoNotFitAreOfferedInAGridUnderTheOverf
     tab->resize(300, 700);
     ASSERT_TRUE(waitForRows(4));
     FiltersViewController *bar = tab->filtersVC();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->highlighters().size() == 3 && bar->shownCount() < 3; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->overflowButton()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->highlighters().size() == 3 && bar->shownCount() < 3; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->overflowButton()->isVisible(); }, 5000));
     const int shown = bar->shownCount();
     QTest::mouseClick(bar->overflowButton(), Qt::LeftButton);
     FilterOverflowViewController *grid = bar->filterOverflowVC();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->isVisible(); }, 5000));
     // Those that did not fit, in one row, in the bar's order.
     const int rest = 3 - shown;
     ASSERT_EQ(grid->highlightButtons().size(), rest);
@@ -590,10 +591,10 @@ TEST_F(WorkbookPanelTest, HighlightersThatDoNotFitAreOfferedInAGridUnderTheOverf
     QToolButton *last = grid->highlightButtons().last();
     const QString name = bar->highlighters()[2]->getLabel();
     QTest::mouseMove(last);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->selectedHighlightTextField()->text() == name; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->selectedHighlightTextField()->text() == name; }, 5000));
     // A press filters by it and closes the grid.
     QTest::mouseClick(last, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !grid->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !grid->isVisible(); }, 5000));
     EXPECT_EQ(bar->filteredByHighlighter(), bar->highlighters()[2]);
     ASSERT_TRUE(waitForRows(2));
     EXPECT_EQ(bar->selectedHighlightTextField()->text(), "Filter by: " + name);
@@ -666,12 +667,12 @@ TEST_F(WorkbookPanelTest, TheAddButtonOpensTheNewHighlighterSheet)
     open([](WorkbookWorld &w) { w.highlight(1, 2, "Yellow", "one"); });
     ASSERT_TRUE(waitForRows(2));
     QToolButton *add = tab->filtersVC()->addHighlighterButton();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return add->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return add->isVisible(); }, 5000));
     EXPECT_TRUE(add->isEnabled());
     EXPECT_EQ(add->accessibleName(), "Add New Highlighter");
     QTest::mouseClick(add, Qt::LeftButton);
     AddHighlighterViewController *sheet = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             sheet = highlighters->addHighlighterViewController();
             return sheet && sheet->view()->isVisible();
@@ -685,7 +686,7 @@ TEST_F(WorkbookPanelTest, TheAddButtonOpensTheNewHighlighterSheet)
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(highlighters->addHighlighterViewController(), sheet);
     highlighters->dismissAddHighlighter();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->view()->isVisible(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !sheet->view()->isVisible(); }, 5000));
 
     // Without the coordinator that makes highlighters, there is nothing to press.
     FiltersViewController bar;
@@ -717,14 +718,14 @@ TEST(WorkbookLooks, TheListItsButtonsAndTheNoteEditorInBothAppearances)
         tab.resize(420, 640);
         tab.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&tab));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.outlineModel()->rowCount() == 5; }, 20000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return tab.outlineModel()->rowCount() == 5; }, 20000));
         tab.editNote(noted.id);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.noteEditor() && tab.noteEditor()->hasFocus(); }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return tab.noteEditor() && tab.noteEditor()->hasFocus(); }, 5000));
         // From the chapter's row to the first highlight's.
         for (const int row : { 0, 1 })
             QTest::mouseMove(tab.outlineView()->viewport(),
                              tab.outlineView()->visualRect(tab.outlineModel()->index(row)).center());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tab.moreOptionsRow() == 1; }, 5000));
+        ASSERT_TRUE(testsupport::waitFor([&] { return tab.moreOptionsRow() == 1; }, 5000));
         const QImage picture = tab.grab().toImage();
         picture.save(testsupport::artifactPath(dark ? "14-list-dark.png" : "14-list-light.png"));
         if (dark)
@@ -750,32 +751,32 @@ TEST_F(WorkbookPanelTest, NotesKeepWhatIsTypedThroughFocusLossAndClosing)
     // Return saves; Shift+Return is a new line; pasted tabs and other
     // scripts stay as they are.
     tab->editNote(a.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     QTest::keyClicks(tab->noteEditor(), "Line");
     QTest::keyClick(tab->noteEditor(), Qt::Key_Return, Qt::ShiftModifier);
     tab->noteEditor()->insertPlainText(QStringLiteral("\tمرحبا 🙂"));
     tab->grab().save(testsupport::artifactPath("06-editing.png"));
     QTest::keyClick(tab->noteEditor(), Qt::Key_Return);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(a) == QStringLiteral("Line\n\tمرحبا 🙂"); }, 5000)) << stored(a).toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored(a) == QStringLiteral("Line\n\tمرحبا 🙂"); }, 5000)) << stored(a).toStdString();
 
     // Escape leaves the note as it was.
     tab->editNote(a.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() != nullptr; }, 5000));
     QTest::keyClicks(tab->noteEditor(), " more");
     QTest::keyClick(tab->noteEditor(), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
     EXPECT_EQ(stored(a), QStringLiteral("Line\n\tمرحبا 🙂"));
 
     // Leaving the editor saves it.
     tab->editNote(b.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
     QTest::keyClicks(tab->noteEditor(), "kept on leaving");
     tab->collapseButton()->setFocus(Qt::TabFocusReason);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return stored(b) == "kept on leaving"; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return stored(b) == "kept on leaving"; }, 5000));
 
     // And so does closing the panel at once.
     tab->editNote(b.id);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->noteEditor() != nullptr; }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() != nullptr; }, 5000));
     tab->noteEditor()->selectAll();
     QTest::keyClicks(tab->noteEditor(), "typed, then closed");
     tab.reset();
@@ -848,7 +849,7 @@ TEST(WorkbookBookmarks, ListsVisitsAndDeletesBookmarks)
     // In reading order: chapter 1's bookmark first.
     QTest::mouseClick(tab.rowView(0)->titleButton(), Qt::LeftButton);
     EXPECT_EQ(visited, QStringList { cfi(1, 1, 0) });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.rowView(0)->isCurrentPage(); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab.rowView(0)->isCurrentPage(); }, 5000));
     EXPECT_TRUE(tab.rowView(0)->titleButton()->accessibleName().startsWith("Currently on Page"));
     clearCurrentPage.send({});
     EXPECT_FALSE(tab.rowView(0)->isCurrentPage());

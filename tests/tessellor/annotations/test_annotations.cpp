@@ -18,6 +18,7 @@
 #include "tessellor/core/TessellorError.h"
 
 #include "../core/AwaitTask.h"
+#include "support/Waits.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -466,7 +467,7 @@ TEST_F(AnnotationsTest, HighlightObserversHearEachChangeUntilTheyStop)
     RecordingHighlightDelegate delegate;
     auto connection = book()->observeHighlights({}, &delegate);
     EXPECT_TRUE(delegate.counts.isEmpty()); // told on the next turn of the event loop
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.counts == QList<int>({ 0 }); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.counts == QList<int>({ 0 }); }, 5000));
 
     const auto token = book()->createHighlight(range(p1mid, p1end, "x"), green);
     book()->createHighlight(range(p2, p2end, "y"), green);
@@ -487,7 +488,7 @@ TEST_F(AnnotationsTest, HighlightObserversHearEachChangeUntilTheyStop)
         book()->createHighlight(range(p1, p1mid, "z"), green);
         // The delegate that went is not called: a fixed time, as it proves something does not
         // happen.
-        QTest::qWait(10);
+        testsupport::wait(10);
     }
     EXPECT_EQ(all.last(), 2);
 }
@@ -496,7 +497,7 @@ TEST_F(AnnotationsTest, BookmarksAreKeptListedAndDeleted)
 {
     RecordingBookmarkDelegate delegate;
     auto connection = book()->observeUserBookmarks({}, &delegate);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.counts == QList<int>({ 0 }); }, 5000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.counts == QList<int>({ 0 }); }, 5000));
 
     const auto later = book()->makeUserBookmark(at(p2));
     const auto first = book()->makeUserBookmark(at(p1mid));

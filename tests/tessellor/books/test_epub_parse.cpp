@@ -1,5 +1,6 @@
 #include "support/EpubWriter.h"
 #include "support/QtPrinters.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/EpubArchive.h"
@@ -347,7 +348,7 @@ TEST(EpubParse, ManyBooksParsedAtOnceOnAFullPoolAllFinish)
     QList<QFuture<int>> parses;
     for (int i = 0; i < 8; ++i)
         parses.append(QtConcurrent::run([book] { return int(BookContent::openEpubData(book)->pageLabels().size()); }));
-    const bool finished = QTest::qWaitFor(
+    const bool finished = testsupport::waitFor(
         [&] { return std::all_of(parses.cbegin(), parses.cend(), [](const QFuture<int> &f) { return f.isFinished(); }); },
         60000);
     pool->setMaxThreadCount(threads);

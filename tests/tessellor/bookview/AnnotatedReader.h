@@ -19,6 +19,7 @@
 
 #include "support/ScreenRegions.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -67,7 +68,7 @@ struct AnnotatedReader : Reader
     // Waits until the page has drawn `count` highlights.
     ::testing::AssertionResult drawn(int count)
     {
-        if (!QTest::qWaitFor(
+        if (!testsupport::waitFor(
                 [&] { return epub->annotationLayer()->drawnHighlightCount() == count; },
                 engineWait))
             return ::testing::AssertionFailure()

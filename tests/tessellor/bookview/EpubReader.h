@@ -20,6 +20,7 @@
 
 #include "support/PageFrames.h"
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ struct Reader
     {
         const int before = delegate.count("didNavigate");
         action();
-        if (!QTest::qWaitFor(
+        if (!testsupport::waitFor(
                 [&] { return delegate.count("didNavigate") > before && !epub->isLoading(); },
                 engineWait))
             return ::testing::AssertionFailure() << "no navigation report";
@@ -92,7 +93,7 @@ struct Reader
             = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
                   QMouseEvent event(type, at, target->mapToGlobal(at), button, held, {});
                   QApplication::sendEvent(target, &event);
-                  QTest::qWait(20);
+                  testsupport::wait(20);
               };
         send(QEvent::MouseMove, from, Qt::NoButton, {});
         send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
@@ -105,7 +106,7 @@ struct Reader
     {
         // A script that should not run gets the chance to: a fixed time, as it proves something
         // does not happen.
-        QTest::qWait(600);
+        testsupport::wait(600);
         return epub->webView()->page()->title();
     }
 
@@ -123,7 +124,7 @@ struct Reader
     // out as the section's and the page has drawn it.
     [[nodiscard]] bool facingPageShown()
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
                    [&] {
                        return runInPage(QStringLiteral(
                                             "(function(){var f=document.querySelector('iframe[data-pagemoor-added]');"
@@ -150,7 +151,7 @@ struct Reader
                                    QImage *last = nullptr)
     {
         QImage shot;
-        const bool shown = QTest::qWaitFor(
+        const bool shown = testsupport::waitFor(
             [&] {
                 shot = controller->view()->grab().toImage();
                 return shows(shot);

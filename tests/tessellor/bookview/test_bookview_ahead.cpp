@@ -2,6 +2,7 @@
 // section's last page, and raised on the turn: what it reports and what works
 // on it, against the load of the same section on the same turn.
 #include "AnnotatedReader.h"
+#include "support/Waits.h"
 
 #include <csignal>
 
@@ -49,7 +50,7 @@ struct PagedReader : AnnotatedReader
         if (!QTest::qWaitForWindowActive(controller->view()))
             return ::testing::AssertionFailure() << "the window is not active";
         epub->webView()->setFocus();
-        if (!QTest::qWaitFor([&] { return epub->webView()->hasFocus(); }, engineWait))
+        if (!testsupport::waitFor([&] { return epub->webView()->hasFocus(); }, engineWait))
             return ::testing::AssertionFailure() << "the page has not the keyboard";
         return ::testing::AssertionSuccess();
     }
@@ -66,7 +67,7 @@ struct PagedReader : AnnotatedReader
         return ::testing::AssertionSuccess();
     }
 
-    [[nodiscard]] bool aheadReady() { return QTest::qWaitFor([&] { return epub->isNextSectionAhead(); }, engineWait); }
+    [[nodiscard]] bool aheadReady() { return testsupport::waitFor([&] { return epub->isNextSectionAhead(); }, engineWait); }
 
     // The view of the next section made ahead, under the shown one.
     QWebEngineView *aheadView() const
@@ -175,21 +176,21 @@ TEST(EpubNextSectionAhead, HighlightsKeysAndTheSelectionMenuWorkOnTheRaisedPage)
     ASSERT_TRUE(r.epub->webView() == keys || r.epub->webView()->isAncestorOf(keys)
                 || r.epub->webView()->focusProxy() == keys);
     QTest::keyClick(keys, Qt::Key_A, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.startsWith("Chapter 1"); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText.startsWith("Chapter 1"); }, engineWait))
         << r.delegate.selectedText.left(80).toStdString();
     r.epub->clearTextSelection();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
 
     // A selection made with the mouse gets its menu and becomes a highlight.
     const auto [from, to] = r.textSpan("s1p1", 0, 20);
     r.drag(from, to);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 1 paragraph 1"; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText == "Section 1 paragraph 1"; }, engineWait))
         << r.delegate.selectedText.toStdString();
     ASSERT_TRUE(r.delegate.menuLocation);
     EXPECT_EQ(r.delegate.menuLocation->view, r.controller->view());
     EXPECT_TRUE(r.delegate.menuLocation->targetRect.adjusted(-2, -2, 2, 2).contains(from));
     r.epub->highlightSelectedText("made");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
     EXPECT_EQ(r.highlights()->getTextRange(r.delegate.highlightsCreated.first().first)->getCFI(),
               "epubcfi(/6/4[ch1]!/4/6[s1p1]/1,:0,:21)");
     ASSERT_TRUE(r.drawn(2));
@@ -241,7 +242,7 @@ TEST(EpubNextSectionAhead, AChangeWhileItWaitsLetsItGoAndTheTurnShowsTheChange)
         // The shown section takes the change; the next one may be made ahead
         // again, with it.
         QVariant changed;
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] {
                 changed = c.shows(r);
                 return changed != before && !r.epub->isLoading();
@@ -250,7 +251,7 @@ TEST(EpubNextSectionAhead, AChangeWhileItWaitsLetsItGoAndTheTurnShowsTheChange)
         ASSERT_TRUE(r.toSectionsLastPage());
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
         ASSERT_EQ(r.epub->currentSectionIndex(), 1);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return c.shows(r) == changed; }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return c.shows(r) == changed; }, engineWait))
             << c.shows(r).toString().toStdString() << " against " << changed.toString().toStdString();
     }
 }
@@ -269,7 +270,7 @@ TEST(EpubNextSectionAhead, ItsRendererEndingLetsItGoQuietlyAndTheShownPageStays)
     ASSERT_NE(renderer, r.epub->webView()->page()->renderProcessPid());
     const QString shown = r.epub->currentLocation()->getCFI();
     ASSERT_EQ(::kill(pid_t(renderer), SIGKILL), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->isNextSectionAhead(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !r.epub->isNextSectionAhead(); }, engineWait));
     EXPECT_EQ(r.delegate.count("failed"), 0);
     EXPECT_TRUE(r.epub->failureShown().isEmpty());
     EXPECT_EQ(r.epub->currentLocation()->getCFI(), shown);
@@ -330,7 +331,7 @@ TEST(EpubNextSectionAhead, APageThatWaitsHiddenHoldsNoRenderer)
         ASSERT_EQ(r.epub->webView(), c.turnOn ? ahead : shown);
         EXPECT_EQ(r.epub->currentSectionIndex(), c.turnOn ? 1 : 0);
         EXPECT_FALSE(waiting->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !processRuns(released); }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return !processRuns(released); }, engineWait))
             << "the hidden page's renderer still runs";
         EXPECT_TRUE(processRuns(r.epub->webView()->page()->renderProcessPid())) << "the shown page's renderer runs on";
 

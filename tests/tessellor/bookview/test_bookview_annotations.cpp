@@ -3,6 +3,7 @@
 // tapping highlights, highlights kept through layout and mode changes,
 // bookmarks at the current place and practice-question icons.
 #include "AnnotatedReader.h"
+#include "support/Waits.h"
 
 TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
 {
@@ -13,7 +14,7 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     // "Section 0 paragraph 3" is the first 21 characters of the paragraph.
     const auto [from, to] = r.textSpan("s0p3", 0, 20);
     r.drag(from, to);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0 paragraph 3"; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText == "Section 0 paragraph 3"; },
                                 engineWait))
         << r.delegate.selectedText.toStdString();
     ASSERT_TRUE(r.delegate.selectedRange);
@@ -30,19 +31,19 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     TextDelegate text;
     r.epub->getSelectionTextAsync(&text);
     EXPECT_TRUE(text.answers.isEmpty()); // never inside the call
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !text.answers.isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !text.answers.isEmpty(); }, engineWait));
     EXPECT_EQ(text.answers, QStringList({ "Section 0 paragraph 3" }));
     EXPECT_EQ(text.ok, QList<bool>({ true }));
     EXPECT_TRUE(text.onGuiThread);
 
     QApplication::clipboard()->setText("before");
     r.epub->copySelectedText();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return QApplication::clipboard()->text() == "Section 0 paragraph 3"; }, engineWait));
 
     r.epub->highlightSelectedText("Note2Edit");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+        testsupport::waitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
     const QNHighlightToken token = r.delegate.highlightsCreated.first().first;
     EXPECT_EQ(r.delegate.highlightsCreated.first().second, "Note2Edit");
     EXPECT_EQ(r.highlights()->getSelectionText(token), "Section 0 paragraph 3");
@@ -51,7 +52,7 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
               "epubcfi(/6/2[ch0]!/4/14[s0p3]/1,:0,:21)");
     ASSERT_TRUE(r.drawn(1));
     // The selection gives way to the highlight, drawn in the highlighter's colour.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
     const QVariantMap drawn = r.drawnHighlight(token.id);
     EXPECT_EQ(drawn.value("text").toString(), "Section 0 paragraph 3");
     EXPECT_EQ(drawn.value("colour").toString(), "rgb(161, 236, 128)"); // #a1ec80
@@ -72,7 +73,7 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
     const int taps = r.delegate.count("tap");
     r.clickAt(centre);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+        testsupport::waitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsTapped.first(), token);
     EXPECT_EQ(r.delegate.count("tap"), taps);
     ASSERT_TRUE(r.delegate.menuLocation);
@@ -84,16 +85,16 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
 
     // Without a selection there is no text, and nothing to highlight.
     r.epub->clearTextSelection();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.runInPage("String(window.getSelection())").toString().isEmpty(); },
         engineWait));
     TextDelegate none;
     r.epub->getSelectionTextAsync(&none);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !none.answers.isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !none.answers.isEmpty(); }, engineWait));
     EXPECT_EQ(none.answers, QStringList({ "" }));
     EXPECT_EQ(none.ok, QList<bool>({ false }));
     r.epub->highlightSelectedText(QString());
-    QTest::qWait(300); // no highlight comes: a fixed time, as it proves something does not happen
+    testsupport::wait(300); // no highlight comes: a fixed time, as it proves something does not happen
     EXPECT_EQ(r.highlights()->count(), 1);
 }
 
@@ -131,14 +132,14 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
 
     // Paginated in the night mode: the same text, in the dark colours.
     r.epub->contentControls()->setPaginatedView(true);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return r.epub->layout() == EpubBookViewController::Layout::paginated
                 && r.epub->pagesInSection() > 1;
         },
         engineWait));
     ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(1); }));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.drawnHighlight(inOne.id).value("colour") == "rgb(51, 141, 12)"; },
         engineWait)); // #338D0C
     EXPECT_EQ(r.drawnHighlight(inOne.id).value("text").toString(), "paragraph 1. Words o");
@@ -178,7 +179,7 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
 
     // A changed highlighter recolours its highlights; a deleted highlight goes.
     yellow->setColor(QNHighlighterColorEnum::red);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.drawnHighlight(across.id).value("colour") == "rgb(188, 38, 38)"; },
         engineWait)); // #bc2626
     r.highlights()->deleteHighlight(inOne);
@@ -244,7 +245,7 @@ TEST(EpubAnnotations, CountedPlacesAndChangesWhileASectionLoads)
         r.epub->contentControls()->setMode(1);
     }));
     ASSERT_TRUE(r.drawn(lines));
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.drawnHighlight(tokens[0].id).value("colour") == "rgb(51, 141, 12)"; },
         engineWait)); // #338D0C
     EXPECT_EQ(r.drawnHighlight(tokens.last().id).value("text").toString(), QStringLiteral("Line %1").arg(lines - 1));
@@ -313,7 +314,7 @@ TEST(EpubAnnotations, AChapterWithManyHighlightsDrawsTheShownOnesFirst)
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(at(80, 0))); }));
     const int all = int(cases.size());
     EXPECT_GT(drawnWhenShown, 0);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return r.epub->annotationLayer()->drawingComplete() && r.epub->annotationLayer()->drawnHighlightCount() == all;
         },
@@ -372,7 +373,7 @@ TEST(EpubAnnotations, AChangeDrawsAgainOnlyTheHighlightsItTouches)
     tag(other.id);
 
     r.highlights()->setHighlighter(inner, yellow);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.drawnHighlight(inner.id).value("colour") == "rgb(244, 237, 117)"; }, engineWait)); // #f4ed75
     EXPECT_FALSE(kept(inner.id)); // drawn again
     EXPECT_TRUE(kept(outer.id));
@@ -425,13 +426,13 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
     ASSERT_TRUE(r.drawn(3));
     // The highlights are drawn as the section opens; its image comes after
     // and moves the text below it: the places are compared once it is in.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.runInPage("Array.from(document.images).every(function(i){return i.complete;})").toBool(); },
         engineWait));
 
     // Each note where its highlight's first piece is in the view.
     const auto placedAtTheirText = [&](bool paged) -> ::testing::AssertionResult {
-        const bool placed = QTest::qWaitFor(
+        const bool placed = testsupport::waitFor(
             [&] {
                 // Scrolled, both; paginated, those on the pages in view.
                 QList<QNHighlightToken> expected;
@@ -472,15 +473,15 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
     // Scrolled down, the notes stay where they are in the content.
     const double firstY = notes[0].yLocation;
     r.runInPage(QStringLiteral("(document.scrollingElement||document.documentElement).scrollTop=120"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll > 100; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return scroll > 100; }, engineWait));
     EXPECT_NEAR(notes[0].yLocation, firstY, 0.5);
     // A margin scrolls the content.
     r.epub->contentPointOfInterestSet()->setScrollPos(0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scroll == 0; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return scroll == 0; }, engineWait));
 
     // Paginated: the page in view, one page or two facing ones, each as high as the view.
     r.epub->contentControls()->setPaginatedView(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->layout() == EpubBookViewController::Layout::paginated; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->layout() == EpubBookViewController::Layout::paginated; },
                                 engineWait));
     ASSERT_TRUE(placedAtTheirText(true));
     EXPECT_EQ(pages.size(), 1);
@@ -495,7 +496,7 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
 
     // The note taken away, its place goes.
     r.highlights()->setNoteText(first, QString());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return notes.size() == 1 && notes[0].highlight == second; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return notes.size() == 1 && notes[0].highlight == second; }, engineWait));
 }
 
 TEST(EpubAnnotations, FastHighlightingHighlightsAFinishedSelection)
@@ -506,7 +507,7 @@ TEST(EpubAnnotations, FastHighlightingHighlightsAFinishedSelection)
     const auto [from, to] = r.textSpan("s0p4", 10, 20);
     r.drag(from, to);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+        testsupport::waitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsCreated.first().second, "fastHighlight");
     EXPECT_EQ(r.highlights()->getSelectionText(r.delegate.highlightsCreated.first().first),
               "paragraph 4");
@@ -525,14 +526,14 @@ TEST(EpubAnnotations, TheMenuFollowsItsTargetWhileTheReaderScrolls)
     const auto [from, to] = r.textSpan("s0p6", 0, 8);
     r.drag(from, to);
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0"; }, engineWait));
+        testsupport::waitFor([&] { return r.delegate.selectedText == "Section 0"; }, engineWait));
     ASSERT_TRUE(r.delegate.menuLocation);
     MenuDelegate menu;
     r.delegate.menuLocation->setDelegate(&menu);
     const QRectF before = r.delegate.menuLocation->targetRect;
 
     r.runInPage("window.scrollBy(0, 40)");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return menu.calls.contains("show"); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu.calls.contains("show"); }, engineWait))
         << menu.calls.join(",").toStdString();
     EXPECT_EQ(menu.calls.first(), "hide");
     EXPECT_NEAR(menu.rects.last().top(), before.top() - 40, 2);
@@ -544,7 +545,7 @@ TEST(EpubAnnotations, TheMenuFollowsItsTargetWhileTheReaderScrolls)
     const int calls = menu.calls.size();
     r.runInPage("window.scrollBy(0, 40)");
     // The menu is not called again: a fixed time, as it proves something does not happen.
-    QTest::qWait(400);
+    testsupport::wait(400);
     EXPECT_EQ(menu.calls.size(), calls);
 }
 
@@ -582,7 +583,7 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
             { "set-b", "quiz", "single", 2,
               *QNBookLocation::fromText("epubcfi(/6/4[ch1]!/4/4[s1p0]/1:0)") } });
     r.epub->contentPointOfInterestSet()->setDrillwiseEnrichmentCollection(enrichments);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return r.runInPage("document.querySelectorAll('[data-pagemoor-marker]').length").toInt()
                 == 1;
@@ -620,11 +621,11 @@ TEST(EpubAnnotations, PracticeQuestionIconsReportTheirClicks)
         return testsupport::colourShare(screen, iconBox, QColor("#2372bc")) > 0.4;
     }, &shot)) << "the icon's share of its blue: " << testsupport::colourShare(shot, iconBox, QColor("#2372bc"));
     r.clickAt(at);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.iconsClicked.size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.iconsClicked.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.iconsClicked.first(), QNDrillwiseEnrichmentToken { 1 });
 
     r.epub->contentPointOfInterestSet()->setDrillwiseEnrichmentCollection(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return r.runInPage("document.querySelectorAll('[data-pagemoor-marker]').length").toInt()
                 == 0;
@@ -672,7 +673,7 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
     controller->view()->show();
     const int before = delegate.count("didNavigate");
     epub->start();
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             return delegate.count("didNavigate") > before
                 && epub->annotationLayer()->drawnHighlightCount() == 1;
@@ -680,7 +681,7 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
         engineWait));
     // No script of the book runs, though its package declares it scripted:
     // the engine's script and its helpers are all the more out of its reach.
-    QTest::qWait(600); // proves the book's script does not run
+    testsupport::wait(600); // proves the book's script does not run
     EXPECT_EQ(epub->webView()->page()->title(), "Forging");
 
     for (const QString id : { "fakeHighlight", "fakeIcon" }) {
@@ -700,7 +701,7 @@ TEST(EpubAnnotations, ABookScriptCannotForgeHighlightsOrIcons)
         const QPoint at(int(p[0].toDouble()), int(p[1].toDouble()));
         QTest::mouseMove(target, at);
         QTest::mouseClick(target, Qt::LeftButton, {}, at);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("tap") >= 1; }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return delegate.count("tap") >= 1; }, engineWait))
             << id.toStdString();
         delegate.events.removeAll("tap");
     }

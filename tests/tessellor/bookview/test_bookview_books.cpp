@@ -2,6 +2,7 @@
 #include "RecordingDelegate.h"
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
@@ -83,7 +84,7 @@ TEST(ViewerBookViewController, OpensALibraryBookFromItsOwnFile)
     epub->view()->resize(800, 600);
     epub->view()->show();
     // The view began at the book's start; the delegate set after the await hears of it.
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return delegate.count("didNavigate") == 1 && !epub->isLoading(); }, 20000));
     EXPECT_EQ(epub->currentSectionIndex(), 0);
     EXPECT_EQ(delegate.events.first(), "loading");
@@ -171,7 +172,7 @@ TEST(BookContentSource, ParsedBooksOpenAtAPageLabelAndTurn)
         const auto at = epub->locationOfPageLabel(label);
         ASSERT_TRUE(at);
         epub->start(at);
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] { return delegate.count("didNavigate") == 1 && !epub->isLoading(); }, 20000));
         EXPECT_EQ(epub->pageLabel(*epub->currentLocation()), label);
         // The books layer reads the view's locations.
@@ -181,7 +182,7 @@ TEST(BookContentSource, ParsedBooksOpenAtAPageLabelAndTurn)
 
         const int before = delegate.count("didNavigate");
         epub->nextPage();
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] { return delegate.count("didNavigate") > before && !epub->isLoading(); }, 20000));
         EXPECT_EQ(epub->currentLocation()->compare(*at), BookViewLocation::Comparison::after);
     }

@@ -1,6 +1,7 @@
 #include "EpubReader.h"
 
 #include "tessellor/bookview/BookRequestInterceptor.h"
+#include "support/Waits.h"
 
 #include <QLabel>
 #include <QThread>
@@ -229,7 +230,7 @@ TEST(EpubBookView, AJumpShowsItsPlaceAndKeepsItWhileContentAboveItGrowsButNotAga
         EXPECT_TRUE(r.probe(label).value("visible").toBool());
         const int before = reports(r);
         ASSERT_TRUE(r.runInPage(growAbove).toBool());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reports(r) > before && !r.epub->isLoading(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return reports(r) > before && !r.epub->isLoading(); }, engineWait));
         ASSERT_TRUE(r.framesDrawn());
         EXPECT_TRUE(r.probe(label).value("visible").toBool()) << r.delegate.events.join(",").toStdString();
     }
@@ -245,7 +246,7 @@ TEST(EpubBookView, AJumpShowsItsPlaceAndKeepsItWhileContentAboveItGrowsButNotAga
         const int before = r.delegate.count("didScroll");
         const double top = r.runInPage(QStringLiteral("window.scrollY")).toDouble();
         r.runInPage(QStringLiteral("window.scrollBy(0, 400)"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("didScroll") > before; }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.count("didScroll") > before; }, engineWait));
         ASSERT_TRUE(r.framesDrawn());
         ASSERT_TRUE(r.framesDrawn());
         EXPECT_EQ(r.epub->currentLocation()->compare(*label), Comparison::after)
@@ -299,7 +300,7 @@ TEST(EpubBookView, OnlyTheLastMoveAskedForIsReportedNotThePlacesLeftOnTheWay)
     const auto firstReport = [&](const std::function<void()> &moves) -> std::optional<BookViewLocation> {
         const int before = int(r.delegate.navigations.size());
         moves();
-        if (!QTest::qWaitFor([&] { return r.delegate.navigations.size() > before; }, engineWait))
+        if (!testsupport::waitFor([&] { return r.delegate.navigations.size() > before; }, engineWait))
             return std::nullopt;
         return r.delegate.navigations.at(before);
     };
@@ -311,7 +312,7 @@ TEST(EpubBookView, OnlyTheLastMoveAskedForIsReportedNotThePlacesLeftOnTheWay)
     });
     ASSERT_TRUE(placed);
     EXPECT_EQ(r.epub->pageLabel(*placed), "3") << placed->getCFI().toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->pageLabel(*r.epub->currentLocation()) == "3"; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->pageLabel(*r.epub->currentLocation()) == "3"; }, engineWait));
 
     // A place, then a page turn at once: the report is the turn's, past the
     // page that the place begins.
@@ -343,7 +344,7 @@ TEST(EpubBookView, AnimatedResizeLaysOutOnceAtTheEndAndKeepsThePlace)
         ASSERT_TRUE(r.open(r.epub->locationOfPageLabel("2")));
         // Fonts and images in place first: the page follows content that
         // changes size, and this test is about the view's size only.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return r.runInPage("document.fonts.status === 'loaded' && Array.from(document.images).every(function(i){return i.complete;})").toBool();
         }, engineWait));
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
@@ -354,17 +355,17 @@ TEST(EpubBookView, AnimatedResizeLaysOutOnceAtTheEndAndKeepsThePlace)
         r.epub->beginAnimatedResize(); // a second begin is the same animation
         for (int width = 880; width >= 600; width -= 40) {
             r.controller->view()->resize(width, 650);
-            QTest::qWait(30); // the pace of a resize animation's steps
+            testsupport::wait(30); // the pace of a resize animation's steps
         }
         // The page kept its width through every step, and with it its place:
         // a fixed time, as it proves something does not happen.
-        QTest::qWait(300);
+        testsupport::wait(300);
         EXPECT_EQ(r.runInPage("innerWidth").toInt(), 900);
         EXPECT_EQ(r.epub->currentLocation()->getCFI().toStdString(), before.getCFI().toStdString());
         EXPECT_EQ(r.delegate.count("dragBegin"), 0);
 
         r.epub->endAnimatedResize();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->pageSize().width() == 600; }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->pageSize().width() == 600; }, engineWait));
         EXPECT_GT(r.delegate.count("didScroll"), scrolls);
         // Laid out once for the new width, with the reader's place on the page shown.
         EXPECT_TRUE(within(before, r.epub->currentLocation(), r.epub->currentPageEnd()))
@@ -403,7 +404,7 @@ TEST(EpubBookView, HistoryGoesBackAndFollowsItsClearingPolicies)
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->locationOfPageLabel("2")); }));
     EXPECT_TRUE(r.epub->canGoBack());
     r.runInPage("window.scrollBy(0, 120)");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.historyCleared == 2; }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.delegate.historyCleared == 2; }, engineWait));
     EXPECT_FALSE(r.epub->canGoBack());
     EXPECT_GE(r.delegate.count("didScroll"), 1);
 
@@ -447,11 +448,11 @@ TEST(EpubBookView, AScrollWhoseEventComesAfterTheContentGrewIsTheReaders)
                 "var p=document.createElement('p');p.textContent='Grown late.';document.body.appendChild(p);"
                 "window.dispatchEvent(new Event('resize'));setTimeout(function(){window.__lateDone=true;},200)");
     // The page's handling of the growth is over (its timer came first).
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage("window.__lateDone").toBool(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.runInPage("window.__lateDone").toBool(); }, engineWait));
     r.controller->view()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(r.controller->view()));
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.historyCleared == 1; }, engineWait))
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.delegate.historyCleared == 1; }, engineWait))
         << "the scroll was not reported as the reader's";
     EXPECT_NE(r.epub->currentLocation()->getCFI(), before);
     EXPECT_FALSE(r.epub->canGoBack());
@@ -473,10 +474,10 @@ TEST(EpubBookView, AScrollOfTheContentGettingShorterIsNoReaders)
                             "return document.documentElement.scrollHeight-innerHeight<y;})()")
                     .toBool())
         << "the content is cut shorter than where the view was";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("didScroll") > reports; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.count("didScroll") > reports; }, engineWait))
         << "the new size is reported";
     ASSERT_TRUE(r.framesDrawn());
-    QTest::qWait(400); // proves that no report of a reader's scroll follows
+    testsupport::wait(400); // proves that no report of a reader's scroll follows
     EXPECT_EQ(r.delegate.historyCleared, 0);
     EXPECT_TRUE(r.epub->canGoBack());
 }
@@ -486,11 +487,11 @@ TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
     Reader r;
     ASSERT_TRUE(r.open());
     r.click("external");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.delegate.opened.isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !r.delegate.opened.isEmpty(); }, engineWait));
     ASSERT_EQ(r.delegate.opened.size(), 1);
     EXPECT_EQ(r.delegate.opened.last(), QUrl("https://example.org/page"));
     r.click("mail");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.opened.size() == 2; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.opened.size() == 2; }, engineWait));
     EXPECT_EQ(r.delegate.opened.last().scheme(), "mailto");
 
     for (const char *id : {"js", "file", "own"}) {
@@ -502,7 +503,7 @@ TEST(EpubBookView, LinksNavigateInsideOrGoToTheApplication)
     // The application's own links leave the book once it says which they are.
     r.controller->setOwnLinkCheck([](const QUrl &url) { return url.scheme() == QLatin1String("pagemoor"); });
     r.click("own");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.opened.size() == 3; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.opened.size() == 3; }, engineWait));
     EXPECT_EQ(r.delegate.opened.last(), QUrl("pagemoor://book-b"));
 
     ASSERT_TRUE(r.navigation([&] { r.click("internal"); }));
@@ -518,7 +519,7 @@ TEST(EpubBookView, ImagesTapsSelectionAndSearch)
     Reader r;
     ASSERT_TRUE(r.open());
     r.click("picture");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.events.filter("image:").size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.events.filter("image:").size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.events.filter("image:").first(), "image:OEBPS/images/blue.png:A blue box");
 
     // A double click names the image's place and its file in the book; an
@@ -536,7 +537,7 @@ TEST(EpubBookView, ImagesTapsSelectionAndSearch)
     for (const auto &[id, expected] : images) {
         const int before = r.delegate.events.filter("imageDouble:").size();
         r.doubleClick(id);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.events.filter("imageDouble:").size() > before; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.events.filter("imageDouble:").size() > before; },
                                     engineWait))
             << id;
         EXPECT_EQ(r.delegate.events.filter("imageDouble:").last().toStdString(), expected);
@@ -544,13 +545,13 @@ TEST(EpubBookView, ImagesTapsSelectionAndSearch)
     EXPECT_GE(r.delegate.events.filter("image::").size(), 2); // each double click is also a click
 
     r.click("s0p1");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
 
     r.runInPage("(function(){var t=document.getElementById('s0p2').firstChild;var g=document.createRange();"
                 "g.setStart(t,0);g.setEnd(t,9);var s=getSelection();s.removeAllRanges();s.addRange(g);})()");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Section 0"; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText == "Section 0"; }, engineWait));
     r.epub->clearTextSelection();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText.isEmpty(); }, engineWait));
 
     QSignalSpy searched(r.epub, &EpubBookViewController::searchFinished);
     const QString before = r.epub->currentLocation()->getCFI();
@@ -591,7 +592,7 @@ TEST(EpubBookView, MathIsTypesetOnlyWhereTheBookHasMath)
     ASSERT_EQ(r.epub->currentSectionIndex(), 1);
     EXPECT_TRUE(r.runInPage(mathJaxLoaded).toBool());
     // MathJax from the application's copy replaces the formula with its own rendering.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         return r.runInPage("document.querySelectorAll('.MathJax, .MathJax_Display, .MathJax_CHTML, .MathJax_SVG').length").toInt() > 0;
     }, engineWait));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math.png"));
@@ -694,7 +695,7 @@ TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
     // A wheel scroll is one gesture or, on a slow machine, a few: each that
     // begins also ends, and the place is reported.
     wheel(-240, Qt::NoModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         return r.delegate.count("dragEnd") >= 1 && r.delegate.count("dragEnd") == r.delegate.count("dragBegin");
     }, engineWait));
     EXPECT_GE(r.delegate.count("didScroll"), 1);
@@ -707,17 +708,17 @@ TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
         r.runInPage("(function(){var s=document.scrollingElement;s.scrollTop=100;"
                     "requestAnimationFrame(function(){s.scrollTop+=20;"
                     "requestAnimationFrame(function(){s.scrollTop+=3000;});});})()");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("dragEnd") > ended; }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.count("dragEnd") > ended; }, engineWait));
         // A gesture split in two ends twice: a fixed time, as it proves something does not happen.
-        QTest::qWait(200);
+        testsupport::wait(200);
     }
     ASSERT_GE(r.delegate.count("fastScroll"), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("stopFast") == r.delegate.count("fastScroll"); },
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.delegate.count("stopFast") == r.delegate.count("fastScroll"); },
                                 engineWait));
 
     const double scale = r.epub->scale();
     wheel(120, Qt::ControlModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("zoomEnd") >= 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.count("zoomEnd") >= 1; }, engineWait));
     EXPECT_EQ(r.delegate.count("zoomBegin"), r.delegate.count("zoomEnd"));
     EXPECT_GT(r.epub->scale(), scale);
     EXPECT_NEAR(r.epub->webView()->zoomFactor(), r.epub->scale(), 0.001);
@@ -734,7 +735,7 @@ TEST(EpubBookView, ScrollGesturesWheelTurnsAndZoomReport)
     // With turning by swipes switched off, a swipe is only reported.
     ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setDisablePaginatedScroll(true); }));
     wheel(-120, Qt::NoModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("swipeDisabled") == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.count("swipeDisabled") == 1; }, engineWait));
     EXPECT_EQ(r.epub->pageInSection(), 1);
     EXPECT_EQ(r.delegate.count("swipe"), 1);
 }
@@ -755,7 +756,7 @@ TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
     };
     // Fonts may still grow the section after the first scroll: scroll until the end stays put.
     auto scrollToEnd = [&] {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] {
                 const bool pageAtEnd
                     = r.runInPage(
@@ -781,10 +782,10 @@ TEST(EpubBookView, ContinuousScrollCarriesOnIntoTheNextSection)
         wheel(-120);
         ++steps;
         // A step that stays in the overscroll does not navigate: the wait ends empty.
-        navigated = QTest::qWaitFor([&] { return r.delegate.count("didNavigate") > before; }, 1000);
+        navigated = testsupport::waitFor([&] { return r.delegate.count("didNavigate") > before; }, 1000);
     }
     ASSERT_TRUE(navigated);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->isLoading() && r.epub->currentSectionIndex() == 1; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return !r.epub->isLoading() && r.epub->currentSectionIndex() == 1; },
                                 engineWait));
     EXPECT_GE(steps, 2);
 
@@ -801,7 +802,7 @@ TEST(EpubBookView, LeavingTheViewStopsItsSoundAndReleasesAHeldPage)
     Reader r({.sections = 1, .paragraphsPerSection = 4});
     ASSERT_TRUE(r.open());
     r.click("s0p1"); // the reader's click lets the page play sound
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
     // A second of silence, looping.
     r.runInPage("(function(){var n=8000,b=new Uint8Array(44+n),v=new DataView(b.buffer);"
                 "function s(o,t){for(var i=0;i<t.length;++i)b[o+i]=t.charCodeAt(i);}"
@@ -810,12 +811,12 @@ TEST(EpubBookView, LeavingTheViewStopsItsSoundAndReleasesAHeldPage)
                 "v.setUint16(34,8,true);s(36,'data');v.setUint32(40,n,true);for(var i=0;i<n;++i)b[44+i]=128;"
                 "var a=document.createElementNS('http://www.w3.org/1999/xhtml','audio');a.id='sound';a.muted=true;a.loop=true;"
                 "a.src=URL.createObjectURL(new Blob([b],{type:'audio/wav'}));document.body.appendChild(a);a.play();})()");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.runInPage("document.getElementById('sound').paused").toBool(); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return !r.runInPage("document.getElementById('sound').paused").toBool(); },
                                 engineWait));
     r.epub->beginAnimatedResize();
     r.epub->viewWillDisappear();
     EXPECT_FALSE(r.epub->isAnimatingResize());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.runInPage("document.getElementById('sound').paused").toBool(); },
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.runInPage("document.getElementById('sound').paused").toBool(); },
                                 engineWait));
 }
 
@@ -848,7 +849,7 @@ TEST(EpubBookView, ScreenshotsOfEachLayoutAndMode)
             // The page shows its colour once it has painted it.
             const QString colour = QString::fromLatin1(QNBookContentControls::pageColor(mode));
             QImage shot;
-            EXPECT_TRUE(QTest::qWaitFor([&] {
+            EXPECT_TRUE(testsupport::waitFor([&] {
                 shot = r.controller->view()->grab().toImage();
                 return shot.pixelColor(5, shot.height() / 2).name() == colour;
             }, engineWait)) << layout.name << " " << modes[mode];

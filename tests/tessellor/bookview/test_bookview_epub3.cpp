@@ -7,6 +7,7 @@
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
@@ -58,7 +59,7 @@ const QString japanese = QStringLiteral("吾輩は猫である。名前はまだ
 void shoot(Reader &r, const QString &name)
 {
     QImage image;
-    const bool settled = QTest::qWaitFor(
+    const bool settled = testsupport::waitFor(
         [&] {
             if (!r.framesDrawn())
                 return false;
@@ -185,7 +186,7 @@ TEST(PublishedBooks, PagesThatGrowAfterLayoutAreCountedAndReached)
     r.runInPage("var g=document.getElementById('grow');"
                 "for(var i=0;i<6;++i){var im=document.createElementNS('http://www.w3.org/1999/xhtml','img');"
                 "im.setAttribute('src','../images/tall.png');im.style.display='block';g.appendChild(im);} true");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->pagesInSection() >= before + 4; }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->pagesInSection() >= before + 4; }, engineWait))
         << "counted " << r.epub->pagesInSection() << " pages, " << before << " before the images";
     EXPECT_EQ(r.epub->pageInSection(), 0);
 
@@ -213,7 +214,7 @@ TEST(PublishedBooks, ImageOnlyAndShortSectionsAreOnePage)
         SCOPED_TRACE(facing ? "two columns" : "one column");
         Reader r(book.source, QSize(800, 600));
         ASSERT_TRUE(openPaged(r, facing));
-        ASSERT_TRUE(QTest::qWaitFor(
+        ASSERT_TRUE(testsupport::waitFor(
             [&] { return r.runInPage("document.getElementById('cover-image').complete").toBool(); },
             engineWait));
         ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, "text/cover.xhtml")); }));
@@ -323,7 +324,7 @@ TEST(PublishedBooks, ObfuscatedFontsAreRevealedAndUsed)
         const QString status = QStringLiteral(
             "(function(){document.fonts.load('28px %1');var s=[];document.fonts.forEach(function(f){"
             "if(f.family.replace(/\"/g,'')==='%1')s.push(f.status);});return s.join();})()").arg(family);
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             const QString now = r.runInPage(status).toString();
             return now == u"loaded" || now == u"error";
         }, engineWait));
@@ -639,7 +640,7 @@ TEST(PublishedBooks, VerticalWritingShowsTwoPagesSideBySideRightPageFirst)
                                "&&b.width>0;}).length;}return [shown(document),f?shown(f.contentDocument):0];})()"))
             .toList();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         const QVariantList counts = marksShown();
         return counts.size() == 2 && counts[0].toInt() > 0 && counts[1].toInt() > 0;
     }, engineWait)) << "hits not marked on both pages";
@@ -650,12 +651,12 @@ TEST(PublishedBooks, VerticalWritingShowsTwoPagesSideBySideRightPageFirst)
     // The reader's place (the page's start) stays on the screen.
     const auto wide = *r.epub->currentLocation();
     r.controller->view()->resize(440, 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->columnsShown() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->columnsShown() == 1; }, engineWait));
     EXPECT_FALSE(charactersShown(r).value("frame").toBool());
     EXPECT_TRUE(r.probe(wide).value("visible").toBool());
     const auto narrow = *r.epub->currentLocation();
     r.controller->view()->resize(1200, 700);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->columnsShown() == 2; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->columnsShown() == 2; }, engineWait));
     ASSERT_TRUE(r.facingPageShown());
     EXPECT_TRUE(r.probe(narrow).value("visible").toBool());
     ASSERT_TRUE(r.navigation([&] { r.epub->setPreferFacingPages(false); }));
@@ -911,11 +912,13 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(std::string(paged ? "paginated " : "scrolled ") + pictures[i].id);
             ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->currentSectionIndex() == i + 1 && !r.epub->isLoading(); },
+            ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->currentSectionIndex() == i + 1 && !r.epub->isLoading(); },
                                         engineWait));
             // The picture is decoded and drawn after the page reported: on
             // a loaded machine a settled frame may still be without it, or
-            // still show the section before. Its own colour tells it is there.
+            // still show the section before, or the picture as the engine
+            // shows one before the page's style (on its own dark ground).
+            // Its own colour on the page's tells it is there.
             const QColor colour(QLatin1String(pictures[i].colour));
             QImage shot;
             const QString name = QStringLiteral("spine-image-%1-%2.png").arg(paged ? "paginated" : "scrolled",
@@ -924,8 +927,9 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
                 const QRect shown = colouredArea(screen);
                 const QColor middle(shown.isEmpty() ? QRgb(0) : screen.pixel(shown.center()));
                 return !shown.isEmpty() && std::abs(middle.red() - colour.red()) <= 8
-                    && std::abs(middle.green() - colour.green()) <= 8 && std::abs(middle.blue() - colour.blue()) <= 8;
-            }, &shot)) << "the picture was never drawn";
+                    && std::abs(middle.green() - colour.green()) <= 8 && std::abs(middle.blue() - colour.blue()) <= 8
+                    && QColor(screen.pixel(1, 1)) == QColor(Qt::white);
+            }, &shot)) << "the picture was never drawn on the page's own colour";
             // The picture's colour: whole, as large as the page allows
             // along one side, its shape kept, in the middle.
             const QRect shown = colouredArea(shot);
@@ -935,7 +939,6 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
             EXPECT_NEAR(double(shown.width()) / shown.height(), double(pictures[i].width) / pictures[i].height, 0.02);
             EXPECT_NEAR(shown.center().x(), view.center().x(), 2);
             EXPECT_NEAR(shown.center().y(), view.center().y(), 2);
-            EXPECT_EQ(QColor(shot.pixel(1, 1)), QColor(Qt::white)) << "the page's own colour around it";
             EXPECT_TRUE(r.delegate.shorter) << "one page";
         }
     }
@@ -957,7 +960,7 @@ TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
             ASSERT_TRUE(paginate(r));
         }
         r.controller->view()->resize(1500, 600);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return r.epub->pageSize().width() == 1500; }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return r.epub->pageSize().width() == 1500; }, engineWait))
             << r.epub->pageSize().width();
     }
 }
@@ -1020,7 +1023,7 @@ TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
     watchTypesetOrder(r);
     const auto typeset = [&](int n) { return formulaTypeset(r, n); };
-    ASSERT_TRUE(QTest::qWaitFor([&] { return typeset(600) && typeset(300) && typeset(1); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return typeset(600) && typeset(300) && typeset(1); }, engineWait));
     EXPECT_TRUE(typesetBefore(r, 600, 300));
     EXPECT_TRUE(typesetBefore(r, 600, 1));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-shown-first.png"));
@@ -1050,7 +1053,7 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
     };
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
     r.delegate.onNavigate = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return held->isValid(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return held->isValid(); }, engineWait));
     ASSERT_TRUE(formulaTypeset(r, 1));
     watchTypesetOrder(r);
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
@@ -1059,7 +1062,7 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
     testsupport::runInPage(r.epub->webView()->page(), QStringLiteral("window.__typesetHeld();true"), &released,
                            engineWait, QWebEngineScript::MainWorld);
     ASSERT_TRUE(released);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599) && formulaTypeset(r, 600); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599) && formulaTypeset(r, 600); },
                                 engineWait));
     EXPECT_TRUE(typesetBefore(r, 600, 300));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));
@@ -1087,7 +1090,7 @@ TEST(EpubBookView3, AScrolledSectionKeepsItsScrollBarAndThePlaceWhileTheRestOfIt
     // formulas were still to come.
     int changed = 0;
     QImage last;
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] {
             last = r.controller->view()->grab().toImage();
             if (finished())
@@ -1118,7 +1121,7 @@ QString asDrawn(Reader &r, const QString &expression)
                                "o.observe(document.documentElement);});true")
                     .arg(expression));
     QVariant value;
-    if (!QTest::qWaitFor([&] { return (value = r.runInPage(QStringLiteral("window.__asDrawn"))).isValid(); },
+    if (!testsupport::waitFor([&] { return (value = r.runInPage(QStringLiteral("window.__asDrawn"))).isValid(); },
                          engineWait)) {
         ADD_FAILURE() << "no frame drawn for " << expression.left(80).toStdString();
         return {};
@@ -1158,7 +1161,7 @@ TEST(EpubBookView3, ATurnWhileTheRestOfASectionsFormulasAreTypesetLandsOnTheNext
     ASSERT_EQ(landed.size(), 3);
     ASSERT_GT(landed[2].toInt(), 0) << "the section was typeset as the turn landed: the turn would prove nothing";
     EXPECT_EQ(landed[0].toStdString(), foot[0].toStdString()) << landed.join(u' ').toStdString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.runInPage(waiting).toInt() == 0; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.runInPage(waiting).toInt() == 0; }, engineWait));
     const QStringList settled = firstBelow(QStringLiteral("0"));
     ASSERT_EQ(settled.size(), 3);
     EXPECT_EQ(settled.mid(0, 2).join(u' ').toStdString(), landed.mid(0, 2).join(u' ').toStdString())
@@ -1229,7 +1232,7 @@ TEST(EpubBookView3, ASectionOpensOnItsPageWithThePagesFormulasTypeset)
         ASSERT_FALSE(reported.isNull());
         reported.save(testsupport::artifactPath(
             QStringLiteral("bookview-formulas-as-reported-%1.png").arg(paged ? "paginated" : "scrolled")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return typesetThen->isValid(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return typesetThen->isValid(); }, engineWait));
         EXPECT_TRUE(typesetThen->toBool()) << "the formulas of the page typeset as it was reported";
         EXPECT_GE(rowsWithBars(reported, 40), 1) << "the formulas' bars on the page as it was reported";
     }
@@ -1316,7 +1319,7 @@ TEST(EpubBookView3, ASectionWaitsForAMathJaxAtWorkAndShowsWithoutOneThatFailsOrS
             r.delegate.onNavigate = nullptr;
         };
         ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/fractions.xhtml#f2"))));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reported->isValid(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return reported->isValid(); }, engineWait));
         EXPECT_EQ(reported->toBool(), c.typeset) << "the stand-in's formulas in as the page was reported";
         EXPECT_EQ(r.runInPage(QStringLiteral("Array.from(document.querySelectorAll('p[id^=f]')).filter(p=>"
                                              "p.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML',"
@@ -1360,7 +1363,7 @@ TEST(EpubBookView3, AFractionsNumeratorStandsAboveItsBarAndTheDenominatorBelowWh
             ASSERT_TRUE(r.navigation(apply));
         }
         QVariantMap m;
-        ASSERT_TRUE(QTest::qWaitFor([&] { m = r.runInPage(measure).toMap(); return !m.isEmpty(); }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { m = r.runInPage(measure).toMap(); return !m.isEmpty(); }, engineWait));
         const QVariantList num = m.value("num").toList(), bar = m.value("bar").toList(),
                            den = m.value("den").toList();
         ASSERT_EQ(num.size(), 3);
@@ -1399,7 +1402,7 @@ TEST(EpubBookView3, ATypesetSectionLetsGoOfMathJaxsRecordsAndKeepsEachFormulaOnc
         "(function(){var ps=document.querySelectorAll('p[id]');"
         "return ps.length===600&&Array.prototype.every.call(ps,function(p){"
         "return p.querySelectorAll('.MathJax_CHTML').length===1;});})()");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return formulaTypeset(r, 600) && inMathJaxsWorld(recordsKept).toInt() == 0; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulaTypeset(r, 600) && inMathJaxsWorld(recordsKept).toInt() == 0; },
                                 engineWait))
         << inMathJaxsWorld(recordsKept).toInt();
     EXPECT_TRUE(r.runInPage(typesetOnce).toBool());

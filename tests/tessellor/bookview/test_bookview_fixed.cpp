@@ -16,6 +16,7 @@
 #include "tessellor/core/StorageEntity.h"
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <QColor>
 #include <QDir>
@@ -302,11 +303,11 @@ TEST(FixedLayoutBookView, TapsImagesAndSearchReachThePages)
     FixedReader r;
     ASSERT_TRUE(r.open());
     r.clickInPage("square");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.events.filter("image:").size() == 1; },
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.events.filter("image:").size() == 1; },
                                 engineWait));
     EXPECT_EQ(r.delegate.events.filter("image:").first(), "image:OEBPS/images/square.png:A square");
     r.clickInPage("number");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return r.delegate.count("tap") == 1; }, engineWait));
 
     QSignalSpy searched(r.epub, &EpubBookViewController::searchFinished);
     r.epub->search("last page");
@@ -376,7 +377,7 @@ TEST(FixedLayoutBookView, FitAndZoomScaleThePages)
     auto scaled = [&](const std::function<void()> &change, const std::function<bool()> &shown) {
         const int before = r.delegate.count("scaleChanged");
         change();
-        return QTest::qWaitFor([&] { return r.delegate.count("scaleChanged") > before && shown(); }, engineWait);
+        return testsupport::waitFor([&] { return r.delegate.count("scaleChanged") > before && shown(); }, engineWait);
     };
 
     // As wide as the view less the scroller a page taller than the view brings.
@@ -590,10 +591,10 @@ TEST(FixedLayoutBookView, AHighlightOnAFixedLayoutPageBlendsWithThePage)
     ASSERT_EQ(r.epub->shownPages(), (QList<int> { 0, 1 }));
     const auto [from, to] = r.wordSpan(1, 0, 12);
     r.dragInView(from, to);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Words written"; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText == "Words written"; }, engineWait));
     r.epub->highlightSelectedText("menu");
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+        testsupport::waitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
     // The selection goes, so that only the highlight lies over the words.
     r.runInPage("Array.from(document.querySelectorAll('iframe')).forEach(function(f){"
                 "if(f.contentDocument)f.contentDocument.getSelection().removeAllRanges();})");
@@ -658,7 +659,7 @@ TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnA
         // "Words written" on the right-hand page.
         const auto [from, to] = r.wordSpan(1, 0, 12);
         r.dragInView(from, to);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == "Words written"; }, engineWait))
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText == "Words written"; }, engineWait))
             << r.delegate.selectedText.toStdString();
         EXPECT_TRUE(r.delegate.canBeHighlighted);
         ASSERT_TRUE(r.delegate.selectedRange);
@@ -669,8 +670,8 @@ TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnA
         EXPECT_GT(r.delegate.menuLocation->targetRect.left(), 500); // over the right-hand page
 
         r.epub->highlightSelectedText("menu");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; },
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.highlightsCreated.size() == 1; }, engineWait));
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; },
                                     engineWait));
         const auto highlights = user->book("fixed-book")->highlights();
         ASSERT_EQ(highlights->count(), 1);
@@ -682,7 +683,7 @@ TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnA
     r.controller->setAnnotations(user->book("fixed-book"));
     ASSERT_TRUE(r.open());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+        testsupport::waitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
     const QVariant drawn = r.runInPage(
         "Array.from(document.querySelectorAll('iframe')).map(function(f){var d=f.contentDocument;"
         "return d?Array.from(d.querySelectorAll('[data-pagemoor-highlight]')).map(function(s){return s.textContent;})"
@@ -700,7 +701,7 @@ TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnA
     QWidget *target = r.epub->webView()->focusProxy();
     QTest::mouseMove(target, middle);
     QTest::mouseClick(target, Qt::LeftButton, {}, middle);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(user->book("fixed-book")->highlights()->getTextRange(r.delegate.highlightsTapped.first())->getCFI(),
               stored);
 }

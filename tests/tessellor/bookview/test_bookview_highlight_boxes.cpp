@@ -10,6 +10,7 @@
 
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
+#include "support/Waits.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
@@ -160,7 +161,7 @@ protected:
     QImage shoot(const QString &name)
     {
         QImage image;
-        const bool settled = QTest::qWaitFor(
+        const bool settled = testsupport::waitFor(
             [&] {
                 if (!reader->framesDrawn())
                     return false;
@@ -189,7 +190,7 @@ protected:
         ASSERT_FALSE(box.isEmpty()) << name.toStdString();
         ASSERT_TRUE(reader->controller->view()->rect().contains(box.center())) << name.toStdString();
         const QRect inside = box.adjusted(1, 1, -1, -1);
-        const bool shown = QTest::qWaitFor(
+        const bool shown = testsupport::waitFor(
             [&] {
                 if (testsupport::colourShare(shot, inside, kGreen) > 0.2)
                     return true;
@@ -261,8 +262,8 @@ TEST_P(HighlightBoxes, BoxesStayOnTheirWords)
         ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
         ASSERT_TRUE(goToWords());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 2; }, engineWait));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 2; }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
     const QVariantMap drawn = drawing(words);
     const QString paragraph = r.runInPage("document.getElementById('p3').textContent").toString();
     EXPECT_EQ(drawn.value("text").toString(), paragraph.left(12));
@@ -274,18 +275,18 @@ TEST_P(HighlightBoxes, BoxesStayOnTheirWords)
     // Bigger text lays every line out again: the boxes follow their words.
     const QRect before = firstBox(words);
     r.epub->setTextSize(r.epub->textSize() + 3);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstBox(words).size() != before.size() && onWords(words, p3, 0, 12); },
+    ASSERT_TRUE(testsupport::waitFor([&] { return firstBox(words).size() != before.size() && onWords(words, p3, 0, 12); },
                                 engineWait))
         << "boxes on the words with bigger text";
     ASSERT_TRUE(goToWords());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
     expectShown(words, "bigger-text");
 
     // So does a narrower view.
     r.controller->view()->resize(640, 560);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->webView()->width() == 640; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->webView()->width() == 640; }, engineWait));
     ASSERT_TRUE(goToWords());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return onWords(words, p3, 0, 12); }, engineWait));
     EXPECT_EQ(drawing(across).value("pieces").toInt(), 2);
     expectShown(words, "narrower");
 
@@ -295,7 +296,7 @@ TEST_P(HighlightBoxes, BoxesStayOnTheirWords)
     ASSERT_NE(target, nullptr);
     QTest::mouseMove(target, centre);
     QTest::mouseClick(target, Qt::LeftButton, {}, centre);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsTapped.first(), words);
 }
 
@@ -317,7 +318,7 @@ TEST_P(HighlightBoxes, SearchMarksInTheTextLeaveTheBoxesOnTheirWords)
         ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setPaginatedView(true); }));
         ASSERT_TRUE(goToWords());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
     // The box around those characters of the paragraph's text,
     // however many nodes hold them, against the union of the highlight's boxes.
     const auto around = [&] {
@@ -335,18 +336,18 @@ TEST_P(HighlightBoxes, SearchMarksInTheTextLeaveTheBoxesOnTheirWords)
                                .arg(length))
             .toBool();
     };
-    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "before the search";
+    EXPECT_TRUE(testsupport::waitFor(around, engineWait)) << "before the search";
     r.epub->search(searched);
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt() > 0; },
         engineWait));
-    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "with the hits marked";
+    EXPECT_TRUE(testsupport::waitFor(around, engineWait)) << "with the hits marked";
     expectShown(words, "search-marks");
     r.epub->search(QString());
-    ASSERT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(testsupport::waitFor(
         [&] { return r.runInPage("document.querySelectorAll('[data-pagemoor-mark]').length").toInt() == 0; },
         engineWait));
-    EXPECT_TRUE(QTest::qWaitFor(around, engineWait)) << "once the marks went";
+    EXPECT_TRUE(testsupport::waitFor(around, engineWait)) << "once the marks went";
 }
 
 // Every run of the words in every paragraph highlighted: far more than the
@@ -382,7 +383,7 @@ TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
     const auto checkMove = [&](const char *move) -> QNHighlightToken {
         // The move's scroll comes with its frame, after the move's report.
         QVariantList checks;
-        EXPECT_TRUE(QTest::qWaitFor(
+        EXPECT_TRUE(testsupport::waitFor(
             [&] {
                 checks = r.runInPage(QStringLiteral("window.__moveProbe.checks")).toList();
                 return !checks.isEmpty();
@@ -404,7 +405,7 @@ TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
     // view has the page's new frame (the grab may lag behind the page).
     const auto onScreen = [&](QNHighlightToken token, const QString &name) {
         QImage shot;
-        const bool shown = QTest::qWaitFor(
+        const bool shown = testsupport::waitFor(
             [&] {
                 shot = r.controller->view()->grab().toImage();
                 const QRect box = firstBox(token);
@@ -430,7 +431,7 @@ TEST_P(HighlightBoxes, AMoveRightAfterShowingFindsItsPageHighlighted)
     // Far from the screen, asked for: on its words.
     const Piece &far = pieces.first();
     EXPECT_TRUE(onWords(far.token, far.paragraph, far.from, far.to));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawingComplete()
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->annotationLayer()->drawingComplete()
                                              && r.epub->annotationLayer()->drawnHighlightCount() == pieces.size(); },
                                 engineWait))
         << "placed " << r.epub->annotationLayer()->drawnHighlightCount();
@@ -458,7 +459,7 @@ TEST_P(HighlightBoxes, HighlightsPlacedAfterTheChapterShowsFollowANewLayout)
         "&&Math.abs(b.w-r.width)<1&&Math.abs(b.h-r.height)<1;}))ok++;});return ok;})([%1])")
                               .arg(pageList(pieces));
     int onWords = 0;
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(testsupport::waitFor(
         [&] {
             if (!r.epub->annotationLayer()->drawingComplete()
                 || r.epub->annotationLayer()->drawnHighlightCount() != pieces.size())
@@ -514,7 +515,7 @@ TEST(HighlightBoxesOverlapping, AHighlightInsideAnotherShowsBlendedWithIt)
     const auto inner = mark(QStringLiteral("p1"), 10, 20, 1);
     const auto alone = mark(QStringLiteral("p0"), 0, 12, 1);
     ASSERT_TRUE(r.open());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 3; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 3; }, engineWait));
     const auto drawing = [&](QNHighlightToken token) {
         return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.highlightDrawing(%1)").arg(token.id)).toMap();
     };
@@ -587,7 +588,7 @@ TEST_P(FacingPageBoxes, AHighlightOnTheLeftPageShowsThereAndTakesTheClick)
                            .toString();
     ASSERT_FALSE(id.isEmpty()) << "no paragraph starts on the left page";
     const auto token = highlight(id, 0, id, 8);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->annotationLayer()->drawnHighlightCount() == 1; }, engineWait));
     // Where its words stand on the screen: in the facing page's document.
     const auto wordsBox = [&] {
         const QVariantList b
@@ -606,10 +607,10 @@ TEST_P(FacingPageBoxes, AHighlightOnTheLeftPageShowsThereAndTakesTheClick)
             .toAlignedRect();
     };
     QRect box;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(box = wordsBox()).isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !(box = wordsBox()).isEmpty(); }, engineWait));
     EXPECT_LT(box.right(), r.controller->view()->width() / 2) << "the words are not on the left page";
     EXPECT_GE(box.left(), 0);
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         return testsupport::colourShare(shoot("left-page"), box.adjusted(1, 1, -1, -1), kGreen) > 0.2;
     }, engineWait)) << "the highlight does not show over its words on the left page";
 
@@ -617,7 +618,7 @@ TEST_P(FacingPageBoxes, AHighlightOnTheLeftPageShowsThereAndTakesTheClick)
     ASSERT_NE(target, nullptr);
     QTest::mouseMove(target, box.center());
     QTest::mouseClick(target, Qt::LeftButton, {}, box.center());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsTapped.first(), token);
 
     // A drag over characters after the highlight's selects them there.
@@ -636,7 +637,7 @@ TEST_P(FacingPageBoxes, AHighlightOnTheLeftPageShowsThereAndTakesTheClick)
     EXPECT_LT(from.x(), r.controller->view()->width() / 2) << "the paragraph is not on the left page";
     r.dragInView(from, to);
     const QString paragraph = r.runInPage(QStringLiteral("document.getElementById('%1').textContent").arg(id)).toString();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return r.delegate.selectedText == paragraph.mid(12, 6); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.selectedText == paragraph.mid(12, 6); }, engineWait))
         << r.delegate.selectedText.toStdString() << " selected of " << paragraph.toStdString();
     ASSERT_TRUE(r.delegate.selectedRange);
     EXPECT_TRUE(r.delegate.selectedRange->startLocation.getCFI().contains(QStringLiteral("[%1]").arg(id)))

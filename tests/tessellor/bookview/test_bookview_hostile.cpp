@@ -5,6 +5,7 @@
 
 #include "support/EpubWriter.h"
 #include "support/PeerTricks.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
@@ -128,10 +129,10 @@ TEST(HostileBook, NoDocumentOfTheBookRunsScriptsEvenWhereItDeclaresThem)
         ASSERT_TRUE(r.open(BookViewLocation::fromCfi(spineCfi(i))));
         ASSERT_EQ(r.epub->currentSectionIndex(), i);
         QString text;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (text = shownText(r)).contains("visible"); }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return (text = shownText(r)).contains("visible"); }, engineWait))
             << text.toStdString();
         if (i == cases.size() - 1) {
-            EXPECT_TRUE(QTest::qWaitFor([&] {
+            EXPECT_TRUE(testsupport::waitFor([&] {
                 text = shownText(r);
                 return text.contains("aside shown") && text.contains("drawing shown");
             }, engineWait)) << text.toStdString();
@@ -165,7 +166,7 @@ TEST(HostileBook, NoFrameOfTheBookReachesAPeer)
     Reader r(sourceOf(writer), QSize(800, 600));
     ASSERT_TRUE(r.open());
     QString text;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(testsupport::waitFor([&] {
         text = shownText(r);
         return text.contains("frames shown") && text.contains("quiet document shown") && text.contains("loud document shown");
     }, engineWait)) << text.toStdString();
@@ -175,18 +176,18 @@ TEST(HostileBook, NoFrameOfTheBookReachesAPeer)
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(spineCfi(1))); }));
     ASSERT_EQ(r.epub->currentSectionIndex(), 1);
     // The application's MathJax typesets the formula, and runs none of the book's code.
-    EXPECT_TRUE(QTest::qWaitFor([&] {
+    EXPECT_TRUE(testsupport::waitFor([&] {
         return r.runInPage("document.querySelectorAll('.MathJax_CHTML').length").toInt() > 0;
     }, engineWait));
     EXPECT_NE(r.titleAfterSettling(), "ran");
 
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi(spineCfi(2))); }));
     ASSERT_EQ(r.epub->layout(), EpubBookViewController::Layout::fixed);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownText(r).contains("frames shown"); }, engineWait));
+    EXPECT_TRUE(testsupport::waitFor([&] { return shownText(r).contains("frames shown"); }, engineWait));
     EXPECT_NE(r.titleAfterSettling(), "ran");
 
     // Nothing may arrive, now or a little later: this wait proves an absence.
-    EXPECT_FALSE(QTest::qWaitFor([&] { return listeners.heardAnything(); }, 3000));
+    EXPECT_FALSE(testsupport::waitFor([&] { return listeners.heardAnything(); }, 3000));
 }
 
 TEST(HostileBook, EvenAScriptThatRanSendsNothingToAPeerOverUdp)
@@ -201,7 +202,7 @@ TEST(HostileBook, EvenAScriptThatRanSendsNothingToAPeerOverUdp)
     writer.addSection(document("frames", xhtmlBody("<p>frames shown</p><iframe></iframe><iframe src=\"about:blank\"></iframe>")));
     Reader r(sourceOf(writer), QSize(800, 600));
     ASSERT_TRUE(r.open());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return shownText(r).contains("frames shown"); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownText(r).contains("frames shown"); }, engineWait));
 
     const QString gather = QStringLiteral(
         "(function(){var P=[window,frames[0],frames[1]];var f=document.createElement('iframe');"
@@ -223,7 +224,7 @@ TEST(HostileBook, EvenAScriptThatRanSendsNothingToAPeerOverUdp)
                                       nullptr, engineWait, QWebEngineScript::MainWorld)
             .toBool();
     };
-    ASSERT_TRUE(QTest::qWaitFor(gathered, engineWait));
+    ASSERT_TRUE(testsupport::waitFor(gathered, engineWait));
     EXPECT_FALSE(listener.hasPendingDatagrams() || listener.waitForReadyRead(500));
 }
 
@@ -249,14 +250,14 @@ TEST(HostileBook, OnlyTheReadersClickOpensAnOutsideAddress)
     writer.addSection(document("other", xhtmlBody("<p>other</p>"), "application/xhtml+xml", false));
     Reader r(sourceOf(writer), QSize(800, 600));
     ASSERT_TRUE(r.open());
-    QTest::qWait(2000); // proves that nothing opens, the later move included
+    testsupport::wait(2000); // proves that nothing opens, the later move included
     EXPECT_TRUE(r.delegate.opened.isEmpty()) << r.delegate.opened.size();
     EXPECT_EQ(r.epub->currentSectionIndex(), 0);
     EXPECT_TRUE(r.probe(std::nullopt).value("text").toString().contains("more text"));
 
     // The reader's own click still opens the link.
     r.click("out");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.delegate.opened.isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !r.delegate.opened.isEmpty(); }, engineWait));
     ASSERT_EQ(r.delegate.opened.size(), 1);
     EXPECT_EQ(r.delegate.opened.first(), QUrl("https://example.org/clicked"));
 }
@@ -301,7 +302,7 @@ TEST(HostileBook, ASectionTooDeepForTheRendererSaysSoAndTheRestStillReads)
     EXPECT_TRUE(r.epub->failureShown().isEmpty());
 
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !r.epub->failureShown().isEmpty(); }, engineWait));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !r.epub->failureShown().isEmpty(); }, engineWait));
     EXPECT_EQ(r.epub->currentSectionIndex(), 1);
     EXPECT_EQ(r.delegate.count("failed"), 1) << r.delegate.failures.join("\n").toStdString();
     r.controller->view()->grab().save(testsupport::artifactPath("hostile-deep-section.png"));
@@ -311,7 +312,7 @@ TEST(HostileBook, ASectionTooDeepForTheRendererSaysSoAndTheRestStillReads)
     EXPECT_EQ(r.epub->currentSectionIndex(), 2);
     EXPECT_TRUE(r.epub->failureShown().isEmpty());
     QString text;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return (text = shownText(r)).contains("after the deep section"); }, engineWait))
+    EXPECT_TRUE(testsupport::waitFor([&] { return (text = shownText(r)).contains("after the deep section"); }, engineWait))
         << text.toStdString();
     EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));
 }
@@ -378,7 +379,7 @@ TEST(HostileBook, ASectionThatIsNotWellFormedXmlShowsAsHtmlAndStillRunsNothing)
         EXPECT_TRUE(r.epub->failureShown().isEmpty()) << r.epub->failureShown().toStdString();
         EXPECT_EQ(r.delegate.count("failed"), 0) << r.delegate.failures.join("\n").toStdString();
         QString text;
-        EXPECT_TRUE(QTest::qWaitFor([&] { return (text = shownText(r)).contains("Paragraph 40"); }, engineWait))
+        EXPECT_TRUE(testsupport::waitFor([&] { return (text = shownText(r)).contains("Paragraph 40"); }, engineWait))
             << text.toStdString();
         EXPECT_TRUE(text.contains("Write to")) << text.toStdString();
         EXPECT_EQ(r.runInPage("document.contentType").toString(),

@@ -28,6 +28,7 @@
 #include <QTest>
 
 #include "support/TestArtifacts.h"
+#include "support/Waits.h"
 
 #include <functional>
 #include <optional>
@@ -193,7 +194,7 @@ TEST(PdfBookView, ABookmarkLandsOnTheShownPageAndNothingIsSelected)
     } answer;
     v.controller->getSelectionTextAsync(&answer);
     EXPECT_TRUE(answer.answers.isEmpty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !answer.answers.isEmpty(); }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return !answer.answers.isEmpty(); }));
     EXPECT_EQ(answer.answers, QStringList({ "" }));
     EXPECT_TRUE(answer.failed);
     EXPECT_EQ(v.controller->contentPointOfInterestSet(), nullptr);
@@ -385,7 +386,7 @@ struct TextView
         controller->view()->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(controller->view()));
         pdf_->start(at);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return delegate.count("didNavigate") > 0; }));
+        EXPECT_TRUE(testsupport::waitFor([&] { return delegate.count("didNavigate") > 0; }));
     }
     // The middle of line `line` of a page, `x` points from the page's left, in the pages widget.
     QPoint linePoint(int page, int line, double x) const
@@ -471,7 +472,7 @@ TEST(PdfBookView, AnOutlineEntryHalfwayDownAPageShowsItsLineAtTheTop)
     controller->view()->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(controller->view()));
     pdf->start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("didNavigate") == 1; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.count("didNavigate") == 1; }));
 
     const auto where = BookViewLocation::fromCfi(target);
     ASSERT_TRUE(where);
@@ -535,7 +536,7 @@ TEST(PdfBookView, TheFirstReportsReachADelegateSetAfterTheStart)
     controller->setBookReaderDelegate(&delegate);
     EXPECT_TRUE(controller->isLoading());
     EXPECT_EQ(delegate.events, QStringList({ "loading" }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.count("didNavigate") == 1; }));
+    ASSERT_TRUE(testsupport::waitFor([&] { return delegate.count("didNavigate") == 1; }));
     EXPECT_EQ(delegate.events.mid(0, 4), QStringList({ "loading", "loaded", "complete", "didNavigate" }));
     EXPECT_EQ(delegate.navigations.first()->getCFI(), "pdf:page=0");
     EXPECT_FALSE(controller->isLoading());
@@ -644,7 +645,7 @@ TEST(PdfBookView, ASelectionIsCopiedHighlightedStoredAndDrawnAgain)
     {
         TextView v(textBook(2).toByteArray(), store.user->book("text-book"));
         v.drag(v.linePoint(0, 1, 38), v.linePoint(0, 1, 130));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return v.delegate.count("selection") > 0; }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return v.delegate.count("selection") > 0; }));
         EXPECT_TRUE(v.delegate.canBeHighlighted);
         EXPECT_TRUE(v.delegate.selectedText.startsWith("Pack my box")) << v.delegate.selectedText.toStdString();
         ASSERT_TRUE(v.delegate.selectedRange);

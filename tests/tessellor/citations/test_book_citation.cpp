@@ -1,4 +1,5 @@
 #include "support/QtPrinters.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/citations/BookCitation.h"
@@ -33,7 +34,7 @@ Citation render(const CitationSource &source, CitationFormat format)
         }
         done = true;
     }(source, format, citation, error, done);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 60000));
+    EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 60000));
     if (error)
         std::rethrow_exception(error);
     return citation.value_or(Citation());

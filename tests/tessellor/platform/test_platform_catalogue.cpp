@@ -8,6 +8,7 @@
 #include "PlatformFixture.h"
 
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 #include "tessellor/platform/local/CatalogueCoverPage.h"
 #include "tessellor/platform/local/CatalogueFill.h"
 #include "tessellor/platform/local/LocalExploreService.h"
@@ -156,7 +157,7 @@ TEST_F(CatalogueTest, AskedWhileTheFirstStartFillsItTheCatalogueSaysItHasTitles)
     QObject::disconnect(connection);
     ASSERT_TRUE(asked) << "the session was restored";
     ASSERT_TRUE(emptyWhenAsked) << "asked before the catalogue was filled";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hasTitles.has_value(); }, 60000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return hasTitles.has_value(); }, 60000));
     EXPECT_TRUE(*hasTitles);
     EXPECT_FALSE(backend().catalogue().isEmpty());
 }
@@ -189,7 +190,7 @@ protected:
 
     [[nodiscard]] bool filled()
     {
-        return QTest::qWaitFor(
+        return testsupport::waitFor(
             [&] { return fill().state() == CatalogueFill::State::none && !backend().catalogue().isEmpty(); }, 60000);
     }
 
@@ -229,7 +230,7 @@ TEST_F(FirstFillTest, AHeldFirstFillWaitsUntilLetGoOrAskedFor)
         EXPECT_TRUE(users().isSignedIn());
         EXPECT_EQ(fill().state(), CatalogueFill::State::held) << "the platform is ready without it";
         EXPECT_TRUE(hasTitles()) << "a held fill's books are to come";
-        QTest::qWait(300); // proves that a held fill reads nothing
+        testsupport::wait(300); // proves that a held fill reads nothing
         EXPECT_EQ(fill().state(), CatalogueFill::State::held) << "asking whether it has titles does not let it go";
         EXPECT_TRUE(backend().catalogue().isEmpty());
         way.goOn();

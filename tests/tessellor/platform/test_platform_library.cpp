@@ -4,6 +4,7 @@
 
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 #include "tessellor/platform/local/BookFileInfo.h"
 #include "tessellor/search/BookSearch.h"
 
@@ -76,7 +77,7 @@ protected:
     // Whether the content indexer finishes its round with `count` books indexed.
     [[nodiscard]] bool indexed(int count)
     {
-        return QTest::qWaitFor([&] {
+        return testsupport::waitFor([&] {
             return !library().contentIndexer().isRunning() && library().contentIndexer().indexed() == count
                 && library().contentIndexer().total() == count;
         }, 20000);
@@ -565,7 +566,7 @@ TEST_F(LibraryTest, ContentIndexingHeldBuildsNothingUntilLetGo)
     library().holdContentIndexing(true);
     EXPECT_TRUE(library().contentIndexer().isHeld());
     await(library().scanForSideLoadedBooks());
-    QTest::qWait(500); // proves that nothing is built while held
+    testsupport::wait(500); // proves that nothing is built while held
     EXPECT_EQ(library().contentIndexer().indexed(), 0);
     EXPECT_EQ(library().contentIndexer().total(), 2);
     const auto cacheFolder = BookSearch::cacheFolder();

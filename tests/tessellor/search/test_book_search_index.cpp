@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
@@ -238,7 +239,7 @@ TEST_F(BookSearchIndexTest, TheBookSearchFindsTextAndFigures)
         results = co_await BookSearch::search(book, QStringLiteral("whale"), std::make_shared<std::atomic_bool>(false));
         done = true;
     }(book, results, done);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, 30000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return done; }, 30000));
     ASSERT_TRUE(results.has_value());
     EXPECT_GE(results->textHits.size(), 1);
     QStringList figures;
