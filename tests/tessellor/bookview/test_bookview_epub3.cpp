@@ -338,6 +338,56 @@ TEST(PublishedBooks, ObfuscatedFontsAreRevealedAndUsed)
     shoot(r, "obfuscated-fonts");
 }
 
+TEST(PublishedBooks, ASectionInItsBooksFontsShowsInThemFromItsFirstFrame)
+{
+    // The engine asks for a book's font only as it lays the section out: the
+    // section's first layout is in the fallback font, and without a wait the
+    // page shows in it and flows anew a moment later, its place and page
+    // counts with it.
+    QFile mono(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    if (!mono.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the set-up's DejaVu fonts are not installed";
+    const QByteArray font = mono.readAll();
+    const struct {
+        const char *name;
+        int paragraphs; // past 64 KB the section is also kept out of the layout while it is read
+        bool fontInBook;
+        const char *status;
+    } cases[] = {
+        { "a short section", 3, true, "loaded" },
+        { "a long section", 600, true, "loaded" },
+        { "a font the book does not have", 3, false, "error" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EpubWriter writer;
+        if (c.fontInBook)
+            writer.addFile("fonts/mono.ttf", font, "font/ttf");
+        EpubSection section(QStringLiteral("s0"), QStringLiteral("Fonts"));
+        section.style = QStringLiteral("@font-face { font-family: BookMono; src: url(../fonts/mono.ttf); }"
+                                       "p { font-family: BookMono, serif; font-size: 20px; }");
+        section.body = QStringLiteral("<p><span id=\"book\">iiiiiiiiii</span></p>"
+                                      "<div style=\"font: 20px serif\"><span id=\"plain\">iiiiiiiiii</span></div>")
+            + EpubWriter::paragraphs(QStringLiteral("p"), c.paragraphs, latin);
+        writer.addSection(section);
+        const WrittenBook book = bookOf(writer);
+        Reader r(book.source, QSize(800, 600));
+        ASSERT_TRUE(r.open());
+        // As the view tells the section shown, before anything else runs in it.
+        const QVariantList now = r.runInPage(
+            "(function(){var s=[];document.fonts.forEach(function(f){s.push(f.status);});"
+            "return [s.join(),document.getElementById('book').getBoundingClientRect().width,"
+            "document.getElementById('plain').getBoundingClientRect().width];})()").toList();
+        ASSERT_EQ(now.size(), 3);
+        EXPECT_EQ(now[0].toString().toStdString(), c.status);
+        if (c.fontInBook)
+            EXPECT_GT(now[1].toDouble(), now[2].toDouble() * 1.5) << "monospaced, the i's are as wide as any letter";
+        else
+            EXPECT_NEAR(now[1].toDouble(), now[2].toDouble(), 0.5);
+        shoot(r, QStringLiteral("book-font-%1").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+    }
+}
+
 TEST(PublishedBooks, PageListWrittenAsCfisIsKept)
 {
     EpubWriter writer;

@@ -507,6 +507,30 @@
         script.addEventListener('load', working, { once: true });
         script.addEventListener('error', shown, { once: true });
     }
+    // A section set in fonts of its book shows once they are in. The engine
+    // starts their loads only as it lays the section out, so that first
+    // layout is in the fallback fonts, and the text would flow anew (another
+    // place, other page counts) a moment after the page shows. A font that
+    // does not come in that long is shown without, as the engine itself
+    // gives up on it. Sections with formulas wait for every font already.
+    const bookFontsWaitMs = 3000;
+    function bookFontsLoading() {
+        return !!document.fonts && document.fonts.status === 'loading';
+    }
+    function awaitBookFonts() {
+        formulasAwaited = [];
+        let timer = 0;
+        let done = false;
+        const shown = () => {
+            if (done)
+                return;
+            done = true;
+            clearTimeout(timer);
+            formulasShown();
+        };
+        timer = setTimeout(shown, bookFontsWaitMs);
+        document.fonts.ready.then(shown, shown);
+    }
     function formulasShown() {
         const events = formulasAwaited || [];
         formulasAwaited = null;
@@ -1688,6 +1712,8 @@
                 goTo(command.target);
                 noteFirst('placedAt');
             });
+            if (!formulasAwaited && bookFontsLoading())
+                awaitBookFonts();
             if (formulasAwaited)
                 openedWhileAwaited = { where: command.target };
             if (command.search)
