@@ -339,6 +339,81 @@ TEST(PublishedBooks, ObfuscatedFontsAreRevealedAndUsed)
     shoot(r, "obfuscated-fonts");
 }
 
+TEST(PublishedBooks, ASectionShowsWithItsFontsAndImagesInFromItsFirstFrame)
+{
+    // The engine asks for a book's font only as it lays the section out, and
+    // for its images only after the engine's script laid it out: without a
+    // wait the page shows in the fallback font with no room for the images,
+    // and flows anew a moment later, its place and page counts with it.
+    QFile mono(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf"));
+    if (!mono.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "the set-up's DejaVu fonts are not installed";
+    const QByteArray font = mono.readAll();
+    enum class In { none, book, missing };
+    const struct {
+        const char *name;
+        int paragraphs; // past 64 KB the section is also kept out of the layout while it is read
+        In font;
+        In images;
+        const char *status;
+    } cases[] = {
+        { "a short section in its font", 3, In::book, In::none, "loaded" },
+        { "a long section in its font", 600, In::book, In::none, "loaded" },
+        { "a font the book does not have", 3, In::missing, In::none, "error" },
+        { "images of no given size", 3, In::none, In::book, "" },
+        { "a long section's images and font", 600, In::book, In::book, "loaded" },
+        { "images the book does not have", 3, In::none, In::missing, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EpubWriter writer;
+        if (c.font == In::book)
+            writer.addFile("fonts/mono.ttf", font, "font/ttf");
+        if (c.images == In::book) {
+            for (int i = 0; i < 3; ++i)
+                writer.addFile(QStringLiteral("images/i%1.png").arg(i), EpubWriter::pngImage(600, 200 + 10 * i), "image/png");
+        }
+        EpubSection section(QStringLiteral("s0"), QStringLiteral("Late content"));
+        section.style = c.font == In::none
+            ? QStringLiteral("p { font: 20px serif; }")
+            : QStringLiteral("@font-face { font-family: BookMono; src: url(../fonts/mono.ttf); }"
+                             "p { font-family: BookMono, serif; font-size: 20px; }");
+        QString body = QStringLiteral("<p><span id=\"book\">iiiiiiiiii</span></p>"
+                                      "<div style=\"font: 20px serif\"><span id=\"plain\">iiiiiiiiii</span></div>");
+        if (c.images != In::none) {
+            for (int i = 0; i < 3; ++i)
+                body += QStringLiteral("<div><img src=\"../images/i%1.png\" alt=\"\"/></div>").arg(i);
+        }
+        section.body = body + QStringLiteral("<p id=\"after\">After them.</p>")
+            + EpubWriter::paragraphs(QStringLiteral("p"), c.paragraphs, latin);
+        writer.addSection(section);
+        const WrittenBook book = bookOf(writer);
+        Reader r(book.source, QSize(800, 600));
+        ASSERT_TRUE(r.open());
+        // As the view tells the section shown, before anything else runs in it.
+        const QString read = QStringLiteral(
+            "(function(){var s=[];document.fonts.forEach(function(f){s.push(f.status);});"
+            "var images=Array.prototype.every.call(document.images,function(i){return i.complete;});"
+            "return [s.join(),document.getElementById('book').getBoundingClientRect().width,"
+            "document.getElementById('plain').getBoundingClientRect().width,images,"
+            "document.getElementById('after').getBoundingClientRect().top];})()");
+        const QVariantList shown = r.runInPage(read).toList();
+        ASSERT_EQ(shown.size(), 5);
+        EXPECT_EQ(shown[0].toString().toStdString(), c.status);
+        if (c.font == In::book)
+            EXPECT_GT(shown[1].toDouble(), shown[2].toDouble() * 1.5) << "monospaced, the i's are as wide as any letter";
+        else
+            EXPECT_NEAR(shown[1].toDouble(), shown[2].toDouble(), 0.5);
+        EXPECT_TRUE(shown[3].toBool()) << "every image in";
+        // Nothing moves once all has come.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return r.runInPage("document.readyState === 'complete' && document.fonts.status === 'loaded'").toBool();
+        }, engineWait));
+        EXPECT_EQ(r.runInPage(read).toList().value(4).toDouble(), shown[4].toDouble());
+        shoot(r, QStringLiteral("late-content-%1").arg(QString::fromLatin1(c.name).replace(u' ', u'-')));
+    }
+}
+
 TEST(PublishedBooks, PageListWrittenAsCfisIsKept)
 {
     EpubWriter writer;

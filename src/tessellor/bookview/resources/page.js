@@ -507,6 +507,44 @@
         script.addEventListener('load', working, { once: true });
         script.addEventListener('error', shown, { once: true });
     }
+    // A section shows once its fonts and images are in. The engine asks for
+    // a font of the book only as it lays the section out, and for its
+    // images only after the engine's script has laid it out: that first
+    // layout is in the fallback fonts with no room for the images, and the
+    // text would flow anew (another place, other page counts) a moment after
+    // the page shows. What does not come in that long is shown without, as
+    // the engine itself gives up on a font. Sections with formulas wait for
+    // every font already.
+    const lateContentWaitMs = 3000;
+    function lateContent() {
+        const waits = [];
+        if (document.fonts && document.fonts.status === 'loading')
+            waits.push(document.fonts.ready);
+        for (const image of document.images) {
+            // An image the book loads only near the screen would never come.
+            if (image.complete || image.loading === 'lazy')
+                continue;
+            waits.push(new Promise(done => {
+                image.addEventListener('load', done, { once: true });
+                image.addEventListener('error', done, { once: true });
+            }));
+        }
+        return waits;
+    }
+    function awaitLateContent(waits) {
+        formulasAwaited = [];
+        let timer = 0;
+        let done = false;
+        const shown = () => {
+            if (done)
+                return;
+            done = true;
+            clearTimeout(timer);
+            formulasShown();
+        };
+        timer = setTimeout(shown, lateContentWaitMs);
+        Promise.all(waits).then(shown, shown);
+    }
     function formulasShown() {
         const events = formulasAwaited || [];
         formulasAwaited = null;
@@ -1688,6 +1726,11 @@
                 goTo(command.target);
                 noteFirst('placedAt');
             });
+            if (!formulasAwaited) {
+                const waits = lateContent();
+                if (waits.length)
+                    awaitLateContent(waits);
+            }
             if (formulasAwaited)
                 openedWhileAwaited = { where: command.target };
             if (command.search)
