@@ -3,10 +3,12 @@
 // colour and the application's appearance, also when either changes while the
 // book is open; the toolbar's icons and the Go to Page sheet's label stay
 // readable on them, the contents button too once the book's contents are there
-// to open. Screenshots of each look go to the artifact folder.
+// to open; the page that stands in for a section while it loads has the
+// page's colour. Screenshots of each look go to the artifact folder.
 #include "ReaderTesting.h"
 #include "StandInPanels.h"
 
+#include "app/reader/ReaderViewModel.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
@@ -18,6 +20,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 using namespace readertest;
 
@@ -229,4 +232,81 @@ TEST(ReaderAppearance, TheGoToPageSheetHasItsOwnGroundAndAReadableLabelInEachApp
         ASSERT_TRUE(testsupport::waitFor([&] { return !sheetWindow->isVisible(); }, engineWait));
     }
     appearance.setChosenAppearance(Appearance::light);
+}
+
+namespace {
+
+// The colour each label without a text filled itself with at each of its
+// paints: the book view's placeholder is one.
+struct LabelPaints : QObject
+{
+    QHash<const QObject *, QList<QColor>> grounds;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = qobject_cast<QLabel *>(watched);
+        if (event->type() == QEvent::Paint && label && label->text().isEmpty() && label->autoFillBackground())
+            grounds[label].append(label->palette().color(label->backgroundRole()));
+        return false;
+    }
+};
+
+// The book view's placeholder: its label without a text, over the page.
+QLabel *placeholderIn(QWidget *bookView)
+{
+    for (QLabel *label : bookView->findChildren<QLabel *>()) {
+        if (label->text().isEmpty())
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// While a section loads, the book view shows a page of the colour the section
+// will have, with nothing on it: in the application's light and dark looks,
+// with the page following the look or of a colour chosen for the book, from
+// the first paint of the book's first load on (a dark page never shows white
+// first). Pictures of each go to the artifact folder.
+TEST(ReaderAppearance, TheLoadingPageIsThePagesOwnColourFromTheFirstPaint)
+{
+    auto &appearance = AppearanceService::instance();
+    auto reset = qScopeGuard([&] { appearance.setChosenAppearance(Appearance::light); });
+    const struct { Appearance appearance; int page; const char *colour; const char *shot; } rows[] = {
+        { Appearance::light, PreferencesCoordinator::followDisplayMode, "#ffffff", "12-loading-light" },
+        { Appearance::dark, PreferencesCoordinator::followDisplayMode, "#2f2f38", "13-loading-dark" },
+        { Appearance::light, 2, "#e7dcd1", "14-loading-light-sepia-page" },
+        { Appearance::light, 1, "#2f2f38", "15-loading-light-dark-page" },
+        { Appearance::dark, 0, "#ffffff", "16-loading-dark-light-page" },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.shot);
+        appearance.setChosenAppearance(row.appearance);
+        appearance.applyToApplication();
+        Window w;
+        if (row.page != PreferencesCoordinator::followDisplayMode) {
+            // The colour is chosen in an earlier window of the book.
+            ASSERT_TRUE(openAndWait(w.session, &w.model, w.reader));
+            w.reader.coordinator->preferencesCoordinator()->selectContentMode(row.page);
+            auto *reader = w.reader.coordinator->readerViewModel();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return reader->bookContentMode() == row.page; }, engineWait));
+        }
+        LabelPaints paints;
+        qApp->installEventFilter(&paints);
+        const bool opened = openAndWait(w.session, &w.model, w.reader);
+        qApp->removeEventFilter(&paints);
+        ASSERT_TRUE(opened);
+        QLabel *placeholder = placeholderIn(w.reader.engine->view());
+        ASSERT_NE(placeholder, nullptr);
+        const QColor colour(QLatin1String(row.colour));
+        const QList<QColor> painted = paints.grounds.value(placeholder);
+        EXPECT_FALSE(painted.isEmpty()) << "the first load showed no placeholder";
+        for (const QColor &ground : painted)
+            EXPECT_EQ(ground.name(), colour.name());
+        // Drawn now, as the next load shows it: the page's colour and nothing on it.
+        const QImage shot = placeholder->grab().toImage();
+        const Shown shown = shownIn(shot, shot.rect());
+        EXPECT_EQ(shown.ground.name(), colour.name());
+        EXPECT_EQ(shown.ink, 0);
+        shot.save(artifactPath(QLatin1String(row.shot)));
+    }
 }

@@ -70,6 +70,15 @@ QByteArray labelledBook()
     return writer.toByteArray();
 }
 
+// The same book with roman page labels, i to xvi: none is a number.
+QByteArray romanLabelledBook()
+{
+    EpubWriter writer = fourChapters(QStringLiteral("The Harbour Book"), 40);
+    writer.setRomanFrontMatter(16);
+    writer.setPageCount(16);
+    return writer.toByteArray();
+}
+
 QString shownLabel(OpenReader &reader)
 {
     const auto at = reader.engine->currentLocation();
@@ -1110,18 +1119,32 @@ TEST(ReaderNavBar, TheTooltipOfHomeAndEndNamesTheChapterShownInTheFrameThatShows
 }
 
 // The bar in windows of many widths, the contents open and closed, with and
-// without "Back to mark" (shown after a jump typed in the page field): the
-// slider keeps a width to drag its knob along, no control overlaps another
-// or leaves the bar, and the button's text is drawn whole in its width. Where
-// the bar has room for all, all shows: the whole of "Back to mark" and the
-// book's last page; where it has not, they give way, not the slider.
+// without "Back to mark" (shown after a jump typed in the page field), for a
+// book whose page labels are numbers and one whose labels are not (its page
+// field is wider): the slider keeps a width to drag its knob along, no
+// control overlaps another or leaves the bar, the button's text is drawn
+// whole in its width and the page's label in the field. Where the bar has
+// room for all, all shows: the whole of "Back to mark", the book's last page
+// and the page field at its width; where it has not, they give way in that
+// order, not the slider.
 TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
 {
     ReaderSession session;
-    BookViewModel model(session.book(QStringLiteral("harbour"), labelledBook()));
+    struct Labels
+    {
+        BookViewModel model;
+        QString jumpTo; // typed in the page field
+        QString last;
+        bool numbers;
+    };
+    Labels numbers { BookViewModel(session.book(QStringLiteral("harbour"), labelledBook())), QStringLiteral("9"),
+                     QStringLiteral("16"), true };
+    Labels roman { BookViewModel(session.book(QStringLiteral("harbour-roman"), romanLabelledBook())),
+                   QStringLiteral("ix"), QStringLiteral("xvi"), false };
+    Labels *book = &numbers;
     OpenReader reader;
     Bar bar;
-    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    ASSERT_TRUE(openWithBar(session, book->model, reader, bar));
     QWidget *window = session.windows->readerWindow.get();
     BasicSplitView *split = nullptr;
     BookToolbarCoordinator *toolbar = nullptr;
@@ -1143,12 +1166,13 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
     const auto jump = [&] {
         bar.bar->pageLabel()->setFocus();
         bar.bar->pageLabel()->selectAll();
-        QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("9"));
+        QTest::keyClicks(bar.bar->pageLabel(), book->jumpTo);
         QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
     };
 
     struct Row
     {
+        Labels *book;
         int window;
         bool contents;
         bool back; // after a jump typed in the page field
@@ -1157,19 +1181,26 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
     // In this order, so that few steps lead from one to the next; the
     // narrowest of each leaves the centre its least (342 wide).
     const Row rows[] = {
-        { 900, true, false, true },   { 1400, true, false, true },  { 900, true, true, false }, // the person's window
-        { 1400, true, true, true },   { 740, true, true, false },   { 1400, false, true, true },
-        { 900, false, true, true },   { 520, false, true, false },  { 520, false, false, true },
-        { 1400, false, false, true }, { 740, true, false, true },
+        { &numbers, 900, true, false, true },   { &numbers, 1400, true, false, true },
+        { &numbers, 900, true, true, false }, // the person's window
+        { &numbers, 1400, true, true, true },   { &numbers, 740, true, true, false },
+        { &numbers, 1400, false, true, true },  { &numbers, 900, false, true, true },
+        { &numbers, 520, false, true, false },  { &numbers, 520, false, false, true },
+        { &numbers, 1400, false, false, true }, { &numbers, 740, true, false, true },
+        { &roman, 740, true, false, true },     { &roman, 740, true, true, false },
+        { &roman, 900, true, true, false },     { &roman, 1400, false, true, true },
+        { &roman, 520, false, true, false },    { &roman, 520, false, false, true },
     };
     for (const Row &row : rows) {
-        const QString name = QStringLiteral("%1-%2-%3")
+        const QString name = QStringLiteral("%1%2-%3-%4")
+                                 .arg(row.book->numbers ? "" : "roman-")
                                  .arg(row.window)
                                  .arg(row.contents ? "contents" : "no-contents", row.back ? "back" : "no-back");
         SCOPED_TRACE(name.toStdString());
-        if (!row.back && back->isVisible()) {
+        if (row.book != book || (!row.back && back->isVisible())) {
             // A new window of the book: no jump yet.
-            ASSERT_TRUE(openWithBar(session, model, reader, bar));
+            book = row.book;
+            ASSERT_TRUE(openWithBar(session, book->model, reader, bar));
             ASSERT_TRUE(takeWindow());
             ASSERT_FALSE(back->isVisible());
         }
@@ -1183,7 +1214,7 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
         window->resize(row.window, 700);
         if (row.back && !back->isVisible()) {
             jump();
-            ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("9") && back->isVisible(); },
+            ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == book->jumpTo && back->isVisible(); },
                                         engineWait))
                 << "page " << shownLabel(reader).toStdString() << ", the way back " << (back->isVisible() ? "shown" : "hidden");
         }
@@ -1221,10 +1252,20 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
                 << qPrintable(text);
             EXPECT_EQ(back->accessibleName(), whole);
         }
+        // The page's label is drawn whole inside the field.
+        QLineEdit *field = bar.bar->pageLabel();
+        QStyleOptionFrame frame;
+        frame.initFrom(field);
+        frame.lineWidth = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, field);
+        const QRect textRoom = field->style()->subElementRect(QStyle::SE_LineEditContents, &frame, field);
+        EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), textRoom.width()) << qPrintable(field->text());
+        EXPECT_GE(field->width(), NavBarViewController::numberFieldWidth);
         if (row.all) {
             EXPECT_EQ(back->text(), whole);
-            EXPECT_TRUE(bar.bar->lastPageLabel()->isVisible());
-            EXPECT_TRUE(bar.bar->slashLabel()->isVisible());
+            EXPECT_EQ(bar.bar->lastPageLabel()->isVisible(), book->numbers);
+            EXPECT_EQ(bar.bar->slashLabel()->isVisible(), book->numbers);
+            EXPECT_EQ(field->width(), book->numbers ? NavBarViewController::numberFieldWidth
+                                                    : NavBarViewController::pageFieldWidth);
         }
     }
 
@@ -1245,7 +1286,7 @@ TEST(ReaderNavBar, InEveryWidthTheSliderKeepsItsRoomAndNothingOverlaps)
         QTest::mouseMove(bar.slider, QPoint(x, y));
     QTest::mouseMove(bar.slider, QPoint(bar.slider->width() - 2, y));
     QTest::mouseRelease(bar.slider, Qt::LeftButton, {}, QPoint(bar.slider->width() - 2, y));
-    ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == QStringLiteral("16"); }, engineWait))
+    ASSERT_TRUE(testsupport::waitFor([&] { return shownLabel(reader) == book->last; }, engineWait))
         << qPrintable(shownLabel(reader));
     ASSERT_TRUE(testsupport::waitFor([&] { return back->isVisible() && !reader.engine->backNavigationList().isEmpty(); },
                                 engineWait));

@@ -8,25 +8,11 @@
 #include "tessellor/bookview/QNBookContentControls.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
-#include <QFile>
-
 namespace pagemoor {
-
-namespace {
-
-// A page placeholder image of the application's resources, or none.
-QImage placeholderNamed(const QString &name)
-{
-    const QString path = QStringLiteral(":/reader/") + name + QStringLiteral(".png");
-    return QFile::exists(path) ? QImage(path) : QImage();
-}
-
-} // namespace
 
 BookReaderDelegate::BookReaderDelegate(ReaderViewModel *readerViewModel,
                                        tessellor::ViewerBookViewController *pagingBookVC, QObject *parent)
     : QObject(parent)
-    , defaultPlaceholderImage(placeholderNamed(QStringLiteral("default-desktop")))
     , m_readerViewModel(readerViewModel)
     , m_pagingBookVC(pagingBookVC)
 {
@@ -59,19 +45,6 @@ const base::Publisher<BookLocation> &BookReaderDelegate::locationDidChange()
     if (!m_locationDidChange)
         m_locationDidChange = navigatedLocations().mergeWith(scrolledLocations());
     return *m_locationDidChange;
-}
-
-QImage BookReaderDelegate::placeholderImage(int contentKind)
-{
-    const auto mode = m_readerViewModel ? m_readerViewModel->bookContentMode() : std::nullopt;
-    if (contentKind != 1 || !mode)
-        return defaultPlaceholderImage;
-    switch (*mode) {
-    case 1: return placeholderNamed(QStringLiteral("night-desktop"));
-    case 2: return placeholderNamed(QStringLiteral("sepia-desktop"));
-    case 3: return placeholderNamed(QStringLiteral("cyan-desktop"));
-    default: return placeholderNamed(QStringLiteral("default-desktop"));
-    }
 }
 
 QColor BookReaderDelegate::placeholderBackgroundColor()

@@ -5,7 +5,6 @@
 #include "tessellor/bookview/QNBookReaderDelegate.h"
 
 #include <QColor>
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 
@@ -80,9 +79,9 @@ public:
     ReaderViewModel *readerViewModel() const;
     tessellor::ViewerBookViewController *pagingBookVC() const;
 
-    // The page placeholder; the reader coordinator replaces both when the
-    // page follows the application's appearance.
-    QImage defaultPlaceholderImage;
+    // The colour of the page that stands in for a section while it loads,
+    // before the book has a page colour of its own; the reader coordinator
+    // replaces it when the page follows the application's appearance.
     QColor defaultPlaceholderBackgroundColor { QStringLiteral("#ffffff") };
 
     // tessellor::QNBookReaderDelegate
@@ -125,7 +124,9 @@ public:
     }
     void showLoadingIndicator() override { didStartLoadingPage.send(Unit {}); }
     void hideLoadingIndicator() override { didFinishLoadingPage.send(Unit {}); }
-    QImage placeholderImage(int contentKind) override;
+    // A section loading shows a page of the colour the section will have
+    // (the reader's page colour, or a PDF's or fixed page's ground), with
+    // nothing drawn on it: no picture of the book view's.
     QColor placeholderBackgroundColor() override;
     void pageLoadComplete() override { pageLoadCompleteSubject.send(Unit {}); }
     void onLongPageLoad(const BookLocation &location) override { onLongPageLoadSubject.send(location); }

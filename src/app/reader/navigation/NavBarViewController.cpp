@@ -215,7 +215,7 @@ void NavBarViewController::viewDidLoad()
     shadow->setBlurRadius(2);
     shadow->setColor(PaletteColors::dropShadow());
     m_pageLabel->setGraphicsEffect(shadow);
-    m_pageLabel->setFixedWidth(100);
+    m_pageLabel->setFixedWidth(m_pageFieldWidth);
 
     m_prevPageButton->setUsingBaseImage(false);
     m_nextPageButton->setUsingBaseImage(false);
@@ -479,14 +479,13 @@ void NavBarViewController::showPageLabels()
     }
     m_pageLabel->setVisible(true);
     updatePageButtons();
-    m_pageLabel->setFixedWidth(100);
     m_slashLabel->setText(QStringLiteral("/"));
     const auto largest = largestIntegerLabel();
     m_lastPageWanted = largest.has_value();
-    if (largest) {
+    m_pageFieldWidth = largest ? numberFieldWidth : pageFieldWidth;
+    if (largest)
         m_lastPageLabel->setText(QString::number(*largest));
-        m_pageLabel->setFixedWidth(40);
-    }
+    m_pageLabel->setFixedWidth(m_pageFieldWidth);
     fitToWidth(m_theView->width());
 }
 
@@ -499,11 +498,14 @@ void NavBarViewController::fitToWidth(int width)
     const QMargins margins = layout->contentsMargins();
     // Each control besides the slider takes its width and one spacing.
     int others = margins.left() + margins.right();
-    const QWidget *const fixed[] = { m_bookmarkButton, m_prevPageButton, m_pageLabel, m_nextPageButton };
+    const QWidget *const fixed[] = { m_bookmarkButton, m_prevPageButton, m_nextPageButton };
     for (const QWidget *control : fixed) {
         if (!control->isHidden())
             others += laidOutWidth(control) + spacing;
     }
+    const bool field = !m_pageLabel->isHidden();
+    if (field)
+        others += spacing;
     const int lastPage = laidOutWidth(m_slashLabel) + laidOutWidth(m_lastPageLabel) + 2 * spacing;
     const bool back = !m_backButton->isHidden();
 
@@ -516,8 +518,8 @@ void NavBarViewController::fitToWidth(int width)
     const QFontMetrics metrics(m_backButton->font());
     // The button's own room around its text.
     const int padding = m_backButton->sizeHint().width() - metrics.horizontalAdvance(m_backButton->text());
-    const auto sliderRoom = [&](const QString &form, bool withLastPage) {
-        return width - others - (withLastPage ? lastPage : 0)
+    const auto sliderRoom = [&](const QString &form, bool withLastPage, int fieldWidth) {
+        return width - others - (field ? fieldWidth : 0) - (withLastPage ? lastPage : 0)
             - (back ? metrics.horizontalAdvance(form) + padding + spacing : 0);
     };
 
@@ -528,7 +530,7 @@ void NavBarViewController::fitToWidth(int width)
         if (keepLastPage && !m_lastPageWanted)
             continue;
         for (const QString &form : std::as_const(forms)) {
-            if (sliderRoom(form, keepLastPage) >= sliderUsableWidth) {
+            if (sliderRoom(form, keepLastPage, m_pageFieldWidth) >= sliderUsableWidth) {
                 text = form;
                 withLastPage = keepLastPage;
                 fits = true;
@@ -538,6 +540,15 @@ void NavBarViewController::fitToWidth(int width)
         if (fits)
             break;
     }
+    // Last, a field wider than a number's narrows to what is left, no
+    // narrower than a number's.
+    int fieldWidth = m_pageFieldWidth;
+    if (!fits) {
+        const int left = sliderRoom(text, false, 0) - sliderUsableWidth;
+        fieldWidth = std::clamp(left, std::min(numberFieldWidth, m_pageFieldWidth), m_pageFieldWidth);
+    }
+    if (field && (m_pageLabel->minimumWidth() != fieldWidth || m_pageLabel->maximumWidth() != fieldWidth))
+        m_pageLabel->setFixedWidth(fieldWidth);
     if (m_backButton->text() != text)
         m_backButton->setText(text);
     for (QLabel *label : { m_slashLabel, m_lastPageLabel }) {

@@ -48,6 +48,10 @@ public:
     // The least width the location slider keeps while anything else in the
     // bar can still give way: a knob with room to be dragged along.
     static constexpr int sliderUsableWidth = 80;
+    // The page field's width for labels of any kind (roman numerals, names),
+    // and for numbers: the least it narrows to when the bar has no room.
+    static constexpr int pageFieldWidth = 100;
+    static constexpr int numberFieldWidth = 40;
 
     explicit NavBarViewController(QObject *parent = nullptr);
     ~NavBarViewController() override;
@@ -93,7 +97,9 @@ public:
     // What the bar shows in `width` (its margins included): the slider keeps
     // its usable width, and what gives way for it, in turn, is the text of
     // "Back to mark" (its last words left out), then the book's last page
-    // beside the page field. Called by the bar's layout as it lays out.
+    // beside the page field, then the page field's room beyond a number's
+    // (labels that are not numbers have a wider field). Called by the bar's
+    // layout as it lays out.
     void fitToWidth(int width);
 
     // Bookmarks.
@@ -148,6 +154,8 @@ private:
     bool m_isRtoL = false;
     // The book has a last page to show beside the page field, room allowing.
     bool m_lastPageWanted = false;
+    // The page field's width where the bar has room for it.
+    int m_pageFieldWidth = pageFieldWidth;
     QTimer m_popupCloseTimer;
     QTimer m_refocusTimer;
     QTimer m_refocusFollowUpTimer;
