@@ -288,7 +288,7 @@ TEST(ReaderAppearance, TheLoadingPageIsThePagesOwnColourFromTheFirstPaint)
             ASSERT_TRUE(openAndWait(w.session, &w.model, w.reader));
             w.reader.coordinator->preferencesCoordinator()->selectContentMode(row.page);
             auto *reader = w.reader.coordinator->readerViewModel();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return reader->bookContentMode() == row.page; }, engineWait));
+            ASSERT_TRUE(testsupport::waitFor([&] { return reader->bookContentMode() == row.page; }, engineWait));
         }
         LabelPaints paints;
         qApp->installEventFilter(&paints);

@@ -406,7 +406,7 @@ TEST(PublishedBooks, ASectionShowsWithItsFontsAndImagesInFromItsFirstFrame)
             EXPECT_NEAR(shown[1].toDouble(), shown[2].toDouble(), 0.5);
         EXPECT_TRUE(shown[3].toBool()) << "every image in";
         // Nothing moves once all has come.
-        ASSERT_TRUE(QTest::qWaitFor([&] {
+        ASSERT_TRUE(testsupport::waitFor([&] {
             return r.runInPage("document.readyState === 'complete' && document.fonts.status === 'loaded'").toBool();
         }, engineWait));
         EXPECT_EQ(r.runInPage(read).toList().value(4).toDouble(), shown[4].toDouble());
