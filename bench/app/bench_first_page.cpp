@@ -54,7 +54,8 @@
 //
 // --write-math-book PATH writes a book like a linear-algebra text in MathML
 // (a few short sections, then sections of 450 formulas, display and inline,
-// matrices, sums and fractions) for the benchmark's math runs.
+// matrices, sums and fractions) for the benchmark's math runs;
+// --write-fixed-book PATH a book of 24 fixed-layout pages shown as spreads.
 #include "ScreenWatch.h"
 #include "TreeMemory.h"
 #include "support/EpubWriter.h"
@@ -194,6 +195,38 @@ bool writeMathBook(const QString &path)
         section.body = body;
         writer.addSection(section);
     }
+    return writer.write(path);
+}
+
+// Pages laid out by their publisher, 600 by 800 each, shown as spreads: a
+// picture book's pages (a coloured ground, a number, a line of words, an
+// image on every other page).
+bool writeFixedBook(const QString &path)
+{
+    static const char *const colours[] = { "#c0392b", "#2980b9", "#27ae60", "#8e44ad", "#d35400", "#16a085" };
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Pages in Spreads")).setAuthor(QStringLiteral("Bench"));
+    writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
+    writer.addMeta(QStringLiteral("rendition:spread"), QStringLiteral("both"));
+    writer.addFile(QStringLiteral("images/square.png"), testsupport::EpubWriter::pngImage(240, 240, "gold"),
+                   QStringLiteral("image/png"));
+    constexpr int pages = 24;
+    for (int i = 0; i < pages; ++i) {
+        testsupport::EpubSection page(QStringLiteral("p%1").arg(i + 1), QStringLiteral("Page %1").arg(i + 1));
+        page.viewport = QStringLiteral("width=600, height=800");
+        page.style = QStringLiteral("html, body { margin: 0; padding: 0; width: 600px; height: 800px; }");
+        QString body = QStringLiteral("<div style=\"position:absolute;left:0;top:0;width:600px;height:800px;"
+                                      "background:%1\"><p style=\"margin:60px;font-size:96px;color:#ffffff\">%2</p>"
+                                      "<p style=\"margin:60px;font-size:32px;color:#ffffff\">Words written on page %2 "
+                                      "of the book, laid out by its publisher.</p>")
+                           .arg(QLatin1String(colours[i % 6]))
+                           .arg(i + 1);
+        if (i % 2)
+            body += QStringLiteral("<p style=\"margin:60px\"><img src=\"../images/square.png\" alt=\"A square\"/></p>");
+        page.body = body + QStringLiteral("</div>");
+        writer.addSection(page);
+    }
+    writer.setPageCount(pages);
     return writer.write(path);
 }
 
@@ -584,9 +617,12 @@ int main(int argc, char **argv)
     parser.addOption({ "card-index", "Its cover's place among the library's default covers, in reading order (the first tried).", "n", "0" });
     parser.addOption({ "panel-book", "A book opened last by File > Open while the others are open.", "path" });
     parser.addOption({ "write-math-book", "Writes the MathML book to a path and ends.", "path" });
+    parser.addOption({ "write-fixed-book", "Writes a book of fixed-layout pages in spreads to a path and ends.", "path" });
     parser.process(app);
     if (parser.isSet("write-math-book"))
         return writeMathBook(parser.value("write-math-book")) ? 0 : 1;
+    if (parser.isSet("write-fixed-book"))
+        return writeFixedBook(parser.value("write-fixed-book")) ? 0 : 1;
 
     XInput x;
     if (!x.isOpen()) {
