@@ -23,6 +23,9 @@ public:
     std::optional<tessellor::QNBookTextRange> selectedRange;
     bool canBeHighlighted = false;
     std::optional<tessellor::QNPopupMenuLocation> menuLocation;
+    // The menu handed with the last tap on a highlight: the report that the
+    // tap left no selection comes after it and has none.
+    std::optional<tessellor::QNPopupMenuLocation> tappedHighlightMenu;
     QList<tessellor::QNHighlightToken> highlightsTapped;
     QList<std::pair<tessellor::QNHighlightToken, QString>> highlightsCreated;
     QList<tessellor::QNDrillwiseEnrichmentToken> iconsClicked;
@@ -93,6 +96,7 @@ public:
         events << "highlightSelected";
         highlightsTapped << token;
         menuLocation = menu;
+        tappedHighlightMenu = menu;
     }
     void highlightCreated(tessellor::QNHighlightToken token, const QString &context,
                           const std::optional<tessellor::QNPopupMenuLocation> &menu) override

@@ -76,8 +76,8 @@ TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
         testsupport::waitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(r.delegate.highlightsTapped.first(), token);
     EXPECT_EQ(r.delegate.count("tap"), taps);
-    ASSERT_TRUE(r.delegate.menuLocation);
-    EXPECT_TRUE(r.delegate.menuLocation->targetRect.contains(centre));
+    ASSERT_TRUE(r.delegate.tappedHighlightMenu);
+    EXPECT_TRUE(r.delegate.tappedHighlightMenu->targetRect.contains(centre));
 
     QApplication::clipboard()->setText("before");
     r.epub->copyHighlightText(token);
