@@ -446,7 +446,9 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
                     if (!expected.contains(notes[i].highlight) || (i > 0 && notes[i - 1].yLocation > notes[i].yLocation))
                         return false;
                 }
-                for (const QNContentPoiNote &note : std::as_const(notes)) {
+                // A copy: asking the page where a highlight is runs the event
+                // loop, where the notes may be told again.
+                for (const QNContentPoiNote &note : QList<QNContentPoiNote>(notes)) {
                     const QRect shown = r.highlightRect(note.highlight.id);
                     if (shown.isNull() || std::abs(note.yLocation - scroll - shown.top()) > 1.5)
                         return false;
@@ -460,7 +462,7 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
         auto failure = ::testing::AssertionFailure();
         failure << "scroll " << scroll << ", height " << height << " in a view " << r.controller->view()->height()
                 << " high;";
-        for (const QNContentPoiNote &note : std::as_const(notes))
+        for (const QNContentPoiNote &note : QList<QNContentPoiNote>(notes))
             failure << " note " << note.highlight.id << " at " << note.yLocation << " (its text at "
                     << r.highlightRect(note.highlight.id).top() << ")";
         return failure;
@@ -491,7 +493,7 @@ TEST(EpubAnnotations, NotedHighlightsArePlacedWhereTheirTextStarts)
     ASSERT_EQ(pages.size(), 2);
     EXPECT_TRUE(pages[0].bottomPage && pages[1].bottomPage);
     // Each note on the page it is on (the second passage begins the right-hand page).
-    for (const QNContentPoiNote &note : std::as_const(notes))
+    for (const QNContentPoiNote &note : QList<QNContentPoiNote>(notes))
         EXPECT_EQ(note.startingPage, r.highlightRect(note.highlight.id).center().x() >= r.controller->view()->width() / 2 ? 1 : 0);
 
     // The note taken away, its place goes.
