@@ -215,7 +215,7 @@ void NavBarViewController::viewDidLoad()
     shadow->setBlurRadius(2);
     shadow->setColor(PaletteColors::dropShadow());
     m_pageLabel->setGraphicsEffect(shadow);
-    m_pageLabel->setFixedWidth(m_pageFieldWidth);
+    m_pageLabel->setFixedWidth(wantedFieldWidth());
 
     m_prevPageButton->setUsingBaseImage(false);
     m_nextPageButton->setUsingBaseImage(false);
@@ -482,10 +482,9 @@ void NavBarViewController::showPageLabels()
     m_slashLabel->setText(QStringLiteral("/"));
     const auto largest = largestIntegerLabel();
     m_lastPageWanted = largest.has_value();
-    m_pageFieldWidth = largest ? numberFieldWidth : pageFieldWidth;
     if (largest)
         m_lastPageLabel->setText(QString::number(*largest));
-    m_pageLabel->setFixedWidth(m_pageFieldWidth);
+    m_pageLabel->setFixedWidth(wantedFieldWidth());
     fitToWidth(m_theView->width());
 }
 
@@ -506,6 +505,7 @@ void NavBarViewController::fitToWidth(int width)
     const bool field = !m_pageLabel->isHidden();
     if (field)
         others += spacing;
+    const int wanted = wantedFieldWidth();
     const int lastPage = laidOutWidth(m_slashLabel) + laidOutWidth(m_lastPageLabel) + 2 * spacing;
     const bool back = !m_backButton->isHidden();
 
@@ -530,7 +530,7 @@ void NavBarViewController::fitToWidth(int width)
         if (keepLastPage && !m_lastPageWanted)
             continue;
         for (const QString &form : std::as_const(forms)) {
-            if (sliderRoom(form, keepLastPage, m_pageFieldWidth) >= sliderUsableWidth) {
+            if (sliderRoom(form, keepLastPage, wanted) >= sliderUsableWidth) {
                 text = form;
                 withLastPage = keepLastPage;
                 fits = true;
@@ -542,11 +542,9 @@ void NavBarViewController::fitToWidth(int width)
     }
     // Last, a field wider than a number's narrows to what is left, no
     // narrower than a number's.
-    int fieldWidth = m_pageFieldWidth;
-    if (!fits) {
-        const int left = sliderRoom(text, false, 0) - sliderUsableWidth;
-        fieldWidth = std::clamp(left, std::min(numberFieldWidth, m_pageFieldWidth), m_pageFieldWidth);
-    }
+    int fieldWidth = wanted;
+    if (!fits)
+        fieldWidth = std::clamp(sliderRoom(text, false, 0) - sliderUsableWidth, numberFieldWidth, wanted);
     if (field && (m_pageLabel->minimumWidth() != fieldWidth || m_pageLabel->maximumWidth() != fieldWidth))
         m_pageLabel->setFixedWidth(fieldWidth);
     if (m_backButton->text() != text)

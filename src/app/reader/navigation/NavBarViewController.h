@@ -154,8 +154,9 @@ private:
     bool m_isRtoL = false;
     // The book has a last page to show beside the page field, room allowing.
     bool m_lastPageWanted = false;
-    // The page field's width where the bar has room for it.
-    int m_pageFieldWidth = pageFieldWidth;
+    // The page field's width where the bar has room for it: a number's when
+    // the labels are numbers (those with a last page to show).
+    int wantedFieldWidth() const { return m_lastPageWanted ? numberFieldWidth : pageFieldWidth; }
     QTimer m_popupCloseTimer;
     QTimer m_refocusTimer;
     QTimer m_refocusFollowUpTimer;

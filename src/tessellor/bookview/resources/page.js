@@ -484,6 +484,8 @@
     // than show the formulas' source text and change a moment later. A page
     // whose MathJax fails, or goes quiet that long without finishing (a
     // file that never comes, a step that stopped), shows without them.
+    // The same hold keeps a section waiting for its fonts and images (see
+    // lateContent below): the events it held are told once all are in.
     let formulasAwaited = null;
     let openedWhileAwaited = null; // the opening's target, gone to again once they are in
     const formulasQuietMs = 4000;
