@@ -345,7 +345,10 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        serveBook(job, path);
+        if (BookScheme::isPicturePage(url))
+            servePicturePage(job, path);
+        else
+            serveBook(job, path);
     } else if (url.host() == QLatin1String(BookScheme::appHost)) {
         serveApp(job, BookScheme::normalisedPath(url.path(QUrl::FullyDecoded)));
     } else {
@@ -452,6 +455,31 @@ void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
                      "</head><body></body></html>",
                      QStringLiteral("application/xhtml+xml"), false);
     reply(job, "application/xhtml+xml", page);
+}
+
+void BookSchemeHandler::servePicturePage(QWebEngineUrlRequestJob *job, const QString &path)
+{
+    // Only a raster picture the book has gets a page made for it; anything
+    // else is served as it is (an SVG document is a document of the book's
+    // own, a missing file is told of as ever).
+    const QString type = servedType(path);
+    if (!type.startsWith(u"image/") || type == u"image/svg+xml" || m_source->fileSize(path) < 0) {
+        serveBook(job, path);
+        return;
+    }
+    TESSELLOR_STAGE << "picture page asked for: " << path;
+    // The picture whole in the middle of the page from the page's first
+    // frame, on the view's own ground, before the engine's script styles it;
+    // its document's shape (a head, a body holding the picture alone) is the
+    // one the engine gives a picture shown alone.
+    const QByteArray name = QUrl::toPercentEncoding(path.section(u'/', -1));
+    const QByteArray page
+        = "<!DOCTYPE html><html><head><style data-pagemoor-added=\"\">"
+          "html, body { margin: 0; padding: 0; width: 100%; height: 100%; overflow: hidden; background: transparent; }"
+          "body > img { display: block; width: 100%; height: 100%; object-fit: contain; }"
+          "</style></head><body><img src=\""
+        + name + "\" alt=\"\"/></body></html>";
+    reply(job, "text/html", withPolicy(page, QStringLiteral("text/html"), false));
 }
 
 void BookSchemeHandler::serveApp(QWebEngineUrlRequestJob *job, const QString &path)

@@ -53,6 +53,7 @@ private:
     void serveBook(QWebEngineUrlRequestJob *job, const QString &path);
     void serveApp(QWebEngineUrlRequestJob *job, const QString &path);
     void servePages(QWebEngineUrlRequestJob *job);
+    void servePicturePage(QWebEngineUrlRequestJob *job, const QString &path);
     void reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &data);
     struct Reply
     {

@@ -489,7 +489,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_start = sectionStart(index);
     m_end.reset();
     beginLoading();
-    const QUrl url = BookScheme::bookUrl(m_spine[index].path);
+    const QUrl url = sectionUrl(index);
     TESSELLOR_STAGE << "section " << index << " asked for";
     dropAhead();
     m_opening = carryOpening(m_page, url, m_section, m_pendingTarget,
@@ -497,6 +497,15 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_awaitedSequence = m_sequence;
     m_page->expectLoad(url);
     m_page->setUrl(url);
+}
+
+QUrl EpubBookViewController::sectionUrl(int index) const
+{
+    // A raster picture in the reading order shows in a page made for it.
+    const QString type = BookSchemeHandler::normalisedMediaType(m_spine[index].mediaType);
+    if (type.startsWith(u"image/") && type != u"image/svg+xml")
+        return BookScheme::picturePageUrl(m_spine[index].path);
+    return BookScheme::bookUrl(m_spine[index].path);
 }
 
 QVariantMap EpubBookViewController::openCommand() const
@@ -1334,7 +1343,7 @@ void EpubBookViewController::prepareAhead()
     web->stackUnder(m_webView);
     web->show();
     const QVariantMap target { { "position", "start" } };
-    const QUrl url = BookScheme::bookUrl(m_spine[section].path);
+    const QUrl url = sectionUrl(section);
     ahead.opening = carryOpening(ahead.parts.page, url, section, target,
                                  m_annotationLayer->aheadHighlights(section));
     ahead.awaitedSequence = m_sequence;
