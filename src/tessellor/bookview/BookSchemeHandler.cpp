@@ -79,6 +79,13 @@ const QByteArray readingRule
     = "<style xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" data-pagemoor-reading=\"\">"
       ":root > body { display: none !important; }</style>";
 
+// The rule that keeps a picture's own document (SVG) from showing as the
+// engine draws it, at its own size, before the engine's script fits it to
+// the page: that script takes it away as its style comes in.
+const QByteArray pictureHoldRule
+    = "<style xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" data-pagemoor-hold=\"\">"
+      ":root, :root * { visibility: hidden !important; }</style>";
+
 // How much of a document the engine reads before it lays out what it has.
 constexpr qsizetype readingBlock = 64 * 1024;
 
@@ -404,7 +411,8 @@ QString BookSchemeHandler::servedType(const QString &path) const
     return type.isEmpty() ? guessMediaType(path) : type;
 }
 
-std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const QString &path, const QString &type) const
+std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const QString &path, const QString &type,
+                                                                         bool held) const
 {
     QElapsedTimer clock;
     clock.start();
@@ -419,7 +427,7 @@ std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const Q
     // The policy's own reading of the document tells.
     bool wellFormed = true;
     QByteArray served = withPolicy(*data, type, containsMath(*data),
-                                   type == u"application/xhtml+xml" ? &wellFormed : nullptr);
+                                   type == u"application/xhtml+xml" ? &wellFormed : nullptr, held);
     TESSELLOR_STAGE << "book file read in " << read << " ms, made safe in " << clock.elapsed() - read << " ms: " << path;
     if (!wellFormed) {
         if (const std::optional<QString> text = xhtml::decodedXml(*data)) {
@@ -460,10 +468,21 @@ void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
 void BookSchemeHandler::servePicturePage(QWebEngineUrlRequestJob *job, const QString &path)
 {
     // Only a raster picture the book has gets a page made for it; anything
-    // else is served as it is (an SVG document is a document of the book's
-    // own, a missing file is told of as ever).
+    // else is served as it is (a missing file is told of as ever).
     const QString type = servedType(path);
-    if (!type.startsWith(u"image/") || type == u"image/svg+xml" || m_source->fileSize(path) < 0) {
+    if (type == u"image/svg+xml") {
+        // A document of the book's own, which shows once it is fitted.
+        if (m_prepared && m_prepared->path == path)
+            m_prepared.reset();
+        const std::optional<Reply> held = documentReply(path, type, true);
+        if (!held) {
+            serveBook(job, path);
+            return;
+        }
+        reply(job, held->type, held->data);
+        return;
+    }
+    if (!type.startsWith(u"image/") || m_source->fileSize(path) < 0) {
         serveBook(job, path);
         return;
     }
@@ -519,7 +538,7 @@ bool BookSchemeHandler::containsMath(const QByteArray &document)
 }
 
 QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QString &mediaType, bool math,
-                                         bool *wellFormed)
+                                         bool *wellFormed, bool held)
 {
     // The engine of this version cannot add response headers to scheme
     // replies, so the policy travels inside the document.
@@ -543,6 +562,8 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QStri
     const QString type = normalisedMediaType(mediaType);
     if (document.size() > readingBlock && (type == u"application/xhtml+xml" || type == u"text/html"))
         meta += readingRule;
+    if (held)
+        meta += pictureHoldRule;
     switch (servedAs(type)) {
     case Served::html:
         return policyInHtml(document, meta);

@@ -501,9 +501,10 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
 
 QUrl EpubBookViewController::sectionUrl(int index) const
 {
-    // A raster picture in the reading order shows in a page made for it.
-    const QString type = BookSchemeHandler::normalisedMediaType(m_spine[index].mediaType);
-    if (type.startsWith(u"image/") && type != u"image/svg+xml")
+    // A picture in the reading order shows on the page's ground from its
+    // first frame: a raster one in a page made for it, an SVG document held
+    // until it is fitted.
+    if (BookSchemeHandler::normalisedMediaType(m_spine[index].mediaType).startsWith(u"image/"))
         return BookScheme::picturePageUrl(m_spine[index].path);
     return BookScheme::bookUrl(m_spine[index].path);
 }

@@ -1060,6 +1060,9 @@
     function applyLayout() {
         contentDirection(); // read before the engine's style can change it
         layoutStyle(document).textContent = styleSheet();
+        // A picture's document held from showing until it is fitted shows now.
+        for (const hold of document.querySelectorAll(`style[${ADDED}][data-pagemoor-hold]`))
+            hold.remove();
         fitColumns();
         for (const extension of extensions) {
             if (extension.relaid)
