@@ -55,6 +55,22 @@ QUrl pagesUrl()
     return bookUrl(QString());
 }
 
+namespace {
+const QString pictureQuery = QStringLiteral("pagemoor-picture");
+}
+
+QUrl picturePageUrl(const QString &path)
+{
+    QUrl url = bookUrl(path);
+    url.setQuery(pictureQuery);
+    return url;
+}
+
+bool isPicturePage(const QUrl &url)
+{
+    return url.query() == pictureQuery;
+}
+
 QUrl appUrl(const QString &path)
 {
     QUrl url;

@@ -24,6 +24,13 @@ QUrl bookUrl(const QString &path, const QString &fragment = {});
 // book host, which no file of a book can be.
 QUrl pagesUrl();
 QUrl appUrl(const QString &path);
+// A picture of the book read as a section of its own, at the picture's own
+// path. A raster image shows in a page of the book host that holds it: the
+// engine would show it alone as a document of its own making, drawn on a
+// dark ground before the engine's script can give it the page's. An SVG
+// document is its own, held from showing until that script has fitted it.
+QUrl picturePageUrl(const QString &path);
+bool isPicturePage(const QUrl &url);
 
 // The container path of a book URL, normalised; empty when the URL is not a
 // book URL or tries to leave the container.

@@ -79,6 +79,13 @@ const QByteArray readingRule
     = "<style xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" data-pagemoor-reading=\"\">"
       ":root > body { display: none !important; }</style>";
 
+// The rule that keeps a picture's own document (SVG) from showing as the
+// engine draws it, at its own size, before the engine's script fits it to
+// the page: that script takes it away as its style comes in.
+const QByteArray pictureHoldRule
+    = "<style xmlns=\"http://www.w3.org/1999/xhtml\" data-pagemoor-added=\"\" data-pagemoor-hold=\"\">"
+      ":root, :root * { visibility: hidden !important; }</style>";
+
 // How much of a document the engine reads before it lays out what it has.
 constexpr qsizetype readingBlock = 64 * 1024;
 
@@ -345,7 +352,10 @@ void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob *job)
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        serveBook(job, path);
+        if (BookScheme::isPicturePage(url))
+            servePicturePage(job, path);
+        else
+            serveBook(job, path);
     } else if (url.host() == QLatin1String(BookScheme::appHost)) {
         serveApp(job, BookScheme::normalisedPath(url.path(QUrl::FullyDecoded)));
     } else {
@@ -401,7 +411,8 @@ QString BookSchemeHandler::servedType(const QString &path) const
     return type.isEmpty() ? guessMediaType(path) : type;
 }
 
-std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const QString &path, const QString &type) const
+std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const QString &path, const QString &type,
+                                                                         bool held) const
 {
     QElapsedTimer clock;
     clock.start();
@@ -416,7 +427,7 @@ std::optional<BookSchemeHandler::Reply> BookSchemeHandler::documentReply(const Q
     // The policy's own reading of the document tells.
     bool wellFormed = true;
     QByteArray served = withPolicy(*data, type, containsMath(*data),
-                                   type == u"application/xhtml+xml" ? &wellFormed : nullptr);
+                                   type == u"application/xhtml+xml" ? &wellFormed : nullptr, held);
     TESSELLOR_STAGE << "book file read in " << read << " ms, made safe in " << clock.elapsed() - read << " ms: " << path;
     if (!wellFormed) {
         if (const std::optional<QString> text = xhtml::decodedXml(*data)) {
@@ -452,6 +463,42 @@ void BookSchemeHandler::servePages(QWebEngineUrlRequestJob *job)
                      "</head><body></body></html>",
                      QStringLiteral("application/xhtml+xml"), false);
     reply(job, "application/xhtml+xml", page);
+}
+
+void BookSchemeHandler::servePicturePage(QWebEngineUrlRequestJob *job, const QString &path)
+{
+    // Only a raster picture the book has gets a page made for it; anything
+    // else is served as it is (a missing file is told of as ever).
+    const QString type = servedType(path);
+    if (type == u"image/svg+xml") {
+        // A document of the book's own, which shows once it is fitted.
+        if (m_prepared && m_prepared->path == path)
+            m_prepared.reset();
+        const std::optional<Reply> held = documentReply(path, type, true);
+        if (!held) {
+            serveBook(job, path);
+            return;
+        }
+        reply(job, held->type, held->data);
+        return;
+    }
+    if (!type.startsWith(u"image/") || m_source->fileSize(path) < 0) {
+        serveBook(job, path);
+        return;
+    }
+    TESSELLOR_STAGE << "picture page asked for: " << path;
+    // The picture whole in the middle of the page from the page's first
+    // frame, on the view's own ground, before the engine's script styles it;
+    // its document's shape (a head, a body holding the picture alone) is the
+    // one the engine gives a picture shown alone.
+    const QByteArray name = QUrl::toPercentEncoding(path.section(u'/', -1));
+    const QByteArray page
+        = "<!DOCTYPE html><html><head><style data-pagemoor-added=\"\">"
+          "html, body { margin: 0; padding: 0; width: 100%; height: 100%; overflow: hidden; background: transparent; }"
+          "body > img { display: block; width: 100%; height: 100%; object-fit: contain; }"
+          "</style></head><body><img src=\""
+        + name + "\" alt=\"\"/></body></html>";
+    reply(job, "text/html", withPolicy(page, QStringLiteral("text/html"), false));
 }
 
 void BookSchemeHandler::serveApp(QWebEngineUrlRequestJob *job, const QString &path)
@@ -491,7 +538,7 @@ bool BookSchemeHandler::containsMath(const QByteArray &document)
 }
 
 QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QString &mediaType, bool math,
-                                         bool *wellFormed)
+                                         bool *wellFormed, bool held)
 {
     // The engine of this version cannot add response headers to scheme
     // replies, so the policy travels inside the document.
@@ -515,6 +562,8 @@ QByteArray BookSchemeHandler::withPolicy(const QByteArray &document, const QStri
     const QString type = normalisedMediaType(mediaType);
     if (document.size() > readingBlock && (type == u"application/xhtml+xml" || type == u"text/html"))
         meta += readingRule;
+    if (held)
+        meta += pictureHoldRule;
     switch (servedAs(type)) {
     case Served::html:
         return policyInHtml(document, meta);

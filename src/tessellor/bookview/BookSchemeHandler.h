@@ -31,10 +31,12 @@ public:
     // The document with its security policy in place, as the engine will
     // read it for its media type. With `math`, the policy names a fresh nonce
     // that the engine's script gives MathJax. `wellFormed`, when given, is
-    // told whether an XML document parsed to its end without a fault.
+    // told whether an XML document parsed to its end without a fault. A
+    // document `held` shows nothing until the engine's script has styled it
+    // (a picture's SVG document shown as a section).
     static QByteArray withPolicy(const QByteArray &document,
                                  const QString &mediaType = QStringLiteral("application/xhtml+xml"),
-                                 bool math = false, bool *wellFormed = nullptr);
+                                 bool math = false, bool *wellFormed = nullptr, bool held = false);
     // "Text/HTML; charset=x" -> "text/html".
     static QString normalisedMediaType(const QString &type);
     static bool containsMath(const QByteArray &document);
@@ -53,6 +55,7 @@ private:
     void serveBook(QWebEngineUrlRequestJob *job, const QString &path);
     void serveApp(QWebEngineUrlRequestJob *job, const QString &path);
     void servePages(QWebEngineUrlRequestJob *job);
+    void servePicturePage(QWebEngineUrlRequestJob *job, const QString &path);
     void reply(QWebEngineUrlRequestJob *job, const QByteArray &type, const QByteArray &data);
     struct Reply
     {
@@ -63,7 +66,7 @@ private:
     // The media type a book file is served as.
     QString servedType(const QString &path) const;
     // A document of the book as it is served, or none when the book lacks it.
-    std::optional<Reply> documentReply(const QString &path, const QString &type) const;
+    std::optional<Reply> documentReply(const QString &path, const QString &type, bool held = false) const;
     std::optional<Reply> m_prepared;
 
     std::shared_ptr<const BookViewSource> m_source;

@@ -489,7 +489,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_start = sectionStart(index);
     m_end.reset();
     beginLoading();
-    const QUrl url = BookScheme::bookUrl(m_spine[index].path);
+    const QUrl url = sectionUrl(index);
     TESSELLOR_STAGE << "section " << index << " asked for";
     dropAhead();
     m_opening = carryOpening(m_page, url, m_section, m_pendingTarget,
@@ -497,6 +497,16 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_awaitedSequence = m_sequence;
     m_page->expectLoad(url);
     m_page->setUrl(url);
+}
+
+QUrl EpubBookViewController::sectionUrl(int index) const
+{
+    // A picture in the reading order shows on the page's ground from its
+    // first frame: a raster one in a page made for it, an SVG document held
+    // until it is fitted.
+    if (BookSchemeHandler::normalisedMediaType(m_spine[index].mediaType).startsWith(u"image/"))
+        return BookScheme::picturePageUrl(m_spine[index].path);
+    return BookScheme::bookUrl(m_spine[index].path);
 }
 
 QVariantMap EpubBookViewController::openCommand() const
@@ -1334,7 +1344,7 @@ void EpubBookViewController::prepareAhead()
     web->stackUnder(m_webView);
     web->show();
     const QVariantMap target { { "position", "start" } };
-    const QUrl url = BookScheme::bookUrl(m_spine[section].path);
+    const QUrl url = sectionUrl(section);
     ahead.opening = carryOpening(ahead.parts.page, url, section, target,
                                  m_annotationLayer->aheadHighlights(section));
     ahead.awaitedSequence = m_sequence;

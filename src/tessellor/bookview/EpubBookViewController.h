@@ -247,6 +247,8 @@ private:
     // A location in the section shown, or in `section` (a page of a spread).
     std::optional<BookViewLocation> locationOf(const QVariant &steps, int section = -1) const;
     BookViewLocation sectionStart(int index) const;
+    // The address a section's document is loaded from.
+    QUrl sectionUrl(int index) const;
 
     BookLocator m_locator;
     QList<BookSpineItem> m_spine;

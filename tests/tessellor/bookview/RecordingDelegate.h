@@ -71,6 +71,10 @@ public:
         events << "open";
         opened << url;
     }
+    // The view's ground where no page covers it, as the application gives
+    // it: the page colour of the reader's theme.
+    QColor placeholderBackgroundColor() override { return placeholder; }
+    QColor placeholder = Qt::white;
     void showLoadingIndicator() override { events << "loading"; }
     void hideLoadingIndicator() override { events << "loaded"; }
     void pageLoadComplete() override { events << "complete"; }

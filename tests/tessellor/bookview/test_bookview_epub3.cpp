@@ -12,12 +12,15 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/BookSchemeHandler.h"
+#include "tessellor/bookview/QNBookContentControls.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QImage>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <utility>
 
@@ -936,26 +939,26 @@ QRect colouredArea(const QImage &image)
     return area;
 }
 
-} // namespace
-
-TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
+// Pictures placed in the spine as they are: raster images, each with the
+// content document it falls back to as EPUB 3.3 asks of foreign resources,
+// and an SVG document that gives its size without a view box; a section of
+// text before and after them.
+const struct SpinePicture
 {
-    // Pictures placed in the spine as they are: raster images, each with the
-    // content document it falls back to as EPUB 3.3 asks of foreign
-    // resources, and an SVG document that gives its size without a view box.
+    const char *id;
+    int width;
+    int height;
+    const char *colour;
+    bool svg;
+} spinePictures[] = { { "tall", 900, 1600, "darkred", false },
+                      { "wide", 2000, 700, "darkblue", false },
+                      { "drawing", 1200, 1800, "darkgreen", true } };
+
+WrittenBook pictureBook()
+{
     EpubWriter writer;
     writer.addSections(1);
-    const struct
-    {
-        const char *id;
-        int width;
-        int height;
-        const char *colour;
-        bool svg;
-    } pictures[] = { { "tall", 900, 1600, "darkred", false },
-                     { "wide", 2000, 700, "darkblue", false },
-                     { "drawing", 1200, 1800, "darkgreen", true } };
-    for (const auto &p : pictures) {
+    for (const auto &p : spinePictures) {
         EpubSection picture(QString::fromLatin1(p.id), QString());
         if (p.svg) {
             picture.href = QStringLiteral("images/%1.svg").arg(p.id);
@@ -976,7 +979,15 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
         writer.addSection(picture);
     }
     writer.addSections(1);
-    const WrittenBook book = bookOf(writer);
+    return bookOf(writer);
+}
+
+} // namespace
+
+TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
+{
+    const auto &pictures = spinePictures;
+    const WrittenBook book = pictureBook();
 
     for (const bool paged : { false, true }) {
         Reader r(book.source, QSize(800, 600));
@@ -991,9 +1002,9 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
                                         engineWait));
             // The picture is decoded and drawn after the page reported: on
             // a loaded machine a settled frame may still be without it, or
-            // still show the section before, or the picture as the engine
-            // shows one before the page's style (on its own dark ground).
-            // Its own colour on the page's tells it is there.
+            // still show the section before (what every frame has around the
+            // picture is checked below, in a test of its own). Its own colour
+            // on the page's tells it is there.
             const QColor colour(QLatin1String(pictures[i].colour));
             QImage shot;
             const QString name = QStringLiteral("spine-image-%1-%2.png").arg(paged ? "paginated" : "scrolled",
@@ -1019,6 +1030,157 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
     }
 }
 
+
+
+namespace {
+
+// What the screen shows of a window at each of its frames: each time the
+// window draws itself, the screen's picture of it once it has.
+class ScreenFrames : public QObject
+{
+public:
+    explicit ScreenFrames(QWidget *window) : m_window(window) { qApp->installEventFilter(this); }
+    ~ScreenFrames() override { qApp->removeEventFilter(this); }
+
+    std::function<void(const QImage &)> seen;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (m_drawing || event->type() != QEvent::UpdateRequest
+            || (watched != m_window && watched != m_window->windowHandle()))
+            return false;
+        // Sent on from here, so that the window has drawn when it is looked at.
+        m_drawing = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_drawing = false;
+        const QPoint at = m_window->mapToGlobal(QPoint(0, 0));
+        if (seen)
+            seen(m_window->screen()->grabWindow(0, at.x(), at.y(), m_window->width(), m_window->height()).toImage());
+        return true;
+    }
+
+private:
+    QWidget *m_window;
+    bool m_drawing = false;
+};
+
+// The share of a picture in the web engine's own ground for a picture shown
+// alone (#0e0e0e), which no page of the book's is drawn on.
+double engineGroundShare(const QImage &image)
+{
+    int dark = 0;
+    int all = 0;
+    for (int y = 0; y < image.height(); y += 4) {
+        for (int x = 0; x < image.width(); x += 4) {
+            const QColor c(image.pixel(x, y));
+            dark += std::abs(c.red() - 0x0e) <= 6 && std::abs(c.green() - 0x0e) <= 6 && std::abs(c.blue() - 0x0e) <= 6;
+            ++all;
+        }
+    }
+    return all ? double(dark) / all : 0;
+}
+
+bool near(const QColor &a, const QColor &b, int within)
+{
+    return std::abs(a.red() - b.red()) <= within && std::abs(a.green() - b.green()) <= within
+        && std::abs(a.blue() - b.blue()) <= within;
+}
+
+} // namespace
+
+TEST(PublishedBooks, APictureInTheReadingOrderShowsOnThePagesOwnGroundFromItsFirstFrame)
+{
+    // Every frame the window shows from the turn to a picture on, until the
+    // picture stands on the page: none has the engine's own dark ground of a
+    // picture shown alone, and from the section's report on every one has
+    // the page's colour around the picture (or the picture still to come).
+    // Turned to from the section before (made ahead under the page shown)
+    // and back from the one after (loaded), scrolled and in pages, on a
+    // light page and a dark one, the view's ground the page's colour as the
+    // application gives it.
+    const WrittenBook book = pictureBook();
+    const struct
+    {
+        const char *name;
+        bool paged;
+        int mode;
+    } cases[] = { { "scrolled", false, 0 }, { "paginated", true, 0 }, { "scrolled dark", false, 1 },
+                  { "paginated dark", true, 1 } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor ground(QLatin1String(QNBookContentControls::pageColor(c.mode)));
+        Reader r(book.source, QSize(800, 600));
+        r.delegate.placeholder = ground;
+        ASSERT_TRUE(r.open());
+        if (c.paged) {
+            ASSERT_TRUE(paginate(r));
+        }
+        if (c.mode != r.epub->contentControls()->getMode()) {
+            ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(c.mode); }));
+        }
+        // Forward through the pictures to the section after them, and back.
+        const struct
+        {
+            bool forward;
+            int section;
+        } moves[] = { { true, 1 }, { true, 2 }, { true, 3 }, { true, 4 }, { false, 3 }, { false, 2 }, { false, 1 } };
+        for (const auto &move : moves) {
+            const bool picture = move.section >= 1 && move.section <= 3;
+            const QColor colour(QLatin1String(picture ? spinePictures[move.section - 1].colour : "white"));
+            SCOPED_TRACE(std::string(move.forward ? "on to " : "back to ")
+                         + (picture ? spinePictures[move.section - 1].id : "the text after"));
+            struct Frame
+            {
+                bool engineGround;
+                bool pageGround;
+                bool reported;
+            };
+            QList<Frame> frames;
+            QImage firstWrong;
+            bool pictureShown = false;
+            const int reportsBefore = r.delegate.count("complete");
+            ScreenFrames screen(r.controller->view()->window());
+            screen.seen = [&](const QImage &shot) {
+                const Frame frame { engineGroundShare(shot) > 0.05, near(QColor(shot.pixel(1, 1)), ground, 2),
+                                    r.delegate.count("complete") > reportsBefore };
+                if ((frame.engineGround || (frame.reported && !frame.pageGround)) && firstWrong.isNull())
+                    firstWrong = shot;
+                frames.append(frame);
+                const QRect shown = colouredArea(shot);
+                pictureShown = pictureShown
+                    || (!shown.isEmpty() && near(QColor(shot.pixel(shown.center())), colour, 8) && frame.pageGround);
+            };
+            if (move.forward)
+                r.epub->nextPage();
+            else
+                r.epub->previousPage();
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] { return r.epub->currentSectionIndex() == move.section && !r.epub->isLoading(); }, engineWait));
+            if (!picture)
+                continue;
+            ASSERT_TRUE(testsupport::waitFor([&] { return pictureShown; }, engineWait))
+                << "the picture never showed on the page's ground";
+            // And the page's next frames.
+            ASSERT_TRUE(r.framesDrawn());
+            if (!firstWrong.isNull()) {
+                firstWrong.save(testsupport::artifactPath(
+                    QStringLiteral("picture-ground-%1-%2.png")
+                        .arg(QString::fromLatin1(c.name).replace(u' ', u'-'), QString::number(move.section))));
+            }
+            for (qsizetype i = 0; i < frames.size(); ++i) {
+                SCOPED_TRACE(QStringLiteral("frame %1 of %2, %3 the section's report")
+                                 .arg(i + 1)
+                                 .arg(frames.size())
+                                 .arg(frames[i].reported ? "after" : "before")
+                                 .toStdString());
+                EXPECT_FALSE(frames[i].engineGround) << "the engine's dark ground";
+                if (frames[i].reported) {
+                    EXPECT_TRUE(frames[i].pageGround) << "not the page's colour around the picture";
+                }
+            }
+        }
+    }
+}
 
 TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
 {

@@ -845,16 +845,17 @@
     }
     let appliedColumns = 1;
 
-    // A picture placed in the reading order as it is, a raster image or an
-    // SVG document: the web engine shows it as a document of its own, which
-    // is one page with the picture fitted whole in its middle.
+    // A picture placed in the reading order as it is, an SVG document or a
+    // raster image (in the page the book view makes for it): one page with
+    // the picture fitted whole in its middle.
     // The room a scrolled section keeps clear at its start and end, where
     // the reader's controls stand over the page; none on turned pages.
     function endRoom() {
         return paginated() ? 0 : Math.max(0, Number(layout.endRoom) || 0);
     }
     function pictureDocument() {
-        return (document.contentType || '').startsWith('image/');
+        return (document.contentType || '').startsWith('image/')
+            || location.search === '?pagemoor-picture';
     }
     function pictureStyle(css) {
         // A picture alone is a section's start and end at once: it fits
@@ -896,7 +897,8 @@
             css.push(`body, body p, body li, body div, body span${notMath} { line-height: ${lh} !important; }`);
         }
         const mode = modes[s.mode] || modes[0];
-        css.push(`html, body { background: ${mode.background} !important; }`);
+        // The root is an SVG document's own drawing too.
+        css.push(`:root, body { background: ${mode.background} !important; }`);
         // The engine draws the page's scroll bars dark on a dark page.
         if (mode.dark)
             css.push('html { color-scheme: dark !important; }');
@@ -1058,6 +1060,9 @@
     function applyLayout() {
         contentDirection(); // read before the engine's style can change it
         layoutStyle(document).textContent = styleSheet();
+        // A picture's document held from showing until it is fitted shows now.
+        for (const hold of document.querySelectorAll(`style[${ADDED}][data-pagemoor-hold]`))
+            hold.remove();
         fitColumns();
         for (const extension of extensions) {
             if (extension.relaid)
