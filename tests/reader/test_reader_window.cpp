@@ -30,6 +30,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QWheelEvent>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -174,24 +175,74 @@ TEST(ReaderWindow, TurnsPagesByButtonsAndKeysKeepsThePlaceAndReopensThere)
 
 TEST(ReaderWindow, TheBookViewIsMadeAtTheSizeItKeeps)
 {
-    // The first section is laid out for the size the book view is made at:
+    // The first section is laid out once, at the size the book view keeps:
     // the navigation bar and the toolbar's buttons, which come once the
-    // panels are set up, take no height from it afterwards (that laid the
-    // page out again and moved it by a pixel after it had appeared).
+    // panels are set up, take no height from it afterwards, nor does the
+    // bar's room count twice while the bar moves below the book (each size
+    // the view took laid the page out again, and moved it after it had
+    // appeared). The view is made in the book's area before the panels
+    // exist; the contents, open with the book, narrow it once, as the panels
+    // take it in.
     ReaderSession session;
     BookViewModel model(session.book(QStringLiteral("meadow"), readingBook()));
     BookViewController *controller = session.windows->open(&model, session.user.get());
     ASSERT_NE(controller, nullptr);
     QPointer<ReaderCoordinator> coordinator = controller->readerCoordinator();
-    ASSERT_TRUE(testsupport::waitFor([&] { return coordinator && epubOf(coordinator->tessellorBookVC()); }, engineWait));
-    auto *epub = epubOf(coordinator->tessellorBookVC());
-    const QSize made = epub->view()->size();
+    ASSERT_TRUE(coordinator);
+    // Every size the book view has, from the moment it is made on.
+    struct Sizes : QObject
+    {
+        QList<QSize> seen;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize)
+                seen.append(static_cast<QResizeEvent *>(event)->size());
+            return false;
+        }
+        QString told() const
+        {
+            QStringList sizes;
+            for (const QSize &size : seen)
+                sizes << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+            return sizes.join(QStringLiteral(", "));
+        }
+    } sizes;
+    QObject::connect(coordinator, &ReaderCoordinator::opened, &sizes, [&] {
+        QWidget *view = coordinator->tessellorBookVC()->view();
+        sizes.seen.append(view->size());
+        view->installEventFilter(&sizes);
+    });
     ASSERT_TRUE(testsupport::waitFor([&] { return coordinator && coordinator->areSubCoordinatorsReady(); }, engineWait));
+    auto *epub = epubOf(coordinator->tessellorBookVC());
+    ASSERT_NE(epub, nullptr);
     ASSERT_TRUE(testsupport::waitFor([&] { return epub->currentLocation().has_value() && !epub->isLoading(); }, engineWait));
     ASSERT_TRUE(testsupport::waitFor([&] { return controller->bottomNavBar()->findChild<QWidget *>(QStringLiteral("navBar")); },
                                 engineWait));
     QCoreApplication::processEvents();
-    EXPECT_EQ(epub->view()->height(), made.height());
+    ASSERT_FALSE(sizes.seen.isEmpty()) << "the book view was not seen made";
+    const QSize kept = epub->view()->size();
+    // Its height is the one it was made at throughout; its width changes
+    // once, to the one it keeps.
+    QList<QSize> changes;
+    for (const QSize &size : std::as_const(sizes.seen)) {
+        if (changes.isEmpty() || changes.constLast() != size)
+            changes.append(size);
+    }
+    EXPECT_TRUE(std::all_of(changes.cbegin(), changes.cend(), [&](const QSize &s) { return s.height() == kept.height(); }))
+        << "the book view's sizes: " << qPrintable(sizes.told());
+    EXPECT_LE(changes.size(), 2) << "the book view's sizes: " << qPrintable(sizes.told());
+    EXPECT_EQ(changes.constLast(), kept) << "the book view's sizes: " << qPrintable(sizes.told());
+    // The page was first laid out at the view's size it keeps.
+    bool answered = false;
+    const QVariantList laidOut = testsupport::runInPage(epub->webView()->page(),
+                                                        QStringLiteral("(function(){var s=window.__pagemoorEngineParts.laidOutSize;"
+                                                                       "return s ? s.concat([innerWidth, innerHeight]) : [];})()"),
+                                                        &answered, engineWait)
+                                     .toList();
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(laidOut.size(), 4);
+    EXPECT_EQ(QSize(laidOut.at(0).toInt(), laidOut.at(1).toInt()), QSize(laidOut.at(2).toInt(), laidOut.at(3).toInt()))
+        << "the section was first laid out at another size than the one its view keeps";
     saveScreenshot(session.windows->readerWindow.get(), QStringLiteral("05-made-at-its-size"));
 }
 

@@ -130,6 +130,20 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
             notify([&](QNBookReaderDelegate &d) { d.didScroll(m_start); });
     });
     connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
+        // A section whose file the book lacks fails as its file is asked for.
+        // The web engine's report of the failed load does not always come: a
+        // page whose renderer had only just started (the spare page) may
+        // still be loading its empty document as the section is asked for,
+        // and then tells of that load's end and nothing of the section's.
+        // (Left to the next turn of the event loop: the request is still
+        // being answered here.)
+        if (!showingFixed() && m_loading && !m_pageReady && m_section >= 0 && m_spine[m_section].path == path) {
+            QTimer::singleShot(0, this, [this, path] {
+                if (!showingFixed() && m_loading && !m_pageReady && m_section >= 0 && m_spine[m_section].path == path)
+                    onLoadFailed(tr("The book lacks this section's file."));
+            });
+            return;
+        }
         // A fixed-layout page whose file the book lacks loads nothing: the
         // page script hears it from here.
         if (!showingFixed() || !m_loading || !m_pagesDocumentReady)

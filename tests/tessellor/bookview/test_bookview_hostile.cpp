@@ -10,6 +10,10 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
 
+#include <QSignalBlocker>
+
+#include <optional>
+
 namespace {
 
 using testsupport::EpubSection;
@@ -315,6 +319,54 @@ TEST(HostileBook, ASectionTooDeepForTheRendererSaysSoAndTheRestStillReads)
     EXPECT_TRUE(testsupport::waitFor([&] { return (text = shownText(r)).contains("after the deep section"); }, engineWait))
         << text.toStdString();
     EXPECT_EQ(r.delegate.count("loading"), r.delegate.count("loaded"));
+}
+
+// A section whose file cannot be read from the book says so as its file is
+// asked for, and the rest of the book reads: also when the web engine tells
+// nothing of the failed load. (Now and then it does not, for a page whose
+// renderer had only just started: a book view made right after the spare
+// page was, on that page. The engine told of the end of the empty document
+// the page was still loading, and nothing of the section's; the first page
+// never showed.)
+TEST(HostileBook, ASectionWhoseFileCannotBeReadSaysSoWhateverTheEngineTellsOfIt)
+{
+    struct Case
+    {
+        const char *name;
+        bool engineSilent;
+    };
+    const Case cases[] = {
+        { "the web engine as it runs", false },
+        { "the web engine telling nothing of its loads", true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EpubWriter writer;
+        writer.setCompressed(false);
+        writer.addSection(document("torn", xhtmlBody("<p>the torn section</p>")));
+        writer.addSection(document("after", xhtmlBody("<p>after the torn section</p>")));
+        // The entry claims 16 bytes more than it holds: the book opens, the
+        // section cannot be read.
+        QByteArray bytes = writer.toByteArray();
+        ASSERT_EQ(EpubWriter::growStoredEntry(bytes, QStringLiteral("OEBPS/text/torn.xhtml"), 16), 2);
+        Reader r(std::make_shared<BookContentSource>(QStringLiteral("torn"), BookContent::openEpubData(bytes)),
+                 QSize(800, 600));
+        std::optional<QSignalBlocker> silent;
+        if (c.engineSilent)
+            silent.emplace(r.epub->webView()->page());
+        ASSERT_TRUE(r.open());
+        EXPECT_EQ(r.epub->currentSectionIndex(), 0);
+        EXPECT_FALSE(r.epub->failureShown().isEmpty());
+        EXPECT_EQ(r.delegate.count("failed"), 1) << r.delegate.failures.join("\n").toStdString();
+        silent.reset();
+
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+        EXPECT_TRUE(r.epub->failureShown().isEmpty());
+        QString text;
+        EXPECT_TRUE(testsupport::waitFor([&] { return (text = shownText(r)).contains("after the torn section"); }, engineWait))
+            << text.toStdString();
+    }
 }
 
 // Real books carry sections that are not well-formed XML. Each is shown as

@@ -367,17 +367,26 @@ void BookPanelsCoordinator::embedSplitView(BookViewController *host, QWidget *co
     if (host)
         host->addChildViewController(controller);
     QWidget *view = controller->view();
+    // The book and the navigation bar below it, between the side panels, go
+    // in before the split view takes the area: the room the window kept for
+    // the bar below the area is the area's again at once. Taken in the
+    // other order, the bar's room was taken twice until the window's next
+    // layout, and the book view laid out that much shorter for that while.
+    BasicSplitView *split = controller->splitView();
+    split->presentInCenterPanel(bookContainerVC());
+    if (host && host->bottomBox()) {
+        split->setCenterBottomView(host->bottomBox());
+        for (QWidget *widget = containerView; widget; widget = widget->parentWidget()) {
+            if (QLayout *layout = widget->layout())
+                layout->activate();
+        }
+    }
     view->setParent(containerView);
     if (containerView->layout())
         containerView->layout()->addWidget(view);
     else
         view->setGeometry(containerView->rect());
     view->show();
-    BasicSplitView *split = controller->splitView();
-    split->presentInCenterPanel(bookContainerVC());
-    // The navigation bar sits below the book, between the side panels.
-    if (host && host->bottomBox())
-        split->setCenterBottomView(host->bottomBox());
 }
 
 // The page labels of the contents coordinator: the book's own, merged with

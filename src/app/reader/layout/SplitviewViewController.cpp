@@ -62,8 +62,13 @@ QCoro::Task<> SplitviewViewController::configure(tessellor::ViewerBookViewContro
     BasicSplitView *split = splitView();
     if (!split)
         co_return;
-    if (!view()->parentWidget())
+    if (!view()->parentWidget()) {
         view()->resize(windowSize);
+        // The split view has the window's width now, not once it is shown:
+        // the panels' widths below are fitted to it.
+        if (QLayout *layout = view()->layout())
+            layout->activate();
+    }
     split->basicSplitViewDelegate = this;
     split->tintColor = tintColor;
     split->hoverBackgroundColor = hoverBackgroundColor;

@@ -1730,6 +1730,10 @@
                 applyLayout();
                 layout.applied = true;
                 noteFirst('laidOutAt');
+                // The view's size the section was first laid out at: a view
+                // that changes size after it lays the section out again.
+                if (window.__pagemoorEngineParts.laidOutSize === undefined)
+                    window.__pagemoorEngineParts.laidOutSize = [window.innerWidth, window.innerHeight];
                 goTo(command.target);
                 noteFirst('placedAt');
             });
