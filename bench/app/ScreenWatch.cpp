@@ -1,6 +1,6 @@
 #include "ScreenWatch.h"
 
-#include <QTest>
+#include "support/Waits.h"
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -304,8 +304,11 @@ Timing ScreenWatch::watch(const QElapsedTimer &clock, const QImage &before, int 
         if (lastChange >= 0 && clock.nsecsElapsed() / 1e6 - lastChange >= quietMs)
             break;
         // Reports are stamped by their own thread as they come: waiting here
-        // only delays the grab that tells what they changed.
-        QTest::qWait(d->options.pollGrab ? 4 : 1);
+        // only delays the grab that tells what they changed. The wait runs
+        // the event loop as the application's runs, so that what this process
+        // draws (a web engine's view: a chain of posted events) goes on at
+        // its own pace, not a step per sleep.
+        testsupport::wait(d->options.pollGrab ? 4 : 1);
     }
     timing.settled = lastChange;
     if (!d->options.pollGrab) {

@@ -60,6 +60,7 @@
 #include "TreeMemory.h"
 #include "support/EpubWriter.h"
 #include "support/ScreenRegions.h"
+#include "support/Waits.h"
 #include "support/XInput.h"
 #include "windows/StoredSignIn.h"
 
@@ -69,7 +70,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -322,7 +322,7 @@ QProcessEnvironment environmentOf(const Reader &reader)
 // settling after it, each from `since`.
 void printMarks(const StageLog &stages, const char *what, double since, const Timing &timing)
 {
-    QTest::qWait(50); // the last marks of the process's log come in
+    testsupport::wait(50); // the last marks of the process's log come in
     std::printf("    %s: first change %.0f ms, screen settled %.0f ms\n", what, timing.firstChange, timing.settled);
     for (const StageLog::Mark &mark : stages.since(since)) {
         if (mark.at - since <= timing.settled + 100)
@@ -337,7 +337,7 @@ void printMarks(const StageLog &stages, const char *what, double since, const Ti
 // changes; the settled time stays as it is beside it.
 void noteTimedHide(const StageLog &stages, double since, Timing &timing)
 {
-    QTest::qWait(50); // the last marks of the process's log come in
+    testsupport::wait(50); // the last marks of the process's log come in
     double hiddenAt = -1;
     for (const StageLog::Mark &mark : stages.since(since)) {
         const double at = mark.at - since;
@@ -387,6 +387,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
             copyShaderPrograms(reader.glPrograms.path(), reader.home->path() + "/cache");
     }
     const QImage before = x.grabScreen();
+    const int windowsBefore = x.viewableWindows();
     QProcess process;
     process.setProcessEnvironment(environmentOf(reader));
     StageLog stages;
@@ -425,7 +426,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
     }
     result.window = area.size();
     x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
-    QTest::qWait(300);
+    testsupport::wait(300); // the pointer comes to rest over the window, as a person's does, before the keys
     for (const QString &key : keys) {
         const QStringList parts = key.split(u'+');
         const QImage now = x.grabScreen();
@@ -441,7 +442,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
         }
         const double pressedAt = double(keyClock.msecsSinceReference());
         Timing timing = watch.watch(keyClock, now, keyQuietMs, 10000);
-        QTest::qWait(50); // the last marks of the process's log come in
+        testsupport::wait(50); // the last marks of the process's log come in
         const QList<StageLog::Mark> marks = stages.since(pressedAt);
         for (const StageLog::Mark &mark : marks) {
             if (mark.text.startsWith(u"place reported")) {
@@ -512,7 +513,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
             const double clickedAt = double(cardClock.msecsSinceReference());
             Timing card = watch.watch(cardClock, cards, quietMs, timeoutMs);
             noteTimedHide(stages, clickedAt, card);
-            QTest::qWait(50); // the last marks of the process's log come in
+            testsupport::wait(50); // the last marks of the process's log come in
             const QList<StageLog::Mark> marks = stages.since(clickedAt);
             if (std::none_of(marks.begin(), marks.end(),
                              [](const StageLog::Mark &mark) { return mark.text.startsWith(u"book window made"); })) {
@@ -530,7 +531,7 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
         x.moveTo(area.isValid() ? area.center() : QPoint(shown.width() / 2, shown.height() / 2));
         x.key(QStringLiteral("o"), { QStringLiteral("Control_L") });
         const QString title = QStringLiteral("Open");
-        const bool ready = QTest::qWaitFor(
+        const bool ready = testsupport::waitFor(
             [&] {
                 const unsigned long window = x.windowId(title);
                 return window && x.focusWindow() == window;
@@ -561,7 +562,10 @@ RunResult runOnce(XInput &x, ScreenWatch &watch, Reader &reader, const QString &
     ::kill(-pid_t(pid), SIGKILL);
     if (reader.freshHome && !coldGlCache)
         copyShaderPrograms(reader.home->path() + "/cache", reader.glPrograms.path());
-    QTest::qWait(500);
+    // The X server lets the reader's windows go once it sees the process's
+    // connection closed, which may come after the process's end.
+    if (!testsupport::waitFor([&] { return x.viewableWindows() <= windowsBefore; }, 5000))
+        std::fprintf(stderr, "%s: its windows stayed on the screen\n", qPrintable(reader.name));
     return result;
 }
 

@@ -33,6 +33,7 @@
 //     bench_section_swap --road views --book BOOK --shown OEBPS/a.xhtml --next OEBPS/b.xhtml
 #include "ScreenWatch.h"
 #include "TreeMemory.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/EpubArchive.h"
 
@@ -42,7 +43,6 @@
 #include <QElapsedTimer>
 #include <QMimeDatabase>
 #include <QStackedLayout>
-#include <QTest>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -50,6 +50,7 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -114,7 +115,7 @@ const char *layoutNow = "(function (d) { d.documentElement.scrollWidth; d.docume
         done = true;
         ok = success;
     }, Qt::SingleShotConnection);
-    return QTest::qWaitFor([&] { return done; }, timeoutMs) && ok;
+    return testsupport::waitFor([&] { return done; }, timeoutMs) && ok;
 }
 
 [[nodiscard]] std::optional<QString> runScript(QWebEnginePage *page, const QString &script, int timeoutMs)
@@ -125,7 +126,7 @@ const char *layoutNow = "(function (d) { d.documentElement.scrollWidth; d.docume
         answer = value.toString();
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, timeoutMs))
+    if (!testsupport::waitFor([&] { return done; }, timeoutMs))
         return std::nullopt;
     return answer;
 }
@@ -179,7 +180,7 @@ public:
             second->show();
         }
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!testsupport::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
             return fail("the window was not shown");
         view->load(m_shown);
         if (!waitLoaded(view->page(), 10000))
@@ -209,8 +210,8 @@ public:
                 return fail("the frame was not made");
             const QString loaded = QStringLiteral("(function () { const f = document.getElementById('bench-next');"
                                                   " return f && f.dataset.loaded === '1' ? 'yes' : 'no'; })()");
-            if (!QTest::qWaitFor([&] { return runScript(view->page(), loaded, 5000).value_or(QString()) == "yes"; },
-                                 10000))
+            if (!testsupport::waitFor(
+                    [&] { return runScript(view->page(), loaded, 5000).value_or(QString()) == "yes"; }, 10000))
                 return fail("the frame did not load");
             const std::optional<QString> size = runScript(
                 view->page(),

@@ -52,6 +52,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "support/PageFrames.h"
+#include "support/Waits.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNBookTextRange.h"
@@ -72,7 +73,6 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -196,8 +196,9 @@ struct View
         controller->setAnnotations(store.annotations);
         controller->view()->resize(900, 700);
         controller->view()->show();
-        QTest::qWaitForWindowExposed(controller->view());
-        ok = navigate([&] { epub->start(); });
+        QWindow *window = controller->view()->windowHandle();
+        ok = testsupport::waitFor([&] { return window && window->isExposed(); }, wait)
+            && navigate([&] { epub->start(); });
     }
     ~View() { controller->setBookReaderDelegate(nullptr); }
 

@@ -23,6 +23,7 @@
 #include "app/account/UserViewModel.h"
 #include "base/WebEngineEnvironment.h"
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookScheme.h"
@@ -45,6 +46,7 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
+#include <QWindow>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -103,6 +105,18 @@ template<class List> double median(List values)
     std::sort(values.begin(), values.end());
     const auto n = values.size();
     return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Whether the window came on the screen, and whether it took the keyboard,
+// within five seconds.
+[[nodiscard]] bool waitExposed(QWidget *window)
+{
+    return testsupport::waitFor([window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
+}
+
+[[nodiscard]] bool waitActive(QWidget *window)
+{
+    return testsupport::waitFor([window] { return window->windowHandle() && window->windowHandle()->isActive(); });
 }
 
 // A window that tells when a new picture of the book's page reached the
@@ -308,13 +322,15 @@ double bareBookView(int n)
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     window.show();
-    QTest::qWaitForWindowExposed(&window);
+    if (!waitExposed(&window))
+        std::fprintf(stderr, "the book view's window did not show\n");
     QElapsedTimer timer;
     timer.start();
     std::unique_ptr<tessellor::ViewerBookViewController> controller;
     FirstPage delegate;
     openInto(book, &window, &controller, &delegate);
-    QTest::qWaitFor([&] { return controller && delegate.navigated && !controller->isLoading(); }, 60000);
+    if (!testsupport::waitFor([&] { return controller && delegate.navigated && !controller->isLoading(); }, 60000))
+        std::fprintf(stderr, "the book view did not show the book\n");
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (controller)
         controller->setBookReaderDelegate(nullptr);
@@ -369,10 +385,11 @@ public:
             auto *engine = coordinator->tessellorBookVC();
             return engine && engine->currentLocation() && !engine->isLoading() && engine->view()->isVisible();
         };
-        if (!QTest::qWaitFor(shown, 60000))
+        if (!testsupport::waitFor(shown, 60000))
             return -1;
         const double seconds = timer.nsecsElapsed() / 1e9;
-        QTest::qWaitFor([&] { return ready > 0; }, 30000);
+        if (!testsupport::waitFor([&] { return ready > 0; }, 30000))
+            std::fprintf(stderr, "the reader's set-up pass did not end\n");
         return seconds;
     }
 
@@ -398,7 +415,8 @@ struct ReaderWindow
         tabs->setDocumentMode(true);
         layout->addWidget(tabs);
         host.readerWindow->show();
-        QTest::qWaitForWindowExposed(host.readerWindow.get());
+        if (!waitExposed(host.readerWindow.get()))
+            std::fprintf(stderr, "the reader window did not show\n");
     }
 
     Host host;
@@ -448,13 +466,13 @@ void BM_OneBookThenASecondInATab(benchmark::State &state)
         const double firstSeconds = first.open();
         // Memory once the page settled: the book view's read-ahead and the
         // set-up pass are part of one open book.
-        QTest::qWait(2000); // memory after the reader settled, not a wait for a condition
+        testsupport::wait(2000); // memory after the reader settled, not a wait for a condition
         const QList<TreeProcess> oneBook = processTree();
         const double cpuBefore = treeCpuSeconds(oneBook);
         Reader second(bookNumber(), &user, window.tabs, &window.host);
         const double secondSeconds = second.open();
         const double secondCpu = treeCpuSeconds(processTree()) - cpuBefore;
-        QTest::qWait(2000); // as above
+        testsupport::wait(2000); // as above
         const QList<TreeProcess> twoBooks = processTree();
         const QSet<qint64> engineBefore = engineProcesses(oneBook);
         const QSet<qint64> engineAfter = engineProcesses(twoBooks);
@@ -580,7 +598,7 @@ bool rewindBeforeSectionEnd(tessellor::EpubBookViewController *epub)
     const auto connection = QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, epub,
                                              [&] { reported = true; });
     epub->navigate(*start);
-    const bool shown = QTest::qWaitFor([&] { return reported && !epub->isLoading(); }, 30000);
+    const bool shown = testsupport::waitFor([&] { return reported && !epub->isLoading(); }, 30000);
     QObject::disconnect(connection);
     settle(300);
     return shown;
@@ -609,7 +627,7 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
     auto *preferences = coordinator->preferencesCoordinator();
     if (preferences && preferences->isDoublePageOn() == std::optional<bool>(false))
         preferences->toggleDoublePage();
-    if (!QTest::qWaitFor([&] { return reader->contentControls()->isViewPaginated() && !reader->isLoading(); }, 30000)) {
+    if (!testsupport::waitFor([&] { return reader->contentControls()->isViewPaginated() && !reader->isLoading(); }, 30000)) {
         state.SkipWithError("the reader did not change to the paginated layout");
         return;
     }
@@ -621,14 +639,14 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
     auto *bareLayout = new QVBoxLayout(&bareWindow);
     bareLayout->setContentsMargins(0, 0, 0, 0);
     bareWindow.show();
-    if (!QTest::qWaitForWindowExposed(&bareWindow)) {
+    if (!waitExposed(&bareWindow)) {
         state.SkipWithError("the book view's window did not show");
         return;
     }
     std::unique_ptr<tessellor::ViewerBookViewController> bare;
     FirstPage bareDelegate;
     openInto(longSectionsBook(bookNumber()), &bareWindow, &bare, &bareDelegate);
-    if (!QTest::qWaitFor([&] { return bare && bareDelegate.navigated && !bare->isLoading(); }, 60000)) {
+    if (!testsupport::waitFor([&] { return bare && bareDelegate.navigated && !bare->isLoading(); }, 60000)) {
         state.SkipWithError("the book view did not open the book");
         return;
     }
@@ -638,7 +656,7 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
     controls->setVerticalPageMargins(0, 0);
     controls->setDisablePaginatedScroll(true);
     controls->setPaginationColumnsMode(2);
-    if (!QTest::qWaitFor([&] { return controls->isViewPaginated() && !epub->isLoading(); }, 30000)) {
+    if (!testsupport::waitFor([&] { return controls->isViewPaginated() && !epub->isLoading(); }, 30000)) {
         state.SkipWithError("the book view did not change to the paginated layout");
         return;
     }
@@ -648,7 +666,7 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
     readerWindow->watchPage(pageWidget(reader));
     bareWindow.watchPage(pageWidget(epub));
     window.host.readerWindow->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.host.readerWindow.get())) {
+    if (!waitActive(window.host.readerWindow.get())) {
         state.SkipWithError("the reader window did not take the keyboard");
         return;
     }
@@ -668,13 +686,13 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
         state.ResumeTiming();
         // Each window turns its page while it is the active one.
         bareWindow.activateWindow();
-        if (!QTest::qWaitForWindowActive(&bareWindow))
+        if (!waitActive(&bareWindow))
             ++failed;
         settle(100);
         const Turn own = timedTurn(epub, &bareWindow, [&] { epub->nextPage(); });
         settle(250);
         readerWindow->activateWindow();
-        if (!QTest::qWaitForWindowActive(readerWindow))
+        if (!waitActive(readerWindow))
             ++failed;
         settle(100);
         const Turn key = timedTurn(reader, readerWindow, [&] {

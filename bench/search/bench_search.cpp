@@ -5,6 +5,7 @@
 // 10,000 hits, with the GUI thread's longest stall meanwhile (in the first
 // search, which makes the result tabs, and in the later ones).
 #include "support/EpubWriter.h"
+#include "support/Waits.h"
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
@@ -27,6 +28,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
+#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -151,10 +153,17 @@ void fromKeystroke(benchmark::State &state, const QString &term)
     QWidget *panel = coordinator.searchViewController()->view();
     panel->resize(360, 900);
     panel->show();
-    QTest::qWaitForWindowExposed(panel);
+    if (!testsupport::waitFor([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); })) {
+        state.SkipWithError("the search panel did not show");
+        return;
+    }
     // The index is built once, before the timing.
     coordinator.search(QStringLiteral("warm up"));
-    QTest::qWaitFor([&] { return coordinator.screen() != pagemoor::SearchCoordinator::Screen::searching; }, 600000);
+    if (!testsupport::waitFor([&] { return coordinator.screen() != pagemoor::SearchCoordinator::Screen::searching; },
+                              600000)) {
+        state.SkipWithError("the index was not built");
+        return;
+    }
     auto *field = coordinator.searchViewController()->searchField();
     QWidget *hits = coordinator.contentResults()->viewport();
     PaintWatch watch;
