@@ -34,6 +34,7 @@
 #include "ScreenWatch.h"
 #include "TreeMemory.h"
 #include "support/Waits.h"
+#include "support/WindowWaits.h"
 
 #include "tessellor/books/EpubArchive.h"
 
@@ -50,7 +51,6 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
-#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -180,7 +180,7 @@ public:
             second->show();
         }
         window.show();
-        if (!testsupport::waitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }))
+        if (!testsupport::waitExposed(&window))
             return fail("the window was not shown");
         view->load(m_shown);
         if (!waitLoaded(view->page(), 10000))

@@ -53,6 +53,7 @@
 #include "app/style/AppearanceService.h"
 #include "support/PageFrames.h"
 #include "support/Waits.h"
+#include "support/WindowWaits.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNBookTextRange.h"
@@ -196,9 +197,7 @@ struct View
         controller->setAnnotations(store.annotations);
         controller->view()->resize(900, 700);
         controller->view()->show();
-        QWindow *window = controller->view()->windowHandle();
-        ok = testsupport::waitFor([&] { return window && window->isExposed(); }, wait)
-            && navigate([&] { epub->start(); });
+        ok = testsupport::waitExposed(controller->view(), wait) && navigate([&] { epub->start(); });
     }
     ~View() { controller->setBookReaderDelegate(nullptr); }
 

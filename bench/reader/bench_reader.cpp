@@ -24,6 +24,7 @@
 #include "base/WebEngineEnvironment.h"
 #include "support/EpubWriter.h"
 #include "support/Waits.h"
+#include "support/WindowWaits.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookScheme.h"
@@ -46,7 +47,6 @@
 #include <QSet>
 #include <QTabWidget>
 #include <QTest>
-#include <QWindow>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -105,18 +105,6 @@ template<class List> double median(List values)
     std::sort(values.begin(), values.end());
     const auto n = values.size();
     return n == 0 ? 0.0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
-}
-
-// Whether the window came on the screen, and whether it took the keyboard,
-// within five seconds.
-[[nodiscard]] bool waitExposed(QWidget *window)
-{
-    return testsupport::waitFor([window] { return window->windowHandle() && window->windowHandle()->isExposed(); });
-}
-
-[[nodiscard]] bool waitActive(QWidget *window)
-{
-    return testsupport::waitFor([window] { return window->windowHandle() && window->windowHandle()->isActive(); });
 }
 
 // A window that tells when a new picture of the book's page reached the
@@ -322,7 +310,7 @@ double bareBookView(int n)
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     window.show();
-    if (!waitExposed(&window))
+    if (!testsupport::waitExposed(&window))
         std::fprintf(stderr, "the book view's window did not show\n");
     QElapsedTimer timer;
     timer.start();
@@ -415,7 +403,7 @@ struct ReaderWindow
         tabs->setDocumentMode(true);
         layout->addWidget(tabs);
         host.readerWindow->show();
-        if (!waitExposed(host.readerWindow.get()))
+        if (!testsupport::waitExposed(host.readerWindow.get()))
             std::fprintf(stderr, "the reader window did not show\n");
     }
 
@@ -639,7 +627,7 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
     auto *bareLayout = new QVBoxLayout(&bareWindow);
     bareLayout->setContentsMargins(0, 0, 0, 0);
     bareWindow.show();
-    if (!waitExposed(&bareWindow)) {
+    if (!testsupport::waitExposed(&bareWindow)) {
         state.SkipWithError("the book view's window did not show");
         return;
     }
@@ -666,7 +654,7 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
     readerWindow->watchPage(pageWidget(reader));
     bareWindow.watchPage(pageWidget(epub));
     window.host.readerWindow->activateWindow();
-    if (!waitActive(window.host.readerWindow.get())) {
+    if (!testsupport::waitActive(window.host.readerWindow.get())) {
         state.SkipWithError("the reader window did not take the keyboard");
         return;
     }
@@ -686,13 +674,13 @@ void BM_PageTurnReaderWindowBesideBookView(benchmark::State &state)
         state.ResumeTiming();
         // Each window turns its page while it is the active one.
         bareWindow.activateWindow();
-        if (!waitActive(&bareWindow))
+        if (!testsupport::waitActive(&bareWindow))
             ++failed;
         settle(100);
         const Turn own = timedTurn(epub, &bareWindow, [&] { epub->nextPage(); });
         settle(250);
         readerWindow->activateWindow();
-        if (!waitActive(readerWindow))
+        if (!testsupport::waitActive(readerWindow))
             ++failed;
         settle(100);
         const Turn key = timedTurn(reader, readerWindow, [&] {

@@ -6,6 +6,7 @@
 // search, which makes the result tabs, and in the later ones).
 #include "support/EpubWriter.h"
 #include "support/Waits.h"
+#include "support/WindowWaits.h"
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/search/SearchCoordinator.h"
@@ -28,7 +29,6 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-#include <QWindow>
 
 #include <benchmark/benchmark.h>
 
@@ -153,7 +153,7 @@ void fromKeystroke(benchmark::State &state, const QString &term)
     QWidget *panel = coordinator.searchViewController()->view();
     panel->resize(360, 900);
     panel->show();
-    if (!testsupport::waitFor([&] { return panel->windowHandle() && panel->windowHandle()->isExposed(); })) {
+    if (!testsupport::waitExposed(panel)) {
         state.SkipWithError("the search panel did not show");
         return;
     }

@@ -137,9 +137,12 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         // and then tells of that load's end and nothing of the section's.
         // (Left to the next turn of the event loop: the request is still
         // being answered here.)
-        if (!showingFixed() && m_loading && !m_pageReady && m_section >= 0 && m_spine[m_section].path == path) {
-            QTimer::singleShot(0, this, [this, path] {
-                if (!showingFixed() && m_loading && !m_pageReady && m_section >= 0 && m_spine[m_section].path == path)
+        const auto sectionAwaited = [this, path] {
+            return !showingFixed() && m_loading && !m_pageReady && m_section >= 0 && m_spine[m_section].path == path;
+        };
+        if (sectionAwaited()) {
+            QTimer::singleShot(0, this, [this, sectionAwaited] {
+                if (sectionAwaited())
                     onLoadFailed(tr("The book lacks this section's file."));
             });
             return;

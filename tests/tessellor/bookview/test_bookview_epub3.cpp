@@ -7,6 +7,7 @@
 #include "EpubReader.h"
 
 #include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
 #include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
@@ -954,6 +955,12 @@ const struct SpinePicture
                       { "wide", 2000, 700, "darkblue", false },
                       { "drawing", 1200, 1800, "darkgreen", true } };
 
+bool near(const QColor &a, const QColor &b, int within)
+{
+    return std::abs(a.red() - b.red()) <= within && std::abs(a.green() - b.green()) <= within
+        && std::abs(a.blue() - b.blue()) <= within;
+}
+
 WrittenBook pictureBook()
 {
     EpubWriter writer;
@@ -1012,9 +1019,7 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
             ASSERT_TRUE(r.screenShows(name, [&](const QImage &screen) {
                 const QRect shown = colouredArea(screen);
                 const QColor middle(shown.isEmpty() ? QRgb(0) : screen.pixel(shown.center()));
-                return !shown.isEmpty() && std::abs(middle.red() - colour.red()) <= 8
-                    && std::abs(middle.green() - colour.green()) <= 8 && std::abs(middle.blue() - colour.blue()) <= 8
-                    && QColor(screen.pixel(1, 1)) == QColor(Qt::white);
+                return !shown.isEmpty() && near(middle, colour, 8) && QColor(screen.pixel(1, 1)) == QColor(Qt::white);
             }, &shot)) << "the picture was never drawn on the page's own colour";
             // The picture's colour: whole, as large as the page allows
             // along one side, its shape kept, in the middle.
@@ -1068,22 +1073,9 @@ private:
 // alone (#0e0e0e), which no page of the book's is drawn on.
 double engineGroundShare(const QImage &image)
 {
-    int dark = 0;
-    int all = 0;
-    for (int y = 0; y < image.height(); y += 4) {
-        for (int x = 0; x < image.width(); x += 4) {
-            const QColor c(image.pixel(x, y));
-            dark += std::abs(c.red() - 0x0e) <= 6 && std::abs(c.green() - 0x0e) <= 6 && std::abs(c.blue() - 0x0e) <= 6;
-            ++all;
-        }
-    }
-    return all ? double(dark) / all : 0;
-}
-
-bool near(const QColor &a, const QColor &b, int within)
-{
-    return std::abs(a.red() - b.red()) <= within && std::abs(a.green() - b.green()) <= within
-        && std::abs(a.blue() - b.blue()) <= within;
+    // Counted on every second pixel of every second line, within 6.
+    const int sampled = ((image.width() + 1) / 2) * ((image.height() + 1) / 2);
+    return sampled ? double(testsupport::pixelsOfColour(image, QColor(0x0e, 0x0e, 0x0e), 7)) / sampled : 0;
 }
 
 } // namespace
