@@ -104,6 +104,19 @@ protected:
         window->activateWindow();
         webView()->setFocus();
         ASSERT_TRUE(testsupport::waitFor([&] { return webView()->focusProxy()->hasFocus(); }, 3000));
+        // The e-mail field takes the focus on its own (autofocus), a moment
+        // after the page's text is there: keys typed before would go to the
+        // page's body.
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                bool answered = false;
+                const QVariant id = testsupport::runInPage(
+                    webView()->page(), QStringLiteral("document.activeElement ? document.activeElement.id : ''"),
+                    &answered, 2000);
+                return answered && id.toString() == QLatin1String("email");
+            },
+            5000))
+            << "the e-mail field has the focus";
     }
 
     // Real key presses into the page's focused element.
