@@ -142,6 +142,14 @@ TEST_F(LibraryTest, ListsLicensedBooksWithSortsAndFilters)
     library().noteBookActivity(QStringLiteral("book-a"));
     EXPECT_EQ(activity.count(), 1);
     EXPECT_EQ(ids(books(std::nullopt, QNLibrarySortOrderEnum::recent)).first(), QStringLiteral("book-a"));
+    // An activity in the same millisecond as the one before, or after the
+    // clock stepped back, still makes its book the most recent.
+    for (const QString &id : { QStringLiteral("book-b"), QStringLiteral("book-a") }) {
+        backend().database().execute("UPDATE book_activity SET last_activity_at = ?1 WHERE account_id = ?2",
+                                     {QDateTime::currentMSecsSinceEpoch() + 60000, m_account.id});
+        library().noteBookActivity(id);
+        EXPECT_EQ(ids(books(std::nullopt, QNLibrarySortOrderEnum::recent)).first(), id);
+    }
 
     EXPECT_TRUE(books(std::nullopt, QNLibrarySortOrderEnum::natural, QNLibraryFilterEnum::downloaded).empty());
     EXPECT_FALSE(library().getBook(QStringLiteral("book-unlicensed")));

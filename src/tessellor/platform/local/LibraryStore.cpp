@@ -189,7 +189,12 @@ QStringList LibraryStore::licenceSet(const QString &accountId) const
 
 void LibraryStore::recordActivity(const QString &accountId, const QString &bookId)
 {
-    m_db.execute("INSERT INTO book_activity (account_id, book_id, last_activity_at) VALUES (?1, ?2, ?3) "
+    // The newest activity is always the latest of the account's: two in the
+    // same millisecond would otherwise tie, and the one before would stay
+    // first among the most recent.
+    m_db.execute("INSERT INTO book_activity (account_id, book_id, last_activity_at) "
+                 "VALUES (?1, ?2, MAX(?3, (SELECT COALESCE(MAX(last_activity_at), 0) + 1 FROM book_activity "
+                 "WHERE account_id = ?1))) "
                  "ON CONFLICT(account_id, book_id) DO UPDATE SET last_activity_at = excluded.last_activity_at",
                  {accountId, bookId, QDateTime::currentMSecsSinceEpoch()});
 }
