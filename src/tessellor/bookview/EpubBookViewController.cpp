@@ -1041,6 +1041,7 @@ void EpubBookViewController::finishLoading()
     m_placeholderDelay.stop();
     m_webView->setUpdatesEnabled(true);
     m_placeholder->hide();
+    uncoverSwappedIn();
     notify([](QNBookReaderDelegate &d) { d.hideLoadingIndicator(); });
 }
 
@@ -1360,6 +1361,13 @@ void EpubBookViewController::prepareAhead()
     web->setGeometry(view()->rect());
     web->stackUnder(m_webView);
     web->show();
+    disconnect(ahead.frames);
+    ahead.framed = false;
+    ahead.pageFramed = false;
+    if (auto *surface = qobject_cast<QQuickWidget *>(web->focusProxy()); surface && surface->quickWindow()) {
+        ahead.frames = connect(surface->quickWindow(), &QQuickWindow::afterRendering, this,
+                               &EpubBookViewController::onAheadViewFrameDrawn, Qt::QueuedConnection);
+    }
     const QVariantMap target { { "position", "start" } };
     const QUrl url = sectionUrl(section);
     ahead.opening = carryOpening(ahead.parts.page, url, section, target,
@@ -1380,6 +1388,9 @@ void EpubBookViewController::dropAhead()
     m_ahead.state.clear();
     m_ahead.drawn.clear();
     m_ahead.opening.clear();
+    disconnect(m_ahead.frames);
+    m_ahead.pageFramed = false;
+    m_ahead.framed = false;
     // Its page stays for the next section made ahead, hidden and silent.
     m_ahead.parts.view->hide();
     sendTo(m_ahead.parts.bridge, { { "type", "pauseMedia" } });
@@ -1439,10 +1450,36 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
         m_ahead.state = event;
         if (!first.isEmpty())
             m_ahead.state.insert("reason", first);
+        // Its view holds the frame of this layout only once the page drew
+        // it and the view drew since; until then it would show an earlier
+        // one (of the section before its style, or its body still hidden).
+        m_ahead.pageFramed = false;
+        m_ahead.framed = false;
+        sendTo(m_ahead.parts.bridge, { { "type", "frame" }, { "serial", ++m_ahead.frameSerial } });
+    } else if (type == QLatin1String("frame")) {
+        if (m_ahead.pageReady && event.value("serial").toInt() == m_ahead.frameSerial)
+            m_ahead.pageFramed = true;
     } else if (type == QLatin1String("drawn")) {
         if (m_ahead.pageReady)
             m_ahead.drawn.append(event);
     }
+}
+
+void EpubBookViewController::onAheadViewFrameDrawn()
+{
+    if (m_ahead.section >= 0 && m_ahead.pageFramed && !m_ahead.framed) {
+        TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead: its frame drawn";
+        m_ahead.framed = true;
+    }
+}
+
+void EpubBookViewController::uncoverSwappedIn()
+{
+    QWebEngineView *covering = std::exchange(m_covering, nullptr);
+    if (!covering || covering == m_webView)
+        return;
+    covering->hide();
+    releaseSparePageSoon();
 }
 
 bool EpubBookViewController::swapInAhead()
@@ -1459,9 +1496,12 @@ bool EpubBookViewController::swapInAhead()
         dropAhead();
         return false;
     }
-    TESSELLOR_STAGE << "section " << section << " made ahead: swapped in";
+    const bool framed = m_ahead.framed;
+    TESSELLOR_STAGE << "section " << section << " made ahead: swapped in"
+                    << (framed ? "" : ", its frame still to come");
+    disconnect(m_ahead.frames);
     userMoved(true);
-    // The delegate hears of it as of a load; nothing covers the page.
+    // The delegate hears of it as of a load; no placeholder covers the page.
     stopAwaitingFrame();
     m_annotationLayer->sectionLeaving();
     m_loading = true;
@@ -1484,12 +1524,19 @@ bool EpubBookViewController::swapInAhead()
     connectShownPage();
     connectAheadPage();
     m_page->setAudioMuted(false);
-    shown.view->stackUnder(m_webView);
+    if (framed)
+        shown.view->stackUnder(m_webView);
+    else
+        m_webView->stackUnder(shown.view);
     if (hadFocus)
         m_webView->setFocus(Qt::OtherFocusReason);
-    shown.view->hide();
+    if (framed) {
+        shown.view->hide();
+        releaseSparePageSoon();
+    } else {
+        m_covering = shown.view;
+    }
     sendTo(shown.bridge, { { "type", "pauseMedia" } });
-    releaseSparePageSoon();
 
     // The section as its load would have it, from what the page made ahead
     // reported.
@@ -1502,6 +1549,8 @@ bool EpubBookViewController::swapInAhead()
     m_ahead.section = -1;
     m_ahead.pageReady = false;
     m_ahead.openedItself = true;
+    m_ahead.pageFramed = false;
+    m_ahead.framed = false;
     m_unit = m_spreads.unitOf(section);
     m_targetToConfirm.reset();
     m_targetLanding.reset();
@@ -1521,10 +1570,17 @@ bool EpubBookViewController::swapInAhead()
     takeReportedShape(state);
     m_overscrollDirection = 0;
     m_overscrolled = 0;
-    // Raised, its view holds the frame it drew under the shown one.
-    m_awaitingFrame = true;
-    m_pageFramed = true;
-    revealSection(state);
+    if (framed) {
+        // Raised, its view holds the frame it drew under the shown one.
+        m_awaitingFrame = true;
+        m_pageFramed = true;
+        revealSection(state);
+        return true;
+    }
+    // Under the page swapped out, as a section loaded in place of the one
+    // shown waits: for the page's frame and the view's after it.
+    if (!awaitFrame(state))
+        revealSection(state);
     return true;
 }
 

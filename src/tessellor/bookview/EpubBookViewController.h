@@ -199,6 +199,10 @@ private:
     void releaseSparePage();
     void onAheadReport(const QVariantMap &event);
     bool swapInAhead();
+    void onAheadViewFrameDrawn();
+    // The page swapped out stays over the one swapped in until the view
+    // holds that one's frame, when it was still to come at the turn.
+    void uncoverSwappedIn();
     bool showingFixed() const;
     void loadUnit(int unit, const QVariantMap &target);
     void openFixed(int unit);
@@ -291,6 +295,7 @@ private:
     QTimer m_frameWait; // the longest wait for the frame
     QTimer m_swapWait; // after the page drew it, the longest wait for the view
     QMetaObject::Connection m_swapConnection;
+    QWebEngineView *m_covering = nullptr; // the page swapped out, over the one swapped in
 
     QNBookContentControls m_controls;
     int m_textSize = -1;
@@ -344,6 +349,12 @@ private:
         bool openedItself = true; // with what its load carried
         QVariantMap state; // its report of the place it opened at, once laid out
         QList<QVariantMap> drawn; // its reports of the highlights it drew
+        // Its view's frame of that layout: asked of the page once laid out,
+        // drawn by the page, then held by the view once the view drew since.
+        int frameSerial = 0;
+        bool pageFramed = false;
+        bool framed = false;
+        QMetaObject::Connection frames;
     };
     Ahead m_ahead;
     // A page swapped out or let go keeps its renderer this long: a section

@@ -1174,6 +1174,163 @@ TEST(PublishedBooks, APictureInTheReadingOrderShowsOnThePagesOwnGroundFromItsFir
     }
 }
 
+namespace {
+
+// What a frame of a text section shows, sampled every other pixel away from
+// the view's edges (where scroll bars stand).
+struct TextFrame
+{
+    bool pageGround = false; // the page's colour in its corner
+    double paper = 0;        // the share in the engine's own white page
+    double darkInk = 0;      // the share of ink darker than the page's ground
+    double unlike = 0;       // the share unlike the section's settled picture
+    bool reported = false;
+};
+
+bool inside(const QImage &image, int x, int y)
+{
+    return x < image.width() - 24 && y < image.height() - 24;
+}
+
+TextFrame textFrame(const QImage &shot, const QColor &ground, const QImage &settled)
+{
+    TextFrame frame;
+    frame.pageGround = near(QColor(shot.pixel(1, 1)), ground, 2);
+    int all = 0;
+    int paper = 0;
+    int dark = 0;
+    int unlike = 0;
+    for (int y = 0; y < shot.height(); y += 2) {
+        for (int x = 0; x < shot.width(); x += 2) {
+            if (!inside(shot, x, y))
+                continue;
+            const QColor c(shot.pixel(x, y));
+            ++all;
+            paper += c.lightness() > 240;
+            dark += c.red() < ground.red() - 24 && c.green() < ground.green() - 24 && c.blue() < ground.blue() - 24;
+            if (!settled.isNull() && settled.size() == shot.size())
+                unlike += !near(c, QColor(settled.pixel(x, y)), 48);
+        }
+    }
+    frame.paper = all ? double(paper) / all : 0;
+    frame.darkInk = all ? double(dark) / all : 0;
+    frame.unlike = all ? double(unlike) / all : 0;
+    return frame;
+}
+
+} // namespace
+
+TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen)
+{
+    // Every frame the window shows from a turn to a text section made ahead
+    // on, on a dark page, the turn coming as soon as that section is laid
+    // out: none is the engine's own white page or text in the engine's
+    // black, and from the section's report on every one is the section as it
+    // settles (never an earlier frame of the page made ahead: of this
+    // section before its style, in the engine's own margins, or with its
+    // body still hidden while it is read). Short sections and a long one
+    // (served with its body hidden while it is read), scrolled and in pages.
+    EpubWriter writer;
+    const int longParagraphs = 1000; // some 100 KB
+    int count = 0;
+    for (const int paragraphs : { 3, 3, longParagraphs, 3 }) {
+        EpubSection section(QStringLiteral("s%1").arg(count++), QStringLiteral("Chapter"));
+        section.paragraphs = paragraphs;
+        writer.addSection(section);
+    }
+    const WrittenBook book = bookOf(writer);
+    const int mode = 1;
+    const QColor ground(QLatin1String(QNBookContentControls::pageColor(mode)));
+    for (const bool paged : { false, true }) {
+        SCOPED_TRACE(paged ? "paginated" : "scrolled");
+        Reader r(book.source, QSize(800, 600));
+        r.delegate.placeholder = ground;
+        ASSERT_TRUE(r.open());
+        if (paged) {
+            ASSERT_TRUE(paginate(r));
+        }
+        ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(mode); }));
+        // The loads on the way (a jump, a turn back to a section's end) get
+        // the reader to the long section's end, where the next is made ahead.
+        enum class Move { on, back, jump };
+        const struct
+        {
+            Move move;
+            int section;
+            const char *name;
+        } moves[] = { { Move::on, 1, "on to a short section" },
+                      { Move::on, 2, "on to a long section" },
+                      { Move::jump, 3, "a jump on" },
+                      { Move::back, 2, "back to the long section's end" },
+                      { Move::on, 3, "on to a short section after a long one" } };
+        for (const auto &move : moves) {
+            SCOPED_TRACE(move.name);
+            if (move.move != Move::on) {
+                ASSERT_TRUE(r.navigation([&] {
+                    if (move.move == Move::back)
+                        r.epub->previousPage();
+                    else
+                        r.epub->navigate(placeOf(book, QStringLiteral("text/s%1.xhtml").arg(move.section)));
+                }));
+                ASSERT_EQ(r.epub->currentSectionIndex(), move.section);
+                continue;
+            }
+            ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isNextSectionAhead(); }, engineWait));
+            QList<QImage> shots;
+            QList<bool> reported;
+            const int reportsBefore = r.delegate.count("complete");
+            {
+                ScreenFrames screen(r.controller->view()->window());
+                screen.seen = [&](const QImage &shot) {
+                    shots.append(shot);
+                    reported.append(r.delegate.count("complete") > reportsBefore);
+                };
+                r.epub->nextPage();
+                ASSERT_TRUE(testsupport::waitFor(
+                    [&] { return r.epub->currentSectionIndex() == move.section && !r.epub->isLoading(); },
+                    engineWait));
+                ASSERT_TRUE(r.framesDrawn());
+            }
+            // The section as it settled, on the screen.
+            QImage settled;
+            ASSERT_TRUE(testsupport::waitFor(
+                [&] {
+                    const QImage before = settled;
+                    if (!r.framesDrawn())
+                        return false;
+                    QWidget *window = r.controller->view()->window();
+                    const QPoint at = window->mapToGlobal(QPoint(0, 0));
+                    settled = window->screen()
+                                  ->grabWindow(0, at.x(), at.y(), window->width(), window->height())
+                                  .toImage();
+                    return settled == before;
+                },
+                engineWait));
+            int saved = 0;
+            for (qsizetype i = 0; i < shots.size(); ++i) {
+                TextFrame frame = textFrame(shots[i], ground, settled);
+                frame.reported = reported[i];
+                SCOPED_TRACE(QStringLiteral("frame %1 of %2, %3 the section's report")
+                                 .arg(i + 1)
+                                 .arg(shots.size())
+                                 .arg(frame.reported ? "after" : "before")
+                                 .toStdString());
+                const bool unstyled = frame.paper > 0.2 || frame.darkInk > 0.001;
+                EXPECT_FALSE(unstyled) << "unstyled: the share of white " << frame.paper << ", of dark ink "
+                                       << frame.darkInk;
+                const bool unsettled = frame.reported && (!frame.pageGround || frame.unlike > 0.002);
+                EXPECT_FALSE(unsettled) << "not the section as it settled: unlike it " << frame.unlike;
+                if ((unstyled || unsettled) && saved++ < 3) {
+                    shots[i].save(testsupport::artifactPath(QStringLiteral("text-frame-%1-%2-%3.png")
+                                                                .arg(paged ? "paginated" : "scrolled")
+                                                                .arg(move.section)
+                                                                .arg(i + 1)));
+                }
+            }
+        }
+    }
+}
+
 TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
 {
     // The lines are at their longest already: the view's new size still
