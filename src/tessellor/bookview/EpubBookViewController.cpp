@@ -182,6 +182,8 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     });
     m_swapWait.setSingleShot(true);
     connect(&m_swapWait, &QTimer::timeout, this, &EpubBookViewController::showIfAwaitingFrame);
+    m_aheadQuiet.setSingleShot(true);
+    connect(&m_aheadQuiet, &QTimer::timeout, this, &EpubBookViewController::onAheadViewQuiet);
     m_spareRelease.setSingleShot(true);
     connect(&m_spareRelease, &QTimer::timeout, this, &EpubBookViewController::releaseSparePage);
 
@@ -1170,18 +1172,29 @@ bool EpubBookViewController::awaitFrame(const QVariantMap &event)
     if (!m_awaitingFrame) {
         m_awaitingFrame = true;
         m_frameWait.start(frameWaitMs);
-        // The view's surface takes the engine's frames while its updates
-        // are off: only the window's paints of it wait for the placeholder
-        // to go.
-        m_swapConnection = connect(surface->quickWindow(), &QQuickWindow::afterRendering, this,
-                                   &EpubBookViewController::onViewFrameDrawn, Qt::QueuedConnection);
     }
     // A later report while waiting (the page settling back to its place)
     // asks again: the frame to show is of the newest layout.
     m_pageFramed = false;
-    m_framesSinceState = 0;
     m_swapWait.stop();
+    disconnect(m_swapConnection);
     send({ { "type", "frame" }, { "serial", ++m_frameSerial } });
+    return true;
+}
+
+bool EpubBookViewController::watchViewRenders(QWebEngineView *view, QMetaObject::Connection &drawn,
+                                              void (EpubBookViewController::*onDrawn)())
+{
+    disconnect(drawn);
+    // The view's surface, made with the page's renderer: a page made ahead
+    // before its first load had none yet.
+    auto *surface = qobject_cast<QQuickWidget *>(view->focusProxy());
+    if (!surface || !surface->quickWindow())
+        return false;
+    // The surface takes the engine's frames while the view's updates are
+    // off: only the window's paints of it wait for the placeholder to go.
+    drawn = connect(surface->quickWindow(), &QQuickWindow::afterRendering, this, onDrawn, Qt::QueuedConnection);
+    surface->quickWindow()->update();
     return true;
 }
 
@@ -1190,22 +1203,20 @@ void EpubBookViewController::onPageFramed(int serial)
     if (!m_awaitingFrame || serial != m_frameSerial)
         return;
     TESSELLOR_STAGE << "the page drew its frame";
-    // The engine's compositor hands the frame on to the view: the view's
-    // next frame shows it. When the view drew a frame since the page laid
-    // itself out, that one may have been it (the layout can come well before
-    // its report, which waits for the bridge): no new frame may follow.
+    // The engine's compositor has taken the frame of the layout: the view's
+    // next render shows it. A page that changes no more draws no frame
+    // after it, so the view is asked to render; its wait is the longest.
     m_pageFramed = true;
-    m_swapWait.start(m_framesSinceState > 0 ? shortSwapWaitMs : swapWaitMs);
+    watchViewRenders(m_webView, m_swapConnection, &EpubBookViewController::onViewFrameDrawn);
+    m_swapWait.start(swapWaitMs);
 }
 
 void EpubBookViewController::onViewFrameDrawn()
 {
-    if (!m_awaitingFrame)
+    if (!m_awaitingFrame || !m_pageFramed)
         return;
-    TESSELLOR_STAGE << "the view drew a frame" << (m_pageFramed ? " (after the page's)" : "");
-    ++m_framesSinceState;
-    if (m_pageFramed)
-        showIfAwaitingFrame();
+    TESSELLOR_STAGE << "the view drew a frame after the page's";
+    showIfAwaitingFrame();
 }
 
 void EpubBookViewController::stopAwaitingFrame()
@@ -1214,9 +1225,7 @@ void EpubBookViewController::stopAwaitingFrame()
     m_pageFramed = false;
     m_frameWait.stop();
     m_swapWait.stop();
-    if (m_swapConnection)
-        disconnect(m_swapConnection);
-    m_swapConnection = {};
+    disconnect(m_swapConnection);
 }
 
 void EpubBookViewController::showIfAwaitingFrame()
@@ -1364,10 +1373,6 @@ void EpubBookViewController::prepareAhead()
     disconnect(ahead.frames);
     ahead.framed = false;
     ahead.pageFramed = false;
-    if (auto *surface = qobject_cast<QQuickWidget *>(web->focusProxy()); surface && surface->quickWindow()) {
-        ahead.frames = connect(surface->quickWindow(), &QQuickWindow::afterRendering, this,
-                               &EpubBookViewController::onAheadViewFrameDrawn, Qt::QueuedConnection);
-    }
     const QVariantMap target { { "position", "start" } };
     const QUrl url = sectionUrl(section);
     ahead.opening = carryOpening(ahead.parts.page, url, section, target,
@@ -1389,6 +1394,7 @@ void EpubBookViewController::dropAhead()
     m_ahead.drawn.clear();
     m_ahead.opening.clear();
     disconnect(m_ahead.frames);
+    m_aheadQuiet.stop();
     m_ahead.pageFramed = false;
     m_ahead.framed = false;
     // Its page stays for the next section made ahead, hidden and silent.
@@ -1451,14 +1457,18 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
         if (!first.isEmpty())
             m_ahead.state.insert("reason", first);
         // Its view holds the frame of this layout only once the page drew
-        // it and the view drew since; until then it would show an earlier
+        // it and the view rendered since; until then it would show an earlier
         // one (of the section before its style, or its body still hidden).
         m_ahead.pageFramed = false;
         m_ahead.framed = false;
+        disconnect(m_ahead.frames);
+        m_aheadQuiet.stop();
         sendTo(m_ahead.parts.bridge, { { "type", "frame" }, { "serial", ++m_ahead.frameSerial } });
     } else if (type == QLatin1String("frame")) {
-        if (m_ahead.pageReady && event.value("serial").toInt() == m_ahead.frameSerial)
-            m_ahead.pageFramed = true;
+        if (!m_ahead.pageReady || event.value("serial").toInt() != m_ahead.frameSerial)
+            return;
+        m_ahead.pageFramed = true;
+        watchViewRenders(m_ahead.parts.view, m_ahead.frames, &EpubBookViewController::onAheadViewFrameDrawn);
     } else if (type == QLatin1String("drawn")) {
         if (m_ahead.pageReady)
             m_ahead.drawn.append(event);
@@ -1467,10 +1477,20 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
 
 void EpubBookViewController::onAheadViewFrameDrawn()
 {
-    if (m_ahead.section >= 0 && m_ahead.pageFramed && !m_ahead.framed) {
-        TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead: its frame drawn";
-        m_ahead.framed = true;
-    }
+    // The engine hands the view the frame of a long page's layout some time
+    // after the page's paint of it (its tiles are drawn first): the view
+    // holds it once it has had no new frame for a while.
+    if (m_ahead.section >= 0 && m_ahead.pageFramed && !m_ahead.framed)
+        m_aheadQuiet.start(aheadQuietMs);
+}
+
+void EpubBookViewController::onAheadViewQuiet()
+{
+    if (m_ahead.section < 0 || !m_ahead.pageFramed || m_ahead.framed)
+        return;
+    TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead: its frame drawn";
+    m_ahead.framed = true;
+    disconnect(m_ahead.frames);
 }
 
 void EpubBookViewController::uncoverSwappedIn()
@@ -1500,6 +1520,7 @@ bool EpubBookViewController::swapInAhead()
     TESSELLOR_STAGE << "section " << section << " made ahead: swapped in"
                     << (framed ? "" : ", its frame still to come");
     disconnect(m_ahead.frames);
+    m_aheadQuiet.stop();
     userMoved(true);
     // The delegate hears of it as of a load; no placeholder covers the page.
     stopAwaitingFrame();

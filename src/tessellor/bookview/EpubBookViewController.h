@@ -139,6 +139,8 @@ public:
     void setNextSectionAhead(bool ahead);
     // The next section is laid out ahead and the turn would raise it.
     bool isNextSectionAhead() const { return m_ahead.section >= 0 && !m_ahead.state.isEmpty(); }
+    // And its view holds its frame: the turn shows it as it is, at once.
+    bool isNextSectionFramed() const { return isNextSectionAhead() && m_ahead.framed; }
 
 signals:
     void probed(const QVariantMap &answer);
@@ -200,6 +202,13 @@ private:
     void onAheadReport(const QVariantMap &event);
     bool swapInAhead();
     void onAheadViewFrameDrawn();
+    void onAheadViewQuiet();
+    // Once a page drew its frame: its view's window renders once more, and
+    // `onDrawn` hears of that render and of each after it (each showing the
+    // newest frame the engine handed the view); false when the view has no
+    // surface to render.
+    bool watchViewRenders(QWebEngineView *view, QMetaObject::Connection &drawn,
+                          void (EpubBookViewController::*onDrawn)());
     // The page swapped out stays over the one swapped in until the view
     // holds that one's frame, when it was still to come at the turn.
     void uncoverSwappedIn();
@@ -289,7 +298,6 @@ private:
     bool m_awaitingFrame = false;
     bool m_pageFramed = false; // the page drew the frame of its newest layout
     int m_frameSerial = 0;
-    int m_framesSinceState = 0; // the view's frames since the report awaiting them
     bool m_shownWithItsFrame = false; // the last section shown came with the view's frame of it
     QVariantMap m_frameState; // the report shown once the frame is there
     QTimer m_frameWait; // the longest wait for the frame
@@ -323,7 +331,6 @@ private:
     // and for the view's frame once the page drew its own.
     static constexpr int frameWaitMs = 150;
     static constexpr int swapWaitMs = 50;
-    static constexpr int shortSwapWaitMs = 16;
     // After the view's first page: a spare page for the next book view
     // starts, once this one has settled.
     static constexpr int spareEngineDelayMs = 2000;
@@ -357,6 +364,10 @@ private:
         QMetaObject::Connection frames;
     };
     Ahead m_ahead;
+    // After the page made ahead drew its frame: the view's quiet that tells
+    // it holds that frame (a person's turn comes later still).
+    QTimer m_aheadQuiet;
+    static constexpr int aheadQuietMs = 120;
     // A page swapped out or let go keeps its renderer this long: a section
     // of one page makes the next ahead in it at once, with that renderer.
     static constexpr int spareReleaseDelayMs = 1000;

@@ -1224,12 +1224,14 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
 {
     // Every frame the window shows from a turn to a text section made ahead
     // on, on a dark page, the turn coming as soon as that section is laid
-    // out: none is the engine's own white page or text in the engine's
-    // black, and from the section's report on every one is the section as it
-    // settles (never an earlier frame of the page made ahead: of this
-    // section before its style, in the engine's own margins, or with its
-    // body still hidden while it is read). Short sections and a long one
-    // (served with its body hidden while it is read), scrolled and in pages.
+    // out or once its view holds its frame (as a person's turn comes, well
+    // after: the turn raises it at once): none is the engine's own white
+    // page or text in the engine's black, and from the section's report on
+    // every one is the section as it settles (never an earlier frame of the
+    // page made ahead: of this section before its style, in the engine's own
+    // margins, or with its body still hidden while it is read). Short
+    // sections and a long one (served with its body hidden while it is
+    // read), scrolled and in pages.
     EpubWriter writer;
     const int longParagraphs = 1000; // some 100 KB
     int count = 0;
@@ -1241,8 +1243,18 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
     const WrittenBook book = bookOf(writer);
     const int mode = 1;
     const QColor ground(QLatin1String(QNBookContentControls::pageColor(mode)));
-    for (const bool paged : { false, true }) {
-        SCOPED_TRACE(paged ? "paginated" : "scrolled");
+    const struct
+    {
+        bool paged;
+        bool framed; // the turn waits for the view's frame of the section made ahead
+        const char *name;
+    } cases[] = { { false, false, "scrolled, as soon as laid out" },
+                  { true, false, "paginated, as soon as laid out" },
+                  { false, true, "scrolled, once framed" },
+                  { true, true, "paginated, once framed" } };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool paged = c.paged;
         Reader r(book.source, QSize(800, 600));
         r.delegate.placeholder = ground;
         ASSERT_TRUE(r.open());
@@ -1276,6 +1288,11 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
                 continue;
             }
             ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isNextSectionAhead(); }, engineWait));
+            if (c.framed) {
+                // A page that changes no more after its layout draws no new
+                // frame: its view's frame of it is still known to be there.
+                ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isNextSectionFramed(); }, engineWait));
+            }
             QList<QImage> shots;
             QList<bool> reported;
             const int reportsBefore = r.delegate.count("complete");
@@ -1321,8 +1338,9 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
                 const bool unsettled = frame.reported && (!frame.pageGround || frame.unlike > 0.002);
                 EXPECT_FALSE(unsettled) << "not the section as it settled: unlike it " << frame.unlike;
                 if ((unstyled || unsettled) && saved++ < 3) {
-                    shots[i].save(testsupport::artifactPath(QStringLiteral("text-frame-%1-%2-%3.png")
+                    shots[i].save(testsupport::artifactPath(QStringLiteral("text-frame-%1%2-%3-%4.png")
                                                                 .arg(paged ? "paginated" : "scrolled")
+                                                                .arg(c.framed ? "-framed" : "")
                                                                 .arg(move.section)
                                                                 .arg(i + 1)));
                 }

@@ -1803,12 +1803,18 @@
         }
         case 'frame':
             // Once the engine drew the page's next frame: the task after its
-            // animation frame comes after that frame's paint.
-            // The facing page is drawn in the same frame as this one.
-            // MathJax's next batch waits for it.
+            // animation frame comes after that frame's paint. MathJax's next
+            // batch waits for that. The facing page is drawn in the same
+            // frame as this one.
+            // Told once the engine's compositor has taken that frame: the
+            // paint is only its start (a long page's tiles are still drawn
+            // after it), and the engine gives the page its next animation
+            // frame only once the frame before has gone to the compositor.
             whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => {
-                report({ type: 'frame', serial: command.serial });
                 document.dispatchEvent(new Event('pagemoor-page-drawn'));
+                requestAnimationFrame(() => setTimeout(() => {
+                    report({ type: 'frame', serial: command.serial });
+                }, 0));
             }, 0)));
             break;
         case 'search':
