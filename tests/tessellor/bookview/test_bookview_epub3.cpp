@@ -1263,7 +1263,9 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
         }
         ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(mode); }));
         // The loads on the way (a jump, a turn back to a section's end) get
-        // the reader to the long section's end, where the next is made ahead.
+        // the reader to the long section's end, where the next is made ahead;
+        // their frames are looked at too (before the report the section left
+        // or the placeholder shows, after it the section as it settles).
         enum class Move { on, back, jump };
         const struct
         {
@@ -1277,18 +1279,10 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
                       { Move::on, 3, "on to a short section after a long one" } };
         for (const auto &move : moves) {
             SCOPED_TRACE(move.name);
-            if (move.move != Move::on) {
-                ASSERT_TRUE(r.navigation([&] {
-                    if (move.move == Move::back)
-                        r.epub->previousPage();
-                    else
-                        r.epub->navigate(placeOf(book, QStringLiteral("text/s%1.xhtml").arg(move.section)));
-                }));
-                ASSERT_EQ(r.epub->currentSectionIndex(), move.section);
-                continue;
+            if (move.move == Move::on) {
+                ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isNextSectionAhead(); }, engineWait));
             }
-            ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isNextSectionAhead(); }, engineWait));
-            if (c.framed) {
+            if (move.move == Move::on && c.framed) {
                 // A page that changes no more after its layout draws no new
                 // frame: its view's frame of it is still known to be there.
                 ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isNextSectionFramed(); }, engineWait));
@@ -1302,7 +1296,12 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
                     shots.append(shot);
                     reported.append(r.delegate.count("complete") > reportsBefore);
                 };
-                r.epub->nextPage();
+                if (move.move == Move::on)
+                    r.epub->nextPage();
+                else if (move.move == Move::back)
+                    r.epub->previousPage();
+                else
+                    r.epub->navigate(placeOf(book, QStringLiteral("text/s%1.xhtml").arg(move.section)));
                 ASSERT_TRUE(testsupport::waitFor(
                     [&] { return r.epub->currentSectionIndex() == move.section && !r.epub->isLoading(); },
                     engineWait));
