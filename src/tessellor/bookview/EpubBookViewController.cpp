@@ -1182,7 +1182,7 @@ bool EpubBookViewController::awaitFrame(const QVariantMap &event)
     return true;
 }
 
-bool EpubBookViewController::watchViewRenders(QWebEngineView *view, QMetaObject::Connection &drawn,
+void EpubBookViewController::watchViewRenders(QWebEngineView *view, QMetaObject::Connection &drawn,
                                               void (EpubBookViewController::*onDrawn)())
 {
     disconnect(drawn);
@@ -1190,12 +1190,11 @@ bool EpubBookViewController::watchViewRenders(QWebEngineView *view, QMetaObject:
     // before its first load had none yet.
     auto *surface = qobject_cast<QQuickWidget *>(view->focusProxy());
     if (!surface || !surface->quickWindow())
-        return false;
+        return;
     // The surface takes the engine's frames while the view's updates are
     // off: only the window's paints of it wait for the placeholder to go.
     drawn = connect(surface->quickWindow(), &QQuickWindow::afterRendering, this, onDrawn, Qt::QueuedConnection);
     surface->quickWindow()->update();
-    return true;
 }
 
 void EpubBookViewController::onPageFramed(int serial)

@@ -205,9 +205,8 @@ private:
     void onAheadViewQuiet();
     // Once a page drew its frame: its view's window renders once more, and
     // `onDrawn` hears of that render and of each after it (each showing the
-    // newest frame the engine handed the view); false when the view has no
-    // surface to render.
-    bool watchViewRenders(QWebEngineView *view, QMetaObject::Connection &drawn,
+    // newest frame the engine handed the view).
+    void watchViewRenders(QWebEngineView *view, QMetaObject::Connection &drawn,
                           void (EpubBookViewController::*onDrawn)());
     // The page swapped out stays over the one swapped in until the view
     // holds that one's frame, when it was still to come at the turn.
