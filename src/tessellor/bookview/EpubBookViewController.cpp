@@ -1369,9 +1369,7 @@ void EpubBookViewController::prepareAhead()
     web->setGeometry(view()->rect());
     web->stackUnder(m_webView);
     web->show();
-    disconnect(ahead.frames);
-    ahead.framed = false;
-    ahead.pageFramed = false;
+    forgetAheadFrame();
     const QVariantMap target { { "position", "start" } };
     const QUrl url = sectionUrl(section);
     ahead.opening = carryOpening(ahead.parts.page, url, section, target,
@@ -1392,10 +1390,7 @@ void EpubBookViewController::dropAhead()
     m_ahead.state.clear();
     m_ahead.drawn.clear();
     m_ahead.opening.clear();
-    disconnect(m_ahead.frames);
-    m_aheadQuiet.stop();
-    m_ahead.pageFramed = false;
-    m_ahead.framed = false;
+    forgetAheadFrame();
     // Its page stays for the next section made ahead, hidden and silent.
     m_ahead.parts.view->hide();
     sendTo(m_ahead.parts.bridge, { { "type", "pauseMedia" } });
@@ -1458,10 +1453,7 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
         // Its view holds the frame of this layout only once the page drew
         // it and the view rendered since; until then it would show an earlier
         // one (of the section before its style, or its body still hidden).
-        m_ahead.pageFramed = false;
-        m_ahead.framed = false;
-        disconnect(m_ahead.frames);
-        m_aheadQuiet.stop();
+        forgetAheadFrame();
         sendTo(m_ahead.parts.bridge, { { "type", "frame" }, { "serial", ++m_ahead.frameSerial } });
     } else if (type == QLatin1String("frame")) {
         if (!m_ahead.pageReady || event.value("serial").toInt() != m_ahead.frameSerial)
@@ -1492,6 +1484,14 @@ void EpubBookViewController::onAheadViewQuiet()
     disconnect(m_ahead.frames);
 }
 
+void EpubBookViewController::forgetAheadFrame()
+{
+    disconnect(m_ahead.frames);
+    m_aheadQuiet.stop();
+    m_ahead.pageFramed = false;
+    m_ahead.framed = false;
+}
+
 void EpubBookViewController::uncoverSwappedIn()
 {
     QWebEngineView *covering = std::exchange(m_covering, nullptr);
@@ -1518,8 +1518,7 @@ bool EpubBookViewController::swapInAhead()
     const bool framed = m_ahead.framed;
     TESSELLOR_STAGE << "section " << section << " made ahead: swapped in"
                     << (framed ? "" : ", its frame still to come");
-    disconnect(m_ahead.frames);
-    m_aheadQuiet.stop();
+    forgetAheadFrame();
     userMoved(true);
     // The delegate hears of it as of a load; no placeholder covers the page.
     stopAwaitingFrame();
@@ -1569,8 +1568,6 @@ bool EpubBookViewController::swapInAhead()
     m_ahead.section = -1;
     m_ahead.pageReady = false;
     m_ahead.openedItself = true;
-    m_ahead.pageFramed = false;
-    m_ahead.framed = false;
     m_unit = m_spreads.unitOf(section);
     m_targetToConfirm.reset();
     m_targetLanding.reset();

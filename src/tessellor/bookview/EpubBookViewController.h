@@ -203,6 +203,9 @@ private:
     bool swapInAhead();
     void onAheadViewFrameDrawn();
     void onAheadViewQuiet();
+    // The page made ahead is to draw its frame anew (another layout, another
+    // section, or none).
+    void forgetAheadFrame();
     // Once a page drew its frame: its view's window renders once more, and
     // `onDrawn` hears of that render and of each after it (each showing the
     // newest frame the engine handed the view).

@@ -1039,6 +1039,13 @@ TEST(PublishedBooks, ImagesInTheReadingOrderAreFittedToThePage)
 
 namespace {
 
+// What the screen shows of a window now.
+QImage onScreen(QWidget *window)
+{
+    const QPoint at = window->mapToGlobal(QPoint(0, 0));
+    return window->screen()->grabWindow(0, at.x(), at.y(), window->width(), window->height()).toImage();
+}
+
 // What the screen shows of a window at each of its frames: each time the
 // window draws itself, the screen's picture of it once it has.
 class ScreenFrames : public QObject
@@ -1058,9 +1065,8 @@ public:
         m_drawing = true;
         QCoreApplication::sendEvent(watched, event);
         m_drawing = false;
-        const QPoint at = m_window->mapToGlobal(QPoint(0, 0));
         if (seen)
-            seen(m_window->screen()->grabWindow(0, at.x(), at.y(), m_window->width(), m_window->height()).toImage());
+            seen(onScreen(m_window));
         return true;
     }
 
@@ -1314,11 +1320,7 @@ TEST(PublishedBooks, ATextSectionTurnedToShowsStyledFromItsFirstFrameOnTheScreen
                     const QImage before = settled;
                     if (!r.framesDrawn())
                         return false;
-                    QWidget *window = r.controller->view()->window();
-                    const QPoint at = window->mapToGlobal(QPoint(0, 0));
-                    settled = window->screen()
-                                  ->grabWindow(0, at.x(), at.y(), window->width(), window->height())
-                                  .toImage();
+                    settled = onScreen(r.controller->view()->window());
                     return settled == before;
                 },
                 engineWait));
