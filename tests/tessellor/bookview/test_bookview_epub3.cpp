@@ -1389,6 +1389,78 @@ bool formulaTypeset(Reader &r, int n)
     return r.runInPage(QStringLiteral("!!document.querySelector('#f%1 .MathJax_CHTML')").arg(n)).toBool();
 }
 
+// The formulas still as written within `screens` of the view, either way (the
+// view's height down or up, its width across), with those on their way in
+// (MathJax takes a formula out of the page a few steps before its output).
+int formulasWaitingNear(Reader &r, double screens)
+{
+    return r.runInPage(QStringLiteral(
+                           "(function(k){var n=document.querySelectorAll('.MJXc-processing,.MJXc-processed').length;"
+                           "for(const m of document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math')){"
+                           "const b=(m.parentNode||m).getBoundingClientRect();"
+                           "const d=Math.max(Math.max(0,b.top-innerHeight,-b.bottom)/innerHeight,"
+                           "Math.max(0,b.left-innerWidth,-b.right)/innerWidth);if(d<=k)++n;}return n;})(%1)")
+                           .arg(screens))
+        .toInt();
+}
+
+// How many times the page had the formulas near its place in and went idle.
+int formulasIdle(Reader &r)
+{
+    return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.mathIdle||0")).toInt();
+}
+
+// The page idle since `idleBefore` with the formulas within two screens of
+// its place typeset (its reach goes farther: those at its edge may still come).
+bool formulasNearTypeset(Reader &r, int idleBefore = 0)
+{
+    return formulasIdle(r) > idleBefore && formulasWaitingNear(r, 2) == 0;
+}
+
+// The typeset formula nearest above the view and wholly off it, 0 for none.
+int typesetJustAbove(Reader &r)
+{
+    return r.runInPage(QStringLiteral("(function(){var n=0;for(const p of document.querySelectorAll('p[id^=f]')){"
+                                      "if(p.getBoundingClientRect().bottom>0)break;"
+                                      "if(p.querySelector('.MathJax_CHTML'))n=Number(p.id.substr(1));}return n;})()"))
+        .toInt();
+}
+
+// Holds MathJax's queue from the first navigation's report (once the
+// formulas on the opened page are in) until `release`: a move made meanwhile
+// comes while the rest of the section waits, as a person's would on a busy
+// machine.
+struct TypesetHold
+{
+    explicit TypesetHold(Reader &r) : r(r)
+    {
+        r.delegate.onNavigate = [this, held = held] {
+            if (std::exchange(asked, true))
+                return;
+            this->r.epub->webView()->page()->runJavaScript(
+                QStringLiteral("(function(){window.__typesetHeld=MathJax.Callback(function(){});"
+                               "MathJax.Hub.Queue(function(){return window.__typesetHeld;});"
+                               "return document.getElementsByClassName('MathJax_CHTML').length;})()"),
+                QWebEngineScript::MainWorld, [held](const QVariant &value) { *held = value; });
+        };
+    }
+    [[nodiscard]] bool holding()
+    {
+        r.delegate.onNavigate = nullptr;
+        return testsupport::waitFor([&] { return held->isValid(); }, engineWait);
+    }
+    [[nodiscard]] bool release()
+    {
+        bool released = false;
+        testsupport::runInPage(r.epub->webView()->page(), QStringLiteral("window.__typesetHeld();true"), &released,
+                               engineWait, QWebEngineScript::MainWorld);
+        return released;
+    }
+    Reader &r;
+    std::shared_ptr<QVariant> held = std::make_shared<QVariant>();
+    bool asked = false;
+};
+
 // Notes from now on the order in which the section's formulas are typeset:
 // those typeset already come first, in one step. The order is read off the
 // page afterwards, whatever the test's own pace was meanwhile.
@@ -1419,57 +1491,53 @@ bool typesetBefore(Reader &r, int a, int b)
         .toBool();
 }
 
-TEST(EpubBookView3, TheFormulasOnTheShownPageAreTypesetBeforeTheRestOfTheSection)
+TEST(EpubBookView3, TheFormulasOnTheShownPageAndNearItAreTypesetAndTheFarOnesWait)
 {
     // A section of 600 formulas, opened at its last one: those on the screen
-    // come first, the rest after them.
+    // and those above it, near, come in; the far ones wait.
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
-    watchTypesetOrder(r);
-    const auto typeset = [&](int n) { return formulaTypeset(r, n); };
-    ASSERT_TRUE(testsupport::waitFor([&] { return typeset(600) && typeset(300) && typeset(1); }, engineWait));
-    EXPECT_TRUE(typesetBefore(r, 600, 300));
-    EXPECT_TRUE(typesetBefore(r, 600, 1));
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r); }, engineWait));
+    EXPECT_TRUE(formulaTypeset(r, 600));
+    EXPECT_GT(typesetJustAbove(r), 0) << "none typeset above the page";
+    EXPECT_FALSE(formulaTypeset(r, 300));
+    EXPECT_FALSE(formulaTypeset(r, 1));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-shown-first.png"));
 }
 
 TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
 {
     // The section is typeset from its start, where it opened; a jump to its
-    // end meanwhile: the formulas shown there come before the hundreds in
-    // between, which follow. MathJax typesets a batch in tens of
+    // end meanwhile: the formulas shown there come first, then those near
+    // them, and the hundreds in between wait. MathJax typesets a batch in tens of
     // milliseconds, faster than a busy machine brings the jump: its queue is
     // held from the open's report until the jump has landed, so that the
     // jump comes while the section is still far from its end, as a person's
     // would on a long chapter.
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
-    auto held = std::make_shared<QVariant>();
-    bool asked = false;
-    r.delegate.onNavigate = [&, held] {
-        if (std::exchange(asked, true))
-            return;
-        r.epub->webView()->page()->runJavaScript(
-            QStringLiteral("(function(){window.__typesetHeld=MathJax.Callback(function(){});"
-                           "MathJax.Hub.Queue(function(){return window.__typesetHeld;});"
-                           "return document.getElementsByClassName('MathJax_CHTML').length;})()"),
-            QWebEngineScript::MainWorld, [held](const QVariant &value) { *held = value; });
-    };
+    TypesetHold hold(r);
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
-    r.delegate.onNavigate = nullptr;
-    ASSERT_TRUE(testsupport::waitFor([&] { return held->isValid(); }, engineWait));
+    ASSERT_TRUE(hold.holding());
     ASSERT_TRUE(formulaTypeset(r, 1));
     watchTypesetOrder(r);
+    const int idle = formulasIdle(r);
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
-    ASSERT_FALSE(formulaTypeset(r, 300)) << "typeset before the jump: the jump would prove nothing";
-    bool released = false;
-    testsupport::runInPage(r.epub->webView()->page(), QStringLiteral("window.__typesetHeld();true"), &released,
-                           engineWait, QWebEngineScript::MainWorld);
-    ASSERT_TRUE(released);
-    ASSERT_TRUE(testsupport::waitFor([&] { return formulaTypeset(r, 300) && formulaTypeset(r, 599) && formulaTypeset(r, 600); },
-                                engineWait));
-    EXPECT_TRUE(typesetBefore(r, 600, 300));
+    ASSERT_FALSE(formulaTypeset(r, 600)) << "typeset before the jump: the jump would prove nothing";
+    ASSERT_TRUE(hold.release());
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r, idle) && formulaTypeset(r, 600); }, engineWait));
+    const int above = typesetJustAbove(r);
+    ASSERT_GT(above, 0) << "none typeset above the page";
+    EXPECT_TRUE(typesetBefore(r, 600, above)) << above;
+    EXPECT_FALSE(formulaTypeset(r, 300)) << "the hundreds in between are far from both places";
+    // No room is held past the section's end for the formulas above.
+    const int past = r.runInPage(QStringLiteral(
+                                     "(function(){var root=document.scrollingElement||document.documentElement;"
+                                     "var b=document.getElementById('f600').getBoundingClientRect().bottom;"
+                                     "return Math.round(root.scrollHeight-root.scrollTop-b);})()"))
+                         .toInt();
+    EXPECT_LT(past, 300) << "room past the last formula";
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));
 }
 
@@ -1478,17 +1546,12 @@ TEST(EpubBookView3, AScrolledSectionKeepsItsScrollBarAndThePlaceWhileTheRestOfIt
     // Opened in the middle of 600 formulas: those typeset after the page
     // shows, above and below it, change nothing on the screen (the scroll
     // bar's knob shrank and moved with each batch, the text moved when those
-    // above came in) until the last is in; then only the knob may change.
+    // above came in), nor does the page's going idle with the far ones to come.
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f300"))));
     ASSERT_TRUE(r.framesDrawn());
-    const auto finished = [&] {
-        return r.runInPage(QStringLiteral(
-                               "!document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length"
-                               "&&!document.querySelector('.MJXc-processing,.MJXc-processed')"))
-            .toBool();
-    };
+    const auto finished = [&] { return formulasNearTypeset(r); };
     const QImage shown = r.controller->view()->grab().toImage();
     shown.save(testsupport::artifactPath("bookview-math-room-shown.png"));
     // The screen is grabbed before the page is asked: a picture taken while
@@ -1506,13 +1569,12 @@ TEST(EpubBookView3, AScrolledSectionKeepsItsScrollBarAndThePlaceWhileTheRestOfIt
         },
         engineWait));
     EXPECT_EQ(changed, 0) << "pictures of the screen unlike the page as shown, while the formulas came";
-    EXPECT_TRUE(formulaTypeset(r, 1) && formulaTypeset(r, 600));
     ASSERT_TRUE(r.framesDrawn());
     const QImage after = r.controller->view()->grab().toImage();
     after.save(testsupport::artifactPath("bookview-math-room-given-back.png"));
     // The text where it was; the scroll bar along the right edge aside.
     const QRect text(0, 0, shown.width() - 20, shown.height());
-    EXPECT_EQ(after.copy(text), shown.copy(text)) << "the text moved as the last room went";
+    EXPECT_EQ(after.copy(text), shown.copy(text)) << "the text moved as the formulas near it came";
 }
 
 // What a script's expression gives on the page as its next frame draws it:
@@ -1537,17 +1599,19 @@ QString asDrawn(Reader &r, const QString &expression)
 TEST(EpubBookView3, ATurnWhileTheRestOfASectionsFormulasAreTypesetLandsOnTheNextPageAndStaysThere)
 {
     // Scrolled, opened in the middle of the formulas and turned at once,
-    // while those above and below are still typeset batch by batch: the
-    // paragraph at the old page's foot (the line a scrolled turn keeps in
-    // view) heads the new page, and stays where it is as the rest come in.
-    // Enough formulas that a loaded machine is still typesetting them as
-    // the turn lands.
+    // while those above and below are still to be typeset batch by batch:
+    // the paragraph at the old page's foot (the line a scrolled turn keeps in
+    // view) heads the new page, and stays where it is as those near it come
+    // in. MathJax's queue is held from the open until the turn has landed.
     const WrittenBook book = formulaBook(1200);
     Reader r(book.source, QSize(800, 600));
+    TypesetHold hold(r);
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))));
+    ASSERT_TRUE(hold.holding());
     const QString waiting = QStringLiteral(
-        "(document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length"
-        "+document.querySelectorAll('.MJXc-processing,.MJXc-processed').length)");
+        "(function(){var n=document.querySelectorAll('.MJXc-processing,.MJXc-processed').length;"
+        "for(const m of document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math'))"
+        "if(Math.abs((m.parentNode||m).getBoundingClientRect().top)<2*innerHeight)++n;return n;})()");
     // The first paragraph whose foot lies below a line of the view (a
     // script's expression), its top on the view, and the formulas still to
     // come, as drawn.
@@ -1564,14 +1628,78 @@ TEST(EpubBookView3, ATurnWhileTheRestOfASectionsFormulasAreTypesetLandsOnTheNext
     ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
     const QStringList landed = firstBelow(QStringLiteral("0"));
     ASSERT_EQ(landed.size(), 3);
-    ASSERT_GT(landed[2].toInt(), 0) << "the section was typeset as the turn landed: the turn would prove nothing";
+    ASSERT_GT(landed[2].toInt(), 0) << "the formulas near were typeset as the turn landed: the turn would prove nothing";
     EXPECT_EQ(landed[0].toStdString(), foot[0].toStdString()) << landed.join(u' ').toStdString();
-    ASSERT_TRUE(testsupport::waitFor([&] { return r.runInPage(waiting).toInt() == 0; }, engineWait));
+    const int idle = formulasIdle(r);
+    ASSERT_TRUE(hold.release());
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r, idle); }, engineWait));
     const QStringList settled = firstBelow(QStringLiteral("0"));
     ASSERT_EQ(settled.size(), 3);
+    EXPECT_EQ(settled[2].toInt(), 0);
     EXPECT_EQ(settled.mid(0, 2).join(u' ').toStdString(), landed.mid(0, 2).join(u' ').toStdString())
-        << "the page moved as the rest of the formulas came";
-    EXPECT_TRUE(formulaTypeset(r, 1) && formulaTypeset(r, 1200));
+        << "the page moved as the formulas near it came";
+}
+
+TEST(EpubBookView3, ALongSectionTypesetsTheFormulasNearThePlaceAndTheFarOnesOnlyOnceThePlaceComesNearThem)
+{
+    // 600 formulas, scrolled and in pages, opened at the first: those of the
+    // first screens come in and the page goes idle with the hundreds past
+    // them as written. A jump to the middle brings that place's own, the
+    // section's end still waits; a turn from there finds its page's
+    // formulas typeset as it is reported.
+    const WrittenBook book = formulaBook();
+    const auto place = [&](int n) { return placeOf(book, QStringLiteral("text/algebra.xhtml#f%1").arg(n)); };
+    const QString typesetAndWaiting = QStringLiteral(
+        "document.getElementsByClassName('MathJax_CHTML').length+' '"
+        "+document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math').length");
+    for (const bool paged : { false, true }) {
+        SCOPED_TRACE(paged ? "paginated" : "scrolled");
+        Reader r(book.source, QSize(800, 600));
+        if (paged) {
+            ASSERT_TRUE(openPaged(r, false));
+        } else {
+            ASSERT_TRUE(r.open(place(1)));
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r); }, engineWait));
+        const QStringList counts = r.runInPage(typesetAndWaiting).toString().split(u' ');
+        ASSERT_EQ(counts.size(), 2);
+        EXPECT_TRUE(formulaTypeset(r, 1));
+        EXPECT_GT(counts[0].toInt(), 20) << "the screens after the first typeset too";
+        EXPECT_GT(counts[1].toInt(), 400) << "the far formulas waiting";
+        EXPECT_FALSE(formulaTypeset(r, 300));
+        EXPECT_FALSE(formulaTypeset(r, 600));
+
+        int idle = formulasIdle(r);
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(place(300)); }));
+        ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r, idle); }, engineWait));
+        EXPECT_TRUE(formulaTypeset(r, 300));
+        EXPECT_TRUE(formulaTypeset(r, 1)) << "the formulas typeset stay";
+        EXPECT_FALSE(formulaTypeset(r, 600));
+
+        // The question goes to the page with the turn's report, before the
+        // formulas that came near with it are typeset.
+        auto waitingOnPage = std::make_shared<QVariant>();
+        bool asked = false;
+        r.delegate.onNavigate = [&, waitingOnPage] {
+            if (std::exchange(asked, true))
+                return;
+            r.epub->webView()->page()->runJavaScript(
+                QStringLiteral("(function(){var n=0;for(const m of document.getElementsByTagNameNS("
+                               "'http://www.w3.org/1998/Math/MathML','math')){const b=(m.parentNode||m)."
+                               "getBoundingClientRect();if(b.bottom>0&&b.right>0&&b.top<innerHeight&&b.left<innerWidth)"
+                               "++n;}return n;})()"),
+                QWebEngineScript::ApplicationWorld, [waitingOnPage](const QVariant &value) { *waitingOnPage = value; });
+        };
+        idle = formulasIdle(r);
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        r.delegate.onNavigate = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] { return waitingOnPage->isValid(); }, engineWait));
+        EXPECT_EQ(waitingOnPage->toInt(), 0) << "formulas as written on the page turned to";
+        ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r, idle); }, engineWait));
+        EXPECT_FALSE(formulaTypeset(r, 600));
+        r.controller->view()->grab().save(
+            testsupport::artifactPath(QStringLiteral("bookview-math-near-%1.png").arg(paged ? "paginated" : "scrolled")));
+    }
 }
 
 // The rows of a picture that hold a run of dark pixels at least `length`
@@ -1788,10 +1916,10 @@ TEST(EpubBookView3, AFractionsNumeratorStandsAboveItsBarAndTheDenominatorBelowWh
 
 TEST(EpubBookView3, ATypesetSectionLetsGoOfMathJaxsRecordsAndKeepsEachFormulaOnceThroughTheTextSettings)
 {
-    // Once the whole section is typeset, MathJax keeps no record of its
-    // formulas (the page can have its garbage collected, and asks for it
-    // after this many); the formulas stay, each typeset once, through the
-    // settings that lay the section out anew.
+    // Once the formulas near the place are typeset, MathJax keeps no record
+    // of them (the page can have its garbage collected, and asks for it once
+    // a section of this many is complete); the formulas stay, each typeset
+    // once, through the settings that lay the section out anew.
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f1"))));
@@ -1806,10 +1934,15 @@ TEST(EpubBookView3, ATypesetSectionLetsGoOfMathJaxsRecordsAndKeepsEachFormulaOnc
     const QString typesetOnce = QStringLiteral(
         "(function(){var ps=document.querySelectorAll('p[id]');"
         "return ps.length===600&&Array.prototype.every.call(ps,function(p){"
-        "return p.querySelectorAll('.MathJax_CHTML').length===1;});})()");
-    ASSERT_TRUE(testsupport::waitFor([&] { return formulaTypeset(r, 600) && inMathJaxsWorld(recordsKept).toInt() == 0; },
-                                engineWait))
-        << inMathJaxsWorld(recordsKept).toInt();
+        "return p.querySelectorAll('.MathJax_CHTML').length+p.getElementsByTagNameNS("
+        "'http://www.w3.org/1998/Math/MathML','math').length===1;});})()");
+    const auto settled = [&](int idleBefore) {
+        return testsupport::waitFor(
+            [&] { return formulasNearTypeset(r, idleBefore) && inMathJaxsWorld(recordsKept).toInt() == 0; },
+            engineWait);
+    };
+    ASSERT_TRUE(settled(0)) << inMathJaxsWorld(recordsKept).toInt();
+    EXPECT_TRUE(formulaTypeset(r, 1));
     EXPECT_TRUE(r.runInPage(typesetOnce).toBool());
     EXPECT_EQ(inMathJaxsWorld(QStringLiteral("typeof __pagemoorCollectGarbage")).toString(), QStringLiteral("function"));
     const std::vector<std::pair<const char *, std::function<void()>>> settings = {
@@ -1821,6 +1954,8 @@ TEST(EpubBookView3, ATypesetSectionLetsGoOfMathJaxsRecordsAndKeepsEachFormulaOnc
         SCOPED_TRACE(name);
         ASSERT_TRUE(r.navigation(apply));
         EXPECT_TRUE(r.runInPage(typesetOnce).toBool());
-        EXPECT_EQ(inMathJaxsWorld(recordsKept).toInt(), 0);
+        // A layout may bring formulas near the place, or none.
+        EXPECT_TRUE(settled(-1)) << inMathJaxsWorld(recordsKept).toInt();
+        EXPECT_TRUE(r.runInPage(typesetOnce).toBool());
     }
 }

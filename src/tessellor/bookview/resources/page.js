@@ -612,7 +612,7 @@
             if (rect.bottom <= 0)
                 ++above;
         }
-        formulaRoom = { above: above * each, below: (waiting.length - above) * each, height: 0,
+        formulaRoom = { above: above * each, below: (waiting.length - above) * each, height: 0, each: each,
                         anchor: null, top: 0, scroll: 0 };
         // The engine's own keeping of the view's content (scroll anchoring)
         // would scroll by what the formulas above take: the room does.
@@ -640,6 +640,42 @@
         }).observe(document.body || document.documentElement, { childList: true, subtree: true, attributes: true,
                                                                 attributeFilter: ['class'] });
     }
+    // The formulas far from the place may never be typeset: once those near
+    // it are in, the room is held again for those still waiting, above the
+    // view for those above it and below for the rest, so that a section
+    // opened in its middle and read to its end (or its start) has no blank
+    // room held past its text for formulas that lie on the other side. The
+    // view scrolls by what the room above changed, in whole pixels, in the
+    // same task: the text stays where it is on the screen.
+    function roomForWaiting() {
+        giveBackRoom();
+        if (!formulaRoom)
+            return;
+        const root = scrollRoot();
+        let above = 0;
+        const waiting = document.getElementsByTagNameNS(MATHML, 'math');
+        for (const math of waiting) {
+            if ((math.parentNode || math).getBoundingClientRect().bottom <= 0)
+                ++above;
+        }
+        const by = Math.round(above * formulaRoom.each - formulaRoom.above);
+        const below = Math.max(0, (waiting.length - above) * formulaRoom.each);
+        if (by) {
+            formulaRoom.above += by;
+            root.style.setProperty(ROOM_ABOVE, formulaRoom.above + 'px');
+            root.scrollTop += by;
+        }
+        if (below !== formulaRoom.below) {
+            formulaRoom.below = below;
+            root.style.setProperty(ROOM_BELOW, below + 'px');
+        }
+        formulaRoom.height = root.scrollHeight;
+        anchorRoom();
+    }
+    document.addEventListener('pagemoor-math-idle', () => {
+        if (formulaRoom)
+            withoutScrollReports(roomForWaiting);
+    });
     // A batch of formulas changes the page in a task of its own, and the
     // room it took is given back with the next frame, before that frame is
     // drawn: a task between the two sees the page moved by the formulas,
@@ -1899,9 +1935,13 @@
     // elements, and shows no menus, previews or loading notes. The formulas
     // on the screen are typeset first, in one piece, and the section's page
     // shows once they are in, long before the section is complete; the
-    // others after them in batches, each of those nearest the place shown
-    // when it begins, so that a turn or a jump meanwhile brings its own
-    // formulas next. A batch comes on the page whole, at its end, and
+    // others within three screens of the view, either way, after them in
+    // batches, each of those nearest the place shown when it begins, so that
+    // a turn or a jump meanwhile brings its own formulas next. Those farther
+    // wait until the place comes near them: a long chapter's typesetting
+    // (its layouts, MathJax's work, the memory both keep) grows with what is
+    // read, and a chapter made ahead holds only its first screens' formulas.
+    // A batch comes on the page whole, at its end, and
     // MathJax's own pauses between its steps
     // (four of 50 ms a batch, which made a long section take seconds longer)
     // are left out. Its work yields every few tens of milliseconds instead
@@ -1916,7 +1956,9 @@
     // "pagemoor-math-" and the step), for the tools that measure where a
     // section's time goes: its file run, its settings file and output ready,
     // its fonts loaded, the first typeset's start and end (its page shown
-    // once the fonts its layout asked for are in, "pagemoor-formulas-shown").
+    // once the fonts its layout asked for are in, "pagemoor-formulas-shown"),
+    // and each time the formulas within reach are in and the rest wait for
+    // the place ("pagemoor-math-idle", counted for the tests).
     const MATH_STEPS = ['run', 'configured', 'output', 'fonts-loaded', 'typeset', 'typeset-done', 'formulas-shown'];
     function mathJaxSettings(nonce) {
         return '(function () {'
@@ -1988,25 +2030,31 @@
             + '  return ready;'
             + '});'
             + 'MathJax.Hub.Register.StartupHook("End", function () {'
-            + '  var hub = MathJax.Hub, waiting = [], seen = new Set();'
+            + '  var hub = MathJax.Hub, waiting = [], seen = new Set(), reach = 3;'
             + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
             + '    var holder = math.parentNode;'
             + '    if (!holder || seen.has(holder)) return;'
             + '    seen.add(holder);'
             + '    waiting.push(holder);'
             + '  });'
-            // How far a formula lies outside the view, across and along; 0 on it.
+            // How far a formula lies outside the view, across and along; 0 on
+            // it. And in screens, the farther of the two ways: the view's
+            // height down or up, its width (a spread's two pages) across.
             + '  function away(holder) {'
             + '    var r = holder.getBoundingClientRect();'
-            + '    return Math.max(0, r.top - innerHeight, -r.bottom) + Math.max(0, r.left - innerWidth, -r.right);'
+            + '    var down = Math.max(0, r.top - innerHeight, -r.bottom), across = Math.max(0, r.left - innerWidth, -r.right);'
+            + '    return { px: down + across, screens: Math.max(down / innerHeight, across / innerWidth) };'
             + '  }'
-            // Those on the screen, or the batch nearest it; they leave the waiting.
+            // Those on the screen, or the batch nearest it within reach of
+            // the view; they leave the waiting.
             + '  function nearest(onScreenOnly) {'
-            + '    var far = waiting.map(function (holder) { return { holder: holder, away: away(holder) }; });'
+            + '    var far = waiting.map(function (holder) { var a = away(holder); return { holder: holder, away: a.px, screens: a.screens }; });'
             + '    far.sort(function (a, b) { return a.away - b.away; });'
             + '    var count = 0;'
             + '    for (var i = 0; i !== far.length; ++i) { if (far[i].away) break; ++count; }'
-            + '    if (!onScreenOnly) count = Math.max(count, Math.min(far.length, 50));'
+            + '    if (!onScreenOnly) {'
+            + '      while (count !== far.length ? count !== 50 ? Math.max(far[count].screens, reach) === reach : false : false) ++count;'
+            + '    }'
             + '    waiting = far.slice(count).map(function (entry) { return entry.holder; });'
             + '    return far.slice(0, count).map(function (entry) { return entry.holder; });'
             + '  }'
@@ -2038,7 +2086,12 @@
             + '    document.dispatchEvent(new Event("pagemoor-formulas-shown"));'
             + '  }'
             + '  function next() {'
-            + '    if (waiting.length) typeset(nearest(false), false);'
+            + '    var batch = waiting.length ? nearest(false) : [];'
+            + '    if (batch.length) typeset(batch, false);'
+            + '    else if (waiting.length) {'
+            + '      idle = true;'
+            + '      hub.Queue(letGo, function () { document.dispatchEvent(new Event("pagemoor-math-idle")); });'
+            + '    }'
             + '    else hub.Queue(done);'
             + '  }'
             // Once the section is typeset, MathJax's record of each formula
@@ -2051,18 +2104,35 @@
             // own layout is done: the page goes quiet after it, and tens of
             // megabytes would wait for a collection that comes only as the
             // page allocates more.
+            // The same records of the formulas typeset so far go each time the
+            // page stops short of the section's end.
             + '  var many = Math.min(waiting.length, 50) === 50;'
+            + '  function letGo() { hub.getAllJax().forEach(function (jax) { jax.Detach(); }); }'
             + '  function done() {'
-            + '    hub.getAllJax().forEach(function (jax) { jax.Detach(); });'
+            + '    letGo();'
             + '    var collect = many ? window.__pagemoorCollectGarbage : null;'
             + '    if (typeof collect === "function") setTimeout(function () {'
             + '      requestIdleCallback(function () { collect(); }, { timeout: 1000 });'
             + '    }, 1000);'
             + '  }'
             // MathJax reads how long to yield each time it does.
-            + '  var resume = 0;'
+            // Once the formulas within reach are in, the page waits for the
+            // place to move (a turn, a scroll, a jump, a new layout) and then,
+            // after the same moment, typesets those that came within reach.
+            + '  var resume = 0, idle = false;'
             + '  function pause() { return Math.max(0, resume - performance.now()); }'
-            + '  addEventListener("scroll", function () { resume = performance.now() + 150; }, { passive: true });'
+            + '  function wake() { var wait = pause(); if (wait) setTimeout(wake, wait); else next(); }'
+            + '  function moved() {'
+            + '    resume = performance.now() + 150;'
+            + '    if (idle) { idle = false; setTimeout(wake, 150); }'
+            + '  }'
+            // A new layout (the reader's font, the view's size) may bring
+            // formulas near without a scroll.
+            + '  addEventListener("scroll", moved, { passive: true });'
+            + '  addEventListener("resize", moved);'
+            + '  var relaid = new ResizeObserver(function () { if (idle) moved(); });'
+            + '  relaid.observe(document.documentElement);'
+            + '  if (document.body) relaid.observe(document.body);'
             + '  hub.processSectionDelay = 0;'
             + '  Object.defineProperty(hub, "processUpdateDelay", { get: pause, configurable: true });'
             + '  var onScreen = nearest(true);'
@@ -2124,6 +2194,8 @@
                 const event = name === 'formulas-shown' ? 'pagemoor-formulas-shown' : 'pagemoor-math-' + name;
                 doc.addEventListener(event, () => { steps[name] = performance.now(); }, { once: true });
             }
+            window.__pagemoorEngineParts.mathIdle = 0;
+            doc.addEventListener('pagemoor-math-idle', () => { ++window.__pagemoorEngineParts.mathIdle; });
         }
         doc.documentElement.appendChild(mathFontFaces(doc));
         const script = doc.createElementNS('http://www.w3.org/1999/xhtml', 'script');
