@@ -207,6 +207,20 @@
     function forgetCandidates() {
         candidateList = null;
     }
+    // Once the document changed (formulas typeset, marks drawn), the text is
+    // gathered again while the page is idle, rather than by the next turn's
+    // report (a walk of 10-20 ms in a chapter of typeset formulas).
+    let gatherAsked = false;
+    function gatherWhenIdle() {
+        if (gatherAsked)
+            return;
+        gatherAsked = true;
+        requestIdleCallback(() => {
+            gatherAsked = false;
+            if (!candidateList)
+                candidateNodes();
+        });
+    }
     // The index of the first candidate at or after `node` in document order
     // (inside it, for an element).
     function candidateIndexFrom(node) {
@@ -2091,6 +2105,7 @@
             + '    else if (waiting.length) {'
             + '      idle = true;'
             + '      hub.Queue(letGo, function () { document.dispatchEvent(new Event("pagemoor-math-idle")); });'
+            + '      if (!collected) { collected = true; hub.Queue(collectSoon); }'
             + '    }'
             + '    else hub.Queue(done);'
             + '  }'
@@ -2106,14 +2121,22 @@
             // page allocates more.
             // The same records of the formulas typeset so far go each time the
             // page stops short of the section's end.
-            + '  var many = Math.min(waiting.length, 50) === 50;'
+            // The first time the page stops short of the end the garbage is
+            // collected too, once: most of it is MathJax's start and the
+            // first screens' typesetting, and left there a collection would
+            // fall in a later turn, or in the load of the next section the
+            // page's renderer takes.
+            + '  var many = Math.min(waiting.length, 50) === 50, collected = false;'
             + '  function letGo() { hub.getAllJax().forEach(function (jax) { jax.Detach(); }); }'
-            + '  function done() {'
-            + '    letGo();'
+            + '  function collectSoon() {'
             + '    var collect = many ? window.__pagemoorCollectGarbage : null;'
             + '    if (typeof collect === "function") setTimeout(function () {'
             + '      requestIdleCallback(function () { collect(); }, { timeout: 1000 });'
             + '    }, 1000);'
+            + '  }'
+            + '  function done() {'
+            + '    letGo();'
+            + '    collectSoon();'
             + '  }'
             // MathJax reads how long to yield each time it does.
             // Once the formulas within reach are in, the page waits for the
@@ -2269,7 +2292,10 @@
             if (document.body)
                 observer.observe(document.body);
         }
-        new MutationObserver(forgetCandidates).observe(document, { childList: true, subtree: true, characterData: true });
+        new MutationObserver(() => {
+            forgetCandidates();
+            gatherWhenIdle();
+        }).observe(document, { childList: true, subtree: true, characterData: true });
         const math = hasMath();
         const nonce = math && !failed ? scriptNonce() : null;
         if (nonce)
