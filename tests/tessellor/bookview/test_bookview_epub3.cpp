@@ -1525,19 +1525,20 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
     const int idle = formulasIdle(r);
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
     ASSERT_FALSE(formulaTypeset(r, 600)) << "typeset before the jump: the jump would prove nothing";
+    // No room is held past the section's end for the formulas above it,
+    // from the jump on.
+    const QString past = QStringLiteral(
+        "(function(){var root=document.scrollingElement||document.documentElement;"
+        "var b=document.getElementById('f600').getBoundingClientRect().bottom;"
+        "return Math.round(root.scrollHeight-root.scrollTop-b);})()");
+    EXPECT_LT(r.runInPage(past).toInt(), 300) << "room past the last formula at the jump";
     ASSERT_TRUE(hold.release());
     ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r, idle) && formulaTypeset(r, 600); }, engineWait));
     const int above = typesetJustAbove(r);
     ASSERT_GT(above, 0) << "none typeset above the page";
     EXPECT_TRUE(typesetBefore(r, 600, above)) << above;
     EXPECT_FALSE(formulaTypeset(r, 300)) << "the hundreds in between are far from both places";
-    // No room is held past the section's end for the formulas above.
-    const int past = r.runInPage(QStringLiteral(
-                                     "(function(){var root=document.scrollingElement||document.documentElement;"
-                                     "var b=document.getElementById('f600').getBoundingClientRect().bottom;"
-                                     "return Math.round(root.scrollHeight-root.scrollTop-b);})()"))
-                         .toInt();
-    EXPECT_LT(past, 300) << "room past the last formula";
+    EXPECT_LT(r.runInPage(past).toInt(), 300) << "room past the last formula once those near are in";
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));
 }
 

@@ -1838,7 +1838,14 @@
         }
         case 'goto':
             ++moves;
-            withoutScrollReports(() => goTo(command.target));
+            withoutScrollReports(() => {
+                goTo(command.target);
+                // The room for the formulas still to come goes to their side
+                // of the place gone to before the page is drawn there: a jump
+                // to a section's end shows no blank room past it.
+                if (formulaRoom)
+                    roomForWaiting();
+            });
             reportState('navigate');
             break;
         case 'turn': {
