@@ -1506,6 +1506,26 @@ TEST(EpubBookView3, TheFormulasOnTheShownPageAndNearItAreTypesetAndTheFarOnesWai
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-shown-first.png"));
 }
 
+TEST(EpubBookView3, ThePagesTextIsGatheredOnceTheFormulasNearThePlaceAreInNotWhileTheyAreTypeset)
+{
+    // MathJax's start and its batches change the document while it waits
+    // for its files and between its steps: a walk of the text in one of
+    // those idle moments would hold the section's first page up. None comes
+    // before the formulas near the place are in; one comes after them.
+    const WrittenBook book = formulaBook();
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f300"))));
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r); }, engineWait));
+    EXPECT_EQ(r.runInPage(QStringLiteral("String(window.__pagemoorEngineParts.gatheredByMathIdle)"))
+                  .toString()
+                  .toStdString(),
+              "0");
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.textGathered")).toInt() > 0; },
+        engineWait))
+        << "the text was not gathered once the page went idle";
+}
+
 TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
 {
     // The section is typeset from its start, where it opened; a jump to its

@@ -209,18 +209,41 @@
     }
     // Once the document changed (formulas typeset, marks drawn), the text is
     // gathered again while the page is idle, rather than by the next turn's
-    // report (a walk of 10-20 ms in a chapter of typeset formulas).
+    // report (a walk of 10-20 ms in a chapter of typeset formulas). Not while
+    // the formulas near the place are being typeset: MathJax's start and each
+    // of its batches change the document again, and a walk in one of its
+    // waits for a file or between its steps holds the section's first page
+    // up by as long (a far jump into a chapter of formulas took some 40 ms
+    // longer). The text is gathered once they are in.
     let gatherAsked = false;
+    let gatherLater = false;
+    let typesetting = false;
     function gatherWhenIdle() {
+        if (typesetting) {
+            gatherLater = true;
+            return;
+        }
         if (gatherAsked)
             return;
         gatherAsked = true;
         requestIdleCallback(() => {
             gatherAsked = false;
-            if (!candidateList)
-                candidateNodes();
+            if (candidateList || typesetting)
+                return;
+            candidateNodes();
+            ++window.__pagemoorEngineParts.textGathered;
         });
     }
+    document.addEventListener('pagemoor-math-busy', () => {
+        typesetting = true;
+    });
+    document.addEventListener('pagemoor-math-rest', () => {
+        typesetting = false;
+        if (gatherLater) {
+            gatherLater = false;
+            gatherWhenIdle();
+        }
+    });
     // The index of the first candidate at or after `node` in document order
     // (inside it, for an element).
     function candidateIndexFrom(node) {
@@ -2080,6 +2103,7 @@
             + '    return far.slice(0, count).map(function (entry) { return entry.holder; });'
             + '  }'
             + '  function typeset(batch, whole) {'
+            + '    document.dispatchEvent(new Event("pagemoor-math-busy"));'
             + '    hub.processUpdateTime = whole ? Infinity : 40;'
             + '    hub.Queue(["Typeset", hub, batch, function () {}], function () {'
             + '      if (whole) { document.dispatchEvent(new Event("pagemoor-math-typeset-done")); shown(); }'
@@ -2111,10 +2135,10 @@
             + '    if (batch.length) typeset(batch, false);'
             + '    else if (waiting.length) {'
             + '      idle = true;'
-            + '      hub.Queue(letGo, function () { document.dispatchEvent(new Event("pagemoor-math-idle")); });'
+            + '      hub.Queue(letGo, function () { document.dispatchEvent(new Event("pagemoor-math-idle")); }, rest);'
             + '      if (!collected) { collected = true; hub.Queue(collectSoon); }'
             + '    }'
-            + '    else hub.Queue(done);'
+            + '    else hub.Queue(done, rest);'
             + '  }'
             // Once the section is typeset, MathJax's record of each formula
             // (its source and the tree it was set from) goes: the page never
@@ -2141,6 +2165,7 @@
             + '      requestIdleCallback(function () { collect(); }, { timeout: 1000 });'
             + '    }, 1000);'
             + '  }'
+            + '  function rest() { document.dispatchEvent(new Event("pagemoor-math-rest")); }'
             + '  function done() {'
             + '    letGo();'
             + '    collectSoon();'
@@ -2224,8 +2249,14 @@
                 const event = name === 'formulas-shown' ? 'pagemoor-formulas-shown' : 'pagemoor-math-' + name;
                 doc.addEventListener(event, () => { steps[name] = performance.now(); }, { once: true });
             }
+            // And how many times the text was gathered in an idle moment
+            // by the first of those.
             window.__pagemoorEngineParts.mathIdle = 0;
-            doc.addEventListener('pagemoor-math-idle', () => { ++window.__pagemoorEngineParts.mathIdle; });
+            doc.addEventListener('pagemoor-math-idle', () => {
+                const parts = window.__pagemoorEngineParts;
+                if (!parts.mathIdle++)
+                    parts.gatheredByMathIdle = parts.textGathered;
+            });
         }
         doc.documentElement.appendChild(mathFontFaces(doc));
         const script = doc.createElementNS('http://www.w3.org/1999/xhtml', 'script');
@@ -2305,6 +2336,9 @@
         }).observe(document, { childList: true, subtree: true, characterData: true });
         const math = hasMath();
         const nonce = math && !failed ? scriptNonce() : null;
+        // MathJax's start changes the document: the text waits for the
+        // formulas near the place.
+        typesetting = !!nonce;
         if (nonce)
             awaitShownFormulas(loadMathJax(nonce));
         // The load may carry its opening (layout, place, search): the page
@@ -2390,6 +2424,7 @@
             if (started && extension.start)
                 extension.start();
         },
+        textGathered: 0, // the times the text was gathered in an idle moment, for the tests
     };
 
     if (document.readyState === 'loading')
