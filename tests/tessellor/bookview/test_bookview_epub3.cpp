@@ -1526,6 +1526,35 @@ TEST(EpubBookView3, ThePagesTextIsGatheredOnceTheFormulasNearThePlaceAreInNotWhi
         << "the text was not gathered once the page went idle";
 }
 
+TEST(EpubBookView3, ASectionOfManyFormulasJumpedToShowsWithTheViewsFrameOfItsPage)
+{
+    // A jump from a short section to the end of one of 600 formulas, scrolled
+    // and in pages: the section shows once the view holds the frame of its
+    // page as laid out, with the formulas on it typeset. MathJax's batches
+    // of the rest start only once the page has told it drew that frame:
+    // started before, a batch's work held the telling up until the wait for
+    // it ran out, and the section showed with whatever frame the view had.
+    EpubWriter writer;
+    writer.addSections(1);
+    EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
+    section.mathml = true;
+    for (int n = 1; n <= 600; ++n)
+        section.body += QStringLiteral("<p id=\"f%1\">Formula %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                       "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
+                            .arg(n);
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    for (const bool paged : { false, true }) {
+        SCOPED_TRACE(paged ? "paginated" : "scrolled");
+        Reader r(book.source, QSize(800, 600));
+        ASSERT_TRUE(paged ? openPaged(r, false) : r.open());
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(placeOf(book, QStringLiteral("text/algebra.xhtml#f600"))); }));
+        EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+        EXPECT_TRUE(r.epub->shownWithItsFrame());
+        EXPECT_TRUE(formulaTypeset(r, 600));
+    }
+}
+
 TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
 {
     // The section is typeset from its start, where it opened; a jump to its

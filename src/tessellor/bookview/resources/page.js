@@ -1883,17 +1883,21 @@
         }
         case 'frame':
             // Once the engine drew the page's next frame: the task after its
-            // animation frame comes after that frame's paint. MathJax's next
-            // batch waits for that. The facing page is drawn in the same
-            // frame as this one.
+            // animation frame comes after that frame's paint. The facing page
+            // is drawn in the same frame as this one.
             // Told once the engine's compositor has taken that frame: the
             // paint is only its start (a long page's tiles are still drawn
             // after it), and the engine gives the page its next animation
             // frame only once the frame before has gone to the compositor.
+            // MathJax's next batch waits for that answer: started after the
+            // paint, its typesetting and the layout it brings held up the
+            // next animation frame, and so the answer, by a batch's work
+            // (the view's wait for the frame ran out on a section of many
+            // formulas, which then showed without it).
             whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => {
-                document.dispatchEvent(new Event('pagemoor-page-drawn'));
                 requestAnimationFrame(() => setTimeout(() => {
                     report({ type: 'frame', serial: command.serial });
+                    document.dispatchEvent(new Event('pagemoor-page-drawn'));
                 }, 0));
             }, 0)));
             break;
