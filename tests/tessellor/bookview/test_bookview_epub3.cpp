@@ -1417,13 +1417,21 @@ bool formulasNearTypeset(Reader &r, int idleBefore = 0)
     return formulasIdle(r) > idleBefore && formulasWaitingNear(r, 2) == 0;
 }
 
-// The typeset formula nearest above the view and wholly off it, 0 for none.
-int typesetJustAbove(Reader &r)
+// The typeset formula nearest above the view and wholly off it, 0 for none;
+// or the nearest, typeset or not, that lies a screen's height or more above.
+int justAbove(Reader &r, bool typeset, int screens)
 {
     return r.runInPage(QStringLiteral("(function(){var n=0;for(const p of document.querySelectorAll('p[id^=f]')){"
-                                      "if(p.getBoundingClientRect().bottom>0)break;"
-                                      "if(p.querySelector('.MathJax_CHTML'))n=Number(p.id.substr(1));}return n;})()"))
+                                      "if(p.getBoundingClientRect().bottom>-%2*innerHeight)break;"
+                                      "if(%1||p.querySelector('.MathJax_CHTML'))n=Number(p.id.substr(1));}return n;})()")
+                           .arg(typeset ? QStringLiteral("false") : QStringLiteral("true"))
+                           .arg(screens))
         .toInt();
+}
+
+int typesetJustAbove(Reader &r)
+{
+    return justAbove(r, true, 0);
 }
 
 // Holds MathJax's queue from the first navigation's report (once the
@@ -1511,7 +1519,8 @@ TEST(EpubBookView3, ThePagesTextIsGatheredOnceTheFormulasNearThePlaceAreInNotWhi
     // MathJax's start and its batches change the document while it waits
     // for its files and between its steps: a walk of the text in one of
     // those idle moments would hold the section's first page up. None comes
-    // before the formulas near the place are in; one comes after them.
+    // before the formulas near the place are in; after them the page holds
+    // its text, gathered in an idle moment or by a report that came first.
     const WrittenBook book = formulaBook();
     Reader r(book.source, QSize(800, 600));
     ASSERT_TRUE(r.open(placeOf(book, QStringLiteral("text/algebra.xhtml#f300"))));
@@ -1521,7 +1530,7 @@ TEST(EpubBookView3, ThePagesTextIsGatheredOnceTheFormulasNearThePlaceAreInNotWhi
                   .toStdString(),
               "0");
     EXPECT_TRUE(testsupport::waitFor(
-        [&] { return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.textGathered")).toInt() > 0; },
+        [&] { return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.textHeld()")).toBool(); },
         engineWait))
         << "the text was not gathered once the page went idle";
 }
@@ -1581,11 +1590,16 @@ TEST(EpubBookView3, AJumpWhileASectionIsTypesetBringsTheFormulasOfItsPlaceNext)
         "var b=document.getElementById('f600').getBoundingClientRect().bottom;"
         "return Math.round(root.scrollHeight-root.scrollTop-b);})()");
     EXPECT_LT(r.runInPage(past).toInt(), 300) << "room past the last formula at the jump";
+    // The formulas on the screen come first, in one batch, those next to it
+    // after them. At the section's end the view's place moves with the room
+    // held for the formulas still to come, by less than a screen: the
+    // formula a screen above the view as the jump landed comes after the
+    // last one.
+    const int aboveAtJump = justAbove(r, false, 1);
     ASSERT_TRUE(hold.release());
     ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r, idle) && formulaTypeset(r, 600); }, engineWait));
-    const int above = typesetJustAbove(r);
-    ASSERT_GT(above, 0) << "none typeset above the page";
-    EXPECT_TRUE(typesetBefore(r, 600, above)) << above;
+    ASSERT_GT(typesetJustAbove(r), 0) << "none typeset above the page";
+    EXPECT_TRUE(typesetBefore(r, 600, aboveAtJump)) << aboveAtJump;
     EXPECT_FALSE(formulaTypeset(r, 300)) << "the hundreds in between are far from both places";
     EXPECT_LT(r.runInPage(past).toInt(), 300) << "room past the last formula once those near are in";
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-jumped-to.png"));

@@ -725,6 +725,10 @@
         if (formulaRoom)
             withoutScrollReports(giveBackRoom);
     }
+    // MathJax chooses its next batch by where the formulas lie in the view,
+    // in a task of its own after the last batch: from the page as it will
+    // show, not as that batch left it.
+    document.addEventListener('pagemoor-math-choose', formulaRoomTaken);
     // The element at the top of the view, outside any formula still to be
     // typeset (MathJax takes those out of the page), where the view was.
     function anchorRoom() {
@@ -2096,6 +2100,7 @@
             // Those on the screen, or the batch nearest it within reach of
             // the view; they leave the waiting.
             + '  function nearest(onScreenOnly) {'
+            + '    document.dispatchEvent(new Event("pagemoor-math-choose"));'
             + '    var far = waiting.map(function (holder) { var a = away(holder); return { holder: holder, away: a.px, screens: a.screens }; });'
             + '    far.sort(function (a, b) { return a.away - b.away; });'
             + '    var count = 0;'
@@ -2429,6 +2434,7 @@
                 extension.start();
         },
         textGathered: 0, // the times the text was gathered in an idle moment, for the tests
+        textHeld: () => !!candidateList, // whether the text is gathered now, by whichever road
     };
 
     if (document.readyState === 'loading')
