@@ -1371,9 +1371,11 @@ TEST(PublishedBooks, AWiderViewIsReportedWhileTheLinesKeepTheirLength)
 }
 
 // A book of one section of `count` formulas, f1 on, one a paragraph.
-WrittenBook formulaBook(int count = 600)
+// A section of `count` formulas, after `sectionsBefore` of text.
+WrittenBook formulaBook(int count = 600, int sectionsBefore = 0)
 {
     EpubWriter writer;
+    writer.addSections(sectionsBefore);
     EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
     section.mathml = true;
     for (int n = 1; n <= count; ++n)
@@ -1543,16 +1545,7 @@ TEST(EpubBookView3, ASectionOfManyFormulasJumpedToShowsWithTheViewsFrameOfItsPag
     // of the rest start only once the page has told it drew that frame:
     // started before, a batch's work held the telling up until the wait for
     // it ran out, and the section showed with whatever frame the view had.
-    EpubWriter writer;
-    writer.addSections(1);
-    EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
-    section.mathml = true;
-    for (int n = 1; n <= 600; ++n)
-        section.body += QStringLiteral("<p id=\"f%1\">Formula %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
-                                       "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
-                            .arg(n);
-    writer.addSection(section);
-    const WrittenBook book = bookOf(writer);
+    const WrittenBook book = formulaBook(600, 1);
     for (const bool paged : { false, true }) {
         SCOPED_TRACE(paged ? "paginated" : "scrolled");
         Reader r(book.source, QSize(800, 600));
