@@ -180,6 +180,10 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         TESSELLOR_STAGE << "the page's frame not seen in time: shown as it is";
         showIfAwaitingFrame();
     });
+    // The view's surface read again for the page's frame while it waits.
+    m_markRetry.setSingleShot(true);
+    m_markRetry.setInterval(markRetryMs);
+    connect(&m_markRetry, &QTimer::timeout, this, &EpubBookViewController::onViewFrameDrawn);
     m_swapWait.setSingleShot(true);
     connect(&m_swapWait, &QTimer::timeout, this, &EpubBookViewController::showIfAwaitingFrame);
     m_aheadQuiet.setSingleShot(true);
@@ -892,7 +896,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
             qCDebug(lcFixedPages).noquote() << "pages:" << event.value("what").toString() << fields.join(u' ');
         }
     } else if (type == QLatin1String("frame")) {
-        onPageFramed(event.value("serial").toInt());
+        onPageFramed(event.value("serial").toInt(), event.value("marked").toBool());
     } else if (type == QLatin1String("loaded"))
         onLoaded(event);
     else if (type == QLatin1String("state"))
@@ -1177,8 +1181,10 @@ bool EpubBookViewController::awaitFrame(const QVariantMap &event)
     // asks again: the frame to show is of the newest layout.
     m_pageFramed = false;
     m_swapWait.stop();
+    m_markRetry.stop();
     disconnect(m_swapConnection);
-    send({ { "type", "frame" }, { "serial", ++m_frameSerial } });
+    ++m_frameSerial;
+    send({ { "type", "frame" }, { "serial", m_frameSerial }, { "mark", frameMark(m_frameSerial).name() } });
     return true;
 }
 
@@ -1197,10 +1203,11 @@ void EpubBookViewController::watchViewRenders(QWebEngineView *view, QMetaObject:
     surface->quickWindow()->update();
 }
 
-void EpubBookViewController::onPageFramed(int serial)
+void EpubBookViewController::onPageFramed(int serial, bool marked)
 {
     if (!m_awaitingFrame || serial != m_frameSerial)
         return;
+    m_frameMarked = marked;
     TESSELLOR_STAGE << "the page drew its frame";
     // The engine's compositor has taken the frame of the layout: the view's
     // next render shows it. A page that changes no more draws no frame
@@ -1210,11 +1217,49 @@ void EpubBookViewController::onPageFramed(int serial)
     m_swapWait.start(swapWaitMs);
 }
 
+QColor EpubBookViewController::frameMark(int serial) const
+{
+    // A shade of the page's ground no one tells apart from it, a new one
+    // for each frame asked for: one the view held before is not taken for it.
+    QColor ground(QLatin1String(QNBookContentControls::pageColor(m_controls.getMode())));
+    const int shift = 3 * (1 + serial % 3);
+    ground.setBlue(ground.blue() + (ground.blue() + shift > 255 ? -shift : shift));
+    return ground;
+}
+
+bool EpubBookViewController::viewHoldsFrameMark() const
+{
+    // What the view's surface holds, read in its top left corner, where
+    // the page keeps the mark of the frame asked for over anything else.
+    auto *surface = qobject_cast<QQuickWidget *>(m_webView->focusProxy());
+    if (!m_frameMarked || !surface)
+        return true;
+    const QImage held = surface->grabFramebuffer();
+    if (held.isNull())
+        return true; // nothing to read it off: as without the mark
+    const QColor seen = held.pixelColor(0, 0);
+    const QColor mark = frameMark(m_frameSerial);
+    return std::abs(seen.red() - mark.red()) <= 1 && std::abs(seen.green() - mark.green()) <= 1
+        && std::abs(seen.blue() - mark.blue()) <= 1;
+}
+
 void EpubBookViewController::onViewFrameDrawn()
 {
     if (!m_awaitingFrame || !m_pageFramed)
         return;
-    TESSELLOR_STAGE << "the view drew a frame after the page's";
+    // The engine hands the view the page's frame some time after the page
+    // drew it (its tiles, then the compositor): on a busy machine the view
+    // still holds an earlier one, of the section before its style or with
+    // its body hidden, or the one before the load.
+    QElapsedTimer clock;
+    clock.start();
+    const bool held = viewHoldsFrameMark();
+    TESSELLOR_STAGE << "the view drew a frame after the page's" << (held ? "" : ", not yet the page's")
+                    << " (read in " << clock.elapsed() << " ms)";
+    if (!held) {
+        m_markRetry.start();
+        return;
+    }
     showIfAwaitingFrame();
 }
 
@@ -1224,6 +1269,7 @@ void EpubBookViewController::stopAwaitingFrame()
     m_pageFramed = false;
     m_frameWait.stop();
     m_swapWait.stop();
+    m_markRetry.stop();
     disconnect(m_swapConnection);
 }
 

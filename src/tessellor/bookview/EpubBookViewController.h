@@ -230,8 +230,13 @@ private:
     // A section's first report: whether its showing waits for the view to
     // hold the page's frame (no wait when nothing shows it on the screen).
     bool awaitFrame(const QVariantMap &event);
-    void onPageFramed(int serial);
+    // `marked`: the page drew the frame's mark (see frameMark()).
+    void onPageFramed(int serial, bool marked);
     void onViewFrameDrawn();
+    // The colour of the mark the page draws in the frame numbered `serial`,
+    // and whether the view's surface holds the newest frame asked for.
+    QColor frameMark(int serial) const;
+    bool viewHoldsFrameMark() const;
     void stopAwaitingFrame();
     // The section loaded shows, as `event` (its state report) tells.
     void revealSection(const QVariantMap &event);
@@ -304,6 +309,9 @@ private:
     QVariantMap m_frameState; // the report shown once the frame is there
     QTimer m_frameWait; // the longest wait for the frame
     QTimer m_swapWait; // after the page drew it, the longest wait for the view
+    QTimer m_markRetry; // the view's surface read again for the frame's mark
+    static constexpr int markRetryMs = 8;
+    bool m_frameMarked = false; // the frame awaited carries its mark
     QMetaObject::Connection m_swapConnection;
     QWebEngineView *m_covering = nullptr; // the page swapped out, over the one swapped in
 

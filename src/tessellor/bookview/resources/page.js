@@ -1134,6 +1134,33 @@
         }
         return style;
     }
+    // The pixel the view looks for to know it holds a frame asked for: an
+    // element of the engine's beside the body, fixed in the page's top left
+    // corner, one pixel of a colour the view chose for that frame (a shade
+    // of the page's ground). Its own style alone changes from frame to frame.
+    // False where it cannot show: the root is no XHTML page's (a picture's
+    // own document).
+    function frameMark(colour) {
+        const root = document.documentElement;
+        if (!root || root.namespaceURI !== 'http://www.w3.org/1999/xhtml')
+            return false;
+        let mark = document.getElementById('pagemoor-frame-mark');
+        if (!mark) {
+            mark = document.createElementNS('http://www.w3.org/1999/xhtml', 'div');
+            mark.id = 'pagemoor-frame-mark';
+            mark.setAttribute(ADDED, '');
+            mark.setAttribute('aria-hidden', 'true');
+            root.appendChild(mark);
+        }
+        // At least a whole pixel of the screen at any zoom, not a blend.
+        const size = `${Math.max(1, Math.ceil(1 / (window.devicePixelRatio || 1)))}px`;
+        mark.style.cssText = 'display: block !important; position: fixed !important; left: 0 !important;'
+            + ` top: 0 !important; width: ${size} !important; height: ${size} !important; margin: 0 !important;`
+            + ' padding: 0 !important; border: 0 !important; transform: none !important; opacity: 1 !important;'
+            + ' z-index: 2147483647 !important; pointer-events: none !important;'
+            + ` background: ${colour} !important;`;
+        return true;
+    }
     function applyLayout() {
         contentDirection(); // read before the engine's style can change it
         layoutStyle(document).textContent = styleSheet();
@@ -1898,9 +1925,13 @@
             // next animation frame, and so the answer, by a batch's work
             // (the view's wait for the frame ran out on a section of many
             // formulas, which then showed without it).
+            // The frame carries a mark the view can read off what it holds:
+            // one pixel in the page's top left corner, of a colour the view
+            // chose for this frame (a shade of the page's ground).
+            const marked = /^#[0-9a-f]{6}$/i.test(command.mark || '') && frameMark(command.mark);
             whenFacingShown(() => requestAnimationFrame(() => setTimeout(() => {
                 requestAnimationFrame(() => setTimeout(() => {
-                    report({ type: 'frame', serial: command.serial });
+                    report({ type: 'frame', serial: command.serial, marked });
                     document.dispatchEvent(new Event('pagemoor-page-drawn'));
                 }, 0));
             }, 0)));
