@@ -1139,15 +1139,17 @@
     // corner, one pixel of a colour the view chose for that frame (a shade
     // of the page's ground). Its own style alone changes from frame to frame.
     // False where it cannot show: the root is no XHTML page's (a picture's
-    // own document).
+    // own document). Held here, not found by an id a book could give an
+    // element of its own; where a book's style still hides it, the view
+    // waits for the frame as long as it would without it.
+    let frameMarkElement = null;
     function frameMark(colour) {
         const root = document.documentElement;
         if (!root || root.namespaceURI !== 'http://www.w3.org/1999/xhtml')
             return false;
-        let mark = document.getElementById('pagemoor-frame-mark');
-        if (!mark) {
-            mark = document.createElementNS('http://www.w3.org/1999/xhtml', 'div');
-            mark.id = 'pagemoor-frame-mark';
+        let mark = frameMarkElement;
+        if (!mark || mark.parentNode !== root) {
+            mark = frameMarkElement = document.createElementNS('http://www.w3.org/1999/xhtml', 'div');
             mark.setAttribute(ADDED, '');
             mark.setAttribute('aria-hidden', 'true');
             root.appendChild(mark);
@@ -1157,6 +1159,8 @@
         mark.style.cssText = 'display: block !important; position: fixed !important; left: 0 !important;'
             + ` top: 0 !important; width: ${size} !important; height: ${size} !important; margin: 0 !important;`
             + ' padding: 0 !important; border: 0 !important; transform: none !important; opacity: 1 !important;'
+            + ' visibility: visible !important; filter: none !important; clip-path: none !important;'
+            + ' mix-blend-mode: normal !important;'
             + ' z-index: 2147483647 !important; pointer-events: none !important;'
             + ` background: ${colour} !important;`;
         return true;
