@@ -141,6 +141,24 @@ ReaderViewModel::ReaderViewModel(BookViewModel *bookViewModel, tessellor::Viewer
         flattenedTOCItemsPublisher = m_bookViewModel->tableOfContentsViewModel()->flattenedItemsSubject();
 
     QPointer<ReaderViewModel> self(this);
+    // Where End goes (the slider's end: its last page label, or the last
+    // contents entry that leads somewhere) is told to the book view, which
+    // may make it ahead.
+    const auto toEnd = [self](const OptionalLocation &end) {
+        if (self && self->m_navigationProtocol)
+            self->m_navigationProtocol->setEndTarget(end);
+    };
+    if (m_bookViewModel && m_bookViewModel->hasPageLabels()) {
+        _pageLabelsSubject.publisher().sink([toEnd](const std::optional<QList<PageLabelItem>> &labels) {
+            const auto last = pageLabel(1, labels);
+            toEnd(last ? viewLocation(last->collection->getBookLocation(last->token)) : std::nullopt);
+        }).store(m_subscriptions);
+    } else if (flattenedTOCItemsPublisher) {
+        flattenedTOCItemsPublisher->sink([toEnd](const ContentsEntries &entries) {
+            const auto last = indexOfReachableContentsEntry(1, entries);
+            toEnd(last ? viewLocation(entries.at(*last)->bookLocation()) : std::nullopt);
+        }).store(m_subscriptions);
+    }
     _navigationDestination.publisher().dropFirst().sink([self](const OptionalLocation &location) {
         if (!location)
             return;

@@ -614,6 +614,8 @@ void EpubBookViewController::showPlaceholder()
 void EpubBookViewController::show(const BookViewLocation &location)
 {
     showIfAwaitingFrame();
+    if (swapInEndAhead(location))
+        return;
     dropAhead();
     const auto &cfi = location.cfi();
     if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size()) {
@@ -1329,8 +1331,9 @@ void EpubBookViewController::tellState(const QVariantMap &event, bool wasLoading
             QTimer::singleShot(spareEngineDelayMs, qApp, [] { BookViewEngine::prepare(); });
     }
     // The next section made ahead waits while the reader scrolls about the
-    // section's end; a turn back lets it go.
-    if (m_ahead.section >= 0 && aheadSection(false) != m_ahead.section)
+    // section's end; a turn back lets it go. End's place made ahead waits
+    // while the reader stays in the section, short of its last page.
+    if (m_ahead.section >= 0 && !holdsAhead(aheadWanted()))
         dropAhead();
     aheadSoon();
     emit stateReported();
@@ -1375,10 +1378,57 @@ int EpubBookViewController::aheadSection(bool atTheEnd) const
     return turnsByPage(layoutOf(section)) ? section : -1;
 }
 
+void EpubBookViewController::setEndTarget(const std::optional<BookViewLocation> &target)
+{
+    const auto cfiOf = [](const std::optional<BookViewLocation> &at) { return at ? at->getCFI() : QString(); };
+    if (cfiOf(target) == cfiOf(m_endTarget))
+        return;
+    m_endTarget = target;
+    if (m_ahead.section >= 0 && m_ahead.target)
+        dropAhead();
+    aheadSoon();
+}
+
+int EpubBookViewController::endAheadSection() const
+{
+    // End's place, in a section other than the shown one that shows as it
+    // does (in pages, or scrolled a screen a turn) and is reflowable.
+    const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
+    if (!m_endTarget || !m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
+        || m_reportedSequence < m_awaitedSequence)
+        return -1;
+    const auto &cfi = m_endTarget->cfi();
+    const int section = cfi ? cfi->spineIndex() : -1;
+    if (section < 0 || section >= m_spine.size() || section == m_section || m_spine[section].fixedLayout)
+        return -1;
+    const Layout shown = layout();
+    return turnsByPage(shown) && layoutOf(section) == shown ? section : -1;
+}
+
+EpubBookViewController::AheadWant EpubBookViewController::aheadWanted() const
+{
+    // One page is made ahead: the next section from the shown page's last
+    // page, as the turn wants it; else End's place.
+    if (const int next = aheadSection(); next >= 0)
+        return { next, std::nullopt };
+    if (m_ahead.section >= 0 && !m_ahead.target && m_ahead.section == aheadSection(false))
+        return { m_ahead.section, std::nullopt };
+    if (const int end = endAheadSection(); end >= 0)
+        return { end, m_endTarget };
+    return {};
+}
+
+bool EpubBookViewController::holdsAhead(const AheadWant &want) const
+{
+    if (want.section < 0 || want.section != m_ahead.section || want.target.has_value() != m_ahead.target.has_value())
+        return false;
+    return !want.target || want.target->getCFI() == m_ahead.target->getCFI();
+}
+
 void EpubBookViewController::aheadSoon()
 {
     // Not at once: the shown page's frame and the window's paint come first.
-    if (m_aheadQueued || aheadSection() < 0)
+    if (m_aheadQueued || aheadWanted().section < 0)
         return;
     m_aheadQueued = true;
     QTimer::singleShot(nextSectionDelayMs, this, [this] {
@@ -1389,9 +1439,10 @@ void EpubBookViewController::aheadSoon()
 
 void EpubBookViewController::prepareAhead()
 {
-    const int section = aheadSection();
-    if (section < 0 || section == m_ahead.section)
+    const AheadWant want = aheadWanted();
+    if (want.section < 0 || holdsAhead(want))
         return;
+    const int section = want.section;
     QWidget *top = view()->window();
     if (!view()->isVisible() || !top->windowHandle() || !top->windowHandle()->isExposed() || isAnimatingResize())
         return; // laid out off the screen, it would be laid out anew when shown
@@ -1401,9 +1452,11 @@ void EpubBookViewController::prepareAhead()
         m_ahead.parts = makePage(new BookPage(m_profile));
         connectAheadPage();
     }
-    TESSELLOR_STAGE << "section " << section << " made ahead";
+    TESSELLOR_STAGE << "section " << section << " made ahead" << (want.target ? ", at End's place" : "");
     Ahead &ahead = m_ahead;
     ahead.section = section;
+    ahead.target = want.target;
+    ahead.targetData = want.target ? targetOf(*want.target) : QVariantMap { { "position", "start" } };
     ahead.size = view()->size();
     ahead.parts.page->setBackgroundColor(m_page->backgroundColor());
     // Nothing of it is heard before it shows.
@@ -1416,9 +1469,8 @@ void EpubBookViewController::prepareAhead()
     web->stackUnder(m_webView);
     web->show();
     forgetAheadFrame();
-    const QVariantMap target { { "position", "start" } };
     const QUrl url = sectionUrl(section);
-    ahead.opening = carryOpening(ahead.parts.page, url, section, target,
+    ahead.opening = carryOpening(ahead.parts.page, url, section, ahead.targetData,
                                  m_annotationLayer->aheadHighlights(section));
     ahead.awaitedSequence = m_sequence;
     ahead.parts.page->expectLoad(url);
@@ -1431,6 +1483,8 @@ void EpubBookViewController::dropAhead()
         return;
     TESSELLOR_STAGE << "section " << m_ahead.section << " made ahead let go";
     m_ahead.section = -1;
+    m_ahead.target.reset();
+    m_ahead.targetData.clear();
     m_ahead.pageReady = false;
     m_ahead.openedItself = true;
     m_ahead.state.clear();
@@ -1479,7 +1533,7 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
         }
         m_ahead.pageReady = true;
         if (!event.value("opened").toBool()) {
-            sendTo(m_ahead.parts.bridge, openCommand(m_ahead.section, { { "position", "start" } }));
+            sendTo(m_ahead.parts.bridge, openCommand(m_ahead.section, m_ahead.targetData));
             m_ahead.awaitedSequence = m_sequence;
             m_ahead.drawn.clear(); // it opens without the highlights it was carried
             m_ahead.openedItself = false;
@@ -1550,8 +1604,8 @@ void EpubBookViewController::uncoverSwappedIn()
 bool EpubBookViewController::swapInAhead()
 {
     const int section = aheadSection();
-    if (section < 0 || section != m_ahead.section || m_ahead.state.isEmpty() || m_ahead.size != view()->size()
-        || isAnimatingResize())
+    if (section < 0 || section != m_ahead.section || m_ahead.target || m_ahead.state.isEmpty()
+        || m_ahead.size != view()->size() || isAnimatingResize())
         return false;
     // Laid out at another size than the shown page (a view that was not on
     // the screen yet), it would be laid out anew as it shows.
@@ -1561,11 +1615,36 @@ bool EpubBookViewController::swapInAhead()
         dropAhead();
         return false;
     }
+    userMoved(true);
+    raiseAhead(section, std::nullopt);
+    return true;
+}
+
+bool EpubBookViewController::swapInEndAhead(const BookViewLocation &location)
+{
+    const int section = endAheadSection();
+    if (section < 0 || section != m_ahead.section || !m_ahead.target || m_ahead.state.isEmpty())
+        return false;
+    // The place it opened at, or the place it shows.
+    const QString asked = location.getCFI();
+    const auto shows = locationOf(m_ahead.state.value("start"), section);
+    if (asked != m_ahead.target->getCFI() && (!shows || asked != shows->getCFI()))
+        return false;
+    const QSizeF laidOut(m_ahead.state.value("width").toDouble(), m_ahead.state.value("height").toDouble());
+    if (m_ahead.size != view()->size() || isAnimatingResize() || laidOut != m_pageSize) {
+        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
+        return false; // the jump lets it go and loads
+    }
+    raiseAhead(section, location);
+    return true;
+}
+
+void EpubBookViewController::raiseAhead(int section, const std::optional<BookViewLocation> &jumpedTo)
+{
     const bool framed = m_ahead.framed;
     TESSELLOR_STAGE << "section " << section << " made ahead: swapped in"
                     << (framed ? "" : ", its frame still to come");
     forgetAheadFrame();
-    userMoved(true);
     // The delegate hears of it as of a load; no placeholder covers the page.
     stopAwaitingFrame();
     m_annotationLayer->sectionLeaving();
@@ -1611,7 +1690,9 @@ bool EpubBookViewController::swapInAhead()
     m_opening = std::exchange(m_ahead.opening, {});
     m_awaitedSequence = m_ahead.awaitedSequence;
     m_reportedSequence = m_awaitedSequence;
+    m_pendingTarget = std::exchange(m_ahead.targetData, {});
     m_ahead.section = -1;
+    m_ahead.target.reset();
     m_ahead.pageReady = false;
     m_ahead.openedItself = true;
     m_unit = m_spreads.unitOf(section);
@@ -1619,7 +1700,6 @@ bool EpubBookViewController::swapInAhead()
     m_targetLanding.reset();
     m_pagesDocumentReady = false;
     m_section = section;
-    m_pendingTarget = { { "position", "start" } };
     m_pageReady = true;
     m_start = sectionStart(section);
     m_end.reset();
@@ -1633,18 +1713,25 @@ bool EpubBookViewController::swapInAhead()
     takeReportedShape(state);
     m_overscrollDirection = 0;
     m_overscrolled = 0;
+    if (jumpedTo) {
+        // A place jumped to settles as a load's does: the page goes back
+        // to it should the formulas or pictures still to come move it off.
+        m_targetToConfirm = jumpedTo;
+        m_targetLanding = m_start;
+        m_targetSettling.start();
+        m_targetCorrections = 0;
+    }
     if (framed) {
         // Raised, its view holds the frame it drew under the shown one.
         m_awaitingFrame = true;
         m_pageFramed = true;
         revealSection(state);
-        return true;
+        return;
     }
     // Under the page swapped out, as a section loaded in place of the one
     // shown waits: for the page's frame and the view's after it.
     if (!awaitFrame(state))
         revealSection(state);
-    return true;
 }
 
 // ---- fixed-layout pages ----

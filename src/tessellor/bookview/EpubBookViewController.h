@@ -138,7 +138,14 @@ public:
     // on the turn (on unless turned off: tests and benchmarks compare).
     void setNextSectionAhead(bool ahead);
     // The next section is laid out ahead and the turn would raise it.
-    bool isNextSectionAhead() const { return m_ahead.section >= 0 && !m_ahead.state.isEmpty(); }
+    bool isNextSectionAhead() const { return m_ahead.section >= 0 && !m_ahead.target && !m_ahead.state.isEmpty(); }
+    // While no next section is wanted ahead (the shown page is not its
+    // section's last), End's place is made ahead in the same page, when it
+    // lies in another section shown the same way; the jump to it raises it.
+    void setEndTarget(const std::optional<BookViewLocation> &target) override;
+    // End's place is laid out ahead and the jump to it would raise it.
+    bool isEndAhead() const { return m_ahead.section >= 0 && m_ahead.target && !m_ahead.state.isEmpty(); }
+    bool isEndFramed() const { return isEndAhead() && m_ahead.framed; }
     // And its view holds its frame: the turn shows it as it is, at once.
     bool isNextSectionFramed() const { return isNextSectionAhead() && m_ahead.framed; }
 
@@ -194,6 +201,17 @@ private:
     // The next section, when it is one to make ahead: from the last page
     // of the shown one (`atTheEnd`) or from anywhere in it.
     int aheadSection(bool atTheEnd = true) const;
+    // End's section, when its place is one to make ahead from the shown page.
+    int endAheadSection() const;
+    // What the page made ahead is to hold now: a section, and End's place in
+    // it (none for the next section, opened at its start).
+    struct AheadWant
+    {
+        int section = -1;
+        std::optional<BookViewLocation> target;
+    };
+    AheadWant aheadWanted() const;
+    bool holdsAhead(const AheadWant &want) const;
     void dropAhead();
     // The hidden page waiting for the next section made ahead gives its
     // renderer back once it has waited a while unused.
@@ -201,6 +219,11 @@ private:
     void releaseSparePage();
     void onAheadReport(const QVariantMap &event);
     bool swapInAhead();
+    // The jump to `location` raises End's place made ahead, when it holds it.
+    bool swapInEndAhead(const BookViewLocation &location);
+    // Raises the page made ahead of `section` in place of the shown one, and
+    // tells it as its load would (of the place jumped to, for End's).
+    void raiseAhead(int section, const std::optional<BookViewLocation> &jumpedTo);
     void onAheadViewFrameDrawn();
     void onAheadViewQuiet();
     // The page made ahead is to draw its frame anew (another layout, another
@@ -359,6 +382,8 @@ private:
     {
         PageParts parts;
         int section = -1; // none made ahead
+        std::optional<BookViewLocation> target; // End's place it opened at; none: the section's start
+        QVariantMap targetData; // that place, as the page is told it
         QSize size;       // the view's, as it was laid out
         QVariantMap opening;
         int awaitedSequence = 0;
@@ -383,6 +408,7 @@ private:
     static constexpr int spareReleaseDelayMs = 1000;
     QTimer m_spareRelease;
     bool m_aheadWanted = true;
+    std::optional<BookViewLocation> m_endTarget;
     bool m_aheadQueued = false;
     int m_reportedSequence = 0; // of the shown page's last state report
     // Commands to the page are numbered; a state report names the last one

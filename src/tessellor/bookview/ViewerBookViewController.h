@@ -136,6 +136,10 @@ public:
     // its content stays clear of: controls stand over the page there (the
     // section's previous and next buttons). Pages turned whole keep none.
     virtual void setSectionEndRoom(int pixels) { Q_UNUSED(pixels); }
+    // The place the reader's key to the book's end goes to, as the reader
+    // reckons it (its last page label or contents entry); none before it is
+    // known. A view may make it ahead, so that the jump there shows at once.
+    virtual void setEndTarget(const std::optional<BookViewLocation> &target) { Q_UNUSED(target); }
     // The height of the page's own scroll bar along the view's bottom (a
     // scrolled section whose lines run down scrolls across), in pixels; 0
     // without one. Controls that stand over the page's bottom stay above it.

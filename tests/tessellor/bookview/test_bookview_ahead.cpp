@@ -1,6 +1,8 @@
 // The next section made ahead under the shown page while the reader is on a
 // section's last page, and raised on the turn: what it reports and what works
-// on it, against the load of the same section on the same turn.
+// on it, against the load of the same section on the same turn. Elsewhere in
+// a section the same page holds End's place made ahead, raised by the jump
+// there.
 #include "AnnotatedReader.h"
 #include "support/Waits.h"
 
@@ -69,6 +71,18 @@ struct PagedReader : AnnotatedReader
 
     [[nodiscard]] bool aheadReady() { return testsupport::waitFor([&] { return epub->isNextSectionAhead(); }, engineWait); }
 
+    // Waits until the shown section has taken a change: what `shows` tells
+    // of it is no longer `before`, and it is not loading.
+    [[nodiscard]] bool changeShown(const std::function<QVariant()> &shows, const QVariant &before, QVariant *changed)
+    {
+        return testsupport::waitFor(
+            [&] {
+                *changed = shows();
+                return *changed != before && !epub->isLoading();
+            },
+            engineWait);
+    }
+
     // The view of the next section made ahead, under the shown one.
     QWebEngineView *aheadView() const
     {
@@ -79,10 +93,13 @@ struct PagedReader : AnnotatedReader
         return nullptr;
     }
 
-    TurnReport turn(::testing::AssertionResult *result)
+    TurnReport turn(::testing::AssertionResult *result) { return moved([&] { epub->nextPage(); }, result); }
+
+    // What the reader hears of a move: a turn, a jump.
+    TurnReport moved(const std::function<void()> &move, ::testing::AssertionResult *result)
     {
         const int before = int(delegate.events.size());
-        *result = navigation([&] { epub->nextPage(); });
+        *result = navigation(move);
         TurnReport report;
         report.place = epub->currentLocation() ? epub->currentLocation()->getCFI() : QString();
         report.section = epub->currentSectionIndex();
@@ -242,12 +259,7 @@ TEST(EpubNextSectionAhead, AChangeWhileItWaitsLetsItGoAndTheTurnShowsTheChange)
         // The shown section takes the change; the next one may be made ahead
         // again, with it.
         QVariant changed;
-        ASSERT_TRUE(testsupport::waitFor(
-            [&] {
-                changed = c.shows(r);
-                return changed != before && !r.epub->isLoading();
-            },
-            engineWait));
+        ASSERT_TRUE(r.changeShown([&] { return c.shows(r); }, before, &changed));
         ASSERT_TRUE(r.toSectionsLastPage());
         ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
         ASSERT_EQ(r.epub->currentSectionIndex(), 1);
@@ -346,5 +358,180 @@ TEST(EpubNextSectionAhead, APageThatWaitsHiddenHoldsNoRenderer)
         EXPECT_EQ(r.epub->currentSectionIndex(), section + 1);
         EXPECT_TRUE(r.runInPage("document.URL").toString().endsWith(QStringLiteral("ch%1.xhtml").arg(section + 1)));
         EXPECT_EQ(r.delegate.count("failed"), 0);
+    }
+}
+
+namespace {
+
+// End's places in the book of three sections: its last words (the book's
+// end, on its last page), and the last section's start (a contents entry).
+const char *const bookEnd = "epubcfi(/6/6[ch2]!/4/26[s2p11]/1:520)";
+const char *const lastSection = "epubcfi(/6/6[ch2])";
+
+BookViewLocation at(const char *cfi)
+{
+    return *BookViewLocation::fromCfi(QString::fromLatin1(cfi));
+}
+
+// When the document the page shows was made, on the clock of the epoch.
+qint64 documentMadeAt(PagedReader &r)
+{
+    return qint64(r.runInPage("performance.timeOrigin").toDouble());
+}
+
+} // namespace
+
+TEST(EpubEndAhead, TheJumpToEndsPlaceRaisesItAndReportsAsTheLoadDoes)
+{
+    for (const bool paginated : { true, false }) {
+        for (const char *target : { bookEnd, lastSection }) {
+            std::optional<TurnReport> loaded;
+            std::optional<QImage> loadedShot;
+            for (const bool ahead : { false, true }) {
+                SCOPED_TRACE(std::string(paginated ? "in pages, " : "scrolled, ") + target
+                             + (ahead ? ", made ahead" : ", loaded on the jump"));
+                PagedReader r(true, paginated);
+                const auto mark = r.annotations->createHighlight(
+                    rangeOf("epubcfi(/6/6[ch2]!/4/26[s2p11]/1:0)", "epubcfi(/6/6[ch2]!/4/26[s2p11]/1:9)",
+                            "Section 2"),
+                    r.user->activeHighlighter());
+                ASSERT_TRUE(r.openAndFocus());
+                ASSERT_FALSE(r.delegate.atEnd) << "the first page is not the section's last";
+                if (ahead) {
+                    r.epub->setEndTarget(at(target));
+                    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isEndFramed(); }, engineWait));
+                    EXPECT_FALSE(r.epub->isNextSectionAhead());
+                }
+                QWebEngineView *shown = r.epub->webView();
+                QWebEngineView *madeAhead = r.aheadView();
+                ASSERT_EQ(madeAhead != nullptr, ahead);
+                QSignalSpy covered(r.controller.get(), &ViewerBookViewController::placeholderShown);
+                const qint64 asked = QDateTime::currentMSecsSinceEpoch();
+                ::testing::AssertionResult jumped = ::testing::AssertionSuccess();
+                const TurnReport report = r.moved([&] { r.epub->navigate(at(target)); }, &jumped);
+                ASSERT_TRUE(jumped);
+                // Raised: the page made ahead shows, its document made before
+                // the jump, nothing covering it on the way.
+                EXPECT_EQ(r.epub->webView(), ahead ? madeAhead : shown);
+                EXPECT_EQ(shown->isVisible(), !ahead);
+                if (ahead) {
+                    EXPECT_LT(documentMadeAt(r), asked) << "loaded again";
+                    EXPECT_EQ(covered.count(), 0);
+                    EXPECT_FALSE(r.epub->isEndAhead());
+                }
+                EXPECT_TRUE(r.epub->webView()->hasFocus()) << "the keyboard is on the page shown";
+                EXPECT_EQ(report.section, 2);
+                if (!loaded)
+                    loaded = report;
+                else
+                    EXPECT_EQ(report, *loaded);
+                // What shows at once is the place: the book's last page (or
+                // screen) with its highlight, or the section's first.
+                EXPECT_EQ(report.atEnd, target == bookEnd);
+                EXPECT_EQ(report.atStart, target == lastSection);
+                if (target == bookEnd) {
+                    EXPECT_TRUE(r.probe(at(target)).value("visible").toBool());
+                    ASSERT_TRUE(r.drawn(1));
+                    EXPECT_EQ(r.drawnHighlight(mark.id).value("text").toString(), "Section 2");
+                }
+                // On the screen the same as the load shows, text and all.
+                const QString shot = QStringLiteral("end-ahead-%1-%2-%3.png")
+                                         .arg(paginated ? "paged" : "scrolled",
+                                              target == bookEnd ? "end" : "start", ahead ? "raised" : "loaded");
+                const auto dark = [](const QImage &image) {
+                    int count = 0;
+                    for (int y = 0; y < image.height(); y += 2)
+                        for (int x = 0; x < image.width(); x += 2)
+                            count += qGray(image.pixel(x, y)) < 96;
+                    return count;
+                };
+                QImage screen;
+                EXPECT_TRUE(r.screenShows(shot, [&](const QImage &image) {
+                    return loadedShot ? image == *loadedShot : dark(image) > 500;
+                }, &screen));
+                if (!loadedShot)
+                    loadedShot = screen;
+                // It turns back as a loaded section does.
+                ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+                EXPECT_EQ(r.epub->currentSectionIndex(), target == bookEnd ? 2 : 1);
+            }
+        }
+    }
+}
+
+TEST(EpubEndAhead, AChangeOfLayoutOrTextSizeLetsItGoAndTheJumpStillLandsRight)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(PagedReader &)> change;
+        std::function<QVariant(PagedReader &)> shows; // what a section shows of the change
+    };
+    const QList<Case> cases {
+        { "text size", [](PagedReader &r) { r.epub->setTextSize(8); },
+          [](PagedReader &r) { return r.runInPage("getComputedStyle(document.documentElement).fontSize"); } },
+        { "layout", [](PagedReader &r) { r.epub->contentControls()->setPaginatedView(false); },
+          [](PagedReader &r) { return QVariant(int(r.epub->layout())); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PagedReader r(true);
+        ASSERT_TRUE(r.openAndFocus());
+        r.epub->setEndTarget(at(bookEnd));
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isEndAhead(); }, engineWait));
+        QWebEngineView *madeAhead = r.aheadView();
+        const QVariant before = c.shows(r);
+        ASSERT_TRUE(r.navigation([&] {
+            c.change(r);
+            EXPECT_FALSE(r.epub->isEndAhead()) << "let go at once";
+        }));
+        QVariant changed;
+        ASSERT_TRUE(r.changeShown([&] { return c.shows(r); }, before, &changed));
+        // Made ahead again with the change, and raised by the jump.
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isEndFramed(); }, engineWait));
+        ::testing::AssertionResult jumped = ::testing::AssertionSuccess();
+        const TurnReport raised = r.moved([&] { r.epub->navigate(at(bookEnd)); }, &jumped);
+        ASSERT_TRUE(jumped);
+        EXPECT_EQ(r.epub->webView(), madeAhead) << "raised, not loaded";
+        EXPECT_EQ(c.shows(r), changed);
+        EXPECT_TRUE(raised.atEnd);
+        EXPECT_TRUE(r.probe(at(bookEnd)).value("visible").toBool());
+        // As the load of the place with the change has it.
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(at(lastSection)); }));
+        ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0])")); }));
+        r.epub->setEndTarget(std::nullopt);
+        const TurnReport loaded = r.moved([&] { r.epub->navigate(at(bookEnd)); }, &jumped);
+        ASSERT_TRUE(jumped);
+        EXPECT_EQ(raised, loaded);
+    }
+}
+
+TEST(EpubEndAhead, AnyOtherFarJumpLetsItGoAndLoadsItsPlace)
+{
+    const struct
+    {
+        const char *name;
+        const char *to;
+        int section;
+    } jumps[] = {
+        { "a place in End's section short of it", "epubcfi(/6/6[ch2]!/4/10[s2p3])", 2 },
+        { "another section", "epubcfi(/6/4[ch1]!/4/12[s1p4])", 1 },
+    };
+    for (const auto &jump : jumps) {
+        SCOPED_TRACE(jump.name);
+        PagedReader r(true);
+        ASSERT_TRUE(r.openAndFocus());
+        r.epub->setEndTarget(at(bookEnd));
+        ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isEndAhead(); }, engineWait));
+        QWebEngineView *shown = r.epub->webView();
+        const qint64 asked = QDateTime::currentMSecsSinceEpoch();
+        ASSERT_TRUE(r.navigation([&] {
+            r.epub->navigate(at(jump.to));
+            EXPECT_FALSE(r.epub->isEndAhead()) << "let go at once";
+        }));
+        EXPECT_EQ(r.epub->webView(), shown) << "loaded in the page shown";
+        EXPECT_GE(documentMadeAt(r), asked);
+        EXPECT_EQ(r.epub->currentSectionIndex(), jump.section);
+        EXPECT_TRUE(r.probe(at(jump.to)).value("visible").toBool());
     }
 }
