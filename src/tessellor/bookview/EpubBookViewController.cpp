@@ -336,12 +336,12 @@ void EpubBookViewController::connectAheadPage()
             [this](QWebEnginePage::RenderProcessTerminationStatus, int) {
                 if (m_ahead.section >= 0)
                     TESSELLOR_STAGE << "the renderer of section " << m_ahead.section << " made ahead ended";
-                dropAhead();
+                failAhead();
             });
     connect(m_ahead.parts.page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
         if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && m_ahead.section >= 0
             && BookScheme::containerPath(info.url()) == m_spine[m_ahead.section].path)
-            dropAhead();
+            failAhead();
     });
 }
 
@@ -546,7 +546,8 @@ QVariantMap EpubBookViewController::openCommand(int section, const QVariantMap &
 }
 
 QVariantMap EpubBookViewController::carryOpening(BookPage *page, const QUrl &url, int section,
-                                                 const QVariantMap &target, const QString &highlights)
+                                                 const QVariantMap &target, const QString &highlights,
+                                                 bool firstScreen)
 {
     // The section's load carries its opening, so that the page lays itself
     // out as soon as it is parsed instead of waiting for the bridge and then
@@ -556,6 +557,8 @@ QVariantMap EpubBookViewController::carryOpening(BookPage *page, const QUrl &url
         page->scripts().remove(old);
     QVariantMap command = openCommand(section, target);
     command.insert("sequence", ++m_sequence);
+    if (firstScreen)
+        command.insert("firstScreen", true);
     QJsonObject opening { { "url", url.toString(QUrl::FullyEncoded) },
                           { "command", QJsonObject::fromVariantMap(command) } };
     // In a chapter with many highlights, those around the place opened go
@@ -1384,6 +1387,7 @@ void EpubBookViewController::setEndTarget(const std::optional<BookViewLocation> 
     if (cfiOf(target) == cfiOf(m_endTarget))
         return;
     m_endTarget = target;
+    m_endAheadFailed = false;
     if (m_ahead.section >= 0 && m_ahead.target)
         dropAhead();
     aheadSoon();
@@ -1394,7 +1398,7 @@ int EpubBookViewController::endAheadSection() const
     // End's place, in a section other than the shown one that shows as it
     // does (in pages, or scrolled a screen a turn) and is reflowable.
     const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
-    if (!m_endTarget || !m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
+    if (!m_endTarget || m_endAheadFailed || !m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
         || m_reportedSequence < m_awaitedSequence)
         return -1;
     const auto &cfi = m_endTarget->cfi();
@@ -1470,8 +1474,10 @@ void EpubBookViewController::prepareAhead()
     web->show();
     forgetAheadFrame();
     const QUrl url = sectionUrl(section);
+    // Made ahead for a jump that may never come, End's place typesets the
+    // formulas of its first screen only; those near it follow once it shows.
     ahead.opening = carryOpening(ahead.parts.page, url, section, ahead.targetData,
-                                 m_annotationLayer->aheadHighlights(section));
+                                 m_annotationLayer->aheadHighlights(section), want.target.has_value());
     ahead.awaitedSequence = m_sequence;
     ahead.parts.page->expectLoad(url);
     ahead.parts.page->setUrl(url);
@@ -1495,6 +1501,16 @@ void EpubBookViewController::dropAhead()
     m_ahead.parts.view->hide();
     sendTo(m_ahead.parts.bridge, { { "type", "pauseMedia" } });
     releaseSparePageSoon();
+}
+
+void EpubBookViewController::failAhead()
+{
+    // The next section is made ahead again from the next last page; End's
+    // place, which every turn in a section would make anew, not before End
+    // goes somewhere else.
+    if (m_ahead.section >= 0 && m_ahead.target)
+        m_endAheadFailed = true;
+    dropAhead();
 }
 
 void EpubBookViewController::releaseSparePageSoon()
@@ -1528,7 +1544,7 @@ void EpubBookViewController::onAheadReport(const QVariantMap &event)
         if (BookScheme::containerPath(QUrl(event.value("url").toString())) != m_spine[m_ahead.section].path)
             return; // of a section made ahead before
         if (event.value("failed").toBool()) {
-            dropAhead();
+            failAhead();
             return;
         }
         m_ahead.pageReady = true;
@@ -1668,6 +1684,8 @@ void EpubBookViewController::raiseAhead(int section, const std::optional<BookVie
     connectShownPage();
     connectAheadPage();
     m_page->setAudioMuted(false);
+    if (jumpedTo)
+        send({ { "type", "shown" } });
     if (framed)
         shown.view->stackUnder(m_webView);
     else

@@ -190,9 +190,11 @@ private:
     QVariantMap openCommand() const;
     QVariantMap openCommand(int section, const QVariantMap &target) const;
     // Puts the opening of `section` at `target` into `page`'s next load, with
-    // `highlights` (empty for none); returns it.
+    // `highlights` (empty for none); returns it. Opened for its `firstScreen`,
+    // the page typesets the formulas of that screen only until it is told it
+    // shows.
     QVariantMap carryOpening(BookPage *page, const QUrl &url, int section, const QVariantMap &target,
-                             const QString &highlights);
+                             const QString &highlights, bool firstScreen = false);
     // The next section made ahead: made when the shown page is its section's
     // last, dropped on any change that would show it otherwise, swapped in
     // on the turn.
@@ -213,6 +215,8 @@ private:
     AheadWant aheadWanted() const;
     bool holdsAhead(const AheadWant &want) const;
     void dropAhead();
+    // The page made ahead could not show its section: let go.
+    void failAhead();
     // The hidden page waiting for the next section made ahead gives its
     // renderer back once it has waited a while unused.
     void releaseSparePageSoon();
@@ -409,6 +413,7 @@ private:
     QTimer m_spareRelease;
     bool m_aheadWanted = true;
     std::optional<BookViewLocation> m_endTarget;
+    bool m_endAheadFailed = false; // its section could not be shown ahead
     bool m_aheadQueued = false;
     int m_reportedSequence = 0; // of the shown page's last state report
     // Commands to the page are numbered; a state report names the last one

@@ -1394,22 +1394,40 @@ bool formulaTypeset(Reader &r, int n)
 // The formulas still as written within `screens` of the view, either way (the
 // view's height down or up, its width across), with those on their way in
 // (MathJax takes a formula out of the page a few steps before its output).
+int formulasWaitingNear(QWebEnginePage *page, double screens)
+{
+    bool answered = false;
+    const QVariant count = testsupport::runInPage(
+        page,
+        QStringLiteral("(function(k){var n=document.querySelectorAll('.MJXc-processing,.MJXc-processed').length;"
+                       "for(const m of document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math')){"
+                       "const b=(m.parentNode||m).getBoundingClientRect();"
+                       "const d=Math.max(Math.max(0,b.top-innerHeight,-b.bottom)/innerHeight,"
+                       "Math.max(0,b.left-innerWidth,-b.right)/innerWidth);if(d<=k)++n;}return n;})(%1)")
+            .arg(screens),
+        &answered, engineWait);
+    EXPECT_TRUE(answered) << "no answer from the page";
+    return count.toInt();
+}
+
 int formulasWaitingNear(Reader &r, double screens)
 {
-    return r.runInPage(QStringLiteral(
-                           "(function(k){var n=document.querySelectorAll('.MJXc-processing,.MJXc-processed').length;"
-                           "for(const m of document.getElementsByTagNameNS('http://www.w3.org/1998/Math/MathML','math')){"
-                           "const b=(m.parentNode||m).getBoundingClientRect();"
-                           "const d=Math.max(Math.max(0,b.top-innerHeight,-b.bottom)/innerHeight,"
-                           "Math.max(0,b.left-innerWidth,-b.right)/innerWidth);if(d<=k)++n;}return n;})(%1)")
-                           .arg(screens))
-        .toInt();
+    return formulasWaitingNear(r.epub->webView()->page(), screens);
 }
 
 // How many times the page had the formulas near its place in and went idle.
+int formulasIdle(QWebEnginePage *page)
+{
+    bool answered = false;
+    const QVariant count = testsupport::runInPage(
+        page, QStringLiteral("window.__pagemoorEngineParts.mathIdle||0"), &answered, engineWait);
+    EXPECT_TRUE(answered) << "no answer from the page";
+    return count.toInt();
+}
+
 int formulasIdle(Reader &r)
 {
-    return r.runInPage(QStringLiteral("window.__pagemoorEngineParts.mathIdle||0")).toInt();
+    return formulasIdle(r.epub->webView()->page());
 }
 
 // The page idle since `idleBefore` with the formulas within two screens of
@@ -1514,6 +1532,47 @@ TEST(EpubBookView3, TheFormulasOnTheShownPageAndNearItAreTypesetAndTheFarOnesWai
     EXPECT_FALSE(formulaTypeset(r, 300));
     EXPECT_FALSE(formulaTypeset(r, 1));
     r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-shown-first.png"));
+}
+
+TEST(EpubBookView3, EndsPlaceMadeAheadHoldsItsFirstScreensFormulasOnlyAndTheNearOnesComeOnceItShows)
+{
+    // A page made ahead for a jump that may never come costs the least it
+    // can: of a chapter of formulas, the first screen's. Raised by the jump,
+    // it typesets those near its place, as a load of it does.
+    EpubWriter writer;
+    writer.addSections(1, 40);
+    EpubSection section(QStringLiteral("algebra"), QStringLiteral("Algebra"));
+    section.mathml = true;
+    for (int n = 1; n <= 600; ++n)
+        section.body += QStringLiteral("<p id=\"f%1\">Formula %1: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                       "<mfrac><mi>a</mi><mn>%1</mn></mfrac></math></p>")
+                            .arg(n);
+    writer.addSection(section);
+    const WrittenBook book = bookOf(writer);
+    const BookViewLocation end = placeOf(book, QStringLiteral("text/algebra.xhtml#f300"));
+    Reader r(book.source, QSize(800, 600));
+    ASSERT_TRUE(r.open());
+    ASSERT_FALSE(r.delegate.atEnd) << "the first page is not the section's last";
+    r.epub->setEndTarget(end);
+    ASSERT_TRUE(testsupport::waitFor([&] { return r.epub->isEndFramed(); }, engineWait));
+    QWebEngineView *ahead = nullptr;
+    for (QWebEngineView *view : r.controller->view()->findChildren<QWebEngineView *>()) {
+        if (view != r.epub->webView() && view->isVisible())
+            ahead = view;
+    }
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulasIdle(ahead->page()) > 0; }, engineWait));
+    EXPECT_EQ(formulasWaitingNear(ahead->page(), 0), 0) << "its first screen is typeset";
+    EXPECT_GT(formulasWaitingNear(ahead->page(), 1), 0) << "those near it wait";
+
+    const int idle = formulasIdle(ahead->page());
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(end); }));
+    ASSERT_EQ(r.epub->webView(), ahead) << "raised, not loaded";
+    ASSERT_TRUE(testsupport::waitFor([&] { return formulasNearTypeset(r, idle); }, engineWait));
+    EXPECT_TRUE(formulaTypeset(r, 300));
+    EXPECT_FALSE(formulaTypeset(r, 1));
+    EXPECT_TRUE(r.probe(end).value("visible").toBool());
+    r.controller->view()->grab().save(testsupport::artifactPath("bookview-math-end-raised.png"));
 }
 
 TEST(EpubBookView3, ThePagesTextIsGatheredOnceTheFormulasNearThePlaceAreInNotWhileTheyAreTypeset)

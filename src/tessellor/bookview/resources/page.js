@@ -1948,6 +1948,11 @@
             // the section shows.
             report({ type: 'timing', timing: loadTiming() });
             break;
+        case 'shown':
+            // Made ahead, the page shows now: the formulas within reach of
+            // its place follow those of its first screen.
+            document.dispatchEvent(new Event('pagemoor-math-shown'));
+            break;
         case 'pauseMedia':
             // In the section, and in the pages of a spread.
             for (const doc of [document].concat(Array.from(document.querySelectorAll('iframe'), frame => {
@@ -2027,7 +2032,8 @@
     // a turn or a jump meanwhile brings its own formulas next. Those farther
     // wait until the place comes near them: a long chapter's typesetting
     // (its layouts, MathJax's work, the memory both keep) grows with what is
-    // read, and a chapter made ahead holds only its first screens' formulas.
+    // read, and a chapter made ahead holds only its first screens' formulas
+    // (a place made ahead for a jump only its first screen's, until it shows).
     // A batch comes on the page whole, at its end, and
     // MathJax's own pauses between its steps
     // (four of 50 ms a batch, which made a long section take seconds longer)
@@ -2047,7 +2053,7 @@
     // and each time the formulas within reach are in and the rest wait for
     // the place ("pagemoor-math-idle", counted for the tests).
     const MATH_STEPS = ['run', 'configured', 'output', 'fonts-loaded', 'typeset', 'typeset-done', 'formulas-shown'];
-    function mathJaxSettings(nonce) {
+    function mathJaxSettings(nonce, firstScreen) {
         return '(function () {'
             + 'function step(name) { document.dispatchEvent(new Event("pagemoor-math-" + name)); }'
             + 'step("run");'
@@ -2117,7 +2123,7 @@
             + '  return ready;'
             + '});'
             + 'MathJax.Hub.Register.StartupHook("End", function () {'
-            + '  var hub = MathJax.Hub, waiting = [], seen = new Set(), reach = 3;'
+            + '  var hub = MathJax.Hub, waiting = [], seen = new Set(), reach = ' + (firstScreen ? 0 : 3) + ';'
             + '  Array.prototype.forEach.call(document.getElementsByTagNameNS("' + MATHML + '", "math"), function (math) {'
             + '    var holder = math.parentNode;'
             + '    if (!holder || seen.has(holder)) return;'
@@ -2228,6 +2234,9 @@
             // A new layout (the reader's font, the view's size) may bring
             // formulas near without a scroll.
             + '  addEventListener("scroll", moved, { passive: true });'
+            // A page made ahead for a jump holds its first screen's formulas
+            // only, until it shows.
+            + '  document.addEventListener("pagemoor-math-shown", function () { if (reach !== 3) { reach = 3; moved(); } });'
             + '  addEventListener("resize", moved);'
             + '  var relaid = new ResizeObserver(function () { if (idle) moved(); });'
             + '  relaid.observe(document.documentElement);'
@@ -2286,7 +2295,7 @@
         style.textContent = rules.join('\n');
         return style;
     }
-    function loadMathJax(nonce, doc = document) {
+    function loadMathJax(nonce, doc = document, firstScreen = false) {
         if (doc === document) {
             const steps = window.__pagemoorEngineParts.mathSteps = {};
             for (const name of MATH_STEPS) {
@@ -2307,7 +2316,7 @@
         script.setAttribute('src', 'pagemoor-book://app/mathjax/MathJax.js');
         script.setAttribute('nonce', nonce);
         script.setAttribute(ADDED, '');
-        script.textContent = mathJaxSettings(nonce);
+        script.textContent = mathJaxSettings(nonce, firstScreen);
         // Last in the document: MathJax takes its settings from the last
         // script that names it, and a book may name it too.
         doc.documentElement.appendChild(script);
@@ -2383,12 +2392,12 @@
         // MathJax's start changes the document: the text waits for the
         // formulas near the place.
         typesetting = !!nonce;
-        if (nonce)
-            awaitShownFormulas(loadMathJax(nonce));
         // The load may carry its opening (layout, place, search): the page
         // lays itself out now, and its reports wait for the bridge.
         const opening = window.__pagemoorOpening;
         const openedEarly = !failed && !!opening && opening.url === location.href && !!opening.command;
+        if (nonce)
+            awaitShownFormulas(loadMathJax(nonce, document, openedEarly && !!opening.command.firstScreen));
         if (openedEarly)
             held = [];
         // The bridge's handshake goes to the application and back: it is
