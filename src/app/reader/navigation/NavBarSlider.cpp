@@ -237,6 +237,11 @@ void NavBarSlider::bindReader()
             if (!self)
                 return;
             self->shouldShowToolTip = true;
+            // A page made ahead shows at once, inside the move, its place
+            // told already: the move shows the tooltip itself, in the frame
+            // that shows the page.
+            if (self->m_movingTo)
+                return;
             if (std::exchange(self->m_tooltipAfterLoad, false))
                 self->showTooltipWithPage();
         }).store(m_subscriptions);
