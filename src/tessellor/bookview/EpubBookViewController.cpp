@@ -1398,8 +1398,8 @@ int EpubBookViewController::endAheadSection() const
     // End's place, in a section other than the shown one that shows as it
     // does (in pages, or scrolled a screen a turn) and is reflowable.
     const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
-    if (!m_endTarget || m_endAheadFailed || !m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
-        || m_reportedSequence < m_awaitedSequence)
+    if (!m_endTarget || m_endAheadFailed || !m_aheadWanted || m_loading || !m_pageReady || showingFixed()
+        || !m_failure->isHidden() || m_reportedSequence < m_awaitedSequence)
         return -1;
     const auto &cfi = m_endTarget->cfi();
     const int section = cfi ? cfi->spineIndex() : -1;

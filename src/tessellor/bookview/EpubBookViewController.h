@@ -135,19 +135,21 @@ public:
     void setLongLoadThreshold(int ms) { m_longLoad.setInterval(ms); }
     // Whether the next section is made ahead in a page of its own under the
     // shown one while the reader is on a section's last page, to be raised
-    // on the turn (on unless turned off: tests and benchmarks compare).
+    // on the turn, and End's place elsewhere (on unless turned off: tests
+    // and benchmarks compare).
     void setNextSectionAhead(bool ahead);
     // The next section is laid out ahead and the turn would raise it.
     bool isNextSectionAhead() const { return m_ahead.section >= 0 && !m_ahead.target && !m_ahead.state.isEmpty(); }
+    // And its view holds its frame: the turn shows it as it is, at once.
+    bool isNextSectionFramed() const { return isNextSectionAhead() && m_ahead.framed; }
     // While no next section is wanted ahead (the shown page is not its
     // section's last), End's place is made ahead in the same page, when it
     // lies in another section shown the same way; the jump to it raises it.
     void setEndTarget(const std::optional<BookViewLocation> &target) override;
-    // End's place is laid out ahead and the jump to it would raise it.
+    // End's place is laid out ahead and the jump to it would raise it; and
+    // its view holds its frame.
     bool isEndAhead() const { return m_ahead.section >= 0 && m_ahead.target && !m_ahead.state.isEmpty(); }
     bool isEndFramed() const { return isEndAhead() && m_ahead.framed; }
-    // And its view holds its frame: the turn shows it as it is, at once.
-    bool isNextSectionFramed() const { return isNextSectionAhead() && m_ahead.framed; }
 
 signals:
     void probed(const QVariantMap &answer);
