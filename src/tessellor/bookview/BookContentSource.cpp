@@ -107,6 +107,7 @@ BookContentSource::BookContentSource(QString bookId, std::shared_ptr<const BookC
                                       item->hasProperty(QStringLiteral("scripted")),
                                       itemref.linear };
             applyRendition(spineItem, itemref.properties, bookFixed, bookSpread, bookFlow);
+            spineItem.mathml = item->hasProperty(QStringLiteral("mathml"));
             m_spine.append(spineItem);
         }
     }

@@ -36,6 +36,7 @@ struct BookSpineItem
     BookSpread spread = BookSpread::automatic;
     BookPageSide pageSide = BookPageSide::any;
     BookFlow flow = BookFlow::automatic;
+    bool mathml = false; // the package declares that it holds MathML formulas
 };
 
 // A target inside the book given by a page list or an outline.

@@ -1396,14 +1396,19 @@ void EpubBookViewController::setEndTarget(const std::optional<BookViewLocation> 
 int EpubBookViewController::endAheadSection() const
 {
     // End's place, in a section other than the shown one that shows as it
-    // does (in pages, or scrolled a screen a turn) and is reflowable.
+    // does (in pages, or scrolled a screen a turn) and is reflowable. Only
+    // a section of formulas (its package says it holds MathML): its far jump
+    // waits for MathJax's start and its first typeset, where a section of
+    // text shows well within the time a jump may take, and the page made
+    // ahead would keep a renderer of its own all the while for little.
     const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
     if (!m_endTarget || m_endAheadFailed || !m_aheadWanted || m_loading || !m_pageReady || showingFixed()
         || !m_failure->isHidden() || m_reportedSequence < m_awaitedSequence)
         return -1;
     const auto &cfi = m_endTarget->cfi();
     const int section = cfi ? cfi->spineIndex() : -1;
-    if (section < 0 || section >= m_spine.size() || section == m_section || m_spine[section].fixedLayout)
+    if (section < 0 || section >= m_spine.size() || section == m_section || m_spine[section].fixedLayout
+        || !m_spine[section].mathml)
         return -1;
     const Layout shown = layout();
     return turnsByPage(shown) && layoutOf(section) == shown ? section : -1;

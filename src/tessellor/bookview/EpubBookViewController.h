@@ -144,8 +144,11 @@ public:
     bool isNextSectionFramed() const { return isNextSectionAhead() && m_ahead.framed; }
     // While no next section is wanted ahead (the shown page is not its
     // section's last), End's place is made ahead in the same page, when it
-    // lies in another section shown the same way; the jump to it raises it.
+    // lies in another section of formulas shown the same way; the jump to it
+    // raises it.
     void setEndTarget(const std::optional<BookViewLocation> &target) override;
+    // From the page shown now, End's place is one to make ahead.
+    bool isEndToBeMadeAhead() const { return endAheadSection() >= 0; }
     // End's place is laid out ahead and the jump to it would raise it; and
     // its view holds its frame.
     bool isEndAhead() const { return m_ahead.section >= 0 && m_ahead.target && !m_ahead.state.isEmpty(); }

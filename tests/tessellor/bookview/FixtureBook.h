@@ -50,6 +50,7 @@ struct Options {
     bool withBroken = false;
     bool withEscapingScript = false;
     bool withMath = false;
+    bool lastDeclaresMath = false; // the package says the last section holds MathML
 };
 
 inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options = {})
@@ -65,7 +66,12 @@ inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options 
     QList<BookTarget> contents;
     for (int s = 0; s < options.sections; ++s) {
         const QString path = QStringLiteral("OEBPS/ch%1.xhtml").arg(s);
-        QString body = QStringLiteral("<h1 id=\"h%1\">Chapter %1</h1>").arg(s);
+        const bool math = options.lastDeclaresMath && s == options.sections - 1;
+        QString body = QStringLiteral("<h1 id=\"h%1\">Chapter %1%2</h1>")
+                           .arg(s)
+                           .arg(math ? QStringLiteral(" <math xmlns=\"http://www.w3.org/1998/Math/MathML\"><mi>x</mi>"
+                                                      "<mo>=</mo><mn>%1</mn></math>").arg(s)
+                                     : QString());
         if (s == 0) {
             body += QStringLiteral("<p id=\"links\"><a id=\"internal\" href=\"ch2.xhtml#s2p5\">to section two</a> "
                                    "<a id=\"external\" href=\"https://example.org/page\">out</a> "
@@ -76,8 +82,9 @@ inline std::shared_ptr<tessellor::MemoryBookSource> book(const Options &options 
                                    "<p><img id=\"picture\" src=\"images/blue.png\" alt=\"A blue box\"/></p>");
         }
         body += paragraphs(s, options.paragraphsPerSection);
-        source->addSpineItem({QStringLiteral("ch%1").arg(s), path, xhtmlType, false, true},
-                             xhtml(QStringLiteral("Chapter %1").arg(s), body));
+        BookSpineItem item { QStringLiteral("ch%1").arg(s), path, xhtmlType, false, true };
+        item.mathml = math;
+        source->addSpineItem(item, xhtml(QStringLiteral("Chapter %1").arg(s), body));
         contents.append({QStringLiteral("Chapter %1").arg(s), path, QString(), 0});
         for (int p = 0; p < options.paragraphsPerSection; p += 10)
             pages.append({QString::number(s * 10 + p / 10 + 1), path, QStringLiteral("s%1p%2").arg(s).arg(p), 0});

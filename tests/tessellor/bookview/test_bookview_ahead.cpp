@@ -38,7 +38,7 @@ std::ostream &operator<<(std::ostream &out, const TurnReport &r)
 struct PagedReader : AnnotatedReader
 {
     explicit PagedReader(bool ahead, bool paginated = true)
-        : AnnotatedReader(fixture::Options { .sections = 3, .paragraphsPerSection = 12 })
+        : AnnotatedReader(fixture::Options { .sections = 3, .paragraphsPerSection = 12, .lastDeclaresMath = true })
     {
         epub->setNextSectionAhead(ahead);
         epub->contentControls()->setPaginatedView(paginated);
@@ -533,5 +533,29 @@ TEST(EpubEndAhead, AnyOtherFarJumpLetsItGoAndLoadsItsPlace)
         EXPECT_GE(documentMadeAt(r), asked);
         EXPECT_EQ(r.epub->currentSectionIndex(), jump.section);
         EXPECT_TRUE(r.probe(at(jump.to)).value("visible").toBool());
+    }
+}
+
+TEST(EpubEndAhead, OnlyASectionOfFormulasElsewhereHasEndsPlaceMadeAhead)
+{
+    // A section of text shows at End's jump well in time: the page made
+    // ahead would keep a renderer of its own for little.
+    const struct
+    {
+        const char *name;
+        bool declaresMath;
+        const char *openAt;
+        bool madeAhead;
+    } cases[] = {
+        { "a section of formulas", true, "epubcfi(/6/2[ch0])", true },
+        { "a section of text", false, "epubcfi(/6/2[ch0])", false },
+        { "the section shown", true, "epubcfi(/6/6[ch2]!/4/4[s2p0])", false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r(fixture::Options { .sections = 3, .paragraphsPerSection = 12, .lastDeclaresMath = c.declaresMath });
+        ASSERT_TRUE(r.open(at(c.openAt)));
+        r.epub->setEndTarget(at(bookEnd));
+        EXPECT_EQ(r.epub->isEndToBeMadeAhead(), c.madeAhead);
     }
 }
