@@ -118,6 +118,42 @@ private:
     bool m_bookWritten = false;
 };
 
+// A home with one side-loaded book of a long first chapter and a last
+// chapter of formulas (its package says it holds MathML), which opens with a
+// block of the mark's colour.
+class FormulasEndHome : public apptest::SignedInHome
+{
+public:
+    FormulasEndHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    {
+        // Where End's place is made ahead the reader's own stage notes tell.
+        m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessellor.stages.debug=true"));
+        testsupport::EpubSection first(QStringLiteral("tides"), QStringLiteral("The Tides"));
+        for (int i = 0; i < 60; ++i)
+            first.body += testsupport::EpubWriter::paragraph(
+                QStringLiteral("The water rose twice a day along the harbour wall, paragraph %1.").arg(i + 1));
+        testsupport::EpubSection last(QStringLiteral("reckoning"), QStringLiteral("The Reckoning"));
+        last.mathml = true;
+        last.style = QStringLiteral(".mark { height: 220px; background: #1a9e3a; }");
+        last.body = QStringLiteral("<div class=\"mark\"></div>");
+        for (int i = 0; i < 20; ++i)
+            last.body += QStringLiteral("<p>The height after %1 hours: <math xmlns=\"http://www.w3.org/1998/Math/MathML\">"
+                                        "<mi>h</mi><mo>=</mo><mfrac><mi>a</mi><mn>%1</mn></mfrac></math>.</p>")
+                             .arg(i + 1);
+        m_bookWritten = testsupport::EpubWriter()
+                            .setTitle(QStringLiteral("Tide Tables"))
+                            .addSection(first)
+                            .addSections(2, 20)
+                            .addSection(last)
+                            .write(sideLoadedFolder() + "/tide-tables.epub");
+    }
+
+    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
+
+private:
+    bool m_bookWritten = false;
+};
+
 // A home with one side-loaded book of one guide in three editions, each in
 // a folder of its own ("de/guide/", "guide/", "uk/guide/", in that reading
 // order), whose contents, beside the folders, name the English files
@@ -302,6 +338,40 @@ TEST_F(ReaderKeys, EndShowsALastChapterThatIsNotWellFormedXml)
 
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+// End in a book whose last chapter holds formulas, pressed while the reader
+// reads the long first chapter: the last chapter, made ahead meanwhile, is
+// raised without a load of its own, shows its start, and is the place kept.
+TEST_F(ReaderKeys, EndRaisesAChapterOfFormulasMadeAheadWhileTheReaderReads)
+{
+    FormulasEndHome home;
+    ASSERT_TRUE(home.isReady());
+    // The stage marks come on the application's error output.
+    RunningApplication app(home, {}, QProcess::MergedChannels);
+    const auto marked = [&](const QString &mark) {
+        return testsupport::waitFor([&] { return app.output().contains(mark); }, 60000);
+    };
+    const QRect library = startedLibrary(app);
+    ASSERT_FALSE(library.isNull());
+    ASSERT_TRUE(openedAtItsStart(app, library));
+    ASSERT_TRUE(marked(QStringLiteral("section 3 made ahead, at End's place"))) << app.output().toStdString();
+    ASSERT_TRUE(marked(QStringLiteral("section 3 made ahead laid out"))) << app.output().toStdString();
+    EXPECT_EQ(markPixels(m_x.grabScreen()), 0);
+    screenshot(QStringLiteral("1-first-page"));
+    m_x.key(QStringLiteral("End"));
+    ASSERT_TRUE(app.waitForLog("reader command: End of Book")) << app.log().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen()) > 2000; }, 60000))
+        << "End did not show the last chapter's start\n" << app.output().toStdString();
+    screenshot(QStringLiteral("2-end"));
+    EXPECT_TRUE(app.output().contains(QStringLiteral("section 3 made ahead: swapped in"))) << app.output().toStdString();
+    EXPECT_FALSE(app.output().contains(QStringLiteral("section 3 asked for"))) << "the last chapter was loaded anew";
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] { return storedPlaces(app).value(storedPlaces(app).size() - 1).startsWith(QLatin1String("epubcfi(/6/8!")); },
+        20000))
+        << app.log().toStdString();
+
+    EXPECT_TRUE(app.stop());
 }
 
 // End on a book whose contents leave out the folder of their files goes to
