@@ -27,12 +27,25 @@ const QString kBookTitle = QStringLiteral("Lantern Harbour");
 // screen once the page has been drawn; the second page has none.
 const QRgb kMarkColour = qRgb(0x1a, 0x9e, 0x3a);
 
-// A home whose account is signed in already, with one side-loaded book of a
-// long first section.
-class HarbourHome : public apptest::SignedInHome
+// A home whose account is signed in already, ready once the book side-loaded
+// into it is written.
+class KeysHome : public apptest::SignedInHome
 {
 public:
-    HarbourHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    KeysHome() : apptest::SignedInHome(QStringLiteral("keys@example.org")) {}
+
+    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
+
+protected:
+    bool m_bookWritten = false;
+};
+
+// A home whose account is signed in already, with one side-loaded book of a
+// long first section.
+class HarbourHome : public KeysHome
+{
+public:
+    HarbourHome()
     {
         const QString folder = sideLoadedFolder();
         testsupport::EpubSection first(QStringLiteral("harbour"), QStringLiteral("The Harbour"));
@@ -50,19 +63,15 @@ public:
                             .write(folder + "/lantern-harbour.epub");
     }
 
-    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
-
-private:
-    bool m_bookWritten = false;
 };
 
 // A home with one side-loaded book whose last chapter, like one of a real
 // manual, is not well-formed XML: an address in angle brackets in its text.
 // That chapter opens with a block of the mark's colour; the others have none.
-class QuarryHome : public apptest::SignedInHome
+class QuarryHome : public KeysHome
 {
 public:
-    QuarryHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    QuarryHome()
     {
         testsupport::EpubSection last(QStringLiteral("contact"), QStringLiteral("Contact"));
         last.document = QStringLiteral(
@@ -79,20 +88,16 @@ public:
                             .write(sideLoadedFolder() + "/quarry-notes.epub");
     }
 
-    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
-
-private:
-    bool m_bookWritten = false;
 };
 
 // A home with one side-loaded book whose first chapter opens with a block of
 // the mark's colour and whose last chapter is damaged in the archive: its
 // entry claims more bytes than it holds. The book opens, and that chapter
 // fails to load when the reader goes there.
-class DamagedEndHome : public apptest::SignedInHome
+class DamagedEndHome : public KeysHome
 {
 public:
-    DamagedEndHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    DamagedEndHome()
     {
         testsupport::EpubSection first(QStringLiteral("quay"), QStringLiteral("The Quay"));
         first.style = QStringLiteral(".mark { height: 220px; background: #1a9e3a; }");
@@ -112,19 +117,15 @@ public:
         m_bookWritten = patched == 2 && file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
     }
 
-    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
-
-private:
-    bool m_bookWritten = false;
 };
 
 // A home with one side-loaded book of a long first chapter and a last
 // chapter of formulas (its package says it holds MathML), which opens with a
 // block of the mark's colour.
-class FormulasEndHome : public apptest::SignedInHome
+class FormulasEndHome : public KeysHome
 {
 public:
-    FormulasEndHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    FormulasEndHome()
     {
         // Where End's place is made ahead the reader's own stage notes tell.
         m_environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("tessellor.stages.debug=true"));
@@ -148,10 +149,6 @@ public:
                             .write(sideLoadedFolder() + "/tide-tables.epub");
     }
 
-    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
-
-private:
-    bool m_bookWritten = false;
 };
 
 // A home with one side-loaded book of one guide in three editions, each in
@@ -160,10 +157,10 @@ private:
 // without their folder ("kde.xhtml#symbols" for "guide/kde.xhtml"), as a
 // real packaging guide's do. Only the English last chapter has the mark's
 // colour, at the place the last entry names, far into the chapter.
-class EditionsHome : public apptest::SignedInHome
+class EditionsHome : public KeysHome
 {
 public:
-    EditionsHome() : apptest::SignedInHome(QStringLiteral("keys@example.org"))
+    EditionsHome()
     {
         testsupport::EpubWriter writer;
         writer.setTitle(QStringLiteral("Packaging Notes"));
@@ -192,10 +189,6 @@ public:
         m_bookWritten = writer.write(sideLoadedFolder() + "/packaging-notes.epub");
     }
 
-    bool isReady() const { return apptest::SignedInHome::isReady() && m_bookWritten; }
-
-private:
-    bool m_bookWritten = false;
 };
 
 int markPixels(const QImage &screen)
