@@ -445,9 +445,12 @@ TEST(EpubEndAhead, TheJumpToEndsPlaceRaisesItAndReportsAsTheLoadDoes)
                             count += qGray(image.pixel(x, y)) < 96;
                     return count;
                 };
+                // The load's screen once the mark of the frame it waited for
+                // (a pixel in the top left corner) has gone.
                 QImage screen;
                 EXPECT_TRUE(r.screenShows(shot, [&](const QImage &image) {
-                    return loadedShot ? image == *loadedShot : dark(image) > 500;
+                    return loadedShot ? image == *loadedShot
+                                      : dark(image) > 500 && image.pixel(0, 0) == image.pixel(1, 0);
                 }, &screen));
                 if (!loadedShot)
                     loadedShot = screen;
