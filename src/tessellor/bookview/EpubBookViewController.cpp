@@ -1190,7 +1190,6 @@ bool EpubBookViewController::awaitFrame(const QVariantMap &event)
     disconnect(m_swapConnection);
     ++m_frameSerial;
     send({ { "type", "frame" }, { "serial", m_frameSerial }, { "mark", frameMark(m_frameSerial).name() } });
-    m_frameMarkShown = true;
     return true;
 }
 
@@ -1296,10 +1295,6 @@ void EpubBookViewController::revealSection(const QVariantMap &event)
     const bool framed = m_awaitingFrame && m_pageFramed;
     finishLoading();
     m_shownWithItsFrame = framed;
-    // Its work done, the frame's mark goes: a page shows the same whichever
-    // way it came to show.
-    if (std::exchange(m_frameMarkShown, false))
-        send({ { "type", "unmark" } });
     if (lcStages().isDebugEnabled() && !showingFixed())
         send({ { "type", "timing" } });
     if (!showingFixed())

@@ -344,7 +344,6 @@ private:
     QTimer m_markRetry; // the view's surface read again for the frame's mark
     static constexpr int markRetryMs = 8;
     bool m_frameMarked = false; // the frame awaited carries its mark
-    bool m_frameMarkShown = false; // the shown page was asked to draw one
     QMetaObject::Connection m_swapConnection;
     QWebEngineView *m_covering = nullptr; // the page swapped out, over the one swapped in
 

@@ -445,12 +445,16 @@ TEST(EpubEndAhead, TheJumpToEndsPlaceRaisesItAndReportsAsTheLoadDoes)
                             count += qGray(image.pixel(x, y)) < 96;
                     return count;
                 };
-                // The load's screen once the mark of the frame it waited for
-                // (a pixel in the top left corner) has gone.
+                // Pixel for pixel, but for the top left corner's, where the
+                // view reads the mark of the frame it waited for: a shade
+                // of the page's ground, another for each frame asked for.
+                const auto unmarked = [](QImage image) {
+                    image.setPixel(0, 0, image.pixel(1, 0));
+                    return image;
+                };
                 QImage screen;
                 EXPECT_TRUE(r.screenShows(shot, [&](const QImage &image) {
-                    return loadedShot ? image == *loadedShot
-                                      : dark(image) > 500 && image.pixel(0, 0) == image.pixel(1, 0);
+                    return loadedShot ? unmarked(image) == unmarked(*loadedShot) : dark(image) > 500;
                 }, &screen));
                 if (!loadedShot)
                     loadedShot = screen;

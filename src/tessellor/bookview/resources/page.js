@@ -1953,11 +1953,6 @@
             // its place follow those of its first screen.
             document.dispatchEvent(new Event('pagemoor-math-shown'));
             break;
-        case 'unmark':
-            // The view holds the frame it asked for (or waits no more).
-            if (frameMarkElement)
-                frameMarkElement.style.cssText = 'display: none !important';
-            break;
         case 'pauseMedia':
             // In the section, and in the pages of a spread.
             for (const doc of [document].concat(Array.from(document.querySelectorAll('iframe'), frame => {
