@@ -1364,13 +1364,23 @@ void EpubBookViewController::setNextSectionAhead(bool ahead)
         aheadSoon();
 }
 
+namespace {
+
+// A layout a turn moves through a page (or a screen) at a time, in which a
+// section can be made ahead and raised.
+bool turnsByPage(EpubBookViewController::Layout shape)
+{
+    return shape == EpubBookViewController::Layout::paginated || shape == EpubBookViewController::Layout::scrolled;
+}
+
+} // namespace
+
 int EpubBookViewController::aheadSection(bool atTheEnd) const
 {
     // The section a turn from the shown page's last page goes to, when it
     // is one to make ahead: a section in pages or scrolled a screen a turn,
     // after one shown so. Fixed-layout pages load, and scrolling on from
     // section to section has the sections before and after in the page.
-    const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
     if (!m_aheadWanted || m_loading || !m_pageReady || showingFixed() || !m_failure->isHidden()
         || !turnsByPage(layout()) || (atTheEnd && !m_atEnd) || m_reportedSequence < m_awaitedSequence)
         return -1;
@@ -1401,7 +1411,6 @@ int EpubBookViewController::endAheadSection() const
     // waits for MathJax's start and its first typeset, where a section of
     // text shows well within the time a jump may take, and the page made
     // ahead would keep a renderer of its own all the while for little.
-    const auto turnsByPage = [](Layout shape) { return shape == Layout::paginated || shape == Layout::scrolled; };
     if (!m_endTarget || m_endAheadFailed || !m_aheadWanted || m_loading || !m_pageReady || showingFixed()
         || !m_failure->isHidden() || m_reportedSequence < m_awaitedSequence)
         return -1;
@@ -1622,6 +1631,11 @@ void EpubBookViewController::uncoverSwappedIn()
     releaseSparePageSoon();
 }
 
+QSizeF EpubBookViewController::aheadPageSize() const
+{
+    return { m_ahead.state.value("width").toDouble(), m_ahead.state.value("height").toDouble() };
+}
+
 bool EpubBookViewController::swapInAhead()
 {
     const int section = aheadSection();
@@ -1630,8 +1644,7 @@ bool EpubBookViewController::swapInAhead()
         return false;
     // Laid out at another size than the shown page (a view that was not on
     // the screen yet), it would be laid out anew as it shows.
-    const QSizeF laidOut(m_ahead.state.value("width").toDouble(), m_ahead.state.value("height").toDouble());
-    if (laidOut != m_pageSize) {
+    if (aheadPageSize() != m_pageSize) {
         TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
         dropAhead();
         return false;
@@ -1651,8 +1664,7 @@ bool EpubBookViewController::swapInEndAhead(const BookViewLocation &location)
     const auto shows = locationOf(m_ahead.state.value("start"), section);
     if (asked != m_ahead.target->getCFI() && (!shows || asked != shows->getCFI()))
         return false;
-    const QSizeF laidOut(m_ahead.state.value("width").toDouble(), m_ahead.state.value("height").toDouble());
-    if (m_ahead.size != view()->size() || isAnimatingResize() || laidOut != m_pageSize) {
+    if (m_ahead.size != view()->size() || isAnimatingResize() || aheadPageSize() != m_pageSize) {
         TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
         return false; // the jump lets it go and loads
     }

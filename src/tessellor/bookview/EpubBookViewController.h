@@ -227,6 +227,8 @@ private:
     void releaseSparePageSoon();
     void releaseSparePage();
     void onAheadReport(const QVariantMap &event);
+    // The size of the page made ahead, as it reported its layout.
+    QSizeF aheadPageSize() const;
     bool swapInAhead();
     // The jump to `location` raises End's place made ahead, when it holds it.
     bool swapInEndAhead(const BookViewLocation &location);
