@@ -1,7 +1,7 @@
 // The library window's menus in the built application, driven with real
 // input on the X display the tests run on: Find leads to the Search page and
 // Escape back to the shelf, Update Library runs the library's update, My Account and Sign Out are
-// chosen from the application menu, About waits for its page, and the
+// chosen from the application menu, About shows the version, and the
 // sign-out asks first and ends on the sign-in page; a side-loaded import of
 // several files ends on the library's summary of it and of the folder's
 // earlier files; a link in a book to another book of the library, clicked on
@@ -67,18 +67,22 @@ TEST_F(LibraryMenusEndToEnd, FindUpdateLibraryMyAccountAndSignOutWorkFromTheMenu
     m_x.key(QStringLiteral("m"));
     ASSERT_TRUE(app.waitForLog("main_menu_my_account")) << app.log().toStdString();
 
-    // Pagemoor ▸ About (its first item) waits for its page: a click on it does nothing.
+    // Pagemoor ▸ About (its first item): the About window shows the version.
     const int windowsWithoutMenu = m_x.viewableWindows();
     ASSERT_TRUE(openMenu(*library, 30));
     m_x.click(library->topLeft() + QPoint(80, 35));
-    testsupport::wait(1000); // proves that no About window opens
-    EXPECT_FALSE(app.log().contains("main_menu_about")) << app.log().toStdString();
-    EXPECT_FALSE(m_x.windowFrame(QStringLiteral("About Pagemoor")).has_value());
-    screenshot(QStringLiteral("05-about-disabled"));
-    m_x.key(QStringLiteral("Escape"));
-    // The next menu counts as opened only once this one has gone.
+    ASSERT_TRUE(app.waitForLog("main_menu_about")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("About window shows: Version ") + QStringLiteral(PAGEMOOR_VERSION)))
+        << app.log().toStdString();
+    const auto about = waitForWindow(QStringLiteral("About Pagemoor"));
+    ASSERT_TRUE(about.has_value());
+    screenshot(QStringLiteral("05-about"));
+    // Ctrl+W closes the About window, which the command brought forward with the keyboard.
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("About Pagemoor")));
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(waitWindowGone(QStringLiteral("About Pagemoor")));
     ASSERT_TRUE(testsupport::waitFor([&] { return m_x.viewableWindows() <= windowsWithoutMenu; }, 10000))
-        << "the application menu stayed open";
+        << "a menu or the About window stayed open";
 
     // Pagemoor ▸ Sign Out (third from the bottom): asked first, then signed out.
     ASSERT_TRUE(openMenu(*library, 30));

@@ -4,9 +4,13 @@
 #include "app/config/settings/AppConfiguration.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/settings/SettingsCoordinator.h"
+#include "app/settings/about/AboutCoordinator.h"
+#include "app/settings/about/AboutViewController.h"
+#include "app/settings/about/AboutViewModel.h"
 #include "app/settings/SettingsViewController.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/windows/MyWindow.h"
+#include "app/windows/AboutWindowContent.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/SettingsWindowContent.h"
 #include "app/windows/SignedInLibrary.h"
@@ -15,6 +19,7 @@
 #include "tessellor/books/Book.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSettings>
 #include <QUuid>
@@ -139,7 +144,8 @@ WindowContent *SecondaryWindows::openUtilityWindow(WindowContent::Kind kind)
         }
     }
     WindowContent *content = kind == WindowContent::Kind::settings ? new SettingsWindowContent
-                                                                    : m_manager.contentFactory().createUtility(kind);
+                             : kind == WindowContent::Kind::about  ? new AboutWindowContent
+                                                                   : m_manager.contentFactory().createUtility(kind);
     if (!content)
         return nullptr;
     auto *utility = new MyWindow;
@@ -153,8 +159,9 @@ WindowContent *SecondaryWindows::openUtilityWindow(WindowContent::Kind kind)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
     const auto config = m_manager.appConfig();
-    utility->setWindowTitle(kind == WindowContent::Kind::about ? tr("About %1").arg(config ? config->brand() : QString())
-                                                                : content->title());
+    utility->setWindowTitle(kind == WindowContent::Kind::about
+                                ? tr("About %1").arg(config ? config->getAppName() : QString())
+                                : content->title());
     utility->resize(480, 360);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                           : QRect(0, 0, 800, 600);
@@ -214,8 +221,28 @@ SettingsViewController *SecondaryWindows::openSettingsWindow()
 
 void SecondaryWindows::showAbout()
 {
+    const auto config = m_manager.appConfig();
+    if (!config)
+        return;
+    auto coordinator = std::make_unique<AboutCoordinator>(new AboutViewModel, config->getAppName(),
+                                                          config->getTessellorVersion(), config->signInLogoAbout(),
+                                                          &m_manager);
+    coordinator->aboutViewModel()->setParent(coordinator.get());
+    auto *content = dynamic_cast<AboutWindowContent *>(openUtilityWindow(WindowContent::Kind::about));
+    if (AboutViewController *about = content ? content->aboutViewController() : nullptr) {
+        about->populate(coordinator->aboutViewModel(), coordinator.get(), coordinator->appName(),
+                        coordinator->tessellorVersion(), coordinator->signInLogoAbout());
+        // A window of one size: as large as its content.
+        if (QWidget *window = content->window()) {
+            window->adjustSize();
+            window->setFixedSize(window->sizeHint().expandedTo(QSize(360, 0)));
+        }
+        PM_LOG(QStringLiteral("About window shows: ") + about->appVersion()->text());
+    }
+    // The coordinator of the last About command stays until the next one,
+    // which the window is bound to once it is filled.
+    m_aboutCoordinator = std::move(coordinator);
     m_analytics->log(AnalyticsEvent::main_menu_about, {});
-    openUtilityWindow(WindowContent::Kind::about);
 }
 
 bool SecondaryWindows::eventFilter(QObject *watched, QEvent *event)

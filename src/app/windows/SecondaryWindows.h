@@ -19,6 +19,7 @@ class Book;
 
 namespace pagemoor {
 
+class AboutCoordinator;
 class SettingsCoordinator;
 class SettingsViewController;
 class WindowManager;
@@ -72,6 +73,7 @@ private:
     QList<QPointer<QWidget>> m_utilityWindows;
     // The settings window before sign-in (the library has its own).
     std::unique_ptr<SettingsCoordinator> m_signInSettingsCoordinator;
+    std::unique_ptr<AboutCoordinator> m_aboutCoordinator;
 };
 
 } // namespace pagemoor

@@ -169,9 +169,7 @@ std::optional<bool> WindowMenus::validate(QAction *item) const
             return reader->validate(ReaderMenuAction::find);
         return std::nullopt;
     case MainMenuAction::about:
-        // The About window's page comes with its own subsystem; until then
-        // the command would open an empty window.
-        return false;
+        return true;
     case MainMenuAction::openAll:
     case MainMenuAction::clearRecent: {
         QMenu *menu = recentMenu();

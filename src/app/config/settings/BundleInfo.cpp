@@ -15,8 +15,19 @@ BundleInfo BundleInfo::main()
     ConfigResources::ensureLoaded();
     BundleInfo info;
     QFile file(QStringLiteral(":/info.json"));
-    if (file.open(QIODevice::ReadOnly))
-        info.urlTypes = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("url_types"));
+    if (file.open(QIODevice::ReadOnly)) {
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        info.urlTypes = object.value(QLatin1String("url_types"));
+        // A value that is not text counts as missing.
+        const auto text = [&](const char *key) -> std::optional<QString> {
+            const QJsonValue value = object.value(QLatin1String(key));
+            return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+        };
+        info.buildVersion = text("build_version");
+        info.copyright = text("copyright");
+        info.serverAppIdentifier = text("server_app_identifier");
+        info.appcastIdentifier = text("appcast_identifier");
+    }
     const QString name = QCoreApplication::applicationName();
     if (!name.isEmpty())
         info.name = name;

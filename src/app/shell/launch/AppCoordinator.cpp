@@ -146,8 +146,7 @@ void AppCoordinator::writeMenuTexts()
     setMenuTitle(items.aboutProduct, aboutTitle());
     setMenuTitle(items.hideProduct, hideTitle());
     setMenuTitle(items.quitProduct, quitTitle());
-    const auto [shortVersion, build] = splitVersion(QCoreApplication::applicationVersion());
-    setMenuTitle(items.mainVersion, versionLine(shortVersion, build));
+    setMenuTitle(items.mainVersion, applicationVersionLine());
     setMenuTitle(items.tessellorVersion,
                  tr("Tessellor Version %1")
                      .arg(m_appConfig ? m_appConfig->getTessellorVersion() : QString()));
@@ -170,6 +169,12 @@ QString AppCoordinator::hideTitle() const
 QString AppCoordinator::quitTitle() const
 {
     return tr("Quit %1").arg(m_appConfig ? m_appConfig->brand() : QString());
+}
+
+QString AppCoordinator::applicationVersionLine()
+{
+    const auto [shortVersion, build] = splitVersion(QCoreApplication::applicationVersion());
+    return versionLine(shortVersion, build);
 }
 
 QString AppCoordinator::versionLine(const QString &shortVersion, const QString &build)

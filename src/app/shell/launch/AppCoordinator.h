@@ -86,6 +86,8 @@ public:
     QString hideTitle() const;
     QString quitTitle() const;
     static QString versionLine(const QString &shortVersion, const QString &build);
+    // The running application's version line ("Version 0.1.0").
+    static QString applicationVersionLine();
 
     // A link handed to the application. A sign-in token that answers the
     // application's own browser sign-in goes straight to sign-in; every

@@ -184,7 +184,7 @@ bool WindowController::validateMenuItem(QAction *item)
     case MainMenuAction::myAccount:
         return shownWhen(config && config->showAccountEnabled() && signedIn) && library;
     default:
-        // About shows the About window of the settings, which has not come yet.
+        // The remaining commands (About among them) are answered by the window management.
         return false;
     }
 }
