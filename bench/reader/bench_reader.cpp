@@ -28,7 +28,7 @@
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookScheme.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorSession.h"
 #include "tessellor/core/User.h"

@@ -18,7 +18,7 @@
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/style/AppearanceService.h"
 
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 #include "tessellor/bookview/QNBookContentControls.h"
 #include "support/Waits.h"
 

@@ -31,7 +31,7 @@
 #include "support/Waits.h"
 #include "tessellor/bookview/BookPage.h"
 #include "tessellor/bookview/BookViewEngine.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 
 #include <QScopeGuard>
 #include <QStyleOptionSlider>

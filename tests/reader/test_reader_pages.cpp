@@ -11,7 +11,7 @@
 #include "support/PageFrames.h"
 #include "support/Waits.h"
 
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 
 #include <QApplication>
 #include <QLineEdit>

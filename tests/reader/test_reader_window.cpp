@@ -18,7 +18,7 @@
 
 #include "tessellor/bookview/BookPage.h"
 #include "tessellor/bookview/BookViewEngine.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 
 #include "support/PageFrames.h"
 #include "support/Waits.h"

@@ -25,7 +25,7 @@
 
 #include "base/WebEngineEnvironment.h"
 #include "tessellor/bookview/BookScheme.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

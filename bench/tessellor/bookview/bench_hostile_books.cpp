@@ -34,7 +34,7 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/BookScheme.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 #include "tessellor/platform/local/BookFileInfo.h"
 
 #include <QApplication>

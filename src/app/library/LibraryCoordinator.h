@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/library/PreferedSearchResults.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/LibraryUserState.h"
@@ -45,9 +46,6 @@ struct LibraryBrand
     // claims); empty: the brand configuration's.
     QString brandColorTheme;
 };
-
-// The scope of a library search that the results show first.
-enum class PreferedSearchResults : quint8 { title = 0, content = 1, contentIfAny = 2 };
 
 // The home screen's feature blocks.
 struct FeatureBlocks

@@ -249,7 +249,10 @@ void HomeSearchViewController::configure(LibraryCoordinator *libraryCoordinator,
             if (const auto *book = std::get_if<TypeAheadResults::Book>(&result.resultType))
                 self->openTypeAheadBook(book->bookViewModel);
         },
-        libraryCoordinator);
+        [library = QPointer<LibraryCoordinator>(libraryCoordinator)] {
+            if (library)
+                library->setSelectedBook(nullptr);
+        });
     m_searchBoxViewController->escapeWithNothingOpen = [self] {
         if (self && self->m_librarySearchCoordinatorObject)
             self->m_librarySearchCoordinator->leaveSearch();

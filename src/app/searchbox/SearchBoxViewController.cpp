@@ -4,8 +4,7 @@
 #include "app/controls/buttons/IndentedButton.h"
 #include "app/controls/text/FocusEventSearchField.h"
 #include "app/config/logging/LogFunction.h"
-#include "app/library/ContainerCoordinator.h"
-#include "app/library/LibraryCoordinator.h"
+#include "app/library/PreferedSearchResults.h"
 #include "app/library/views/LibraryColors.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -107,7 +106,7 @@ void SearchBoxViewController::configure(const QString &placeholder, const QStrin
                                         std::function<void(int)> setHeight,
                                         std::function<void(const QString &)> doTypeAheadSearch,
                                         std::function<void(const TypeAheadResults &)> handleTypeAhead,
-                                        LibraryCoordinator *libraryCoordinator)
+                                        std::function<void()> clearSelectedBook)
 {
     view();
     m_type1SearchString = type1SearchString;
@@ -119,7 +118,7 @@ void SearchBoxViewController::configure(const QString &placeholder, const QStrin
     m_setHeightMethod = std::move(setHeight);
     m_doTypeAheadSearchMethod = std::move(doTypeAheadSearch);
     m_handleTypeAheadMethod = std::move(handleTypeAhead);
-    m_libraryCoordinator = libraryCoordinator;
+    m_clearSelectedBook = std::move(clearSelectedBook);
     this->setHeight(collapsedHeight);
 
     m_searchField->setAccessibleDescription(placeholder);
@@ -425,9 +424,8 @@ void SearchBoxViewController::closeDropDownsForEscape()
 
 void SearchBoxViewController::clearLibrarySelection()
 {
-    if (!m_libraryCoordinator)
-        return;
-    m_libraryCoordinator->setSelectedBook(nullptr);
+    if (m_clearSelectedBook)
+        m_clearSelectedBook();
 }
 
 void SearchBoxViewController::cancelSearch()

@@ -4,7 +4,6 @@
 #include "app/views/basic/BasicView.h"
 #include "app/controls/text/FocusEventSearchField.h"
 #include "app/controls/buttons/BasicButton.h"
-#include "app/library/LibraryCoordinator.h"
 
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/views/containers/ViewController.h"
@@ -48,7 +47,7 @@ public:
                    std::function<void(const QString &, PreferedSearchResults)> doSearch,
                    std::function<void(int)> setHeight, std::function<void(const QString &)> doTypeAheadSearch,
                    std::function<void(const TypeAheadResults &)> handleTypeAhead,
-                   LibraryCoordinator *libraryCoordinator);
+                   std::function<void()> clearSelectedBook);
 
     // The recent searches offered the next time the list opens (at most five shown).
     QStringList recentSearches;
@@ -130,7 +129,8 @@ private:
     QString m_type1HelpString;
     std::optional<QString> m_type2SearchString;
     std::optional<QString> m_type2HelpString;
-    QPointer<LibraryCoordinator> m_libraryCoordinator;
+    // Clears the library's selected book as a search starts or ends; none: nothing to clear.
+    std::function<void()> m_clearSelectedBook;
 
     QString m_typeAheadSearchTerm;
     QString m_lastSearchTerm;

@@ -6,13 +6,13 @@
 
 namespace tessellor {
 
-const char *QNBookContentControls::pageColor(int mode)
+QNBookContentControls::PageColors QNBookContentControls::pageColors(int mode)
 {
     switch (mode) {
-    case 1: return "#2f2f38";
-    case 2: return "#e7dcd1";
-    case 3: return "#d8e8f0";
-    default: return "#ffffff";
+    case 1: return { "#2f2f38", "#e6e6ea", "#9ec3ff", true };
+    case 2: return { "#e7dcd1", "#3b2f24", nullptr, false };
+    case 3: return { "#d8e8f0", "#15262f", nullptr, false };
+    default: return { "#ffffff", nullptr, nullptr, false };
     }
 }
 

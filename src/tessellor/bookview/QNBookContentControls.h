@@ -26,8 +26,19 @@ public:
         friend bool operator==(const Values &, const Values &) = default;
     };
 
+    // The colours a mode draws the page in: its ground, its text and its
+    // links (null: the book's own), and whether it is a dark one. Written
+    // here only: the page's script is handed them with the layout.
+    struct PageColors
+    {
+        const char *page;
+        const char *text;
+        const char *link;
+        bool dark;
+    };
+    static PageColors pageColors(int mode);
     // The page colour of a mode, "#ffffff" for day.
-    static const char *pageColor(int mode);
+    static const char *pageColor(int mode) { return pageColors(mode).page; }
 
     bool areContentControlsEnabled() const { return m_enabled; }
     void setContentControlsEnabled(bool enabled) { m_enabled = enabled; }

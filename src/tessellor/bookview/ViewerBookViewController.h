@@ -24,7 +24,8 @@ class QNTaskDelegateForString;
 
 // The book view of one reader window: a widget that shows a book, and the
 // reader protocol that drives it. `open` gives the EPUB or PDF view of a book
-// of the library; `create` makes one over any source of book files.
+// of the library; `create` makes one over any source of book files (both in
+// BookViewFactory.cpp: this class knows none of its kinds).
 class ViewerBookViewController : public QObject, public QNBookReaderProtocol
 {
     Q_OBJECT

@@ -11,7 +11,7 @@
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
-#include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/bookview/epub/EpubAnnotationLayer.h"
 #include "tessellor/bookview/QNContentPointOfInterestSet.h"
 #include "tessellor/core/QNTaskDelegateForString.h"
 #include "tessellor/core/StorageDatabase.h"

@@ -6,7 +6,7 @@
 #include "RecordingDelegate.h"
 
 #include "tessellor/bookview/BookScheme.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
 #include "tessellor/bookview/BookScheme.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
 #include "tessellor/bookview/PdfBookViewController.h"
 
 #include <QFile>

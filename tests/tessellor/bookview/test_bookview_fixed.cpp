@@ -11,7 +11,7 @@
 #include "tessellor/annotations/UserAnnotations.h"
 #include "tessellor/books/BookContent.h"
 #include "tessellor/bookview/BookContentSource.h"
-#include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/bookview/epub/EpubAnnotationLayer.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
 

@@ -25,7 +25,7 @@
     // What the pages' opening goes through, told to the engine's trace.
     function trace(what, details) {
         if (shown && shown.trace) {
-            parts.report(Object.assign({ type: 'fixedTrace', what: what, serial: shown.serial,
+            parts.report(Object.assign({ type: 'trace', what: what, serial: shown.serial,
                                          ms: Math.round(performance.now() - shown.openedAt) }, details || {}));
         }
     }
@@ -470,6 +470,11 @@
 
     parts.setStateProvider(fixedState);
     parts.add({
+        // Once pages are open, this part shows the page: the commands for
+        // what shows (search, probes, the reader's marks) are its own.
+        shows() {
+            return !!shown;
+        },
         start() {
             window.addEventListener('resize', () => {
                 if (!shown || !shown.finished)
@@ -481,10 +486,10 @@
         },
         command(command) {
             switch (command.type) {
-            case 'openFixed':
+            case 'openPages':
                 open(command);
                 return true;
-            case 'fixedLayout':
+            case 'pagesLayout':
                 if (!shown)
                     return true;
                 shown.fit = command.fit || 'page';
@@ -494,16 +499,16 @@
                 parts.withoutScrollReports(layoutPages);
                 parts.reportState('relayout');
                 return true;
-            case 'fixedSearch':
+            case 'search':
                 if (shown)
                     shown.search = command.text || '';
                 search(command.text || '', true);
                 return true;
-            case 'fixedSettle':
+            case 'settlePages':
                 if (shown && shown.serial === command.serial)
                     settle(shown.serial);
                 return true;
-            case 'fixedPageFailed': {
+            case 'pageFailed': {
                 // A page whose file could not be served: it will not load.
                 const page = shown && shown.serial === command.serial
                     ? shown.pages.find(p => p.index === command.index) : null;
@@ -515,28 +520,28 @@
                 }
                 return true;
             }
-            case 'fixedProbe':
+            case 'probe':
                 probe(command);
                 return true;
-            case 'fixedAnnotations':
+            case 'annotations':
                 if (shown) {
                     shown.annotations = command;
                     drawMarks();
                 }
                 return true;
-            case 'fixedSelectionQuery': {
+            case 'selectionQuery': {
                 const answer = pageSelection() || { text: '' };
                 answer.type = 'selectionAnswer';
                 answer.request = command.request;
                 parts.report(answer);
                 return true;
             }
-            case 'fixedMenuRect': {
+            case 'menuRect': {
                 const rect = menuTarget(command);
                 parts.report({ type: 'menuRect', found: !!rect && parts.visible(rect), rect: rect || {} });
                 return true;
             }
-            case 'fixedClearSelection':
+            case 'clearSelection':
                 for (const page of shown ? shown.pages : []) {
                     const selection = page.doc ? page.doc.getSelection() : null;
                     if (selection)

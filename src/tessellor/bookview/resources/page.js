@@ -495,7 +495,11 @@
         return Math.max(0, window.innerHeight - document.documentElement.clientHeight);
     }
     let held = null; // reports of a page that opened itself before the bridge came
+    const protocol = window.__pagemoorProtocol;
     function report(event) {
+        // Every report the page makes is one the book view knows (protocol.js).
+        if (protocol && !protocol.reports.includes(event.type))
+            console.warn('pagemoor: a report the book view does not know: ' + event.type);
         // The section's load is told at once; what it shows waits, with
         // whatever came after it.
         if (formulasAwaited && event.type !== 'loaded' && (event.type === 'state' || formulasAwaited.length)) {
@@ -868,12 +872,9 @@
         '"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono CJK JP", monospace',
         '"OpenDyslexic", "Noto Sans CJK JP", sans-serif',
     ];
-    const modes = [
-        { background: '#ffffff', text: '' },
-        { background: '#2f2f38', text: '#e6e6ea', link: '#9ec3ff', dark: true },
-        { background: '#e7dcd1', text: '#3b2f24' },
-        { background: '#d8e8f0', text: '#15262f' },
-    ];
+    // The page's colours come with the layout (QNBookContentControls writes
+    // them): its ground, its text and its links, and whether it is dark.
+    const dayColours = { background: '#ffffff', text: '', link: '', dark: false };
     const textSizes = { 1: 70, 2: 80, 3: 90, 4: 100, 5: 115, 6: 130, 7: 150, 8: 175, 9: 200, 10: 250, 11: 300 };
     // A line a person reads with ease is at most this long (about 75 letters
     // of a Latin text), unless the book sets its own; pages stand side by
@@ -973,7 +974,7 @@
             const lh = 1.2 + (Number(s.lineHeight) - 1) * 0.8;
             css.push(`body, body p, body li, body div, body span${notMath} { line-height: ${lh} !important; }`);
         }
-        const mode = modes[s.mode] || modes[0];
+        const mode = layout.colours || dayColours;
         // The root is an SVG document's own drawing too.
         css.push(`:root, body { background: ${mode.background} !important; }`);
         // The engine draws the page's scroll bars dark on a dark page.
@@ -1830,6 +1831,12 @@
             sequence = command.sequence;
         if (placeCommands.has(command.type))
             formulaRoomTaken();
+        // A part that shows the page another way (fixed-layout pages) takes
+        // the commands for what shows first.
+        for (const extension of extensions) {
+            if (extension.shows && extension.shows() && extension.command && extension.command(command))
+                return;
+        }
         switch (command.type) {
         case 'open': {
             ++moves;
@@ -2364,6 +2371,12 @@
             if (extension.start)
                 extension.start();
         }
+        window.addEventListener('pagehide', () => {
+            for (const extension of extensions) {
+                if (extension.stop)
+                    extension.stop();
+            }
+        });
         window.addEventListener('scroll', onScroll, { passive: true });
         window.addEventListener('wheel', onWheel, { passive: false });
         // The root keeps the view's size in columns; the body grows with
@@ -2445,7 +2458,16 @@
 
     // Further parts of the engine's script (in this same isolated world) join
     // through this: they get the helpers above and are offered the commands
-    // and clicks this part does not handle.
+    // and clicks this part does not handle. A part is an object of
+    //   start()            the page's document is there (or, for a part that
+    //                      joins later, at once);
+    //   stop()             the document goes (the page loads another);
+    //   command(command)   a command of the book view (protocol.js); true
+    //                      when the part took it;
+    //   opened(opening)    the opening the load carried is laid out;
+    //   shows()            true while the part shows the page (it is then
+    //                      offered every command first);
+    // each optional.
     const extensions = [];
     let started = false;
     let openingCommand = null; // the opening the load carried, while the page takes it

@@ -1,11 +1,14 @@
-#include "tessellor/bookview/EpubAnnotationLayer.h"
+#include "tessellor/bookview/epub/EpubAnnotationLayer.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNDrillwiseEnrichmentCollection.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
-#include "tessellor/bookview/EpubBookViewController.h"
+#include "tessellor/bookview/epub/EpubBookViewController.h"
+#include "tessellor/bookview/epub/PageProtocol.h"
+#include "tessellor/bookview/epub/SectionPage.h"
+#include "tessellor/bookview/epub/SectionPlaces.h"
 #include "tessellor/core/QNTaskDelegateForString.h"
 #include "tessellor/core/TessellorError.h"
 
@@ -170,8 +173,8 @@ EpubAnnotationLayer::EpubAnnotationLayer(EpubBookViewController &view)
             measureNotesSoon();
     });
     connect(&m_points, &QNContentPointOfInterestSet::scrollPosRequested, this, [this](double y) {
-        if (pageUsable() && !m_view.showingFixed() && m_view.layout() != EpubBookViewController::Layout::paginated)
-            m_view.send({ { "type", "poiScrollTo" }, { "y", y / zoom() } });
+        if (pageUsable() && !m_view.isShowingFixedLayoutPages() && m_view.layout() != EpubBookViewController::Layout::paginated)
+            send({ { "type", pagecommand::poiScrollTo }, { "y", y / zoom() } });
     });
 }
 
@@ -184,18 +187,28 @@ bool EpubAnnotationLayer::pageUsable() const
 {
     // Once the section is opened the page takes commands, while it settles
     // too; fixed-layout pages once the document that holds them answers.
-    if (m_view.showingFixed())
-        return m_view.m_pagesDocumentReady;
-    return m_view.m_pageReady && m_view.m_section >= 0;
+    return m_view.isPageAnswering();
 }
 
-QString EpubAnnotationLayer::command(const char *name) const
+void EpubAnnotationLayer::setPage(SectionPage *page)
 {
-    // Fixed-layout pages take the same commands under the pages' names.
-    const QString type = QString::fromLatin1(name);
-    if (!m_view.showingFixed())
-        return type;
-    return QStringLiteral("fixed") + type.at(0).toUpper() + type.mid(1);
+    if (m_page)
+        disconnect(m_page, nullptr, this, nullptr);
+    m_page = page;
+    connect(m_page, &SectionPage::reported, this, [this](const QVariantMap &event) {
+        handleReport(event.value("type").toString(), event);
+    });
+}
+
+template<typename F> void EpubAnnotationLayer::notify(F &&call)
+{
+    if (QNBookReaderDelegate *d = m_view.bookReaderDelegate())
+        call(*d);
+}
+
+void EpubAnnotationLayer::send(const QVariantMap &command)
+{
+    m_page->send(command);
 }
 
 // ---- what the page reports ----
@@ -205,7 +218,7 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
     if (type == QLatin1String("selection")) {
         onSelection(event);
     } else if (type == QLatin1String("selectionEnd")) {
-        if (m_view.m_fastHighlight)
+        if (m_view.fastHighlightMode())
             highlightSelectedText(QStringLiteral("fastHighlight"));
     } else if (type == QLatin1String("selectionAnswer")) {
         onAnswer(event);
@@ -213,18 +226,18 @@ bool EpubAnnotationLayer::handleReport(const QString &type, const QVariantMap &e
         onMenuRect(event);
     } else if (type == QLatin1String("highlightTap")) {
         const QNHighlightToken token { qint32(event.value("id").toInt()) };
-        const auto annotations = m_view.m_annotations;
+        const auto annotations = m_view.annotations();
         if (!annotations || !annotations->highlights()->contains(token))
             return true;
         const QNPopupMenuLocation location = menuLocation(event.value("rect"));
         showMenu(location, MenuTarget::highlight, token.id);
-        m_view.notify(
+        notify(
             [&](QNBookReaderDelegate &d) { d.highlightSelected(token, location, false); });
     } else if (type == QLatin1String("markerTap")) {
         const QNDrillwiseEnrichmentToken token { qint32(event.value("id").toInt()) };
         const auto enrichments = m_points.drillwiseEnrichmentCollection();
         if (enrichments && enrichments->getBookLocation(token))
-            m_view.notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
+            notify([&](QNBookReaderDelegate &d) { d.drillwiseIconClicked(token); });
     } else if (type == QLatin1String("drawn")) {
         if (event.value("missing").toBool()) {
             // The page was not carried the list it was told of: it goes whole.
@@ -268,9 +281,9 @@ void EpubAnnotationLayer::measureNotesSoon()
 
 void EpubAnnotationLayer::measureNotes()
 {
-    const auto annotations = m_view.m_annotations;
+    const auto annotations = m_view.annotations();
     const auto collection = annotations ? annotations->highlights() : nullptr;
-    if (m_view.showingFixed()) {
+    if (m_view.isShowingFixedLayoutPages()) {
         // Pages laid out by their publisher have no margin notes beside them.
         m_points.setPoints({}, collection, {});
         return;
@@ -289,17 +302,17 @@ void EpubAnnotationLayer::measureNotes()
         }
     }
     const bool paginated = m_view.layout() == EpubBookViewController::Layout::paginated;
-    m_view.send({ { "type", "notePoints" },
+    send({ { "type", pagecommand::notePoints },
                   { "ids", ids },
                   { "paginated", paginated },
-                  { "columns", m_view.m_columns } });
+                  { "columns", m_view.columnsShown() } });
 }
 
 void EpubAnnotationLayer::onNotePoints(const QVariantMap &event)
 {
     // The page measures in its own pixels; the points are in the view's.
     const double zoom = this->zoom();
-    const auto annotations = m_view.m_annotations;
+    const auto annotations = m_view.annotations();
     const auto collection = annotations ? annotations->highlights() : nullptr;
     QList<QNContentPoiNote> notes;
     if (collection) {
@@ -335,7 +348,7 @@ void EpubAnnotationLayer::onNotePoints(const QVariantMap &event)
 
 double EpubAnnotationLayer::zoom() const
 {
-    const QWebEngineView *web = m_view.webView();
+    const QWebEngineView *web = m_page ? m_page->view() : nullptr;
     const double factor = web ? web->zoomFactor() : 1.0;
     return factor > 0 ? factor : 1.0;
 }
@@ -344,8 +357,8 @@ std::optional<QNBookTextRange> EpubAnnotationLayer::rangeOf(const QVariantMap &e
 {
     // A fixed-layout page of a spread says which page it is.
     const int section = event.value("section", -1).toInt();
-    const auto start = bookLocation(m_view.locationOf(event.value("start"), section));
-    const auto end = bookLocation(m_view.locationOf(event.value("end"), section));
+    const auto start = bookLocation(m_view.locationOf(event.value("start").toMap(), section));
+    const auto end = bookLocation(m_view.locationOf(event.value("end").toMap(), section));
     if (!start || !end)
         return std::nullopt;
     return QNBookTextRange::between(*start, *end, event.value("text").toString());
@@ -353,7 +366,7 @@ std::optional<QNBookTextRange> EpubAnnotationLayer::rangeOf(const QVariantMap &e
 
 QNPopupMenuLocation EpubAnnotationLayer::menuLocation(const QVariant &pageRect) const
 {
-    return m_view.menuLocation(pageRect);
+    return m_page->menuLocation(pageRect);
 }
 
 void EpubAnnotationLayer::onSelection(const QVariantMap &event)
@@ -361,16 +374,16 @@ void EpubAnnotationLayer::onSelection(const QVariantMap &event)
     if (!event.value("hasText").toBool()) {
         if (m_menuTarget == MenuTarget::selection)
             dismissMenu();
-        m_view.notify([](QNBookReaderDelegate &d) {
+        notify([](QNBookReaderDelegate &d) {
             d.selectionChanged(false, false, std::nullopt, std::nullopt);
         });
         return;
     }
     const QNPopupMenuLocation location = menuLocation(event.value("rect"));
     const auto range = rangeOf(event);
-    const bool canBeHighlighted = range && !range->isEmpty() && m_view.m_annotations;
+    const bool canBeHighlighted = range && !range->isEmpty() && m_view.annotations();
     showMenu(location, MenuTarget::selection);
-    m_view.notify([&](QNBookReaderDelegate &d) {
+    notify([&](QNBookReaderDelegate &d) {
         d.selectionChanged(true, canBeHighlighted, location, range);
     });
 }
@@ -390,7 +403,7 @@ void EpubAnnotationLayer::ask(Request request)
     }
     const int id = m_nextRequest++;
     m_requests.insert(id, request);
-    m_view.send({ { "type", command("selectionQuery") }, { "request", id } });
+    send({ { "type", pagecommand::selectionQuery }, { "request", id } });
 }
 
 void EpubAnnotationLayer::getSelectionTextAsync(QNTaskDelegateForString *delegate)
@@ -405,7 +418,7 @@ void EpubAnnotationLayer::copySelectedText()
 
 void EpubAnnotationLayer::highlightSelectedText(const QString &context)
 {
-    if (!m_view.m_annotations) {
+    if (!m_view.annotations()) {
         qCInfo(lcEpubAnnotations) << "Nothing is highlighted: nobody is signed in";
         return;
     }
@@ -437,7 +450,7 @@ void EpubAnnotationLayer::onAnswer(const QVariantMap &event)
 
 void EpubAnnotationLayer::createHighlight(const QVariantMap &answer, const QString &context)
 {
-    const auto annotations = m_view.m_annotations;
+    const auto annotations = m_view.annotations();
     const auto range = rangeOf(answer);
     if (!annotations || !range || range->isEmpty() || range->text.isEmpty()) {
         qCInfo(lcEpubAnnotations) << "Nothing is highlighted: no text is selected";
@@ -459,12 +472,12 @@ void EpubAnnotationLayer::createHighlight(const QVariantMap &answer, const QStri
     // The new highlight shows in place of the selection, which goes now with
     // its menu, not once the page next reports its selection: a menu whose
     // text was on its way would come after that report and stay.
-    m_view.send({ { "type", command("clearSelection") } });
+    send({ { "type", pagecommand::clearSelection } });
     if (m_menuTarget == MenuTarget::selection)
         dismissMenu();
-    m_view.notify([](QNBookReaderDelegate &d) { d.selectionChanged(false, false, std::nullopt, std::nullopt); });
+    notify([](QNBookReaderDelegate &d) { d.selectionChanged(false, false, std::nullopt, std::nullopt); });
     const QNPopupMenuLocation location = menuLocation(answer.value("rect"));
-    m_view.notify([&](QNBookReaderDelegate &d) { d.highlightCreated(token, context, location); });
+    notify([&](QNBookReaderDelegate &d) { d.highlightCreated(token, context, location); });
 }
 
 void EpubAnnotationLayer::failPending()
@@ -513,10 +526,10 @@ void EpubAnnotationLayer::scrollEnded()
 {
     if (!m_menu || m_menu->wasDismissed() || m_menu->menuIsVisible() || !pageUsable())
         return;
-    QVariantMap query { { "type", command("menuRect") } };
+    QVariantMap query { { "type", pagecommand::menuRect } };
     if (m_menuTarget == MenuTarget::highlight)
         query.insert("highlight", m_menuHighlight);
-    m_view.send(query);
+    send(query);
 }
 
 void EpubAnnotationLayer::onMenuRect(const QVariantMap &event)
@@ -544,10 +557,10 @@ void EpubAnnotationLayer::annotationsReplaced()
 {
     disconnect(m_annotationsConnection);
     forgetEntries();
-    if (const auto annotations = m_view.m_annotations)
+    if (const auto annotations = m_view.annotations())
         m_annotationsConnection = connect(annotations.get(), &BookAnnotations::highlightsChanged,
                                           this, [this] {
-                                              m_view.dropAhead();
+                                              emit highlightsChanged();
                                               forgetEntries();
                                               redraw();
                                           });
@@ -558,7 +571,7 @@ void EpubAnnotationLayer::sectionOpened(bool openedItself)
 {
     // A page that opened itself with its load drew the highlights it carried
     // that it shows; the others follow once it shows.
-    if (std::exchange(m_carried, false) && openedItself && !m_view.showingFixed())
+    if (std::exchange(m_carried, false) && openedItself && !m_view.isShowingFixedLayoutPages())
         m_aheadSent = true;
     else
         m_carriedEntries.reset();
@@ -589,14 +602,14 @@ void EpubAnnotationLayer::forgetEntries()
 const QList<EpubAnnotationLayer::Entry> &EpubAnnotationLayer::entriesIn(int section) const
 {
     // Fixed-layout pages are drawn by their publisher: highlights keep their light colour there.
-    const bool night = m_view.m_controls.values().mode == nightMode && !m_view.showingFixed();
+    const bool night = m_view.controls().values().mode == nightMode && !m_view.isShowingFixedLayoutPages();
     std::shared_ptr<SectionEntries> &kept = m_entries[section];
     if (kept && kept->night == night)
         return kept->entries;
     kept = std::make_shared<SectionEntries>();
     kept->night = night;
     QList<Entry> &entries = kept->entries;
-    const auto annotations = m_view.m_annotations;
+    const auto annotations = m_view.annotations();
     if (!annotations)
         return entries;
     const auto collection = annotations->highlights();
@@ -654,15 +667,15 @@ void EpubAnnotationLayer::redraw()
 {
     if (!pageUsable())
         return; // the section's opening draws them
-    if (m_view.showingFixed()) {
+    if (m_view.isShowingFixedLayoutPages()) {
         // Each page of the spread draws the highlights in it.
         QVariantList pages;
         for (int section : m_view.shownPages())
             pages.append(QVariantMap { { "index", section }, { "highlights", highlightsText(section) } });
-        m_view.send({ { "type", "fixedAnnotations" }, { "pages", pages } });
+        send({ { "type", pagecommand::annotations }, { "pages", pages } });
         return;
     }
-    if (m_view.m_loading) {
+    if (m_view.isLoading()) {
         // Drawn once the page shows, those on the screen first.
         m_drawWhenShown = true;
         return;
@@ -675,26 +688,26 @@ void EpubAnnotationLayer::redraw()
             const auto location = enrichments->getBookLocation(token);
             const auto view
                 = location ? BookViewLocation::fromCfi(location->getCFI()) : std::nullopt;
-            if (!view || !view->cfi() || view->cfi()->spineIndex() != m_view.m_section)
+            if (!view || !view->cfi() || view->cfi()->spineIndex() != m_view.currentSectionIndex())
                 continue;
-            markers.append(QVariantMap { { "id", token.id }, { "at", m_view.targetOf(*view) } });
+            markers.append(QVariantMap { { "id", token.id }, { "at", sectionplaces::target(*view) } });
         }
     }
     // The highlights go as one text: the page's channel walks every value
     // of a command it receives, which for a chapter of a thousand
     // highlights took longer than drawing them. Those the section's load
     // carried, unchanged since, are not sent again.
-    const auto kept = m_entries.value(m_view.m_section);
+    const auto kept = m_entries.value(m_view.currentSectionIndex());
     if (m_carriedEntries && kept == m_carriedEntries) {
-        entriesIn(m_view.m_section); // made again if the colours changed since
-        if (m_entries.value(m_view.m_section) == m_carriedEntries) {
-            m_view.send({ { "type", "annotations" }, { "carried", true }, { "markers", markers } });
+        entriesIn(m_view.currentSectionIndex()); // made again if the colours changed since
+        if (m_entries.value(m_view.currentSectionIndex()) == m_carriedEntries) {
+            send({ { "type", pagecommand::annotations }, { "carried", true }, { "markers", markers } });
             return;
         }
     }
     m_carriedEntries.reset();
-    m_view.send({ { "type", "annotations" },
-                  { "highlights", highlightsText(m_view.m_section) },
+    send({ { "type", pagecommand::annotations },
+                  { "highlights", highlightsText(m_view.currentSectionIndex()) },
                   { "markers", markers } });
 }
 
@@ -703,14 +716,14 @@ bool EpubAnnotationLayer::drawAhead(const Span &shown)
     // In a chapter with many highlights, those on the screen go ahead in a
     // command of their own: the page draws them without reading the whole
     // list first, and the rest follows once it has.
-    const auto annotations = m_view.m_annotations;
+    const auto annotations = m_view.annotations();
     if (!annotations || annotations->highlights()->tokens().size() <= manyHighlights)
         return false;
     Counts counts;
-    const QString ahead = highlightsText(m_view.m_section, &shown, &counts);
+    const QString ahead = highlightsText(m_view.currentSectionIndex(), &shown, &counts);
     if (counts.written == 0 || counts.inSection <= manyHighlights)
         return false;
-    m_view.send({ { "type", "annotations" }, { "highlights", ahead }, { "ahead", true } });
+    send({ { "type", pagecommand::annotations }, { "highlights", ahead }, { "ahead", true } });
     m_aheadSent = true;
     m_restAwaited = true;
     return true;
@@ -729,11 +742,12 @@ void EpubAnnotationLayer::sectionShown()
         });
         return;
     }
-    const auto &start = m_view.m_start;
+    const auto start = m_view.currentLocation();
+    const auto end = m_view.currentPageEnd();
     if (start && start->cfi()) {
         Span shown { *start->cfi(), std::nullopt };
-        if (m_view.m_end && m_view.m_end->cfi())
-            shown.end = *m_view.m_end->cfi();
+        if (end && end->cfi())
+            shown.end = *end->cfi();
         if (drawAhead(shown))
             return;
     }
@@ -743,7 +757,7 @@ void EpubAnnotationLayer::sectionShown()
 QString EpubAnnotationLayer::aheadHighlights(int section)
 {
     m_aheadEntries.reset();
-    const auto annotations = m_view.m_annotations;
+    const auto annotations = m_view.annotations();
     if (!annotations || annotations->highlights()->tokens().isEmpty() || entriesIn(section).isEmpty())
         return {};
     m_aheadEntries = m_entries.value(section);
@@ -760,7 +774,7 @@ QString EpubAnnotationLayer::carriedHighlights(int section, const QVariantMap &)
 {
     m_carried = false;
     m_carriedEntries.reset();
-    const auto annotations = m_view.m_annotations;
+    const auto annotations = m_view.annotations();
     if (!annotations || annotations->highlights()->tokens().isEmpty())
         return {};
     // The whole list goes with the load: the page places those near the

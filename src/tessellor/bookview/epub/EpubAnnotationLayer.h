@@ -18,6 +18,7 @@ namespace tessellor {
 
 class BookViewLocation;
 class EpubBookViewController;
+class SectionPage;
 class QNTaskDelegateForString;
 
 // The reader's own marks in a book's page, reflowable or fixed-layout (each
@@ -26,6 +27,8 @@ class QNTaskDelegateForString;
 // text in their highlighter's colour (the dark one in the night mode), taps
 // on them, user bookmarks and the practice-question icons. The page script
 // reports and draws; every location is turned into a CFI and compared here.
+// It is handed the page shown and hears its reports; the book view tells it
+// of a section's steps (leaving, opened, shown, moved).
 class EpubAnnotationLayer : public QObject
 {
     Q_OBJECT
@@ -42,6 +45,9 @@ public:
     // A highlight's end, and a highlight, as the page draws them in one section.
     struct End;
     struct Entry;
+
+    // The page shown, whose reports it hears and to which it sends.
+    void setPage(SectionPage *page);
 
     // Told by the view.
     void annotationsReplaced();
@@ -64,8 +70,6 @@ public:
     void moved();
     void scrollBegan();
     void scrollEnded();
-    // Handles a report of the page about the reader's marks; false for others.
-    bool handleReport(const QString &type, const QVariantMap &event);
 
     // The highlights drawn in the page so far (tests and tools), and whether
     // the page has drawn all it was last sent.
@@ -79,6 +83,8 @@ signals:
     // The page drew the highlights and icons it was last sent, or (in a
     // chapter with many) the next part of them.
     void drawn();
+    // The book's highlights changed: what was made ahead shows them as they were.
+    void highlightsChanged();
 
 private:
     struct Request
@@ -127,10 +133,13 @@ private:
     // Sends the highlights that reach into `shown` ahead of the others, in
     // a chapter with many; false when there is no need.
     bool drawAhead(const Span &shown);
-    // The name of a command to the page, for the kind of page shown.
-    QString command(const char *name) const;
+    // Handles a report of the page about the reader's marks; false for others.
+    bool handleReport(const QString &type, const QVariantMap &event);
+    void send(const QVariantMap &command);
+    template<typename F> void notify(F &&call);
 
     EpubBookViewController &m_view;
+    SectionPage *m_page = nullptr;
     QNContentPointOfInterestSet m_points;
     QMetaObject::Connection m_annotationsConnection;
     QHash<int, Request> m_requests;

@@ -1,0 +1,1418 @@
+#include "tessellor/bookview/epub/EpubBookViewController.h"
+
+#include "tessellor/bookview/BookPage.h"
+#include "tessellor/bookview/BookRequestInterceptor.h"
+#include "tessellor/bookview/BookScheme.h"
+#include "tessellor/bookview/BookSchemeHandler.h"
+#include "tessellor/bookview/BookViewEngine.h"
+#include "tessellor/bookview/epub/EpubAnnotationLayer.h"
+#include "tessellor/bookview/epub/PageProtocol.h"
+#include "tessellor/bookview/epub/PageTiming.h"
+#include "tessellor/bookview/epub/SectionAhead.h"
+#include "tessellor/bookview/epub/SectionPage.h"
+#include "tessellor/bookview/epub/SectionPlaces.h"
+#include "tessellor/core/StageTrace.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLoggingCategory>
+#include <QStackedLayout>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <QWindow>
+
+Q_LOGGING_CATEGORY(lcEpubView, "tessellor.bookview.epub")
+Q_DECLARE_LOGGING_CATEGORY(lcFixedPages)
+
+static void initBookViewResources()
+{
+    Q_INIT_RESOURCE(bookview);
+}
+
+namespace tessellor {
+
+namespace {
+
+// A layout a turn moves through a page (or a screen) at a time, in which a
+// section can be made ahead and raised.
+bool turnsByPage(EpubBookViewController::Layout shape)
+{
+    return shape == EpubBookViewController::Layout::paginated || shape == EpubBookViewController::Layout::scrolled;
+}
+
+bool isExposed(const QWidget *widget)
+{
+    const QWidget *top = widget->window();
+    return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed();
+}
+
+} // namespace
+
+EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent)
+    : ViewerBookViewController(book, nullptr), m_locator(book), m_spine(book->spine()),
+      m_fixed(m_spine, book->rightToLeft())
+{
+    initBookViewResources();
+    BookScheme::registerBookScheme();
+
+    auto *container = new QWidget(parent);
+    auto *stack = new QStackedLayout(container);
+    stack->setStackingMode(QStackedLayout::StackAll);
+    setView(container);
+
+    // An off-the-record profile per view: nothing the book does is kept. A
+    // spare page made while the book was read has its renderer running.
+    BookPage *page = nullptr;
+    if (const auto spare = BookViewEngine::take()) {
+        TESSELLOR_STAGE << "book view made on the spare page";
+        m_profile = spare->profile;
+        page = spare->page;
+    } else {
+        TESSELLOR_STAGE << "book view made, its page new";
+        m_profile = BookViewEngine::makeProfile();
+        page = new BookPage(m_profile);
+    }
+    m_profile->setParent(this);
+    m_handler = new BookSchemeHandler(m_book, this);
+    m_profile->installUrlSchemeHandler(BookScheme::name, m_handler);
+    m_interceptor = new BookRequestInterceptor(this);
+    m_profile->setUrlRequestInterceptor(m_interceptor);
+
+    m_shown = makePage(page);
+    m_ahead = new SectionAhead(*this, this);
+    // The highlights a page made ahead drew are told once it shows.
+    m_ahead->holdReportsOf(QString::fromLatin1(pagereport::drawn));
+    m_annotationLayer = new EpubAnnotationLayer(*this);
+    m_annotationLayer->setPage(m_shown);
+    connect(m_annotationLayer, &EpubAnnotationLayer::highlightsChanged, this, &EpubBookViewController::dropAhead);
+    container->installEventFilter(this);
+    m_cover = new SectionCover(container);
+    connect(m_cover, &SectionCover::placeholderDue, this, [this] {
+        // A section laid out and awaiting its frame shows within its own wait.
+        if (m_loading && !m_shown->frame().isAwaiting()) {
+            TESSELLOR_STAGE << "section " << m_section << " not shown in time: the placeholder covers the page";
+            showPlaceholder();
+        }
+    });
+
+    // Chapter titles and page labels are placed off the GUI thread: once they
+    // are, the place is told again, so that what shows them asks anew.
+    connect(&m_locator, &BookLocator::located, this, [this] {
+        if (m_start && !m_loading)
+            notify([&](QNBookReaderDelegate &d) { d.didScroll(m_start); });
+    });
+    connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
+        // A section whose file the book lacks fails as its file is asked for.
+        // The web engine's report of the failed load does not always come: a
+        // page whose renderer had only just started (the spare page) may
+        // still be loading its empty document as the section is asked for,
+        // and then tells of that load's end and nothing of the section's.
+        // (Left to the next turn of the event loop: the request is still
+        // being answered here.)
+        const auto sectionAwaited = [this, path] {
+            return !showingFixed() && m_loading && !m_shown->isReady() && m_section >= 0
+                && m_spine[m_section].path == path;
+        };
+        if (sectionAwaited()) {
+            QTimer::singleShot(0, this, [this, sectionAwaited] {
+                if (sectionAwaited())
+                    onLoadFailed(tr("The book lacks this section's file."));
+            });
+            return;
+        }
+        // A fixed-layout page whose file the book lacks loads nothing: the
+        // page script hears it from here.
+        if (!showingFixed() || !m_loading || !m_fixed.isDocumentReady())
+            return;
+        for (int page : m_fixed.spreads().unit(m_unit).sections) {
+            if (m_spine[page].path == path)
+                send({ { "type", pagecommand::pageFailed }, { "index", page }, { "serial", m_fixed.serial() } });
+        }
+    });
+    m_longLoad.setSingleShot(true);
+    m_longLoad.setInterval(3000);
+    connect(&m_longLoad, &QTimer::timeout, this, [this] {
+        if (m_loading)
+            notify([&](QNBookReaderDelegate &d) { d.onLongPageLoad(sectionStart(m_section)); });
+    });
+
+    m_controls.setChangedHandler([this] { relayout(); });
+    m_appearance.setChangedHandler([this] { relayout(); });
+}
+
+SectionPage *EpubBookViewController::makePage(BookPage *bookPage)
+{
+    auto *page = new SectionPage(bookPage, view(), m_commandCount, this);
+    connect(page, &SectionPage::reported, this, [this, page](const QVariantMap &event) {
+        if (page == m_shown)
+            onReport(event);
+        else
+            m_ahead->onReport(event);
+    });
+    connect(page->page(), &BookPage::linkRequested, this, [this, page](const QUrl &url) {
+        if (page == m_shown)
+            onLink(url);
+    });
+    // A section can be too much for the page's renderer (markup nested
+    // thousands deep): the engine starts a new one for the next load, and
+    // this section says it cannot be shown. A section made ahead that its
+    // renderer could not show is let go: the turn loads it, and says so if
+    // it fails.
+    connect(page->page(), &QWebEnginePage::renderProcessTerminated, this,
+            [this, page](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                if (page != m_shown) {
+                    if (m_ahead->held() >= 0)
+                        TESSELLOR_STAGE << "the renderer of section " << m_ahead->held() << " made ahead ended";
+                    m_ahead->fail();
+                    return;
+                }
+                if (status == QWebEnginePage::NormalTerminationStatus || m_section < 0)
+                    return;
+                if (!m_loading && m_cover->isFailureShown())
+                    return; // the failed load told of it already
+                qCWarning(lcEpubView) << "the page's renderer ended in section" << m_section << status << code;
+                if (!m_loading)
+                    beginLoading();
+                onLoadFailed(tr("The page's renderer stopped while showing this section."));
+            });
+    connect(page->page(), &BookPage::navigationRefused, this, [this, page](bool mainFrame) {
+        if (page != m_shown || !m_loading)
+            return;
+        // A page of a spread whose script tried to leave may not finish loading.
+        if (!mainFrame && showingFixed() && m_fixed.isDocumentReady()) {
+            qCDebug(lcFixedPages) << "a page's navigation refused, serial" << m_fixed.serial();
+            send({ { "type", pagecommand::settlePages }, { "serial", m_fixed.serial() } });
+            return;
+        }
+        // A section whose script tried to leave while it loaded does not get
+        // the engine's script from the web engine: it is put in by hand, once
+        // the document is there, unless it came after all.
+        if (mainFrame && !showingFixed() && !m_shown->isReady()) {
+            const int section = m_section;
+            QTimer::singleShot(500, this, [this, section] {
+                if (!m_loading || m_shown->isReady() || section != m_section)
+                    return;
+                static const QString late = QStringLiteral(
+                    "(function () {"
+                    "  function inject() { if (window.__pagemoorEngineParts) return;\n%1\n}"
+                    "  if (document.readyState === 'loading')"
+                    "    document.addEventListener('DOMContentLoaded', function () { setTimeout(inject, 0); });"
+                    "  else inject();"
+                    "})();").arg(SectionPage::engineScript());
+                m_shown->page()->runJavaScript(late, QWebEngineScript::ApplicationWorld);
+            });
+        }
+    });
+    // A section made ahead that could not be loaded is let go too.
+    connect(page->page(), &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo &info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
+            return;
+        if (page != m_shown) {
+            if (m_ahead->held() >= 0 && BookScheme::containerPath(info.url()) == m_spine[m_ahead->held()].path)
+                m_ahead->fail();
+            return;
+        }
+        if (m_section < 0 || BookScheme::containerPath(info.url()) != m_spine[m_section].path)
+            return;
+        onLoadFailed(info.errorString().isEmpty() ? tr("The section could not be loaded.") : info.errorString());
+    });
+    connect(&page->frame(), &FrameWatch::due, this, [this, page] {
+        if (page == m_shown)
+            showIfAwaitingFrame();
+    });
+    return page;
+}
+
+EpubBookViewController::~EpubBookViewController()
+{
+    m_controls.setChangedHandler(nullptr);
+    m_appearance.setChangedHandler(nullptr);
+    if (view())
+        view()->removeEventFilter(this);
+    // The pages must go before their profile.
+    delete std::exchange(m_shown, nullptr);
+    delete m_ahead->page();
+}
+
+QWebEngineView *EpubBookViewController::webView() const
+{
+    return m_shown ? m_shown->view() : nullptr;
+}
+
+const PageState &EpubBookViewController::shape() const
+{
+    return m_shown->state();
+}
+
+bool EpubBookViewController::isPageAnswering() const
+{
+    // Once the section is opened the page takes commands, while it settles
+    // too; fixed-layout pages once the document that holds them answers.
+    if (showingFixed())
+        return m_fixed.isDocumentReady();
+    return m_shown->isReady() && m_section >= 0;
+}
+
+void EpubBookViewController::start(const std::optional<BookViewLocation> &location)
+{
+    refreshPlaceholder();
+    if (location && location->cfi() && location->cfi()->spineIndex() < m_spine.size()) {
+        show(*location);
+        return;
+    }
+    const int first = m_fixed.spreads().nextReadable(-1, 1);
+    loadUnit(first >= 0 ? first : 0, { { "position", "start" } });
+}
+
+EpubBookViewController::Layout EpubBookViewController::layout() const
+{
+    if (showingFixed())
+        return Layout::fixed;
+    return layoutOf(m_section);
+}
+
+EpubBookViewController::Layout EpubBookViewController::layoutOf(int section) const
+{
+    if (m_continuous)
+        return Layout::continuous;
+    // The publisher's flow for the section, unless the reader chose.
+    if (!m_controls.isPaginationChosen() && section >= 0 && section < m_spine.size()) {
+        switch (m_spine[section].flow) {
+        case BookFlow::paginated:
+            return Layout::paginated;
+        case BookFlow::scrolledDoc:
+            return Layout::scrolled;
+        case BookFlow::scrolledContinuous:
+            return Layout::continuous;
+        case BookFlow::automatic:
+            break;
+        }
+    }
+    return m_controls.isViewPaginated() ? Layout::paginated : Layout::scrolled;
+}
+
+QVariantMap EpubBookViewController::layoutData(int section) const
+{
+    const Layout shape = showingFixed() && section == m_section ? Layout::fixed : layoutOf(section);
+    const auto &v = m_controls.values();
+    QVariantMap settings { { "font", v.font },
+                           { "mode", v.mode },
+                           { "lineHeight", double(v.lineHeight) },
+                           { "margin", double(v.pageMargin) },
+                           { "textSize", m_textSize } };
+    QVariantMap appearance;
+    for (auto it = m_appearance.colors().cbegin(); it != m_appearance.colors().cend(); ++it)
+        appearance.insert(QString::number(it.key()), it.value().name());
+    const QNBookContentControls::PageColors page = QNBookContentControls::pageColors(v.mode);
+    const QVariantMap colours { { "background", page.page },
+                                { "text", page.text ? page.text : "" },
+                                { "link", page.link ? page.link : "" },
+                                { "dark", page.dark } };
+    return { { "mode", shape == Layout::paginated ? "paginated" : "scrolled" },
+             // Two pages side by side where the view is wide enough for them.
+             { "columns", shape == Layout::paginated && (m_facing || m_controls.values().columnsMode == 2) ? 2 : 1 },
+             { "rightToLeft", m_book->rightToLeft() },
+             { "endRoom", m_sectionEndRoom },
+             { "hideScrollers",
+               QVariantMap { { "vertical", m_hideVerticalScroller },
+                             { "horizontal", m_hideHorizontalScroller } } },
+             { "settings", settings },
+             { "colours", colours },
+             { "appearance", appearance } };
+}
+
+void EpubBookViewController::send(const QVariantMap &command)
+{
+    m_shown->send(command);
+}
+
+void EpubBookViewController::sendMove(const QVariantMap &command)
+{
+    m_shown->sendMove(command);
+}
+
+BookViewLocation EpubBookViewController::sectionStart(int index) const
+{
+    return sectionplaces::start(m_spine, index);
+}
+
+std::optional<BookViewLocation> EpubBookViewController::locationOf(const QVariantMap &steps, int section) const
+{
+    return sectionplaces::location(m_spine, section < 0 ? m_section : section, steps);
+}
+
+// ---- loading a section ----
+
+void EpubBookViewController::loadSection(int index, const QVariantMap &target)
+{
+    if (m_spine[index].fixedLayout) {
+        openFixed(m_fixed.spreads().unitOf(index));
+        return;
+    }
+    m_unit = m_fixed.spreads().unitOf(index);
+    m_settling.end();
+    m_fixed.setDocumentReady(false);
+    m_shown->view()->setZoomFactor(m_scale);
+    m_section = index;
+    m_pendingTarget = target;
+    m_shown->setReady(false);
+    m_start = sectionStart(index);
+    m_end.reset();
+    beginLoading();
+    const QUrl url = sectionUrl(index);
+    TESSELLOR_STAGE << "section " << index << " asked for";
+    dropAhead();
+    carryOpening(m_shown, url, m_section, m_pendingTarget,
+                 m_annotationLayer->carriedHighlights(m_section, m_pendingTarget));
+    m_shown->load(url);
+}
+
+QUrl EpubBookViewController::sectionUrl(int index) const
+{
+    // A picture in the reading order shows on the page's ground from its
+    // first frame: a raster one in a page made for it, an SVG document held
+    // until it is fitted.
+    if (BookSchemeHandler::normalisedMediaType(m_spine[index].mediaType).startsWith(u"image/"))
+        return BookScheme::picturePageUrl(m_spine[index].path);
+    return BookScheme::bookUrl(m_spine[index].path);
+}
+
+QVariantMap EpubBookViewController::openCommand(int section, const QVariantMap &target) const
+{
+    return { { "type", pagecommand::open },
+             { "layout", layoutData(section) },
+             { "target", target },
+             { "search", m_search } };
+}
+
+void EpubBookViewController::carryOpening(SectionPage *page, const QUrl &url, int section, const QVariantMap &target,
+                                          const QString &highlights, bool firstScreen)
+{
+    QVariantMap command = openCommand(section, target);
+    if (firstScreen)
+        command.insert("firstScreen", true);
+    page->carryOpening(url, command, highlights);
+}
+
+void EpubBookViewController::beginLoading()
+{
+    m_shown->frame().stop();
+    m_annotationLayer->sectionLeaving();
+    if (!m_loading) {
+        m_loading = true;
+        notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
+    }
+    // A reflowable section loading in place of one shown on the screen
+    // leaves that one there until it shows itself (the engine's frame of it
+    // awaited as ever): a placeholder drawn at once would have the whole
+    // window drawn for it, on the GUI thread the load needs too, and the
+    // page's area change twice. Only a load that takes longer is covered.
+    const bool leaveShown = m_shownOnce && !m_cover->isFailureShown() && !showingFixed() && isExposed(m_shown->view());
+    m_cover->hideFailure();
+    if (!leaveShown)
+        showPlaceholder();
+    else
+        m_cover->showPlaceholderSoon();
+    // The page's view draws nothing of the load: the frames the engine draws
+    // meanwhile would each have the whole window drawn again for nothing,
+    // and the view shows the section once the engine's frame of it is there.
+    m_shown->view()->setUpdatesEnabled(false);
+    m_longLoad.start();
+}
+
+void EpubBookViewController::showPlaceholder()
+{
+    if (m_cover->showPlaceholder() && m_shownOnce)
+        emit placeholderShown();
+}
+
+void EpubBookViewController::onLoadFailed(const QString &error)
+{
+    if (!m_loading)
+        return;
+    qCInfo(lcEpubView) << "section failed to load:" << m_section << error;
+    m_shown->setReady(false);
+    PageState &shape = m_shown->state();
+    shape.atStart = shape.atEnd = shape.shorter = true;
+    m_start = sectionStart(m_section);
+    m_end.reset();
+    // An empty page in its place; the rest of the book stays readable.
+    m_shown->load(QUrl(QStringLiteral("about:blank")));
+    const BookViewLocation where = *m_start;
+    finishLoading();
+    m_cover->showFailure();
+    notify([&](QNBookReaderDelegate &d) {
+        d.onPageLoadFailed(where, error);
+        d.didNavigate(where);
+    });
+    // What shows in its place cannot scroll: its start and its end are in view.
+    reportEdges();
+    emit pageLoadFailed(where.getCFI(), error);
+    emit navigated(where.getCFI());
+}
+
+void EpubBookViewController::finishLoading()
+{
+    m_shownWithItsFrame = false;
+    m_shown->frame().stop();
+    m_loading = false;
+    m_longLoad.stop();
+    m_shown->view()->setUpdatesEnabled(true);
+    m_cover->hidePlaceholder();
+    uncoverSwappedIn();
+    notify([](QNBookReaderDelegate &d) { d.hideLoadingIndicator(); });
+}
+
+// ---- moving ----
+
+void EpubBookViewController::show(const BookViewLocation &location)
+{
+    showIfAwaitingFrame();
+    if (swapInEndAhead(location))
+        return;
+    dropAhead();
+    const auto &cfi = location.cfi();
+    if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size()) {
+        // A place this book does not have: say so, and say where the reader is.
+        notify([&](QNBookReaderDelegate &d) {
+            d.didBlockNavigation(location);
+            d.didNavigate(m_start);
+        });
+        return;
+    }
+    const QVariantMap target = sectionplaces::target(location);
+    if (m_spine[cfi->spineIndex()].fixedLayout) {
+        // A fixed-layout page shows whole: a place in it is its page.
+        const int unit = m_fixed.spreads().unitOf(cfi->spineIndex());
+        if (unit == m_unit && showingFixed() && !m_loading)
+            notify([&](QNBookReaderDelegate &d) { d.didNavigate(m_start); });
+        else
+            openFixed(unit);
+        return;
+    }
+    if (cfi->spineIndex() == m_section && m_shown->isReady() && !m_loading) {
+        // A place asked for while the page still settles is the one it
+        // settles to: the page does not go back to where it opened.
+        m_settling.moveTo(location);
+        sendMove({ { "type", pagecommand::goTo }, { "target", target } });
+    } else {
+        loadSection(cfi->spineIndex(), target);
+        // Until the page reports, the reader's place is the one it goes to,
+        // not the section's start: a step back from there (by page label,
+        // say) starts from it.
+        m_start = location;
+        m_settling.begin(location);
+    }
+}
+
+void EpubBookViewController::navigate(const BookViewLocation &to)
+{
+    TESSELLOR_STAGE << "jump asked";
+    recordJump();
+    show(to);
+}
+
+void EpubBookViewController::nextPage()
+{
+    showIfAwaitingFrame();
+    if (m_loading)
+        return; // the load under way reports where the reader lands
+    if (swapInAhead())
+        return;
+    if (m_shown->isReady() && !showingFixed())
+        sendMove({ { "type", pagecommand::turn }, { "delta", 1 } });
+    else
+        onEdge(1);
+}
+
+void EpubBookViewController::previousPage()
+{
+    showIfAwaitingFrame();
+    if (m_loading)
+        return;
+    dropAhead();
+    if (m_shown->isReady() && !showingFixed())
+        sendMove({ { "type", pagecommand::turn }, { "delta", -1 } });
+    else
+        onEdge(-1);
+}
+
+bool EpubBookViewController::hasPreviousPage() const
+{
+    // A fixed-layout page is one page however far it is zoomed.
+    return (!shape().atStart && !showingFixed()) || m_fixed.spreads().nextReadable(m_unit, -1) >= 0;
+}
+
+bool EpubBookViewController::hasNextPage() const
+{
+    return (!shape().atEnd && !showingFixed()) || m_fixed.spreads().nextReadable(m_unit, 1) >= 0;
+}
+
+void EpubBookViewController::onEdge(int delta)
+{
+    const int next = m_fixed.spreads().nextReadable(m_unit, delta);
+    if (next < 0) {
+        notify([&](QNBookReaderDelegate &d) {
+            if (delta > 0)
+                d.onUserSwipedPastLastPage();
+            else
+                d.onUserSwipedBeforeFirstPage();
+            d.didNavigate(m_start);
+        });
+        return;
+    }
+    userMoved(true);
+    loadUnit(next, { { "position", delta > 0 ? "start" : "end" } });
+}
+
+void EpubBookViewController::onWheelPastEdge(const QVariantMap &event)
+{
+    // Scrolling on past either end of a section carries on into the next
+    // once it has gone the overscroll's share of a page beyond the edge.
+    if (layout() != Layout::continuous || m_loading)
+        return;
+    const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
+    if (m_fixed.spreads().nextReadable(m_unit, delta) < 0)
+        return;
+    if (delta != m_overscrollDirection) {
+        m_overscrollDirection = delta;
+        m_overscrolled = 0;
+    }
+    m_overscrolled += event.value("past").toDouble();
+    if (m_overscrolled < overscrollPercentage() * event.value("height").toDouble())
+        return;
+    m_overscrollDirection = 0;
+    m_overscrolled = 0;
+    onEdge(delta);
+}
+
+void EpubBookViewController::onLink(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String(BookScheme::name)) {
+        const QString path = BookScheme::containerPath(url);
+        if (path.isEmpty() || m_locator.spineIndexOf(path) < 0) {
+            qCInfo(lcEpubView) << "a link to no section of the book was ignored";
+            return;
+        }
+        const int index = m_locator.spineIndexOf(path);
+        recordJump();
+        dropAhead();
+        if (m_spine[index].fixedLayout) {
+            show(sectionStart(index));
+            return;
+        }
+        const QVariantMap target = url.hasFragment()
+            ? QVariantMap { { "fragment", url.fragment(QUrl::FullyDecoded) } }
+            : QVariantMap { { "position", "start" } };
+        if (index == m_section && m_shown->isReady() && !m_loading)
+            sendMove({ { "type", pagecommand::goTo }, { "target", target } });
+        else
+            loadSection(index, target);
+        return;
+    }
+    // Only links a person can safely follow leave the book; javascript:,
+    // file: and every other scheme are dropped.
+    if (mayLeaveTheBook(url)) {
+        notify([&](QNBookReaderDelegate &d) { d.open(url); });
+        return;
+    }
+    qCInfo(lcEpubView) << "a link of scheme" << scheme << "was ignored";
+}
+
+// ---- the reader's settings ----
+
+void EpubBookViewController::relayout()
+{
+    // The next section made ahead was laid out as the page was.
+    dropAhead();
+    if (showingFixed()) {
+        if (m_fixed.isDocumentReady() && !m_loading)
+            send(m_fixed.layoutCommand(fixedLook()));
+        return; // else the pages' opening carries the new layout
+    }
+    if (!m_shown->isReady() || (m_loading && !m_shown->frame().isAwaiting()))
+        return; // the next section load carries the new layout
+    QVariantMap keep;
+    if (m_start)
+        keep = sectionplaces::target(*m_start);
+    sendMove({ { "type", pagecommand::layout }, { "layout", layoutData(m_section) }, { "keep", keep } });
+    m_annotationLayer->relaid();
+}
+
+void EpubBookViewController::setTextSize(int size)
+{
+    m_textSize = size;
+    relayout();
+}
+
+void EpubBookViewController::setScale(double scale)
+{
+    if (showingFixed()) {
+        m_fixed.zoom(scale);
+        relayout();
+        return;
+    }
+    m_scale = std::clamp(scale, minScale(), maxScale());
+    if (!qFuzzyCompare(m_shown->view()->zoomFactor(), m_scale))
+        dropAhead();
+    m_shown->view()->setZoomFactor(m_scale);
+}
+
+void EpubBookViewController::fitToWidth()
+{
+    m_fixed.setFit(Fit::width);
+    relayout();
+}
+
+void EpubBookViewController::fitToHeight()
+{
+    m_fixed.setFit(Fit::height);
+    relayout();
+}
+
+void EpubBookViewController::setPreferFacingPages(bool prefer)
+{
+    if (m_facing == prefer)
+        return;
+    m_facing = prefer;
+    rebuildSpreads();
+    relayout();
+}
+
+void EpubBookViewController::setContinuousScroll(bool continuous)
+{
+    if (m_continuous == continuous)
+        return;
+    m_continuous = continuous;
+    relayout();
+}
+
+void EpubBookViewController::search(const QString &with)
+{
+    if (with != m_search)
+        dropAhead(); // it shows the marks of the search it opened with
+    m_search = with;
+    if (showingFixed()) {
+        if (m_fixed.isDocumentReady() && !m_loading)
+            send({ { "type", pagecommand::search }, { "text", with } });
+    } else if (m_shown->isReady() && (!m_loading || m_shown->frame().isAwaiting())) {
+        send({ { "type", pagecommand::search }, { "text", with } });
+    }
+}
+
+void EpubBookViewController::setScrollBarVisibility(bool hideVertical, bool hideHorizontal)
+{
+    if (m_hideVerticalScroller == hideVertical && m_hideHorizontalScroller == hideHorizontal)
+        return;
+    m_hideVerticalScroller = hideVertical;
+    m_hideHorizontalScroller = hideHorizontal;
+    relayout();
+}
+
+void EpubBookViewController::setSectionEndRoom(int pixels)
+{
+    if (m_sectionEndRoom == pixels)
+        return;
+    m_sectionEndRoom = pixels;
+    relayout();
+}
+
+void EpubBookViewController::viewWillDisappear()
+{
+    ViewerBookViewController::viewWillDisappear();
+    if (m_shown->isReady() || m_fixed.isDocumentReady())
+        send({ { "type", pagecommand::pauseMedia } });
+}
+
+void EpubBookViewController::clearTextSelection()
+{
+    if (showingFixed() ? m_fixed.isDocumentReady() : m_shown->isReady())
+        send({ { "type", pagecommand::clearSelection } });
+}
+
+void EpubBookViewController::refreshPlaceholder()
+{
+    QColor colour = Qt::white;
+    QImage image;
+    if (auto *d = bookReaderDelegate()) {
+        colour = d->placeholderBackgroundColor();
+        image = d->placeholderImage(int(BookViewSource::Kind::epub));
+    }
+    m_cover->setLook(colour, image);
+    m_shown->page()->setBackgroundColor(colour);
+    if (m_ahead->page())
+        m_ahead->page()->page()->setBackgroundColor(colour);
+}
+
+bool EpubBookViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // While a resize animates, the page keeps its size: the view clips it or
+    // shows its ground around it, and the page lays out nothing.
+    if (watched == view() && event->type() == QEvent::Resize)
+        dropAhead(); // laid out at the size it had
+    if (watched == view() && event->type() == QEvent::Resize && !isAnimatingResize()) {
+        m_shown->view()->setGeometry(view()->rect());
+        rebuildSpreads();
+    }
+    return ViewerBookViewController::eventFilter(watched, event);
+}
+
+void EpubBookViewController::animatedResizeEnded()
+{
+    // The page takes the view's size and lays out once; the page script
+    // keeps the reader's place across the new width.
+    m_shown->view()->setGeometry(view()->rect());
+    rebuildSpreads();
+}
+
+void EpubBookViewController::probe(const std::optional<BookViewLocation> &location, const QString &tag)
+{
+    // Fixed-layout pages answer once the document that holds them does.
+    if (showingFixed() && !m_fixed.isDocumentReady())
+        return;
+    QVariantMap command { { "type", pagecommand::probe }, { "tag", tag } };
+    if (location && location->cfi()) {
+        command.insert(sectionplaces::target(*location));
+        command.insert("section", location->cfi()->spineIndex());
+    }
+    send(command);
+}
+
+// ---- the shown page's reports ----
+
+void EpubBookViewController::onReport(const QVariantMap &event)
+{
+    using Handler = void (*)(EpubBookViewController &, const QVariantMap &);
+    static const QHash<QString, Handler> handlers {
+        { pagereport::loaded, [](EpubBookViewController &v, const QVariantMap &e) { v.onLoaded(e); } },
+        { pagereport::state, [](EpubBookViewController &v, const QVariantMap &e) { v.onState(e); } },
+        { pagereport::frame,
+          [](EpubBookViewController &v, const QVariantMap &e) {
+              v.m_shown->frame().onPageFramed(e.value("serial").toInt(), e.value("marked").toBool());
+          } },
+        { pagereport::edge,
+          [](EpubBookViewController &v, const QVariantMap &e) { v.onEdge(e.value("delta").toInt() > 0 ? 1 : -1); } },
+        { pagereport::link,
+          [](EpubBookViewController &v, const QVariantMap &e) { v.onLink(QUrl(e.value("href").toString())); } },
+        { pagereport::image, [](EpubBookViewController &v, const QVariantMap &e) { v.onImage(e); } },
+        { pagereport::imageDouble, [](EpubBookViewController &v, const QVariantMap &e) { v.onImage(e); } },
+        { pagereport::tap, [](EpubBookViewController &v, const QVariantMap &e) { v.onTap(e); } },
+        { pagereport::search,
+          [](EpubBookViewController &v, const QVariantMap &e) {
+              v.m_searchMatches = e.value("count").toInt();
+              emit v.searchFinished(v.m_searchMatches);
+          } },
+        { pagereport::wheelTurn,
+          [](EpubBookViewController &v, const QVariantMap &e) {
+              if (v.m_controls.values().paginatedScrollDisabled) {
+                  v.notify([](QNBookReaderDelegate &d) { d.onUserAttemptedSwipeWhileDisabled(); });
+                  return;
+              }
+              v.notify([](QNBookReaderDelegate &d) { d.userSwipedToChangePage(); });
+              if (e.value("delta").toInt() > 0)
+                  v.nextPage();
+              else
+                  v.previousPage();
+          } },
+        { pagereport::wheelEdge, [](EpubBookViewController &v, const QVariantMap &e) { v.onWheelPastEdge(e); } },
+        { pagereport::scrollBegin,
+          [](EpubBookViewController &v, const QVariantMap &e) {
+              const QPointF at(e.value("x").toDouble(), e.value("y").toDouble());
+              v.m_annotationLayer->scrollBegan();
+              v.notify([&](QNBookReaderDelegate &d) { d.userWillBeginScrollDragging(at); });
+          } },
+        { pagereport::scrollEnd,
+          [](EpubBookViewController &v, const QVariantMap &e) {
+              const QPointF at(e.value("x").toDouble(), e.value("y").toDouble());
+              const QSizeF size(e.value("w").toDouble(), e.value("h").toDouble());
+              v.notify([&](QNBookReaderDelegate &d) {
+                  if (e.value("fast").toBool())
+                      d.didStopFastScrolling();
+                  d.userDidEndScrollDragging(at, size);
+              });
+              v.m_annotationLayer->scrollEnded();
+          } },
+        { pagereport::fastScroll,
+          [](EpubBookViewController &v, const QVariantMap &e) {
+              v.notify([&](QNBookReaderDelegate &d) { d.didFastScroll(e.value("velocity").toDouble()); });
+          } },
+        { pagereport::zoom,
+          [](EpubBookViewController &v, const QVariantMap &e) {
+              v.notify([](QNBookReaderDelegate &d) { d.userWillBeginScrollZooming(); });
+              v.setScale(v.scale() * (e.value("delta").toInt() > 0 ? 1.1 : 1 / 1.1));
+              v.notify([](QNBookReaderDelegate &d) { d.userDidEndScrollZooming(); });
+          } },
+        { pagereport::probe, [](EpubBookViewController &v, const QVariantMap &e) { emit v.probed(e); } },
+        { pagereport::timing,
+          [](EpubBookViewController &, const QVariantMap &e) { pagetiming::traceFormulas(e.value("timing").toMap()); } },
+        { pagereport::trace, [](EpubBookViewController &, const QVariantMap &e) { pagetiming::tracePages(e); } },
+    };
+    // The reader's marks are the annotation layer's, which hears the page too.
+    if (const Handler handler = handlers.value(event.value("type").toString()))
+        handler(*this, event);
+}
+
+void EpubBookViewController::onLoaded(const QVariantMap &event)
+{
+    if (QUrl(event.value("url").toString()) == BookScheme::pagesUrl()) {
+        if (showingFixed() && m_loading && !m_fixed.isDocumentReady()) {
+            m_fixed.setDocumentReady(true);
+            sendOpenFixed();
+        }
+        return;
+    }
+    if (m_section < 0 || BookScheme::containerPath(QUrl(event.value("url").toString())) != m_spine[m_section].path)
+        return; // a report of a page already left
+    if (event.value("failed").toBool()) {
+        onLoadFailed(tr("The section is not a well-formed document."));
+        return;
+    }
+    m_shown->setReady(true);
+    pagetiming::traceLoad(m_section, event.value("timing").toMap());
+    if (!event.value("opened").toBool()) {
+        sendMove(openCommand(m_section, m_pendingTarget));
+    } else {
+        // The page opened itself with what its load carried; what changed
+        // since goes now.
+        const QVariantMap now = openCommand(m_section, m_pendingTarget);
+        if (now.value("layout") != m_shown->opening().value("layout"))
+            send({ { "type", pagecommand::layout }, { "layout", layoutData(m_section) }, { "keep", m_pendingTarget } });
+        if (m_search != m_shown->opening().value("search").toString())
+            send({ { "type", pagecommand::search }, { "text", m_search } });
+    }
+    m_annotationLayer->sectionOpened(event.value("opened").toBool());
+}
+
+void EpubBookViewController::reportEdges()
+{
+    const PageState &now = shape();
+    const bool atStart = now.atStart;
+    const bool atEnd = now.atEnd;
+    const bool shorter = now.shorter;
+    notify([&](QNBookReaderDelegate &d) {
+        d.didScrollToStartOfContent(atStart);
+        d.didScrollToEndOfContent(atEnd, shorter);
+    });
+}
+
+void EpubBookViewController::onState(const QVariantMap &event)
+{
+    const PageState state = PageState::read(event);
+    if (state.fixed) {
+        onFixedState(state);
+        return;
+    }
+    if (!m_shown->isReady() || showingFixed())
+        return;
+    // The scroll bar a report tells of is the page's now, whatever move it came before.
+    setBottomScrollBarHeight(state.bottomScrollBar);
+    // A report the page made before it took the last move asked of it (a
+    // place, a turn, a new layout) tells of a place it is leaving: the
+    // report of that move follows, and that one counts.
+    if (!m_shown->isCurrent(state))
+        return;
+    m_shown->setReportedSequence(state.sequence);
+    m_start = locationOf(state.start);
+    if (!m_start)
+        m_start = sectionStart(m_section);
+    m_end = locationOf(state.end);
+    if (takeBackSettledPlace(state))
+        return;
+    m_shown->setState(state);
+    announceState(state);
+}
+
+bool EpubBookViewController::takeBackSettledPlace(const PageState &state)
+{
+    const auto target = m_settling.takeBack(*m_start, m_end, state.byTheReader());
+    if (!target)
+        return false;
+    TESSELLOR_STAGE << "the page settling moved off its place: taken back";
+    m_start = target;
+    m_end.reset();
+    sendMove({ { "type", pagecommand::goTo }, { "target", sectionplaces::target(*target) } });
+    return true;
+}
+
+void EpubBookViewController::announceState(const PageState &state)
+{
+    // Any move of the page starts the count of scrolling past its edge anew.
+    m_overscrollDirection = 0;
+    m_overscrolled = 0;
+    if (m_loading) {
+        // The placeholder stays until the view holds the engine's frame of
+        // the page as laid out: uncovered at once, it would show the frame
+        // from before (the section left, or this one before its layout) and
+        // the right one a round of the engine later, and the reader's bars
+        // would tell of a place the screen does not show yet.
+        if (!awaitFrame(state))
+            revealSection(state);
+        return;
+    }
+    tellState(state, false);
+}
+
+bool EpubBookViewController::awaitFrame(const PageState &state)
+{
+    if (showingFixed() || !m_shown->isOnScreen())
+        return false; // nothing on the screen to wait for
+    // What the section's showing tells stays what its first report said
+    // (where the reader went), when a later one only tells that the page
+    // scrolled or grew meanwhile.
+    FrameWatch &frame = m_shown->frame();
+    const QString shown = frame.isAwaiting() ? m_frameState.reason : QString();
+    m_frameState = state;
+    if (state.onlyMoved() && !shown.isEmpty())
+        m_frameState.reason = shown;
+    TESSELLOR_STAGE << "section " << m_section << " laid out: " << state.reason
+                    << (frame.isAwaiting() ? " (again)" : "") << ", its frame awaited";
+    frame.await(QColor(QLatin1String(QNBookContentControls::pageColor(m_controls.getMode()))));
+    return true;
+}
+
+void EpubBookViewController::showIfAwaitingFrame()
+{
+    // The reader moves on from a section laid out whose frame is still on
+    // its way: it shows as it is, and the move starts from its place.
+    if (m_shown->frame().isAwaiting())
+        revealSection(std::exchange(m_frameState, {}));
+}
+
+void EpubBookViewController::revealSection(const PageState &state)
+{
+    TESSELLOR_STAGE << "section " << m_section << " shown: " << state.reason;
+    // The page drew the frame of its layout, and the view drew since or no
+    // new frame came for it (a layout that changed nothing on the screen):
+    // the view holds that frame.
+    const bool framed = m_shown->frame().isAwaiting() && m_shown->frame().isPageFramed();
+    finishLoading();
+    m_shownWithItsFrame = framed;
+    if (lcStages().isDebugEnabled() && !showingFixed())
+        send({ { "type", pagecommand::timing } });
+    if (!showingFixed())
+        m_annotationLayer->sectionShown();
+    tellState(state, true);
+}
+
+void EpubBookViewController::tellState(const PageState &state, bool wasLoading)
+{
+    const auto here = m_start;
+    if (state.onlyMoved()) {
+        if (state.reason == QLatin1String("scroll"))
+            userMoved(false);
+        notify([&](QNBookReaderDelegate &d) { d.didScroll(here); });
+    } else {
+        if (state.reason == QLatin1String("turn"))
+            userMoved(true);
+        if (state.reason == QLatin1String("turn") || state.reason == QLatin1String("navigate"))
+            m_annotationLayer->moved();
+        TESSELLOR_STAGE << "place reported: " << state.reason
+                        << (m_ahead->next() >= 0 ? " (the next section to be made ahead)" : "");
+        notify([&](QNBookReaderDelegate &d) {
+            d.didNavigate(here);
+            const bool facing = showingFixed() ? m_fixed.spreads().unit(m_unit).isSpread() : state.columns == 2;
+            d.currentPageSizeUpdated(facing, state.size.width(), state.size.height());
+        });
+        emit navigated(here->getCFI());
+    }
+    reportEdges();
+    if (wasLoading) {
+        notify([](QNBookReaderDelegate &d) { d.pageLoadComplete(); });
+        prepareNextSection();
+        if (!std::exchange(m_shownOnce, true))
+            QTimer::singleShot(spareEngineDelayMs, qApp, [] { BookViewEngine::prepare(); });
+    }
+    m_ahead->review();
+    emit stateReported();
+}
+
+void EpubBookViewController::prepareNextSection()
+{
+    // Once the page is shown: the next section's document is read and made
+    // ready while the reader reads this one. Not at once: the page's first
+    // frame and the view's repaint come first.
+    QTimer::singleShot(nextSectionDelayMs, this, [this] {
+        const int next = m_fixed.spreads().nextReadable(m_unit, 1);
+        if (next < 0 || m_loading || m_fixed.spreads().unit(next).fixed)
+            return;
+        m_handler->prepare(m_spine[m_fixed.spreads().unit(next).first()].path);
+    });
+}
+
+void EpubBookViewController::onImage(const QVariantMap &event)
+{
+    // The image's file inside the book, never a place on this computer; an
+    // image from anywhere else (inline data) has no path.
+    const int section = event.value("section", m_section).toInt();
+    const auto location = locationOf(event.value("location").toMap(), section).value_or(sectionStart(section));
+    const QString path = BookScheme::containerPath(QUrl(event.value("url").toString()));
+    if (event.value("type").toString() == QLatin1String(pagereport::imageDouble)) {
+        notify([&](QNBookReaderDelegate &d) { d.imageDoubleClicked(location, path); });
+        return;
+    }
+    const QNPopupMenuLocation menu = m_shown->menuLocation(event.value("rect"));
+    notify([&](QNBookReaderDelegate &d) { d.imageSelected(location, path, event.value("alt").toString(), menu); });
+}
+
+void EpubBookViewController::onTap(const QVariantMap &e)
+{
+    notify([&](QNBookReaderDelegate &d) {
+        d.unhandledContentTap();
+        d.unhandledContentTapWithLocation(QPointF(e.value("x").toDouble(), e.value("y").toDouble()),
+                                          QSizeF(e.value("w").toDouble(), e.value("h").toDouble()),
+                                          QPointF(e.value("cx").toDouble(), e.value("cy").toDouble()),
+                                          QSizeF(e.value("cw").toDouble(), e.value("ch").toDouble()));
+    });
+}
+
+// ---- the page made ahead ----
+
+void EpubBookViewController::setNextSectionAhead(bool ahead)
+{
+    m_ahead->setWanted(ahead);
+}
+
+void EpubBookViewController::setEndTarget(const std::optional<BookViewLocation> &target)
+{
+    m_ahead->setEndTarget(target);
+}
+
+bool EpubBookViewController::isNextSectionAhead() const
+{
+    return m_ahead->isLaidOut() && !m_ahead->holdsEnd();
+}
+
+bool EpubBookViewController::isNextSectionFramed() const
+{
+    return isNextSectionAhead() && m_ahead->isFramed();
+}
+
+bool EpubBookViewController::isEndToBeMadeAhead() const
+{
+    return m_ahead->end() >= 0;
+}
+
+bool EpubBookViewController::isEndAhead() const
+{
+    return m_ahead->isLaidOut() && m_ahead->holdsEnd();
+}
+
+bool EpubBookViewController::isEndFramed() const
+{
+    return isEndAhead() && m_ahead->isFramed();
+}
+
+AheadPolicy::Shown EpubBookViewController::aheadShown() const
+{
+    const bool settled = !m_loading && m_shown->isReady() && !showingFixed() && !m_cover->isFailureShown()
+        && m_shown->reportedSequence() >= m_shown->awaitedSequence();
+    return { m_section, settled, turnsByPage(layout()), shape().atEnd };
+}
+
+AheadPolicy::Next EpubBookViewController::aheadNext() const
+{
+    const int next = m_fixed.spreads().nextReadable(m_unit, 1);
+    if (next < 0 || m_fixed.spreads().unit(next).fixed)
+        return {};
+    const int section = m_fixed.spreads().unit(next).first();
+    return { section, turnsByPage(layoutOf(section)) };
+}
+
+AheadPolicy::End EpubBookViewController::aheadEnd(const BookViewLocation &target) const
+{
+    const auto &cfi = target.cfi();
+    if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= m_spine.size())
+        return {};
+    const BookSpineItem &item = m_spine[cfi->spineIndex()];
+    return { cfi->spineIndex(), item.fixedLayout, item.mathml, layoutOf(cfi->spineIndex()) == layout(), false };
+}
+
+SectionPage *EpubBookViewController::makeSparePage()
+{
+    return makePage(new BookPage(m_profile));
+}
+
+bool EpubBookViewController::canLayOutAhead() const
+{
+    return isExposed(view()) && !isAnimatingResize();
+}
+
+void EpubBookViewController::openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace)
+{
+    const QUrl url = sectionUrl(section);
+    carryOpening(page, url, section, target, m_annotationLayer->aheadHighlights(section), endsPlace);
+    page->load(url);
+}
+
+QString EpubBookViewController::sectionPath(int section) const
+{
+    return m_spine[section].path;
+}
+
+void EpubBookViewController::dropAhead()
+{
+    m_ahead->drop();
+}
+
+void EpubBookViewController::uncoverSwappedIn()
+{
+    QWebEngineView *covering = std::exchange(m_covering, nullptr);
+    if (!covering || covering == m_shown->view())
+        return;
+    covering->hide();
+    m_ahead->releaseSoon();
+}
+
+bool EpubBookViewController::swapInAhead()
+{
+    const int section = m_ahead->next();
+    if (section < 0 || section != m_ahead->held() || m_ahead->holdsEnd() || !m_ahead->isLaidOut()
+        || m_ahead->page()->laidOutSize() != view()->size() || isAnimatingResize())
+        return false;
+    // Laid out at another size than the shown page (a view that was not on
+    // the screen yet), it would be laid out anew as it shows.
+    if (m_ahead->page()->state().size != shape().size) {
+        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
+        dropAhead();
+        return false;
+    }
+    userMoved(true);
+    raiseAhead(std::nullopt);
+    return true;
+}
+
+bool EpubBookViewController::swapInEndAhead(const BookViewLocation &location)
+{
+    const int section = m_ahead->end();
+    if (section < 0 || section != m_ahead->held() || !m_ahead->holdsEnd() || !m_ahead->isLaidOut())
+        return false;
+    // The place it opened at, or the place it shows.
+    const SectionPage *ahead = m_ahead->page();
+    const QString asked = location.getCFI();
+    const auto shows = locationOf(ahead->state().start, section);
+    if (asked != ahead->target()->getCFI() && (!shows || asked != shows->getCFI()))
+        return false;
+    if (ahead->laidOutSize() != view()->size() || isAnimatingResize() || ahead->state().size != shape().size) {
+        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
+        return false; // the jump lets it go and loads
+    }
+    raiseAhead(location);
+    return true;
+}
+
+void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &jumpedTo)
+{
+    const int section = m_ahead->held();
+    const bool framed = m_ahead->isFramed();
+    TESSELLOR_STAGE << "section " << section << " made ahead: swapped in"
+                    << (framed ? "" : ", its frame still to come");
+    // The delegate hears of it as of a load; no placeholder covers the page.
+    m_shown->frame().stop();
+    m_annotationLayer->sectionLeaving();
+    m_loading = true;
+    notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
+
+    // The page made ahead and the page shown swap: the one shown goes under
+    // and waits, hidden, for the next section made ahead.
+    SectionPage *left = m_shown;
+    QWebEngineView *leftView = left->view();
+    QWidget *focus = view()->window()->focusWidget();
+    const bool hadFocus = focus && (focus == leftView || leftView->isAncestorOf(focus) || focus == leftView->focusProxy());
+    m_shown = m_ahead->raise(left);
+    m_annotationLayer->setPage(m_shown);
+    m_shown->page()->setAudioMuted(false);
+    if (jumpedTo)
+        send({ { "type", pagecommand::shown } });
+    if (framed)
+        leftView->stackUnder(m_shown->view());
+    else
+        m_shown->view()->stackUnder(leftView);
+    if (hadFocus)
+        m_shown->view()->setFocus(Qt::OtherFocusReason);
+    if (framed) {
+        leftView->hide();
+        m_ahead->releaseSoon();
+    } else {
+        m_covering = leftView;
+    }
+    left->send({ { "type", pagecommand::pauseMedia } });
+    left->letGo();
+
+    // The section as its load would have it, from what the page made ahead
+    // reported.
+    const PageState state = m_shown->state();
+    m_pendingTarget = m_shown->targetData();
+    m_shown->setReportedSequence(m_shown->awaitedSequence());
+    m_unit = m_fixed.spreads().unitOf(section);
+    m_settling.end();
+    m_fixed.setDocumentReady(false);
+    m_section = section;
+    m_annotationLayer->aheadSwappedIn();
+    m_annotationLayer->sectionOpened(m_shown->openedItself());
+    m_shown->releaseHeld();
+    setBottomScrollBarHeight(state.bottomScrollBar);
+    m_start = locationOf(state.start).value_or(sectionStart(section));
+    m_end = locationOf(state.end);
+    m_overscrollDirection = 0;
+    m_overscrolled = 0;
+    if (jumpedTo) {
+        // A place jumped to settles as a load's does: the page goes back
+        // to it should the formulas or pictures still to come move it off.
+        m_settling.beginLanded(*jumpedTo, m_start);
+    }
+    if (framed) {
+        // Raised, its view holds the frame it drew under the shown one.
+        m_shown->frame().takeAsDrawn();
+        revealSection(state);
+        return;
+    }
+    // Under the page swapped out, as a section loaded in place of the one
+    // shown waits: for the page's frame and the view's after it.
+    if (!awaitFrame(state))
+        revealSection(state);
+}
+
+// ---- fixed-layout pages ----
+
+bool EpubBookViewController::showingFixed() const
+{
+    return m_unit >= 0 && m_unit < m_fixed.spreads().size() && m_fixed.spreads().unit(m_unit).fixed;
+}
+
+QList<int> EpubBookViewController::shownPages() const
+{
+    return showingFixed() ? m_fixed.pagesOf(m_unit) : QList<int>();
+}
+
+void EpubBookViewController::loadUnit(int unit, const QVariantMap &target)
+{
+    if (m_fixed.spreads().unit(unit).fixed)
+        openFixed(unit);
+    else
+        loadSection(m_fixed.spreads().unit(unit).first(), target);
+}
+
+void EpubBookViewController::openFixed(int unit)
+{
+    m_unit = unit;
+    const BookSpreads::Unit &shown = m_fixed.spreads().unit(unit);
+    m_section = shown.first();
+    m_pendingTarget.clear();
+    m_shown->setReady(false);
+    m_start = sectionStart(shown.first());
+    m_end.reset();
+    if (unit + 1 < m_fixed.spreads().size())
+        m_end = sectionStart(m_fixed.spreads().unit(unit + 1).first());
+    PageState &shape = m_shown->state();
+    shape.atStart = shape.atEnd = shape.shorter = true;
+    shape.page = 0;
+    shape.pageCount = 1;
+    beginLoading();
+    m_fixed.beginOpening();
+    // The page's zoom belongs to reflowable sections; fixed pages scale themselves.
+    m_shown->view()->setZoomFactor(1.0);
+    if (m_fixed.isDocumentReady()) {
+        sendOpenFixed();
+        return;
+    }
+    m_shown->load(BookScheme::pagesUrl());
+}
+
+FixedLayoutPages::Look EpubBookViewController::fixedLook() const
+{
+    return { m_cover->ground(), m_hideVerticalScroller, m_hideHorizontalScroller };
+}
+
+void EpubBookViewController::sendOpenFixed()
+{
+    qCDebug(lcFixedPages) << "opening serial" << m_fixed.serial() << "unit" << m_unit << "pages"
+                          << m_fixed.spreads().unit(m_unit).sections;
+    const QColor mark = m_appearance.hasColor(QNAppearance::searchMatch) ? m_appearance.color(QNAppearance::searchMatch)
+                                                                         : QColor(QStringLiteral("#f4ed75"));
+    send(m_fixed.openCommand(m_unit, fixedLook(), m_search, mark, pagetiming::tracesPages()));
+}
+
+void EpubBookViewController::rebuildSpreads()
+{
+    // Spreads may depend on the view's shape and on the reader's choice.
+    if (!m_fixed.any())
+        return;
+    m_landscape = view() && view()->width() > view()->height();
+    const bool wasFixed = showingFixed();
+    if (!m_fixed.rebuild(m_facing, m_landscape))
+        return;
+    dropAhead();
+    if (m_section < 0)
+        return;
+    m_unit = m_fixed.spreads().unitOf(m_section);
+    // The reader's page shows again, in the spread it now belongs to.
+    if (wasFixed && !m_loading)
+        openFixed(m_unit);
+}
+
+void EpubBookViewController::onFixedState(const PageState &state)
+{
+    qCDebug(lcFixedPages) << "state" << state.reason << "serial" << state.serial << "of" << m_fixed.serial()
+                          << "loading" << m_loading << "scale" << state.scale << "view" << state.size;
+    if (!showingFixed() || !m_fixed.isDocumentReady() || state.serial != m_fixed.serial())
+        return; // a report of pages already left
+    setBottomScrollBarHeight(0); // nothing stands over fixed pages
+    PageState &shape = m_shown->state();
+    shape.atStart = state.atStart;
+    shape.atEnd = state.atEnd;
+    shape.shorter = state.shorter;
+    shape.size = state.size;
+    const bool scaleChanged = m_fixed.takeScale(state);
+    if (m_loading) {
+        // A page that could not be shown is said once; the rest of the spread shows.
+        for (const int failed : state.failed) {
+            const BookViewLocation where = sectionStart(failed);
+            const QString error = tr("The page could not be loaded.");
+            qCInfo(lcEpubView) << "fixed-layout page failed to load:" << failed;
+            notify([&](QNBookReaderDelegate &d) { d.onPageLoadFailed(where, error); });
+            emit pageLoadFailed(where.getCFI(), error);
+        }
+    }
+    const bool opened = m_loading;
+    announceState(state);
+    if (opened)
+        m_annotationLayer->sectionOpened(); // the pages shown draw their highlights
+    if (scaleChanged) {
+        const double scale = m_fixed.scale();
+        const bool fitted = scale <= m_fixed.fitScale() + 1e-6;
+        notify([&](QNBookReaderDelegate &d) { d.fixedLayoutScaleDidChange(scale, fitted); });
+    }
+}
+
+// ---- selection and highlights: the annotation layer's ----
+
+void EpubBookViewController::getSelectionTextAsync(QNTaskDelegateForString *delegate)
+{
+    m_annotationLayer->getSelectionTextAsync(delegate);
+}
+
+void EpubBookViewController::highlightSelectedText(const QString &context)
+{
+    m_annotationLayer->highlightSelectedText(context);
+}
+
+void EpubBookViewController::copySelectedText()
+{
+    m_annotationLayer->copySelectedText();
+}
+
+QNContentPointOfInterestSet *EpubBookViewController::contentPointOfInterestSet()
+{
+    return m_annotationLayer->pointsOfInterest();
+}
+
+void EpubBookViewController::annotationsReplaced()
+{
+    dropAhead();
+    m_annotationLayer->annotationsReplaced();
+}
+
+} // namespace tessellor

@@ -1,0 +1,314 @@
+#pragma once
+
+#include "tessellor/bookview/BookLocator.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/bookview/epub/AheadPolicy.h"
+#include "tessellor/bookview/epub/FixedLayoutPages.h"
+#include "tessellor/bookview/epub/PageState.h"
+#include "tessellor/bookview/epub/PlaceSettling.h"
+#include "tessellor/bookview/epub/SectionAhead.h"
+#include "tessellor/bookview/epub/SectionCover.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QVariantMap>
+
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace tessellor {
+
+class BookPage;
+class EpubAnnotationLayer;
+class BookRequestInterceptor;
+class BookSchemeHandler;
+class SectionPage;
+
+// The book view of an EPUB book: one section at a time in a web engine page
+// of its own off-the-record profile. A reflowable section is scrolled (the
+// default), paginated in columns, or scrolled on from section to section; a
+// fixed-layout page is shown whole, scaled to fit, alone or beside another
+// as a spread.
+//
+// It holds two pages (SectionPage): the one shown and a spare one under it,
+// in which the next section (or End's place) is made ahead as AheadPolicy
+// says; the turn that raises it swaps the two. What covers the page while it
+// has nothing to show is the SectionCover's; fixed-layout pages are the
+// FixedLayoutPages' and show in the shown page's pages document. The
+// reader's marks are the EpubAnnotationLayer's, over the shown page.
+class EpubBookViewController : public ViewerBookViewController, private SectionAhead::Host
+{
+    Q_OBJECT
+public:
+    enum class Layout { scrolled, paginated, continuous, fixed };
+    Q_ENUM(Layout)
+    using Fit = FixedLayoutPages::Fit;
+
+    EpubBookViewController(std::shared_ptr<const BookViewSource> book, QWidget *parent);
+    ~EpubBookViewController() override;
+
+    // Opens the book at its first section, or at `location`.
+    void start(const std::optional<BookViewLocation> &location = std::nullopt) override;
+
+    void navigate(const BookViewLocation &to) override;
+    void nextPage() override;
+    void previousPage() override;
+    bool hasPreviousPage() const override;
+    bool hasNextPage() const override;
+    std::optional<BookViewLocation> currentLocation() const override { return m_start; }
+    // The start of the next page, or none when the section ends on this one.
+    std::optional<BookViewLocation> currentPageEnd() const { return m_end; }
+
+    // Text and content controls apply to reflowable sections only; a book
+    // of fixed-layout pages offers none of them, and fitting and zooming
+    // apply to its pages.
+    bool canResizeText() const override { return !m_fixed.all(); }
+    int textSize() const override { return m_fixed.all() ? -1 : m_textSize; }
+    void setTextSize(int size) override;
+    int minTextSize() const override { return m_fixed.all() ? -1 : 1; }
+    int maxTextSize() const override { return m_fixed.all() ? -1 : 11; }
+    bool canScale() const override { return true; }
+    double scale() const override { return showingFixed() ? m_fixed.scale() : m_scale; }
+    void setScale(double scale) override;
+    double minScale() const override { return showingFixed() ? FixedLayoutPages::minScale : 0.5; }
+    double maxScale() const override { return showingFixed() ? FixedLayoutPages::maxScale : 3.0; }
+    bool canFitToWidth() const override { return m_fixed.any(); }
+    bool canFitToHeight() const override { return m_fixed.any(); }
+    void fitToWidth() override;
+    void fitToHeight() override;
+    bool isFitToWidth() const override { return m_fixed.any() && m_fixed.fit() == Fit::width; }
+    bool isFitToHeight() const override { return m_fixed.any() && m_fixed.fit() == Fit::height; }
+    bool canSetFacingPages() const override { return !m_fixed.all() || m_fixed.readerChoosesSpreads(); }
+    bool preferFacingPages() const override { return m_facing; }
+    void setPreferFacingPages(bool prefer) override;
+    bool canSetContinuousScroll() const override { return !m_fixed.all(); }
+    bool continuousScroll() const override { return m_continuous; }
+    void setContinuousScroll(bool continuous) override;
+    bool isBookReflowable() const override { return !m_fixed.all(); }
+    QNBookContentControls *contentControls() override { return m_fixed.all() ? nullptr : &m_controls; }
+    const QNBookContentControls &controls() const { return m_controls; }
+
+    void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) override;
+    void setSectionEndRoom(int pixels) override;
+    // A book's sound and video stop when its view goes.
+    void viewWillDisappear() override;
+
+    void search(const QString &with) override;
+    void clearTextSelection() override;
+    void refreshPlaceholder() override;
+
+    // Selection, highlights and the marks in the page.
+    void getSelectionTextAsync(QNTaskDelegateForString *delegate) override;
+    void highlightSelectedText(const QString &context) override;
+    void copySelectedText() override;
+    QNContentPointOfInterestSet *contentPointOfInterestSet() override;
+    EpubAnnotationLayer *annotationLayer() const { return m_annotationLayer; }
+
+    QString pageLabel(const BookViewLocation &location) const override
+    {
+        return m_locator.pageLabel(location);
+    }
+    QString chapterTitle(const BookViewLocation &location) const override
+    {
+        return m_locator.chapterTitle(location);
+    }
+    std::optional<BookViewLocation> locationOfPageLabel(const QString &label) const override
+    {
+        return m_locator.locationOfPageLabel(label);
+    }
+    const BookLocator &locator() const { return m_locator; }
+
+    Layout layout() const;
+    int currentSectionIndex() const { return m_section; }
+    // The fixed-layout pages shown, by spine index: left, then right (a
+    // single page alone); empty while a reflowable section shows.
+    QList<int> shownPages() const;
+    bool isLoading() const override { return m_loading; }
+    bool isShowingFixedLayoutPages() const override { return showingFixed(); }
+    bool shownWithItsFrame() const override { return m_shownWithItsFrame; }
+    int pageInSection() const { return shape().page; }
+    int pagesInSection() const { return shape().pageCount; }
+    // Pages of a reflowable section shown side by side: 2 where facing pages
+    // are wanted and the view is wide enough, else 1.
+    int columnsShown() const { return shape().columns; }
+    // The size of the page as the page last reported it.
+    QSizeF pageSize() const { return shape().size; }
+    int searchMatchCount() const { return m_searchMatches; }
+    // The message shown in place of a section that could not be shown; null
+    // while the section shows.
+    QString failureShown() const { return m_cover->failureShown(); }
+    QWebEngineView *webView() const;
+    // The page shown, and whether it takes commands now (its section opened,
+    // or the document of fixed-layout pages answers).
+    SectionPage *shownPage() const override { return m_shown; }
+    bool isPageAnswering() const;
+    BookRequestInterceptor *requestInterceptor() const { return m_interceptor; }
+
+    // Asks the page what it shows at a location (tests and tools); the answer
+    // comes as `probed`.
+    void probe(const std::optional<BookViewLocation> &location, const QString &tag);
+    // The time after which a section load counts as long.
+    void setLongLoadThreshold(int ms) { m_longLoad.setInterval(ms); }
+    // Whether the next section is made ahead in a page of its own under the
+    // shown one while the reader is on a section's last page, to be raised
+    // on the turn, and End's place elsewhere (on unless turned off: tests
+    // and benchmarks compare).
+    void setNextSectionAhead(bool ahead);
+    // The next section is laid out ahead and the turn would raise it.
+    bool isNextSectionAhead() const;
+    // And its view holds its frame: the turn shows it as it is, at once.
+    bool isNextSectionFramed() const;
+    // While no next section is wanted ahead (the shown page is not its
+    // section's last), End's place is made ahead in the same page, when it
+    // lies in another section of formulas shown the same way; the jump to it
+    // raises it.
+    void setEndTarget(const std::optional<BookViewLocation> &target) override;
+    // From the page shown now, End's place is one to make ahead.
+    bool isEndToBeMadeAhead() const;
+    // End's place is laid out ahead and the jump to it would raise it; and
+    // its view holds its frame.
+    bool isEndAhead() const;
+    bool isEndFramed() const;
+    // The place shown, and the first place after the page, as a location in
+    // the section shown or in `section` (a page of a spread).
+    std::optional<BookViewLocation> locationOf(const QVariantMap &steps, int section = -1) const;
+
+signals:
+    void probed(const QVariantMap &answer);
+    void searchFinished(int matches);
+    void stateReported();
+
+protected:
+    void show(const BookViewLocation &location) override;
+    void annotationsReplaced() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void animatedResizeEnded() override;
+
+private:
+    // A page of the book in the book view's widget, its signals heard as
+    // those of the shown page or of the spare one, whichever it is.
+    SectionPage *makePage(BookPage *page);
+    const PageState &shape() const;
+
+    void loadSection(int index, const QVariantMap &target);
+    // What every load does first: the delegate hears of it, and the
+    // placeholder shows, at once or after a short while.
+    void beginLoading();
+    void showPlaceholder();
+    void finishLoading();
+    void onLoadFailed(const QString &error);
+    void prepareNextSection();
+    // Puts the opening of `section` at `target` into `page`'s next load, with
+    // `highlights` (empty for none). Opened for its `firstScreen`, the page
+    // typesets the formulas of that screen only until it is told it shows.
+    void carryOpening(SectionPage *page, const QUrl &url, int section, const QVariantMap &target,
+                      const QString &highlights, bool firstScreen = false);
+    void relayout();
+    void send(const QVariantMap &command);
+    void sendMove(const QVariantMap &command);
+    QVariantMap layoutData(int section) const;
+    // The layout of a reflowable section.
+    Layout layoutOf(int section) const;
+    BookViewLocation sectionStart(int index) const;
+    // The address a section's document is loaded from.
+    QUrl sectionUrl(int index) const;
+
+    // The shown page's reports, through a table by their type.
+    void onReport(const QVariantMap &event);
+    void onLoaded(const QVariantMap &event);
+    void onState(const QVariantMap &event);
+    // Content that settles late moved the page off the place a load or a
+    // jump opened at: taken back (true) while the page settles.
+    bool takeBackSettledPlace(const PageState &state);
+    // Tells the delegate what a state report of the page means.
+    void announceState(const PageState &state);
+    void tellState(const PageState &state, bool wasLoading);
+    // A section's first report: whether its showing waits for the view to
+    // hold the page's frame (no wait when nothing shows it on the screen).
+    bool awaitFrame(const PageState &state);
+    // The section loaded shows, as `state` (its state report) tells.
+    void revealSection(const PageState &state);
+    void showIfAwaitingFrame();
+    void reportEdges();
+    void onEdge(int delta);
+    void onLink(const QUrl &url);
+    void onImage(const QVariantMap &event);
+    void onTap(const QVariantMap &event);
+    void onWheelPastEdge(const QVariantMap &event);
+
+    // The page made ahead (SectionAhead's host).
+    AheadPolicy::Shown aheadShown() const override;
+    AheadPolicy::Next aheadNext() const override;
+    AheadPolicy::End aheadEnd(const BookViewLocation &target) const override;
+    SectionPage *makeSparePage() override;
+    bool canLayOutAhead() const override;
+    void openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace) override;
+    QVariantMap openCommand(int section, const QVariantMap &target) const override;
+    QString sectionPath(int section) const override;
+    void dropAhead();
+    bool swapInAhead();
+    // The jump to `location` raises End's place made ahead, when it holds it.
+    bool swapInEndAhead(const BookViewLocation &location);
+    // Raises the page made ahead in place of the shown one, and tells it as
+    // its load would (of the place jumped to, for End's).
+    void raiseAhead(const std::optional<BookViewLocation> &jumpedTo);
+    // The page swapped out stays over the one swapped in until the view
+    // holds that one's frame, when it was still to come at the turn.
+    void uncoverSwappedIn();
+
+    bool showingFixed() const;
+    void loadUnit(int unit, const QVariantMap &target);
+    void openFixed(int unit);
+    void sendOpenFixed();
+    FixedLayoutPages::Look fixedLook() const;
+    void rebuildSpreads();
+    void onFixedState(const PageState &state);
+
+    BookLocator m_locator;
+    QList<BookSpineItem> m_spine;
+    FixedLayoutPages m_fixed;
+    bool m_landscape = false;
+    int m_overscrollDirection = 0; // scrolling past an edge: +1 the end, -1 the start
+    double m_overscrolled = 0;     // how far, in the page's pixels
+    QWebEngineProfile *m_profile = nullptr;
+    BookSchemeHandler *m_handler = nullptr;
+    BookRequestInterceptor *m_interceptor = nullptr;
+    // Commands to every page are numbered from one count.
+    int m_commandCount = 0;
+    SectionPage *m_shown = nullptr;
+    SectionAhead *m_ahead = nullptr;
+    SectionCover *m_cover = nullptr;
+    EpubAnnotationLayer *m_annotationLayer = nullptr;
+    QTimer m_longLoad;
+    bool m_shownWithItsFrame = false; // the last section shown came with the view's frame of it
+    PageState m_frameState; // the report shown once the frame is there
+    QWebEngineView *m_covering = nullptr; // the page swapped out, over the one swapped in
+
+    QNBookContentControls m_controls;
+    int m_textSize = -1;
+    double m_scale = 1.0;
+    bool m_facing = false;
+    bool m_continuous = false;
+    bool m_hideVerticalScroller = false;
+    bool m_hideHorizontalScroller = false;
+    int m_sectionEndRoom = 0;
+    QString m_search;
+    int m_searchMatches = 0;
+
+    int m_section = -1;
+    int m_unit = -1;
+    bool m_loading = false;
+    QVariantMap m_pendingTarget;
+    // The place a section's load or a jump was asked to show, while the page settles.
+    PlaceSettling m_settling;
+    // How long after a section shows the next one is prepared.
+    static constexpr int nextSectionDelayMs = 50;
+    // After the view's first page: a spare page for the next book view
+    // starts, once this one has settled.
+    static constexpr int spareEngineDelayMs = 2000;
+    bool m_shownOnce = false;
+    std::optional<BookViewLocation> m_start;
+    std::optional<BookViewLocation> m_end;
+};
+
+} // namespace tessellor

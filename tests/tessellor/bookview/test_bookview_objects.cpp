@@ -1,0 +1,231 @@
+// The book view's pieces that need no web engine: what it makes ahead, the
+// page's state as a report tells it, and fixed-layout pages.
+#include "tessellor/bookview/epub/AheadPolicy.h"
+#include "tessellor/bookview/epub/FixedLayoutPages.h"
+#include "tessellor/bookview/epub/PageState.h"
+
+#include <gtest/gtest.h>
+
+using namespace tessellor;
+
+namespace {
+
+// Section 3 shown, at rest, in pages, on its last page; section 4 next.
+AheadPolicy::Shown lastPage()
+{
+    return { 3, true, true, true };
+}
+
+AheadPolicy::Next fourth()
+{
+    return { 4, true };
+}
+
+// End's place in section 9, of formulas, shown as section 3 is.
+AheadPolicy::End formulasAtNine()
+{
+    return { 9, false, true, true, false };
+}
+
+} // namespace
+
+TEST(AheadPolicy, MakesTheNextSectionFromTheLastPageElseEndsPlaceOfFormulas)
+{
+    using Want = AheadPolicy::Want;
+    const struct
+    {
+        const char *what;
+        AheadPolicy::Shown shown;
+        AheadPolicy::Next next;
+        AheadPolicy::End end;
+        AheadPolicy::Held held;
+        Want want;
+    } cases[] = {
+        { "the last page: the next section", lastPage(), fourth(), formulasAtNine(), {}, { 4, false } },
+        { "short of it: End's place", { 3, true, true, false }, fourth(), formulasAtNine(), {}, { 9, true } },
+        { "short of it, the next one made: it stays", { 3, true, true, false }, fourth(), formulasAtNine(),
+          { 4, false }, { 4, false } },
+        { "short of it, End's made: it stays", { 3, true, true, false }, fourth(), formulasAtNine(), { 9, true },
+          { 9, true } },
+        { "not at rest (a load, a move not yet told, a failure)", { 3, false, true, true }, fourth(),
+          formulasAtNine(), { 4, false }, {} },
+        { "scrolled on from section to section", { 3, true, false, true }, fourth(), formulasAtNine(), {}, {} },
+        { "the next one scrolls on: End's place", lastPage(), { 4, false }, formulasAtNine(), {}, { 9, true } },
+        { "the next one scrolls on, End's place unknown", lastPage(), { 4, false }, {}, {}, {} },
+        { "the next one is fixed-layout pages, or none", lastPage(), {}, {}, {}, {} },
+        { "...then End's place still", lastPage(), {}, formulasAtNine(), {}, { 9, true } },
+        { "End's section is the shown one", { 9, true, true, false }, { 10, true }, formulasAtNine(), {}, {} },
+        { "End's section is text", { 3, true, true, false }, fourth(), { 9, false, false, true, false }, {}, {} },
+        { "End's section is fixed-layout", { 3, true, true, false }, fourth(), { 9, true, true, true, false }, {},
+          {} },
+        { "End's section shows otherwise", { 3, true, true, false }, fourth(), { 9, false, true, false, false }, {},
+          {} },
+        { "End's section failed ahead before", { 3, true, true, false }, fourth(), { 9, false, true, true, true },
+          {}, {} },
+        { "End's place unknown", { 3, true, true, false }, fourth(), {}, {}, {} },
+    };
+    for (const auto &c : cases) {
+        const Want want = AheadPolicy::want(c.shown, c.next, c.end, c.held);
+        EXPECT_EQ(want.section, c.want.section) << c.what;
+        EXPECT_EQ(want.end, c.want.end) << c.what;
+    }
+    // The turn raises only the next section made from the last page.
+    EXPECT_EQ(AheadPolicy::next(lastPage(), fourth()), 4);
+    EXPECT_EQ(AheadPolicy::next({ 3, true, true, false }, fourth()), -1);
+    EXPECT_EQ(AheadPolicy::next({ 3, true, true, false }, fourth(), false), 4);
+}
+
+TEST(PageState, ReadsAReportOnceWithItsDefaultsAndFixedLayoutsFields)
+{
+    const QVariantMap steps { { "steps", QVariantList { QVariantMap { { "index", 4 }, { "id", "" } } } },
+                              { "offset", -1 } };
+    const PageState section = PageState::read({ { "type", "state" },
+                                                { "reason", "turn" },
+                                                { "sequence", 12 },
+                                                { "start", steps },
+                                                { "atEnd", true },
+                                                { "page", 2 },
+                                                { "pageCount", 5 },
+                                                { "columns", 2 },
+                                                { "width", 640.5 },
+                                                { "height", 480 },
+                                                { "bottomScrollBar", 15 } });
+    EXPECT_EQ(section.reason, "turn");
+    EXPECT_TRUE(section.byTheReader());
+    EXPECT_FALSE(section.onlyMoved());
+    EXPECT_EQ(section.sequence, 12);
+    EXPECT_EQ(section.start, steps);
+    EXPECT_TRUE(section.end.isEmpty());
+    EXPECT_FALSE(section.atStart);
+    EXPECT_TRUE(section.atEnd);
+    EXPECT_EQ(section.page, 2);
+    EXPECT_EQ(section.pageCount, 5);
+    EXPECT_EQ(section.columns, 2);
+    EXPECT_EQ(section.size, QSizeF(640.5, 480));
+    EXPECT_EQ(section.bottomScrollBar, 15);
+    EXPECT_FALSE(section.fixed);
+
+    // A report that tells no count has one page of one column; none is no place.
+    const PageState bare = PageState::read({ { "reason", "scroll" }, { "pageCount", 0 }, { "columns", -1 } });
+    EXPECT_EQ(bare.pageCount, 1);
+    EXPECT_EQ(bare.columns, 1);
+    EXPECT_TRUE(bare.onlyMoved());
+    EXPECT_TRUE(bare.byTheReader());
+    EXPECT_TRUE(PageState::read({}).isNull());
+    EXPECT_FALSE(bare.isNull());
+
+    const PageState pages = PageState::read({ { "reason", "relayout" },
+                                              { "fixed", true },
+                                              { "serial", 3 },
+                                              { "scale", 0.5 },
+                                              { "fitScale", 0.75 },
+                                              { "failed", QVariantList { 7, 8 } } });
+    EXPECT_TRUE(pages.fixed);
+    EXPECT_EQ(pages.serial, 3);
+    EXPECT_DOUBLE_EQ(pages.scale, 0.5);
+    EXPECT_DOUBLE_EQ(pages.fitScale, 0.75);
+    EXPECT_EQ(pages.failed, QList<int>({ 7, 8 }));
+}
+
+namespace {
+
+BookSpineItem item(const char *path, bool fixed, BookPageSide side = BookPageSide::any,
+                   BookSpread spread = BookSpread::automatic)
+{
+    BookSpineItem spine;
+    spine.path = QString::fromLatin1(path);
+    spine.fixedLayout = fixed;
+    spine.pageSide = side;
+    spine.spread = spread;
+    return spine;
+}
+
+} // namespace
+
+TEST(FixedLayoutPages, SpreadsFollowTheReadersChoiceAndTheViewsShape)
+{
+    // A reflowable first section, then four pages that leave spreads to the reader.
+    const QList<BookSpineItem> spine { item("text.xhtml", false), item("p1.xhtml", true), item("p2.xhtml", true),
+                                       item("p3.xhtml", true), item("p4.xhtml", true) };
+    FixedLayoutPages pages(spine, false);
+    EXPECT_TRUE(pages.any());
+    EXPECT_FALSE(pages.all());
+    EXPECT_TRUE(pages.readerChoosesSpreads());
+    const int alone = pages.spreads().size();
+    EXPECT_FALSE(pages.rebuild(false, false)) << "the same units: nothing to show anew";
+    EXPECT_TRUE(pages.rebuild(true, true));
+    EXPECT_LT(pages.spreads().size(), alone);
+    const int spread = pages.spreads().unitOf(1);
+    EXPECT_EQ(pages.spreads().unitOf(2), spread);
+    EXPECT_EQ(pages.pagesOf(spread), QList<int>({ 1, 2 }));
+    EXPECT_FALSE(pages.rebuild(true, true));
+    EXPECT_TRUE(pages.rebuild(false, true));
+    EXPECT_EQ(pages.pagesOf(pages.spreads().unitOf(2)), QList<int>({ 2 }));
+    EXPECT_EQ(pages.spreads().size(), alone);
+
+    // A book of pages that allow no spread: every page alone, whatever the reader wants.
+    FixedLayoutPages single({ item("a.xhtml", true, BookPageSide::any, BookSpread::none),
+                              item("b.xhtml", true, BookPageSide::any, BookSpread::none) },
+                            false);
+    EXPECT_TRUE(single.all());
+    EXPECT_FALSE(single.readerChoosesSpreads());
+    EXPECT_FALSE(single.rebuild(true, true));
+}
+
+TEST(FixedLayoutPages, OpensAndLaysOutAsFittedOrZoomed)
+{
+    const QList<BookSpineItem> spine { item("p1.xhtml", true, BookPageSide::left),
+                                       item("p2.xhtml", true, BookPageSide::right) };
+    FixedLayoutPages pages(spine, false);
+    ASSERT_TRUE(pages.rebuild(true, true));
+    const FixedLayoutPages::Look look { QColor("#101010"), true, false };
+
+    const struct
+    {
+        FixedLayoutPages::Fit fit;
+        const char *name;
+    } fits[] = { { FixedLayoutPages::Fit::page, "page" },
+                 { FixedLayoutPages::Fit::width, "width" },
+                 { FixedLayoutPages::Fit::height, "height" } };
+    for (const auto &[fit, name] : fits) {
+        pages.setFit(fit);
+        const QVariantMap layout = pages.layoutCommand(look);
+        EXPECT_EQ(layout.value("type"), "pagesLayout");
+        EXPECT_EQ(layout.value("fit"), name);
+        EXPECT_EQ(layout.value("scale").toDouble(), 0.0) << name << ": fitted, no scale of its own";
+        EXPECT_EQ(layout.value("background"), "#101010");
+        EXPECT_EQ(layout.value("hideScrollers").toMap().value("vertical"), true);
+    }
+    // The reader's zoom, within its bounds, leaves the fit.
+    for (const auto &[asked, shown] : { std::pair { 1.5, 1.5 }, { 9.0, 4.0 }, { 0.01, 0.25 } }) {
+        pages.zoom(asked);
+        const QVariantMap layout = pages.layoutCommand(look);
+        EXPECT_EQ(layout.value("fit"), "none");
+        EXPECT_DOUBLE_EQ(layout.value("scale").toDouble(), shown) << asked;
+    }
+
+    pages.beginOpening();
+    pages.beginOpening();
+    const QVariantMap open = pages.openCommand(0, look, "word", QColor("#f4ed75"), false);
+    EXPECT_EQ(open.value("type"), "openPages");
+    EXPECT_EQ(open.value("serial"), 2);
+    EXPECT_EQ(open.value("spread"), true);
+    EXPECT_EQ(open.value("search"), "word");
+    EXPECT_EQ(open.value("markColour"), "#f4ed75");
+    const QVariantList opened = open.value("pages").toList();
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0].toMap().value("side"), "left");
+    EXPECT_EQ(opened[1].toMap().value("side"), "right");
+    EXPECT_TRUE(opened[1].toMap().value("url").toString().endsWith("p2.xhtml"));
+
+    // The scale is told anew only when it changed.
+    PageState state;
+    state.scale = 0.5;
+    state.fitScale = 0.5;
+    EXPECT_TRUE(pages.takeScale(state));
+    EXPECT_FALSE(pages.takeScale(state));
+    state.fitScale = 0.6;
+    EXPECT_TRUE(pages.takeScale(state));
+    EXPECT_DOUBLE_EQ(pages.scale(), 0.5);
+    EXPECT_DOUBLE_EQ(pages.fitScale(), 0.6);
+}
