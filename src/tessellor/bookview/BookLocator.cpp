@@ -31,8 +31,10 @@ BookLocator::BookLocator(std::shared_ptr<const BookViewSource> book, QObject *pa
     : QObject(parent), m_stop(std::make_shared<std::atomic<bool>>(false))
 {
     const auto spine = book->spine();
+    m_spine = spine;
     for (int i = 0; i < spine.size(); ++i) {
-        m_spineIndex.insert(spine[i].path, i);
+        if (!m_spineIndex.contains(spine[i].path))
+            m_spineIndex.insert(spine[i].path, i);
         m_fixedLayout.append(spine[i].fixedLayout);
     }
     connect(&m_watcher, &QFutureWatcherBase::finished, this, [this] {
@@ -62,8 +64,10 @@ BookLocator::Targets BookLocator::locateTargets(const BookViewSource &book, cons
 {
     const QList<BookSpineItem> spine = book.spine();
     QHash<QString, int> spineIndex;
-    for (int i = 0; i < spine.size(); ++i)
-        spineIndex.insert(spine[i].path, i);
+    for (int i = 0; i < spine.size(); ++i) {
+        if (!spineIndex.contains(spine[i].path))
+            spineIndex.insert(spine[i].path, i);
+    }
 
     // The targets by document, so that each document is read and scanned once.
     const QList<BookTarget> lists[2] = { book.pageList(), book.contents() };
@@ -79,7 +83,7 @@ BookLocator::Targets BookLocator::locateTargets(const BookViewSource &book, cons
                 auto location = BookViewLocation::fromCfi(target.fragment);
                 if (location && location->cfi() && location->cfi()->spineIndex() >= 0
                     && location->cfi()->spineIndex() < spine.size())
-                    placed[list][i] = location;
+                    placed[list][i] = atFirstReference(spine, spineIndex, *location);
                 continue;
             }
             if (!spineIndex.contains(target.path))
@@ -132,8 +136,27 @@ BookLocator::Targets BookLocator::locateTargets(const BookViewSource &book, cons
     return out;
 }
 
-QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation &location) const
+BookViewLocation BookLocator::atFirstReference(const QList<BookSpineItem> &spine, const QHash<QString, int> &firstIndex,
+                                               const BookViewLocation &location)
 {
+    const auto &cfi = location.cfi();
+    if (!cfi || cfi->spineIndex() < 0 || cfi->spineIndex() >= spine.size())
+        return location;
+    const int first = firstIndex.value(spine[cfi->spineIndex()].path, cfi->spineIndex());
+    if (first == cfi->spineIndex())
+        return location;
+    return BookViewLocation::fromEpubCfi(
+        EpubCfi::forSpineItem(first, spine[first].itemrefId).inDocument(cfi->steps(), cfi->offset()));
+}
+
+BookViewLocation BookLocator::atFirstReference(const BookViewLocation &location) const
+{
+    return atFirstReference(m_spine, m_spineIndex, location);
+}
+
+QString BookLocator::lookup(const QList<Entry> &entries, const BookViewLocation &given) const
+{
+    const BookViewLocation location = atFirstReference(given);
     // A fixed-layout page is read whole: what begins anywhere on it counts,
     // so its place is the start of the next spine item, not included.
     const auto &cfi = location.cfi();

@@ -28,7 +28,14 @@ public:
     // Stops placing targets; the pool's thread lets go of the book soon after.
     ~BookLocator() override;
 
+    // The spine index of a file: the first that names it (a book may name
+    // one file several times, through fragments of its manifest's references).
     int spineIndexOf(const QString &path) const { return m_spineIndex.value(path, -1); }
+    // A place under a later reference of a file the spine names more than
+    // once, as the same place under its first; any other place as it is.
+    BookViewLocation atFirstReference(const BookViewLocation &location) const;
+    static BookViewLocation atFirstReference(const QList<BookSpineItem> &spine, const QHash<QString, int> &firstIndex,
+                                             const BookViewLocation &location);
     bool isLocated() const { return m_located; }
 
     QString pageLabel(const BookViewLocation &location) const;
@@ -60,7 +67,8 @@ private:
     void settle() const;
     QString lookup(const QList<Entry> &entries, const BookViewLocation &location) const;
 
-    QHash<QString, int> m_spineIndex;
+    QHash<QString, int> m_spineIndex; // by path: the first spine index that names it
+    QList<BookSpineItem> m_spine;
     QList<bool> m_fixedLayout; // by spine index
     std::shared_ptr<std::atomic<bool>> m_stop;
     mutable QFutureWatcher<Targets> m_watcher;

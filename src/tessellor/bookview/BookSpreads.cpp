@@ -1,5 +1,7 @@
 #include "tessellor/bookview/BookSpreads.h"
 
+#include <QHash>
+
 namespace tessellor {
 
 namespace {
@@ -33,8 +35,14 @@ BookSpreads::BookSpreads(const QList<BookSpineItem> &spine, bool rightToLeft,
     };
     int open = -1; // a spread with only its first page so far
     m_unitOf.resize(spine.size());
+    QHash<QString, int> first; // the first spine index naming each file
     for (int i = 0; i < spine.size(); ++i) {
         const BookSpineItem &item = spine[i];
+        if (const auto named = first.constFind(item.path); named != first.cend()) {
+            m_unitOf[i] = m_unitOf[*named];
+            continue;
+        }
+        first.insert(item.path, i);
         const bool paired = item.fixedLayout && item.linear && item.pageSide != BookPageSide::center
             && spreadAllowed(item.spread, readerWantsSpreads, landscape);
         if (!paired) {

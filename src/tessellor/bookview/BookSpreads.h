@@ -8,7 +8,9 @@ namespace tessellor {
 
 // The units a reader turns through: each reflowable section is one (its pages
 // are the page script's), each fixed-layout page one, or two fixed-layout
-// pages side by side as a spread. Spreads follow the package: a page that
+// pages side by side as a spread. A file the spine names again (a later
+// reference to it, through a fragment) is no unit of its own: it shows as
+// the unit of its first reference, which a turn passes once. Spreads follow the package: a page that
 // asks for a side starts or ends a spread, a page that asks for the centre or
 // allows no spread stands alone; the first page of a spread stands on the
 // left, or on the right in a book that reads from right to left.

@@ -858,3 +858,80 @@ TEST(EpubBookView, ScreenshotsOfEachLayoutAndMode)
         }
     }
 }
+
+TEST(EpubBookView, AFileTheSpineNamesSeveralTimesIsOneSectionReadOnceAtItsFirstReference)
+{
+    // A manual's package may name one file once for each of its parts,
+    // through fragments: the reading order then names that file three times.
+    auto source = std::make_shared<MemoryBookSource>(QStringLiteral("manual"));
+    const QString xhtml = QStringLiteral("application/xhtml+xml");
+    auto document = [](const QString &id, int parts) {
+        QString body;
+        for (int part = 0; part < parts; ++part) {
+            body += QStringLiteral("<h1 id=\"%1-part%2\">Part %2</h1>").arg(id).arg(part);
+            for (int p = 0; p < 12; ++p)
+                body += QStringLiteral("<p id=\"%1-%2-%3\">Paragraph %2.%3 of the %1, long enough to fill a "
+                                       "line or two of the page.</p>")
+                            .arg(id)
+                            .arg(part)
+                            .arg(p);
+        }
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><html xmlns=\"http://www.w3.org/1999/xhtml\">"
+                              "<head><title>%1</title></head><body>%2</body></html>")
+            .arg(id, body)
+            .toUtf8();
+    };
+    source->addSpineItem({ "intro", "OEBPS/intro.xhtml", xhtml }, document("intro", 1));
+    for (int part = 0; part < 3; ++part)
+        source->addSpineItem({ QStringLiteral("part%1").arg(part), "OEBPS/manual.xhtml", xhtml }, document("manual", 3));
+    source->addSpineItem({ "index", "OEBPS/index.xhtml", xhtml }, document("index", 1));
+    source->setPageList({ { "1", "OEBPS/intro.xhtml", {} }, { "2", "OEBPS/manual.xhtml", "manual-part1" },
+                          { "3", "OEBPS/manual.xhtml", "manual-part2" }, { "4", "OEBPS/index.xhtml", {} } });
+
+    Reader r(source, QSize(800, 600));
+    r.epub->contentControls()->setPaginatedView(true);
+    ASSERT_TRUE(r.open());
+    // Turned through, the file shows once, as the section of its first
+    // reference, and the turn from its last page goes on past the others.
+    QList<int> sections { r.epub->currentSectionIndex() };
+    int turns = 0;
+    while (r.epub->hasNextPage() && turns++ < 200) {
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        if (r.epub->currentSectionIndex() != sections.last())
+            sections.append(r.epub->currentSectionIndex());
+        EXPECT_EQ(r.epub->currentLocation()->cfi()->spineIndex(), r.epub->currentSectionIndex());
+    }
+    EXPECT_EQ(sections, (QList<int> { 0, 1, 4 }));
+    // And back: from the index's first page to the manual's last.
+    while (r.epub->currentSectionIndex() == 4 && r.epub->hasPreviousPage())
+        ASSERT_TRUE(r.navigation([&] { r.epub->previousPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    EXPECT_EQ(r.epub->pageInSection(), r.epub->pagesInSection() - 1);
+
+    // A place kept under a later reference (from before, or from a list that
+    // names it so) is the same place under the first.
+    const auto later = BookViewLocation::fromCfi("epubcfi(/6/8[part2]!/4/68[manual-2-6]/1:0)");
+    ASSERT_TRUE(later);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*later); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 1);
+    const auto first = BookViewLocation::fromCfi("epubcfi(/6/4[part0]!/4/68[manual-2-6]/1:0)");
+    const QVariantMap shown = r.probe(first);
+    EXPECT_TRUE(shown.value("visible").toBool());
+    EXPECT_TRUE(shown.value("text").toString().startsWith("Paragraph 2.6 of")) << shown.value("text").toString().toStdString();
+    EXPECT_EQ(r.epub->currentLocation()->cfi()->spineIndex(), 1);
+    EXPECT_TRUE(within(*first, r.epub->currentLocation(), r.epub->currentPageEnd()));
+
+    // The labels, for the place under either reference, and the label's place.
+    EXPECT_EQ(r.epub->pageLabel(*later), "3");
+    EXPECT_EQ(r.epub->pageLabel(*first), "3");
+    const auto three = r.epub->locationOfPageLabel("3");
+    ASSERT_TRUE(three);
+    EXPECT_EQ(three->cfi()->spineIndex(), 1);
+    // End: the index's last page, past the manual's one section.
+    const auto end = r.epub->locationOfPageLabel("4");
+    ASSERT_TRUE(end);
+    ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*end); }));
+    while (r.epub->hasNextPage() && turns++ < 400)
+        ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+    EXPECT_EQ(r.epub->currentSectionIndex(), 4);
+}

@@ -20,6 +20,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QRectF>
 #include <QRegularExpression>
@@ -704,4 +705,151 @@ TEST(FixedLayoutBookView, ASelectionOnAPageOfASpreadIsHighlightedStoredAndDrawnA
     ASSERT_TRUE(testsupport::waitFor([&] { return r.delegate.highlightsTapped.size() == 1; }, engineWait));
     EXPECT_EQ(user->book("fixed-book")->highlights()->getTextRange(r.delegate.highlightsTapped.first())->getCFI(),
               stored);
+}
+
+namespace {
+
+// The smallest rectangle that holds every strongly coloured pixel.
+QRect colouredArea(const QImage &image)
+{
+    QRect area;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (QColor(image.pixel(x, y)).saturation() > 80)
+                area |= QRect(x, y, 1, 1);
+        }
+    }
+    return area;
+}
+
+} // namespace
+
+TEST(FixedLayoutBookView, PicturesThatDeclareNoSizeFitAndZoomAsPagesDo)
+{
+    // Pages laid out by their publisher that give no size of their own: a
+    // picture in the reading order (with the document it falls back to) and
+    // a document that holds one picture alone, larger and smaller than the view.
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Plates"));
+    writer.addMeta(QStringLiteral("rendition:layout"), QStringLiteral("pre-paginated"));
+    writer.addMeta(QStringLiteral("rendition:spread"), QStringLiteral("none"));
+    EpubSection fallback(QStringLiteral("plate-page"), QString());
+    fallback.inSpine = false;
+    fallback.body = QStringLiteral("<img src=\"../images/plate.png\" alt=\"A plate\"/>");
+    writer.addSection(fallback);
+    EpubSection plate(QStringLiteral("plate"), QString());
+    plate.href = QStringLiteral("images/plate.png");
+    plate.mediaType = QStringLiteral("image/png");
+    plate.bytes = EpubWriter::pngImage(1200, 1577, "#c0392b");
+    plate.fallback = fallback.id;
+    writer.addSection(plate);
+    writer.addFile(QStringLiteral("images/small.png"), EpubWriter::pngImage(600, 837, "#2980b9"),
+                   QStringLiteral("image/png"));
+    EpubSection small(QStringLiteral("small"), QString());
+    small.body = QStringLiteral("<div><img src=\"../images/small.png\" alt=\"A small plate\"/></div>");
+    writer.addSection(small);
+    Reader r(std::make_shared<BookContentSource>(QStringLiteral("plates"), BookContent::openEpubData(writer.toByteArray())),
+             QSize(915, 940));
+    ASSERT_TRUE(r.open());
+    auto frame = [&] {
+        const QVariantList f = r.runInPage("(function(){var f=document.querySelector('iframe');if(!f)return [];"
+                                           "var b=f.getBoundingClientRect();return [b.left,b.top,b.width,b.height];})()")
+                                   .toList();
+        return f.size() == 4 ? QRectF(f[0].toDouble(), f[1].toDouble(), f[2].toDouble(), f[3].toDouble()) : QRectF();
+    };
+    const struct
+    {
+        const char *name;
+        QSize size;
+    } pictures[] = { { "plate", { 1200, 1577 } }, { "small", { 600, 837 } } };
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pictures[i].name);
+        const QSizeF size = pictures[i].size;
+        if (i > 0)
+            ASSERT_TRUE(r.navigation([&] { r.epub->nextPage(); }));
+        ASSERT_EQ(r.epub->shownPages(), QList<int>({ i }));
+        // Whole, as high as the view, in its middle; the picture fills its page.
+        const double whole = std::min(915 / size.width(), 940 / size.height());
+        const QRectF page = frame();
+        EXPECT_NEAR(page.height(), 940, 1.5);
+        EXPECT_NEAR(page.width(), size.width() * whole, 1.5);
+        EXPECT_NEAR(page.center().x(), 915 / 2.0, 1.5);
+        EXPECT_NEAR(r.epub->scale(), whole, 0.01);
+        QImage shot;
+        ASSERT_TRUE(r.screenShows(QStringLiteral("fixed-picture-%1.png").arg(QLatin1String(pictures[i].name)),
+                                  [&](const QImage &screen) {
+                                      const QRect shown = colouredArea(screen);
+                                      return std::abs(shown.height() - 940) <= 2
+                                          && std::abs(shown.width() - page.width()) <= 2;
+                                  },
+                                  &shot))
+            << "coloured " << colouredArea(shot).width() << " x " << colouredArea(shot).height();
+        EXPECT_NEAR(colouredArea(shot).center().x(), page.center().x(), 2);
+
+        // Fit Width: as wide as the room, a scroller for the rest.
+        const int before = r.delegate.count("scaleChanged");
+        r.epub->fitToWidth();
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] {
+                const double room = r.runInPage("document.documentElement.clientWidth").toDouble();
+                return r.delegate.count("scaleChanged") > before && std::abs(frame().width() - room) < 1.5;
+            },
+            engineWait));
+        EXPECT_GT(r.epub->scale(), whole + 0.01);
+        // Fit Height: whole again, as high as the view.
+        const int fitted = r.delegate.count("scaleChanged");
+        r.epub->fitToHeight();
+        ASSERT_TRUE(testsupport::waitFor(
+            [&] { return r.delegate.count("scaleChanged") > fitted && std::abs(frame().height() - 940) < 1.5; },
+            engineWait));
+        EXPECT_NEAR(r.epub->scale(), whole, 0.01);
+    }
+}
+
+TEST(FixedLayoutBookView, ScrollingOnThroughTheBookCarriesOnThroughFixedLayoutPages)
+{
+    // A reflowable book with two pages laid out by their publisher in its
+    // middle, scrolled on through with the wheel, down to its end and back:
+    // whole pages turn with it, pages larger than the view scroll on.
+    for (const bool fitWidth : { false, true }) {
+        SCOPED_TRACE(fitWidth ? "pages fitted to the width" : "whole pages");
+        FixedReader r({ .pages = 4,
+                        .spread = QString(),
+                        .itemref = { {}, { "rendition:layout-pre-paginated" }, { "rendition:layout-pre-paginated" }, {} },
+                        .bookFixed = false },
+                      QSize(800, 600));
+        r.epub->setContinuousScroll(true);
+        if (fitWidth)
+            r.epub->fitToWidth();
+        ASSERT_TRUE(r.open());
+        QList<int> sections { 0 };
+        auto scrollOnTo = [&](int section, int dy) {
+            QElapsedTimer clock;
+            clock.start();
+            qint64 next = 0;
+            return testsupport::waitFor(
+                [&] {
+                    const int now = r.epub->currentSectionIndex();
+                    if (!r.epub->isLoading() && sections.last() != now)
+                        sections.append(now);
+                    if (now == section && !r.epub->isLoading())
+                        return true;
+                    if (clock.elapsed() >= next && !r.epub->isLoading()) {
+                        // A wheel's notch at a time, as a person scrolls.
+                        next = clock.elapsed() + 80;
+                        QWidget *target = r.epub->webView()->focusProxy();
+                        const QPoint centre(400, 300);
+                        QWheelEvent event(centre, target->mapToGlobal(centre), QPoint(), QPoint(0, dy), Qt::NoButton,
+                                          Qt::NoModifier, Qt::NoScrollPhase, false);
+                        QApplication::sendEvent(target, &event);
+                    }
+                    return false;
+                },
+                engineWait * 2);
+        };
+        ASSERT_TRUE(scrollOnTo(3, -120)) << "stopped in section " << r.epub->currentSectionIndex();
+        EXPECT_EQ(sections, (QList<int> { 0, 1, 2, 3 }));
+        ASSERT_TRUE(scrollOnTo(0, 120)) << "stopped in section " << r.epub->currentSectionIndex();
+        EXPECT_EQ(sections, (QList<int> { 0, 1, 2, 3, 2, 1, 0 }));
+    }
 }

@@ -467,8 +467,11 @@ void EpubBookViewController::finishLoading()
 
 // ---- moving ----
 
-void EpubBookViewController::show(const BookViewLocation &location)
+void EpubBookViewController::show(const BookViewLocation &asked)
 {
+    // A place under a later reference of a file the spine names again is
+    // the same place under its first: the file is one section.
+    const BookViewLocation location = m_locator.atFirstReference(asked);
     showIfAwaitingFrame();
     if (swapInEndAhead(location))
         return;
@@ -570,8 +573,11 @@ void EpubBookViewController::onEdge(int delta)
 void EpubBookViewController::onWheelPastEdge(const QVariantMap &event)
 {
     // Scrolling on past either end of a section carries on into the next
-    // once it has gone the overscroll's share of a page beyond the edge.
-    if (layout() != Layout::continuous || m_loading)
+    // once it has gone the overscroll's share of a page beyond the edge;
+    // fixed-layout pages scrolled on carry on too, when the reader scrolls
+    // on through the book.
+    const bool continuous = showingFixed() ? m_continuous : layout() == Layout::continuous;
+    if (!continuous || m_loading)
         return;
     const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
     if (m_fixed.spreads().nextReadable(m_unit, delta) < 0)

@@ -65,6 +65,19 @@
         }
         return null;
     }
+    // A page that is one picture and declares no size (a picture in the
+    // reading order, or a document that holds one image alone) is as large
+    // as the picture: fitted and zoomed like any page, the picture filling it.
+    function lonePicture(doc) {
+        const body = doc.body;
+        if (!body || doc.documentElement.localName !== 'html')
+            return null;
+        const images = body.getElementsByTagName('img');
+        if (images.length !== 1 || body.getElementsByTagName('svg').length || (body.textContent || '').trim())
+            return null;
+        const image = images[0];
+        return image.naturalWidth > 0 && image.naturalHeight > 0 ? image : null;
+    }
 
     // ---- layout ----
     function holder() {
@@ -259,10 +272,29 @@
             return;
         }
         const state = fixedState('wheel');
-        if (!state.shorter)
-            return;
-        event.preventDefault();
+        // The section's own part does not scroll these pages.
         event.stopImmediatePropagation();
+        if (!state.shorter) {
+            // Pages larger than the view scroll, here: the wheel over a page
+            // is its frame's, and the engine may hand it to a scroller it
+            // held before (the pages shown before these). Scrolled on past
+            // either end they may carry on into the next section, as a
+            // section does.
+            event.preventDefault();
+            const root = document.scrollingElement || document.documentElement;
+            const vp = parts.viewport();
+            const pixels = (delta, length) => (event.deltaMode === 1 ? delta * 16
+                                               : event.deltaMode === 2 ? delta * length : delta);
+            const dy = pixels(event.deltaY, vp.h);
+            if (event.deltaY > 0 && root.scrollTop + vp.h >= root.scrollHeight - 1)
+                parts.report({ type: 'wheelEdge', delta: 1, past: Math.abs(dy), height: vp.h });
+            else if (event.deltaY < 0 && root.scrollTop <= 1)
+                parts.report({ type: 'wheelEdge', delta: -1, past: Math.abs(dy), height: vp.h });
+            else
+                root.scrollBy(pixels(event.deltaX, vp.w), dy);
+            return;
+        }
+        event.preventDefault();
         wheelTotal += Math.abs(event.deltaY) > Math.abs(event.deltaX) ? event.deltaY : event.deltaX;
         clearTimeout(wheelTimer);
         wheelTimer = setTimeout(() => {
@@ -345,10 +377,21 @@
         }
         page.doc = doc;
         page.size = declaredSize(doc);
+        const picture = page.size ? null : lonePicture(doc);
+        if (picture)
+            page.size = { w: picture.naturalWidth, h: picture.naturalHeight };
         const style = doc.createElementNS(doc.documentElement.namespaceURI || XHTML, 'style');
         style.setAttribute(ADDED, '');
         style.textContent = `html, body { overflow: hidden !important; }
             [${parts.MARK}] { background: ${shown.markColour} !important; color: #000 !important; }`;
+        if (picture) {
+            picture.setAttribute('data-pagemoor-picture', '');
+            style.textContent += `\nhtml, body { margin: 0 !important; padding: 0 !important; }
+                img[data-pagemoor-picture] { position: fixed !important; left: 0 !important; top: 0 !important;
+                width: 100vw !important; height: 100vh !important; max-width: none !important;
+                max-height: none !important; margin: 0 !important; padding: 0 !important; border: 0 !important;
+                object-fit: contain !important; }`;
+        }
         (doc.head || doc.documentElement).appendChild(style);
         page.marks = parts.annotator(doc, rect => inView(page, rect));
         doc.addEventListener('selectionchange', () => onPageSelection(page));
