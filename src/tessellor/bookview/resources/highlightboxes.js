@@ -57,6 +57,10 @@
         let unplaced = 0;
         let frame = 0;
         let sliceQueued = false;
+        // The drawing was told not complete, and its end not yet: the
+        // last highlight may be placed or written by a move or a click as
+        // well as by a slice, and whichever does tells it.
+        let endUntold = false;
         let blend = '';
         let drawings = 0; // each highlight drawn anew gets the next number
         let added = 0; // highlights taken in so far: their group follows it
@@ -414,6 +418,7 @@
                     writeShapes(groupsNear(nearView(false), host.getBoundingClientRect()));
                 else
                     writeShapes();
+                tellIfComplete();
                 return;
             }
             const began = performance.now();
@@ -439,14 +444,19 @@
                                                   nearPlaced: before - unplaced });
             }
             queueSlice();
+            tellIfComplete();
         }
         // The next slice of the highlights not placed yet, from the ones
         // after the screen on (the reader reads on), then those before it.
         const tasks = new MessageChannel();
         tasks.port1.onmessage = () => {
             sliceQueued = false;
-            if (frame || !(unplaced || dirty.size))
+            if (frame)
                 return; // a placing waits for its frame, and goes on from there
+            if (!(unplaced || dirty.size)) {
+                tellIfComplete(); // a move or a click did the rest
+                return;
+            }
             if (settle()) {
                 placeNear(); // the layout changed: those near the screen first again
                 return;
@@ -499,12 +509,20 @@
                 queueSlice(true);
             else {
                 refind = false;
-                progress(count(), true);
+                tellComplete();
             }
         };
         // The first slice after a placing near the screen waits for the
         // frame that shows it (or a while, when the page draws no frames).
         let sliceWait = 0;
+        function tellComplete() {
+            endUntold = false;
+            progress(count(), true);
+        }
+        function tellIfComplete() {
+            if (endUntold && unplaced === 0 && !dirty.size)
+                tellComplete();
+        }
         function queueSlice(next = false) {
             if (sliceQueued || !(unplaced || dirty.size))
                 return;
@@ -717,7 +735,14 @@
             measure(entry, host.getBoundingClientRect());
             writeShapes();
             if (!unplaced)
-                progress(count(), true);
+                tellComplete();
+        }
+        // Whether every highlight is placed and written; when not, its end is told later.
+        function complete() {
+            const done = unplaced === 0 && !dirty.size;
+            if (!done)
+                endUntold = true;
+            return done;
         }
         // The rectangles of a highlight in the view, as they are now.
         function rectsOf(id) {
@@ -791,7 +816,7 @@
         }
         return {
             draw: draw, drawAhead: drawAhead, rectsOf: rectsOf, at: at, drawing: drawing, placement: placement,
-            relaid: placeSoon, count: count, complete: () => unplaced === 0 && !dirty.size,
+            relaid: placeSoon, count: count, complete: complete,
         };
     };
 })();
