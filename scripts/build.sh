@@ -14,4 +14,12 @@ if [ ! -f "$build_dir/build.ninja" ]; then
 elif [ $# -gt 0 ]; then
     cmake -S . -B "$build_dir" "$@"
 fi
+# A header that is new since the last build (a pull, a rebase) is not among
+# the inputs CMake's moc step of its library knows of, and the library would
+# link without its meta-object code: the moc steps then run once more.
+headers="$(git ls-files -co --exclude-standard -- '*.h' 2>/dev/null | sort | md5sum)"
+if [ -f "$build_dir/.headers" ] && [ "$(cat "$build_dir/.headers")" != "$headers" ]; then
+    find "$build_dir" -path '*_autogen/timestamp' -delete
+fi
+printf '%s\n' "$headers" >"$build_dir/.headers"
 cmake --build "$build_dir" -j "${PAGEMOOR_JOBS:-$(nproc)}"
