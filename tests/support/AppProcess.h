@@ -318,6 +318,35 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // Switches the appearance live, as a person does in the application menu
+    // (the first of the menu bar of `window`, a library or book window):
+    // Appearance ▸ `which` ("Light", "Dark" or "Auto"). Gives the screen
+    // once it has changed and settled, for Contrast.h to measure.
+    ::testing::AssertionResult chooseAppearance(const RunningApplication &app, const QRect &window,
+                                                const QString &which, QImage *settled = nullptr)
+    {
+        static const QStringList names = { QStringLiteral("Auto"), QStringLiteral("Light"), QStringLiteral("Dark") };
+        const QString chosen = QStringLiteral("appearance chosen: %1").arg(names.indexOf(which));
+        const int times = app.count(chosen);
+        const QImage before = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        int lit = app.count(QStringLiteral("menu item: "));
+        if (!menuOpens([&] { m_x.click(window.topLeft() + QPoint(30, 10)); }))
+            return ::testing::AssertionFailure() << "no application menu";
+        if (auto found = lightMenuItem(app, QStringLiteral("Appearance"), false, lit); !found)
+            return found;
+        if (!menuOpens([&] { m_x.key(QStringLiteral("Right")); }))
+            return ::testing::AssertionFailure() << "no Appearance menu";
+        if (auto found = lightMenuItem(app, which, true, lit); !found)
+            return found;
+        m_x.key(QStringLiteral("Return"));
+        if (!app.waitForLog(chosen, times + 1))
+            return ::testing::AssertionFailure() << "the appearance did not change\n" << app.log().toStdString();
+        const QImage after = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 10000, 300, before);
+        if (settled)
+            *settled = after;
+        return ::testing::AssertionSuccess();
+    }
+
     [[nodiscard]] std::optional<QRect> waitForWindow(const QString &title, int ms = 30000)
     {
         std::optional<QRect> frame;

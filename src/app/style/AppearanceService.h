@@ -42,6 +42,7 @@ public:
     // Gives the application the Fusion style and a light or dark palette made
     // of the palette colours, and keeps it current on every change.
     void applyToApplication();
+    bool isAppliedToApplication() const { return m_applied; }
     static QPalette makePalette(bool dark);
 
 signals:

@@ -1,5 +1,7 @@
 #include "app/shell/menus/MainMenu.h"
 
+#include "app/config/logging/LogFunction.h"
+
 #include <QCoreApplication>
 #include <utility>
 #include <QKeySequence>
@@ -84,8 +86,15 @@ MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer
     add(help, tr("Accessibility Commitment"), MainMenuAction::accessibilityCommitment);
     add(help, tr("Send Feedback"), MainMenuAction::sendFeedback);
 
-    for (QMenu *menu : { app, appearance, file, recent, favorites, edit, book, help })
+    for (QMenu *menu : { app, appearance, file, recent, favorites, edit, book, help }) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
+        // Which item the keys or the pointer are on, for a session driven by
+        // keys, as the reader's menus tell it: by the menu that holds it.
+        connect(menu, &QMenu::hovered, this, [menu](QAction *action) {
+            if (menu->actions().contains(action))
+                PM_LOG(QStringLiteral("menu item: ") + action->text().remove(QLatin1Char('&')));
+        });
+    }
 }
 
 QAction *MainMenu::add(QMenu *menu, const QString &title, MainMenuAction action)

@@ -270,6 +270,7 @@ void WindowController::chooseAppearance(Appearance appearance)
         return;
     AppearanceService::instance().setChosenAppearance(appearance);
     QSettings().setValue(QString::fromLatin1(AppearanceService::settingsKey), int(appearance));
+    PM_LOG(QStringLiteral("appearance chosen: %1").arg(int(appearance)));
     emit main->appearanceChangedByUser();
 }
 
