@@ -660,6 +660,27 @@ std::shared_ptr<QNImageData> BookContent::image(const QString &path) const
     return std::make_shared<QNImageData>(png, false);
 }
 
+QImage BookContent::decodedImage(const QString &path, QSize maxSize) const
+{
+    const auto normalised = EpubArchive::normalisePath(path);
+    const EpubManifestItem *item = normalised && m_package ? m_package->itemForPath(*normalised) : nullptr;
+    if (!item || !item->mediaType.startsWith(u"image/"))
+        throw BookOpenError(BookOpenError::Kind::other, QStringLiteral("The book has no image %1.").arg(path));
+    const QByteArray bytes = m_archive->read(item->href, bookimages::maxFileBytes);
+    QImage picture;
+    if (item->mediaType == u"image/svg+xml" || bookimages::isSvg(bytes)) {
+        const QByteArray svg = selfContainedSvg(bytes, item->href);
+        if (!svg.isEmpty())
+            picture = bookimages::renderSvg(svg, maxSize);
+    } else {
+        picture = bookimages::decodeRaster(bytes, maxSize);
+    }
+    if (picture.isNull())
+        throw BookOpenError(BookOpenError::Kind::corruptContent,
+                            QStringLiteral("The image %1 is damaged or too large.").arg(path));
+    return picture;
+}
+
 QList<Figure> BookContent::figures() const
 {
     if (!m_package)

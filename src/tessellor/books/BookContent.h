@@ -75,6 +75,9 @@ public:
     // An image file of the book by container path: raster images as PNG, SVG as
     // text. Throws BookOpenError for paths that are not image files of the book.
     std::shared_ptr<QNImageData> image(const QString &path) const;
+    // The same image decoded to fit `maxSize` (a drawing rendered); any
+    // thread. Throws BookOpenError like image().
+    QImage decodedImage(const QString &path, QSize maxSize) const;
 
     // PDF only (null for EPUB): the document, opened once when the book was
     // parsed and shared by the cover and the book view; its own thread

@@ -16,6 +16,7 @@ namespace tessellor {
 
 class DrillwiseService;
 class ExploreService;
+class Flashcards;
 class QNLink;
 
 // A step of a long-running platform task; `fraction` in [0, 1] when known.
@@ -73,6 +74,9 @@ public:
     // None when the account may not use these services.
     virtual std::shared_ptr<ExploreService> exploreService() const = 0;
     virtual std::shared_ptr<DrillwiseService> drillwiseService() const = 0;
+    // The account's flashcard decks; none while signed out or when the
+    // account offers no flashcards.
+    virtual std::shared_ptr<Flashcards> flashcards() const { return nullptr; }
 };
 
 } // namespace tessellor

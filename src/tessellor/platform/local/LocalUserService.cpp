@@ -5,6 +5,7 @@
 #include "tessellor/core/Session.h"
 #include "tessellor/core/TessellorError.h"
 #include "tessellor/core/User.h"
+#include "tessellor/flashcards/UserFlashcards.h"
 #include "tessellor/platform/PlatformErrorCode.h"
 #include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/local/AccountStore.h"
@@ -212,6 +213,11 @@ std::shared_ptr<ExploreService> LocalUserService::exploreService() const
 std::shared_ptr<DrillwiseService> LocalUserService::drillwiseService() const
 {
     return m_account ? m_drillwise : nullptr;
+}
+
+std::shared_ptr<Flashcards> LocalUserService::flashcards() const
+{
+    return m_account ? UserFlashcards::forSession(m_session) : nullptr;
 }
 
 QCoro::Task<bool> LocalUserService::restoreSession()
