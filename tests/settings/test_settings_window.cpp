@@ -432,10 +432,10 @@ TEST(GeneralSettings, SwitchesActThroughTheirOwnersAndFollowThem)
     const Case cases[] = {
         { general->confirmQuitButton(), WindowSetting::confirmOnQuit },
         { general->openBooksInNewWindowButton(), WindowSetting::openBooksInNewWindow },
+        { general->openFlashcardReviewInNewWindowButton(), WindowSetting::openFlashcardReviewsInNewWindow },
     };
-    // The figure viewer and the flashcard review do not exist yet: no switch for them.
+    // The figure viewer does not exist yet: no switch for it.
     EXPECT_FALSE(general->openFiguresInNewWindowButton()->isVisibleTo(host.window.get()));
-    EXPECT_FALSE(general->openFlashcardReviewInNewWindowButton()->isVisibleTo(host.window.get()));
     for (const Case &c : cases) {
         EXPECT_EQ(c.button->isOn(), host.values[c.setting]) << c.button->text().toStdString();
         const bool before = host.values[c.setting];

@@ -520,7 +520,7 @@ TEST_P(HighlightsEndToEnd, ASentenceIsHighlightedNotedCopiedKeptAndDeleted)
 
         // The second colour: Tab from the first swatch, Space.
         ASSERT_TRUE(pressInMenu(app, focusFrom, [](const QString &name, const QString &first) {
-            return name != first && name.startsWith(QStringLiteral("Create "));
+            return name != first && name.startsWith(QStringLiteral("Create ")) && name.endsWith(QStringLiteral(" highlight"));
         }));
         // "Create <name> highlight": the highlighter chosen.
         const QString chosen = menuFocus(app).last().mid(7).chopped(10);

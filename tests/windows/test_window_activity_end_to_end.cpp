@@ -11,8 +11,8 @@
 // keyboard goes to the shelf's cards, and the last session's book, reopened
 // a moment after the library shows, leaves it in an Open panel the person
 // opened meanwhile, or, reopened in a window of its own, opens behind the
-// library window the person clicked in, and so do its figure and flashcard
-// windows.
+// library window the person clicked in, and so does its figure window (its
+// flashcard review does not come back: an imported book has no flashcards).
 #include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
@@ -425,9 +425,10 @@ TEST_F(WindowActivityEndToEnd, ABookWindowReopenedWhileThePersonWorksInTheLibrar
 
 // The last session's book had its figures and its flashcards open, each in a
 // window of its own over the library window. The person clicks in the
-// library window as it shows: both windows open behind it, and the keyboard
-// stays in the library (Find opens the library's search).
-TEST_F(WindowActivityEndToEnd, FigureAndFlashcardWindowsReopenedWhileThePersonWorksInTheLibraryOpenBehindIt)
+// library window as it shows: the figure window opens behind it, and the
+// keyboard stays in the library (Find opens the library's search). The book
+// was imported, so it has no decks and its flashcard review stays closed.
+TEST_F(WindowActivityEndToEnd, AFigureWindowReopenedWhileThePersonWorksInTheLibraryOpensBehindIt)
 {
     apptest::SignedInHome home(QStringLiteral("figure.window@example.org"));
     ASSERT_TRUE(writeHeron(home));
@@ -441,10 +442,11 @@ TEST_F(WindowActivityEndToEnd, FigureAndFlashcardWindowsReopenedWhileThePersonWo
     RunningApplication app(home);
     QRect library;
     ASSERT_TRUE(clickInLibraryAsItShows(app, &library));
-    const QStringList windows { QStringLiteral("Figures"), QStringLiteral("Flashcards - Gamma Heron") };
-    for (const QString &title : windows)
-        ASSERT_TRUE(waitForWindow(title).has_value()) << title.toStdString() << " did not come back\n"
-                                                     << app.log().toStdString();
-    keptBehindTheLibrary(app, windows, library, QStringLiteral("07-figures-and-flashcards-behind"));
+    const QStringList windows { QStringLiteral("Figures") };
+    ASSERT_TRUE(waitForWindow(windows.first()).has_value()) << "the figures did not come back\n" << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("a flashcard review of the last session has no deck any more: ") + id))
+        << app.log().toStdString();
+    EXPECT_EQ(m_x.windowId(QStringLiteral("Flashcards - Gamma Heron")), 0ul);
+    keptBehindTheLibrary(app, windows, library, QStringLiteral("07-figures-behind"));
     EXPECT_TRUE(app.stop());
 }

@@ -40,6 +40,11 @@ std::shared_ptr<tessellor::QNBookLocation> BookFigureCollection::bookLocation(te
     return m_figures ? m_figures->getBookLocation(token) : nullptr;
 }
 
+QString BookFigureCollection::imagePath(tessellor::QNFigureToken token) const
+{
+    return m_figures ? m_figures->getImagePath(token) : QString();
+}
+
 QCoro::Task<std::shared_ptr<tessellor::QNImageData>> BookFigureCollection::loadImage(tessellor::QNFigureToken token)
 {
     if (!m_book || !m_figures || !m_figures->figure(token))

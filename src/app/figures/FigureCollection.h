@@ -30,6 +30,13 @@ public:
     virtual QString altText(tessellor::QNFigureToken token) const = 0;
     // Null when the book gives no place for the figure.
     virtual std::shared_ptr<tessellor::QNBookLocation> bookLocation(tessellor::QNFigureToken token) const = 0;
+    // The container path of the figure's image (what the page reports for
+    // it and the book's image loader takes); empty when it has none.
+    virtual QString imagePath(tessellor::QNFigureToken token) const
+    {
+        Q_UNUSED(token);
+        return {};
+    }
     // May throw; null when the figure has no image.
     virtual QCoro::Task<std::shared_ptr<tessellor::QNImageData>> loadImage(tessellor::QNFigureToken token) = 0;
     virtual QCoro::Task<std::shared_ptr<tessellor::QNImageData>> loadThumbnail(tessellor::QNFigureToken token) = 0;
@@ -50,6 +57,7 @@ public:
     QString captionBody(tessellor::QNFigureToken token) const override;
     QString altText(tessellor::QNFigureToken token) const override;
     std::shared_ptr<tessellor::QNBookLocation> bookLocation(tessellor::QNFigureToken token) const override;
+    QString imagePath(tessellor::QNFigureToken token) const override;
     QCoro::Task<std::shared_ptr<tessellor::QNImageData>> loadImage(tessellor::QNFigureToken token) override;
     // The image, a raster one scaled down to thumbnailSide; a drawing as it is.
     QCoro::Task<std::shared_ptr<tessellor::QNImageData>> loadThumbnail(tessellor::QNFigureToken token) override;

@@ -164,8 +164,11 @@ void ContextMenuCoordinator::configureAndPlace(const std::shared_ptr<HighlightIt
                                                const std::optional<tessellor::QNBookTextRange> &range,
                                                const std::optional<QString> &text)
 {
-    if (m_contextMenuViewController)
+    if (m_contextMenuViewController) {
+        m_contextMenuViewController->flashcardDeckTitles = flashcardDeckTitles;
+        m_contextMenuViewController->createFlashcard = createFlashcard;
         m_contextMenuViewController->configure(highlight, location, range, text, m_activeHighlighter, m_highlighters);
+    }
     updateMenuPosition();
 }
 

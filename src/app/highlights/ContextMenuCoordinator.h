@@ -11,8 +11,10 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +71,10 @@ public:
     ContextMenuViewController *contextMenuViewController() const { return m_contextMenuViewController.get(); }
     // Set up the menu view once it is made (the window's hooks).
     std::function<void(ContextMenuViewController *)> configureMenuView;
+    // Create Flashcard's decks and action, handed to the menu view at each
+    // menu (ContextMenuViewController::flashcardDeckTitles, createFlashcard).
+    std::function<QStringList()> flashcardDeckTitles;
+    std::function<void(std::optional<int> deck, const QString &text)> createFlashcard;
 
     const HighlighterRef &activeHighlighter() const { return m_activeHighlighter; }
     const QList<HighlighterRef> &highlighters() const { return m_highlighters; }

@@ -5,10 +5,14 @@
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/highlights/ContextMenuCoordinator.h"
+#include "app/highlights/FlashcardMenuViewController.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/PaletteColors.h"
+#include "app/views/basic/BasicView.h"
+#include "app/views/containers/SingleButtonViewController.h"
+#include "app/controls/buttons/ButtonWithImageSpace.h"
 
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/BookAnnotations.h"
@@ -170,8 +174,12 @@ QWidget *ContextMenuViewController::loadView()
     m_copyButton = menuRow(tr("Copy"), QStringLiteral("selectionMenuCopy"), root);
     m_lookupButton = menuRow(tr("Define"), QStringLiteral("selectionMenuDefine"), root);
     m_wikipediaButton = menuRow(tr("Search with Wikipedia"), QStringLiteral("selectionMenuSearch"), root);
+    m_createFlashcardButton = menuRow(tr("Create Flashcard") + QStringLiteral("  \u203A"),
+                                      QStringLiteral("selectionMenuFlashcard"), root);
+    m_createFlashcardButton->setAccessibleName(tr("Create Flashcard"));
+    m_createFlashcardButton->installEventFilter(this);
     for (QPushButton *button : { m_addViewNoteButton.data(), m_copyButton.data(), m_lookupButton.data(),
-                                 m_wikipediaButton.data() })
+                                 m_wikipediaButton.data(), m_createFlashcardButton.data() })
         layout->addWidget(button);
     m_bottomLine = separator(root);
     layout->addWidget(m_bottomLine);
@@ -185,6 +193,7 @@ QWidget *ContextMenuViewController::loadView()
     connect(m_lookupButton, &QPushButton::clicked, this, &ContextMenuViewController::lookUpText);
     connect(m_wikipediaButton, &QPushButton::clicked, this, &ContextMenuViewController::searchWeb);
     connect(m_readAloudFromHere, &QPushButton::clicked, this, &ContextMenuViewController::readAloudFromSelection);
+    connect(m_createFlashcardButton, &QPushButton::clicked, this, &ContextMenuViewController::createFlashcardPressed);
     connect(m_manageHighlightersButton, &QPushButton::clicked, this, [this] {
         if (showHighlighterSettings)
             showHighlighterSettings();
@@ -283,6 +292,15 @@ void ContextMenuViewController::configure(const std::shared_ptr<HighlightItem> &
     m_lookupButton->setToolTip(highlight ? tr("Get the definition and more of the highlight")
                                          : tr("Get the definition and more of the selected text"));
     m_wikipediaButton->setVisible(oneWord);
+    // Create Flashcard, with the copy row, where the window makes flashcards.
+    closeChildPopup();
+    const bool flashcards = hasText && flashcardDeckTitles && createFlashcard;
+    m_createFlashcardButton->setVisible(flashcards);
+    m_deckTitles = flashcards ? flashcardDeckTitles() : QStringList();
+    if (flashcards && !m_deckTitles.isEmpty())
+        flashcardMenuVC()->update(m_deckTitles);
+    m_createFlashcardButton->setToolTip(highlight ? tr("Create a flashcard using the highlight text")
+                                                  : tr("Create a flashcard using the selected text"));
     // Read aloud starts at the highlight, else at the selection.
     const bool startKnown = (highlight && highlight->collection->getBookLocation(highlight->token)) || range;
     m_bottomLine->setVisible(bool(readAloud));
@@ -348,7 +366,8 @@ void ContextMenuViewController::layoutHighlighters()
         order.append(button);
     for (QWidget *widget : { static_cast<QWidget *>(m_manageHighlightersButton.data()), static_cast<QWidget *>(m_addViewNoteButton.data()),
                              static_cast<QWidget *>(m_copyButton.data()), static_cast<QWidget *>(m_lookupButton.data()),
-                             static_cast<QWidget *>(m_wikipediaButton.data()), static_cast<QWidget *>(m_readAloudFromHere.data()) })
+                             static_cast<QWidget *>(m_wikipediaButton.data()), static_cast<QWidget *>(m_createFlashcardButton.data()),
+                             static_cast<QWidget *>(m_readAloudFromHere.data()) })
         order.append(widget);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
@@ -404,6 +423,7 @@ void ContextMenuViewController::closeThroughPopup()
 
 void ContextMenuViewController::popupsWillClose()
 {
+    closeChildPopup();
     if (!m_highlightPopupShowing)
         return;
     m_highlightPopupShowing = false;
@@ -508,6 +528,112 @@ void ContextMenuViewController::readAloudFromSelection()
                 readAloud(at);
         });
     }
+}
+
+// --- Create Flashcard ---------------------------------------------------------
+
+FlashcardMenuViewController *ContextMenuViewController::flashcardMenuVC()
+{
+    if (!m_flashcardMenuVC) {
+        m_flashcardMenuVC = new FlashcardMenuViewController(this);
+        m_flashcardMenuVC->view();
+        m_flashcardMenuVC->setup(tr("Choose a Deck"), std::nullopt, tr("FLASHCARD DECKS"), tr("Flashcard decks scroll area"));
+        m_flashcardMenuVC->rowSelected.publisher().sink(m_flashcardMenuVC->view(), [this](int index) {
+            chooseFlashcardDeck(index);
+        });
+    }
+    return m_flashcardMenuVC;
+}
+
+SingleButtonViewController *ContextMenuViewController::flashcardButtonVC()
+{
+    if (!m_flashcardButtonVC) {
+        m_flashcardButtonVC = new SingleButtonViewController(this);
+        const QString message = tr("Go to your flashcards panel to create a new deck!");
+        m_flashcardButtonVC->styleAsMenuRow("flashcardNoDeck", message, message, std::nullopt, 220, 48);
+        m_flashcardButtonVC->theButton()->maxRows = 2;
+        m_flashcardButtonVC->theButton()->setAccessibleName(message);
+        m_flashcardButtonVC->actionMethod = [this](const QVariant &) { chooseFlashcardDeck(std::nullopt); };
+        m_flashcardButtonVC->theView()->setupTrackingArea();
+        m_flashcardButtonVC->setupSubscriptions();
+    }
+    return m_flashcardButtonVC;
+}
+
+void ContextMenuViewController::createFlashcardPressed()
+{
+    if (!m_createFlashcardButton || m_createFlashcardButton->isHidden() || !m_highlightPopup)
+        return;
+    if (QWidget *child = m_highlightPopup->childWin(); child && child->isVisible()) {
+        closeChildPopup();
+        return;
+    }
+    showFlashcardDeckMenu();
+}
+
+void ContextMenuViewController::showFlashcardDeckMenu()
+{
+    if (!m_createFlashcardButton || !m_createFlashcardButton->isEnabled() || !m_highlightPopup)
+        return;
+    closeChildPopup();
+    m_highlightPopup->setNeverResign(true);
+    const bool haveDecks = !m_deckTitles.isEmpty();
+    ViewController *chooser = haveDecks ? static_cast<ViewController *>(flashcardMenuVC())
+                                        : static_cast<ViewController *>(flashcardButtonVC());
+    QWidget *chooserView = chooser->view();
+    chooserView->adjustSize();
+    QWidget *menuWindow = view()->window();
+    const qreal x = menuWindow ? menuWindow->frameGeometry().right() + 1 : 0;
+    const QPoint top = m_createFlashcardButton->mapToGlobal(QPoint(0, 0));
+    QWidget *first = haveDecks ? flashcardMenuVC()->contentView() : static_cast<QWidget *>(flashcardButtonVC()->theButton());
+    m_highlightPopup->showChildWindow(chooser, first, QPointF(x, top.y()));
+    if (haveDecks)
+        flashcardMenuVC()->focusFirstRow();
+    PM_LOG(QStringLiteral("selection menu: the deck chooser shows %1 decks").arg(m_deckTitles.size()));
+}
+
+void ContextMenuViewController::closeChildPopup()
+{
+    if (!m_highlightPopup)
+        return;
+    QPointer<QWidget> child = m_highlightPopup->childWin();
+    if (!child)
+        return;
+    // The chooser's views outlive the child window that hosted them.
+    for (ViewController *chooser : { static_cast<ViewController *>(m_flashcardMenuVC.data()),
+                                     static_cast<ViewController *>(m_flashcardButtonVC.data()) }) {
+        if (chooser && chooser->isViewLoaded() && child->isAncestorOf(chooser->view())) {
+            chooser->view()->hide();
+            chooser->view()->setParent(nullptr);
+        }
+    }
+    m_highlightPopup->setNeverResign(false);
+    child->hide();
+    child->deleteLater();
+}
+
+void ContextMenuViewController::chooseFlashcardDeck(std::optional<int> deck)
+{
+    const std::optional<QString> text = m_bookText;
+    const auto make = createFlashcard;
+    const std::optional<int> chosen = deck && *deck >= 0 && *deck < m_deckTitles.size() ? deck : std::nullopt;
+    closeChildPopup();
+    closeThroughPopup();
+    if (!text || !make)
+        return;
+    PM_LOG(QStringLiteral("selection menu: Create Flashcard in %1").arg(chosen ? QStringLiteral("a chosen deck")
+                                                                              : QStringLiteral("no deck")));
+    QTimer::singleShot(0, this, [make, chosen, text] { make(chosen, *text); });
+}
+
+bool ContextMenuViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_createFlashcardButton && event->type() == QEvent::Enter && m_highlightPopup) {
+        QWidget *child = m_highlightPopup->childWin();
+        if (!child || !child->isVisible())
+            showFlashcardDeckMenu();
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 } // namespace pagemoor

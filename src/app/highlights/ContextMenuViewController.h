@@ -27,7 +27,9 @@ class ViewerBookViewController;
 namespace pagemoor {
 
 class ContextMenuCoordinator;
+class FlashcardMenuViewController;
 class HighlightItem;
+class SingleButtonViewController;
 class HighlightersCoordinator;
 class PopupWindows;
 
@@ -83,6 +85,11 @@ public:
     std::function<void(const QString &word, QPoint at, QWidget *from)> lookUp;
     // Starts reading aloud at a place of the book.
     std::function<void(const tessellor::QNBookLocation &)> readAloud;
+    // Create Flashcard: the titles of the book's decks for its chooser, and
+    // a new card of the text in the deck at an index of those titles (none:
+    // no deck chosen). Unset, the menu has no flashcard row.
+    std::function<QStringList()> flashcardDeckTitles;
+    std::function<void(std::optional<int> deck, const QString &text)> createFlashcard;
     // The web search's address for a text.
     static QUrl webSearchUrl(const QString &text);
 
@@ -106,6 +113,14 @@ public:
     void lookUpText();
     void searchWeb();
     void readAloudFromSelection();
+    // Opens the deck chooser beside Create Flashcard; a second press closes it.
+    void createFlashcardPressed();
+    void showFlashcardDeckMenu();
+    void chooseFlashcardDeck(std::optional<int> deck);
+    void closeChildPopup();
+    FlashcardMenuViewController *flashcardMenuVC();
+    SingleButtonViewController *flashcardButtonVC();
+    QPushButton *createFlashcardButton() const { return m_createFlashcardButton; }
 
     const std::shared_ptr<HighlightItem> &highlight() const { return m_highlight; }
     const std::optional<QString> &bookText() const { return m_bookText; }
@@ -116,6 +131,7 @@ public:
 
 protected:
     QWidget *loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void layoutHighlighters();
@@ -142,6 +158,10 @@ private:
     QPointer<QPushButton> m_copyButton;
     QPointer<QPushButton> m_lookupButton;
     QPointer<QPushButton> m_wikipediaButton;
+    QPointer<QPushButton> m_createFlashcardButton;
+    QPointer<FlashcardMenuViewController> m_flashcardMenuVC;
+    QPointer<SingleButtonViewController> m_flashcardButtonVC;
+    QStringList m_deckTitles;
     QPointer<QWidget> m_bottomLine;
     QPointer<QPushButton> m_readAloudFromHere;
     QPointer<QPushButton> m_manageHighlightersButton;

@@ -822,6 +822,19 @@ void ReaderCoordinator::popupsWillClose()
         m_bookToolbarCoordinator->popupsWillClose();
 }
 
+QCoro::Task<> ReaderCoordinator::openFlashcardReview(std::shared_ptr<FlashcardDeckViewModel> deck)
+{
+    if (!m_bookViewModel)
+        co_return;
+    Dependency<AnalyticsClient> analytics;
+    analytics->log(AnalyticsEvent::flashcards_study, { { QStringLiteral("fqid"), m_bookViewModel->id() } });
+    PM_LOG(QStringLiteral("Opening a flashcard review of ") + m_bookViewModel->id());
+    if (m_windowController) {
+        QCoro::Task<> opening = m_windowController->openFlashcardReview(m_bookViewModel, std::move(deck), std::nullopt);
+        co_await opening;
+    }
+}
+
 QCoro::Task<> ReaderCoordinator::showReaderFeedback()
 {
     const auto address = co_await dependency<LocationsClient>().getReaderFeedbackSurveyUrl();

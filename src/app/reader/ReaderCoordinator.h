@@ -19,6 +19,7 @@ class PageNavigator;
 class BookmarksViewModel;
 class HighlightersCoordinator;
 class WindowFrameHold;
+class FlashcardDeckViewModel;
 
 // The widgets of the reader window's frame that the reader hands on.
 struct ReaderOutlets
@@ -92,6 +93,8 @@ public:
     bool isDrillwiseShownInReader() const;
     bool shouldNudgeForEachQuestion() const;
     QCoro::Task<> showReaderFeedback();
+    // The study of a deck of the book in its review window ("flashcards_study").
+    QCoro::Task<> openFlashcardReview(std::shared_ptr<FlashcardDeckViewModel> deck);
 
     // The reader overview: the window covered, darkened and blurred, with the
     // features overlay over it; and its end.

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QRect>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -15,6 +17,7 @@ class QNLink;
 namespace pagemoor {
 
 class BookViewModel;
+class FlashcardDeckViewModel;
 
 // What a reader window's objects ask of the window management: the window
 // the reader lives in, closing the windows of a book, opening a book again.
@@ -56,6 +59,24 @@ public:
     // the library follows it as any book link. Without the library nothing
     // happens.
     virtual void followLink(std::shared_ptr<tessellor::QNLink> link) { Q_UNUSED(link); }
+    // The study of a deck of the book in its review window (a tab beside the
+    // reader or a window of its own, as the person's setting says; a saved
+    // frame makes it a window). One review per book: an earlier one closes
+    // first. A window management without reviews does nothing.
+    virtual QCoro::Task<> openFlashcardReview(BookViewModel *bookViewModel, std::shared_ptr<FlashcardDeckViewModel> deck,
+                                              std::optional<QRect> savedFrame)
+    {
+        Q_UNUSED(bookViewModel);
+        Q_UNUSED(deck);
+        Q_UNUSED(savedFrame);
+        co_return;
+    }
+    // Closes the book's review window; returns once it is gone.
+    virtual QCoro::Task<> closeFlashcardReview(BookViewModel *bookViewModel)
+    {
+        Q_UNUSED(bookViewModel);
+        co_return;
+    }
 };
 
 } // namespace pagemoor

@@ -84,9 +84,8 @@ QWidget *GeneralSettingsViewController::loadView()
               tr("Open figure viewers in new windows"));
     addSwitch(m_openFlashcardReviewInNewWindowButton, QStringLiteral("openFlashcardReviewInNewWindowButton"),
               tr("Open flashcard reviews in new windows"));
-    // No figure viewer and no flashcard review open windows yet: their switches wait for them.
+    // No figure viewer opens windows yet: its switch waits for it.
     m_openFiguresInNewWindowButton->setVisible(false);
-    m_openFlashcardReviewInNewWindowButton->setVisible(false);
     layout->addSpacing(8);
     auto *row = new QHBoxLayout;
     m_appearanceLabel = new QLabel(m_theView);

@@ -1,6 +1,7 @@
 #include "app/windows/ReaderWindowContent.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/flashcards/ReaderFlashcards.h"
 #include "app/reader/BookViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
@@ -12,7 +13,9 @@
 #include "app/search/InBookSearch.h"
 #include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
+#include "app/windows/FlashcardReviewWindowContent.h"
 #include "app/windows/OpenRouter.h"
+#include "app/windows/SecondaryWindows.h"
 #include "app/windows/SignedInLibrary.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
@@ -107,6 +110,24 @@ public:
             coordinator->searchLibrary(text, PreferedSearchResults::title);
     }
 
+    QCoro::Task<> openFlashcardReview(BookViewModel *bookViewModel, std::shared_ptr<FlashcardDeckViewModel> deck,
+                                      std::optional<QRect> savedFrame) override
+    {
+        if (!m_manager || !bookViewModel || !deck)
+            co_return;
+        QCoro::Task<> opening = m_manager->secondaryWindows().openFlashcardReview(bookViewModel->book(), std::move(deck),
+                                                                                  savedFrame);
+        co_await opening;
+    }
+
+    QCoro::Task<> closeFlashcardReview(BookViewModel *bookViewModel) override
+    {
+        if (m_manager && bookViewModel) {
+            QCoro::Task<> closing = m_manager->secondaryWindows().closeFlashcardReview(bookViewModel->id());
+            co_await closing;
+        }
+    }
+
     void followLink(std::shared_ptr<tessellor::QNLink> link) override
     {
         LibraryCoordinator *coordinator = library();
@@ -193,10 +214,17 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
         connect(reader, &ReaderCoordinator::firstPageShown, this, &WindowContent::firstPageShown);
         connect(reader, &ReaderCoordinator::openFailed, this, &WindowContent::firstPageShown);
         connect(reader, &ReaderCoordinator::subCoordinatorsReady, this, [this, reader] {
+            // The flashcards first: the workbook takes their tab.
+            m_flashcards = installFlashcards(reader);
             installWorkbook(reader);
             focusBookPage();
         });
     }
+}
+
+FlashcardPanelCoordinator *ReaderWindowContent::flashcardPanelCoordinator() const
+{
+    return m_flashcards ? m_flashcards->flashcardPanelCoordinator() : nullptr;
 }
 
 QWidget *ReaderWindowContent::bookPage() const
@@ -300,9 +328,12 @@ WindowContent *ReaderContentFactory::createFigureViewer(std::shared_ptr<tessello
 }
 
 WindowContent *ReaderContentFactory::createFlashcardReview(std::shared_ptr<tessellor::Book> book,
-                                                           const QString &deckTitle)
+                                                           std::shared_ptr<FlashcardDeckViewModel> deck)
 {
-    return m_plain.createFlashcardReview(std::move(book), deckTitle);
+    if (!m_manager || !book || !deck)
+        return nullptr;
+    return new FlashcardReviewWindowContent(book, m_manager->library().bookViewModel(book), std::move(deck),
+                                            *m_manager);
 }
 
 WindowContent *ReaderContentFactory::createUtility(WindowContent::Kind kind)

@@ -11,6 +11,8 @@
 namespace pagemoor {
 
 class BookViewModel;
+class FlashcardPanelCoordinator;
+class ReaderFlashcards;
 class WindowManager;
 
 // A book's reader as a window's content: the reader's BookViewController
@@ -34,6 +36,8 @@ public:
 
     BookViewController *bookViewController() const { return m_controller; }
     const std::shared_ptr<BookViewModel> &bookViewModel() const { return m_bookViewModel; }
+    // The reader's flashcards panel, once the reader is set up (none without flashcards).
+    FlashcardPanelCoordinator *flashcardPanelCoordinator() const;
 
 protected:
     bool event(QEvent *event) override;
@@ -50,6 +54,7 @@ private:
     QPointer<WindowManager> m_manager;
     std::unique_ptr<WindowLink> m_link;
     QPointer<BookViewController> m_controller;
+    QPointer<ReaderFlashcards> m_flashcards;
     // The window had the keys when the reader started.
     bool m_windowHadKeys = false;
     // The book's page, once the reader has made it.
@@ -58,9 +63,9 @@ private:
     KeyboardKeeper m_keyboardKeeper;
 };
 
-// The content factory of the application: books open in the reader; the
-// figure viewer, the flashcard review and the utility screens keep their
-// plain pages until their subsystems give theirs.
+// The content factory of the application: books open in the reader, decks
+// in the flashcard review; the figure viewer and the utility screens keep
+// their plain pages until their subsystems give theirs.
 class ReaderContentFactory : public WindowContentFactory
 {
 public:
@@ -68,7 +73,8 @@ public:
 
     WindowContent *createBookContent(std::shared_ptr<tessellor::Book> book) override;
     WindowContent *createFigureViewer(std::shared_ptr<tessellor::Book> book) override;
-    WindowContent *createFlashcardReview(std::shared_ptr<tessellor::Book> book, const QString &deckTitle) override;
+    WindowContent *createFlashcardReview(std::shared_ptr<tessellor::Book> book,
+                                         std::shared_ptr<FlashcardDeckViewModel> deck) override;
     WindowContent *createUtility(WindowContent::Kind kind) override;
 
 private:

@@ -78,10 +78,11 @@ void SecondaryWindows::closeFigureViewer(const QString &fqid)
     }
 }
 
-QCoro::Task<> SecondaryWindows::openFlashcardReview(std::shared_ptr<tessellor::Book> book, QString deckTitle,
+QCoro::Task<> SecondaryWindows::openFlashcardReview(std::shared_ptr<tessellor::Book> book,
+                                                    std::shared_ptr<FlashcardDeckViewModel> deck,
                                                     std::optional<QRect> savedFrame, bool inFront)
 {
-    if (!book)
+    if (!book || !deck)
         co_return;
     PM_LOG("creating flashcard review window for " + book->id() + " '" + book->title() + "'...");
     if (!book->isDownloaded()) {
@@ -97,7 +98,7 @@ QCoro::Task<> SecondaryWindows::openFlashcardReview(std::shared_ptr<tessellor::B
     co_await closeFlashcardReview(book->id());
     if (!self)
         co_return;
-    WindowContent *content = m_manager.contentFactory().createFlashcardReview(book, deckTitle);
+    WindowContent *content = m_manager.contentFactory().createFlashcardReview(book, deck);
     if (!content)
         co_return;
     content->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -20,6 +20,7 @@ class Book;
 namespace pagemoor {
 
 class AboutCoordinator;
+class FlashcardDeckViewModel;
 class SettingsCoordinator;
 class SettingsViewController;
 class WindowManager;
@@ -42,7 +43,8 @@ public:
                                     std::optional<QRect> savedFrame, int figureIndex = 0,
                                     std::optional<QString> figurePath = std::nullopt, bool inFront = true);
     void closeFigureViewer(const QString &fqid);
-    QCoro::Task<> openFlashcardReview(std::shared_ptr<tessellor::Book> book, QString deckTitle,
+    // One review per book: an earlier one closes first (its book shown again).
+    QCoro::Task<> openFlashcardReview(std::shared_ptr<tessellor::Book> book, std::shared_ptr<FlashcardDeckViewModel> deck,
                                       std::optional<QRect> savedFrame, bool inFront = true);
     // Ends the book's flashcard review and brings its reader forward again.
     QCoro::Task<> closeFlashcardReview(QString fqid);

@@ -1,10 +1,13 @@
 #include "app/windows/SessionRestore.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/flashcards/models/FlashcardDeckViewModel.h"
+#include "app/flashcards/panel/FlashcardPanelCoordinator.h"
 #include "app/windows/BookHistory.h"
 #include "app/windows/DocumentWindow.h"
 #include "app/windows/LibraryBooks.h"
 #include "app/windows/OpenRouter.h"
+#include "app/windows/ReaderWindowContent.h"
 #include "app/windows/SecondaryWindows.h"
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowContent.h"
@@ -17,6 +20,8 @@
 #include <QEvent>
 #include <QMainWindow>
 #include <QPointer>
+
+#include <QCoroTimer>
 
 #include <algorithm>
 
@@ -224,11 +229,44 @@ QCoro::Task<> SessionRestore::restoreSecondaryWindows(bool atWork)
         const auto book = library ? library->book(state.fqid) : nullptr;
         if (!book || !book->isDownloaded() || !m_manager.bookContent(state.fqid))
             continue;
+        // The deck of the saved title, once the reader's deck list has come
+        // (read again every 0.3 s, for at most 3 s); a book without
+        // flashcards (an imported one) has none to wait for.
+        const auto panel = [this, fqid = state.fqid]() -> FlashcardPanelCoordinator * {
+            auto *reader = qobject_cast<ReaderWindowContent *>(m_manager.bookContent(fqid));
+            return reader ? reader->flashcardPanelCoordinator() : nullptr;
+        };
+        const auto decks = [&panel] {
+            FlashcardPanelCoordinator *flashcards = panel();
+            return flashcards ? flashcards->decks : QList<std::shared_ptr<FlashcardDeckViewModel>>();
+        };
+        auto list = decks();
+        for (int retries = 10; panel() && list.isEmpty() && retries > 0; --retries) {
+            QCoro::Task<> pause = QCoro::sleepFor(std::chrono::milliseconds(300));
+            co_await pause;
+            if (!self)
+                co_return;
+            list = decks();
+        }
         // Decks are matched by their stored form, so titles holding "_" or "|" come back too.
-        const QString deck = state.safeDeckTitle;
-        const auto frame = m_windowState.savedFlashcardWindowFrame(state.fqid, deck);
-        co_await windows.openFlashcardReview(book, deck, frame ? frame : std::optional<QRect>(state.frame),
-                                             inFront(QStringLiteral("the flashcards of ") + state.fqid));
+        const QString saved = state.safeDeckTitle;
+        std::shared_ptr<FlashcardDeckViewModel> deck;
+        for (const auto &candidate : std::as_const(list)) {
+            if (candidate->deck().title == saved
+                || SecondaryWindowStateManager::safeTitle(candidate->deck().title) == saved) {
+                deck = candidate;
+                break;
+            }
+        }
+        if (!deck) {
+            PM_LOG("a flashcard review of the last session has no deck any more: " + state.fqid);
+            continue;
+        }
+        const auto frame = m_windowState.savedFlashcardWindowFrame(state.fqid, deck->deck().title);
+        const std::optional<QRect> at = frame ? frame : std::optional<QRect>(state.frame);
+        const bool front = inFront(QStringLiteral("the flashcards of ") + state.fqid);
+        QCoro::Task<> opening = windows.openFlashcardReview(book, deck, at, front);
+        co_await opening;
         if (!self)
             co_return;
     }

@@ -1,5 +1,7 @@
 #include "app/windows/WindowContent.h"
 
+#include "app/flashcards/models/FlashcardDeckViewModel.h"
+
 #include "tessellor/books/Book.h"
 
 #include <QLabel>
@@ -111,9 +113,9 @@ WindowContent *PlainWindowContentFactory::createFigureViewer(std::shared_ptr<tes
 }
 
 WindowContent *PlainWindowContentFactory::createFlashcardReview(std::shared_ptr<tessellor::Book> book,
-                                                                const QString &deckTitle)
+                                                                std::shared_ptr<FlashcardDeckViewModel> deck)
 {
-    return new PlainContent(WindowContent::Kind::flashcardReview, std::move(book), deckTitle);
+    return new PlainContent(WindowContent::Kind::flashcardReview, std::move(book), deck ? deck->deck().title : QString());
 }
 
 WindowContent *PlainWindowContentFactory::createUtility(WindowContent::Kind kind)

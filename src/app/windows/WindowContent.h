@@ -16,6 +16,8 @@ class QNLink;
 
 namespace pagemoor {
 
+class FlashcardDeckViewModel;
+
 // Where an open request asks the reader to go once it is up, as the values
 // the reader takes: a book link, or else a location; the search to run; the
 // right-hand panel to show.
@@ -88,7 +90,9 @@ public:
     virtual ~WindowContentFactory() = default;
     virtual WindowContent *createBookContent(std::shared_ptr<tessellor::Book> book) = 0;
     virtual WindowContent *createFigureViewer(std::shared_ptr<tessellor::Book> book) = 0;
-    virtual WindowContent *createFlashcardReview(std::shared_ptr<tessellor::Book> book, const QString &deckTitle) = 0;
+    // The study of one deck of the book.
+    virtual WindowContent *createFlashcardReview(std::shared_ptr<tessellor::Book> book,
+                                                 std::shared_ptr<FlashcardDeckViewModel> deck) = 0;
     virtual WindowContent *createUtility(WindowContent::Kind kind) = 0;
 };
 
@@ -99,7 +103,8 @@ class PlainWindowContentFactory : public WindowContentFactory
 public:
     WindowContent *createBookContent(std::shared_ptr<tessellor::Book> book) override;
     WindowContent *createFigureViewer(std::shared_ptr<tessellor::Book> book) override;
-    WindowContent *createFlashcardReview(std::shared_ptr<tessellor::Book> book, const QString &deckTitle) override;
+    WindowContent *createFlashcardReview(std::shared_ptr<tessellor::Book> book,
+                                         std::shared_ptr<FlashcardDeckViewModel> deck) override;
     WindowContent *createUtility(WindowContent::Kind kind) override;
 };
 

@@ -212,14 +212,33 @@ void WindowManager::observeLibrary()
     QPointer<WindowManager> self(this);
     connect(m_books, &LibraryBooks::favoritesChanged, this, [this] { m_menus->rebuildFavoritesSubmenu(); });
     connect(m_books, &LibraryBooks::booksChanged, this, [this] {
-        // Windows of books that left the device go.
+        // Windows of books that left the device go; a book that left the
+        // person's list goes with its review window (and its reader).
+        QStringList reviews;
         for (WindowContent *content : allContents()) {
             const auto book = content->book();
-            if (!book || book->isDownloaded())
+            if (!book)
+                continue;
+            const bool review = content->kind() == WindowContent::Kind::flashcardReview;
+            const bool listed = m_books && m_books->book(book->id());
+            if (book->isDownloaded() && (!review || listed))
                 continue;
             if (content->kind() == WindowContent::Kind::book && !content->isReady())
                 continue;
+            if (review)
+                reviews.append(book->id());
             closeBook(book->id());
+        }
+        if (!reviews.isEmpty()) {
+            QPointer<WindowManager> self(this);
+            [](QPointer<WindowManager> self, QStringList reviews) -> QCoro::Task<> {
+                for (const QString &fqid : reviews) {
+                    if (!self)
+                        co_return;
+                    QCoro::Task<> closing = self->secondaryWindows().closeFlashcardReview(fqid);
+                    co_await closing;
+                }
+            }(self, reviews);
         }
     });
     // The library reads the side-loaded folder as it starts.

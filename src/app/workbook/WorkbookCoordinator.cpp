@@ -186,12 +186,16 @@ void WorkbookCoordinator::setupTabs()
     m_workbookBookmarksVC->configure(bookmarks, clearCurrentPage.publisher());
 
     m_tabbedViewController = new TabbedViewController(this);
-    // The flashcards tab waits for flashcards: its place stays empty and hidden.
-    auto *flashcards = new QWidget;
+    // The flashcards tab, where the window has flashcards; else its place stays empty and hidden.
+    auto *panels = m_reader ? qobject_cast<BookPanelsCoordinator *>(m_reader->bookPanelsCoordinator()) : nullptr;
+    QWidget *flashcards = panels && panels->flashcardsTab ? panels->flashcardsTab() : nullptr;
+    const bool hasFlashcards = flashcards != nullptr;
+    if (!flashcards)
+        flashcards = new QWidget;
     m_tabbedViewController->populate({ tr("Highlights & Notes"), QImage(), std::nullopt, m_workbookAnnotationsVC },
                                      { tr("My Bookmarks"), QImage(), std::nullopt, m_workbookBookmarksVC },
                                      { tr("Flashcards"), QImage(), std::nullopt, flashcards });
-    if (auto *third = m_tabbedViewController->tabButton(3))
+    if (auto *third = m_tabbedViewController->tabButton(3); third && !hasFlashcards)
         third->hide();
     connect(m_tabbedViewController, &TabbedViewController::tabChanged, this, [self] {
         if (self)
@@ -240,6 +244,10 @@ void installWorkbook(ReaderCoordinator *reader)
             PM_LOG(QStringLiteral("Creating the workbook"));
             *coordinator = new WorkbookCoordinator(weakReader, weakPanels);
         }
+        weakPanels->selectFlashcardsTab = [coordinator] {
+            if (*coordinator && (*coordinator)->tabbedViewController())
+                (*coordinator)->tabbedViewController()->selectTab3();
+        };
         return (*coordinator)->workbookPanelForShowing();
     };
     panels->offersDetailsPanel = [previousOffers](TrailingPanelType type) {

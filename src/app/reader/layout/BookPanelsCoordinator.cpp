@@ -513,6 +513,17 @@ QCoro::Task<> BookPanelsCoordinator::find()
         self->focusSearch();
 }
 
+QCoro::Task<> BookPanelsCoordinator::showFlashcardsPanel()
+{
+    QPointer<BookPanelsCoordinator> self(this);
+    if (flashcardsPanelWillShow)
+        flashcardsPanelWillShow();
+    QCoro::Task<> showing = setTrailingVC(TrailingPanelType::workbook, true, false, false);
+    co_await showing;
+    if (self && self->selectFlashcardsTab)
+        self->selectFlashcardsTab();
+}
+
 QCoro::Task<> BookPanelsCoordinator::toggleWorkbookPanel()
 {
     co_await setTrailingVC(m_trailingPanelType == TrailingPanelType::workbook ? TrailingPanelType::none

@@ -61,6 +61,13 @@ public:
     std::function<void()> focusSearch;
     // Shows the book's citation sheet; set by the citations subsystem.
     std::function<void()> showCitations;
+    // The workbook's flashcards tab and what readies it to show (the deck
+    // list, loaded again), set by the flashcards subsystem; and what brings
+    // the tab forward in the workbook, set by the workbook. Without the tab
+    // the workbook has no flashcards tab.
+    std::function<QWidget *()> flashcardsTab;
+    std::function<void()> flashcardsPanelWillShow;
+    std::function<void()> selectFlashcardsTab;
     // Gives the window its margin once the split view is set up, and lets
     // it keep what is being typed as the window goes; set by the margin
     // subsystem.
@@ -94,6 +101,8 @@ public:
     // Opens the search panel with the keyboard in its field (Find).
     QCoro::Task<> find();
     QCoro::Task<> toggleWorkbookPanel();
+    // Opens the workbook on its flashcards tab, with the deck list.
+    QCoro::Task<> showFlashcardsPanel();
     QCoro::Task<> onOpenBook(std::shared_ptr<tessellor::QNLink> link, OptionalLocation location,
                              std::optional<QString> searchQuery, std::optional<TrailingPanelType> panelType) override;
     QCoro::Task<> openLink(std::shared_ptr<tessellor::QNLink> link, std::optional<QString> searchTerm);

@@ -1,0 +1,403 @@
+// The workbook's flashcards tab on real widgets with real input, over a real
+// flashcard store and a small book with figures: a deck made from the add
+// button and named with the keyboard, its first card written and stored,
+// turned over; a card from the reader's selected text; decks renamed and
+// deleted after the question; a blank name or card refused with its error;
+// a figure put on a side from the figure picker; a save the store refuses
+// brings the card back in its editor; a side-loaded book has no flashcards.
+#include "FlashcardsTesting.h"
+
+#include "app/controls/buttons/BasicButton.h"
+#include "app/controls/buttons/TintedImageButton.h"
+#include "app/controls/images/BasicImageView.h"
+#include "app/flashcards/panel/FlashcardDraft.h"
+#include "app/controls/text/TextFieldWithPlaceholder.h"
+#include "app/controls/text/TextViewWithPlaceholder.h"
+#include "app/figures/FigureChooserViews.h"
+#include "app/flashcards/ReaderFlashcards.h"
+#include "app/flashcards/models/FlashcardCardViewModel.h"
+#include "app/flashcards/models/FlashcardDeckListViewModel.h"
+#include "app/flashcards/models/FlashcardDeckViewModel.h"
+#include "app/flashcards/panel/FlashcardPanelCoordinator.h"
+#include "app/flashcards/views/FlashcardCardItemCellView.h"
+#include "app/flashcards/views/FlashcardCardsViewController.h"
+#include "app/flashcards/views/FlashcardDeckItemCellView.h"
+#include "app/flashcards/views/FlashcardDecksViewController.h"
+#include "app/flashcards/views/FlashcardFigurePickerViewController.h"
+#include "app/flashcards/views/WorkbookFlashcardsViewController.h"
+#include "app/shell/questions/AskQuestionViewController.h"
+#include "app/shell/sheets/WindowSheets.h"
+#include "app/views/lists/QNCollectionView.h"
+#include "app/views/lists/ReusingTableView.h"
+
+#include <QApplication>
+#include <QLabel>
+
+using namespace flashcardstest;
+
+namespace {
+
+class PanelTest : public ::testing::Test
+{
+protected:
+    void open(bool sideLoaded = false)
+    {
+        world = std::make_unique<FlashcardWorld>(sideLoaded);
+        const auto groups = await(ReaderFlashcards::loadFiguresByChapter(world->book));
+        ASSERT_TRUE(groups);
+        figures.send(*groups);
+        FlashcardPanelLinks links;
+        links.bookViewModel = world->bookModel.get();
+        links.flashcards = world->flashcards;
+        links.openFlashcardReview = [this](std::shared_ptr<FlashcardDeckViewModel> deck) -> QCoro::Task<> {
+            reviews.append(deck->deck().title);
+            co_return;
+        };
+        links.closeFlashcardReview = [this]() -> QCoro::Task<> {
+            ++closes;
+            co_return;
+        };
+        links.parentWindow = [this]() -> QWidget * { return window.get(); };
+        links.figuresByChapter = figures.publisher();
+        panel = std::make_unique<FlashcardPanelCoordinator>(std::move(links));
+        window = host(panel->workbookFlashcardsVC()->view(), QSize(380, 760));
+    }
+
+    WorkbookFlashcardsViewController *tab() { return panel->workbookFlashcardsVC(); }
+    ReusingTableView *cardTable() { return panel->flashcardCardsViewController()->tableView(); }
+    ReusingTableView *deckTable() { return panel->flashcardDecksViewController()->tableView(); }
+
+    template<class Cell> Cell *row(ReusingTableView *table, int index)
+    {
+        return qobject_cast<Cell *>(table->rowView(index));
+    }
+
+    [[nodiscard]] bool showsEmptyState()
+    {
+        return testsupport::waitFor([&] {
+            auto *empty = window->findChild<QWidget *>(QStringLiteral("flashcardsEmptyState"));
+            return empty && empty->isVisible();
+        });
+    }
+
+    // The deck list shows, with `count` decks.
+    [[nodiscard]] bool showsDecks(int count)
+    {
+        return testsupport::waitFor([&] {
+            return deckTable()->isVisible() && deckTable()->numberOfRows() == count && !tab()->isShowingCards();
+        });
+    }
+
+    // A deck's cards show, in `rows` rows; with `editing`, the first is the new card's editor.
+    [[nodiscard]] bool showsCards(int rows, bool editing)
+    {
+        return testsupport::waitFor([&] {
+            if (!cardTable()->isVisible() || cardTable()->numberOfRows() != rows)
+                return false;
+            auto *first = row<FlashcardCardItemCellView>(cardTable(), 0);
+            return first && first->inEditMode() == editing;
+        });
+    }
+
+    tessellor::QNFlashcardDeckRecord addStoredDeck(const QString &title, const QStringList &fronts = {})
+    {
+        const auto deck = await(world->flashcards->addDeck(title, world->book->id()));
+        EXPECT_TRUE(deck);
+        for (const QString &front : fronts)
+            EXPECT_TRUE(await(world->flashcards->addCard(deck->uuid, text(front), text(front + " back"))));
+        return *deck;
+    }
+
+    // Presses a button as a click does.
+    static void press(QAbstractButton *button)
+    {
+        ASSERT_TRUE(button && button->isVisible() && button->isEnabled()) << (button ? button->objectName().toStdString() : "");
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    std::unique_ptr<FlashcardWorld> world;
+    base::CurrentValueSubject<QList<FiguresInTOCItem>> figures;
+    std::unique_ptr<FlashcardPanelCoordinator> panel;
+    std::unique_ptr<QWidget> window;
+    QStringList reviews;
+    int closes = 0;
+};
+
+} // namespace
+
+TEST_F(PanelTest, ADeckIsMadeAndNamedItsFirstCardWrittenStoredAndTurnedOver)
+{
+    open();
+    ASSERT_TRUE(showsEmptyState());
+    screenshots(window.get(), QStringLiteral("flashcards-empty"));
+
+    // The add button starts a deck whose name is typed and kept with Return.
+    press(tab()->headerButton());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        auto *deck = row<FlashcardDeckItemCellView>(deckTable(), 0);
+        return deck && deck->isEditing() && deck->deckNameTextField()->hasFocus();
+    }));
+    EXPECT_TRUE(panel->inEditMode.value());
+    EXPECT_FALSE(tab()->headerButton()->isEnabled());
+    auto *newDeck = row<FlashcardDeckItemCellView>(deckTable(), 0);
+    EXPECT_FALSE(newDeck->saveButton()->isEnabled());
+    QTest::keyClicks(newDeck->deckNameTextField(), QStringLiteral("Biology"));
+    EXPECT_TRUE(newDeck->saveButton()->isEnabled());
+    screenshots(window.get(), QStringLiteral("flashcards-new-deck"));
+    QTest::keyClick(newDeck->deckNameTextField(), Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitFor([&] { return world->storedDecks().size() == 1; }));
+    EXPECT_EQ(world->storedDecks().first().title, QStringLiteral("Biology"));
+    EXPECT_EQ(world->count(AnalyticsEvent::flashcards_deck_create), 1);
+
+    // The new deck opens with its first card's editor and the study tip.
+    ASSERT_TRUE(showsCards(2, true));
+    EXPECT_TRUE(tab()->isShowingCards());
+    EXPECT_EQ(tab()->headerLabel()->property("fullTitle").toString(), QStringLiteral("Biology"));
+    auto *editor = row<FlashcardCardItemCellView>(cardTable(), 0);
+    ASSERT_TRUE(editor);
+    auto *tip = qobject_cast<FlashcardToolTipCellView *>(cardTable()->rowView(1));
+    ASSERT_TRUE(tip);
+    // The book has figures: the tip tells how to put them on cards.
+    EXPECT_TRUE(tip->instructions().startsWith(QStringLiteral("Save images, figures, and diagrams")));
+    QTest::mouseClick(editor->frontTextView()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(editor->frontTextView(), QStringLiteral("Mitochondrion"));
+    // Text in a side takes its insert-figure button away.
+    EXPECT_FALSE(editor->frontTextInsertFigure()->isEnabled());
+    EXPECT_TRUE(editor->backTextInsertFigure()->isEnabled());
+    QTest::mouseClick(editor->backTextView()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(editor->backTextView(), QStringLiteral("The powerhouse of the cell"));
+    screenshots(window.get(), QStringLiteral("flashcards-editor"));
+    press(editor->saveButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return world->storedDecks().value(0).cardCount == 1; }));
+    const auto stored = world->storedDeck(world->storedDecks().first().uuid);
+    EXPECT_EQ(stored.cards.first().front, text(QStringLiteral("Mitochondrion")));
+    EXPECT_EQ(stored.cards.first().back, text(QStringLiteral("The powerhouse of the cell")));
+    EXPECT_FALSE(panel->inEditMode.value());
+
+    // The stored card shows its front, and a click turns it over.
+    ASSERT_TRUE(showsCards(1, false));
+    auto *card = row<FlashcardCardItemCellView>(cardTable(), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] { return card->viewOnlyLabel()->faceText() == QStringLiteral("Mitochondrion"); }));
+    EXPECT_TRUE(tab()->studyButton()->isVisible());
+    EXPECT_EQ(tab()->headerLabelTrailing(), 114);
+    screenshots(window.get(), QStringLiteral("flashcards-card"));
+    QTest::mouseClick(card->viewOnlyLabel(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return card->viewOnlyLabel()->faceText() == QStringLiteral("The powerhouse of the cell"); }));
+    EXPECT_FALSE(card->frontShowing());
+
+    // Study opens the review of the deck; back goes to the deck list, which counts the card.
+    press(tab()->studyButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return reviews == QStringList { QStringLiteral("Biology") }; }));
+    press(tab()->backButton());
+    ASSERT_TRUE(showsDecks(1));
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        auto *deck = row<FlashcardDeckItemCellView>(deckTable(), 0);
+        return deck && deck->addCardsButton()->accessibleName() == QStringLiteral("1 card");
+    }));
+    screenshots(window.get(), QStringLiteral("flashcards-decks"));
+}
+
+TEST_F(PanelTest, TextFromTheReaderBecomesANewCardOfTheChosenOrNewestDeck)
+{
+    open();
+    addStoredDeck(QStringLiteral("Older"), { QStringLiteral("tide") });
+    testsupport::wait(5); // a later creation time
+    const auto newest = addStoredDeck(QStringLiteral("Newest"), { QStringLiteral("mole"), QStringLiteral("quay") });
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(2));
+
+    // Without a chosen deck the newest takes the card, its editor over its cards.
+    panel->showDeckList();
+    panel->createPendingFlashcard(nullptr, QStringLiteral("spring tide"));
+    ASSERT_TRUE(showsCards(3, true));
+    EXPECT_EQ(panel->openedDeck->deck().uuid, newest.uuid);
+    auto *editor = row<FlashcardCardItemCellView>(cardTable(), 0);
+    EXPECT_EQ(editor->frontTextView()->toPlainText(), QStringLiteral("spring tide"));
+    EXPECT_TRUE(editor->backTextView()->toPlainText().isEmpty());
+    // A card with a blank back is kept: its back is an empty text.
+    press(editor->saveButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return world->storedDeck(newest.uuid).cardCount == 3; }));
+    const auto card = world->storedDeck(newest.uuid).cards.first();
+    EXPECT_EQ(card.front, text(QStringLiteral("spring tide")));
+    EXPECT_EQ(card.back, text(QString()));
+    // The pending text is used once: the next rows show no editor.
+    ASSERT_TRUE(showsCards(3, false));
+
+    // With a chosen deck, that deck.
+    panel->showDeckList();
+    const auto older = panel->decks.last();
+    panel->createPendingFlashcard(older, QStringLiteral("neap tide"));
+    ASSERT_TRUE(showsCards(2, true));
+    EXPECT_EQ(panel->openedDeck->deck().title, QStringLiteral("Older"));
+}
+
+TEST_F(PanelTest, DecksAreRenamedAndDeletedAfterTheQuestionAndABlankNameOrCardIsRefused)
+{
+    open();
+    addStoredDeck(QStringLiteral("Tides"), { QStringLiteral("ebb") });
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(1));
+    auto *deck = row<FlashcardDeckItemCellView>(deckTable(), 0);
+    ASSERT_TRUE(deck);
+    // The icons show with the hover look only: a click on a resting one does nothing.
+    EXPECT_TRUE(deck->editButton()->icon().isNull());
+    deck->showHover();
+    ASSERT_FALSE(deck->editButton()->icon().isNull());
+    press(deck->editButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return deck->isEditing(); }));
+    // A name of spaces is refused by Return as by Save.
+    deck->deckNameTextField()->selectAll();
+    QTest::keyClicks(deck->deckNameTextField(), QStringLiteral("   "));
+    EXPECT_FALSE(deck->saveButton()->isEnabled());
+    EXPECT_TRUE(deck->inlineError()->isVisible());
+    QTest::keyClick(deck->deckNameTextField(), Qt::Key_Return);
+    EXPECT_TRUE(deck->isEditing());
+    screenshots(window.get(), QStringLiteral("flashcards-blank-name"));
+    // Escape puts the old name back.
+    QTest::keyClick(deck->deckNameTextField(), Qt::Key_Escape);
+    ASSERT_TRUE(showsDecks(1));
+    EXPECT_EQ(world->storedDecks().first().title, QStringLiteral("Tides"));
+    deck = row<FlashcardDeckItemCellView>(deckTable(), 0);
+    deck->showHover();
+    press(deck->editButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return deck->isEditing(); }));
+    deck->deckNameTextField()->selectAll();
+    QTest::keyClicks(deck->deckNameTextField(), QStringLiteral(" Harbours"));
+    press(deck->saveButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return world->storedDecks().first().title == QStringLiteral(" Harbours"); }));
+
+    // A card with nothing on either side is refused with the error under its front.
+    ASSERT_TRUE(testsupport::waitFor([&] { return row<FlashcardDeckItemCellView>(deckTable(), 0) != nullptr; }));
+    panel->openDeck(panel->decks.first(), false);
+    ASSERT_TRUE(showsCards(1, false));
+    press(tab()->headerButton());
+    ASSERT_TRUE(showsCards(2, true));
+    auto *editor = row<FlashcardCardItemCellView>(cardTable(), 0);
+    press(editor->saveButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return editor->frontErrorLabel()->isVisible(); }));
+    EXPECT_TRUE(editor->inEditMode());
+    // Still writing: the panel stays in edit mode, so Back cannot drop the card.
+    EXPECT_TRUE(panel->inEditMode.value());
+    EXPECT_FALSE(tab()->backButton()->isEnabled());
+    screenshots(window.get(), QStringLiteral("flashcards-blank-card"));
+    QTest::mouseClick(editor->frontTextView()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(editor->frontTextView(), QStringLiteral("x"));
+    EXPECT_FALSE(editor->frontErrorLabel()->isVisible());
+    press(editor->cancelButton());
+    ASSERT_TRUE(showsCards(1, false));
+
+    // Deleting asks first; Cancel keeps the deck, Delete removes it with its cards.
+    press(tab()->backButton());
+    ASSERT_TRUE(showsDecks(1));
+    const auto answer = [&](const QString &button) -> bool {
+        deck = row<FlashcardDeckItemCellView>(deckTable(), 0);
+        deck->showHover();
+        QTest::mouseClick(deck->deleteButton(), Qt::LeftButton);
+        QWidget *sheet = nullptr;
+        QAbstractButton *choice = nullptr;
+        if (!testsupport::waitFor([&] {
+                sheet = WindowSheets::attachedSheet(window.get());
+                if (!sheet || !sheet->isVisible())
+                    return false;
+                for (auto *candidate : sheet->findChildren<QAbstractButton *>()) {
+                    if (candidate->isVisible() && candidate->text() == button)
+                        choice = candidate;
+                }
+                return choice != nullptr;
+            }))
+            return false;
+        QTest::mouseClick(choice, Qt::LeftButton);
+        return testsupport::waitFor([&] { return WindowSheets::attachedSheet(window.get()) == nullptr; });
+    };
+    ASSERT_TRUE(answer(QStringLiteral("Cancel")));
+    EXPECT_EQ(world->storedDecks().size(), 1);
+    ASSERT_TRUE(showsDecks(1));
+    ASSERT_TRUE(answer(QStringLiteral("Delete")));
+    ASSERT_TRUE(testsupport::waitFor([&] { return world->storedDecks().isEmpty(); }));
+    ASSERT_TRUE(showsEmptyState());
+}
+
+TEST_F(PanelTest, AFigureOfTheBookIsPutOnASideFromThePicker)
+{
+    open();
+    const auto deck = addStoredDeck(QStringLiteral("Charts"));
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(1));
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel->figures.size() == 2; }));
+    panel->openDeck(panel->decks.first(), true);
+    ASSERT_TRUE(showsCards(2, true));
+    auto *editor = row<FlashcardCardItemCellView>(cardTable(), 0);
+    ASSERT_TRUE(editor->frontTextInsertFigure()->isVisible());
+    press(editor->frontTextInsertFigure());
+    FlashcardFigurePickerViewController *picker = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (picker = panel->pickerVC()) && picker->isShown(); }));
+    // Add to Card with nothing ticked asks for a figure.
+    press(picker->addButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return picker->errorLabel()->isVisible(); }));
+    FigureChooserCollectionViewItem *thumbnail = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        thumbnail = qobject_cast<FigureChooserCollectionViewItem *>(picker->collectionView()->item({ 1, 0 }));
+        return thumbnail && !thumbnail->thumbnail().isNull();
+    }));
+    picker->select(IndexPath { 1, 0 });
+    ASSERT_TRUE(picker->selectedIndexPath().has_value());
+    picker->view()->window()->grab().save(testsupport::artifactPath(QStringLiteral("flashcards-figure-picker.png")));
+    press(picker->addButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return !picker || !picker->isShown(); }));
+    EXPECT_EQ(world->count(AnalyticsEvent::flashcards_image_reader), 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !editor->frontData().isText && !editor->frontData().image.isNull(); }));
+    QTest::mouseClick(editor->backTextView()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(editor->backTextView(), QStringLiteral("The outer mole"));
+    screenshots(window.get(), QStringLiteral("flashcards-figure-side"));
+    press(editor->saveButton());
+    ASSERT_TRUE(testsupport::waitFor([&] { return world->storedDeck(deck.uuid).cardCount == 1; }));
+    const auto front = world->storedDeck(deck.uuid).cards.first().front;
+    EXPECT_EQ(front.kind, int(tessellor::QNFlashcardContentKindEnum::image));
+    EXPECT_TRUE(front.value.endsWith(QStringLiteral("f2.png"))) << front.value.toStdString();
+    EXPECT_EQ(front.metadata.value(tessellor::QNFlashcardContentRecord::altTextKey), QStringLiteral("A chart"));
+    EXPECT_EQ(front.metadata.value(tessellor::QNFlashcardContentRecord::captionTitleKey), QStringLiteral("Figure 2.1"));
+    // The stored figure side shows the book's picture, not the placeholder.
+    ASSERT_TRUE(showsCards(1, false));
+    auto *card = row<FlashcardCardItemCellView>(cardTable(), 0);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return card->viewOnlyImageView()->isVisible() && !card->viewOnlyImageView()->image().isNull()
+            && card->viewOnlyImageView()->image() != FlashcardCardItemCellView::placeholderImage();
+    }));
+    screenshots(window.get(), QStringLiteral("flashcards-figure-card"));
+}
+
+TEST_F(PanelTest, ASaveTheStoreRefusesBringsTheCardBackInItsEditor)
+{
+    open();
+    addStoredDeck(QStringLiteral("Tides"), { QStringLiteral("ebb") });
+    panel->flashcardDeckListViewModel()->loadDecks();
+    ASSERT_TRUE(showsDecks(1));
+    panel->openDeck(panel->decks.first(), false);
+    ASSERT_TRUE(showsCards(1, false));
+    press(tab()->headerButton());
+    ASSERT_TRUE(showsCards(2, true));
+    auto *editor = row<FlashcardCardItemCellView>(cardTable(), 0);
+    QTest::mouseClick(editor->frontTextView()->viewport(), Qt::LeftButton);
+    QTest::keyClicks(editor->frontTextView(), QStringLiteral("flood"));
+    world->db->close();
+    press(editor->saveButton());
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        auto *again = row<FlashcardCardItemCellView>(cardTable(), 0);
+        return again && again->inEditMode() && again->saveErrorLabel()->isVisible()
+            && again->frontTextView()->toPlainText() == QStringLiteral("flood");
+    }));
+    screenshots(window.get(), QStringLiteral("flashcards-save-refused"));
+}
+
+TEST_F(PanelTest, ASideLoadedBookHasNoFlashcards)
+{
+    open(true);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        auto *message = window->findChild<QLabel *>(QStringLiteral("flashcardsUnavailable"));
+        return message && message->isVisible();
+    }));
+    EXPECT_FALSE(tab()->headerView()->isVisible());
+    EXPECT_FALSE(panel->flashcardDeckListViewModel()->decks.value().has_value());
+    screenshots(window.get(), QStringLiteral("flashcards-unavailable"));
+}
