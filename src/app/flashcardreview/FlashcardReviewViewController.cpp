@@ -12,6 +12,7 @@
 #include "app/flashcardreview/FlashcardDeckReviewViewModel.h"
 #include "app/flashcards/models/FlashcardCardViewModel.h"
 #include "app/flashcards/views/FlashcardImages.h"
+#include "app/flashcards/views/FlashcardViewParts.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
@@ -21,11 +22,12 @@
 #include "app/views/animation/ViewAnimations.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
-#include "app/flashcards/views/FlashcardViewParts.h"
 
 #include "tessellor/books/Book.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -68,6 +70,21 @@ protected:
         }
     }
 };
+
+// A study choice's colours, for the present appearance.
+void colorChoiceButton(ButtonWithImageSpace *button)
+{
+    button->textColor = named("PaletteBrandPrimary");
+    button->mouseOffTextColor = named("PaletteBrandPrimary");
+    button->mouseOverTextColor = named("PaletteBrightText");
+    button->mouseOffBackgroundColor = named("PaletteAllOnes");
+    button->mouseOverBackgroundColor = named("PaletteBrandPrimary");
+    button->imageColor = named("PaletteBrandPrimary");
+    button->mouseOverImageColor = named("PaletteBrightText");
+    button->disabledTextColor = named("PaletteUnselectedButton");
+    button->setBackgroundColor(named("PaletteAllOnes"));
+    button->update();
+}
 
 ButtonWithImageSpace *textButton(QWidget *parent, const char *name)
 {
@@ -142,6 +159,16 @@ QWidget *FlashcardReviewViewController::loadView()
     m_theView->setBackgroundColor(named("PaletteAllOnes"));
     m_theView->setMinimumSize(560, 480);
     m_theView->installEventFilter(this);
+    // What has the keyboard in the review, for the log of a session driven by keys alone.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (!now || !m_theView || !m_theView->isAncestorOf(now))
+            return;
+        QString name = now->accessibleName();
+        if (name.isEmpty())
+            if (auto *button = qobject_cast<QAbstractButton *>(now))
+                name = button->text();
+        PM_LOG(QStringLiteral("flashcard review focus: ") + name);
+    });
 
     m_flashcardView = new BasicView(m_theView);
     m_flashcardView->setObjectName(QStringLiteral("reviewCard"));
@@ -151,11 +178,14 @@ QWidget *FlashcardReviewViewController::loadView()
     m_flashcardView->setAcceptsFirst(true);
     m_flashcardView->setUseBasicFocusMe(true);
     m_flashcardView->setupTrackingArea();
-    root->paintUnder = [this](QPainter &painter) {
-        if (!m_flashcardView->isHidden()) {
+    // The ground outlives this controller while its window holds it.
+    QPointer<FlashcardReviewViewController> self(this);
+    root->paintUnder = [self](QPainter &painter) {
+        if (self && !self->m_flashcardView->isHidden()) {
             const bool dark = isDarkMode();
             QColor shadow = dark ? QColor(0xFF, 0xFF, 0xFF) : QColor(0, 0, 0, 128);
-            FlashcardImages::paintShadow(painter, QRectF(m_flashcardView->geometry()), 4, m_cardShadowRadius, shadow);
+            FlashcardImages::paintShadow(painter, QRectF(self->m_flashcardView->geometry()), 4, self->m_cardShadowRadius,
+                                         shadow);
         }
     };
     m_scrollView = new QScrollArea(m_flashcardView);
@@ -170,6 +200,9 @@ QWidget *FlashcardReviewViewController::loadView()
     m_textField->setWordWrap(true);
     m_textField->installEventFilter(this);
     m_scrollView->setWidget(m_innerView);
+    // The text lies on the card itself (setWidget() made its ground opaque).
+    m_innerView->setAutoFillBackground(false);
+    m_scrollView->setAutoFillBackground(false);
     m_innerView->installEventFilter(this);
     m_imageButton = new BasicButton(m_flashcardView);
     m_imageButton->setObjectName(QStringLiteral("reviewCardImage"));
@@ -218,6 +251,8 @@ QWidget *FlashcardReviewViewController::loadView()
     m_xOfXLabel->setAlignment(Qt::AlignCenter);
     m_percentCircle = new PercentCircleView(m_bottomBarView);
     m_percentCircle->setupLayers(6, 7);
+    // A darker ring under the white progress, on the bar's blue.
+    m_percentCircle->setTrackColor(QColor(0, 0, 0, 70));
     m_percentCircleImage = new QLabel(m_bottomBarView);
     m_percentCircleImage->setAlignment(Qt::AlignCenter);
     m_bottomShuffleButton = new BasicButton(m_bottomBarView);
@@ -385,6 +420,13 @@ void FlashcardReviewViewController::applyAppearance(bool changed)
     m_nextButton->setIcon(QIcon(QPixmap::fromImage(chevron(false))));
     m_percentCircleImage->setPixmap(
         QPixmap::fromImage(FlashcardImages::tintedImage(QStringLiteral("check"), named("PaletteBrighterText"))));
+    colorChoiceButton(m_reviewAllButton);
+    colorChoiceButton(m_reviewWeakButton);
+    for (ImageTextStateButton *mark : { m_dontKnowButton, m_knowButton }) {
+        mark->setButtonColor(named("PaletteAllOnes"));
+        mark->setTextColor(named("PaletteBrandPrimary"));
+        mark->setAttributedTitle({ mark->text(), named("PaletteBrandPrimary"), Qt::AlignCenter, SystemFonts::systemFont(20) });
+    }
     m_reviewAllButton->setBaseImage(
         { FlashcardImages::image(QStringLiteral("flashcards_icon")), changed ? named("ThemeColor6A") : named("ThemeColor8C") });
     m_flipButton->setIcon(QIcon(QPixmap::fromImage(
@@ -392,6 +434,8 @@ void FlashcardReviewViewController::applyAppearance(bool changed)
     m_flipButton->setBackgroundColor(named("PaletteAllOnes"));
     colorLabel(m_textField, named("PaletteBrighterText"));
     colorLabel(m_noCardsLabel, named("PaletteBrightText"));
+    if (m_showsPlaceholder && !m_imageButton->isHidden())
+        showPlaceholder();
     m_theView->update();
 }
 
@@ -628,16 +672,8 @@ void FlashcardReviewViewController::showStudyChoice(qint32 knownCount, qint32 ca
         button->imageSpacing = 16;
         button->horizontalBorder = 0;
         button->trailing = false;
-        button->textColor = named("PaletteBrandPrimary");
-        button->mouseOffTextColor = named("PaletteBrandPrimary");
-        button->mouseOverTextColor = named("PaletteBrightText");
-        button->mouseOffBackgroundColor = named("PaletteAllOnes");
-        button->mouseOverBackgroundColor = named("PaletteBrandPrimary");
-        button->imageColor = named("PaletteBrandPrimary");
-        button->mouseOverImageColor = named("PaletteBrightText");
-        button->disabledTextColor = named("PaletteUnselectedButton");
+        colorChoiceButton(button);
         button->setBaseImage({ FlashcardImages::image(QString::fromLatin1(image)), named("PaletteBrandPrimary") });
-        button->setBackgroundColor(named("PaletteAllOnes"));
         button->setCornerRadius(6);
         button->observeHover();
         button->update();
@@ -691,6 +727,11 @@ void FlashcardReviewViewController::bindReviewModel()
                 return;
             self->m_reviewCount = count;
             self->updateCardCounter(true, false);
+            self->updateNextButtonToolTip();
+            // The deck handed in may predate cards written since: the count
+            // fetched now decides whether there is a way on.
+            if (count > 0 && !self->m_knowButton->isHidden() && self->m_restartView->isHidden())
+                self->m_nextButton->show();
         })
         .store(m_reviewSubscriptions);
     m_review->currentReviewedFlashcard.publisher()
@@ -847,8 +888,8 @@ QCoro::Task<> FlashcardReviewViewController::loadFace(bool front, std::shared_pt
     if (image.isNull()) {
         // A clear placeholder in place of a picture that cannot be shown.
         if (self->m_frontShowing == front) {
-            self->m_imageButton->setIcon(QIcon(QPixmap::fromImage(
-                FlashcardImages::tintedImage(QStringLiteral("icon_tab_figures"), named("PaletteBrighterText")))));
+            self->m_showsPlaceholder = true;
+            self->showPlaceholder();
             self->m_progressIndicatorVC->animate(false);
         }
         PM_LOG(QStringLiteral("flashcard review: a figure could not be shown"));
@@ -856,10 +897,17 @@ QCoro::Task<> FlashcardReviewViewController::loadFace(bool front, std::shared_pt
     }
     (front ? self->m_cachedFrontImage : self->m_cachedBackImage) = image;
     if (self->m_frontShowing == front) {
+        self->m_showsPlaceholder = false;
         self->m_imageButton->setIcon(QIcon(QPixmap::fromImage(image)));
         self->m_progressIndicatorVC->animate(false);
         PM_LOG(QStringLiteral("flashcard review: a figure shows"));
     }
+}
+
+void FlashcardReviewViewController::showPlaceholder()
+{
+    m_imageButton->setIcon(QIcon(QPixmap::fromImage(
+        FlashcardImages::tintedImage(QStringLiteral("icon_tab_figures"), named("PaletteBrighterText")))));
 }
 
 void FlashcardReviewViewController::flipCard()
@@ -1184,6 +1232,8 @@ QString FlashcardReviewViewController::state() const
         return QStringLiteral("studyChoice");
     if (m_noCardsLabel->isVisible())
         return QStringLiteral("noCards");
+    if (m_review && m_review->isLoading.value())
+        return QStringLiteral("waiting");
     if (m_knowButton->isVisible())
         return QStringLiteral("card");
     return QStringLiteral("waiting");

@@ -124,6 +124,8 @@ private:
     void applyAppearance(bool changed);
     void layoutViews();
     void fillSummaryCounts();
+    // The sign of a figure that cannot be shown, in the present appearance.
+    void showPlaceholder();
     void later(int ms, std::function<void()> step);
     QCoro::Task<> loadFace(bool front, std::shared_ptr<FlashcardCardReviewViewModel> card);
     QString fqid() const;
@@ -188,6 +190,7 @@ private:
     QLabel *m_noCardsLabel = nullptr;
     QList<QLabel *> m_stars;
     qreal m_cardShadowRadius = 2;
+    bool m_showsPlaceholder = false;
 };
 
 } // namespace pagemoor

@@ -22,6 +22,12 @@ void PercentCircleView::setPercent(float percent)
     setProgress(percent);
 }
 
+void PercentCircleView::setTrackColor(const QColor &color)
+{
+    m_trackColor = color;
+    update();
+}
+
 void PercentCircleView::setFillColor(const QColor &color)
 {
     m_fillColor = color;
@@ -61,7 +67,7 @@ void PercentCircleView::paintEvent(QPaintEvent *)
     if (circle.width() <= 0)
         return;
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(PaletteColors::navbarAndButtonsBackground(), m_outerWidth));
+    painter.setPen(QPen(m_trackColor.isValid() ? m_trackColor : PaletteColors::navbarAndButtonsBackground(), m_outerWidth));
     painter.drawEllipse(circle);
     if (m_shown > 0) {
         painter.setPen(QPen(m_fillColor, m_innerWidth, Qt::SolidLine, Qt::FlatCap));

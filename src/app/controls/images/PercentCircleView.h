@@ -20,6 +20,8 @@ public:
     void setPercent(float percent);
     QColor fillColor() const { return m_fillColor; }
     void setFillColor(const QColor &color);
+    // The ring under the progress; by default the navigation bar's colour.
+    void setTrackColor(const QColor &color);
     qreal innerWidth() const { return m_innerWidth; }
     qreal outerWidth() const { return m_outerWidth; }
 
@@ -37,6 +39,7 @@ private:
     float m_percent = 0;
     float m_shown = 0;
     QColor m_fillColor = QColor(0xE0, 0x61, 0x07);
+    QColor m_trackColor;
     qreal m_innerWidth = 16;
     qreal m_outerWidth = 18;
     QVariantAnimation *m_animation = nullptr;

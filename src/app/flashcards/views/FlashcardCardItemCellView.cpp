@@ -73,10 +73,6 @@ TextViewWithPlaceholder *textArea(QWidget *parent, const char *name, const QStri
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text->document()->setDocumentMargin(4);
-    QPalette p = text->palette();
-    p.setColor(QPalette::Text, named("PaletteBrighterText"));
-    p.setColor(QPalette::Base, named("PaletteAllOnes"));
-    text->setPalette(p);
     return text;
 }
 
@@ -137,8 +133,8 @@ void CardFaceText::paintEvent(QPaintEvent *)
             const QString elided = metrics.elidedText(rest, Qt::ElideRight, width());
             painter.drawText(QRectF(0, line.y(), width(), line.height()), Qt::AlignHCenter | Qt::AlignTop, elided);
         } else {
-            const qreal x = (width() - line.naturalTextWidth()) / 2 - line.x();
-            line.draw(&painter, QPointF(x, 0));
+            // The layout centres each line in the width itself.
+            line.draw(&painter, QPointF(0, 0));
         }
     }
 }
@@ -160,7 +156,6 @@ FlashcardCardItemCellView::FlashcardCardItemCellView(QWidget *parent)
     , m_front(std::make_shared<FlashcardCardData>())
     , m_back(std::make_shared<FlashcardCardData>())
 {
-    setBackgroundColor(named("PaletteAllOnes"));
     m_innerView = new BasicView(this);
     m_innerView->setObjectName(QStringLiteral("cardFace"));
     m_innerView->setAcceptsFirst(true);
@@ -182,13 +177,11 @@ FlashcardCardItemCellView::FlashcardCardItemCellView(QWidget *parent)
     for (QLabel *caption : { m_frontEditLabel, m_backEditLabel }) {
         caption->setTextFormat(Qt::PlainText);
         caption->setFont(SystemFonts::systemFont(12, QFont::Bold));
-        colorLabel(caption, named("PaletteBrighterText"));
     }
     m_frontEditBox = new BasicBox(m_innerView);
     m_backEditBox = new BasicBox(m_innerView);
     for (BasicBox *box : { m_frontEditBox, m_backEditBox }) {
         box->setAcceptsFirst(false);
-        box->setBackgroundColor(named("PaletteAllOnes"));
         box->setLineWidth(1);
     }
     m_frontTextView = textArea(m_frontEditBox, "cardFrontText", tr("Front of card"));
@@ -206,17 +199,14 @@ FlashcardCardItemCellView::FlashcardCardItemCellView(QWidget *parent)
     for (BasicImageView *figure : { m_frontImageView, m_backImageView }) {
         figure->setBorderColor(QColor(0xDA, 0xDA, 0xDA));
         figure->borderWidth = 1;
-        figure->setBackgroundColor(named("PaletteAllOnes"));
         figure->setAcceptsFirst(true);
     }
     m_frontImageDelete = iconButton(m_innerView, "cardFrontFigureDelete");
     m_backImageDelete = iconButton(m_innerView, "cardBackFigureDelete");
     m_frontImageDelete->setToolTip(tr("Delete the front card's figure"));
     m_backImageDelete->setToolTip(tr("Delete the back card's figure"));
-    for (BasicButton *button : { m_frontImageDelete, m_backImageDelete }) {
+    for (BasicButton *button : { m_frontImageDelete, m_backImageDelete })
         button->setAccessibleName(tr("Delete figure"));
-        button->setIcon(icon("delete_card", named("PaletteBrighterText")));
-    }
     m_frontInsertFigure = new TintedImageButton(m_innerView);
     m_backInsertFigure = new TintedImageButton(m_innerView);
     m_frontInsertFigure->setObjectName(QStringLiteral("cardFrontInsertFigure"));
@@ -227,12 +217,7 @@ FlashcardCardItemCellView::FlashcardCardItemCellView(QWidget *parent)
     m_backInsertFigure->setAccessibleName(tr("Select a Figure for card back"));
     for (TintedImageButton *button : { m_frontInsertFigure, m_backInsertFigure }) {
         button->setFixedSize(iconSize, iconSize);
-        TintedImageButton::BaseImage base;
-        base.image = FlashcardImages::image(QStringLiteral("icon_tab_figures"));
-        base.tint = named("PaletteBrighterText");
-        button->setBaseImage(base);
         button->setAltImage({ FlashcardImages::image(QStringLiteral("icon_tab_figures")), QColor(0x94, 0x94, 0x94) });
-        button->setBackgroundColor(named("PaletteAllOnes"));
     }
     m_frontErrorLabel = new QLabel(tr("Text field can't be blank"), m_innerView);
     m_backErrorLabel = new QLabel(tr("Text field can't be blank"), m_innerView);
@@ -242,7 +227,6 @@ FlashcardCardItemCellView::FlashcardCardItemCellView(QWidget *parent)
         colorLabel(error, QColor(0xFF, 0x00, 0x00));
     }
     m_swapButton = iconButton(m_innerView, "cardSwap");
-    m_swapButton->setIcon(icon("swap", named("PaletteBrighterText")));
     m_swapButton->setToolTip(tr("Swap the front and back cards"));
     m_swapButton->setAccessibleName(tr("Swap"));
     m_dividerLine = new QWidget(m_innerView);
@@ -260,12 +244,52 @@ FlashcardCardItemCellView::FlashcardCardItemCellView(QWidget *parent)
     m_saveErrorLabel->setTextFormat(Qt::PlainText);
     m_saveErrorLabel->setWordWrap(true);
     m_saveErrorLabel->setFont(SystemFonts::systemFont(12));
-    colorLabel(m_saveErrorLabel, named("PaletteRedError"));
     m_saveErrorLabel->hide();
     m_shadow = new CardShadow(this);
+    applyColors();
+    followAppearance(this, [this] {
+        applyColors();
+        setIcons(!m_editButton->icon().isNull());
+        styleSaveAndCancel(m_saveButton, m_cancelButton);
+        updateAppearance();
+    });
 }
 
 FlashcardCardItemCellView::~FlashcardCardItemCellView() = default;
+
+void FlashcardCardItemCellView::applyColors()
+{
+    const QColor ground = named("PaletteAllOnes");
+    const QColor ink = named("PaletteBrighterText");
+    setBackgroundColor(ground);
+    m_innerView->setBackgroundColor(ground);
+    for (QLabel *caption : { m_frontEditLabel, m_backEditLabel })
+        colorLabel(caption, ink);
+    for (BasicBox *box : { m_frontEditBox, m_backEditBox })
+        box->setBackgroundColor(ground);
+    for (TextViewWithPlaceholder *text : { m_frontTextView, m_backTextView }) {
+        for (QWidget *surface : { static_cast<QWidget *>(text), text->viewport() }) {
+            QPalette p = surface->palette();
+            p.setColor(QPalette::Text, ink);
+            p.setColor(QPalette::Base, ground);
+            surface->setPalette(p);
+        }
+    }
+    for (BasicImageView *figure : { m_frontImageView, m_backImageView })
+        figure->setBackgroundColor(ground);
+    for (BasicButton *button : { m_frontImageDelete, m_backImageDelete })
+        button->setIcon(icon("delete_card", ink));
+    for (TintedImageButton *button : { m_frontInsertFigure, m_backInsertFigure }) {
+        TintedImageButton::BaseImage base;
+        base.image = FlashcardImages::image(QStringLiteral("icon_tab_figures"));
+        base.tint = ink;
+        button->setBaseImage(base);
+        button->setBackgroundColor(ground);
+    }
+    m_swapButton->setIcon(icon("swap", ink));
+    colorLabel(m_saveErrorLabel, named("PaletteRedError"));
+    update();
+}
 
 QString FlashcardCardItemCellView::deckUuid() const
 {
@@ -663,15 +687,6 @@ void FlashcardCardItemCellView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     QColor shadow = m_inEditMode ? named("PaletteDropShadow") : QColor(0, 0, 0, 128);
     m_shadow->paint(painter, QRectF(m_innerView->geometry()), shadow);
-}
-
-void FlashcardCardItemCellView::changeEvent(QEvent *event)
-{
-    BasicTableCellView::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
-        setBackgroundColor(named("PaletteAllOnes"));
-        m_innerView->setBackgroundColor(named("PaletteAllOnes"));
-    }
 }
 
 void FlashcardCardItemCellView::flip()

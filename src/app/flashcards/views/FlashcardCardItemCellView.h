@@ -161,9 +161,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
+    // The row's colours for the present appearance.
+    void applyColors();
     struct Heights
     {
         int card = viewingCardHeight;

@@ -126,6 +126,7 @@ QWidget *FlashcardCardsViewController::loadView()
     m_theView = screen.root;
     m_tableView = screen.table;
     m_labelAfterScrollview = screen.labelAfter;
+    followAppearance(this, [this] { m_theView->setBackgroundColor(named("PaletteTOCBackground")); });
     return m_theView;
 }
 

@@ -87,9 +87,27 @@ FlashcardDeckItemCellView::FlashcardDeckItemCellView(QWidget *parent) : BasicTab
     m_saveButton = new BasicButton(m_innerView);
     m_saveButton->setObjectName(QStringLiteral("deckSave"));
     m_shadow = new CardShadow(this);
+    followAppearance(this, [this] { applyColors(); });
 }
 
 FlashcardDeckItemCellView::~FlashcardDeckItemCellView() = default;
+
+void FlashcardDeckItemCellView::applyColors()
+{
+    setBackgroundColor(named("PaletteAllOnes"));
+    m_innerView->setBackgroundColor(named("PaletteAllOnes"));
+    colorLabel(m_deckNameLabel, named("PaletteLightText"));
+    colorLabel(m_nameView, named("PaletteNavbarAndButtonsForeground"));
+    colorLabel(m_inlineError, named("PaletteRedError"));
+    m_deckNameTextField->placeholderAttributes.color = named("PaletteUnselectedButton");
+    if (auto title = m_addCardsButton->attributedTitle()) {
+        title->color = m_haveCards ? named("PaletteNavbarAndButtonsForeground") : named("PaletteBrandPrimary");
+        m_addCardsButton->setAttributedTitle(*title);
+    }
+    styleSaveAndCancel(m_saveButton, m_cancelButton);
+    setIcons(!m_deleteButton->icon().isNull());
+    update();
+}
 
 bool FlashcardDeckItemCellView::isBlank(const QString &name)
 {

@@ -85,6 +85,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The row's colours for the present appearance.
+    void applyColors();
     void setupSubscriptions();
     void applyEditingLook();
     void textChanged();

@@ -3,6 +3,7 @@
 #include "app/controls/buttons/BasicButton.h"
 #include "app/flashcards/views/FlashcardImages.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/lists/ReusingTableView.h"
@@ -27,6 +28,7 @@ void colorLabel(QLabel *label, const QColor &color)
 {
     QPalette p = label->palette();
     p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::Text, color);
     label->setPalette(p);
 }
 
@@ -43,6 +45,12 @@ BasicButton *iconButton(QWidget *parent, const char *name)
     button->setIconSize(QSize(18, 18));
     button->setBackgroundColor(Qt::transparent);
     return button;
+}
+
+void followAppearance(QObject *context, std::function<void()> apply)
+{
+    QObject::connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, context,
+                     [apply = std::move(apply)] { apply(); });
 }
 
 void styleSaveAndCancel(BasicButton *save, BasicButton *cancel)
@@ -78,9 +86,7 @@ ListScreen makeListScreen(const char *rootName, const char *tableName, const QSt
 
 void colorListGround(ReusingTableView *table)
 {
-    QPalette palette = table->viewport()->palette();
-    palette.setColor(QPalette::Window, named("PaletteTOCBackground"));
-    table->viewport()->setPalette(palette);
+    table->setGroundColorName(QStringLiteral("PaletteTOCBackground"));
 }
 
 CardShadow::CardShadow(QWidget *owner) : QObject(owner), m_owner(owner), m_animation(new QVariantAnimation(this))

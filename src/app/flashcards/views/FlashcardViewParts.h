@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QObject>
 
+#include <functional>
+
 class QLabel;
 class QString;
 class QPainter;
@@ -27,6 +29,9 @@ void colorLabel(QLabel *label, const QColor &color);
 QIcon icon(const char *name, const QColor &color);
 // A borderless 28-point button for an 18-point icon.
 BasicButton *iconButton(QWidget *parent, const char *name);
+// Runs `apply` at each change between the light and the dark appearance,
+// while `context` lives.
+void followAppearance(QObject *context, std::function<void()> apply);
 // An editor's Save (filled with the brand's colour) and Cancel (plain) buttons.
 void styleSaveAndCancel(BasicButton *save, BasicButton *cancel);
 
@@ -38,7 +43,7 @@ struct ListScreen
     QLabel *labelAfter = nullptr;
 };
 ListScreen makeListScreen(const char *rootName, const char *tableName, const QString &accessibleName);
-// The list's ground in the panel's colour, once it is set up.
+// The list's ground in the panel's colour, in either appearance.
 void colorListGround(ReusingTableView *table);
 
 // The soft shadow under a card, growing (2 to 8 points) while the pointer

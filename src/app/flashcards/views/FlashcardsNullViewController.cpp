@@ -1,7 +1,7 @@
 #include "app/flashcards/views/FlashcardsNullViewController.h"
 
 #include "app/flashcards/views/FlashcardImages.h"
-#include "app/style/PaletteColors.h"
+#include "app/flashcards/views/FlashcardViewParts.h"
 #include "app/style/SystemFonts.h"
 
 #include <QHBoxLayout>
@@ -11,6 +11,8 @@
 
 namespace pagemoor {
 
+using namespace flashcardviews;
+
 namespace {
 
 QLabel *text(const QString &value, int size, QFont::Weight weight, QWidget *parent)
@@ -19,9 +21,8 @@ QLabel *text(const QString &value, int size, QFont::Weight weight, QWidget *pare
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setFont(SystemFonts::systemFont(size, weight));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
-    label->setPalette(palette);
+    colorLabel(label, named("PaletteBrightText"));
+    followAppearance(label, [label] { colorLabel(label, named("PaletteBrightText")); });
     return label;
 }
 
@@ -47,7 +48,6 @@ QWidget *FlashcardsNullViewController::loadView()
     header->setAccessibleDescription(tr("heading level 1"));
     layout->addWidget(header);
     layout->addWidget(text(tr("Some ways to create a flashcard:"), 15, QFont::DemiBold, inner));
-    const QColor tint = PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary"));
     const std::pair<const char *, QString> tips[] = {
         { "search_copy", tr("Copy and paste text from the book right into a flashcard") },
         { "search_figure", tr("Hover over any image to add it directly to a card") },
@@ -59,7 +59,11 @@ QWidget *FlashcardsNullViewController::loadView()
         auto *image = new QLabel(inner);
         // Decoration: the screen reader reads the texts only.
         image->setAccessibleName(QString());
-        image->setPixmap(QPixmap::fromImage(FlashcardImages::tintedImage(QString::fromLatin1(icon), tint)));
+        const auto tint = [image, name = QString::fromLatin1(icon)] {
+            image->setPixmap(QPixmap::fromImage(FlashcardImages::tintedImage(name, named("PaletteBrandPrimary"))));
+        };
+        tint();
+        followAppearance(image, tint);
         image->setAlignment(Qt::AlignTop);
         row->addWidget(image, 0, Qt::AlignTop);
         row->addWidget(text(tip, 13, QFont::Normal, inner), 1);
@@ -67,6 +71,8 @@ QWidget *FlashcardsNullViewController::loadView()
     }
     layout->addStretch(1);
     scroll->setWidget(inner);
+    // The tab's ground shows through (setWidget() made the page opaque).
+    inner->setAutoFillBackground(false);
     return scroll;
 }
 

@@ -144,7 +144,27 @@ QWidget *WorkbookFlashcardsViewController::loadView()
     styleStudyButton(tr("Study"));
     progressIndicatorVC()->setup(m_progressView, std::nullopt, { true, true }, 1.0);
     progressIndicatorVC()->animate(true);
+    followAppearance(this, [this] { applyColors(); });
     return m_theView;
+}
+
+void WorkbookFlashcardsViewController::applyColors()
+{
+    for (BasicView *ground : { m_theView, m_contentView, m_nullView })
+        ground->setBackgroundColor(named("PaletteAllOnes"));
+    m_headerView->setBackgroundColor(named("PaletteDefaultBackground"));
+    m_headerButton->setIcon(QIcon(QPixmap::fromImage(
+        FlashcardImages::tintedImage(QStringLiteral("add"), named("PaletteNavbarAndButtonsForeground")))));
+    colorLabel(m_lastSyncLabel, named("PaletteUnselectedButton"));
+    colorLabel(m_headerLabel, named("PaletteBrightText"));
+    if (m_unavailableLabel)
+        colorLabel(m_unavailableLabel, named("PaletteLightText"));
+    TintedImageButton::BaseImage back;
+    back.image = FlashcardImages::image(QStringLiteral("chevron_left_large"));
+    back.tint = named("ThemeColor6A");
+    m_backButton->setBaseImage(back);
+    m_backButton->setUsingBaseImage(true);
+    styleStudyButton(m_studyButton->toolTip());
 }
 
 void WorkbookFlashcardsViewController::setTitle(const QString &title)

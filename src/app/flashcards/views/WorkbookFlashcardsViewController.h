@@ -66,6 +66,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The tab's colours for the present appearance.
+    void applyColors();
     void bindUI();
     void styleStudyButton(const QString &tooltip);
     void setAddNoun(const QString &noun);

@@ -1,5 +1,6 @@
 #include "app/views/lists/ReusingTableView.h"
 
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ ReusingTableView::ReusingTableView(QWidget *parent) : QAbstractScrollArea(parent
     setFocusPolicy(Qt::StrongFocus);
     verticalScrollBar()->setSingleStep(24);
     viewport()->setAutoFillBackground(true);
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
+            &ReusingTableView::applyGround);
 }
 
 ReusingTableView::~ReusingTableView() = default;
@@ -36,8 +39,22 @@ void ReusingTableView::setup(const QString &debugName, ReusingTableViewDataSourc
     m_debugName = debugName;
     m_dataSource = dataSource;
     m_onResized = std::move(onResized);
+    applyGround();
+}
+
+void ReusingTableView::setGroundColorName(const QString &name)
+{
+    m_groundColorName = name;
+    applyGround();
+}
+
+void ReusingTableView::applyGround()
+{
+    // The viewport of a scroll area fills with the Base role.
+    const QColor ground = PaletteColors::assetColor(m_groundColorName);
     QPalette palette = viewport()->palette();
-    palette.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
+    palette.setColor(QPalette::Window, ground);
+    palette.setColor(QPalette::Base, ground);
     viewport()->setPalette(palette);
 }
 

@@ -93,6 +93,9 @@ public:
     void clearSelectedStateRow();
     bool acceptsFirst() const { return m_acceptsFirst; }
     void setAcceptsFirst(bool accepts);
+    // The palette colour under the rows, by its asset name ("PaletteAllOnes"
+    // unless set), for the present appearance.
+    void setGroundColorName(const QString &name);
 
     // The height of all rows.
     qreal fittingHeight() const;
@@ -114,6 +117,7 @@ protected:
 
 private:
     void layoutRows();
+    void applyGround();
     void scheduleLayout();
     void recomputeOffsets();
     void updateScrollBar();
@@ -133,6 +137,7 @@ private:
     QMultiHash<QString, QPointer<BasicTableCellView>> m_pool;
     QList<QPointer<BasicTableCellView>> m_remeasure;
     int m_selectedRow = -1;
+    QString m_groundColorName = QStringLiteral("PaletteAllOnes");
     std::optional<int> m_rowWithSelectedState;
     bool m_acceptsFirst = true;
     bool m_layingOut = false;
