@@ -9,6 +9,7 @@
 #include "tessellor/bookview/epub/PageProtocol.h"
 #include "tessellor/bookview/epub/PageTiming.h"
 #include "tessellor/bookview/epub/SectionAhead.h"
+#include "tessellor/bookview/epub/SectionLoad.h"
 #include "tessellor/bookview/epub/SectionPage.h"
 #include "tessellor/bookview/epub/SectionPlaces.h"
 #include "tessellor/core/StageTrace.h"
@@ -17,9 +18,7 @@
 #include <QHash>
 #include <QLoggingCategory>
 #include <QStackedLayout>
-#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QWindow>
 
@@ -40,12 +39,6 @@ namespace {
 bool turnsByPage(EpubBookViewController::Layout shape)
 {
     return shape == EpubBookViewController::Layout::paginated || shape == EpubBookViewController::Layout::scrolled;
-}
-
-bool isExposed(const QWidget *widget)
-{
-    const QWidget *top = widget->window();
-    return widget->isVisible() && top->windowHandle() && top->windowHandle()->isExposed();
 }
 
 } // namespace
@@ -87,20 +80,19 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_annotationLayer = new EpubAnnotationLayer(*this);
     m_annotationLayer->setPage(m_shown);
     connect(m_annotationLayer, &EpubAnnotationLayer::highlightsChanged, this, &EpubBookViewController::dropAhead);
+    m_gestures = new PageGestures(*this, *this);
+    m_gestures->setPage(m_shown);
     container->installEventFilter(this);
-    m_cover = new SectionCover(container);
-    connect(m_cover, &SectionCover::placeholderDue, this, [this] {
-        // A section laid out and awaiting its frame shows within its own wait.
-        if (m_loading && !m_shown->frame().isAwaiting()) {
-            TESSELLOR_STAGE << "section " << m_section << " not shown in time: the placeholder covers the page";
-            showPlaceholder();
-        }
-    });
+    m_load = new SectionLoad(*this, container);
+    connect(m_load, &SectionLoad::placeholderShown, this, &ViewerBookViewController::placeholderShown);
+    connect(m_load, &SectionLoad::uncovered, m_ahead, &SectionAhead::releaseSoon);
+    connect(m_load, &SectionLoad::longLoad, this,
+            [this] { notify([&](QNBookReaderDelegate &d) { d.onLongPageLoad(sectionStart(m_section)); }); });
 
     // Chapter titles and page labels are placed off the GUI thread: once they
     // are, the place is told again, so that what shows them asks anew.
     connect(&m_locator, &BookLocator::located, this, [this] {
-        if (m_start && !m_loading)
+        if (m_start && !isLoading())
             notify([&](QNBookReaderDelegate &d) { d.didScroll(m_start); });
     });
     connect(m_handler, &BookSchemeHandler::fileMissing, this, [this](const QString &path) {
@@ -112,7 +104,7 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         // (Left to the next turn of the event loop: the request is still
         // being answered here.)
         const auto sectionAwaited = [this, path] {
-            return !showingFixed() && m_loading && !m_shown->isReady() && m_section >= 0
+            return !showingFixed() && isLoading() && !m_shown->isReady() && m_section >= 0
                 && m_spine[m_section].path == path;
         };
         if (sectionAwaited()) {
@@ -124,21 +116,14 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
         }
         // A fixed-layout page whose file the book lacks loads nothing: the
         // page script hears it from here.
-        if (!showingFixed() || !m_loading || !m_fixed.isDocumentReady())
+        if (!showingFixed() || !isLoading() || !m_fixed.isDocumentReady())
             return;
         for (int page : m_fixed.spreads().unit(m_unit).sections) {
             if (m_spine[page].path == path)
                 send({ { "type", pagecommand::pageFailed }, { "index", page }, { "serial", m_fixed.serial() } });
         }
     });
-    m_longLoad.setSingleShot(true);
-    m_longLoad.setInterval(3000);
-    connect(&m_longLoad, &QTimer::timeout, this, [this] {
-        if (m_loading)
-            notify([&](QNBookReaderDelegate &d) { d.onLongPageLoad(sectionStart(m_section)); });
-    });
-
-    m_controls.setChangedHandler([this] { relayout(); });
+    m_reading.controls.setChangedHandler([this] { relayout(); });
     m_appearance.setChangedHandler([this] { relayout(); });
 }
 
@@ -170,53 +155,30 @@ SectionPage *EpubBookViewController::makePage(BookPage *bookPage)
                 }
                 if (status == QWebEnginePage::NormalTerminationStatus || m_section < 0)
                     return;
-                if (!m_loading && m_cover->isFailureShown())
+                if (!isLoading() && m_load->cover().isFailureShown())
                     return; // the failed load told of it already
                 qCWarning(lcEpubView) << "the page's renderer ended in section" << m_section << status << code;
-                if (!m_loading)
+                if (!isLoading())
                     beginLoading();
                 onLoadFailed(tr("The page's renderer stopped while showing this section."));
             });
     connect(page->page(), &BookPage::navigationRefused, this, [this, page](bool mainFrame) {
-        if (page != m_shown || !m_loading)
+        if (page != m_shown || !isLoading())
             return;
         // A page of a spread whose script tried to leave may not finish loading.
         if (!mainFrame && showingFixed() && m_fixed.isDocumentReady()) {
             qCDebug(lcFixedPages) << "a page's navigation refused, serial" << m_fixed.serial();
             send({ { "type", pagecommand::settlePages }, { "serial", m_fixed.serial() } });
-            return;
-        }
-        // A section whose script tried to leave while it loaded does not get
-        // the engine's script from the web engine: it is put in by hand, once
-        // the document is there, unless it came after all.
-        if (mainFrame && !showingFixed() && !m_shown->isReady()) {
-            const int section = m_section;
-            QTimer::singleShot(500, this, [this, section] {
-                if (!m_loading || m_shown->isReady() || section != m_section)
-                    return;
-                static const QString late = QStringLiteral(
-                    "(function () {"
-                    "  function inject() { if (window.__pagemoorEngineParts) return;\n%1\n}"
-                    "  if (document.readyState === 'loading')"
-                    "    document.addEventListener('DOMContentLoaded', function () { setTimeout(inject, 0); });"
-                    "  else inject();"
-                    "})();").arg(SectionPage::engineScript());
-                m_shown->page()->runJavaScript(late, QWebEngineScript::ApplicationWorld);
-            });
         }
     });
     // A section made ahead that could not be loaded is let go too.
-    connect(page->page(), &QWebEnginePage::loadingChanged, this, [this, page](const QWebEngineLoadingInfo &info) {
-        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus)
-            return;
+    connect(page, &SectionPage::loadFailed, this, [this, page](const QString &error) {
         if (page != m_shown) {
-            if (m_ahead->held() >= 0 && BookScheme::containerPath(info.url()) == m_spine[m_ahead->held()].path)
+            if (m_ahead->held() >= 0)
                 m_ahead->fail();
-            return;
+        } else if (m_section >= 0 && !showingFixed()) {
+            onLoadFailed(error.isEmpty() ? tr("The section could not be loaded.") : error);
         }
-        if (m_section < 0 || BookScheme::containerPath(info.url()) != m_spine[m_section].path)
-            return;
-        onLoadFailed(info.errorString().isEmpty() ? tr("The section could not be loaded.") : info.errorString());
     });
     connect(&page->frame(), &FrameWatch::due, this, [this, page] {
         if (page == m_shown)
@@ -227,7 +189,7 @@ SectionPage *EpubBookViewController::makePage(BookPage *bookPage)
 
 EpubBookViewController::~EpubBookViewController()
 {
-    m_controls.setChangedHandler(nullptr);
+    m_reading.controls.setChangedHandler(nullptr);
     m_appearance.setChangedHandler(nullptr);
     if (view())
         view()->removeEventFilter(this);
@@ -244,6 +206,26 @@ QWebEngineView *EpubBookViewController::webView() const
 const PageState &EpubBookViewController::shape() const
 {
     return m_shown->state();
+}
+
+bool EpubBookViewController::isLoading() const
+{
+    return m_load->isLoading();
+}
+
+bool EpubBookViewController::shownWithItsFrame() const
+{
+    return m_load->shownWithItsFrame();
+}
+
+QString EpubBookViewController::failureShown() const
+{
+    return m_load->cover().failureShown();
+}
+
+void EpubBookViewController::setLongLoadThreshold(int ms)
+{
+    m_load->setLongLoadThreshold(ms);
 }
 
 bool EpubBookViewController::isPageAnswering() const
@@ -275,52 +257,21 @@ EpubBookViewController::Layout EpubBookViewController::layout() const
 
 EpubBookViewController::Layout EpubBookViewController::layoutOf(int section) const
 {
-    if (m_continuous)
+    switch (m_reading.flowOf(section >= 0 && section < m_spine.size() ? &m_spine[section] : nullptr)) {
+    case ReadingLayout::Flow::paginated:
+        return Layout::paginated;
+    case ReadingLayout::Flow::continuous:
         return Layout::continuous;
-    // The publisher's flow for the section, unless the reader chose.
-    if (!m_controls.isPaginationChosen() && section >= 0 && section < m_spine.size()) {
-        switch (m_spine[section].flow) {
-        case BookFlow::paginated:
-            return Layout::paginated;
-        case BookFlow::scrolledDoc:
-            return Layout::scrolled;
-        case BookFlow::scrolledContinuous:
-            return Layout::continuous;
-        case BookFlow::automatic:
-            break;
-        }
+    case ReadingLayout::Flow::scrolled:
+        break;
     }
-    return m_controls.isViewPaginated() ? Layout::paginated : Layout::scrolled;
+    return Layout::scrolled;
 }
 
 QVariantMap EpubBookViewController::layoutData(int section) const
 {
     const Layout shape = showingFixed() && section == m_section ? Layout::fixed : layoutOf(section);
-    const auto &v = m_controls.values();
-    QVariantMap settings { { "font", v.font },
-                           { "mode", v.mode },
-                           { "lineHeight", double(v.lineHeight) },
-                           { "margin", double(v.pageMargin) },
-                           { "textSize", m_textSize } };
-    QVariantMap appearance;
-    for (auto it = m_appearance.colors().cbegin(); it != m_appearance.colors().cend(); ++it)
-        appearance.insert(QString::number(it.key()), it.value().name());
-    const QNBookContentControls::PageColors page = QNBookContentControls::pageColors(v.mode);
-    const QVariantMap colours { { "background", page.page },
-                                { "text", page.text ? page.text : "" },
-                                { "link", page.link ? page.link : "" },
-                                { "dark", page.dark } };
-    return { { "mode", shape == Layout::paginated ? "paginated" : "scrolled" },
-             // Two pages side by side where the view is wide enough for them.
-             { "columns", shape == Layout::paginated && (m_facing || m_controls.values().columnsMode == 2) ? 2 : 1 },
-             { "rightToLeft", m_book->rightToLeft() },
-             { "endRoom", m_sectionEndRoom },
-             { "hideScrollers",
-               QVariantMap { { "vertical", m_hideVerticalScroller },
-                             { "horizontal", m_hideHorizontalScroller } } },
-             { "settings", settings },
-             { "colours", colours },
-             { "appearance", appearance } };
+    return m_reading.data(shape == Layout::paginated, m_appearance, m_book->rightToLeft());
 }
 
 void EpubBookViewController::send(const QVariantMap &command)
@@ -354,7 +305,7 @@ void EpubBookViewController::loadSection(int index, const QVariantMap &target)
     m_unit = m_fixed.spreads().unitOf(index);
     m_settling.end();
     m_fixed.setDocumentReady(false);
-    m_shown->view()->setZoomFactor(m_scale);
+    m_shown->view()->setZoomFactor(m_reading.scale);
     m_section = index;
     m_pendingTarget = target;
     m_shown->setReady(false);
@@ -398,39 +349,13 @@ void EpubBookViewController::carryOpening(SectionPage *page, const QUrl &url, in
 
 void EpubBookViewController::beginLoading()
 {
-    m_shown->frame().stop();
     m_annotationLayer->sectionLeaving();
-    if (!m_loading) {
-        m_loading = true;
-        notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
-    }
-    // A reflowable section loading in place of one shown on the screen
-    // leaves that one there until it shows itself (the engine's frame of it
-    // awaited as ever): a placeholder drawn at once would have the whole
-    // window drawn for it, on the GUI thread the load needs too, and the
-    // page's area change twice. Only a load that takes longer is covered.
-    const bool leaveShown = m_shownOnce && !m_cover->isFailureShown() && !showingFixed() && isExposed(m_shown->view());
-    m_cover->hideFailure();
-    if (!leaveShown)
-        showPlaceholder();
-    else
-        m_cover->showPlaceholderSoon();
-    // The page's view draws nothing of the load: the frames the engine draws
-    // meanwhile would each have the whole window drawn again for nothing,
-    // and the view shows the section once the engine's frame of it is there.
-    m_shown->view()->setUpdatesEnabled(false);
-    m_longLoad.start();
-}
-
-void EpubBookViewController::showPlaceholder()
-{
-    if (m_cover->showPlaceholder() && m_shownOnce)
-        emit placeholderShown();
+    m_load->begin(*m_shown, showingFixed());
 }
 
 void EpubBookViewController::onLoadFailed(const QString &error)
 {
-    if (!m_loading)
+    if (!isLoading())
         return;
     qCInfo(lcEpubView) << "section failed to load:" << m_section << error;
     m_shown->setReady(false);
@@ -441,8 +366,8 @@ void EpubBookViewController::onLoadFailed(const QString &error)
     // An empty page in its place; the rest of the book stays readable.
     m_shown->load(QUrl(QStringLiteral("about:blank")));
     const BookViewLocation where = *m_start;
-    finishLoading();
-    m_cover->showFailure();
+    m_load->finish(*m_shown);
+    m_load->cover().showFailure();
     notify([&](QNBookReaderDelegate &d) {
         d.onPageLoadFailed(where, error);
         d.didNavigate(where);
@@ -451,18 +376,6 @@ void EpubBookViewController::onLoadFailed(const QString &error)
     reportEdges();
     emit pageLoadFailed(where.getCFI(), error);
     emit navigated(where.getCFI());
-}
-
-void EpubBookViewController::finishLoading()
-{
-    m_shownWithItsFrame = false;
-    m_shown->frame().stop();
-    m_loading = false;
-    m_longLoad.stop();
-    m_shown->view()->setUpdatesEnabled(true);
-    m_cover->hidePlaceholder();
-    uncoverSwappedIn();
-    notify([](QNBookReaderDelegate &d) { d.hideLoadingIndicator(); });
 }
 
 // ---- moving ----
@@ -489,13 +402,13 @@ void EpubBookViewController::show(const BookViewLocation &asked)
     if (m_spine[cfi->spineIndex()].fixedLayout) {
         // A fixed-layout page shows whole: a place in it is its page.
         const int unit = m_fixed.spreads().unitOf(cfi->spineIndex());
-        if (unit == m_unit && showingFixed() && !m_loading)
+        if (unit == m_unit && showingFixed() && !isLoading())
             notify([&](QNBookReaderDelegate &d) { d.didNavigate(m_start); });
         else
             openFixed(unit);
         return;
     }
-    if (cfi->spineIndex() == m_section && m_shown->isReady() && !m_loading) {
+    if (cfi->spineIndex() == m_section && m_shown->isReady() && !isLoading()) {
         // A place asked for while the page still settles is the one it
         // settles to: the page does not go back to where it opened.
         m_settling.moveTo(location);
@@ -520,7 +433,7 @@ void EpubBookViewController::navigate(const BookViewLocation &to)
 void EpubBookViewController::nextPage()
 {
     showIfAwaitingFrame();
-    if (m_loading)
+    if (isLoading())
         return; // the load under way reports where the reader lands
     if (swapInAhead())
         return;
@@ -533,7 +446,7 @@ void EpubBookViewController::nextPage()
 void EpubBookViewController::previousPage()
 {
     showIfAwaitingFrame();
-    if (m_loading)
+    if (isLoading())
         return;
     dropAhead();
     if (m_shown->isReady() && !showingFixed())
@@ -570,27 +483,16 @@ void EpubBookViewController::onEdge(int delta)
     loadUnit(next, { { "position", delta > 0 ? "start" : "end" } });
 }
 
-void EpubBookViewController::onWheelPastEdge(const QVariantMap &event)
+bool EpubBookViewController::scrollsOnPast(int delta) const
 {
-    // Scrolling on past either end of a section carries on into the next
-    // once it has gone the overscroll's share of a page beyond the edge;
-    // fixed-layout pages scrolled on carry on too, when the reader scrolls
+    // Fixed-layout pages scrolled on carry on too, when the reader scrolls
     // on through the book.
-    const bool continuous = showingFixed() ? m_continuous : layout() == Layout::continuous;
-    if (!continuous || m_loading)
-        return;
-    const int delta = event.value("delta").toInt() > 0 ? 1 : -1;
-    if (m_fixed.spreads().nextReadable(m_unit, delta) < 0)
-        return;
-    if (delta != m_overscrollDirection) {
-        m_overscrollDirection = delta;
-        m_overscrolled = 0;
-    }
-    m_overscrolled += event.value("past").toDouble();
-    if (m_overscrolled < overscrollPercentage() * event.value("height").toDouble())
-        return;
-    m_overscrollDirection = 0;
-    m_overscrolled = 0;
+    const bool continuous = showingFixed() ? m_reading.continuous : layout() == Layout::continuous;
+    return continuous && !isLoading() && m_fixed.spreads().nextReadable(m_unit, delta) >= 0;
+}
+
+void EpubBookViewController::scrollOnPast(int delta)
+{
     onEdge(delta);
 }
 
@@ -613,7 +515,7 @@ void EpubBookViewController::onLink(const QUrl &url)
         const QVariantMap target = url.hasFragment()
             ? QVariantMap { { "fragment", url.fragment(QUrl::FullyDecoded) } }
             : QVariantMap { { "position", "start" } };
-        if (index == m_section && m_shown->isReady() && !m_loading)
+        if (index == m_section && m_shown->isReady() && !isLoading())
             sendMove({ { "type", pagecommand::goTo }, { "target", target } });
         else
             loadSection(index, target);
@@ -635,11 +537,11 @@ void EpubBookViewController::relayout()
     // The next section made ahead was laid out as the page was.
     dropAhead();
     if (showingFixed()) {
-        if (m_fixed.isDocumentReady() && !m_loading)
+        if (m_fixed.isDocumentReady() && !isLoading())
             send(m_fixed.layoutCommand(fixedLook()));
         return; // else the pages' opening carries the new layout
     }
-    if (!m_shown->isReady() || (m_loading && !m_shown->frame().isAwaiting()))
+    if (!m_shown->isReady() || (isLoading() && !m_shown->frame().isAwaiting()))
         return; // the next section load carries the new layout
     QVariantMap keep;
     if (m_start)
@@ -650,7 +552,7 @@ void EpubBookViewController::relayout()
 
 void EpubBookViewController::setTextSize(int size)
 {
-    m_textSize = size;
+    m_reading.textSize = size;
     relayout();
 }
 
@@ -661,10 +563,10 @@ void EpubBookViewController::setScale(double scale)
         relayout();
         return;
     }
-    m_scale = std::clamp(scale, minScale(), maxScale());
-    if (!qFuzzyCompare(m_shown->view()->zoomFactor(), m_scale))
+    m_reading.scale = std::clamp(scale, minScale(), maxScale());
+    if (!qFuzzyCompare(m_shown->view()->zoomFactor(), m_reading.scale))
         dropAhead();
-    m_shown->view()->setZoomFactor(m_scale);
+    m_shown->view()->setZoomFactor(m_reading.scale);
 }
 
 void EpubBookViewController::fitToWidth()
@@ -681,18 +583,18 @@ void EpubBookViewController::fitToHeight()
 
 void EpubBookViewController::setPreferFacingPages(bool prefer)
 {
-    if (m_facing == prefer)
+    if (m_reading.facing == prefer)
         return;
-    m_facing = prefer;
+    m_reading.facing = prefer;
     rebuildSpreads();
     relayout();
 }
 
 void EpubBookViewController::setContinuousScroll(bool continuous)
 {
-    if (m_continuous == continuous)
+    if (m_reading.continuous == continuous)
         return;
-    m_continuous = continuous;
+    m_reading.continuous = continuous;
     relayout();
 }
 
@@ -702,27 +604,27 @@ void EpubBookViewController::search(const QString &with)
         dropAhead(); // it shows the marks of the search it opened with
     m_search = with;
     if (showingFixed()) {
-        if (m_fixed.isDocumentReady() && !m_loading)
+        if (m_fixed.isDocumentReady() && !isLoading())
             send({ { "type", pagecommand::search }, { "text", with } });
-    } else if (m_shown->isReady() && (!m_loading || m_shown->frame().isAwaiting())) {
+    } else if (m_shown->isReady() && (!isLoading() || m_shown->frame().isAwaiting())) {
         send({ { "type", pagecommand::search }, { "text", with } });
     }
 }
 
 void EpubBookViewController::setScrollBarVisibility(bool hideVertical, bool hideHorizontal)
 {
-    if (m_hideVerticalScroller == hideVertical && m_hideHorizontalScroller == hideHorizontal)
+    if (m_reading.hideVerticalScroller == hideVertical && m_reading.hideHorizontalScroller == hideHorizontal)
         return;
-    m_hideVerticalScroller = hideVertical;
-    m_hideHorizontalScroller = hideHorizontal;
+    m_reading.hideVerticalScroller = hideVertical;
+    m_reading.hideHorizontalScroller = hideHorizontal;
     relayout();
 }
 
 void EpubBookViewController::setSectionEndRoom(int pixels)
 {
-    if (m_sectionEndRoom == pixels)
+    if (m_reading.sectionEndRoom == pixels)
         return;
-    m_sectionEndRoom = pixels;
+    m_reading.sectionEndRoom = pixels;
     relayout();
 }
 
@@ -747,7 +649,7 @@ void EpubBookViewController::refreshPlaceholder()
         colour = d->placeholderBackgroundColor();
         image = d->placeholderImage(int(BookViewSource::Kind::epub));
     }
-    m_cover->setLook(colour, image);
+    m_load->cover().setLook(colour, image);
     m_shown->page()->setBackgroundColor(colour);
     if (m_ahead->page())
         m_ahead->page()->page()->setBackgroundColor(colour);
@@ -803,60 +705,18 @@ void EpubBookViewController::onReport(const QVariantMap &event)
           [](EpubBookViewController &v, const QVariantMap &e) { v.onEdge(e.value("delta").toInt() > 0 ? 1 : -1); } },
         { pagereport::link,
           [](EpubBookViewController &v, const QVariantMap &e) { v.onLink(QUrl(e.value("href").toString())); } },
-        { pagereport::image, [](EpubBookViewController &v, const QVariantMap &e) { v.onImage(e); } },
-        { pagereport::imageDouble, [](EpubBookViewController &v, const QVariantMap &e) { v.onImage(e); } },
-        { pagereport::tap, [](EpubBookViewController &v, const QVariantMap &e) { v.onTap(e); } },
         { pagereport::search,
           [](EpubBookViewController &v, const QVariantMap &e) {
               v.m_searchMatches = e.value("count").toInt();
               emit v.searchFinished(v.m_searchMatches);
-          } },
-        { pagereport::wheelTurn,
-          [](EpubBookViewController &v, const QVariantMap &e) {
-              if (v.m_controls.values().paginatedScrollDisabled) {
-                  v.notify([](QNBookReaderDelegate &d) { d.onUserAttemptedSwipeWhileDisabled(); });
-                  return;
-              }
-              v.notify([](QNBookReaderDelegate &d) { d.userSwipedToChangePage(); });
-              if (e.value("delta").toInt() > 0)
-                  v.nextPage();
-              else
-                  v.previousPage();
-          } },
-        { pagereport::wheelEdge, [](EpubBookViewController &v, const QVariantMap &e) { v.onWheelPastEdge(e); } },
-        { pagereport::scrollBegin,
-          [](EpubBookViewController &v, const QVariantMap &e) {
-              const QPointF at(e.value("x").toDouble(), e.value("y").toDouble());
-              v.m_annotationLayer->scrollBegan();
-              v.notify([&](QNBookReaderDelegate &d) { d.userWillBeginScrollDragging(at); });
-          } },
-        { pagereport::scrollEnd,
-          [](EpubBookViewController &v, const QVariantMap &e) {
-              const QPointF at(e.value("x").toDouble(), e.value("y").toDouble());
-              const QSizeF size(e.value("w").toDouble(), e.value("h").toDouble());
-              v.notify([&](QNBookReaderDelegate &d) {
-                  if (e.value("fast").toBool())
-                      d.didStopFastScrolling();
-                  d.userDidEndScrollDragging(at, size);
-              });
-              v.m_annotationLayer->scrollEnded();
-          } },
-        { pagereport::fastScroll,
-          [](EpubBookViewController &v, const QVariantMap &e) {
-              v.notify([&](QNBookReaderDelegate &d) { d.didFastScroll(e.value("velocity").toDouble()); });
-          } },
-        { pagereport::zoom,
-          [](EpubBookViewController &v, const QVariantMap &e) {
-              v.notify([](QNBookReaderDelegate &d) { d.userWillBeginScrollZooming(); });
-              v.setScale(v.scale() * (e.value("delta").toInt() > 0 ? 1.1 : 1 / 1.1));
-              v.notify([](QNBookReaderDelegate &d) { d.userDidEndScrollZooming(); });
           } },
         { pagereport::probe, [](EpubBookViewController &v, const QVariantMap &e) { emit v.probed(e); } },
         { pagereport::timing,
           [](EpubBookViewController &, const QVariantMap &e) { pagetiming::traceFormulas(e.value("timing").toMap()); } },
         { pagereport::trace, [](EpubBookViewController &, const QVariantMap &e) { pagetiming::tracePages(e); } },
     };
-    // The reader's marks are the annotation layer's, which hears the page too.
+    // The reader's gestures are PageGestures', its marks the annotation
+    // layer's: both hear the page too.
     if (const Handler handler = handlers.value(event.value("type").toString()))
         handler(*this, event);
 }
@@ -864,7 +724,7 @@ void EpubBookViewController::onReport(const QVariantMap &event)
 void EpubBookViewController::onLoaded(const QVariantMap &event)
 {
     if (QUrl(event.value("url").toString()) == BookScheme::pagesUrl()) {
-        if (showingFixed() && m_loading && !m_fixed.isDocumentReady()) {
+        if (showingFixed() && isLoading() && !m_fixed.isDocumentReady()) {
             m_fixed.setDocumentReady(true);
             sendOpenFixed();
         }
@@ -946,9 +806,8 @@ bool EpubBookViewController::takeBackSettledPlace(const PageState &state)
 void EpubBookViewController::announceState(const PageState &state)
 {
     // Any move of the page starts the count of scrolling past its edge anew.
-    m_overscrollDirection = 0;
-    m_overscrolled = 0;
-    if (m_loading) {
+    m_gestures->pageMoved();
+    if (isLoading()) {
         // The placeholder stays until the view holds the engine's frame of
         // the page as laid out: uncovered at once, it would show the frame
         // from before (the section left, or this one before its layout) and
@@ -963,20 +822,8 @@ void EpubBookViewController::announceState(const PageState &state)
 
 bool EpubBookViewController::awaitFrame(const PageState &state)
 {
-    if (showingFixed() || !m_shown->isOnScreen())
-        return false; // nothing on the screen to wait for
-    // What the section's showing tells stays what its first report said
-    // (where the reader went), when a later one only tells that the page
-    // scrolled or grew meanwhile.
-    FrameWatch &frame = m_shown->frame();
-    const QString shown = frame.isAwaiting() ? m_frameState.reason : QString();
-    m_frameState = state;
-    if (state.onlyMoved() && !shown.isEmpty())
-        m_frameState.reason = shown;
-    TESSELLOR_STAGE << "section " << m_section << " laid out: " << state.reason
-                    << (frame.isAwaiting() ? " (again)" : "") << ", its frame awaited";
-    frame.await(QColor(QLatin1String(QNBookContentControls::pageColor(m_controls.getMode()))));
-    return true;
+    const QColor ground(QLatin1String(QNBookContentControls::pageColor(m_reading.controls.getMode())));
+    return m_load->awaitFrame(*m_shown, state, !showingFixed() && m_shown->isOnScreen(), ground);
 }
 
 void EpubBookViewController::showIfAwaitingFrame()
@@ -984,18 +831,13 @@ void EpubBookViewController::showIfAwaitingFrame()
     // The reader moves on from a section laid out whose frame is still on
     // its way: it shows as it is, and the move starts from its place.
     if (m_shown->frame().isAwaiting())
-        revealSection(std::exchange(m_frameState, {}));
+        revealSection(m_load->takeAwaited());
 }
 
 void EpubBookViewController::revealSection(const PageState &state)
 {
     TESSELLOR_STAGE << "section " << m_section << " shown: " << state.reason;
-    // The page drew the frame of its layout, and the view drew since or no
-    // new frame came for it (a layout that changed nothing on the screen):
-    // the view holds that frame.
-    const bool framed = m_shown->frame().isAwaiting() && m_shown->frame().isPageFramed();
-    finishLoading();
-    m_shownWithItsFrame = framed;
+    m_load->reveal(*m_shown);
     if (lcStages().isDebugEnabled() && !showingFixed())
         send({ { "type", pagecommand::timing } });
     if (!showingFixed())
@@ -1028,7 +870,7 @@ void EpubBookViewController::tellState(const PageState &state, bool wasLoading)
     if (wasLoading) {
         notify([](QNBookReaderDelegate &d) { d.pageLoadComplete(); });
         prepareNextSection();
-        if (!std::exchange(m_shownOnce, true))
+        if (m_load->firstShown())
             QTimer::singleShot(spareEngineDelayMs, qApp, [] { BookViewEngine::prepare(); });
     }
     m_ahead->review();
@@ -1042,35 +884,9 @@ void EpubBookViewController::prepareNextSection()
     // frame and the view's repaint come first.
     QTimer::singleShot(nextSectionDelayMs, this, [this] {
         const int next = m_fixed.spreads().nextReadable(m_unit, 1);
-        if (next < 0 || m_loading || m_fixed.spreads().unit(next).fixed)
+        if (next < 0 || isLoading() || m_fixed.spreads().unit(next).fixed)
             return;
         m_handler->prepare(m_spine[m_fixed.spreads().unit(next).first()].path);
-    });
-}
-
-void EpubBookViewController::onImage(const QVariantMap &event)
-{
-    // The image's file inside the book, never a place on this computer; an
-    // image from anywhere else (inline data) has no path.
-    const int section = event.value("section", m_section).toInt();
-    const auto location = locationOf(event.value("location").toMap(), section).value_or(sectionStart(section));
-    const QString path = BookScheme::containerPath(QUrl(event.value("url").toString()));
-    if (event.value("type").toString() == QLatin1String(pagereport::imageDouble)) {
-        notify([&](QNBookReaderDelegate &d) { d.imageDoubleClicked(location, path); });
-        return;
-    }
-    const QNPopupMenuLocation menu = m_shown->menuLocation(event.value("rect"));
-    notify([&](QNBookReaderDelegate &d) { d.imageSelected(location, path, event.value("alt").toString(), menu); });
-}
-
-void EpubBookViewController::onTap(const QVariantMap &e)
-{
-    notify([&](QNBookReaderDelegate &d) {
-        d.unhandledContentTap();
-        d.unhandledContentTapWithLocation(QPointF(e.value("x").toDouble(), e.value("y").toDouble()),
-                                          QSizeF(e.value("w").toDouble(), e.value("h").toDouble()),
-                                          QPointF(e.value("cx").toDouble(), e.value("cy").toDouble()),
-                                          QSizeF(e.value("cw").toDouble(), e.value("ch").toDouble()));
     });
 }
 
@@ -1113,7 +929,7 @@ bool EpubBookViewController::isEndFramed() const
 
 AheadPolicy::Shown EpubBookViewController::aheadShown() const
 {
-    const bool settled = !m_loading && m_shown->isReady() && !showingFixed() && !m_cover->isFailureShown()
+    const bool settled = !isLoading() && m_shown->isReady() && !showingFixed() && !m_load->cover().isFailureShown()
         && m_shown->reportedSequence() >= m_shown->awaitedSequence();
     return { m_section, settled, turnsByPage(layout()), shape().atEnd };
 }
@@ -1143,7 +959,8 @@ SectionPage *EpubBookViewController::makeSparePage()
 
 bool EpubBookViewController::canLayOutAhead() const
 {
-    return isExposed(view()) && !isAnimatingResize();
+    const QWidget *top = view()->window();
+    return view()->isVisible() && top->windowHandle() && top->windowHandle()->isExposed() && !isAnimatingResize();
 }
 
 void EpubBookViewController::openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace)
@@ -1161,15 +978,6 @@ QString EpubBookViewController::sectionPath(int section) const
 void EpubBookViewController::dropAhead()
 {
     m_ahead->drop();
-}
-
-void EpubBookViewController::uncoverSwappedIn()
-{
-    QWebEngineView *covering = std::exchange(m_covering, nullptr);
-    if (!covering || covering == m_shown->view())
-        return;
-    covering->hide();
-    m_ahead->releaseSoon();
 }
 
 bool EpubBookViewController::swapInAhead()
@@ -1215,37 +1023,18 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
     const bool framed = m_ahead->isFramed();
     TESSELLOR_STAGE << "section " << section << " made ahead: swapped in"
                     << (framed ? "" : ", its frame still to come");
-    // The delegate hears of it as of a load; no placeholder covers the page.
     m_shown->frame().stop();
     m_annotationLayer->sectionLeaving();
-    m_loading = true;
-    notify([](QNBookReaderDelegate &d) { d.showLoadingIndicator(); });
-
+    m_load->beginRaised(*m_ahead->page());
     // The page made ahead and the page shown swap: the one shown goes under
     // and waits, hidden, for the next section made ahead.
-    SectionPage *left = m_shown;
-    QWebEngineView *leftView = left->view();
-    QWidget *focus = view()->window()->focusWidget();
-    const bool hadFocus = focus && (focus == leftView || leftView->isAncestorOf(focus) || focus == leftView->focusProxy());
-    m_shown = m_ahead->raise(left);
+    const SectionAhead::Raised raised = m_ahead->raise(m_shown);
+    m_shown = raised.page;
+    m_load->coverUntilShown(raised.covering);
     m_annotationLayer->setPage(m_shown);
-    m_shown->page()->setAudioMuted(false);
+    m_gestures->setPage(m_shown);
     if (jumpedTo)
         send({ { "type", pagecommand::shown } });
-    if (framed)
-        leftView->stackUnder(m_shown->view());
-    else
-        m_shown->view()->stackUnder(leftView);
-    if (hadFocus)
-        m_shown->view()->setFocus(Qt::OtherFocusReason);
-    if (framed) {
-        leftView->hide();
-        m_ahead->releaseSoon();
-    } else {
-        m_covering = leftView;
-    }
-    left->send({ { "type", pagecommand::pauseMedia } });
-    left->letGo();
 
     // The section as its load would have it, from what the page made ahead
     // reported.
@@ -1262,8 +1051,7 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
     setBottomScrollBarHeight(state.bottomScrollBar);
     m_start = locationOf(state.start).value_or(sectionStart(section));
     m_end = locationOf(state.end);
-    m_overscrollDirection = 0;
-    m_overscrolled = 0;
+    m_gestures->pageMoved();
     if (jumpedTo) {
         // A place jumped to settles as a load's does: the page goes back
         // to it should the formulas or pictures still to come move it off.
@@ -1329,7 +1117,7 @@ void EpubBookViewController::openFixed(int unit)
 
 FixedLayoutPages::Look EpubBookViewController::fixedLook() const
 {
-    return { m_cover->ground(), m_hideVerticalScroller, m_hideHorizontalScroller };
+    return { m_load->cover().ground(), m_reading.hideVerticalScroller, m_reading.hideHorizontalScroller };
 }
 
 void EpubBookViewController::sendOpenFixed()
@@ -1348,21 +1136,21 @@ void EpubBookViewController::rebuildSpreads()
         return;
     m_landscape = view() && view()->width() > view()->height();
     const bool wasFixed = showingFixed();
-    if (!m_fixed.rebuild(m_facing, m_landscape))
+    if (!m_fixed.rebuild(m_reading.facing, m_landscape))
         return;
     dropAhead();
     if (m_section < 0)
         return;
     m_unit = m_fixed.spreads().unitOf(m_section);
     // The reader's page shows again, in the spread it now belongs to.
-    if (wasFixed && !m_loading)
+    if (wasFixed && !isLoading())
         openFixed(m_unit);
 }
 
 void EpubBookViewController::onFixedState(const PageState &state)
 {
     qCDebug(lcFixedPages) << "state" << state.reason << "serial" << state.serial << "of" << m_fixed.serial()
-                          << "loading" << m_loading << "scale" << state.scale << "view" << state.size;
+                          << "loading" << isLoading() << "scale" << state.scale << "view" << state.size;
     if (!showingFixed() || !m_fixed.isDocumentReady() || state.serial != m_fixed.serial())
         return; // a report of pages already left
     setBottomScrollBarHeight(0); // nothing stands over fixed pages
@@ -1372,7 +1160,7 @@ void EpubBookViewController::onFixedState(const PageState &state)
     shape.shorter = state.shorter;
     shape.size = state.size;
     const bool scaleChanged = m_fixed.takeScale(state);
-    if (m_loading) {
+    if (isLoading()) {
         // A page that could not be shown is said once; the rest of the spread shows.
         for (const int failed : state.failed) {
             const BookViewLocation where = sectionStart(failed);
@@ -1382,7 +1170,7 @@ void EpubBookViewController::onFixedState(const PageState &state)
             emit pageLoadFailed(where.getCFI(), error);
         }
     }
-    const bool opened = m_loading;
+    const bool opened = isLoading();
     announceState(state);
     if (opened)
         m_annotationLayer->sectionOpened(); // the pages shown draw their highlights

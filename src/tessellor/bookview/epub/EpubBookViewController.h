@@ -4,10 +4,11 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/bookview/epub/AheadPolicy.h"
 #include "tessellor/bookview/epub/FixedLayoutPages.h"
+#include "tessellor/bookview/epub/PageGestures.h"
 #include "tessellor/bookview/epub/PageState.h"
 #include "tessellor/bookview/epub/PlaceSettling.h"
+#include "tessellor/bookview/epub/ReadingLayout.h"
 #include "tessellor/bookview/epub/SectionAhead.h"
-#include "tessellor/bookview/epub/SectionCover.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -22,6 +23,7 @@ class BookPage;
 class EpubAnnotationLayer;
 class BookRequestInterceptor;
 class BookSchemeHandler;
+class SectionLoad;
 class SectionPage;
 
 // The book view of an EPUB book: one section at a time in a web engine page
@@ -33,10 +35,14 @@ class SectionPage;
 // It holds two pages (SectionPage): the one shown and a spare one under it,
 // in which the next section (or End's place) is made ahead as AheadPolicy
 // says; the turn that raises it swaps the two. What covers the page while it
-// has nothing to show is the SectionCover's; fixed-layout pages are the
-// FixedLayoutPages' and show in the shown page's pages document. The
-// reader's marks are the EpubAnnotationLayer's, over the shown page.
-class EpubBookViewController : public ViewerBookViewController, private SectionAhead::Host
+// has nothing to show, and the wait for the view to hold the engine's frame
+// of a section laid out, are the SectionLoad's; fixed-layout pages are the
+// FixedLayoutPages' and show in the shown page's pages document. What the
+// reader does on the page is the PageGestures', the reader's marks the
+// EpubAnnotationLayer's, each handed the shown page.
+class EpubBookViewController : public ViewerBookViewController,
+                               private SectionAhead::Host,
+                               private PageGestures::Host
 {
     Q_OBJECT
 public:
@@ -63,15 +69,15 @@ public:
     // of fixed-layout pages offers none of them, and fitting and zooming
     // apply to its pages.
     bool canResizeText() const override { return !m_fixed.all(); }
-    int textSize() const override { return m_fixed.all() ? -1 : m_textSize; }
+    int textSize() const override { return m_fixed.all() ? -1 : m_reading.textSize; }
     void setTextSize(int size) override;
     int minTextSize() const override { return m_fixed.all() ? -1 : 1; }
     int maxTextSize() const override { return m_fixed.all() ? -1 : 11; }
     bool canScale() const override { return true; }
-    double scale() const override { return showingFixed() ? m_fixed.scale() : m_scale; }
+    double scale() const override { return showingFixed() ? m_fixed.scale() : m_reading.scale; }
     void setScale(double scale) override;
-    double minScale() const override { return showingFixed() ? FixedLayoutPages::minScale : 0.5; }
-    double maxScale() const override { return showingFixed() ? FixedLayoutPages::maxScale : 3.0; }
+    double minScale() const override { return showingFixed() ? FixedLayoutPages::minScale : ReadingLayout::minScale; }
+    double maxScale() const override { return showingFixed() ? FixedLayoutPages::maxScale : ReadingLayout::maxScale; }
     bool canFitToWidth() const override { return m_fixed.any(); }
     bool canFitToHeight() const override { return m_fixed.any(); }
     void fitToWidth() override;
@@ -79,14 +85,14 @@ public:
     bool isFitToWidth() const override { return m_fixed.any() && m_fixed.fit() == Fit::width; }
     bool isFitToHeight() const override { return m_fixed.any() && m_fixed.fit() == Fit::height; }
     bool canSetFacingPages() const override { return !m_fixed.all() || m_fixed.readerChoosesSpreads(); }
-    bool preferFacingPages() const override { return m_facing; }
+    bool preferFacingPages() const override { return m_reading.facing; }
     void setPreferFacingPages(bool prefer) override;
     bool canSetContinuousScroll() const override { return !m_fixed.all(); }
-    bool continuousScroll() const override { return m_continuous; }
+    bool continuousScroll() const override { return m_reading.continuous; }
     void setContinuousScroll(bool continuous) override;
     bool isBookReflowable() const override { return !m_fixed.all(); }
-    QNBookContentControls *contentControls() override { return m_fixed.all() ? nullptr : &m_controls; }
-    const QNBookContentControls &controls() const { return m_controls; }
+    QNBookContentControls *contentControls() override { return m_fixed.all() ? nullptr : &m_reading.controls; }
+    const QNBookContentControls &controls() const { return m_reading.controls; }
 
     void setScrollBarVisibility(bool hideVertical, bool hideHorizontal) override;
     void setSectionEndRoom(int pixels) override;
@@ -123,9 +129,9 @@ public:
     // The fixed-layout pages shown, by spine index: left, then right (a
     // single page alone); empty while a reflowable section shows.
     QList<int> shownPages() const;
-    bool isLoading() const override { return m_loading; }
+    bool isLoading() const override;
     bool isShowingFixedLayoutPages() const override { return showingFixed(); }
-    bool shownWithItsFrame() const override { return m_shownWithItsFrame; }
+    bool shownWithItsFrame() const override;
     int pageInSection() const { return shape().page; }
     int pagesInSection() const { return shape().pageCount; }
     // Pages of a reflowable section shown side by side: 2 where facing pages
@@ -136,7 +142,7 @@ public:
     int searchMatchCount() const { return m_searchMatches; }
     // The message shown in place of a section that could not be shown; null
     // while the section shows.
-    QString failureShown() const { return m_cover->failureShown(); }
+    QString failureShown() const;
     QWebEngineView *webView() const;
     // The page shown, and whether it takes commands now (its section opened,
     // or the document of fixed-layout pages answers).
@@ -148,7 +154,7 @@ public:
     // comes as `probed`.
     void probe(const std::optional<BookViewLocation> &location, const QString &tag);
     // The time after which a section load counts as long.
-    void setLongLoadThreshold(int ms) { m_longLoad.setInterval(ms); }
+    void setLongLoadThreshold(int ms);
     // Whether the next section is made ahead in a page of its own under the
     // shown one while the reader is on a section's last page, to be raised
     // on the turn, and End's place elsewhere (on unless turned off: tests
@@ -194,8 +200,6 @@ private:
     // What every load does first: the delegate hears of it, and the
     // placeholder shows, at once or after a short while.
     void beginLoading();
-    void showPlaceholder();
-    void finishLoading();
     void onLoadFailed(const QString &error);
     void prepareNextSection();
     // Puts the opening of `section` at `target` into `page`'s next load, with
@@ -232,9 +236,9 @@ private:
     void reportEdges();
     void onEdge(int delta);
     void onLink(const QUrl &url);
-    void onImage(const QVariantMap &event);
-    void onTap(const QVariantMap &event);
-    void onWheelPastEdge(const QVariantMap &event);
+    // Scrolling on past the section's edge (PageGestures' host).
+    bool scrollsOnPast(int delta) const override;
+    void scrollOnPast(int delta) override;
 
     // The page made ahead (SectionAhead's host).
     AheadPolicy::Shown aheadShown() const override;
@@ -252,9 +256,6 @@ private:
     // Raises the page made ahead in place of the shown one, and tells it as
     // its load would (of the place jumped to, for End's).
     void raiseAhead(const std::optional<BookViewLocation> &jumpedTo);
-    // The page swapped out stays over the one swapped in until the view
-    // holds that one's frame, when it was still to come at the turn.
-    void uncoverSwappedIn();
 
     bool showingFixed() const;
     void loadUnit(int unit, const QVariantMap &target);
@@ -268,8 +269,6 @@ private:
     QList<BookSpineItem> m_spine;
     FixedLayoutPages m_fixed;
     bool m_landscape = false;
-    int m_overscrollDirection = 0; // scrolling past an edge: +1 the end, -1 the start
-    double m_overscrolled = 0;     // how far, in the page's pixels
     QWebEngineProfile *m_profile = nullptr;
     BookSchemeHandler *m_handler = nullptr;
     BookRequestInterceptor *m_interceptor = nullptr;
@@ -277,27 +276,16 @@ private:
     int m_commandCount = 0;
     SectionPage *m_shown = nullptr;
     SectionAhead *m_ahead = nullptr;
-    SectionCover *m_cover = nullptr;
+    SectionLoad *m_load = nullptr;
     EpubAnnotationLayer *m_annotationLayer = nullptr;
-    QTimer m_longLoad;
-    bool m_shownWithItsFrame = false; // the last section shown came with the view's frame of it
-    PageState m_frameState; // the report shown once the frame is there
-    QWebEngineView *m_covering = nullptr; // the page swapped out, over the one swapped in
+    PageGestures *m_gestures = nullptr;
 
-    QNBookContentControls m_controls;
-    int m_textSize = -1;
-    double m_scale = 1.0;
-    bool m_facing = false;
-    bool m_continuous = false;
-    bool m_hideVerticalScroller = false;
-    bool m_hideHorizontalScroller = false;
-    int m_sectionEndRoom = 0;
+    ReadingLayout m_reading;
     QString m_search;
     int m_searchMatches = 0;
 
     int m_section = -1;
     int m_unit = -1;
-    bool m_loading = false;
     QVariantMap m_pendingTarget;
     // The place a section's load or a jump was asked to show, while the page settles.
     PlaceSettling m_settling;
@@ -306,7 +294,6 @@ private:
     // After the view's first page: a spare page for the next book view
     // starts, once this one has settled.
     static constexpr int spareEngineDelayMs = 2000;
-    bool m_shownOnce = false;
     std::optional<BookViewLocation> m_start;
     std::optional<BookViewLocation> m_end;
 };

@@ -231,12 +231,32 @@ void SectionAhead::onReport(const QVariantMap &event)
     }
 }
 
-SectionPage *SectionAhead::raise(SectionPage *shown)
+SectionAhead::Raised SectionAhead::raise(SectionPage *shown)
 {
     SectionPage *raised = m_page;
+    const bool framed = isFramed();
     raised->frame().forget();
     m_page = shown;
-    return raised;
+    QWebEngineView *left = shown->view();
+    QWidget *focus = left->window()->focusWidget();
+    const bool hadFocus = focus && (focus == left || left->isAncestorOf(focus) || focus == left->focusProxy());
+    raised->page()->setAudioMuted(false);
+    if (framed)
+        left->stackUnder(raised->view());
+    else
+        raised->view()->stackUnder(left);
+    if (hadFocus)
+        raised->view()->setFocus(Qt::OtherFocusReason);
+    QWebEngineView *covering = nullptr;
+    if (framed) {
+        left->hide();
+        releaseSoon();
+    } else {
+        covering = left;
+    }
+    shown->send({ { "type", pagecommand::pauseMedia } });
+    shown->letGo();
+    return { raised, covering };
 }
 
 } // namespace tessellor

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class QWebEngineView;
 class QWidget;
 
 namespace tessellor {
@@ -88,8 +89,15 @@ public:
     // the shown page (the highlights it drew, say) are held until it shows.
     void holdReportsOf(const QString &type) { m_heldReports.insert(type); }
     // The page made ahead is raised in place of `shown`, which becomes the
-    // spare page; returns the page raised.
-    SectionPage *raise(SectionPage *shown);
+    // spare page, silent: the raised page takes the keyboard where `shown`
+    // had it, and `shown` goes under it or, while the raised page's frame
+    // is still to come, stays over it (`covering`) until that shows.
+    struct Raised
+    {
+        SectionPage *page = nullptr;
+        QWebEngineView *covering = nullptr;
+    };
+    Raised raise(SectionPage *shown);
     // The spare page gives its renderer back once it has waited a while unused.
     void releaseSoon();
 

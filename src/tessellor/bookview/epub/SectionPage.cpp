@@ -2,13 +2,16 @@
 
 #include "tessellor/bookview/BookPage.h"
 #include "tessellor/bookview/BookPageBridge.h"
+#include "tessellor/bookview/BookScheme.h"
 
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQuickWidget>
+#include <QTimer>
 #include <QWebChannel>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
@@ -97,6 +100,36 @@ SectionPage::SectionPage(BookPage *page, QWidget *container, int &commandCount, 
     m_view = new QWebEngineView(container);
     m_view->setPage(page);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
+
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo &info) {
+        const QString path = BookScheme::containerPath(info.url());
+        if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus && !path.isEmpty()
+            && path == BookScheme::containerPath(m_loading))
+            emit loadFailed(info.errorString());
+    });
+    // A section whose script tried to leave while it loaded does not get
+    // the engine's script from the web engine: it is put in by hand, once
+    // the document is there, unless it came after all.
+    connect(page, &BookPage::navigationRefused, this, [this](bool mainFrame) {
+        if (!mainFrame || m_ready || BookScheme::containerPath(m_loading).isEmpty())
+            return;
+        QTimer::singleShot(500, this, [this, load = m_loads] {
+            if (!m_ready && load == m_loads)
+                injectEngineLate();
+        });
+    });
+}
+
+void SectionPage::injectEngineLate()
+{
+    static const QString late = QStringLiteral(
+        "(function () {"
+        "  function inject() { if (window.__pagemoorEngineParts) return;\n%1\n}"
+        "  if (document.readyState === 'loading')"
+        "    document.addEventListener('DOMContentLoaded', function () { setTimeout(inject, 0); });"
+        "  else inject();"
+        "})();").arg(engineScript());
+    m_page->runJavaScript(late, QWebEngineScript::ApplicationWorld);
 }
 
 SectionPage::~SectionPage()
@@ -122,6 +155,12 @@ bool SectionPage::isOnScreen() const
         && top->windowHandle()->isExposed();
 }
 
+bool SectionPage::isInExposedWindow() const
+{
+    const QWidget *top = m_view->window();
+    return m_view->isVisible() && top->windowHandle() && top->windowHandle()->isExposed();
+}
+
 int SectionPage::send(const QVariantMap &command)
 {
     QVariantMap numbered = command;
@@ -137,6 +176,8 @@ void SectionPage::sendMove(const QVariantMap &command)
 
 void SectionPage::load(const QUrl &url)
 {
+    m_loading = url;
+    ++m_loads;
     m_page->expectLoad(url);
     m_page->setUrl(url);
 }

@@ -27,7 +27,9 @@ class BookPageBridge;
 // engine's script sees. Its commands are numbered from one count shared by
 // every page of the book view: a page made ahead and then shown names in its
 // reports numbers the shown page's count goes on from. It keeps the section
-// it holds, its state as last taken, and its own frame watch.
+// it holds, its state as last taken, and its own frame watch. It tells when
+// the engine could not load what it was asked to, and puts the engine's
+// script into a section by hand where the web engine did not.
 class SectionPage : public QObject
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ public:
     FrameWatch &frame() { return m_frame; }
     // The view is shown in a window on the screen.
     bool isOnScreen() const;
+    // The view is shown in a window that is exposed, its surface made or not.
+    bool isInExposedWindow() const;
 
     // The engine's script, as every page of the book runs it.
     static QString engineScript();
@@ -105,9 +109,13 @@ public:
 signals:
     // Every report of the page's script, as it comes (held ones once released).
     void reported(const QVariantMap &event);
+    // The engine could not load the section last asked for (its error, if it
+    // tells one).
+    void loadFailed(const QString &error);
 
 private:
     void onReport(const QVariantMap &event);
+    void injectEngineLate();
 
     BookPage *m_page = nullptr;
     QWebEngineView *m_view = nullptr;
@@ -115,6 +123,8 @@ private:
     BookPageBridge *m_bridge = nullptr;
     int &m_commandCount;
     int m_awaitedSequence = 0;
+    QUrl m_loading; // the address last asked for
+    int m_loads = 0;
     int m_reportedSequence = 0;
     QVariantMap m_opening;
     int m_section = -1;
