@@ -2,6 +2,7 @@
 // engine's script in the page writes it (protocol.js), against what the
 // script's parts take and report.
 #include "tessellor/bookview/epub/PageProtocol.h"
+#include "tessellor/bookview/epub/SectionPage.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -45,9 +46,9 @@ QSet<QString> found(const QString &pattern)
 {
     QSet<QString> out;
     const QRegularExpression re(pattern);
-    for (const char *part : { "page.js", "annotations.js", "highlightboxes.js", "fixed.js" }) {
-        const QString text = resource(part);
-        EXPECT_FALSE(text.isEmpty()) << part;
+    for (const QString &part : tessellor::SectionPage::engineScriptParts()) {
+        const QString text = resource(part.toLatin1().constData());
+        EXPECT_FALSE(text.isEmpty()) << part.toStdString();
         for (auto it = re.globalMatch(text); it.hasNext();)
             out.insert(it.next().captured(1));
     }

@@ -957,6 +957,16 @@ SectionPage *EpubBookViewController::makeSparePage()
     return makePage(new BookPage(m_profile));
 }
 
+bool EpubBookViewController::isResizing() const
+{
+    return isAnimatingResize();
+}
+
+std::optional<BookViewLocation> EpubBookViewController::placeIn(int section, const QVariantMap &steps) const
+{
+    return locationOf(steps, section);
+}
+
 bool EpubBookViewController::canLayOutAhead() const
 {
     const QWidget *top = view()->window();
@@ -982,17 +992,8 @@ void EpubBookViewController::dropAhead()
 
 bool EpubBookViewController::swapInAhead()
 {
-    const int section = m_ahead->next();
-    if (section < 0 || section != m_ahead->held() || m_ahead->holdsEnd() || !m_ahead->isLaidOut()
-        || m_ahead->page()->laidOutSize() != view()->size() || isAnimatingResize())
+    if (!m_ahead->raisesOnTurn())
         return false;
-    // Laid out at another size than the shown page (a view that was not on
-    // the screen yet), it would be laid out anew as it shows.
-    if (m_ahead->page()->state().size != shape().size) {
-        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
-        dropAhead();
-        return false;
-    }
     userMoved(true);
     raiseAhead(std::nullopt);
     return true;
@@ -1000,19 +1001,8 @@ bool EpubBookViewController::swapInAhead()
 
 bool EpubBookViewController::swapInEndAhead(const BookViewLocation &location)
 {
-    const int section = m_ahead->end();
-    if (section < 0 || section != m_ahead->held() || !m_ahead->holdsEnd() || !m_ahead->isLaidOut())
+    if (!m_ahead->raisesOnJump(location))
         return false;
-    // The place it opened at, or the place it shows.
-    const SectionPage *ahead = m_ahead->page();
-    const QString asked = location.getCFI();
-    const auto shows = locationOf(ahead->state().start, section);
-    if (asked != ahead->target()->getCFI() && (!shows || asked != shows->getCFI()))
-        return false;
-    if (ahead->laidOutSize() != view()->size() || isAnimatingResize() || ahead->state().size != shape().size) {
-        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
-        return false; // the jump lets it go and loads
-    }
     raiseAhead(location);
     return true;
 }

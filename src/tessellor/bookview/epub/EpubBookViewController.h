@@ -246,6 +246,8 @@ private:
     AheadPolicy::End aheadEnd(const BookViewLocation &target) const override;
     SectionPage *makeSparePage() override;
     bool canLayOutAhead() const override;
+    bool isResizing() const override;
+    std::optional<BookViewLocation> placeIn(int section, const QVariantMap &steps) const override;
     void openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace) override;
     QVariantMap openCommand(int section, const QVariantMap &target) const override;
     QString sectionPath(int section) const override;

@@ -231,6 +231,43 @@ void SectionAhead::onReport(const QVariantMap &event)
     }
 }
 
+bool SectionAhead::laidOutAsShown() const
+{
+    const SectionPage *shown = m_host.shownPage();
+    return m_page->laidOutSize() == shown->view()->parentWidget()->size() && !m_host.isResizing()
+        && m_page->state().size == shown->state().size;
+}
+
+bool SectionAhead::raisesOnTurn()
+{
+    const int section = next();
+    if (section < 0 || section != held() || holdsEnd() || !isLaidOut()
+        || m_page->laidOutSize() != m_host.shownPage()->view()->parentWidget()->size() || m_host.isResizing())
+        return false;
+    if (!laidOutAsShown()) {
+        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
+        drop();
+        return false;
+    }
+    return true;
+}
+
+bool SectionAhead::raisesOnJump(const BookViewLocation &location) const
+{
+    const int section = end();
+    if (section < 0 || section != held() || !holdsEnd() || !isLaidOut())
+        return false;
+    const QString asked = location.getCFI();
+    const auto shows = m_host.placeIn(section, m_page->state().start);
+    if (asked != m_page->target()->getCFI() && (!shows || asked != shows->getCFI()))
+        return false;
+    if (!laidOutAsShown()) {
+        TESSELLOR_STAGE << "section " << section << " made ahead at another size: loaded";
+        return false; // the jump lets it go and loads
+    }
+    return true;
+}
+
 SectionAhead::Raised SectionAhead::raise(SectionPage *shown)
 {
     SectionPage *raised = m_page;

@@ -42,6 +42,10 @@ public:
         // The view is on the screen at its size: what is laid out now is
         // laid out as it will show.
         virtual bool canLayOutAhead() const = 0;
+        // The view's size is changing in steps: nothing is raised meanwhile.
+        virtual bool isResizing() const = 0;
+        // A place the page reported in `section`, as a location.
+        virtual std::optional<BookViewLocation> placeIn(int section, const QVariantMap &steps) const = 0;
         // Puts the opening of `section` at `target` into `page`'s next load
         // and loads it; `endsPlace`: End's place, which typesets the
         // formulas of its first screen only until it shows.
@@ -88,6 +92,13 @@ public:
     // Reports of `type` the page made ahead makes for those who listen to
     // the shown page (the highlights it drew, say) are held until it shows.
     void holdReportsOf(const QString &type) { m_heldReports.insert(type); }
+    // The turn raises the next section made ahead, laid out as the shown
+    // page is (one laid out at another size, in a view not on the screen
+    // yet, would be laid out anew as it shows: it is let go); the jump to
+    // `location` raises End's place made ahead, when it is the place it
+    // opened at or the one it shows, laid out as the shown page is.
+    bool raisesOnTurn();
+    bool raisesOnJump(const BookViewLocation &location) const;
     // The page made ahead is raised in place of `shown`, which becomes the
     // spare page, silent: the raised page takes the keyboard where `shown`
     // had it, and `shown` goes under it or, while the raised page's frame
@@ -105,6 +116,8 @@ private:
     AheadPolicy::Want want() const;
     bool holds(const AheadPolicy::Want &want) const;
     AheadPolicy::End endPlace() const;
+    // Laid out at the view's size and the shown page's.
+    bool laidOutAsShown() const;
     void make();
     void release();
 

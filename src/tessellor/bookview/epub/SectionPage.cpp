@@ -22,14 +22,25 @@ Q_LOGGING_CATEGORY(lcSectionPage, "tessellor.bookview.epub.page")
 
 namespace tessellor {
 
+QStringList SectionPage::engineScriptParts()
+{
+    // The registry first, then each part after those whose helpers it takes.
+    return { QStringLiteral("protocol.js"), QStringLiteral("parts.js"),      QStringLiteral("flow.js"),
+             QStringLiteral("cfi.js"),      QStringLiteral("text.js"),       QStringLiteral("layout.js"),
+             QStringLiteral("facing.js"),   QStringLiteral("moves.js"),      QStringLiteral("formularoom.js"),
+             QStringLiteral("waits.js"),    QStringLiteral("math.js"),       QStringLiteral("place.js"),
+             QStringLiteral("marks.js"),    QStringLiteral("reader.js"),     QStringLiteral("page.js"),
+             QStringLiteral("highlightboxes.js"), QStringLiteral("annotations.js"), QStringLiteral("fixed.js") };
+}
+
 QString SectionPage::engineScript()
 {
+    QStringList paths { QStringLiteral(":/qtwebchannel/qwebchannel.js") };
+    for (const QString &part : engineScriptParts())
+        paths.append(QStringLiteral(":/tessellor/bookview/") + part);
     QString source;
-    for (const char *path :
-         { ":/qtwebchannel/qwebchannel.js", ":/tessellor/bookview/protocol.js", ":/tessellor/bookview/page.js",
-           ":/tessellor/bookview/highlightboxes.js", ":/tessellor/bookview/annotations.js",
-           ":/tessellor/bookview/fixed.js" }) {
-        QFile file(QString::fromLatin1(path));
+    for (const QString &path : paths) {
+        QFile file(path);
         if (file.open(QIODevice::ReadOnly))
             source += QString::fromUtf8(file.readAll()) + u'\n';
         else

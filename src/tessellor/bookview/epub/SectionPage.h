@@ -50,8 +50,10 @@ public:
     // The view is shown in a window that is exposed, its surface made or not.
     bool isInExposedWindow() const;
 
-    // The engine's script, as every page of the book runs it.
+    // The engine's script, as every page of the book runs it: its parts
+    // (resources of the book view, by name), one after the other.
     static QString engineScript();
+    static QStringList engineScriptParts();
 
     // Sends a command, numbered; returns its number.
     int send(const QVariantMap &command);

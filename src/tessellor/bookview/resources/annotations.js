@@ -737,7 +737,7 @@
     parts.highlightDrawing = id => main.drawing(id);
     // Whether a highlight is placed in the layout as it is, without placing it.
     parts.highlightPlacement = id => main.placement(id);
-    // The marks of the facing page's document (see page.js), which draws
+    // The marks of the facing page's document (see facing.js), which draws
     // what the section's do; null while there is none.
     let facing = null;
     let carriedFacing = null; // the list the section's load carried

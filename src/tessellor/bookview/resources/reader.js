@@ -1,0 +1,183 @@
+// What the reader does on the page: clicks on links, images and the text,
+// double clicks on images, scroll gestures and the wheel, each reported to
+// the book view, which decides what they do. Links never act by themselves.
+(function () {
+    'use strict';
+    const parts = window.__pagemoorEngineParts;
+    if (!parts || parts.linkTarget)
+        return;
+    const { report, stepsFor, viewport, menuRect, facingToScreen, paginated, scrolledSideways, scrolledAlong,
+            scrollLength, viewLength, scrollAlongTo } = parts;
+    let scrollTimer = 0;
+    let wheelTotal = 0;
+    let wheelTimer = 0;
+
+    function linkTarget(element) {
+        const link = element.closest ? element.closest('a') : null;
+        if (!link)
+            return null;
+        const href = link.getAttribute('href') || link.getAttributeNS('http://www.w3.org/1999/xlink', 'href');
+        if (!href)
+            return null;
+        try {
+            return new URL(href, link.baseURI || document.baseURI).href;
+        } catch (e) {
+            return null;
+        }
+    }
+    // The address of an image's file; the engine turns it into the file's
+    // place in the book.
+    function imageUrl(image) {
+        const src = image.currentSrc || image.getAttribute('src')
+            || image.getAttributeNS('http://www.w3.org/1999/xlink', 'href') || '';
+        try {
+            return new URL(src, image.baseURI || document.baseURI).href;
+        } catch (e) {
+            return '';
+        }
+    }
+    function onDoubleClick(event) {
+        if (!event.isTrusted)
+            return; // made by a script, not by the reader
+        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        const image = element && element.closest ? element.closest('img, image') : null;
+        if (!image || (element.closest('a') && linkTarget(element) !== null))
+            return;
+        report({ type: 'imageDouble', url: imageUrl(image), location: stepsFor(image, 0) });
+    }
+    // A click on this document, or on the facing page's (`facing`): its
+    // places are the screen's.
+    function onClick(event, facingDoc = null) {
+        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        if (!element)
+            return;
+        const doc = facingDoc || document;
+        const toScreen = facingDoc ? facingToScreen : rect => rect;
+        const href = linkTarget(element);
+        if (href !== null || (element.closest && element.closest('a'))) {
+            // Links never act by themselves: the engine decides where they go,
+            // and hears only of those the reader clicked, not of a script's.
+            event.preventDefault();
+            event.stopImmediatePropagation();
+            if (href !== null && event.isTrusted)
+                report({ type: 'link', href: href });
+            return;
+        }
+        if (!event.isTrusted)
+            return;
+        if (facingDoc) {
+            const marks = parts.facingMarks();
+            if (marks && marks.click(event, element))
+                return;
+        } else if (parts.first('click', event, element)) {
+            return;
+        }
+        const vp = viewport();
+        const image = element.closest('img, image');
+        if (image) {
+            report({
+                type: 'image',
+                url: imageUrl(image),
+                alt: image.getAttribute('alt') || '',
+                rect: menuRect(toScreen(image.getBoundingClientRect())),
+                location: stepsFor(image, 0),
+            });
+            return;
+        }
+        const selection = doc.getSelection();
+        if (selection && selection.toString())
+            return;
+        const root = document.scrollingElement || document.documentElement;
+        const at = toScreen({ left: event.clientX, top: event.clientY, right: event.clientX, bottom: event.clientY,
+                              width: 0, height: 0 });
+        report({
+            type: 'tap',
+            x: at.left, y: at.top, w: vp.w, h: vp.h,
+            cx: at.left + window.scrollX, cy: at.top + window.scrollY,
+            cw: root.scrollWidth, ch: root.scrollHeight,
+        });
+    }
+    // A run of scroll events is one scroll gesture: it begins, may be fast,
+    // and ends when the events stop.
+    let gesture = null;
+    function onScroll() {
+        if (!parts.scrolledByReader())
+            return;
+        const now = performance.now();
+        if (!gesture) {
+            gesture = { top: scrolledAlong(), time: now, fast: false };
+            report({ type: 'scrollBegin', x: window.innerWidth / 2, y: window.innerHeight / 2 });
+        } else {
+            const elapsed = Math.max(now - gesture.time, 1);
+            const velocity = (scrolledAlong() - gesture.top) / elapsed; // pixels per millisecond
+            gesture.top = scrolledAlong();
+            gesture.time = now;
+            if (Math.abs(velocity) > 4 && !gesture.fast) {
+                gesture.fast = true;
+                report({ type: 'fastScroll', velocity: velocity });
+            }
+        }
+        clearTimeout(scrollTimer);
+        scrollTimer = setTimeout(() => {
+            const fast = gesture && gesture.fast;
+            gesture = null;
+            parts.reportState('scroll');
+            report({ type: 'scrollEnd', fast: fast, x: window.innerWidth / 2, y: window.innerHeight / 2,
+                     w: window.innerWidth, h: window.innerHeight });
+        }, 80);
+    }
+    function onWheel(event) {
+        if (event.ctrlKey) {
+            // Zooming is the engine's: the page keeps its own zoom level out of it.
+            event.preventDefault();
+            report({ type: 'zoom', delta: event.deltaY < 0 ? 1 : -1 });
+            return;
+        }
+        if (!paginated()) {
+            // Scrolling on at either end of a section may carry on into the next.
+            const length = viewLength();
+            const along = scrolledAlong();
+            // How far past the edge, in the page's pixels, goes with it.
+            const pixels = event.deltaMode === 1 ? event.deltaY * 16 : event.deltaMode === 2
+                ? event.deltaY * length : event.deltaY;
+            const past = Math.abs(pixels);
+            if (event.deltaY > 0 && along + length >= scrollLength() - 1)
+                report({ type: 'wheelEdge', delta: 1, past: past, height: length });
+            else if (event.deltaY < 0 && along <= 1)
+                report({ type: 'wheelEdge', delta: -1, past: past, height: length });
+            else if (scrolledSideways() && Math.abs(event.deltaY) > Math.abs(event.deltaX)) {
+                // The wheel moves on through vertical text, sideways.
+                event.preventDefault();
+                scrollAlongTo(Math.max(0, Math.min(along + pixels, scrollLength() - length)));
+            }
+            return;
+        }
+        // Columns do not scroll freely: a wheel gesture turns one page.
+        event.preventDefault();
+        wheelTotal += Math.abs(event.deltaY) > Math.abs(event.deltaX) ? event.deltaY : event.deltaX;
+        clearTimeout(wheelTimer);
+        wheelTimer = setTimeout(() => {
+            if (Math.abs(wheelTotal) >= 20)
+                report({ type: 'wheelTurn', delta: wheelTotal > 0 ? 1 : -1 });
+            wheelTotal = 0;
+        }, 60);
+    }
+
+    Object.assign(parts, {
+        linkTarget, imageUrl,
+        // What the reader does on the facing page's document is done on the section.
+        hearReaderIn(doc) {
+            doc.addEventListener('click', event => onClick(event, doc), true);
+            doc.addEventListener('dblclick', event => onDoubleClick(event), true);
+            doc.addEventListener('wheel', onWheel, { passive: false });
+        },
+    });
+    parts.add({
+        start() {
+            document.addEventListener('click', onClick, true);
+            document.addEventListener('dblclick', onDoubleClick, true);
+            window.addEventListener('scroll', onScroll, { passive: true });
+            window.addEventListener('wheel', onWheel, { passive: false });
+        },
+    });
+})();
