@@ -1,4 +1,4 @@
-// The per-person state: its flags and records live in the anonymous user's
+// The per-person state: its flags and texts live in the anonymous user's
 // store; three onboarding flags are mirrored and written back.
 #include "app/account/UserState.h"
 
@@ -81,6 +81,10 @@ TEST(UserState, TextGivesTheStoredTextOrTheDefault)
     EXPECT_EQ(state.text(state.recentSearchesEntity, QStringLiteral("none")), QString());
     store.attributes.insert("RecentSearches", QStringLiteral("cells\nrivers"));
     EXPECT_EQ(state.text(state.recentSearchesEntity, std::nullopt), QStringLiteral("cells\nrivers"));
+    // What is set is kept under its key and read back.
+    state.setText(state.recentSearchesEntity, QStringLiteral("tides"));
+    EXPECT_EQ(store.attributes.value("RecentSearches").toString(), QStringLiteral("tides"));
+    EXPECT_EQ(state.text(state.recentSearchesEntity, std::nullopt), QStringLiteral("tides"));
 }
 
 TEST(UserState, WithoutAStoreNothingIsWrittenAndEverythingReadsEmpty)

@@ -364,7 +364,8 @@ TEST_F(SearchBoxTest, TheSearchPageKeepsFiveRecentSearchesWholeAndNewestFirst)
     store.getBool = [](const QString) { return false; };
     store.setBool = [](bool, const QString) {};
     store.getText = [&](const QString key) { return texts.value(key); };
-    store.setText = [&](const QString key, const QString value) { texts.insert(key, value); };
+    // As the real client: the text first, then its key.
+    store.setText = [&](const QString value, const QString key) { texts.insert(key, value); };
     store.hasAttribute = [&](const QString key) { return texts.contains(key); };
     texts.insert(QStringLiteral("RecentSearches"), QStringLiteral("old one\nold two"));
     DependencyScope scope([&](DependencyValues &values) { values.set<AnonymousUserStorageEntityClient>(store); });

@@ -62,7 +62,18 @@ std::optional<QString> UserState::text(const QString &key,
 
 void UserState::setText(const QString &key, const QString &value)
 {
-    store().setText(key, value);
+    // The store takes the text first, then its key.
+    store().setText(value, key);
+}
+
+bool UserState::getBool(const QString &key) const
+{
+    return store().getBool(key);
+}
+
+void UserState::setBool(bool value, const QString &key)
+{
+    store().setBool(value, key);
 }
 
 } // namespace pagemoor

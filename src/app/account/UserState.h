@@ -62,6 +62,9 @@ public:
     std::optional<QString> text(const QString &key, const std::optional<QString> &fallback) const;
     // Stores `value` as the text of `key` in the store.
     void setText(const QString &key, const QString &value);
+    // A flag of the store (false when it has none), and setting it.
+    bool getBool(const QString &key) const;
+    void setBool(bool value, const QString &key);
 
 private:
     void loadPublishedFlags();

@@ -1,7 +1,8 @@
 #include "app/help/HelpQml.h"
 
 #include "app/controls/kit/KitQml.h"
-#include "app/help/OnBoardingViewController.h"
+#include "app/help/HelpResources.h"
+#include "app/help/HelpTexts.h"
 
 #include <QQmlEngine>
 #include <QUrl>
@@ -15,10 +16,13 @@ void installHelpQml(QQmlEngine *engine)
     installKitQml(engine);
     static std::once_flag once;
     std::call_once(once, [] {
-        // Loads the help resources (the card's icons and QML) as a side effect.
-        OnBoardingViewController::icon(QStringLiteral("home_icon"));
+        ensureHelpResources();
         qmlRegisterType(QUrl(QStringLiteral("qrc:/pagemoor/help/OnBoardingView.qml")), "Pagemoor.Help", 1, 0,
                         "OnBoardingView");
+        qmlRegisterType(QUrl(QStringLiteral("qrc:/pagemoor/help/AIEnhancedVoicesOnboardingCardView.qml")),
+                        "Pagemoor.Help", 1, 0, "AIEnhancedVoicesOnboardingCardView");
+        qmlRegisterSingletonType<HelpTexts>("Pagemoor.Help", 1, 0, "HelpTexts",
+                                            [](QQmlEngine *, QJSEngine *) -> QObject * { return new HelpTexts; });
     });
 }
 

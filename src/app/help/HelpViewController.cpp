@@ -2,8 +2,8 @@
 
 #include "app/controls/buttons/ImageAndTextButton.h"
 #include "app/help/HelpAndOnboardingCoordinator.h"
+#include "app/help/OnboardingSheetViewController.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
-#include "app/shell/sheets/WindowSheets.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 
@@ -17,13 +17,16 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace pagemoor {
 
 namespace {
 
-// The buttons' pictures, drawn: the reader with callouts, and a speech bubble.
-QImage helpPicture(bool overview)
+enum class Picture { whatsNew, overview, support };
+
+// The buttons' pictures, drawn: a star, the reader with callouts, and a speech bubble.
+QImage helpPicture(Picture picture)
 {
     QImage image(64, 48, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -31,7 +34,20 @@ QImage helpPicture(bool overview)
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = PaletteColors::assetColor(QStringLiteral("PaletteBrandPrimary"));
     painter.setPen(QPen(ink, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (overview) {
+    if (picture == Picture::whatsNew) {
+        QPainterPath star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal radius = i % 2 ? 9 : 20;
+            const qreal angle = M_PI / 2 + i * M_PI / 5;
+            const QPointF point(32 + radius * std::cos(angle), 25 - radius * std::sin(angle));
+            if (i == 0)
+                star.moveTo(point);
+            else
+                star.lineTo(point);
+        }
+        star.closeSubpath();
+        painter.drawPath(star);
+    } else if (picture == Picture::overview) {
         painter.drawRoundedRect(QRectF(6, 6, 40, 34), 4, 4);
         painter.drawLine(QPointF(6, 14), QPointF(46, 14));
         painter.setBrush(ink);
@@ -124,9 +140,9 @@ void HelpViewController::viewDidLoad()
         QImage picture;
     };
     const Button buttons[] = {
-        { m_whatsNewButton, tr("What's New"), QImage() },
-        { m_readerOverviewButton, tr("Reader Overview"), helpPicture(true) },
-        { m_contactSupportButton, tr("Contact Support"), helpPicture(false) },
+        { m_whatsNewButton, tr("What's New"), helpPicture(Picture::whatsNew) },
+        { m_readerOverviewButton, tr("Reader Overview"), helpPicture(Picture::overview) },
+        { m_contactSupportButton, tr("Contact Support"), helpPicture(Picture::support) },
     };
     // As tall as the tallest title needs, never less than the minimum.
     int tallest = 0;
@@ -143,16 +159,15 @@ void HelpViewController::viewDidLoad()
         b.button->setFixedHeight(height);
         b.button->setBottomText(b.title);
         b.button->setBottomAttributes(attributes);
-        if (!b.picture.isNull())
-            b.button->setTopImage(b.picture);
+        b.button->setTopImage(b.picture);
         auto *shadow = new QGraphicsDropShadowEffect(b.button);
         shadow->setColor(QColor(255, 255, 255, 128));
         shadow->setOffset(0, 1);
         shadow->setBlurRadius(3);
         b.button->setGraphicsEffect(shadow);
     }
-    // What's New shows the read-aloud onboarding, which does not exist yet.
-    m_whatsNewButton->setVisible(false);
+    // What's New announces read aloud: it is offered once the window has it.
+    m_whatsNewButton->setVisible(helpAndOnboardingCoordinator && helpAndOnboardingCoordinator->canShowWhatsNew());
     bindButtons();
 }
 
@@ -175,13 +190,25 @@ void HelpViewController::bindButtons()
     };
     bind(m_readerOverviewButton, &HelpAndOnboardingCoordinator::showReaderOverview);
     bind(m_contactSupportButton, &HelpAndOnboardingCoordinator::openContactSupport);
+    // What's New comes half a second after the help sheet has gone.
+    m_whatsNewButton->pressed.publisher()
+        .sink([self](const base::Unit &) {
+            if (!self)
+                return;
+            QPointer<HelpAndOnboardingCoordinator> coordinator = self->helpAndOnboardingCoordinator;
+            self->dismissSheet();
+            if (coordinator)
+                QTimer::singleShot(whatsNewDelayMs, coordinator, [coordinator] {
+                    if (coordinator)
+                        coordinator->showWhatsNew();
+                });
+        })
+        .store(m_subscriptions);
 }
 
 void HelpViewController::dismissSheet()
 {
-    QWidget *window = isViewLoaded() ? view()->window() : nullptr;
-    if (window && window != view() && WindowSheets::sheetParent(window))
-        WindowSheets::endSheet(window, 0);
+    endSheetOf(this);
     // The buttons stay inert until they are bound again.
     QTimer::singleShot(0, this, [self = QPointer<HelpViewController>(this)] {
         if (self)

@@ -15,8 +15,8 @@ class ImageAndTextButton;
 class SheetTitlebarViewController;
 
 // The reader window's help sheet: under its title bar reading "Help", large
-// picture buttons for the reader's overview and the platform's contact-
-// support page (What's New waits for the read-aloud onboarding it shows).
+// picture buttons for What's New (once the window has read aloud, whose
+// news it shows), the reader's overview and the platform's contact-support page.
 // Each button first closes the sheet, then acts through the coordinator.
 // A new one is made for every request. Main thread only.
 class HelpViewController : public ViewController
@@ -25,6 +25,7 @@ class HelpViewController : public ViewController
 public:
     static constexpr int minButtonHeight = 108;
     static constexpr int textBorderHeight = 87;
+    static constexpr int whatsNewDelayMs = 500;
 
     explicit HelpViewController(QObject *parent = nullptr);
     ~HelpViewController() override;

@@ -5,6 +5,8 @@
 #include "app/controls/images/BasicImageView.h"
 #include "app/controls/images/ImageTint.h"
 #include "app/help/HeadingLabel.h"
+#include "app/help/HelpResources.h"
+#include "app/help/WrappedTextHeight.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
@@ -21,12 +23,6 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
-
-// Outside the namespace: the resource macro declares a global function.
-static void initHelpResources()
-{
-    Q_INIT_RESOURCE(help);
-}
 
 namespace pagemoor {
 
@@ -85,16 +81,11 @@ QLabel *OnBoardingViewController::detailsLabel() const { return m_detailsLabel; 
 
 QImage OnBoardingViewController::icon(const QString &assetName)
 {
-    static const bool loaded = [] {
-        initHelpResources();
-        return true;
-    }();
-    Q_UNUSED(loaded);
     static const QStringList known { QStringLiteral("home_icon"), QStringLiteral("book_icon_new"),
                                      QStringLiteral("heart_icon") };
     if (!known.contains(assetName))
         return {};
-    return QImage(QStringLiteral(":/pagemoor/help/icons/%1.svg").arg(assetName));
+    return helpImage(assetName);
 }
 
 QColor OnBoardingViewController::iconCircleColor()
@@ -272,12 +263,7 @@ void OnBoardingViewController::drawIconImage()
 
 qreal OnBoardingViewController::textHeight(const QLabel *label)
 {
-    const QFont font = label->text().isEmpty() ? SystemFonts::systemFont(16) : label->font();
-    const QFontMetricsF metrics(font);
-    const qreal width = std::max<qreal>(1, label->width());
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width, std::numeric_limits<int>::max()),
-                                               int(Qt::AlignLeading | Qt::AlignTop | Qt::TextWordWrap), label->text());
-    return std::ceil(std::max(metrics.height(), bounds.height()));
+    return wrappedTextHeight(label->text(), label->font(), label->width());
 }
 
 void OnBoardingViewController::updateCalculatedHeight()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/config/clients/UserStorageEntityClient.h"
+#include "app/help/OnboardingBookState.h"
 #include "app/reader/TrailingPanelType.h"
 
 #include <QString>
@@ -18,7 +19,7 @@ namespace pagemoor {
 // anonymous user's store under "BookStateEntity_<id>". Nothing is cached:
 // every read and write goes to the store, so any number of instances for one
 // book see the same values at once. GUI thread only.
-class BookState
+class BookState : public OnboardingBookState
 {
 public:
     explicit BookState(std::optional<QString> isbn);
@@ -80,8 +81,8 @@ public:
 
     qint64 getInt(const QString &key, qint64 defaultValue) const;
     void setInt(qint64 value, const QString &key);
-    bool getBool(const QString &key, bool defaultValue) const;
-    void setBool(bool value, const QString &key);
+    bool getBool(const QString &key, bool defaultValue) const override;
+    void setBool(bool value, const QString &key) override;
     QString getText(const QString &key, const QString &defaultValue) const;
     void setText(const QString &value, const QString &key);
 

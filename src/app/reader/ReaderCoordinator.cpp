@@ -365,13 +365,23 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
                 self->restoreTrailingPanel();
         });
     }
-    // Help: the help sheet, with the reader's overview and the support page.
-    m_helpAndOnboardingCoordinator = std::make_unique<HelpAndOnboardingCoordinator>(
-        supportUrlString.value_or(QString()), [self] { return self ? self->readerWindow() : nullptr; },
-        [self] {
-            if (self)
-                self->showReaderOverview();
-        });
+    // Help and onboarding: the help sheet, and the onboarding due once the first page has loaded.
+    HelpAndOnboardingCoordinator::Context help;
+    help.bookViewModel = m_bookViewModel;
+    help.userViewModel = m_userViewModel;
+    help.bookState = m_bookState;
+    help.onboardingEnabled = m_brand.onboardingEnabled;
+    help.reopenedBooksFromLastSession = m_reopenedBooksFromLastSession;
+    help.supportUrlString = supportUrlString.value_or(QString());
+    help.readerView = [self]() -> QWidget * { return self ? self->m_outlets.theView.data() : nullptr; };
+    help.showReaderOverview = [self] {
+        if (self)
+            self->showReaderOverview();
+    };
+    help.hasDrillwise = [self] {
+        return self && self->m_bookPanelsCoordinator && self->m_bookPanelsCoordinator->hasDrillwiseValue();
+    };
+    m_helpAndOnboardingCoordinator = std::make_unique<HelpAndOnboardingCoordinator>(std::move(help));
     // The toolbar, once the panels exist, then the menu commands' references.
     if (m_layout.makeToolbar)
         m_bookToolbarCoordinator = m_layout.makeToolbar(this);
@@ -397,6 +407,8 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
         nudge->setBackgroundColor(Qt::transparent);
     bindPageLabels();
     m_bookContainerVC = m_bookPanelsCoordinator ? m_bookPanelsCoordinator->bookContainerVC() : nullptr;
+    if (m_bookContainerVC)
+        m_helpAndOnboardingCoordinator->observeInitialPageLoaded(m_bookContainerVC->initialPageLoaded.publisher());
     bindReaderViewModel();
     setUpHighlighters();
     setUpNavigationAndDisplay();

@@ -1,6 +1,8 @@
 #include "app/windows/WindowMenus.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/help/KeyboardShortcuts.h"
+#include "app/help/KeyboardShortcutsViewController.h"
 #include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/commands/ReaderMenus.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -66,6 +68,8 @@ void WindowMenus::build()
         app->insertAction(actions.size() > 3 ? actions.at(3) : nullptr, m_settingsAction);
         connect(m_settingsAction, &QAction::triggered, this, [this] { m_manager.secondaryWindows().showSettings(); });
     }
+    if (MainMenu *menu = m_manager.mainMenu())
+        m_keyboardShortcutsAction = menu->item(MainMenuAction::keyboardShortcuts);
     m_windowMenu = new QMenu(tr("&Window"), bar);
     m_windowMenu->setObjectName(QStringLiteral("windowMenu"));
     bar->insertMenu(bar->actions().size() > 1 ? bar->actions().last() : nullptr, m_windowMenu);
@@ -134,7 +138,10 @@ void WindowMenus::update()
 
 QList<QAction *> WindowMenus::documentWindowActions() const
 {
-    return { m_openAction, m_moveTabAction, m_mergeAction, m_showLibraryAction, m_closeAction };
+    QList<QAction *> actions { m_openAction, m_moveTabAction, m_mergeAction, m_showLibraryAction, m_closeAction,
+                               m_keyboardShortcutsAction };
+    actions.removeAll(nullptr);
+    return actions;
 }
 
 QMenu *WindowMenus::recentMenu() const
@@ -168,6 +175,7 @@ std::optional<bool> WindowMenus::validate(QAction *item) const
             return reader->validate(ReaderMenuAction::find);
         return std::nullopt;
     case MainMenuAction::about:
+    case MainMenuAction::keyboardShortcuts:
         return true;
     case MainMenuAction::openAll:
     case MainMenuAction::clearRecent: {
@@ -194,6 +202,9 @@ bool WindowMenus::perform(QAction *item)
         return false;
     case MainMenuAction::about:
         m_manager.secondaryWindows().showAbout();
+        return true;
+    case MainMenuAction::keyboardShortcuts:
+        showKeyboardShortcuts();
         return true;
     case MainMenuAction::openAll:
         openAllFromMenu(recentMenu(), OpenSource::recentMenu);
@@ -305,6 +316,19 @@ QCoro::Task<> WindowMenus::openAllFromMenu(QMenu *menu, OpenSource source)
         if (!self)
             co_return;
     }
+}
+
+void WindowMenus::showKeyboardShortcuts()
+{
+    // On the window in front: the library's, a book's or a window of its own.
+    QWidget *window = QApplication::activeWindow();
+    if (!window || window->windowType() == Qt::Popup)
+        window = m_manager.window();
+    if (m_keyboardShortcuts)
+        m_keyboardShortcuts->deleteLater();
+    m_keyboardShortcuts = new KeyboardShortcutsViewController(this);
+    m_keyboardShortcuts->populate(keyboardShortcuts(m_manager.window()->menuBar()));
+    m_keyboardShortcuts->showSheet(window);
 }
 
 void WindowMenus::chooseFilesToOpen()

@@ -20,6 +20,7 @@ class Book;
 namespace pagemoor {
 
 class BookMenuViewController;
+class KeyboardShortcutsViewController;
 class WindowManager;
 
 // The menu commands of the window management: Open… and the Open panel,
@@ -52,6 +53,8 @@ public:
 
     // The Open panel for book files.
     void chooseFilesToOpen();
+    // The Keyboard Shortcuts sheet, on the window in front.
+    void showKeyboardShortcuts();
 
     QMenu *recentMenu() const;
     QMenu *favoritesMenu() const;
@@ -80,6 +83,8 @@ private:
     QAction *m_figuresInNewWindowAction = nullptr;
     QAction *m_flashcardsInNewWindowAction = nullptr;
     QAction *m_settingsAction = nullptr;
+    QAction *m_keyboardShortcutsAction = nullptr;
+    QPointer<KeyboardShortcutsViewController> m_keyboardShortcuts;
 };
 
 } // namespace pagemoor

@@ -1,6 +1,7 @@
 #include "app/reader/commands/ReaderMenus.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/help/KeyboardShortcuts.h"
 #include "app/reader/commands/BookMenuViewController.h"
 
 #include <QCoreApplication>
@@ -57,7 +58,19 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     }
     menuBar->insertMenu(before, m_viewMenu);
     menuBar->insertMenu(before, m_goMenu);
-    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors }) {
+    // The reader's own help heads the Help menu.
+    if (auto *help = menuBar->findChild<QMenu *>(QStringLiteral("helpMenu"))) {
+        m_helpMenu = help;
+        const QList<QAction *> items = help->actions();
+        QAction *readerHelp = add(help, A::showHelp);
+        help->removeAction(readerHelp);
+        help->insertAction(items.isEmpty() ? nullptr : items.first(), readerHelp);
+        if (!items.isEmpty())
+            help->insertSeparator(items.first());
+    }
+    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors, m_helpMenu.data() }) {
+        if (!menu)
+            continue;
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
         // Which item the keys or the pointer are on, for a session driven by
         // keys: told once, by the menu that holds it (the menus a submenu
@@ -77,6 +90,9 @@ QAction *ReaderMenus::add(QMenu *menu, ReaderMenuAction action)
         text += QLatin1Char('\t') + keys.first().toString(QKeySequence::NativeText);
     QAction *item = menu->addAction(text);
     setReaderMenuAction(item, action);
+    // The reader window answers the keys itself; the keyboard help lists them all.
+    if (!keys.isEmpty())
+        item->setProperty(keyboardHelpKeysProperty, QVariant::fromValue(keys));
     item->setEnabled(false);
     connect(item, &QAction::triggered, this, [this, action] {
         if (BookMenuViewController *reader = m_resolver ? m_resolver() : nullptr)
@@ -109,7 +125,7 @@ void ReaderMenus::validateMenu(QMenu *menu)
 
 void ReaderMenus::validate()
 {
-    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data() }) {
+    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), m_helpMenu.data() }) {
         if (!menu)
             continue;
         validateMenu(menu);

@@ -43,6 +43,7 @@ private:
     QPointer<QMenu> m_viewMenu;
     QPointer<QMenu> m_goMenu;
     QPointer<QMenu> m_contentsMenu;
+    QPointer<QMenu> m_helpMenu;
     QList<QPointer<QAction>> m_items;
 };
 

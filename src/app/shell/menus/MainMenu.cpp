@@ -85,6 +85,9 @@ MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer
     add(help, tr("Email Support"), MainMenuAction::emailSupport);
     add(help, tr("Accessibility Commitment"), MainMenuAction::accessibilityCommitment);
     add(help, tr("Send Feedback"), MainMenuAction::sendFeedback);
+    help->addSeparator();
+    add(help, tr("&Keyboard Shortcuts"), MainMenuAction::keyboardShortcuts)
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Slash));
 
     for (QMenu *menu : { app, appearance, file, recent, favorites, edit, book, help }) {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });

@@ -41,6 +41,9 @@ enum class MainMenuAction {
     supportArticles,
     emailSupport,
     accessibilityCommitment,
+    // Help with the keys, and software updates.
+    keyboardShortcuts,
+    checkForSoftwareUpdate,
 };
 
 inline MainMenuAction mainMenuAction(const QAction *item)
