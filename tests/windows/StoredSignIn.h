@@ -13,6 +13,8 @@
 #include "tessellor/platform/local/LocalUserService.h"
 #include "tessellor/platform/local/PasswordHasher.h"
 #include "tessellor/platform/local/PlatformBackend.h"
+#include "tessellor/core/StorageDatabase.h"
+#include "tessellor/core/StorageEntity.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -33,12 +35,43 @@ std::optional<T> awaitTask(QCoro::Task<T> task)
     return result;
 }
 
+// Marks, in the application's own store under `home`, that the person of
+// this computer has seen the one-time sheet of a first side-loaded book, as
+// the application records it: the store's anonymous user (its id made here,
+// as the application makes one on its first start) has the flag
+// "UserHasSeenSideLoadingOnboarding". Tests of other things open
+// side-loaded books without the sheet over them.
+inline bool markSideLoadingOnboardingSeen(const QString &home)
+{
+    const QString folder = home + "/data/Pagemoor/Pagemoor/tessellor";
+    QDir().mkpath(folder);
+    const auto database = tessellor::StorageDatabase::open(folder + "/storage.sqlite",
+                                                           tessellor::StorageDatabase::UpgradePolicy::perform);
+    if (!database || !database->root())
+        return false;
+    const auto root = database->root();
+    QString guid = root->getText(QStringLiteral("TessellorAnonymousUserGuid"));
+    if (guid.isEmpty()) {
+        guid = QStringLiteral("3f5c2a9e-tests-anonymous-user");
+        if (!root->setText(guid, QStringLiteral("TessellorAnonymousUserGuid")))
+            return false;
+    }
+    const auto anonymous = root->getOrCreateChild(guid);
+    const bool marked = anonymous && anonymous->setBool(true, QStringLiteral("UserHasSeenSideLoadingOnboarding"));
+    database->close();
+    return marked;
+}
+
 // Whether the account `email` and its session were stored under `home`;
 // the books of `catalogue` (files and their ids) are put in the platform's
 // catalogue first, those marked starter as the books every new account gets.
+// Unless `sideLoadingOnboarding`, the one-time side-loading sheet counts as seen.
 inline bool storeSignedInAccount(const QString &home, const QString &email,
-                                 const QList<tessellor::CatalogueSeeder::Source> &catalogue = {})
+                                 const QList<tessellor::CatalogueSeeder::Source> &catalogue = {},
+                                 bool sideLoadingOnboarding = false)
 {
+    if (!sideLoadingOnboarding && !markSideLoadingOnboardingSeen(home))
+        return false;
     tessellor::PlatformBackendOptions options;
     options.dataDir = home + "/data/Pagemoor/Pagemoor/platform";
     options.secretBackend = tessellor::SecretStore::Backend::file;
@@ -65,12 +98,14 @@ class SignedInHome : public AppHome
 {
 public:
     // `catalogue`: the platform's catalogue (starter books are the account's too).
+    // `sideLoadingOnboarding`: the one-time side-loading sheet is still to come.
     explicit SignedInHome(const QString &email, const QStringList &settings = {},
-                          const QList<tessellor::CatalogueSeeder::Source> &catalogue = {})
+                          const QList<tessellor::CatalogueSeeder::Source> &catalogue = {},
+                          bool sideLoadingOnboarding = false)
         : AppHome(settings)
     {
         QDir().mkpath(sideLoadedFolder());
-        m_signedIn = storeSignedInAccount(m_dir.path(), email, catalogue);
+        m_signedIn = storeSignedInAccount(m_dir.path(), email, catalogue, sideLoadingOnboarding);
     }
 
     bool isReady() const { return isValid() && m_signedIn; }

@@ -47,7 +47,9 @@ protected:
     };
     void start(Started &s, const QString &email, const QString &appearance, const QString &title)
     {
-        s.home = std::make_unique<apptest::SignedInHome>(email, QStringList { QStringLiteral("Appearance=") + appearance });
+        // A person who has not seen the side-loading sheet yet.
+        s.home = std::make_unique<apptest::SignedInHome>(email, QStringList { QStringLiteral("Appearance=") + appearance },
+                                                         QList<tessellor::CatalogueSeeder::Source> {}, true);
         ASSERT_TRUE(s.home->isReady());
         ASSERT_TRUE(apptest::SignedInHome::writeBook(title, s.home->sideLoadedFolder() + "/book.epub",
                                                      QColor(40, 120, 90), 3));
