@@ -109,7 +109,12 @@ void setUpFramework(bool booksHandedOver)
             break;
         }
     });
-    tessellor::TessellorSession::configure(std::make_shared<JSONAppConfiguration>(QStringLiteral("brand")), true);
+    // A brand of its own for a build under test (PAGEMOOR_BRAND_DIR holds its brand.json), else the built-in one.
+    const QString brandFolder = qEnvironmentVariable("PAGEMOOR_BRAND_DIR");
+    tessellor::TessellorSession::configure(
+        std::make_shared<JSONAppConfiguration>(QStringLiteral("brand"),
+                                               brandFolder.isEmpty() ? QStringLiteral(":/") : brandFolder),
+        true);
     tessellor::Session &session = tessellor::TessellorSession::shared();
     tessellor::LocalPlatform::Options options;
     options.holdFirstFill = booksHandedOver;

@@ -45,7 +45,10 @@ class ShellRequests : public ::testing::Test
 protected:
     void SetUp() override
     {
-        tessellor::TessellorSession::configure(std::make_shared<MockAppConfiguration>(), false);
+        auto config = std::make_shared<MockAppConfiguration>();
+        // A key to trust updates by (any 32 bytes: no update is signed here).
+        config->values().updatePublicKey = QString::fromLatin1(QByteArray(32, 'k').toBase64());
+        tessellor::TessellorSession::configure(config, false);
         qputenv(ShellEnvironment::testSessionVariable, "1");
         QSettings().remove(SoftwareUpdater::automaticChecksKey);
         QSettings().remove(SoftwareUpdater::automaticDownloadsKey);
@@ -136,8 +139,11 @@ TEST_F(ShellRequests, UpdateSwitchesFollowTheUpdaterOnceTheServerIsKnown)
         { "the second address when the first is empty", QString(),
           QStringLiteral("https://b.example.org/feed"), true, "https://b.example.org/feed" },
         { "neither", std::nullopt, std::nullopt, false, {} },
+        // An empty address means the maker's service, which this brand does not name.
         { "an empty second address counts as none", std::nullopt, QString(), false, {} },
         { "not a web address", std::nullopt, QStringLiteral("file:///tmp/feed.xml"), false, {} },
+        { "a plain web address to another computer", std::nullopt, QStringLiteral("http://b.example.org/feed"), false,
+          {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -150,7 +156,8 @@ TEST_F(ShellRequests, UpdateSwitchesFollowTheUpdaterOnceTheServerIsKnown)
         SoftwareUpdater *updater = coordinator->updateWrangler().updaterController();
         EXPECT_EQ(updater != nullptr, c.hasUpdater);
         if (updater) {
-            EXPECT_EQ(updater->feedUrl().toString(), c.feed);
+            EXPECT_EQ(coordinator->updateWrangler().upgradeServer(), c.feed);
+            EXPECT_TRUE(coordinator->updateWrangler().usingGenericAppcast());
         }
         EXPECT_FALSE(coordinator->autoCheckForUpdates().value());
         EXPECT_FALSE(coordinator->autoDownloadUpdates().value());
@@ -164,6 +171,7 @@ TEST_F(ShellRequests, UpdateSwitchesFollowTheUpdaterOnceTheServerIsKnown)
         QAction *check = controller->mainMenu()->item(MainMenuAction::toggleCheckForUpdates);
         EXPECT_EQ(check->isChecked(), c.hasUpdater);
         EXPECT_EQ(check->isEnabled(), c.hasUpdater);
+        EXPECT_EQ(controller->mainMenu()->item(MainMenuAction::checkForSoftwareUpdate)->isEnabled(), c.hasUpdater);
         if (c.hasUpdater) {
             // Kept across runs, and flipped back by a second toggle.
             EXPECT_TRUE(QSettings().value(SoftwareUpdater::automaticChecksKey).toBool());

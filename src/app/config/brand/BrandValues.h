@@ -90,7 +90,12 @@ namespace pagemoor {
     X(tessellor::QNNotesTargetEnum, notesTarget)                   \
     X(tessellor::QNOpalgateMethodEnum, opalgateMethod)             \
     X(bool, mathJaxBeta)                                           \
-    X(QColor, primaryTextColor)
+    X(QColor, primaryTextColor)                                    \
+    X(QString, updateFeedUrl)                                      \
+    X(QString, updateApiHost)                                      \
+    X(QString, updateNightlyBaseUrl)                               \
+    X(QString, updatePublicKey)                                    \
+    X(bool, developerOptionsEnabled)
 
 // The stored values of a brand configuration.
 struct BrandValues

@@ -237,6 +237,23 @@ void JSONAppConfiguration::readRoot(const QJsonObject &root)
     readHelp(root.value(QLatin1String("Help")));
     readLibrary(keys.required("Library", QJsonValue::Object).toObject());
     readReader(keys.required("Reader", QJsonValue::Object).toObject());
+    readUpdates(root.value(QLatin1String("Updates")));
+    // Developer screens only where the brand offers them.
+    const QJsonValue developer = root.value(QLatin1String("Developer"));
+    m_values.developerOptionsEnabled = developer.isObject()
+        && KeyReader(developer.toObject(), QStringLiteral("Developer")).optionalBool("enable_developer_options", false);
+}
+
+void JSONAppConfiguration::readUpdates(const QJsonValue &section)
+{
+    // Without the section, or with an empty feed or key, no update is ever looked for or trusted.
+    if (!section.isObject())
+        return;
+    const KeyReader keys(section.toObject(), QStringLiteral("Updates"));
+    m_values.updateFeedUrl = keys.optionalString("feed_url", QString());
+    m_values.updateApiHost = keys.optionalString("api_host", QString());
+    m_values.updateNightlyBaseUrl = keys.optionalString("nightly_base_url", QString());
+    m_values.updatePublicKey = keys.optionalString("public_key", QString());
 }
 
 void JSONAppConfiguration::readSignIn(const QJsonObject &section)

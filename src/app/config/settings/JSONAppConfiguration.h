@@ -93,6 +93,7 @@ private:
     void readHelp(const QJsonValue &section);
     void readLibrary(const QJsonObject &section);
     void readReader(const QJsonObject &section);
+    void readUpdates(const QJsonValue &section);
     void readThemes(const QJsonObject &root);
     void applyAppearance(bool enabled);
 

@@ -74,7 +74,10 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
         // Which item the keys or the pointer are on, for a session driven by
         // keys: told once, by the menu that holds it (the menus a submenu
-        // opened from hear of its items too).
+        // opened from hear of its items too). The Help menu is the main
+        // menu's, which tells of its items itself.
+        if (menu == m_helpMenu)
+            continue;
         connect(menu, &QMenu::hovered, this, [menu](QAction *action) {
             if (menu->actions().contains(action))
                 PM_LOG(QStringLiteral("menu item: ") + action->text().remove(QLatin1Char('&')));

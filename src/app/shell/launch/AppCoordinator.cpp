@@ -543,8 +543,11 @@ QCoro::Task<> AppCoordinator::setUpUpdater()
         address = co_await locations.getMacSoftwareUpgradeUrl();
     if (!self)
         co_return;
-    // An empty address is no address.
-    if (address && !address->isEmpty())
+    // Without an address from the platform, the brand's own feed (none by default).
+    if ((!address || address->isEmpty()) && self->m_appConfig && !self->m_appConfig->updateFeedUrl().isEmpty())
+        address = self->m_appConfig->updateFeedUrl();
+    self->m_updateWrangler.setAppConfig(self->m_appConfig);
+    if (address)
         self->m_updateWrangler.setup(*address);
     SoftwareUpdater *updater = self->m_updateWrangler.updaterController();
     self->m_autoCheckForUpdates.send(updater && updater->automaticallyChecksForUpdates());

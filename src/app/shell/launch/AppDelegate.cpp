@@ -1,5 +1,7 @@
 #include "app/shell/launch/AppDelegate.h"
 
+#include <utility>
+
 #include "app/config/logging/LogFunction.h"
 #include "app/config/settings/AppConfiguration.h"
 #include "app/shell/launch/AppCoordinator.h"
@@ -126,7 +128,9 @@ TerminateReply AppDelegate::applicationShouldTerminate()
     activateApplication();
     QTimer::singleShot(1000, this, [] { activateApplication(); });
     WindowController *controller = m_windowController;
-    if (controller && controller->confirmOnApplicationClose()) {
+    // A quit the application asks for itself (to start again after an update) is not asked about.
+    const bool skipQuestion = std::exchange(m_skipQuitQuestionOnce, false);
+    if (controller && controller->confirmOnApplicationClose() && !skipQuestion) {
         askQuitQuestion();
         return TerminateReply::later;
     }

@@ -56,6 +56,9 @@ public:
     TerminateReply terminate();
     // The answer to a terminate request, without acting on a "now".
     TerminateReply applicationShouldTerminate();
+    // The next terminate request is not asked about, whatever the "ConfirmOnQuit"
+    // setting (which stays as the person set it): the application quits to start again.
+    void skipQuitQuestionOnce() { m_skipQuitQuestionOnce = true; }
     // The late answer to a request answered "later".
     void replyToApplicationShouldTerminate(bool shouldTerminate);
 
@@ -98,6 +101,7 @@ private:
     bool m_isSystemPoweringOff = false;
     bool m_quitInProgress = false;
     bool m_terminating = false;
+    bool m_skipQuitQuestionOnce = false;
 };
 
 } // namespace pagemoor

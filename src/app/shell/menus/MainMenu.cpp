@@ -25,6 +25,7 @@ MainMenu::MainMenu(QMainWindow *window, Validator validator, Performer performer
     m_items.mainVersion->setEnabled(false);
     m_items.tessellorVersion = app->addAction(tr("Tessellor Version"));
     m_items.tessellorVersion->setEnabled(false);
+    add(app, tr("Check for Updates…"), MainMenuAction::checkForSoftwareUpdate);
     app->addSeparator();
     QMenu *appearance = app->addMenu(tr("Appearance"));
     appearance->setObjectName(QStringLiteral("appearanceMenu"));

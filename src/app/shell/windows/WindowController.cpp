@@ -151,6 +151,8 @@ bool WindowController::validateMenuItem(QAction *item)
     case MainMenuAction::toggleAutomaticallyDownloadUpdates:
         item->setChecked(m_appCoordinator && m_appCoordinator->autoDownloadUpdates().value());
         return hasUpdater();
+    case MainMenuAction::checkForSoftwareUpdate:
+        return hasUpdater();
     case MainMenuAction::openAll:
     case MainMenuAction::clearRecent: {
         // Only the fixed items (a separator, "Open All", "Clear Menu"): no
@@ -214,6 +216,11 @@ bool WindowController::perform(QAction *item)
     case MainMenuAction::toggleCheckForUpdates:
         if (m_appCoordinator)
             m_appCoordinator->toggleAutoCheckForUpdates();
+        return true;
+    case MainMenuAction::checkForSoftwareUpdate:
+        // The check the person asked for: with its windows.
+        if (m_appCoordinator)
+            m_appCoordinator->updateWrangler().doUpdateCheck(item);
         return true;
     case MainMenuAction::toggleAutomaticallyDownloadUpdates:
         if (m_appCoordinator)
