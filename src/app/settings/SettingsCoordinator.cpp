@@ -9,8 +9,16 @@
 #include "app/settings/GeneralSettingsViewController.h"
 #include "app/settings/SettingsViewController.h"
 #include "app/settings/SettingsWindowHost.h"
+#include "app/settings/developer/DeveloperOptionsViewController.h"
+#include "app/settings/developer/UserDeveloperOptionsViewController.h"
+#include "app/account/UserState.h"
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/settings/AppConfigKey.h"
+#include "app/config/settings/AppConfiguration.h"
+#include "app/shell/launch/AppCoordinator.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace pagemoor {
@@ -43,6 +51,7 @@ void SettingsCoordinator::showSettings(bool includeDevOptions, bool includeUserD
     generalSettingsViewController()->refresh(windowController);
     m_lastShowIncludeDevOptions = includeDevOptions;
     m_lastShowIncludeUserDevOptions = includeUserDevOptions;
+    m_developerTab = developerTab(windowController);
     const Tabs tabs = makeTabs(books);
     const KeyBook key = keyWindowBook(books);
     fill(windowController, tabs, key);
@@ -53,8 +62,64 @@ void SettingsCoordinator::refreshSettingsWindow(const BookList &books, SettingsW
     if (!windowController)
         return;
     const KeyBook key = keyWindowBook(books);
+    m_developerTab = developerTab(windowController);
     const Tabs tabs = makeTabs(books);
     fill(windowController, tabs, key);
+}
+
+DeveloperOptionsViewController *SettingsCoordinator::developerOptionsViewController()
+{
+    if (!m_developerOptionsViewController)
+        m_developerOptionsViewController = new DeveloperOptionsViewController(this);
+    return m_developerOptionsViewController;
+}
+
+UserDeveloperOptionsViewController *SettingsCoordinator::userDeveloperOptionsViewController()
+{
+    if (!m_userDeveloperOptionsViewController) {
+        m_userDeveloperOptionsViewController = new UserDeveloperOptionsViewController(this);
+        m_userDeveloperOptionsViewController->view();
+    }
+    return m_userDeveloperOptionsViewController;
+}
+
+ViewController *SettingsCoordinator::developerTab(SettingsWindowHost *windowController)
+{
+    const auto config = std::dynamic_pointer_cast<AppConfiguration>(dependency<AppConfigKey>());
+    if (!windowController || !config || !config->developerOptionsEnabled())
+        return nullptr;
+    UpdateWrangler *wrangler = windowController->updateSwitchesOwner()
+        ? &windowController->updateSwitchesOwner()->updateWrangler()
+        : nullptr;
+    const auto openDebug = [windowController](UpdateWrangler *w) { windowController->openSWUpgradeDebug(w); };
+    if (windowController->isPersonSignedIn()) {
+        UserDeveloperOptionsViewController *options = userDeveloperOptionsViewController();
+        options->tessellorVersion = config->getTessellorVersion();
+        options->server = config->serviceTarget() == tessellor::QNServiceTargetEnum::development
+            ? tr("Development") : tr("Production");
+        options->user = windowController->signedInPerson();
+        options->updateWrangler = wrangler;
+        if (!m_userState)
+            m_userState = new UserState(this);
+        options->userState = m_userState;
+        options->openSWUpgradeDebug = openDebug;
+        options->confirmSignOut = [windowController] { windowController->confirmSignOut(); };
+        options->refresh();
+        return options;
+    }
+    DeveloperOptionsViewController *options = developerOptionsViewController();
+    options->initialServer = DeveloperOptionsViewController::storedChoice(DeveloperOptionsViewController::loginServerKey);
+    options->initialOpalgateMethod
+        = DeveloperOptionsViewController::storedChoice(DeveloperOptionsViewController::opalgateMethodKey);
+    options->initialMathJax = DeveloperOptionsViewController::storedChoice(DeveloperOptionsViewController::whichMathJaxKey);
+    options->appName = QCoreApplication::applicationName();
+    options->updateWrangler = wrangler;
+    options->openSWUpgradeDebug = openDebug;
+    options->closeWindow = [windowController] { windowController->closeSettingsWindow(); };
+    options->relaunch = [windowController] { windowController->relaunch(); };
+    // Every show starts from what is stored now.
+    options->reload();
+    return options;
 }
 
 void SettingsCoordinator::fill(SettingsWindowHost *windowController, const Tabs &tabs, const KeyBook &key)
@@ -107,6 +172,11 @@ SettingsCoordinator::Tabs SettingsCoordinator::makeTabs(const BookList &books)
         result.tabs << SettingsTab::book(model ? model->displayTitle() : QString());
         result.controllers << makeBookSettingsViewController(book);
         result.bookViewControllers << QPointer<BookViewController>(book);
+    }
+    if (m_developerTab) {
+        result.tabs << SettingsTab::developerOptions();
+        result.controllers << m_developerTab.data();
+        result.bookViewControllers << QPointer<BookViewController>();
     }
     return result;
 }

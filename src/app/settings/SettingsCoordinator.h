@@ -17,7 +17,10 @@ class BookViewModel;
 class GeneralSettingsViewController;
 class HighlightersCoordinator;
 class ReadAloudViewModel;
+class DeveloperOptionsViewController;
 class SettingsWindowHost;
+class UserDeveloperOptionsViewController;
+class UserState;
 class ViewController;
 
 // Opens the application's one settings window and fills it: the general tab,
@@ -61,10 +64,22 @@ public:
     // front belongs to); none for any other window.
     KeyBook keyWindowBook(const BookList &books) const;
 
+    // The developer tab, made on first use; each is filled at every show.
+    DeveloperOptionsViewController *developerOptionsViewController();
+    UserDeveloperOptionsViewController *userDeveloperOptionsViewController();
+
 private:
     void fill(SettingsWindowHost *windowController, const Tabs &tabs, const KeyBook &key);
+    // The developer tab of this show: where the brand offers developer
+    // options, the developer options before sign-in and the person's own once
+    // signed in, after the other tabs; none otherwise.
+    ViewController *developerTab(SettingsWindowHost *windowController);
 
     QPointer<GeneralSettingsViewController> m_generalSettingsViewController;
+    QPointer<DeveloperOptionsViewController> m_developerOptionsViewController;
+    QPointer<UserDeveloperOptionsViewController> m_userDeveloperOptionsViewController;
+    QPointer<ViewController> m_developerTab;
+    QPointer<UserState> m_userState;
     bool m_lastShowIncludeDevOptions = false;
     bool m_lastShowIncludeUserDevOptions = false;
 };

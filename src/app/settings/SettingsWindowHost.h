@@ -12,6 +12,7 @@ namespace pagemoor {
 class AppCoordinator;
 class BookViewController;
 class SettingsViewController;
+class UpdateWrangler;
 
 // The application-wide settings the window controller keeps for the
 // library window; each is stored when it changes.
@@ -47,6 +48,17 @@ public:
 
     // The owner of the update switches; null when there is none.
     virtual AppCoordinator *updateSwitchesOwner() = 0;
+
+    // What the developer tab asks, where the brand offers it: whether someone
+    // is signed in (and who, on which server), the update debug window, the
+    // sign-out question, closing the settings window, and ending the
+    // application to start it again.
+    virtual bool isPersonSignedIn() const { return false; }
+    virtual QString signedInPerson() const { return QString(); }
+    virtual void openSWUpgradeDebug(UpdateWrangler *) { }
+    virtual void confirmSignOut() { }
+    virtual void closeSettingsWindow() { }
+    virtual void relaunch() { }
 };
 
 } // namespace pagemoor

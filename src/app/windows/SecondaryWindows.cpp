@@ -7,6 +7,8 @@
 #include "app/settings/about/AboutCoordinator.h"
 #include "app/settings/about/AboutViewController.h"
 #include "app/settings/about/AboutViewModel.h"
+#include "app/settings/developer/SWUpgradeDebugViewController.h"
+#include "app/shell/updates/UpdateWrangler.h"
 #include "app/settings/SettingsViewController.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/windows/MyWindow.h"
@@ -244,6 +246,47 @@ void SecondaryWindows::showAbout()
     // which the window is bound to once it is filled.
     m_aboutCoordinator = std::move(coordinator);
     m_analytics->log(AnalyticsEvent::main_menu_about, {});
+}
+
+void SecondaryWindows::openSWUpgradeDebug(UpdateWrangler *updateWrangler)
+{
+    if (m_swUpgradeDebugWindow) {
+        m_swUpgradeDebugWindow->show();
+        m_swUpgradeDebugWindow->raise();
+        m_swUpgradeDebugWindow->activateWindow();
+        return;
+    }
+    auto *window = new MyWindow;
+    window->setObjectName(QStringLiteral("swUpgradeDebugWindow"));
+    window->setTabbingIdentifier(QUuid::createUuid().toString());
+    window->setWindowTitle(QStringLiteral("Software Upgrade Debug"));
+    window->setMinimumSize(250, 250);
+    window->setAttribute(Qt::WA_DeleteOnClose, true);
+    auto *panel = new SWUpgradeDebugViewController(window);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(panel->view());
+    panel->updateWrangler = updateWrangler;
+    panel->updateUserAgent();
+    UpdateWrangler::debugLogTextView() = panel->debugInfoTextView();
+    panel->bindUI();
+    window->adjustSize();
+    const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                          : QRect(0, 0, 800, 600);
+    window->move(screen.center() - QPoint(window->width() / 2, window->height() / 2));
+    m_swUpgradeDebugWindow = window;
+    PM_LOG(QStringLiteral("windowControllers 1 adding"));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void SecondaryWindows::closeSettingsWindow()
+{
+    for (const auto &window : std::as_const(m_utilityWindows)) {
+        if (isSettingsWindow(window))
+            window->close();
+    }
 }
 
 bool SecondaryWindows::eventFilter(QObject *watched, QEvent *event)

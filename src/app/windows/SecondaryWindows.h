@@ -23,6 +23,7 @@ class AboutCoordinator;
 class FlashcardDeckViewModel;
 class SettingsCoordinator;
 class SettingsViewController;
+class UpdateWrangler;
 class WindowManager;
 
 // The windows beside the books: a book's figure viewers and flashcard
@@ -61,6 +62,9 @@ public:
     SettingsViewController *openSettingsWindow();
     // The About command.
     void showAbout();
+    // The developer window "Software Upgrade Debug" for the wrangler; one at a time.
+    void openSWUpgradeDebug(UpdateWrangler *updateWrangler);
+    void closeSettingsWindow();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -76,6 +80,7 @@ private:
     // The settings window before sign-in (the library has its own).
     std::unique_ptr<SettingsCoordinator> m_signInSettingsCoordinator;
     std::unique_ptr<AboutCoordinator> m_aboutCoordinator;
+    QPointer<QWidget> m_swUpgradeDebugWindow;
 };
 
 } // namespace pagemoor

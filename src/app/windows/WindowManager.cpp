@@ -1,5 +1,11 @@
 #include "app/windows/WindowManager.h"
 
+#include "tessellor/platform/UserService.h"
+
+#include "app/config/dependencies/UserServiceKey.h"
+
+#include "app/shell/updates/UpdateInstaller.h"
+
 #include "app/account/UserViewModel.h"
 #include "app/config/dependencies/SessionKey.h"
 #include "app/config/logging/LogFunction.h"
@@ -913,6 +919,38 @@ base::Cancellable WindowManager::observeWindowSettings(std::function<void()> cha
 AppCoordinator *WindowManager::updateSwitchesOwner()
 {
     return appCoordinator();
+}
+
+QString WindowManager::signedInPerson() const
+{
+    const auto user = dependency<UserServiceKey>();
+    return user && m_isSignedIn ? user->email() : QString();
+}
+
+void WindowManager::openSWUpgradeDebug(UpdateWrangler *updateWrangler)
+{
+    m_secondaryWindows->openSWUpgradeDebug(updateWrangler);
+}
+
+void WindowManager::confirmSignOut()
+{
+    if (LibraryCoordinator *library = m_library->coordinator())
+        library->confirmSignOut();
+}
+
+void WindowManager::closeSettingsWindow()
+{
+    m_secondaryWindows->closeSettingsWindow();
+}
+
+void WindowManager::relaunch()
+{
+    // The new process starts once this one has ended, and the quit asks nothing.
+    Relaunch::atExit(QCoreApplication::applicationFilePath());
+    if (AppDelegate *delegate = AppDelegate::instance()) {
+        delegate->skipQuitQuestionOnce();
+        delegate->terminate();
+    }
 }
 
 bool WindowManager::reopenedBooksFromLastSession() const

@@ -147,6 +147,12 @@ public:
     void toggleWindowSetting(WindowSetting setting) override;
     base::Cancellable observeWindowSettings(std::function<void()> changed) override;
     AppCoordinator *updateSwitchesOwner() override;
+    bool isPersonSignedIn() const override { return m_isSignedIn; }
+    QString signedInPerson() const override;
+    void openSWUpgradeDebug(UpdateWrangler *updateWrangler) override;
+    void confirmSignOut() override;
+    void closeSettingsWindow() override;
+    void relaunch() override;
     // The books open in windows changed: the settings window follows.
     void openedBooksDidChange();
 
