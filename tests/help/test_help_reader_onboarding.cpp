@@ -348,10 +348,22 @@ TEST_F(ReaderOnboarding, TheAIVoicesCardComesOncePerBookToReturningReadersAfterT
     EXPECT_LE(quick->rootObject()->width(), 400);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
     screenShot(popup, QStringLiteral("ai-voices-card"));
-    // Try It: the card goes and read aloud opens. (The popup took the keyboard as it showed.)
+    // The popup took the keyboard as it showed. Tab goes from Try It to Maybe Later, Shift-Tab back.
     ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == popup; }));
     auto *tryIt = quick->rootObject()->findChild<QQuickItem *>(QStringLiteral("tryItButton"));
-    ASSERT_NE(tryIt, nullptr);
+    auto *maybeLater = quick->rootObject()->findChild<QQuickItem *>(QStringLiteral("maybeLaterButton"));
+    ASSERT_TRUE(tryIt && maybeLater);
+    const auto focusIn = [&](QQuickItem *button) {
+        QQuickItem *focused = quick->quickWindow()->activeFocusItem();
+        return focused && (focused == button || button->isAncestorOf(focused));
+    };
+    tryIt->setProperty("requestFocus", true);
+    ASSERT_TRUE(testsupport::waitFor([&] { return focusIn(tryIt); }));
+    QTest::keyClick(quick, Qt::Key_Tab);
+    ASSERT_TRUE(testsupport::waitFor([&] { return focusIn(maybeLater); }));
+    QTest::keyClick(quick, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(testsupport::waitFor([&] { return focusIn(tryIt); }));
+    // Try It: the card goes and read aloud opens.
     const QPointF centre = tryIt->mapToScene(QPointF(tryIt->width() / 2, tryIt->height() / 2));
     QTest::mouseClick(quick, Qt::LeftButton, {}, centre.toPoint());
     ASSERT_TRUE(testsupport::waitFor([&] { return m_readAloudOpened == 1; }));

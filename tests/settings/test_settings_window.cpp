@@ -342,7 +342,8 @@ TEST(SettingsWindow, ClicksAndKeysOnTheStripShowEachTab)
     GeneralSettingsViewController *generalTab = coordinator.generalSettingsViewController();
     ASSERT_TRUE(testsupport::waitFor([&] { return generalTab->confirmQuitButton()->hasFocus(); }));
     QTest::keyClick(generalTab->confirmQuitButton(), Qt::Key_Tab);
-    ASSERT_TRUE(testsupport::waitFor([&] { return generalTab->autoCheckForUpdatesButton()->hasFocus(); }));
+    // (The update switches, without an updater, are disabled and passed over.)
+    ASSERT_TRUE(testsupport::waitFor([&] { return generalTab->openBooksInNewWindowButton()->hasFocus(); }));
     EXPECT_EQ(settings->selectedIndex(), 0) << "focus alone selects nothing";
 
     // Pressing the tab already shown shows it again and keeps the focus on it.
@@ -448,9 +449,11 @@ TEST(GeneralSettings, SwitchesActThroughTheirOwnersAndFollowThem)
     // A change made elsewhere (the Window menu) shows at once.
     host.toggleWindowSetting(WindowSetting::openBooksInNewWindow);
     EXPECT_EQ(general->openBooksInNewWindowButton()->isOn(), host.values[WindowSetting::openBooksInNewWindow]);
-    // No updater: both update switches off.
+    // No updater: both update switches off, and disabled: they would switch nothing.
     EXPECT_FALSE(general->autoCheckForUpdatesButton()->isOn());
     EXPECT_FALSE(general->autoDownloadUpdatesButton()->isOn());
+    EXPECT_FALSE(general->autoCheckForUpdatesButton()->isEnabled());
+    EXPECT_FALSE(general->autoDownloadUpdatesButton()->isEnabled());
 
     // A second show re-reads and binds once more, without a second set of bindings.
     const int toggles = host.toggles;
@@ -520,8 +523,7 @@ TEST(GeneralSettings, DisplayChoiceSetsStoresAndDescribesTheAppearance)
         const QImage pane = general->view()->grab().toImage();
         if (QColor(pane.pixel(pane.width() - 4, pane.height() - 4)).lightness() >= 90)
             return false;
-        for (CheckmarkButton *button : { general->confirmQuitButton(), general->autoCheckForUpdatesButton(),
-                                         general->openBooksInNewWindowButton() }) {
+        for (CheckmarkButton *button : { general->confirmQuitButton(), general->openBooksInNewWindowButton() }) {
             const QImage title = button->grab().toImage();
             int lightest = 0;
             for (int y = 0; y < title.height(); ++y)

@@ -139,6 +139,10 @@ void GeneralSettingsViewController::refresh(SettingsWindowHost *newHost)
         AppCoordinator *updates = h->updateSwitchesOwner();
         m_autoCheckForUpdatesButton->setIsOn(updates && updates->autoCheckForUpdates().value());
         m_autoDownloadUpdatesButton->setIsOn(updates && updates->autoDownloadUpdates().value());
+        // Without an updater (no update feed or key in the brand) the switches switch nothing.
+        const bool updater = updates && updates->updateWrangler().updaterController();
+        m_autoCheckForUpdatesButton->setEnabled(updater);
+        m_autoDownloadUpdatesButton->setEnabled(updater);
         m_openBooksInNewWindowButton->setIsOn(h->windowSetting(WindowSetting::openBooksInNewWindow));
         m_openFiguresInNewWindowButton->setIsOn(h->windowSetting(WindowSetting::openFigureViewersInNewWindow));
         m_openFlashcardReviewInNewWindowButton->setIsOn(
