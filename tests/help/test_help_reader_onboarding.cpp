@@ -7,6 +7,7 @@
 #include "app/account/UserState.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/clients/OpenURLClient.h"
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/controls/buttons/BigButton.h"
@@ -88,6 +89,9 @@ protected:
             analytics.log = [this](AnalyticsEvent event, const AnalyticsParameters &) { m_events << event; };
             analytics.logNonFatalException = [](const NonFatalError &) {};
             values.set<AnalyticsClient>(analytics);
+            OpenURLClient open;
+            open.open = [this](const QUrl &url) { m_opened << url; };
+            values.set<OpenURLClient>(open);
         });
         // Within the test screen (800 x 600): the popups stay where they are put.
         m_window = documentWindow(QStringLiteral("The Reader"), QRect(40, 40, 700, 520));
@@ -127,6 +131,7 @@ protected:
         context.openReadAloud = m_openReadAloud;
         context.hasDrillwise = [this] { return m_hasDrillwise; };
         context.aiVoicesEnabledTip = m_tip;
+        context.supportUrlString = m_supportUrl;
         return std::make_unique<HelpAndOnboardingCoordinator>(std::move(context));
     }
 
@@ -148,6 +153,8 @@ protected:
     int m_readAloudOpened = 0;
     std::function<void()> m_openReadAloud;
     std::function<HostedRootView()> m_tip;
+    QString m_supportUrl;
+    QList<QUrl> m_opened;
 };
 
 TEST_F(ReaderOnboarding, TheOpenCountStartsByTheUsersHistoryAndGrowsWithEachOpening)
@@ -302,6 +309,35 @@ TEST_F(ReaderOnboarding, WhatsNewIsOfferedOnlyWithReadAloudAndShowsTheSameCardEa
             << "Got It did not close the card in round " << round;
     }
     EXPECT_EQ(m_readAloudOpened, 0);
+}
+
+TEST_F(ReaderOnboarding, ContactSupportClosesTheSheetAndOpensOnlyAWebAddress)
+{
+    const auto model = book(QStringLiteral("support-book"), false);
+    struct Case
+    {
+        const char *address;
+        bool opens;
+    };
+    for (const Case &c : { Case { "https://support.example.org/contact", true }, Case { "http://support.example.org", true },
+                           Case { "mailto:help@example.org", false }, Case { "", false },
+                           Case { "javascript:alert(1)", false }, Case { "file:///etc/passwd", false } }) {
+        SCOPED_TRACE(c.address);
+        m_supportUrl = QString::fromLatin1(c.address);
+        m_opened.clear();
+        auto help = coordinator(model.get());
+        help->showHelp();
+        ASSERT_NE(waitForSheet(m_window.get()), nullptr);
+        QTest::mouseClick(help->helpVC()->contactSupportButton(), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitFor([&] { return !WindowSheets::attachedSheet(m_window.get()); }, 5000));
+        if (c.opens) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return m_opened.size() == 1; }));
+            EXPECT_EQ(m_opened.first(), QUrl(m_supportUrl));
+        } else {
+            testsupport::wait(50); // proves that nothing opens
+            EXPECT_TRUE(m_opened.isEmpty());
+        }
+    }
 }
 
 TEST_F(ReaderOnboarding, TheAIVoicesCardComesOncePerBookToReturningReadersAfterThePracticeQuestionsAnnouncement)

@@ -247,9 +247,11 @@ void HelpAndOnboardingCoordinator::showReaderOverview()
 
 void HelpAndOnboardingCoordinator::openContactSupport()
 {
-    // Only a web address goes to the browser; anything else opens nothing.
-    const QUrl url(m_context.supportUrlString);
-    if (m_context.supportUrlString.isEmpty() || !url.isValid() || !OpenURLClient::openable(url))
+    // Only a web address goes to the browser; anything else (a mail address too) opens nothing.
+    const QUrl url(m_context.supportUrlString, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (m_context.supportUrlString.isEmpty() || !url.isValid() || url.host().isEmpty()
+        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")) || !OpenURLClient::openable(url))
         return;
     dependency<OpenURLClient>().open(url);
 }
