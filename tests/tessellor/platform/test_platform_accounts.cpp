@@ -7,7 +7,10 @@
 #include "tessellor/platform/local/SignInPage.h"
 #include "tessellor/platform/local/SignInThrottle.h"
 
+#include <QTemporaryDir>
 #include <QUrlQuery>
+
+#include <sqlite3.h>
 
 using namespace tessellor;
 using namespace tessellor::testing;
@@ -165,6 +168,134 @@ TEST_F(AccountsTest, WrongPasswordsMakeTheAddressWaitLongerEachTimeAcrossRestart
     EXPECT_EQ(response.status, 302) << response.body.toStdString();
     EXPECT_FALSE(tokenOf(response).isEmpty());
     EXPECT_FALSE(submit("bob@example.org", QStringLiteral("wrong password")).body.contains("try again"));
+}
+
+// A form as the web engine sends it: each field form-encoded, a space as "+",
+// in the query of a GET or the body of a POST.
+static PlatformPageRequest formRequest(const QString &path, const QList<std::pair<QString, QString>> &fields, bool post)
+{
+    QByteArray encoded;
+    for (const auto &[key, value] : fields) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value).replace("%20", "+");
+    }
+    PlatformPageRequest request;
+    request.url = QUrl::fromEncoded("pagemoor-platform://account" + path.toUtf8() + (post ? QByteArray() : '?' + encoded));
+    if (post) {
+        request.method = "POST";
+        request.body = encoded;
+    }
+    return request;
+}
+
+TEST_F(AccountsTest, PasswordsArriveAsTypedByEitherFormMethod)
+{
+    const QString audience = QString::fromLatin1(kAudience);
+    int n = 0;
+    for (const QString &password : {QStringLiteral("correct horse battery"), QStringLiteral("a+b+c+d+e+f"),
+                                    QStringLiteral("100% sure & x=1 ; é"), QStringLiteral(" spaced out ")}) {
+        for (const bool registerByPost : {false, true}) {
+            const QString email = QStringLiteral("reader%1@example.org").arg(++n);
+            const auto made = await(m_platform->signInPage().handle(
+                formRequest(QStringLiteral("/register/submit"),
+                            {{QStringLiteral("redirect_uri"), audience}, {QStringLiteral("email"), email},
+                             {QStringLiteral("password"), password}, {QStringLiteral("password_confirmation"), password}},
+                            registerByPost)));
+            ASSERT_EQ(made.status, 302) << password.toStdString() << made.body.toStdString();
+            const auto account = backend().accounts().findByEmail(email);
+            ASSERT_TRUE(account);
+            EXPECT_TRUE(PasswordHasher::verify(password, account->passwordHash)) << password.toStdString();
+            // Signed in by the other method, the same password is the same.
+            const auto signedIn = await(m_platform->signInPage().handle(
+                formRequest(QStringLiteral("/signin/submit"),
+                            {{QStringLiteral("redirect_uri"), audience}, {QStringLiteral("email"), email},
+                             {QStringLiteral("password"), password}},
+                            !registerByPost)));
+            EXPECT_EQ(signedIn.status, 302) << password.toStdString();
+        }
+    }
+    // A "+" is not a space: "a+b+c+d+e+f" is not "a b c d e f".
+    const auto wrong = await(m_platform->signInPage().handle(
+        formRequest(QStringLiteral("/signin/submit"),
+                    {{QStringLiteral("redirect_uri"), audience}, {QStringLiteral("email"), QStringLiteral("reader3@example.org")},
+                     {QStringLiteral("password"), QStringLiteral("a b c d e f")}},
+                    false)));
+    EXPECT_EQ(wrong.status, 200);
+    EXPECT_TRUE(wrong.body.contains("not correct"));
+}
+
+TEST_F(AccountsTest, AnAccountFromBeforeSignsInWithTheSpacesItsOwnerTypedAndKeepsThemSince)
+{
+    // Made when a space typed in a form was stored as "+".
+    const auto account = backend().accounts().createAccount(QStringLiteral("old@example.org"),
+                                                            PasswordHasher::hash(QStringLiteral("correct+horse+battery")));
+    backend().database().execute("UPDATE accounts SET password_exact = 0");
+    const auto submit = [&](const QString &password) {
+        return await(m_platform->signInPage().handle(
+            formRequest(QStringLiteral("/signin/submit"),
+                        {{QStringLiteral("redirect_uri"), QString::fromLatin1(kAudience)},
+                         {QStringLiteral("email"), QStringLiteral("old@example.org")},
+                         {QStringLiteral("password"), password}},
+                        false)));
+    };
+    EXPECT_EQ(submit(QStringLiteral("correct horse battery")).status, 302);
+    const auto now = backend().accounts().findById(account.id);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->passwordExact);
+    EXPECT_TRUE(PasswordHasher::verify(QStringLiteral("correct horse battery"), now->passwordHash));
+    // From then on the password is what its owner types, and only that.
+    EXPECT_EQ(submit(QStringLiteral("correct+horse+battery")).status, 200);
+    EXPECT_EQ(submit(QStringLiteral("correct horse battery")).status, 302);
+}
+
+TEST(PlatformStoreAccounts, AStoreFromBeforeMarksItsAccountsAndNotTheNewOnes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("platform.sqlite"));
+    sqlite3 *old = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &old), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(old,
+                           "CREATE TABLE accounts (id TEXT PRIMARY KEY, email TEXT NOT NULL UNIQUE COLLATE NOCASE, "
+                           "password_hash TEXT NOT NULL, first_name TEXT NOT NULL DEFAULT '', created_at INTEGER NOT NULL);"
+                           "INSERT INTO accounts VALUES ('a1', 'old@example.org', 'x', 'old', 1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(old);
+
+    PlatformDatabase database(path);
+    AccountStore accounts(database);
+    const auto before = accounts.findByEmail(QStringLiteral("old@example.org"));
+    ASSERT_TRUE(before);
+    EXPECT_FALSE(before->passwordExact);
+    accounts.createAccount(QStringLiteral("new@example.org"), PasswordHasher::hash(QStringLiteral("a new password")));
+    EXPECT_TRUE(accounts.findByEmail(QStringLiteral("new@example.org"))->passwordExact);
+}
+
+TEST_F(AccountsTest, ManyTriesAtOnceWaitAsOneAfterAnother)
+{
+    createAccount(QStringLiteral("bob@example.org"));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_platform->signInPage().setClock([now] { return now; });
+    std::vector<QCoro::Task<PlatformPageResponse>> tries;
+    for (int i = 0; i < 50; ++i)
+        tries.push_back(m_platform->signInPage().handle(
+            formRequest(QStringLiteral("/signin/submit"),
+                        {{QStringLiteral("redirect_uri"), QString::fromLatin1(kAudience)},
+                         {QStringLiteral("email"), QStringLiteral("bob@example.org")},
+                         {QStringLiteral("password"), QStringLiteral("wrong password %1").arg(i)}},
+                        true)));
+    int waiting = 0;
+    for (auto &attempt : tries) {
+        const auto response = await(std::move(attempt));
+        EXPECT_EQ(response.status, 200);
+        waiting += response.body.contains("try again") ? 1 : 0;
+    }
+    // Only the free tries were checked; every answer tells the wait, those of
+    // the checked ones too, as they come back after it began.
+    EXPECT_EQ(backend().database().scalar("SELECT failures FROM sign_in_failures").toInt(), SignInThrottle::freeTries);
+    EXPECT_EQ(waiting, 50);
 }
 
 TEST_F(AccountsTest, TokenSignInChecksEveryToken)

@@ -17,6 +17,7 @@ std::optional<PlatformAccount> accountFromRow(const PlatformDatabase::Row &row)
     account.passwordHash = row[2].toString().toLatin1();
     account.firstName = row[3].toString();
     account.createdAt = QDateTime::fromSecsSinceEpoch(row[4].toLongLong(), Qt::UTC);
+    account.passwordExact = row[5].toInt() != 0;
     return account;
 }
 
@@ -70,16 +71,22 @@ PlatformAccount AccountStore::createAccount(const QString &email, const QByteArr
 
 std::optional<PlatformAccount> AccountStore::findByEmail(const QString &email) const
 {
-    const auto rows = m_db.query("SELECT id, email, password_hash, first_name, created_at FROM accounts WHERE email = ?1",
+    const auto rows = m_db.query("SELECT id, email, password_hash, first_name, created_at, password_exact FROM accounts WHERE email = ?1",
                                  {normalisedEmail(email)});
     if (rows.empty())
         return std::nullopt;
     return accountFromRow(rows.front());
 }
 
+void AccountStore::setPasswordHash(const QString &accountId, const QByteArray &passwordHash)
+{
+    m_db.execute("UPDATE accounts SET password_hash = ?1, password_exact = 1 WHERE id = ?2",
+                 {QString::fromLatin1(passwordHash), accountId});
+}
+
 std::optional<PlatformAccount> AccountStore::findById(const QString &id) const
 {
-    const auto rows = m_db.query("SELECT id, email, password_hash, first_name, created_at FROM accounts WHERE id = ?1",
+    const auto rows = m_db.query("SELECT id, email, password_hash, first_name, created_at, password_exact FROM accounts WHERE id = ?1",
                                  {id});
     if (rows.empty())
         return std::nullopt;

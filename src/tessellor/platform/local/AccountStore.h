@@ -49,6 +49,8 @@ public:
 
     std::optional<PlatformAccount> findByEmail(const QString &email) const;
     std::optional<PlatformAccount> findById(const QString &id) const;
+    // Stores a new hash of the password exactly as typed.
+    void setPasswordHash(const QString &accountId, const QByteArray &passwordHash);
 
     // Licenses the starter books of the catalogue to `accountId`; returns how many were new.
     int grantStarterLicences(const QString &accountId);

@@ -13,6 +13,9 @@ struct PlatformAccount
     QString email;
     QString firstName;
     QByteArray passwordHash;
+    // False for an account made before sign-in forms were read one way: its
+    // hash may hold "+" where a space was typed.
+    bool passwordExact = true;
     QDateTime createdAt;
 };
 

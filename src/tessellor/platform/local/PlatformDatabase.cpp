@@ -16,7 +16,8 @@ CREATE TABLE IF NOT EXISTS accounts (
     email TEXT NOT NULL UNIQUE COLLATE NOCASE,
     password_hash TEXT NOT NULL,
     first_name TEXT NOT NULL DEFAULT '',
-    created_at INTEGER NOT NULL
+    created_at INTEGER NOT NULL,
+    password_exact INTEGER NOT NULL DEFAULT 1
 );
 CREATE TABLE IF NOT EXISTS catalogue (
     id TEXT PRIMARY KEY,
@@ -217,6 +218,15 @@ void PlatformDatabase::createSchema()
     if (!hasHash) {
         execute("ALTER TABLE device_books ADD COLUMN size INTEGER");
         execute("ALTER TABLE device_books ADD COLUMN sha256 TEXT");
+    }
+    // Accounts from before the sign-in forms were read one way are marked, as
+    // their passwords may hold "+" for a typed space.
+    bool hasExact = false;
+    for (const Row &column : query("PRAGMA table_info(accounts)"))
+        hasExact = hasExact || (column.size() > 1 && column[1].toString() == QLatin1String("password_exact"));
+    if (!hasExact) {
+        execute("ALTER TABLE accounts ADD COLUMN password_exact INTEGER NOT NULL DEFAULT 1");
+        execute("UPDATE accounts SET password_exact = 0");
     }
     // The full-text index of the catalogue's titles, authors and publishers,
     // kept by triggers; a store from before it gets it filled once.

@@ -47,6 +47,8 @@ const QByteArray &decoyHash()
     return hash;
 }
 
+enum class PasswordCheck { wrong, right, rightAsStoredBefore };
+
 QString field(const QUrlQuery &form, const char *name)
 {
     return form.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
@@ -155,9 +157,11 @@ QCoro::Task<PlatformPageResponse> SignInPage::handle(PlatformPageRequest request
     if (url.scheme() != QLatin1String(kScheme) || url.host() != QLatin1String(kHost))
         co_return htmlResponse(404, tr("Page not found"), QStringLiteral("<h1>%1</h1>").arg(esc(tr("Page not found"))));
 
-    QUrlQuery form(url);
-    if (request.method.compare("POST", Qt::CaseInsensitive) == 0)
-        form = QUrlQuery(QString::fromUtf8(request.body).replace(QLatin1Char('+'), QLatin1Char(' ')));
+    // The fields are form-encoded in the body of a POST or the query of a GET
+    // alike, a space as "+" and a "+" as "%2B": both are read one way, once.
+    const bool post = request.method.compare("POST", Qt::CaseInsensitive) == 0;
+    const QString encoded = post ? QString::fromUtf8(request.body) : url.query(QUrl::FullyEncoded);
+    const QUrlQuery form(QString(encoded).replace(QLatin1Char('+'), QLatin1Char(' ')));
 
     const QString path = url.path();
     if (path == QLatin1String("/account"))
@@ -201,26 +205,41 @@ QCoro::Task<PlatformPageResponse> SignInPage::submitSignIn(QUrlQuery form)
         qCInfo(lcSignInPage) << "A sign-in attempt came while its address waits";
         co_return signInForm(form, tryAgainIn(wait));
     }
+    // A try counts before its password is checked, so that many tries sent at
+    // once wait as one after another do; a right password clears the count.
+    throttle.recordFailure(email, m_clock());
     const auto account = m_backend.accounts().findByEmail(email);
     const QByteArray hash = account ? account->passwordHash : QByteArray();
-    QFuture<bool> checking = QtConcurrent::run([password, hash] {
+    // Accounts made before the form was read one way may hold "+" where
+    // their owner typed a space: such a password is tried both ways once.
+    const bool plusForSpace = account && !account->passwordExact && password.contains(QLatin1Char(' '));
+    QFuture<PasswordCheck> checking = QtConcurrent::run([password, hash, plusForSpace] {
         if (hash.isEmpty()) {
             PasswordHasher::verify(password, decoyHash());
-            return false;
+            return PasswordCheck::wrong;
         }
-        return PasswordHasher::verify(password, hash);
+        if (PasswordHasher::verify(password, hash))
+            return PasswordCheck::right;
+        if (plusForSpace && PasswordHasher::verify(QString(password).replace(QLatin1Char(' '), QLatin1Char('+')), hash))
+            return PasswordCheck::rightAsStoredBefore;
+        return PasswordCheck::wrong;
     });
     co_await checking;
-    const bool matches = checking.result();
-    if (!account || !matches) {
+    const PasswordCheck check = checking.result();
+    if (!account || check == PasswordCheck::wrong) {
         qCInfo(lcSignInPage) << "A sign-in attempt failed";
-        throttle.recordFailure(email, m_clock());
         const auto wait = throttle.waitFor(email, m_clock());
         co_return signInForm(form, wait.count() > 0
                                        ? tr("The email address or password is not correct.") + u' ' + tryAgainIn(wait)
                                        : tr("The email address or password is not correct."));
     }
     throttle.recordSuccess(email);
+    if (!account->passwordExact) {
+        // From now on the account holds the password as its owner types it.
+        QFuture<QByteArray> hashing = QtConcurrent::run([password] { return PasswordHasher::hash(password); });
+        co_await hashing;
+        m_backend.accounts().setPasswordHash(account->id, hashing.result());
+    }
     const QString accountId = account->id;
     co_return co_await redirectWithToken(accountId, form);
 }
