@@ -228,6 +228,19 @@ TEST_F(OpenBookEndToEnd, EveryWayInEndsOnTheFirstPage)
     EXPECT_TRUE(again.stop());
 }
 
+TEST_F(OpenBookEndToEnd, ABookLinkOnTheCommandLineOpensOnceTheStoredSessionIsBack)
+{
+    apptest::SignedInHome home(QStringLiteral("linked@example.org"));
+    ASSERT_TRUE(home.isReady());
+    ASSERT_TRUE(writeMarkedBook(kLinked, home.sideLoadedFolder() + "/linked-tern.epub"));
+    const QString linkedId = sideLoadedId(home.sideLoadedFolder() + "/linked-tern.epub");
+    ASSERT_FALSE(linkedId.isEmpty());
+    RunningApplication app(home, { QStringLiteral("fqk://") + linkedId });
+    ASSERT_TRUE(firstPageShown(app, kLinked, QStringLiteral("12-book-link-at-start")));
+    EXPECT_FALSE(app.log().contains(QStringLiteral("Sign in first"))) << app.log().toStdString();
+    EXPECT_TRUE(app.stop());
+}
+
 TEST_F(OpenBookEndToEnd, TheRightArrowTurnsThePageOnceOpenAndOnceReaderPreferencesClosed)
 {
     apptest::SignedInHome home(QStringLiteral("keys.roads@example.org"));

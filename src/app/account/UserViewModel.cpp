@@ -333,10 +333,15 @@ QCoro::Task<> UserViewModel::signInWithLink(std::shared_ptr<tessellor::QNLink> l
                                             bool accountConfirmed)
 {
     setStatus(Status::signingIn);
-    const auto service = userService();
+    QPointer<UserViewModel> self(this);
+    // A link that came with the start waits for the stored session, as a file does.
+    if (const auto platform = m_session.platform())
+        co_await platform->whenReady();
+    if (!self)
+        co_return;
+    const auto service = self->userService();
     if (!service)
         co_return;
-    QPointer<UserViewModel> self(this);
     if (!service->isSignedIn() && !link->isSSORequest()) {
         setAlert(linkAlert(SignInErrorText::linkErrorTitle(), SignInErrorText::notSignedIn()));
         co_return;
