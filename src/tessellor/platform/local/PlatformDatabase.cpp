@@ -211,20 +211,21 @@ void PlatformDatabase::createSchema()
         sqlite3_free(error);
         throw PlatformDatabaseError("cannot create platform schema: " + message);
     }
+    const auto hasColumn = [this](const char *table, QLatin1String name) {
+        const QByteArray info = QByteArray("PRAGMA table_info(") + table + ')';
+        for (const Row &column : query(info.constData()))
+            if (column.size() > 1 && column[1].toString() == name)
+                return true;
+        return false;
+    };
     // A store from before a download's size and hash were kept gains them.
-    bool hasHash = false;
-    for (const Row &column : query("PRAGMA table_info(device_books)"))
-        hasHash = hasHash || (column.size() > 1 && column[1].toString() == QLatin1String("sha256"));
-    if (!hasHash) {
+    if (!hasColumn("device_books", QLatin1String("sha256"))) {
         execute("ALTER TABLE device_books ADD COLUMN size INTEGER");
         execute("ALTER TABLE device_books ADD COLUMN sha256 TEXT");
     }
     // Accounts from before the sign-in forms were read one way are marked, as
     // their passwords may hold "+" for a typed space.
-    bool hasExact = false;
-    for (const Row &column : query("PRAGMA table_info(accounts)"))
-        hasExact = hasExact || (column.size() > 1 && column[1].toString() == QLatin1String("password_exact"));
-    if (!hasExact) {
+    if (!hasColumn("accounts", QLatin1String("password_exact"))) {
         execute("ALTER TABLE accounts ADD COLUMN password_exact INTEGER NOT NULL DEFAULT 1");
         execute("UPDATE accounts SET password_exact = 0");
     }
