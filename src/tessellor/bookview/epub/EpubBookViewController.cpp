@@ -822,8 +822,12 @@ void EpubBookViewController::announceState(const PageState &state)
 
 bool EpubBookViewController::awaitFrame(const PageState &state)
 {
-    const QColor ground(QLatin1String(QNBookContentControls::pageColor(m_reading.controls.getMode())));
-    return m_load->awaitFrame(*m_shown, state, !showingFixed() && m_shown->isOnScreen(), ground);
+    return m_load->awaitFrame(*m_shown, state, !showingFixed() && m_shown->isOnScreen(), pageGround());
+}
+
+QColor EpubBookViewController::pageGround() const
+{
+    return QColor(QLatin1String(QNBookContentControls::pageColor(m_reading.controls.getMode())));
 }
 
 void EpubBookViewController::showIfAwaitingFrame()

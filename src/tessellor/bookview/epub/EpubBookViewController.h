@@ -247,6 +247,7 @@ private:
     SectionPage *makeSparePage() override;
     bool canLayOutAhead() const override;
     bool isResizing() const override;
+    QColor pageGround() const override;
     std::optional<BookViewLocation> placeIn(int section, const QVariantMap &steps) const override;
     void openAhead(SectionPage *page, int section, const QVariantMap &target, bool endsPlace) override;
     QVariantMap openCommand(int section, const QVariantMap &target) const override;

@@ -14,13 +14,6 @@ namespace tessellor {
 FrameWatch::FrameWatch(SectionPage &page)
     : QObject(&page), m_page(page)
 {
-    m_frameWait.setSingleShot(true);
-    connect(&m_frameWait, &QTimer::timeout, this, [this] {
-        if (!m_awaiting)
-            return;
-        TESSELLOR_STAGE << "the page's frame not seen in time: shown as it is";
-        emit due();
-    });
     m_swapWait.setSingleShot(true);
     connect(&m_swapWait, &QTimer::timeout, this, [this] {
         if (m_awaiting)
@@ -29,7 +22,7 @@ FrameWatch::FrameWatch(SectionPage &page)
     // The view's surface read again for the page's frame while it waits.
     m_markRetry.setSingleShot(true);
     m_markRetry.setInterval(markRetryMs);
-    connect(&m_markRetry, &QTimer::timeout, this, &FrameWatch::onShownViewRendered);
+    connect(&m_markRetry, &QTimer::timeout, this, &FrameWatch::onMarkRetry);
     m_quiet.setSingleShot(true);
     connect(&m_quiet, &QTimer::timeout, this, [this] {
         if (!m_pageFramed || m_held)
@@ -42,10 +35,7 @@ FrameWatch::FrameWatch(SectionPage &page)
 
 void FrameWatch::await(const QColor &ground)
 {
-    if (!m_awaiting) {
-        m_awaiting = true;
-        m_frameWait.start(frameWaitMs);
-    }
+    m_awaiting = true;
     // A later report while waiting (the page settling back to its place)
     // asks again: the frame to show is of the newest layout.
     m_watching = false;
@@ -53,6 +43,11 @@ void FrameWatch::await(const QColor &ground)
     m_swapWait.stop();
     m_markRetry.stop();
     disconnect(m_renders);
+    ask(ground);
+}
+
+void FrameWatch::ask(const QColor &ground)
+{
     m_ground = ground;
     ++m_serial;
     m_page.send({ { "type", pagecommand::frame }, { "serial", m_serial }, { "mark", markOf(m_serial).name() } });
@@ -68,26 +63,27 @@ void FrameWatch::stop()
 {
     m_awaiting = false;
     m_pageFramed = false;
-    m_frameWait.stop();
     m_swapWait.stop();
     m_markRetry.stop();
     disconnect(m_renders);
 }
 
-void FrameWatch::watch()
+void FrameWatch::watch(const QColor &ground)
 {
-    // Its view holds the frame of this layout only once the page drew it
-    // and the view rendered since; until then it would show an earlier one
-    // (of the section before its style, or its body still hidden).
+    // Its view holds the frame of this layout only once its surface shows
+    // the frame's mark; until then it would show an earlier one (of the
+    // section before its style, or its body still hidden), also after a
+    // while without a new render of the view on a busy machine.
     forget();
     m_watching = true;
-    m_page.send({ { "type", pagecommand::frame }, { "serial", ++m_serial } });
+    ask(ground);
 }
 
 void FrameWatch::forget()
 {
     disconnect(m_renders);
     m_quiet.stop();
+    m_markRetry.stop();
     m_watching = false;
     m_pageFramed = false;
     m_held = false;
@@ -111,6 +107,7 @@ void FrameWatch::onPageFramed(int serial, bool marked)
     }
     if (!m_watching || !m_page.isReady())
         return;
+    m_marked = marked;
     m_pageFramed = true;
     watchRenders(&FrameWatch::onWatchedViewRendered);
 }
@@ -177,11 +174,30 @@ void FrameWatch::onShownViewRendered()
 
 void FrameWatch::onWatchedViewRendered()
 {
+    if (!m_watching || !m_pageFramed || m_held)
+        return;
     // The engine hands the view the frame of a long page's layout some time
-    // after the page's paint of it (its tiles are drawn first): the view
-    // holds it once it has had no new frame for a while.
-    if (m_pageFramed && !m_held)
+    // after the page's paint of it (its tiles are drawn first). Without the
+    // mark, the view holds it once it has had no new frame for a while.
+    if (!m_marked) {
         m_quiet.start(quietMs);
+        return;
+    }
+    if (!viewHoldsMark()) {
+        m_markRetry.start();
+        return;
+    }
+    TESSELLOR_STAGE << "section " << m_page.section() << " made ahead: its frame drawn";
+    m_held = true;
+    disconnect(m_renders);
+}
+
+void FrameWatch::onMarkRetry()
+{
+    if (m_awaiting)
+        onShownViewRendered();
+    else
+        onWatchedViewRendered();
 }
 
 } // namespace tessellor

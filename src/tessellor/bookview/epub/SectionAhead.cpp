@@ -225,7 +225,7 @@ void SectionAhead::onReport(const QVariantMap &event)
         m_page->setState(state);
         if (!first.isEmpty())
             m_page->state().reason = first;
-        m_page->frame().watch();
+        m_page->frame().watch(m_host.pageGround());
     } else if (type == QLatin1String(pagereport::frame)) {
         m_page->frame().onPageFramed(event.value("serial").toInt(), event.value("marked").toBool());
     }

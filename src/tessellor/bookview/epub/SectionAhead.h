@@ -3,6 +3,7 @@
 #include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/bookview/epub/AheadPolicy.h"
 
+#include <QColor>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -44,6 +45,8 @@ public:
         virtual bool canLayOutAhead() const = 0;
         // The view's size is changing in steps: nothing is raised meanwhile.
         virtual bool isResizing() const = 0;
+        // The page's ground, of which the frame's mark is a shade.
+        virtual QColor pageGround() const = 0;
         // A place the page reported in `section`, as a location.
         virtual std::optional<BookViewLocation> placeIn(int section, const QVariantMap &steps) const = 0;
         // Puts the opening of `section` at `target` into `page`'s next load
