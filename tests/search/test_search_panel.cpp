@@ -4,10 +4,12 @@
 // tab's empty state, the expand and collapse bar, the current-page mark kept
 // across searches, and the book order of the workbook's hits.
 #include "SearchPanelTesting.h"
+#include "support/LiveAppearance.h"
 #include "support/QtPrinters.h"
 #include "support/ShownToolTip.h"
 #include "support/TestArtifacts.h"
 #include "support/Waits.h"
+#include "support/WidgetContrast.h"
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
@@ -398,3 +400,66 @@ TEST_F(SearchPanelTest, TheHitChosenLastStaysTheCurrentPageInTheNextResults)
 }
 
 } // namespace
+
+// The panel's texts, its tabs, the selected hit and the disabled Collapse
+// among them, stand out from their ground whether the panel was made in an
+// appearance or the appearance changed while it was shown, either way.
+TEST_F(SearchPanelTest, EveryTextStandsOutInEachAppearanceAlsoAfterALiveSwitch)
+{
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+    SearchCoordinator &coordinator = panel(QStringLiteral("looks"));
+    coordinator.search(QStringLiteral("whale"));
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
+    SearchResultsTab *content = coordinator.contentResultsTab();
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->collapseButton()->isVisible(); }, 5000));
+    // One chapter closed and the others open: both buttons of the bar have something to do.
+    SearchResultsOutline *outline = content->outline();
+    const QModelIndex second = outline->resultsModel()->index(1, 0);
+    outline->collapse(second);
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->expandButton()->isEnabled(); }, 5000));
+    // The first hit is the selected row, the keyboard on it.
+    const QModelIndex hit = outline->resultsModel()->index(0, 0, outline->resultsModel()->index(0, 0));
+    ASSERT_TRUE(hit.isValid());
+    outline->setFocus();
+    outline->setCurrentIndex(hit);
+    const auto rowOf = [&](const QModelIndex &index) {
+        const QRect rect = outline->visualRect(index);
+        // The row's first words: before the found word, after the chapter's title.
+        return QRect(outline->viewport()->mapTo(&m_window, rect.topLeft()), QSize(90, rect.height())).adjusted(8, 6, 0, -6);
+    };
+
+    const struct
+    {
+        const char *name;
+        Appearance appearance;
+        bool collapseEnabled;
+    } steps[] = {
+        { "light", Appearance::light, true },
+        { "dark-after-light", Appearance::dark, true },
+        { "light-after-dark", Appearance::light, true },
+        { "dark-collapse-disabled", Appearance::dark, false },
+        { "light-collapse-disabled", Appearance::light, false },
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(testsupport::switchAppearance(step.appearance));
+        if (!step.collapseEnabled) {
+            content->collapseButton()->click();
+            ASSERT_TRUE(testsupport::waitFor([&] { return !content->collapseButton()->isEnabled(); }, 5000));
+        }
+        const QImage shot = m_window.grab().toImage();
+        shot.save(testsupport::artifactPath(QStringLiteral("looks-%1.png").arg(QLatin1String(step.name))));
+        const bool dark = step.appearance == Appearance::dark;
+        const QColor ground = testsupport::textContrast(shot, QRect(0, 0, m_window.width(), 90)).background;
+        EXPECT_EQ(testsupport::relativeLuminance(ground) < 0.2, dark) << ground.name().toStdString();
+        for (const auto &text : testsupport::faintTextsOf(&m_window, shot))
+            ADD_FAILURE() << text;
+        if (step.collapseEnabled) {
+            EXPECT_GE(testsupport::textContrast(shot, rowOf(hit)).ratio, testsupport::textMinimum)
+                << "the selected row: " << testsupport::textContrast(shot, rowOf(hit));
+            EXPECT_GE(testsupport::textContrast(shot, rowOf(second)).ratio, testsupport::textMinimum)
+                << "a chapter's row: " << testsupport::textContrast(shot, rowOf(second));
+        }
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
+}

@@ -37,7 +37,7 @@ inline std::ostream &operator<<(std::ostream &out, const ShownText &text)
 // Every label and button shown within `root` (itself included), measured
 // on `shot`, a grab of `root` (by default taken now). A button whose title
 // it draws itself names it in its accessible name; one with an icon and no
-// title is a picture to tell from its ground. What is partly scrolled out
+// title is a picture to tell from its ground or its surroundings. What is partly scrolled out
 // of sight is measured where it shows; a label that shows a picture is left
 // out, and so is what is too small to hold a line.
 inline QList<ShownText> textsOf(QWidget *root, QImage shot = QImage())
@@ -76,7 +76,16 @@ inline QList<ShownText> textsOf(QWidget *root, QImage shot = QImage())
         const QString what = QStringLiteral("%1 %2 \"%3\"%4")
                                  .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName(),
                                       text.left(40), widget->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-        found.append({ what, rect, textContrast(shot, rect), needed });
+        // A picture shows by its glyph on its own fill, or by its shape
+        // (a filled disc) against what surrounds it: the clearer of the two.
+        Contrast contrast = textContrast(shot, rect);
+        if (needed == controlMinimum) {
+            const QRect whole(widget->mapTo(root, QPoint(0, 0)), widget->size());
+            const Contrast shape = controlContrast(shot, whole);
+            if (shape.ratio > contrast.ratio)
+                contrast = shape;
+        }
+        found.append({ what, rect, contrast, needed });
     }
     return found;
 }

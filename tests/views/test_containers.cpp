@@ -13,6 +13,8 @@
 #include "app/views/containers/SingleButtonViewController.h"
 #include "app/views/containers/SingleStringViewController.h"
 #include "app/views/containers/TabbedViewController.h"
+#include "support/Contrast.h"
+#include "support/LiveAppearance.h"
 #include "support/Waits.h"
 
 #include <QApplication>
@@ -178,6 +180,31 @@ TEST(TabbedViewController, HiddenTabsLeaveTheCountAndAppearanceReTintsTheIcons)
         },
         5000));
     AppearanceService::instance().setChosenAppearance(Appearance::system);
+}
+
+// Made in one appearance and switched to the other while shown, the strip's
+// ground and titles take the new look together: no title stands on the
+// ground of the look before (the unselected tabs stood out 1.02:1).
+TEST(TabbedViewController, ALiveSwitchReachesTheStripsGroundAndTitles)
+{
+    for (const auto made : { Appearance::light, Appearance::dark }) {
+        ASSERT_TRUE(testsupport::switchAppearance(made));
+        SearchTabs s(400);
+        s.tabs.theView()->show();
+        s.tabs.selectTab2();
+        for (const auto now : { made == Appearance::light ? Appearance::dark : Appearance::light, made }) {
+            SCOPED_TRACE(now == Appearance::dark ? "dark" : "light");
+            ASSERT_TRUE(testsupport::switchAppearance(now));
+            const QImage shot = s.tabs.theView()->grab().toImage();
+            for (int n = 1; n <= 3; ++n) {
+                BasicButton *tab = s.tabs.tabButton(n);
+                const QRect title(tab->mapTo(s.tabs.theView(), QPoint(0, 0)), tab->size());
+                const auto measured = testsupport::textContrast(shot, title);
+                EXPECT_GE(measured.ratio, testsupport::textMinimum) << "tab " << n << ": " << measured;
+            }
+        }
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 TEST(NoScrollStackViewController, RowsStackInOrderAsWideAsTheMenuAndCanBeRemoved)

@@ -5,6 +5,7 @@
 // made in that appearance.
 #include "KindsOfBooks.h"
 #include "support/Contrast.h"
+#include "support/ScreenRegions.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,54 @@ bool isDark(const QColor &colour)
     return testsupport::relativeLuminance(colour) < 0.2;
 }
 
+bool writeChapters(const QString &path)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Harbour Lights"));
+    writer.addSections(3, 30);
+    return writer.write(path);
+}
+
+// The share of the pixels of `rect` of the other look's lightness: light
+// ones in the dark look, dark ones in the light.
+double otherLookShare(const QImage &screen, const QRect &rect, bool dark)
+{
+    int other = 0, all = 0;
+    for (int y = rect.top(); y <= rect.bottom(); y += 2)
+        for (int x = rect.left(); x <= rect.right(); x += 2, ++all)
+            other += (testsupport::relativeLuminance(screen.pixelColor(x, y)) > 0.45) == dark ? 1 : 0;
+    return all ? double(other) / all : 0.0;
+}
+
 class AppearanceEndToEnd : public BookScreenTest
 {
+protected:
+    // The reader window after a live switch to `which`: nearly all of it in
+    // that look (words and icons aside), the panels' headings readable.
+    void looksAll(RunningApplication &app, const QString &which, const QString &shot)
+    {
+        SCOPED_TRACE(shot.toStdString());
+        QImage screen;
+        ASSERT_TRUE(chooseAppearance(app, m_window, which, &screen));
+        screen.save(m_artifacts + QLatin1Char('/') + shot + QStringLiteral(".png"));
+        const bool dark = which == QLatin1String("Dark");
+        const QRect below(m_window.left(), m_window.top() + 60, m_window.width(), m_window.height() - 60);
+        EXPECT_LT(otherLookShare(screen, below, dark), 0.1) << "a surface kept the look before";
+        // Nor any band of it in the trailing panel, below its heading and box.
+        const QRect panel(m_window.right() - 400, m_window.top() + 230, 400, m_window.height() - 300);
+        const QList<QRect> kept = testsupport::regionsOf(
+            screen, panel, [dark](const QColor &c) { return (testsupport::relativeLuminance(c) > 0.45) == dark; },
+            QSize(60, 14), 2);
+        EXPECT_TRUE(kept.isEmpty()) << "the panel kept a part of the look before at " << kept.value(0).x() << ","
+                                    << kept.value(0).y() << " " << kept.value(0).width() << "x" << kept.value(0).height();
+        // Its texts: no word the colour of its ground.
+        const auto first = testsupport::textContrast(screen, QRect(panel.left() + 10, panel.top(), 380, 160));
+        EXPECT_GE(first.ratio, testsupport::textMinimum) << "the panel's first words: " << first;
+        // The trailing panel's heading, at its top.
+        const QRect heading(m_window.right() - 360, m_window.top() + 100, 200, 50);
+        const auto words = testsupport::textContrast(screen, heading);
+        EXPECT_GE(words.ratio, testsupport::textMinimum) << words;
+    }
 };
 
 TEST_F(AppearanceEndToEnd, TheLibrarysShelfFollowsALiveSwitchBothWays)
@@ -52,6 +99,30 @@ TEST_F(AppearanceEndToEnd, TheLibrarysShelfFollowsALiveSwitchBothWays)
         const auto menus = testsupport::textContrast(screen, QRect(library->left() + 4, library->top() + 2, 300, 20));
         EXPECT_GE(menus.ratio, testsupport::textMinimum) << menus;
     }
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(AppearanceEndToEnd, AnOpenBooksPanelsAndSheetFollowALiveSwitchBothWays)
+{
+    OneBookHome home(QStringLiteral("harbour"), writeChapters, {}, OneBookHome::Contents::open);
+    ASSERT_TRUE(home.isReady());
+    RunningApplication app(home);
+    ASSERT_TRUE(openBook(app, QStringLiteral("harbour")));
+    ASSERT_TRUE(app.waitForLog("reader panels: ")) << app.log().toStdString();
+    // The contents beside the page and the search panel at the other side.
+    pointInto(m_window);
+    const int panels = app.count(QStringLiteral("reader panels: "));
+    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader panels: "), panels + 1)) << app.log().toStdString();
+    for (const char *which : { "Dark", "Light" })
+        looksAll(app, QString::fromLatin1(which), QStringLiteral("search-") + QString::fromLatin1(which).toLower());
+    // The workbook in its place.
+    pointInto(m_window);
+    const int shown = app.count(QStringLiteral("reader panels: "));
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader panels: "), shown + 1)) << app.log().toStdString();
+    for (const char *which : { "Dark", "Light" })
+        looksAll(app, QString::fromLatin1(which), QStringLiteral("workbook-") + QString::fromLatin1(which).toLower());
     EXPECT_TRUE(app.stop());
 }
 

@@ -3,6 +3,8 @@
 // edited in place, deleting; the My Bookmarks list.
 
 #include "WorkbookTesting.h"
+#include "support/LiveAppearance.h"
+#include "support/WidgetContrast.h"
 
 #include "app/controls/buttons/ButtonWithImageSpace.h"
 #include "app/highlights/AnnotationMenuCoordinator.h"
@@ -234,6 +236,36 @@ TEST_F(WorkbookPanelTest, EmptyStatesReadRight)
     tab->grab().save(testsupport::artifactPath("04-no-notes.png"));
     QTest::mouseClick(notes->clearFiltersButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForRows(2));
+}
+
+// Made in one appearance and switched to the other while shown, the tab's
+// grounds and texts take the new look together, with and without rows.
+TEST_F(WorkbookPanelTest, ALiveSwitchReachesEveryGroundAndTextOfTheTab)
+{
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+    open();
+    ASSERT_TRUE(testsupport::waitFor([&] { return model->runsPublished() >= 1; }, 20000));
+    const auto check = [&](const char *name) {
+        for (const auto appearance : { Appearance::dark, Appearance::light }) {
+            const bool dark = appearance == Appearance::dark;
+            SCOPED_TRACE(std::string(name) + (dark ? " dark" : " light"));
+            ASSERT_TRUE(testsupport::switchAppearance(appearance));
+            const QImage shot = tab->grab().toImage();
+            shot.save(testsupport::artifactPath(QStringLiteral("live-%1-%2.png").arg(QLatin1String(name), dark ? "dark" : "light")));
+            for (const auto &text : testsupport::faintTextsOf(tab.get(), shot))
+                ADD_FAILURE() << text;
+            // No band of the look before: the grounds are the new look's.
+            if (dark)
+                EXPECT_LT(meanLightness(shot), 0.3);
+            else
+                EXPECT_GT(meanLightness(shot), 0.7);
+        }
+    };
+    check("empty");
+    world.highlight(1, 2, "Yellow", "A passage of the first chapter", "its note");
+    ASSERT_TRUE(waitForRows(2));
+    check("rows");
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 TEST(WorkbookEmptyStates, TheStudyTipOpensThePreferencesWhereItSays)

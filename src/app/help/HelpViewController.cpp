@@ -4,6 +4,7 @@
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/help/OnboardingSheetViewController.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 
@@ -126,7 +127,7 @@ QWidget *HelpViewController::loadView()
 void HelpViewController::viewDidLoad()
 {
     sheetTitlebarViewController()->embed(tr("Help"), m_titlebarView);
-    m_theView->setBackgroundColor(PaletteColors::defaultBackground());
+    onAppearance(m_theView, [view = m_theView] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
     TextAttributes attributes;
     QFont font = m_theView->font();
     font.setPointSize(13);

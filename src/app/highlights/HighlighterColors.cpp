@@ -160,7 +160,9 @@ QImage toggleImage(bool on)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(on ? QColor(0x2a, 0x7d, 0xe1) : QColor(0xb4, 0xb4, 0xb4));
+    // Off, a grey that stands out 3:1 from the light and the dark grounds
+    // alike (the lighter one it had did 1.9:1 from the light).
+    painter.setBrush(on ? QColor(0x2a, 0x7d, 0xe1) : QColor(0x8a, 0x8a, 0x8a));
     painter.drawRoundedRect(QRectF(1, 1, 34, 18), 9, 9);
     painter.setBrush(Qt::white);
     painter.drawEllipse(on ? QRectF(18, 3, 14, 14) : QRectF(4, 3, 14, 14));

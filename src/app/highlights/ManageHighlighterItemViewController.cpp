@@ -8,6 +8,7 @@
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/shell/errors/PresenterProtocol.h"
 #include "app/style/ColorHex.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
@@ -110,7 +111,7 @@ QWidget *ManageHighlighterItemViewController::loadView()
 
 void ManageHighlighterItemViewController::viewDidLoad()
 {
-    m_theView->setBackgroundColor(PaletteColors::defaultBackground());
+    onAppearance(m_theView, [view = m_theView] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
 }
 
 void ManageHighlighterItemViewController::configure(

@@ -6,6 +6,7 @@
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/highlights/ManageHighlighterItemViewController.h"
 #include "app/shell/errors/PresenterProtocol.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
@@ -131,14 +132,16 @@ QWidget *ManageHighlightersViewController::loadView()
 void ManageHighlightersViewController::viewDidLoad()
 {
     auto *view = static_cast<BasicView *>(m_theView);
-    view->setBackgroundColor(PaletteColors::defaultBackground());
+    onAppearance(view, [view] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
 
     BasicButton *toggle = m_fastHighlightingButton;
     toggle->setToolTip(tr("Fast Highlight enables creation of highlights without using the popup menu"));
     toggle->setProperty("accessibilitySubrole", QStringLiteral("switch"));
     toggle->setAccessibleName(tr("Fast Highlight"));
-    toggle->setAttributedTitle(AttributedTitle { tr("Fast Highlight"), PaletteColors::brighterText(), Qt::AlignLeft,
-                                                 systemFont(13) });
+    onAppearance(toggle, [toggle] {
+        toggle->setAttributedTitle(AttributedTitle { tr("Fast Highlight"), PaletteColors::brighterText(),
+                                                     Qt::AlignLeft, systemFont(13) });
+    });
     toggle->setIcon(QIcon(QPixmap::fromImage(HighlighterColors::toggleImage(false))));
     toggle->setAlternateImage(QIcon(QPixmap::fromImage(HighlighterColors::toggleImage(true))));
     toggle->setFixedWidth(toggle->sizeHint().width() + 8);
@@ -150,25 +153,23 @@ void ManageHighlightersViewController::viewDidLoad()
     m_myHighlightsLabel->setProperty("accessibilityRole", tr("heading level 2"));
     m_myHighlightsLabel->setText(tr("My Highlighters"));
     m_myHighlightsLabel->setFont(systemFont(12, true));
-    QPalette headingPalette = m_myHighlightsLabel->palette();
-    headingPalette.setColor(QPalette::WindowText, PaletteColors::lightText());
-    m_myHighlightsLabel->setPalette(headingPalette);
+    setAppearanceColor(m_myHighlightsLabel, QPalette::WindowText, PaletteColors::lightText);
 
     m_scrollView->setFrameShape(QFrame::NoFrame);
     m_scrollView->setAccessibleName(tr("My Highlighters"));
     m_scrollView->setAccessibleDescription(tr("My Highlighters scroll area"));
     m_scrollView->setAcceptsFirst(false);
     m_scrollView->viewport()->setFocusPolicy(Qt::NoFocus);
-    QPalette listPalette = m_itemsView->palette();
-    listPalette.setColor(QPalette::Window, PaletteColors::defaultBackground());
-    m_itemsView->setPalette(listPalette);
+    setAppearanceColor(m_itemsView, QPalette::Window, PaletteColors::defaultBackground);
     m_itemsView->setAutoFillBackground(true);
 
-    m_addNewButton->setAttributedTitle(
-        AttributedTitle { tr("Add New Highlighter"), PaletteColors::allOnes(), Qt::AlignCenter, systemFont(13) });
+    onAppearance(m_addNewButton, [button = m_addNewButton] {
+        button->setAttributedTitle(
+            AttributedTitle { tr("Add New Highlighter"), PaletteColors::allOnes(), Qt::AlignCenter, systemFont(13) });
+        button->setBackgroundColor(PaletteColors::brandPrimary());
+    });
     m_addNewButton->setFixedSize(std::max(180, m_addNewButton->sizeHint().width() + 24), 32);
     m_addNewButton->setBorderWidth(0);
-    m_addNewButton->setBackgroundColor(PaletteColors::brandPrimary());
     m_addNewButton->setCornerRadius(6);
 
     view->installEventFilter(this);

@@ -3,6 +3,8 @@
 #include "app/library/LibraryCoordinator.h"
 #include "app/config/clients/NotificationCenter.h"
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/PaletteColors.h"
 #include "tessellor/books/Book.h"
 
 #include <QCoreApplication>
@@ -87,7 +89,10 @@ void BookOptionsMenuCoordinator::addRow(const QString &title, std::function<void
     button->setToolTip(title);
     button->setAccessibleName(title);
     button->setFixedHeight(22 + 8);
-    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 16px; color: #1C1C1C; }"
+    // The text of the appearance (the sheet reads it again at a switch);
+    // the row under the pointer or the keyboard in the link colour of the
+    // light look, which white stands out from in both.
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 16px; color: palette(button-text); }"
                                          "QPushButton:hover, QPushButton:focus { background: #006C94; color: white;"
                                          " border: none; border-radius: 4px; }"));
     std::weak_ptr<bool> alive = m_alive;
@@ -112,9 +117,7 @@ void BookOptionsMenuCoordinator::buildMenuItems()
         m_popup->setWindowTitle(tr("More Options"));
         m_popup->setAccessibleName(tr("More Options"));
         m_popup->setAutoFillBackground(true);
-        QPalette palette = m_popup->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        m_popup->setPalette(palette);
+        setAppearanceColor(m_popup, QPalette::Window, PaletteColors::allOnes);
         m_stack = new QVBoxLayout(m_popup);
         m_stack->setContentsMargins(6, 12, 6, 12);
         m_stack->setSpacing(2);

@@ -291,10 +291,20 @@ void SearchResultDelegate::paintBackground(QPainter *painter, const QStyleOption
 {
     const QRect rect = option.rect;
     const QPalette &palette = option.palette;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(rect, palette.color(QPalette::Highlight).lighter(option.state & QStyle::State_HasFocus ? 160 : 180));
-    else if (option.state & QStyle::State_MouseOver)
+    // The selected row takes the hover ground of its appearance, which the
+    // row's text stands out from in both (the selection colour made lighter
+    // did only in the light one); with the keyboard on it, a ring in the
+    // brand's colour besides.
+    if (option.state & QStyle::State_Selected) {
+        painter->fillRect(rect, PaletteColors::hoverBackground());
+        if (option.state & QStyle::State_HasFocus) {
+            painter->setPen(QPen(PaletteColors::brandPrimary(), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+        }
+    } else if (option.state & QStyle::State_MouseOver) {
         painter->fillRect(rect, palette.color(QPalette::AlternateBase));
+    }
     if (index.data(SearchResultsModel::isCurrentRole).toBool())
         painter->fillRect(QRect(rect.left(), rect.top() + 4, 3, rect.height() - 8), currentPageColor);
 }

@@ -3,6 +3,7 @@
 #include "app/controls/buttons/DimmableButton.h"
 #include "app/search/SearchScreens.h"
 #include "app/search/SearchColors.h"
+#include "app/style/AppearanceService.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -24,7 +25,6 @@ DimmableButton *barButton(QWidget *parent, const QString &title, const QString &
     button->setAccessibleName(title);
     button->setBackgroundColor(Qt::transparent);
     button->setCursor(Qt::PointingHandCursor);
-    button->setDisabledTextColor(paletteColor("PaletteBrightText", "#1C1C1C"));
     return button;
 }
 
@@ -75,6 +75,7 @@ SearchResultsTab::SearchResultsTab(SearchResultsOutline *outline, EmptyTexts emp
         updateExpandCollapseButtons();
     }).store(m_subscriptions);
     connect(outline, &SearchResultsOutline::expansionChanged, this, &SearchResultsTab::updateExpandCollapseButtons);
+    onAppearance(this, [this] { updateExpandCollapseButtons(); });
 }
 
 void SearchResultsTab::setGroups(QList<SearchResultGroup> groups)
@@ -136,14 +137,15 @@ void SearchResultsTab::updateExpandCollapseButtons()
     m_lineBetweenButtons->setVisible(expandable);
     if (!expandable)
         return;
-    m_expandButton->setEnabled(collapsed);
-    m_expandButton->setEnabledTextColor(collapsed ? paletteColor("ThemeColor5A", "#0093C4")
-                                                  : paletteColor("PaletteNormalText", "#525252"));
-    m_collapseButton->setEnabled(expanded);
-    m_collapseButton->setEnabledTextColor(expanded ? paletteColor("PaletteLinkText", "#006C94")
-                                                   : paletteColor("PaletteNormalText", "#525252"));
-    m_expandButton->update();
-    m_collapseButton->update();
+    // Both in the link colour while they can act (the theme's lighter blue
+    // stood out 3.3:1 from the panel), in the text colour while not.
+    for (const auto &[button, enabled] : { std::pair { m_expandButton.data(), collapsed },
+                                           std::pair { m_collapseButton.data(), expanded } }) {
+        button->setEnabled(enabled);
+        button->setEnabledTextColor(paletteColor("PaletteLinkText", "#006C94"));
+        button->setDisabledTextColor(paletteColor("PaletteBrightText", "#1C1C1C"));
+        button->update();
+    }
 }
 
 } // namespace pagemoor

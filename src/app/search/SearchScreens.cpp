@@ -3,6 +3,7 @@
 #include "app/controls/buttons/BasicButton.h"
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/search/SearchColors.h"
+#include "app/style/AppearanceService.h"
 #include "app/views/basic/BasicView.h"
 
 #include <QCoreApplication>
@@ -36,9 +37,7 @@ QLabel *textField(QWidget *parent, const QString &text, int pixelSize, QFont::We
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
-    QPalette colors = label->palette();
-    colors.setColor(QPalette::WindowText, paletteColor("PaletteBrightText", "#1C1C1C"));
-    label->setPalette(colors);
+    setAppearanceColor(label, QPalette::WindowText, [] { return paletteColor("PaletteBrightText", "#1C1C1C"); });
     return label;
 }
 
@@ -116,7 +115,7 @@ QLabel *addLine(QVBoxLayout *layout, QWidget *parent, Picture kind, const QStrin
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
     auto *image = new QLabel(line);
-    image->setPixmap(picture(kind, brandPrimary()));
+    onAppearance(image, [image, kind] { image->setPixmap(picture(kind, brandPrimary())); });
     image->setFixedSize(20, 20);
     image->setAccessibleName(QString());
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -131,7 +130,7 @@ BasicView *screenView(const QString &name)
 {
     auto *root = new BasicView;
     root->setObjectName(name);
-    root->setBackgroundColor(paletteColor("PaletteAllOnes", "#FFFFFF"));
+    onAppearance(root, [root] { root->setBackgroundColor(paletteColor("PaletteAllOnes", "#FFFFFF")); });
     return root;
 }
 
@@ -199,8 +198,10 @@ QWidget *SearchNoResultsViewController::loadView()
     QFont font = m_homeButton->font();
     font.setPixelSize(13);
     m_homeButton->setFont(font);
-    const QColor link = paletteColor("PaletteLinkText", "#006C94");
-    m_homeButton->setupMouseOverTitle(tr("Go to Library"), link, link, font);
+    onAppearance(m_homeButton, [button = m_homeButton.data(), font] {
+        const QColor link = paletteColor("PaletteLinkText", "#006C94");
+        button->setupMouseOverTitle(tr("Go to Library"), link, link, font);
+    });
     m_homeButton->setText(tr("Go to Library"));
     m_homeButton->setToolTip(tr("Go to Library"));
     m_homeButton->setAccessibleName(tr("Go to Library"));
@@ -259,7 +260,9 @@ QWidget *NoSearchResultsViewController::loadView()
 
     m_studyTip = new BasicView(root);
     m_studyTip->setObjectName(QStringLiteral("studyTipView"));
-    m_studyTip->setBorderColor(paletteColor("PaletteNavbarAndButtonsBackground", "#ECECEC"));
+    onAppearance(m_studyTip, [tip = m_studyTip.data()] {
+        tip->setBorderColor(paletteColor("PaletteNavbarAndButtonsBackground", "#ECECEC"));
+    });
     m_studyTip->setBorderWidth(1);
     m_studyTip->setCornerRadius(8);
     auto *tip = new QHBoxLayout(m_studyTip);
@@ -270,7 +273,7 @@ QWidget *NoSearchResultsViewController::loadView()
     imageBackground->setCornerRadius(6);
     imageBackground->setFixedSize(36, 36);
     auto *image = new QLabel(imageBackground);
-    image->setPixmap(picture(Picture::studyTip, brandPrimary()));
+    onAppearance(image, [image] { image->setPixmap(picture(Picture::studyTip, brandPrimary())); });
     image->setGeometry(8, 8, 20, 20);
     image->setAccessibleName(QString());
     tip->addWidget(imageBackground, 0, Qt::AlignTop);

@@ -6,6 +6,7 @@
 #include "app/search/SearchCoordinator.h"
 #include "app/searchbox/SearchBoxViewController.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
@@ -120,7 +121,7 @@ QWidget *SearchViewController::loadView()
 void SearchViewController::viewDidLoad()
 {
     auto *root = static_cast<BasicView *>(view());
-    root->setBackgroundColor(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
+    onAppearance(root, [root] { root->setBackgroundColor(PaletteColors::allOnes()); });
     QFont font = m_header->font();
     font.setBold(true);
     font.setPixelSize(26);

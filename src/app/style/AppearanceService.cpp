@@ -9,7 +9,9 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QSettings>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 
 namespace pagemoor {
 
@@ -123,9 +125,28 @@ void AppearanceService::update(bool wasDark)
     const bool dark = isDark();
     if (dark == wasDark)
         return;
-    if (m_applied)
+    if (m_applied) {
         QApplication::setPalette(makePalette(dark));
+        // Before the screens set their colours again: polishing a widget
+        // again gives it back the palette a style sheet found on it.
+        repolishStyleSheets();
+    }
     emit effectiveAppearanceChanged(dark);
+}
+
+void AppearanceService::repolishStyleSheets()
+{
+    // A style sheet reads its palette() colours when it polishes a widget and
+    // keeps them; a widget under a sheet (its own or an ancestor's) has the
+    // sheet's style.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        QStyle *style = widget->style();
+        if (!style || !style->inherits("QStyleSheetStyle"))
+            continue;
+        style->unpolish(widget);
+        style->polish(widget);
+        widget->update();
+    }
 }
 
 void AppearanceService::applyToApplication()
@@ -169,6 +190,22 @@ QPalette AppearanceService::makePalette(bool dark)
 bool isDarkMode()
 {
     return AppearanceService::instance().isDark();
+}
+
+void onAppearance(QObject *context, std::function<void()> apply)
+{
+    apply();
+    QObject::connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, context,
+                     [apply = std::move(apply)] { apply(); });
+}
+
+void setAppearanceColor(QWidget *widget, QPalette::ColorRole role, std::function<QColor()> colour)
+{
+    onAppearance(widget, [widget, role, colour = std::move(colour)] {
+        QPalette palette = widget->palette();
+        palette.setColor(role, colour());
+        widget->setPalette(palette);
+    });
 }
 
 } // namespace pagemoor

@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QPalette>
 
+#include <functional>
+
 class QDBusVariant;
+class QWidget;
 
 namespace pagemoor {
 
@@ -40,7 +43,10 @@ public:
     bool isDark() const;
 
     // Gives the application the Fusion style and a light or dark palette made
-    // of the palette colours, and keeps it current on every change.
+    // of the palette colours, and keeps it current on every change: the
+    // palette changes, every widget styled by a style sheet is polished
+    // again (a sheet's palette() colours are then the new ones), and what
+    // follows the appearance (onAppearance) sets its colours again.
     void applyToApplication();
     bool isAppliedToApplication() const { return m_applied; }
     static QPalette makePalette(bool dark);
@@ -54,6 +60,7 @@ signals:
 
 private:
     void update(bool wasDark);
+    static void repolishStyleSheets();
     void watchDesktop();
     Q_SLOT void onPortalSettingChanged(const QString &group, const QString &key, const QDBusVariant &value);
 
@@ -64,5 +71,16 @@ private:
 
 // True while the effective appearance is dark.
 bool isDarkMode();
+
+// Runs `apply` now and again after every change of the effective appearance
+// (the application's palette already changed), for as long as `context`
+// lives. The one place a screen sets the colours it reads from the palette
+// into what keeps them (a widget's palette or style sheet, a view's
+// background), so that a live switch leaves none from the appearance before.
+void onAppearance(QObject *context, std::function<void()> apply);
+
+// Keeps `role` of `widget`'s palette at the colour `colour` gives in the
+// current appearance (a palette member: PaletteColors::brightText).
+void setAppearanceColor(QWidget *widget, QPalette::ColorRole role, std::function<QColor()> colour);
 
 } // namespace pagemoor

@@ -46,7 +46,8 @@ QHash<QString, CatalogEntry> makeCatalog()
         {"PaletteSharedHighlight", {hex("#801C1C1C"), hex("#80FAFAFA")}},
         {"PaletteDeleteBackground", {hex("#EDF0F5"), hex("#343538")}},
         {"PaletteRedError", {hex("#E71D3A"), hex("#F78394")}},
-        {"PaletteSliderEmpty", {hex("#8E8E8E"), hex("#5B5E63")}},
+        // 3:1 at least from the light and the dark grounds of the bars it lies on.
+        {"PaletteSliderEmpty", {hex("#858585"), hex("#7A7D83")}},
         {"PaletteRemoveFromDevice", {hex("#CC313D"), hex("#F54250")}},
         {"PaletteInfoButtonHover", {hex("#CCCCCC"), hex("#525252")}},
         {"PaletteCircleOver", {hex("#DFE4EB"), hex("#46494D")}},

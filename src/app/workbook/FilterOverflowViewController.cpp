@@ -4,6 +4,7 @@
 #include "app/controls/text/PlainToolTip.h"
 #include "app/highlights/HighlighterColors.h"
 #include "app/style/ColorHex.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 
 #include "tessellor/annotations/QNHighlighter.h"
@@ -110,15 +111,17 @@ FilterOverflowViewController::FilterOverflowViewController(QWidget *parent)
 {
     setObjectName(QStringLiteral("FilterOverflowViewController"));
     setAccessibleName(tr("More highlighters Menu"));
-    const QColor background = PaletteColors::assetColor(QStringLiteral("PaletteDefaultBackground"));
-    setStyleSheet(QStringLiteral("#FilterOverflowViewController { background: %1; border: 1px solid %2; }")
-                      .arg(background.name(), PaletteColors::assetColor(QStringLiteral("PaletteDropShadow")).name()));
     m_scrollArea = new QScrollArea(this);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setAccessibleName(tr("Highlighters"));
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
-                                    .arg(background.name()));
+    onAppearance(this, [this] {
+        const QColor background = PaletteColors::defaultBackground();
+        setStyleSheet(QStringLiteral("#FilterOverflowViewController { background: %1; border: 1px solid %2; }")
+                          .arg(background.name(), PaletteColors::dropShadow().name()));
+        m_scrollArea->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: %1; }")
+                                        .arg(background.name()));
+    });
     m_highlightersView = new QWidget;
     m_highlightersView->setObjectName(QStringLiteral("highlightersView"));
     m_scrollArea->setWidget(m_highlightersView);

@@ -6,6 +6,7 @@
 #include "app/highlights/HighlighterListViewModel.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/workbook/AnnotationItemCellView.h"
@@ -55,10 +56,8 @@ protected:
 void setBackground(QWidget *widget, const QString &asset)
 {
     widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, PaletteColors::assetColor(asset));
-    pal.setColor(QPalette::Base, PaletteColors::assetColor(asset));
-    widget->setPalette(pal);
+    for (const auto role : { QPalette::Window, QPalette::Base })
+        setAppearanceColor(widget, role, [asset] { return PaletteColors::assetColor(asset); });
 }
 
 } // namespace

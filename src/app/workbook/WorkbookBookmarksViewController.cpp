@@ -7,6 +7,7 @@
 #include "app/controls/text/PlainToolTip.h"
 #include "app/shell/popups/CornerMessageViewController.h"
 #include "app/shell/questions/QuestionSheet.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/workbook/WorkbookEmptyStates.h"
 
@@ -56,9 +57,7 @@ BookmarkItemCellView::BookmarkItemCellView(const BookmarkViewModel &bookmark, QW
 {
     setObjectName(QStringLiteral("BookmarkItemCellView"));
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")));
-    setPalette(pal);
+    setAppearanceColor(this, QPalette::Window, PaletteColors::allOnes);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 6, 8, 6);
     layout->setSpacing(8);
@@ -132,9 +131,7 @@ WorkbookBookmarksViewController::WorkbookBookmarksViewController(QWidget *parent
     layout->setSpacing(0);
     m_headerView = new QWidget(this);
     m_headerView->setAutoFillBackground(true);
-    QPalette headerPal = m_headerView->palette();
-    headerPal.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteDefaultBackground")));
-    m_headerView->setPalette(headerPal);
+    setAppearanceColor(m_headerView, QPalette::Window, PaletteColors::defaultBackground);
     auto *header = new QHBoxLayout(m_headerView);
     header->setContentsMargins(16, 6, 12, 6);
     auto *heading = new QLabel(tr("My Bookmarks"), m_headerView);
@@ -162,9 +159,7 @@ WorkbookBookmarksViewController::WorkbookBookmarksViewController(QWidget *parent
     m_scrollView->setAccessibleName(tr("My Bookmarks"));
     m_list = new QWidget;
     m_list->setAutoFillBackground(true);
-    QPalette listPal = m_list->palette();
-    listPal.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground")));
-    m_list->setPalette(listPal);
+    setAppearanceColor(m_list, QPalette::Window, PaletteColors::tocBackground);
     m_listLayout = new QVBoxLayout(m_list);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(1);

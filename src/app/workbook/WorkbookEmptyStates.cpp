@@ -1,5 +1,6 @@
 #include "app/workbook/WorkbookEmptyStates.h"
 
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 
 #include <QEvent>
@@ -26,9 +27,7 @@ QLabel *textLabel(const QString &text, int points, QFont::Weight weight, QWidget
     f.setPointSizeF(points * 0.75);
     f.setWeight(weight);
     label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, PaletteColors::assetColor(QStringLiteral("PaletteBrightText")));
-    label->setPalette(pal);
+    setAppearanceColor(label, QPalette::WindowText, PaletteColors::brightText);
     return label;
 }
 

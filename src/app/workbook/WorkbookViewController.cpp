@@ -1,5 +1,6 @@
 #include "app/workbook/WorkbookViewController.h"
 
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
 
@@ -19,15 +20,15 @@ QWidget *WorkbookViewController::loadView()
     auto *root = new QWidget;
     root->setObjectName(QStringLiteral("WorkbookViewController"));
     root->setAutoFillBackground(true);
-    QPalette rootPal = root->palette();
-    rootPal.setColor(QPalette::Window, PaletteColors::assetColor(QStringLiteral("PaletteTOCBackground")));
-    root->setPalette(rootPal);
+    setAppearanceColor(root, QPalette::Window, PaletteColors::tocBackground);
     auto *rootLayout = new QVBoxLayout(root);
     rootLayout->setContentsMargins(8, 8, 8, 8);
     auto *border = new QFrame(root);
     border->setObjectName(QStringLiteral("workbookBorder"));
-    border->setStyleSheet(QStringLiteral("#workbookBorder { background: %1; border-radius: 8px; border: 1px solid %1; }")
-                              .arg(PaletteColors::assetColor(QStringLiteral("PaletteAllOnes")).name()));
+    onAppearance(border, [border] {
+        border->setStyleSheet(QStringLiteral("#workbookBorder { background: %1; border-radius: 8px; border: 1px solid %1; }")
+                                  .arg(PaletteColors::allOnes().name()));
+    });
     auto *shadow = new QGraphicsDropShadowEffect(border);
     shadow->setBlurRadius(12);
     shadow->setOffset(0, 0);

@@ -74,22 +74,28 @@ void QNHighlightCollection::setHighlighter(QNHighlightToken token,
     emit m_book->highlightsChanged();
 }
 
-QString QNHighlightCollection::getHexColor(QNHighlightToken token) const
+QString QNHighlightCollection::colorText(QNHighlightToken token, QString (*text)(QNHighlighterColorEnum)) const
 {
     const auto *h = m_book->findHighlight(token);
     if (!h)
         return {};
     const auto highlighter = m_book->user()->highlighter(h->highlighter);
-    return QNHighlighter::hexColor(highlighter ? highlighter->getColor() : h->color);
+    return text(highlighter ? highlighter->getColor() : h->color);
+}
+
+QString QNHighlightCollection::getHexColor(QNHighlightToken token) const
+{
+    return colorText(token, &QNHighlighter::hexColor);
 }
 
 QString QNHighlightCollection::getDarkHexColor(QNHighlightToken token) const
 {
-    const auto *h = m_book->findHighlight(token);
-    if (!h)
-        return {};
-    const auto highlighter = m_book->user()->highlighter(h->highlighter);
-    return QNHighlighter::darkHexColor(highlighter ? highlighter->getColor() : h->color);
+    return colorText(token, &QNHighlighter::darkHexColor);
+}
+
+QString QNHighlightCollection::getNightPageHexColor(QNHighlightToken token) const
+{
+    return colorText(token, &QNHighlighter::nightPageHexColor);
 }
 
 bool QNHighlightCollection::isSubscribed(QNHighlightToken token) const

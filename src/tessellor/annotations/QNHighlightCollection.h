@@ -2,6 +2,7 @@
 
 #include "tessellor/annotations/QNBookTextRange.h"
 #include "tessellor/annotations/QNHighlightToken.h"
+#include "tessellor/core/QNHighlighterColorEnum.h"
 
 #include <QDateTime>
 #include <QList>
@@ -39,6 +40,7 @@ public:
     // The colour of the highlight: its highlighter's, or the one it was made with.
     QString getHexColor(QNHighlightToken token) const;
     QString getDarkHexColor(QNHighlightToken token) const;
+    QString getNightPageHexColor(QNHighlightToken token) const;
     // Whether it was made with a highlighter the user follows (read-only).
     bool isSubscribed(QNHighlightToken token) const;
     QString publishedBy(QNHighlightToken token) const;
@@ -55,6 +57,8 @@ public:
     static constexpr int maxNoteLength = 1 << 20;
 
 private:
+    // A colour text of the highlight's highlighter (or its own colour).
+    QString colorText(QNHighlightToken token, QString (*text)(QNHighlighterColorEnum)) const;
     std::shared_ptr<BookAnnotations> m_book;
     QList<QNBookTextRange> m_ranges;
 };

@@ -17,6 +17,12 @@ constexpr std::array<const char *, 10> fills
 constexpr std::array<const char *, 10> darks
     = { "#ce3eae", "#837900", "#338D0C", "#1A83A1", "#635add",
         "#bc2626", "#A96802", "#05835A", "#2372bc", "#9a713c" };
+// Each dark colour, deepened so that the dark page's light text over the
+// mark, screened onto the page's ground (#2f2f38, text #e6e6ea), still
+// stands out 4.6:1 (the dark colours left it 2.8 to 3.8:1).
+constexpr std::array<const char *, 10> nights
+    = { "#82276E", "#504A00", "#1F5607", "#105062", "#433D96",
+        "#9A1F1F", "#694001", "#03563B", "#174C7E", "#5C4424" };
 
 } // namespace
 
@@ -30,6 +36,12 @@ QString QNHighlighter::darkHexColor(QNHighlighterColorEnum color)
 {
     const int index = int(color);
     return QString::fromLatin1(isValidColor(index) ? darks[index] : darks[0]);
+}
+
+QString QNHighlighter::nightPageHexColor(QNHighlighterColorEnum color)
+{
+    const int index = int(color);
+    return QString::fromLatin1(isValidColor(index) ? nights[index] : nights[0]);
 }
 
 QNHighlighter::QNHighlighter(Passkey, std::weak_ptr<UserAnnotations> owner, QString guid, Data data)

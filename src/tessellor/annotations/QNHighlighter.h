@@ -26,6 +26,8 @@ public:
     static bool isValidColor(int color) { return color >= 0 && color <= 9; }
     static QString hexColor(QNHighlighterColorEnum color);
     static QString darkHexColor(QNHighlighterColorEnum color);
+    // The mark's colour on a dark page, under its light text.
+    static QString nightPageHexColor(QNHighlighterColorEnum color);
     static constexpr int maxLabelLength = 200;
 
     QString getGUID() const { return m_guid; }

@@ -18,9 +18,11 @@
 #include "tessellor/core/TessellorError.h"
 
 #include "../core/AwaitTask.h"
+#include "support/Contrast.h"
 #include "support/Waits.h"
 
 #include <QTemporaryDir>
+#include <QColor>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -208,6 +210,28 @@ TEST(BookTextRange, RunsBetweenTwoPdfPlacesAndReadsBackFromItsText)
     EXPECT_TRUE(pages->intersects(*range) == false);
     for (const QString bad : { "pdf:page=2", "pdf:page=2,epubcfi(/6/4!/4)", "pdf:page=2,pdf:page=3,pdf:page=4" })
         EXPECT_FALSE(QNBookTextRange::fromCFI(bad)) << bad.toStdString();
+}
+
+// On a dark page the mark is screened onto the page's ground, and so are the
+// page's light words over it: every colour leaves them 4.5:1 from the mark.
+TEST(HighlighterColours, TheWordsOverEveryMarkOfADarkPageStandOut)
+{
+    const auto screened = [](const QColor &a, const QColor &b) {
+        const auto one = [](int x, int y) { return 255 - (255 - x) * (255 - y) / 255; };
+        return QColor(one(a.red(), b.red()), one(a.green(), b.green()), one(a.blue(), b.blue()));
+    };
+    const QColor ground("#2f2f38");
+    const QColor words("#e6e6ea");
+    for (int value = 0; value < 10; ++value) {
+        const auto colour = QNHighlighterColorEnum(value);
+        SCOPED_TRACE(QNHighlighter::hexColor(colour).toStdString());
+        const QColor mark(QNHighlighter::nightPageHexColor(colour));
+        EXPECT_GE(testsupport::contrastRatio(screened(words, mark), screened(ground, mark)), testsupport::textMinimum)
+            << mark.name().toStdString();
+        // Still a mark on the page, and of its own hue.
+        EXPECT_GT(testsupport::contrastRatio(screened(ground, mark), ground), 2.0) << mark.name().toStdString();
+        EXPECT_LE(std::abs(mark.hslHue() - QColor(QNHighlighter::darkHexColor(colour)).hslHue()), 6);
+    }
 }
 
 TEST_F(AnnotationsTest, ANewUserGetsTheSeedHighlightersOnceAndTheyPersist)

@@ -3,6 +3,7 @@
 // tapping highlights, highlights kept through layout and mode changes,
 // bookmarks at the current place and practice-question icons.
 #include "AnnotatedReader.h"
+#include "support/Contrast.h"
 #include "support/Waits.h"
 
 TEST(EpubAnnotations, SelectWithTheMouseReadCopyHighlightAndTap)
@@ -130,7 +131,7 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     ASSERT_TRUE(r.navigation([&] { r.epub->navigate(*r.epub->currentLocation()); }));
     EXPECT_EQ(r.epub->currentLocation()->getCFI(), start);
 
-    // Paginated in the night mode: the same text, in the dark colours.
+    // Paginated in the night mode: the same text, in the night page's colours.
     r.epub->contentControls()->setPaginatedView(true);
     ASSERT_TRUE(testsupport::waitFor(
         [&] {
@@ -140,20 +141,21 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
         engineWait));
     ASSERT_TRUE(r.navigation([&] { r.epub->contentControls()->setMode(1); }));
     ASSERT_TRUE(testsupport::waitFor(
-        [&] { return r.drawnHighlight(inOne.id).value("colour") == "rgb(51, 141, 12)"; },
-        engineWait)); // #338D0C
+        [&] { return r.drawnHighlight(inOne.id).value("colour") == "rgb(31, 86, 7)"; },
+        engineWait)); // #1F5607
     EXPECT_EQ(r.drawnHighlight(inOne.id).value("text").toString(), "paragraph 1. Words o");
     EXPECT_EQ(r.drawnHighlight(across.id).value("colour").toString(),
-              "rgb(131, 121, 0)"); // #837900
+              "rgb(80, 74, 0)"); // #504A00
     ASSERT_TRUE(r.navigation([&] {
         r.epub->navigate(*BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"));
     }));
     // On the screen: the night's page, the highlight over its words in its
-    // dark green, screened over the page's dark ground.
+    // deep green, screened over the page's dark ground, the words on it
+    // standing out 4.5:1.
     const QRect night = r.highlightRect(inOne.id);
     ASSERT_FALSE(night.isEmpty());
     const QColor ground("#2f2f38");
-    const QColor mark("#338d0c");
+    const QColor mark("#1f5607");
     const auto screened = [](int a, int b) { return 255 - (255 - a) * (255 - b) / 255; };
     const QColor shownMark(screened(mark.red(), ground.red()), screened(mark.green(), ground.green()),
                            screened(mark.blue(), ground.blue()));
@@ -163,6 +165,9 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
             && testsupport::colourShare(screen, night, shownMark) > 0.4;
     }, &shot)) << "the night's share " << testsupport::colourShare(shot, shot.rect(), ground)
                << ", the highlight's " << testsupport::colourShare(shot, night, shownMark);
+    const auto words = testsupport::textContrast(shot, night);
+    EXPECT_LE(std::abs(words.background.green() - shownMark.green()), 2) << words;
+    EXPECT_GE(words.ratio, testsupport::textMinimum) << words;
     EXPECT_EQ(r.probe(BookViewLocation::fromCfi("epubcfi(/6/2[ch0]!/4/10[s0p1]/1:10)"))
                   .value("text")
                   .toString()
@@ -180,8 +185,8 @@ TEST(EpubAnnotations, HighlightsKeepTheirTextThroughLayoutAndModeChanges)
     // A changed highlighter recolours its highlights; a deleted highlight goes.
     yellow->setColor(QNHighlighterColorEnum::red);
     ASSERT_TRUE(testsupport::waitFor(
-        [&] { return r.drawnHighlight(across.id).value("colour") == "rgb(188, 38, 38)"; },
-        engineWait)); // #bc2626
+        [&] { return r.drawnHighlight(across.id).value("colour") == "rgb(154, 31, 31)"; },
+        engineWait)); // #9A1F1F
     r.highlights()->deleteHighlight(inOne);
     ASSERT_TRUE(r.drawn(1));
     EXPECT_EQ(r.drawnHighlight(inOne.id).value("pieces").toInt(), 0);
@@ -246,10 +251,10 @@ TEST(EpubAnnotations, CountedPlacesAndChangesWhileASectionLoads)
     }));
     ASSERT_TRUE(r.drawn(lines));
     ASSERT_TRUE(testsupport::waitFor(
-        [&] { return r.drawnHighlight(tokens[0].id).value("colour") == "rgb(51, 141, 12)"; },
-        engineWait)); // #338D0C
+        [&] { return r.drawnHighlight(tokens[0].id).value("colour") == "rgb(31, 86, 7)"; },
+        engineWait)); // #1F5607
     EXPECT_EQ(r.drawnHighlight(tokens.last().id).value("text").toString(), QStringLiteral("Line %1").arg(lines - 1));
-    EXPECT_EQ(r.drawnHighlight(tokens.last().id).value("colour").toString(), "rgb(51, 141, 12)");
+    EXPECT_EQ(r.drawnHighlight(tokens.last().id).value("colour").toString(), "rgb(31, 86, 7)");
     EXPECT_EQ(r.drawnHighlight(tokens[17].id).value("text").toString(), "Line 17");
 }
 

@@ -25,6 +25,14 @@ void CloseButton::setup(const QString &toolTip)
     addTrackingArea({{QStringLiteral("mode"), QVariant::fromValue(MouseMode::circleOnMouseOver)}});
 }
 
+void CloseButton::appearanceDidChange()
+{
+    // The cross is the text colour of the appearance it shows in.
+    if (baseImage().image)
+        setBaseImage({ DrawnImages::xLargeIcon(), PaletteColors::brighterText(), std::nullopt });
+    TintedImageButton::appearanceDidChange();
+}
+
 QRectF CloseButton::imageRect() const
 {
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);

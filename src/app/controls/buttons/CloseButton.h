@@ -20,6 +20,8 @@ public:
     // Where the image is drawn: fitted into the inscribed square, never enlarged.
     QRectF imageRect() const;
 
+    void appearanceDidChange() override;
+
 protected:
     void paintEvent(QPaintEvent *event) override;
 };

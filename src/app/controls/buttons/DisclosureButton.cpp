@@ -135,11 +135,17 @@ void DisclosureButton::setupAnimations()
     setAngle(90);
 }
 
+void DisclosureButton::refreshImages()
+{
+    baseImage = makeBaseImage(false);
+    baseHoverImage = makeBaseImage(true);
+    update();
+}
+
 void DisclosureButton::appearanceDidChange()
 {
     baseCache().clear();
-    baseImage = makeBaseImage(false);
-    baseHoverImage = makeBaseImage(true);
+    refreshImages();
     BasicButton::appearanceDidChange();
 }
 

@@ -45,6 +45,8 @@ public:
     QImage image(bool hovered, float angle) const;
     // The unturned chevron with or without the hover disc, from the shared cache.
     QImage makeBaseImage(bool hovered);
+    // Makes both images again from the size, variant and colours set now.
+    void refreshImages();
     QImage baseImage;
     QImage baseHoverImage;
     // Prepares the small variant for turning: 26 x 26, clear background, angle 90.

@@ -3,6 +3,7 @@
 #include "app/controls/images/ImageHelpers.h"
 #include "app/controls/images/ImageTint.h"
 #include "app/controls/kit/KitDrawing.h"
+#include "app/style/PaletteColors.h"
 
 #include <QPainter>
 
@@ -44,7 +45,8 @@ void TintedImageButton::refreshBaseImage()
         return;
     const QImage source = m_baseImage.tint ? tinted(*m_baseImage.image, *m_baseImage.tint) : *m_baseImage.image;
     if (m_baseImage.circle == Circle::disc)
-        m_handledBaseImage = ImageHelpers::centeredOnCircle(source, width(), height());
+        m_handledBaseImage = ImageHelpers::centeredOnCircle(
+            source, width(), height(), m_baseImage.circleColor.value_or(PaletteColors::circleOver()));
     else
         m_handledBaseImage = source;
 }

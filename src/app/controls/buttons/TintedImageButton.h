@@ -26,6 +26,9 @@ public:
         std::optional<QImage> image;
         std::optional<QColor> tint;
         std::optional<Circle> circle;
+        // The disc's colour where the button's ground is not the
+        // appearance's own (the reader's toolbar on a dark page).
+        std::optional<QColor> circleColor;
     };
 
     // How much of its image a disabled button draws.

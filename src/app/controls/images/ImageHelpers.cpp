@@ -94,13 +94,18 @@ QImage resized(const QImage &image, qreal width, qreal height)
 
 QImage centeredOnCircle(const QImage &image, qreal width, qreal height)
 {
+    return centeredOnCircle(image, width, height, PaletteColors::circleOver());
+}
+
+QImage centeredOnCircle(const QImage &image, qreal width, qreal height, const QColor &circle)
+{
     if (image.isNull() || width <= 0 || height <= 0)
         return image;
     QImage result = blank({width, height});
     QPainter painter(&result);
     prepare(painter);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(PaletteColors::circleOver());
+    painter.setBrush(circle);
     painter.drawEllipse(QRectF(2, 2, width - 4, width - 4));
     painter.drawImage(QPointF((width - image.width()) * 0.5, (height - image.height()) * 0.5), image);
     return result;

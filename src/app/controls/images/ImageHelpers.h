@@ -23,6 +23,7 @@ QImage roundedCorners(const QImage &image, qreal radius);
 QImage resized(const QImage &image, qreal width, qreal height);
 // The image at its natural size in the middle of a width x height image, on
 // a disc of the circle-over colour whose diameter is width - 4.
+QImage centeredOnCircle(const QImage &image, qreal width, qreal height, const QColor &circle);
 QImage centeredOnCircle(const QImage &image, qreal width, qreal height);
 // The image scaled to imageSize, tinted with the home icon colour of the
 // current appearance and centred in a size x size image, on a disc of the

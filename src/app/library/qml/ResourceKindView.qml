@@ -23,12 +23,14 @@ Row {
             objectName: "kindBadge"
             width: label.implicitWidth + 24; height: label.implicitHeight + 8
             radius: height / 2
-            color: "#EAF7FC"
+            // A deep step of the theme's ramp in the dark look, where the
+            // pale one stood out as a white patch on the dark card.
+            color: libraryColors.dark ? "#00465C" : "#EAF7FC"
             border.color: "#75CFEC"
             border.width: 1
             Accessible.role: Accessible.StaticText
             Accessible.name: modelData
-            Text { id: label; anchors.centerIn: parent; text: modelData; font.pixelSize: 14; color: "#000000" }
+            Text { id: label; anchors.centerIn: parent; text: modelData; font.pixelSize: 14; color: libraryColors.dark ? "#FFFFFF" : "#000000" }
             ToolTipArea { text: modelData }
         }
     }

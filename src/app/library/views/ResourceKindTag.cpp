@@ -1,6 +1,7 @@
 #include "app/library/views/ResourceKindTag.h"
 
 #include "app/library/views/LibraryColors.h"
+#include "app/style/AppearanceService.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -65,7 +66,10 @@ void ResourceKindTag::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setFont(font());
-    const QColor fill = librarycolors::named("ThemeColor1A", "#EAF7FC");
+    // In the dark look a deep step of the theme's ramp, where a pale tag
+    // stood out as a white patch on the dark card.
+    const bool dark = isDarkMode();
+    const QColor fill = dark ? librarycolors::named("ThemeColor9A", "#00465C") : librarycolors::named("ThemeColor1A", "#EAF7FC");
     const QColor border = librarycolors::named("ThemeColor3A", "#75CFEC");
     qreal x = 0.6;
     for (int i = 0; i < m_widths.size(); ++i) {
@@ -73,7 +77,7 @@ void ResourceKindTag::paintEvent(QPaintEvent *)
         painter.setPen(QPen(border, 1.15));
         painter.setBrush(fill);
         painter.drawRoundedRect(rect, qMin(15.0, rect.height() / 2), qMin(15.0, rect.height() / 2));
-        painter.setPen(QColor(QStringLiteral("#000000")));
+        painter.setPen(dark ? QColor(QStringLiteral("#FFFFFF")) : QColor(QStringLiteral("#000000")));
         QTextOption option(Qt::AlignCenter);
         option.setWrapMode(QTextOption::WordWrap);
         painter.drawText(rect.adjusted(4, 0, -4, 0), m_kinds[i], option);

@@ -5,6 +5,7 @@
 #include "app/shell/popups/PopupsWillCloseProtocol.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/containers/PreferencesTabViewController.h"
@@ -66,7 +67,7 @@ QWidget *ReaderPreferencesViewController::loadView()
 
 void ReaderPreferencesViewController::viewDidLoad()
 {
-    m_theView->setBackgroundColor(PaletteColors::defaultBackground());
+    onAppearance(m_theView, [view = m_theView] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
     sheetTitlebarViewController()->embed(windowTitle, m_titlebarView);
     installShortcuts();
 }

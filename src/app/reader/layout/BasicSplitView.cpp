@@ -761,6 +761,8 @@ void BasicSplitView::configureGutterDisclosureButton()
     button->imageWidth = 40;
     button->imageHeight = 40;
     button->circleColor = QColor(QStringLiteral("#FFFFFF"));
+    // Drawn as configured: the plain chevron it had stood out 1.35:1 on a dark page.
+    button->refreshImages();
     button->setCheckable(true);
     button->setChecked(gutterExpanded.value());
     button->setAngle(gutterExpanded.value() ? 180 : 0);

@@ -94,6 +94,8 @@ void BookToolbarCoordinator::tintButton(TintedImageButton *button, const QString
     base.image = image;
     base.tint = disc ? brightText(m_dark) : accent(m_dark);
     base.circle = disc ? TintedImageButton::Circle::disc : TintedImageButton::Circle::none;
+    // The disc of the toolbar's ground, whose darkness follows the page.
+    base.circleColor = PaletteColors::assetColor(QStringLiteral("PaletteCircleOver"), m_dark);
     button->setBaseImage(base);
     button->setAltImage(ImageAndTint { image, brightText(m_dark) });
     // The toolbar's own ground shows around the icon, whichever look it has.

@@ -4,6 +4,7 @@
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/style/PaletteColors.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
@@ -24,7 +25,10 @@ namespace pagemoor {
 namespace {
 
 // A click on the groove puts the knob there and starts a drag, as a
-// location slider should (the platform default is a page step).
+// location slider should (the platform default is a page step). The track
+// is the bar's two colours: filled up to the knob, the rest in the palette's
+// slider-empty colour, each 3:1 from the bar's ground in its look (the
+// platform's groove, a shade of the ground, stood out 1.25:1 on a dark one).
 class LocationSliderStyle : public QProxyStyle
 {
 public:
@@ -35,6 +39,38 @@ public:
         if (hint == QStyle::SH_Slider_AbsoluteSetButtons)
             return Qt::LeftButton;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
+                            const QWidget *widget) const override
+    {
+        const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(option);
+        const auto *owner = qobject_cast<const NavBarSlider *>(widget);
+        if (control != CC_Slider || !slider || !owner || !(slider->subControls & SC_SliderGroove)) {
+            QProxyStyle::drawComplexControl(control, option, painter, widget);
+            return;
+        }
+        const bool dark = owner->surfacesDark();
+        const QRect groove = subControlRect(control, option, SC_SliderGroove, widget);
+        const QRect handle = subControlRect(control, option, SC_SliderHandle, widget);
+        constexpr int thickness = 4;
+        const QRectF track(groove.left(), groove.center().y() - thickness / 2.0 + 0.5, groove.width(), thickness);
+        const qreal knob = handle.center().x();
+        const bool fromRight = slider->upsideDown != (slider->direction == Qt::RightToLeft);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(PaletteColors::assetColor(QStringLiteral("PaletteSliderEmpty"), dark));
+        painter->drawRoundedRect(track, thickness / 2.0, thickness / 2.0);
+        painter->setBrush(PaletteColors::assetColor(dark ? QStringLiteral("ThemeColor4A") : QStringLiteral("ThemeColor6A"),
+                                                    dark));
+        const QRectF filled = fromRight ? QRectF(QPointF(knob, track.top()), track.bottomRight())
+                                        : QRectF(track.topLeft(), QPointF(knob, track.bottom()));
+        painter->drawRoundedRect(filled, thickness / 2.0, thickness / 2.0);
+        painter->restore();
+        QStyleOptionSlider rest = *slider;
+        rest.subControls &= ~SC_SliderGroove;
+        QProxyStyle::drawComplexControl(control, &rest, painter, widget);
     }
 };
 
@@ -274,6 +310,12 @@ QString NavBarSlider::locationText(const QString &title, const QString &pageLabe
     if (!pageLabel.isEmpty())
         text += QStringLiteral(" | ") + tr("Page %1").arg(pageLabel);
     return text;
+}
+
+void NavBarSlider::setSurfacesDark(bool dark)
+{
+    m_surfacesDark = dark;
+    update();
 }
 
 void NavBarSlider::setLocation(const QString &pageLabel, const QString &chapterTitle)

@@ -87,6 +87,10 @@ public:
     // and End commands).
     void moveTo(float value);
     void setLocation(const QString &pageLabel, const QString &chapterTitle);
+    // The bar's ground is dark (a dark page or the dark appearance): the
+    // track takes that look's colours.
+    bool surfacesDark() const { return m_surfacesDark; }
+    void setSurfacesDark(bool dark);
 
     QString bookLocationTooltip() const { return m_bookLocationTooltip; }
     QString currentlyShowingTooltip() const { return m_currentlyShowingTooltip; }
@@ -118,6 +122,7 @@ private:
     // brings, not before the page is even asked for.
     bool m_movingTo = false;
     bool m_tooltipAfterLoad = false;
+    bool m_surfacesDark = false;
     QPointer<SliderTooltipView> m_tooltip;
     QTimer m_clearTooltipTimer;
     QTimer m_restoreFocusTimer;

@@ -273,6 +273,7 @@ void NavBarViewController::setSurfacesDark(bool dark)
         = color("PaletteDefaultBackground");
     m_backButton->mouseOverBackgroundColor = m_backButton->mouseOffBackgroundColor;
     m_backButton->applyMouseOffStyle();
+    m_slider->setSurfacesDark(dark);
 }
 
 CornerMessageViewController *NavBarViewController::cornerMessageVC()

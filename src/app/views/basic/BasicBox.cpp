@@ -7,7 +7,7 @@
 namespace pagemoor {
 
 BasicBox::BasicBox(QWidget *parent)
-    : QFrame(parent), m_backgroundColor(PaletteColors::defaultBackground())
+    : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -17,6 +17,11 @@ void BasicBox::setAcceptsFirst(bool accepts)
 {
     m_acceptsFirst = accepts;
     setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QColor BasicBox::backgroundColor() const
+{
+    return m_backgroundColor.value_or(PaletteColors::defaultBackground());
 }
 
 void BasicBox::setBackgroundColor(const QColor &color)
@@ -35,7 +40,7 @@ void BasicBox::paintEvent(QPaintEvent *event)
 {
     if (m_wantsLayer) {
         QPainter painter(this);
-        painter.fillRect(rect(), m_backgroundColor);
+        painter.fillRect(rect(), backgroundColor());
     }
     QFrame::paintEvent(event);
 }

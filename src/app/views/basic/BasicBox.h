@@ -5,6 +5,8 @@
 #include <QColor>
 #include <QFrame>
 
+#include <optional>
+
 namespace pagemoor {
 
 // The kit's box: a plain coloured rectangle, mostly a separator line above
@@ -20,7 +22,8 @@ public:
 
     bool acceptsFirst() const { return m_acceptsFirst; }
     void setAcceptsFirst(bool accepts);
-    QColor backgroundColor() const { return m_backgroundColor; }
+    // The palette's default background, in the current appearance, until one is set.
+    QColor backgroundColor() const;
     void setBackgroundColor(const QColor &color);
     bool wantsLayer() const { return m_wantsLayer; }
     void setWantsLayer(bool wants);
@@ -34,7 +37,7 @@ protected:
 private:
     bool m_acceptsFirst = true;
     bool m_wantsLayer = false;
-    QColor m_backgroundColor;
+    std::optional<QColor> m_backgroundColor;
 };
 
 } // namespace pagemoor

@@ -13,8 +13,7 @@
 namespace pagemoor {
 
 BasicView::BasicView(QWidget *parent)
-    : QWidget(parent), m_borderColor(PaletteColors::defaultBackground()),
-      m_backgroundColor(PaletteColors::defaultBackground()), m_click(new ClickTiming(this))
+    : QWidget(parent), m_click(new ClickTiming(this))
 {
     setFocusPolicy(Qt::NoFocus);
     connect(m_click, &ClickTiming::clicked, this, &BasicView::takeAction);
@@ -35,6 +34,16 @@ void BasicView::styleChanged()
     m_wantsLayer = true;
     updateShadow();
     update();
+}
+
+QColor BasicView::borderColor() const
+{
+    return m_borderColor.value_or(PaletteColors::defaultBackground());
+}
+
+QColor BasicView::backgroundColor() const
+{
+    return m_backgroundColor.value_or(PaletteColors::defaultBackground());
 }
 
 void BasicView::setBorderColor(const QColor &color)
@@ -122,13 +131,15 @@ void BasicView::paintStyle(QPainter &painter) const
     const QRectF bounds = rect();
     QPainterPath outline;
     outline.addRoundedRect(bounds, m_cornerRadius, m_cornerRadius);
-    if (m_backgroundColor.alpha() > 0)
-        painter.fillPath(outline, m_backgroundColor);
-    if (m_borderWidth > 0 && m_borderColor.alpha() > 0) {
+    const QColor background = backgroundColor();
+    const QColor border = borderColor();
+    if (background.alpha() > 0)
+        painter.fillPath(outline, background);
+    if (m_borderWidth > 0 && border.alpha() > 0) {
         // Inside the bounds, like a layer border.
         const qreal inset = m_borderWidth / 2;
         const qreal radius = qMax<qreal>(0, m_cornerRadius - inset);
-        painter.setPen(QPen(m_borderColor, m_borderWidth));
+        painter.setPen(QPen(border, m_borderWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(bounds.adjusted(inset, inset, -inset, -inset), radius, radius);
     }

@@ -53,9 +53,11 @@ public:
     void setAcceptsFirst(bool accepts);
 
     // Styling. Assigning any of these turns painting on ("wants layer").
-    QColor borderColor() const { return m_borderColor; }
+    // The two colours are the palette's default background, in the current
+    // appearance, until one is set.
+    QColor borderColor() const;
     void setBorderColor(const QColor &color);
-    QColor backgroundColor() const { return m_backgroundColor; }
+    QColor backgroundColor() const;
     void setBackgroundColor(const QColor &color);
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
@@ -149,8 +151,8 @@ private:
     bool m_appearancePending = false;
     bool m_wantsLayer = false;
 
-    QColor m_borderColor;
-    QColor m_backgroundColor;
+    std::optional<QColor> m_borderColor;
+    std::optional<QColor> m_backgroundColor;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     float m_shadowOpacity = 1.0f;

@@ -2,6 +2,7 @@
 
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/images/ImageTint.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -90,12 +91,10 @@ QWidget *PreferencesTabViewController::loadView()
 void PreferencesTabViewController::viewDidLoad()
 {
     theView()->setBackgroundColor(Qt::transparent);
-    m_bottomLine->setBackgroundColor(PaletteColors::linkText());
     m_bottomLine->setWantsLayer(true);
     m_bottomLine->setFixedHeight(underlineHeight);
     m_bottomLine->setAcceptsFirst(false);
     m_bottomLine->hide();
-    m_tagView->setBackgroundColor(PaletteColors::theme6B());
     m_tagView->setCornerRadius(8);
     m_tagView->setFixedHeight(16);
     m_tagView->hide();
@@ -109,6 +108,16 @@ void PreferencesTabViewController::viewDidLoad()
     m_tagTextField->setFocusPolicy(Qt::NoFocus);
     m_button->setAccessibleDescription(tr("tab"));
     m_button->setBackgroundColor(Qt::transparent);
+    makeLooks();
+    // The looks are made of the palette's colours: made again, and shown, at
+    // every change of the appearance.
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this, [this] {
+        makeLooks();
+        if (m_button->isOn())
+            showImage(m_focusedImage, m_focusedAttrStr);
+        else
+            showImage(m_nonFocusedImage, m_nonFocusedAttrStr);
+    });
     setupSubscriptions();
 }
 
@@ -162,19 +171,27 @@ void PreferencesTabViewController::configure(QObject *delegate, int tabIndex, in
     m_button->setState(BasicButton::State::off);
     m_button->setAccessibleName(m_haveClickedNewItem ? tr("%1 - %2").arg(title, tr("New")) : title);
     setTooltip(false);
-    if (withBackground)
+    m_image = image && !image->isNull() ? image : std::nullopt;
+    m_withBackground = withBackground;
+    makeLooks();
+}
+
+void PreferencesTabViewController::makeLooks()
+{
+    if (m_withBackground)
         m_button->setBackgroundColor(PaletteColors::allOnes());
-    if (image && !image->isNull()) {
-        m_focusedImage = tinted(*image, PaletteColors::linkText());
-        m_nonFocusedImage = tinted(*image, PaletteColors::unselectedButton());
+    if (m_image) {
+        m_focusedImage = tinted(*m_image, PaletteColors::linkText());
+        m_nonFocusedImage = tinted(*m_image, PaletteColors::unselectedButton());
     } else {
         m_focusedImage.reset();
         m_nonFocusedImage.reset();
     }
     const QFont font = SystemFonts::systemFont(13, QFont::Medium);
-    m_focusedAttrStr = AttributedTitle { title, PaletteColors::linkText(), Qt::AlignCenter, font };
-    m_nonFocusedAttrStr
-        = AttributedTitle { title, PaletteColors::brightText(), Qt::AlignCenter, font };
+    m_focusedAttrStr = AttributedTitle { m_title, PaletteColors::linkText(), Qt::AlignCenter, font };
+    m_nonFocusedAttrStr = AttributedTitle { m_title, PaletteColors::brightText(), Qt::AlignCenter, font };
+    m_bottomLine->setBackgroundColor(PaletteColors::linkText());
+    m_tagView->setBackgroundColor(PaletteColors::theme6B());
 }
 
 void PreferencesTabViewController::showImage(const std::optional<QImage> &image,

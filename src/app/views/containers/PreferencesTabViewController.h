@@ -79,6 +79,8 @@ protected:
     virtual void notifyDelegate();
 
 private:
+    // The titles, pictures and lines in the current appearance's colours.
+    void makeLooks();
     void showImage(const std::optional<QImage> &image, const AttributedTitle &title);
     qreal titleWidth() const;
     qreal tagWidth();
@@ -89,6 +91,9 @@ private:
     QLabel *m_tagTextField = nullptr;
     BasicBox *m_bottomLine = nullptr;
     std::function<void()> m_haveClickedNewItem;
+    // The tab's picture as given, and whether it has its own ground.
+    std::optional<QImage> m_image;
+    bool m_withBackground = false;
     std::optional<QImage> m_focusedImage;
     std::optional<QImage> m_nonFocusedImage;
     AttributedTitle m_focusedAttrStr;

@@ -1,6 +1,7 @@
 #include "app/views/containers/SheetLooks.h"
 
 #include "app/controls/buttons/BasicButton.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
 
@@ -13,7 +14,7 @@ namespace pagemoor::SheetLooks {
 
 void styleSheetView(BasicView *view)
 {
-    view->setBackgroundColor(PaletteColors::defaultBackground());
+    onAppearance(view, [view] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
     view->setShadowColor(PaletteColors::dropShadow());
     view->setShadowOffset(QSizeF(view->width(), -5));
     view->setShadowRadius(5);

@@ -143,7 +143,6 @@ void TabbedViewController::populate(const Tab &tab1, const Tab &tab2, const Tab 
 {
     view();
     m_tabs = { tab1, tab2, tab3 };
-    theView()->setBackgroundColor(PaletteColors::tocBackground());
     m_tabContainerBox->setBackgroundColor(Qt::transparent);
     m_bottomLine->setBackgroundColor(PaletteColors::qntCloud4());
     while (m_content->count() > 0)
@@ -161,7 +160,8 @@ void TabbedViewController::populate(const Tab &tab1, const Tab &tab2, const Tab 
 void TabbedViewController::updateTabImages()
 {
     view();
-    // The icons and labels take the palette's colours at every layout.
+    // The ground, icons and labels take the palette's colours at every layout.
+    theView()->setBackgroundColor(PaletteColors::tocBackground());
     for (const auto &line : m_lines)
         line->setBackgroundColor(PaletteColors::linkText());
     layoutTabs();

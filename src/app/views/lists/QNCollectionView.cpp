@@ -14,7 +14,7 @@
 namespace pagemoor {
 
 QNCollectionView::QNCollectionView(QWidget *parent)
-    : QAbstractScrollArea(parent), m_backgroundColor(PaletteColors::defaultBackground())
+    : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setFrameShape(QFrame::NoFrame);
@@ -84,6 +84,11 @@ void QNCollectionView::setAcceptsFirst(bool accepts)
 {
     m_acceptsFirst = accepts;
     setFocusPolicy(accepts ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+QColor QNCollectionView::backgroundColor() const
+{
+    return m_backgroundColor.value_or(PaletteColors::defaultBackground());
 }
 
 void QNCollectionView::setBackgroundColor(const QColor &color)
@@ -299,7 +304,7 @@ void QNCollectionView::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath outline;
     outline.addRoundedRect(QRectF(viewport()->rect()), m_cornerRadius, m_cornerRadius);
-    painter.fillPath(outline, m_backgroundColor);
+    painter.fillPath(outline, backgroundColor());
     if (m_borderWidth > 0) {
         painter.setPen(QPen(palette().color(QPalette::Mid), m_borderWidth));
         const qreal inset = m_borderWidth / 2;

@@ -54,7 +54,8 @@ public:
     bool acceptsFirst() const { return m_acceptsFirst; }
     void setAcceptsFirst(bool accepts);
 
-    QColor backgroundColor() const { return m_backgroundColor; }
+    // The palette's default background, in the current appearance, until one is set.
+    QColor backgroundColor() const;
     void setBackgroundColor(const QColor &color);
     qreal cornerRadius() const { return m_cornerRadius; }
     void setCornerRadius(qreal radius);
@@ -148,7 +149,7 @@ private:
 
     bool m_overrideTabHandling = true;
     bool m_acceptsFirst = true;
-    QColor m_backgroundColor;
+    std::optional<QColor> m_backgroundColor;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
 

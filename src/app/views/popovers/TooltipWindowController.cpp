@@ -1,5 +1,6 @@
 #include "app/views/popovers/TooltipWindowController.h"
 
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
@@ -37,7 +38,7 @@ QWidget *TooltipWindowController::loadView()
 void TooltipWindowController::viewDidLoad()
 {
     BasicView *root = theView();
-    root->setBackgroundColor(PaletteColors::defaultBackground());
+    onAppearance(root, [view = root] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
     root->setShadowColor(PaletteColors::dropShadow());
     root->setShadowOffset(QSizeF(0, 2));
     root->setShadowRadius(2);

@@ -624,7 +624,7 @@ const QList<EpubAnnotationLayer::Entry> &EpubAnnotationLayer::entriesIn(int sect
         End end = endIn(range->endLocation, section);
         if (end.side != End::Side::inside && end.side != End::Side::after)
             continue;
-        const QString colour = night ? collection->getDarkHexColor(token) : collection->getHexColor(token);
+        const QString colour = night ? collection->getNightPageHexColor(token) : collection->getHexColor(token);
         entries.append({ token.id, std::move(start), std::move(end), checkedColour(colour) });
     }
     // In the section's order: the page places them from the screen on, and
