@@ -2,7 +2,10 @@
 // the keyboard focus ring and text measurement.
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/FocusRingOverlay.h"
+#include "app/style/PaletteColors.h"
 #include "app/style/TextMeasuring.h"
+#include "support/Contrast.h"
+#include "support/LiveAppearance.h"
 #include "support/Waits.h"
 
 #include <QParallelAnimationGroup>
@@ -84,7 +87,7 @@ TEST(KeyboardFocusRing, GrowsInOverFourTenthsAndIsTakenAwayAtOnce)
     EXPECT_TRUE(ring->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(testsupport::waitFor([&] { return ring->animation()->state() == QAbstractAnimation::Stopped; }, 2000));
     EXPECT_DOUBLE_EQ(ring->ringWidth(), 3.0);
-    EXPECT_DOUBLE_EQ(ring->ringAlpha(), 0.5);
+    EXPECT_DOUBLE_EQ(ring->ringAlpha(), FocusRingOverlay::fullAlpha);
     EXPECT_EQ(ring->geometry(), widget.rect());
 
     widget.resize(200, 50);
@@ -96,6 +99,35 @@ TEST(KeyboardFocusRing, GrowsInOverFourTenthsAndIsTakenAwayAtOnce)
 
     setKeyboardFocusRing(&widget, false, 8);
     EXPECT_EQ(FocusRingOverlay::find(&widget), nullptr);
+}
+
+// The ring stands out 3:1 from the grounds of both appearances, the
+// buttons' and the panels' (at half its colour it did 1.9:1 from a light one).
+TEST(KeyboardFocusRing, StandsOutFromTheGroundsOfEitherAppearance)
+{
+    FullKeyboardAccess on(true);
+    for (const auto appearance : { Appearance::light, Appearance::dark }) {
+        ASSERT_TRUE(testsupport::switchAppearance(appearance));
+        for (const QColor &ground : { PaletteColors::defaultBackground(), PaletteColors::navbarAndButtonsBackground(),
+                                      PaletteColors::allOnes(), PaletteColors::tocBackground() }) {
+            SCOPED_TRACE(ground.name().toStdString());
+            QWidget widget;
+            widget.setAutoFillBackground(true);
+            QPalette palette = widget.palette();
+            palette.setColor(QPalette::Window, ground);
+            widget.setPalette(palette);
+            widget.resize(40, 32);
+            widget.show();
+            const QImage without = widget.grab().toImage();
+            setKeyboardFocusRing(&widget, true, 8);
+            FocusRingOverlay *ring = FocusRingOverlay::find(&widget);
+            ASSERT_NE(ring, nullptr);
+            ASSERT_TRUE(testsupport::waitFor([&] { return ring->animation()->state() == QAbstractAnimation::Stopped; }, 2000));
+            const auto change = testsupport::focusChange(without, widget.grab().toImage(), widget.rect());
+            EXPECT_GE(change.ratio, testsupport::controlMinimum) << change;
+        }
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 TEST(TextMeasuring, HeightIsBoundedByRowsAndNeverBelowOneLine)

@@ -2,7 +2,7 @@
 // keys and clicks: Ctrl+, opens it over a book of the library with the book's
 // tab beside General and shown; the reader's text-size key pressed in it acts
 // on that book; closing the book's tab rebuilds the open settings window a
-// second later with General alone.
+// second later with General alone; Escape closes it.
 #include "StoredBookState.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
@@ -105,8 +105,15 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(app.waitForLog(QStringLiteral("settings tabs: General, shown: General"), 1, 30000))
         << app.log().toStdString();
-    ASSERT_TRUE(waitForWindow(QStringLiteral("Settings")));
+    const auto general = waitForWindow(QStringLiteral("Settings"));
+    ASSERT_TRUE(general);
     screenshot(QStringLiteral("03-settings-general-after-close"));
+
+    // Escape closes the settings window, as it closes the reader's sheets.
+    pointInto(*general);
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Settings")));
+    m_x.key(QStringLiteral("Escape"));
+    EXPECT_TRUE(waitWindowGone(QStringLiteral("Settings"))) << "Escape left the settings window open";
     EXPECT_TRUE(app.stop());
 }
 

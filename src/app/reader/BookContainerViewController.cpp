@@ -15,6 +15,7 @@
 #include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/errors/PresentError.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/FocusRingOverlay.h"
 #include "app/views/basic/BasicView.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/views/windows/WindowFrameHold.h"
@@ -77,6 +78,11 @@ QWidget *BookContainerViewController::loadView()
     m_backButton->setObjectName(QStringLiteral("previousPageButton"));
     m_forwardButton = new ButtonWithImageSpace(tr("Next"), m_theView);
     m_forwardButton->setObjectName(QStringLiteral("nextPageButton"));
+    // The book's page shows the keyboard when Tab brings it there (it takes
+    // the keyboard by itself as it shows: no ring then), the sizers always.
+    ringWhileFocused(m_contentsView, 0, RingedFocus::byTabOnly);
+    for (BasicView *sizer : { m_leadingSizerView, m_trailingSizerView })
+        ringWhileFocused(sizer, 2);
     m_theView->installEventFilter(this);
     return m_theView;
 }

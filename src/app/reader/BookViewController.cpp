@@ -18,6 +18,7 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -135,6 +136,19 @@ bool BookViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_theView && event->type() == QEvent::Resize)
         m_overlayView->setGeometry(m_theView->rect());
+    // A page key that reached the reader's root was taken by no control of
+    // the window (a toolbar button that a sheet gave the keyboard back to):
+    // it turns the book's page, as on the page. The arrows stay the
+    // controls' own.
+    if (watched == m_theView && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right;
+        const ReaderMenuAction action = pageKeyAction(key->key(), key->modifiers());
+        if (!arrow && action != ReaderMenuAction::none && validate(action)) {
+            perform(action);
+            return true;
+        }
+    }
     return BookMenuViewController::eventFilter(watched, event);
 }
 

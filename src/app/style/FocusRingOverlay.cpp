@@ -3,7 +3,10 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/PaletteColors.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
 #include <QParallelAnimationGroup>
@@ -111,6 +114,58 @@ bool FocusRingOverlay::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+// Follows the keyboard into and out of its widget and rings it.
+class FocusRingFollower : public QObject
+{
+public:
+    FocusRingFollower(QWidget *focusable, qreal radius, RingedFocus when, QWidget *ringed)
+        : QObject(focusable), m_focusable(focusable), m_ringed(ringed ? ringed : focusable), m_radius(radius),
+          m_when(when)
+    {
+        QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            if (!inside(now))
+                setKeyboardFocusRing(m_ringed, false, m_radius);
+        });
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && inside(qobject_cast<QWidget *>(watched))) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            const bool byTab = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+            const bool shown = m_when == RingedFocus::byTabOnly
+                ? byTab
+                : reason != Qt::MouseFocusReason && reason != Qt::PopupFocusReason;
+            if (shown && !FocusRingOverlay::find(m_ringed))
+                setKeyboardFocusRing(m_ringed, true, m_radius);
+        }
+        return false;
+    }
+
+private:
+    bool inside(const QWidget *widget) const
+    {
+        return widget && m_focusable && (widget == m_focusable || m_focusable->isAncestorOf(widget));
+    }
+
+    QPointer<QWidget> m_focusable;
+    QPointer<QWidget> m_ringed;
+    qreal m_radius;
+    RingedFocus m_when;
+};
+
+} // namespace
+
+void ringWhileFocused(QWidget *focusable, qreal cornerRadius, RingedFocus when, QWidget *ringed)
+{
+    if (focusable)
+        new FocusRingFollower(focusable, cornerRadius, when, ringed);
 }
 
 void setKeyboardFocusRing(QWidget *on, bool visible, qreal cornerRadius)

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -173,6 +174,9 @@ WindowContent *SecondaryWindows::openUtilityWindow(WindowContent::Kind kind)
         // The settings window opens where it was left.
         utility->restoreGeometry(QSettings().value(QString::fromLatin1(settingsGeometryKey)).toByteArray());
         utility->installEventFilter(this);
+        // Escape closes it, as it closes the reader's sheets and popups.
+        auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), utility);
+        connect(escape, &QShortcut::activated, utility, &QWidget::close);
     }
     m_utilityWindows << utility;
     utility->show();

@@ -1,5 +1,7 @@
 #include "app/windows/TabHost.h"
 
+#include "app/style/FocusRingOverlay.h"
+
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -14,6 +16,8 @@ TabHost::TabHost(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     m_tabBar = new QTabBar(this);
+    // The platform's tab bar shows no focus that stands out: a ring does.
+    ringWhileFocused(m_tabBar, 4);
     m_tabBar->setObjectName(QStringLiteral("windowTabBar"));
     m_tabBar->setDocumentMode(true);
     m_tabBar->setExpanding(true);
@@ -178,11 +182,13 @@ void TabHost::showTabMenu(const QPoint &position)
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("tabMenu"));
     QAction *move = menu.addAction(tr("Move Tab to New Window"));
-    move->setEnabled(count() > 1);
     QAction *close = menu.addAction(tr("Close Tab"));
-    // The library's own tab cannot be closed.
+    // The library's own tab can neither be closed nor leave its window; a
+    // book's leaves a window that holds another tab.
     const int index = indexOf(target);
-    close->setEnabled(m_tabBar->tabButton(index, QTabBar::RightSide) != nullptr);
+    const bool ownTab = m_tabBar->tabButton(index, QTabBar::RightSide) == nullptr;
+    move->setEnabled(count() > 1 && !ownTab);
+    close->setEnabled(!ownTab);
     QPointer<QWidget> guarded(target);
     QAction *chosen = menu.exec(m_tabBar->mapToGlobal(position));
     if (!guarded)

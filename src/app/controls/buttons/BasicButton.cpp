@@ -306,6 +306,7 @@ void BasicButton::keyReleaseEvent(QKeyEvent *event)
 
 void BasicButton::focusInEvent(QFocusEvent *event)
 {
+    m_focusByMouse = event->reason() == Qt::MouseFocusReason;
     QAbstractButton::focusInEvent(event);
     focusChange.send(true);
     applyFocusLooks(true);
@@ -320,7 +321,10 @@ void BasicButton::focusOutEvent(QFocusEvent *event)
 
 void BasicButton::applyFocusLooks(bool focused)
 {
-    if (useBasicFocusMe || !focused)
+    // Where the keyboard is shows on every button, as the system rings a
+    // focused control that draws no ring of its own (useBasicFocusMe); a
+    // click that gives such a button the keyboard shows none.
+    if (!focused || useBasicFocusMe || !m_focusByMouse)
         showFocusBorder(focused, true);
     if (useMouseOverFocus) {
         setAttributedTitle(focused ? m_mouseOverTitle : m_nonHighlightedTitle);

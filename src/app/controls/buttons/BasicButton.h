@@ -205,6 +205,7 @@ private:
     bool m_haveKeyDown = false;
     int m_keyDown = 0;
     QPointer<QWidget> m_externalBorder;
+    bool m_focusByMouse = false;
     qreal m_cornerRadius = 0;
     qreal m_borderWidth = 0;
     std::optional<QString> m_savedTooltip;

@@ -4,6 +4,7 @@
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/style/FocusRingOverlay.h"
 #include "app/style/PaletteColors.h"
 
 #include "tessellor/books/Book.h"
@@ -144,6 +145,8 @@ NavBarSlider::NavBarSlider(QWidget *parent)
     setSingleStep(resolution / 100);
     setPageStep(resolution / 10);
     setFocusPolicy(Qt::StrongFocus);
+    // The platform's slider shows no focus that stands out: a ring does.
+    ringWhileFocused(this, 6);
     setMouseTracking(true);
     m_clearTooltipTimer.setSingleShot(true);
     connect(&m_clearTooltipTimer, &QTimer::timeout, this, &NavBarSlider::hideTooltip);
