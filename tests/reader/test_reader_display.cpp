@@ -2,6 +2,8 @@
 // the content controls and the reader options in the Reader Preferences
 // sheet, each change keeping the reader's place, and the page colours.
 #include "ReaderTesting.h"
+#include "support/LiveAppearance.h"
+#include "support/WidgetContrast.h"
 
 #include "app/reader/BookState.h"
 #include "app/reader/ReaderViewModel.h"
@@ -128,6 +130,60 @@ TEST(ReaderDisplay, TextSizeStepsAreNeverZeroAndSizesStayInTheBooksRange)
     readerViewModel->setTextSize(1);
     EXPECT_EQ(preferences->steppedTextSize(-1), 1);
     EXPECT_EQ(readerViewModel->bookTextSize(), 1);
+}
+
+// The sheet shows the size it finds: opening it the first time, on a book
+// whose size was never chosen, leaves the page's text as it was.
+TEST(ReaderDisplay, OpeningThePreferencesLeavesAnUnchosenTextSizeAsItIs)
+{
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("meadow"), readingBook()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    ASSERT_EQ(reader.engine->textSize(), -1);
+    auto *preferences = reader.coordinator->preferencesCoordinator();
+    ASSERT_NE(preferences, nullptr);
+    QWidget *window = session.windows->readerWindow.get();
+    preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, window, nullptr);
+    auto *controls = preferences->contentControlsVC();
+    ASSERT_TRUE(testsupport::waitFor([&] { return controls && controls->view()->isVisible(); }, engineWait));
+    testsupport::wait(300); // proves that no size is sent after the sheet shows
+    EXPECT_EQ(reader.engine->textSize(), -1);
+    EXPECT_EQ(reader.coordinator->readerViewModel()->bookTextSize(), -1);
+    // The person's own choice still goes through, a step from the size shown.
+    QTest::mouseClick(controls->textSizeLargerButton(), Qt::LeftButton);
+    EXPECT_TRUE(testsupport::waitFor([&] { return reader.engine->textSize() == 5; }, engineWait)) << reader.engine->textSize();
+}
+
+// The sheet's texts, its headings among them, stand out from its ground
+// after the appearance changes while it is up, both ways.
+TEST(ReaderDisplay, ThePreferencesSheetFollowsALiveSwitchOfTheAppearance)
+{
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("meadow"), readingBook()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    auto *preferences = reader.coordinator->preferencesCoordinator();
+    QWidget *window = session.windows->readerWindow.get();
+    preferences->showReaderPreferences(ReaderPreferencesTab::display, nullptr, window, nullptr);
+    auto *sheet = preferences->readerPreferencesVC();
+    ASSERT_NE(sheet, nullptr);
+    QWidget *shown = sheet->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+    ASSERT_TRUE(testsupport::waitFor([&] { return preferences->contentControlsVC()->view()->isVisible(); }, engineWait));
+    for (const auto appearance : { Appearance::dark, Appearance::light, Appearance::dark }) {
+        const bool dark = appearance == Appearance::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ASSERT_TRUE(testsupport::switchAppearance(appearance));
+        const QImage shot = shown->grab().toImage();
+        shot.save(artifactPath(dark ? QStringLiteral("preferences-live-dark") : QStringLiteral("preferences-live-light")));
+        const auto texts = testsupport::textsOf(shown, shot);
+        EXPECT_GE(texts.size(), 5);
+        for (const auto &text : texts)
+            EXPECT_GE(text.contrast.ratio, text.needed) << text;
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 TEST(ReaderDisplay, FollowingTheDisplayAndDoublePageRules)

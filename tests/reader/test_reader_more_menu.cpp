@@ -39,7 +39,7 @@ TEST(MoreOptionsMenu, RowsFollowTheAccountSwitchAndThePrintState)
     ShellScenes::registerScenes();
     MoreOptionsMenuCoordinator menu;
     Toolbar toolbar;
-    MoreOptionsMenuCoordinator::Rows all { true, true, true, false };
+    MoreOptionsMenuCoordinator::Rows all { true, true, true, false, true };
     menu.showPopup(&toolbar, true, QString(), all, QPointF(200, 100));
     EXPECT_EQ(rowNames(menu), QStringList({ "readAloudRow", "printRow", "helpRow", "feedbackRow" }));
     QWidget *content = menu.rows().first()->parentWidget();
@@ -66,7 +66,7 @@ TEST(MoreOptionsMenu, RowsSpeakWordsNeverTheirKeys)
     ShellScenes::registerScenes();
     MoreOptionsMenuCoordinator menu;
     Toolbar toolbar;
-    menu.showPopup(&toolbar, true, QString(), { true, true, true, true }, QPointF(200, 100));
+    menu.showPopup(&toolbar, true, QString(), { true, true, true, true, true }, QPointF(200, 100));
     QStringList titles;
     for (auto *row : menu.rows())
         titles << row->text();
@@ -78,8 +78,12 @@ TEST(MoreOptionsMenu, OnlyRowsWithSomethingBehindThemShowAndThePopupFitsThem)
     ShellScenes::registerScenes();
     MoreOptionsMenuCoordinator menu;
     Toolbar toolbar;
-    // No read aloud, print or help yet: feedback and the account are left.
-    menu.showPopup(&toolbar, true, QString(), { false, false, false, true }, QPointF(200, 100));
+    // No read aloud, print or help yet, and no feedback survey configured:
+    // only the account is left.
+    menu.showPopup(&toolbar, true, QString(), { false, false, false, true, false }, QPointF(200, 100));
+    EXPECT_EQ(rowNames(menu), QStringList({ "accountRow" }));
+    // With a survey, feedback too.
+    menu.showPopup(&toolbar, true, QString(), { false, false, false, true, true }, QPointF(200, 100));
     EXPECT_EQ(rowNames(menu), QStringList({ "feedbackRow", "accountRow" }));
     QWidget *content = menu.rows().first()->parentWidget();
     ASSERT_TRUE(testsupport::waitFor([&] { return content->isVisible(); }, 3000));
@@ -97,7 +101,7 @@ TEST(MoreOptionsMenu, AChosenRowClosesThePopupThenSendsItsAction)
     bool popupOpenWhenSent = true;
     int helps = 0;
     base::CancellableSet subscriptions;
-    menu.showPopup(&toolbar, true, QString(), { true, true, true, false }, QPointF(120, 80));
+    menu.showPopup(&toolbar, true, QString(), { true, true, true, false, true }, QPointF(120, 80));
     QWidget *content = menu.rows().first()->parentWidget();
     ASSERT_TRUE(testsupport::waitFor([&] { return content->isVisible(); }, 3000));
     menu.showBookHelp.publisher().sink([&](const base::Unit &) {

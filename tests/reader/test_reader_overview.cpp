@@ -64,7 +64,8 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     // The book's contents arrive: the contents panel is among the window's controls.
     ASSERT_TRUE(wait([&] { return reader.panels && reader.panels->hasContentsPanel(); }));
 
-    // More Options: its rows are those with something behind them, Help among them.
+    // More Options: its rows are those with something behind them, Help
+    // among them; no feedback survey is configured, so no Feedback.
     QTest::mouseClick(toolbar->menuButton, Qt::LeftButton);
     auto *more = qobject_cast<MoreOptionsMenuCoordinator *>(reader.coordinator->moreOptionsMenuCoordinator());
     ASSERT_NE(more, nullptr);
@@ -72,7 +73,7 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     QStringList rows;
     for (auto *row : more->rows())
         rows << row->objectName();
-    EXPECT_EQ(rows, QStringList({ "helpRow", "feedbackRow" }));
+    EXPECT_EQ(rows, QStringList({ "helpRow" }));
     // The popup takes the keyboard as it opens; until it has it, a click on
     // it only brings it to the front, as on any window.
     QWidget *popup = more->rows().first()->window();

@@ -230,6 +230,17 @@ TEST(ReaderBookSettings, EachKindOfBookShowsItsRowsStackedFromTheTop)
     }
 }
 
+// The tab shows the book's size as it opens, and the book keeps it: a size
+// never chosen stays unchosen, whatever the slider's knob stands at.
+TEST(ReaderBookSettings, OpeningTheTabLeavesAnUnchosenTextSizeAsItIs)
+{
+    OpenTab open(Kind::reflowable);
+    ASSERT_TRUE(testsupport::waitFor([&] { return open.tab.textSizeSlider()->isVisible(); }, engineWait));
+    testsupport::wait(300); // proves that no size is sent after the tab shows
+    EXPECT_EQ(open.reader.engine->textSize(), -1);
+    EXPECT_EQ(open.readerViewModel->bookTextSize(), -1);
+}
+
 TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)
 {
     OpenTab open(Kind::reflowable);

@@ -45,14 +45,13 @@ class ShellRequests : public ::testing::Test
 protected:
     void SetUp() override
     {
-        auto config = std::make_shared<MockAppConfiguration>();
+        m_config = std::make_shared<MockAppConfiguration>();
         // A key to trust updates by (any 32 bytes: no update is signed here).
-        config->values().updatePublicKey = QString::fromLatin1(QByteArray(32, 'k').toBase64());
-        tessellor::TessellorSession::configure(config, false);
+        m_config->values().updatePublicKey = QString::fromLatin1(QByteArray(32, 'k').toBase64());
+        tessellor::TessellorSession::configure(m_config, false);
         qputenv(ShellEnvironment::testSessionVariable, "1");
         QSettings().remove(SoftwareUpdater::automaticChecksKey);
         QSettings().remove(SoftwareUpdater::automaticDownloadsKey);
-        QSettings().remove(AppCoordinator::feedbackSurveyFallbackKey);
     }
 
     void TearDown() override
@@ -60,7 +59,6 @@ protected:
         qunsetenv(ShellEnvironment::testSessionVariable);
         QSettings().remove(SoftwareUpdater::automaticChecksKey);
         QSettings().remove(SoftwareUpdater::automaticDownloadsKey);
-        QSettings().remove(AppCoordinator::feedbackSurveyFallbackKey);
     }
 
     // A window controller and coordinator made with these locations and a
@@ -79,49 +77,49 @@ protected:
         return controller;
     }
 
+    std::shared_ptr<MockAppConfiguration> m_config;
     AppDelegate m_delegate;
     QStringList m_opened;
 };
 
+// The survey is the platform's when it names a web address, else the
+// brand configuration's, told the platform; none of them opens anything
+// else, and with neither nothing opens (the command is not offered then).
 TEST_F(ShellRequests, TheFeedbackSurveyOpensOnlyWebAddresses)
 {
-    const QString fallback = QString::fromLatin1(AppCoordinator::feedbackSurveyFallbackDefault);
+    const QString brand = QStringLiteral("https://feedback.example.org/survey");
+    const QString brandOpened = QStringLiteral("https://feedback.example.org/survey?platform=linux");
     struct Case
     {
         const char *name;
         std::optional<QString> address;
-        QString opened;
+        QString configured;
+        QStringList opened;
     };
     const Case cases[] = {
-        { "the platform's survey", QStringLiteral("https://survey.example.org/reader?x=1"),
-          "https://survey.example.org/reader?x=1" },
-        { "no address", std::nullopt, fallback },
-        { "empty address", QString(), fallback },
-        { "a local file", QStringLiteral("file:///etc/passwd"), fallback },
-        { "a script", QStringLiteral("javascript:alert(1)"), fallback },
-        { "not an address", QStringLiteral("::::"), fallback },
+        { "the platform's survey", QStringLiteral("https://survey.example.org/reader?x=1"), brand,
+          { "https://survey.example.org/reader?x=1" } },
+        { "no address", std::nullopt, brand, { brandOpened } },
+        { "empty address", QString(), brand, { brandOpened } },
+        { "a local file", QStringLiteral("file:///etc/passwd"), brand, { brandOpened } },
+        { "a script", QStringLiteral("javascript:alert(1)"), brand, { brandOpened } },
+        { "not an address", QStringLiteral("::::"), brand, { brandOpened } },
+        { "neither", std::nullopt, QString(), {} },
+        { "a brand file address", std::nullopt, QStringLiteral("file:///tmp/survey.html"), {} },
+        { "a brand address of another scheme", std::nullopt, QStringLiteral("ftp://files.example.org/survey"), {} },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        m_config->values().helpFeedbackUrl = c.configured;
         LocationsClient locations;
         locations.getLibraryFeedbackSurveyUrl = answer(c.address);
         auto controller = makeController(locations);
         m_opened.clear();
         LogCapture log(LoggerSetup::appLogger());
         run(controller->appCoordinator()->openFeedbackSurvey());
-        EXPECT_EQ(m_opened, QStringList { c.opened });
+        EXPECT_EQ(m_opened, c.opened);
         EXPECT_EQ(log.lines().filter("Event reader_feedback").size(), 1);
     }
-
-    // The fallback is a setting; one that is not a web address opens nothing.
-    QSettings().setValue(AppCoordinator::feedbackSurveyFallbackKey,
-                         "ftp://files.example.org/survey");
-    LocationsClient locations;
-    locations.getLibraryFeedbackSurveyUrl = answer(std::nullopt);
-    auto controller = makeController(locations);
-    m_opened.clear();
-    run(controller->appCoordinator()->openFeedbackSurvey());
-    EXPECT_TRUE(m_opened.isEmpty());
 }
 
 TEST_F(ShellRequests, UpdateSwitchesFollowTheUpdaterOnceTheServerIsKnown)

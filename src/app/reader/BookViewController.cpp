@@ -184,6 +184,7 @@ void BookViewController::start()
         brand.showAccountEnabled = config->showAccountEnabled();
         brand.flashcardsEnabled = config->flashcardsEnabled();
         brand.showABNTCitation = config->showABNTCitation();
+        brand.feedbackSurveyUrl = config->helpFeedbackUrl();
     }
     m_readerCoordinator = std::make_unique<ReaderCoordinator>(
         m_dependencies.userViewModel, this, m_dependencies.windowController, model, outlets, brand,

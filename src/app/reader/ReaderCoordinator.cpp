@@ -1,6 +1,7 @@
 #include "app/reader/ReaderCoordinator.h"
 #include "tessellor/core/StageTrace.h"
 
+#include "app/config/brand/FeedbackSurvey.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/logging/LogFunction.h"
@@ -40,8 +41,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QSettings>
-#include <QUrlQuery>
 #include <QWidget>
 
 namespace pagemoor {
@@ -54,19 +53,6 @@ namespace {
 constexpr int setUpFramesHeldMs = 1000;
 // After the first section showed, the page's next frame is awaited this long at most.
 constexpr int pageFrameAwaitedMs = 300;
-
-// The survey shown when the platform names none; a setting, so that a
-// deployment can point it elsewhere.
-QUrl fallbackFeedbackSurvey()
-{
-    const QString address = QSettings().value(QStringLiteral("ReaderFeedbackSurveyFallbackUrl"),
-                                               QStringLiteral("https://survey.pagemoor.org/reader")).toString();
-    QUrl url(address);
-    QUrlQuery query(url);
-    query.addQueryItem(QStringLiteral("platform"), QStringLiteral("linux"));
-    url.setQuery(query);
-    return url;
-}
 
 } // namespace
 
@@ -398,6 +384,7 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
                     reader->m_windowController->openMyAccount();
             };
         }
+        m_bookToolbarCoordinator->feedbackEnabled = bool(FeedbackSurvey::brandAddress(m_brand.feedbackSurveyUrl));
         m_bookToolbarCoordinator->setUpButtons();
         m_bookToolbarCoordinator->bindPanelState();
     }
@@ -849,18 +836,14 @@ QCoro::Task<> ReaderCoordinator::openFlashcardReview(std::shared_ptr<FlashcardDe
 
 QCoro::Task<> ReaderCoordinator::showReaderFeedback()
 {
+    QPointer<ReaderCoordinator> self(this);
     const auto address = co_await dependency<LocationsClient>().getReaderFeedbackSurveyUrl();
-    if (address) {
-        const QUrl url(*address, QUrl::StrictMode);
-        if (url.isValid() && !url.scheme().isEmpty()) {
-            dependency<OpenURLClient>().open(url);
-            co_return;
-        }
-    }
-    PM_LOG(QStringLiteral("ReaderFeedbackSurvey locations is nil"));
-    const QUrl fallback = fallbackFeedbackSurvey();
-    if (fallback.isValid())
-        dependency<OpenURLClient>().open(fallback);
+    if (!self)
+        co_return;
+    if (!address || !FeedbackSurvey::isWebAddress(QUrl(*address, QUrl::StrictMode)))
+        PM_LOG(QStringLiteral("ReaderFeedbackSurvey locations is nil"));
+    if (const auto survey = FeedbackSurvey::address(address, self->m_brand.feedbackSurveyUrl))
+        dependency<OpenURLClient>().open(*survey);
 }
 
 } // namespace pagemoor

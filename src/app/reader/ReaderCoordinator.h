@@ -45,6 +45,8 @@ struct ReaderBrand
     bool showAccountEnabled = false;
     bool flashcardsEnabled = false;
     bool showABNTCitation = false;
+    // The brand's feedback survey address ("Help" ▸ "feedback_url").
+    QString feedbackSurveyUrl;
 };
 
 // What to show once the book is open.

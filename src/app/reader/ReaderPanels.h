@@ -148,6 +148,8 @@ public:
     std::function<void()> showMyAccount;
     // Shows the help sheet; set by the reader once its help exists.
     std::function<void()> showBookHelp;
+    // The brand names a feedback survey: the More popup offers Feedback.
+    bool feedbackEnabled = false;
 };
 
 // The "More book options" popup's owner, made by the reader coordinator.

@@ -724,7 +724,7 @@ void BookSettingsViewController::bindControls()
     m_textSizeSlider->scrubberValue.publisher()
         .dropFirst()
         .sink([self](float value) {
-            if (self && self->m_preferencesCoordinator)
+            if (self && self->m_preferencesCoordinator && !self->m_showingTextSize)
                 self->m_preferencesCoordinator->ccTextSize.send(self->textSizeLevel(value));
         })
         .store(m_subscriptions);
@@ -980,7 +980,11 @@ void BookSettingsViewController::updateFitAndHighlightStates()
 void BookSettingsViewController::setTextSizeSlider(int size)
 {
     const int value = size == -1 ? 4 : size;
+    // Shown, not chosen: the book's size stays as it is (sent, the size
+    // standing for an unset one changed it as the tab opened).
+    m_showingTextSize = true;
     m_textSizeSlider->scrubberValue = float(value);
+    m_showingTextSize = false;
     showSliderValue(m_textSizeSlider, value);
 }
 

@@ -194,6 +194,8 @@ private:
     double m_constraintValue = 0;
     QPointer<BookViewController> m_bookViewController;
     base::CancellableSet m_subscriptions;
+    // While the text size slider shows a size the book already has.
+    bool m_showingTextSize = false;
     int m_cloudSpeechStatus = 1;
     QImage m_infoImage;
     QImage m_offlineImage;

@@ -112,6 +112,11 @@ void WindowMenus::build()
         this);
     for (QMenu *menu : bar->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &WindowMenus::update);
+    // Which item the keys or the pointer are on, as the other menus tell it.
+    connect(m_windowMenu, &QMenu::hovered, this, [menu = m_windowMenu](QAction *action) {
+        if (menu->actions().contains(action))
+            PM_LOG(QStringLiteral("menu item: ") + action->text().remove(QLatin1Char('&')));
+    });
     update();
     // The menu's shortcuts act on its last answer: it is asked again whenever
     // the keyboard moves (another tab, another window, a book that opened), so
@@ -119,18 +124,30 @@ void WindowMenus::build()
     connect(qApp, &QApplication::focusChanged, this, [this] {
         if (MainMenu *menu = m_manager.mainMenu())
             menu->validate();
+        update();
     });
+    connect(&m_manager, &WindowManager::windowsChanged, this, &WindowMenus::update);
 }
 
 void WindowMenus::update()
 {
     if (!m_windowMenu)
         return;
-    // The commands with shortcuts stay enabled (a disabled action takes no
-    // shortcut); each does nothing where it does not apply.
     m_closeAllAction->setEnabled(!m_manager.allBookContents().isEmpty());
     // Book files are opened into the library of the one signed in.
     m_openAction->setEnabled(m_manager.isSignedIn());
+    // A tab moves out of a window that holds others; windows merge when a
+    // book has one of its own. Asked again as the keyboard and the windows
+    // move, so that the shortcuts act wherever the commands can.
+    WindowContent *front = m_manager.currentContent();
+    TabHost *host = front ? m_manager.hostOf(front) : nullptr;
+    m_moveTabAction->setEnabled(host && host->count() > 1);
+    m_mergeAction->setEnabled(!m_manager.documentWindows().isEmpty());
+    // The books of the recent and favourite lists are the signed-in account's.
+    for (QMenu *books : { recentMenu(), favoritesMenu() }) {
+        if (books)
+            books->menuAction()->setEnabled(m_manager.isSignedIn());
+    }
     m_booksInNewWindowAction->setChecked(m_manager.openBooksInNewWindow());
     m_figuresInNewWindowAction->setChecked(m_manager.openFigureViewerInNewWindow());
     m_flashcardsInNewWindowAction->setChecked(m_manager.openFlashcardReviewsInNewWindow());

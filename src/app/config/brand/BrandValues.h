@@ -44,6 +44,7 @@ namespace pagemoor {
     X(bool, helpEnableSupportEmail)                                \
     X(bool, helpEnableSupportPhone)                                \
     X(bool, helpEnableFeedback)                                    \
+    X(QString, helpFeedbackUrl)                                    \
     X(QString, mainMenuLogo)                                       \
     X(bool, mainMenuShowPoweredByQNT)                              \
     X(QImage, libraryDefaultBookCover)                             \

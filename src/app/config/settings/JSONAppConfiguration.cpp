@@ -277,8 +277,13 @@ void JSONAppConfiguration::readHelp(const QJsonValue &section)
     m_values.helpEnableSupportPhone = false;
     m_values.helpEnableFeedback = false;
     m_values.helpEnableSupportEmail = false;
-    if (section.isObject())
-        m_values.helpEnableSupportEmail = KeyReader(section.toObject(), QStringLiteral("Help")).requiredBool("enable_support_email");
+    m_values.helpFeedbackUrl.clear();
+    if (section.isObject()) {
+        const KeyReader keys(section.toObject(), QStringLiteral("Help"));
+        m_values.helpEnableSupportEmail = keys.requiredBool("enable_support_email");
+        // Where the feedback commands send a person; none offers none.
+        m_values.helpFeedbackUrl = keys.optionalString("feedback_url", QString());
+    }
 }
 
 void JSONAppConfiguration::readLibrary(const QJsonObject &section)

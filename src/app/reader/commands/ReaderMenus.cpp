@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
@@ -28,6 +30,7 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
         add(m_viewMenu, action);
     QMenu *colors = m_viewMenu->addMenu(tr("Page Color"));
     colors->setObjectName(QStringLiteral("readerPageColorMenu"));
+    m_colorsMenu = colors;
     for (A action : { A::pageColorLight, A::pageColorSepia, A::pageColorDark, A::pageColorCyan,
                       A::pageColorFollowAppearance })
         add(colors, action);
@@ -123,6 +126,13 @@ void ReaderMenus::validateMenu(QMenu *menu)
         if (readerMenuAction(item) == ReaderMenuAction::none)
             continue;
         item->setEnabled(reader && reader->validateMenuItem(item));
+    }
+    // Page Color opens only onto colours that a book in front can take.
+    if (menu == m_viewMenu && m_colorsMenu) {
+        validateMenu(m_colorsMenu);
+        const QList<QAction *> colours = m_colorsMenu->actions();
+        m_colorsMenu->menuAction()->setEnabled(
+            std::any_of(colours.cbegin(), colours.cend(), [](const QAction *item) { return item->isEnabled(); }));
     }
 }
 

@@ -44,6 +44,7 @@ private:
     QPointer<QMenu> m_goMenu;
     QPointer<QMenu> m_contentsMenu;
     QPointer<QMenu> m_helpMenu;
+    QPointer<QMenu> m_colorsMenu;
     QList<QPointer<QAction>> m_items;
 };
 

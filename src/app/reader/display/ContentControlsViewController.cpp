@@ -5,6 +5,7 @@
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/display/DisplayPane.h"
 #include "app/reader/display/PreferencesCoordinator.h"
+#include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/basic/BasicView.h"
@@ -137,7 +138,7 @@ QWidget *ContentControlsViewController::loadView()
 
 void ContentControlsViewController::viewDidLoad()
 {
-    m_theView->setBackgroundColor(PaletteColors::defaultBackground());
+    onAppearance(m_theView, [view = m_theView] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
     displaypane::setTextSizeButtonFonts(m_smallerButton, m_largerButton);
     m_smallerButton->setToolTip(tr("Decrease text size"));
     m_smallerButton->setAccessibleName(tr("Decrease text size"));
@@ -158,13 +159,15 @@ void ContentControlsViewController::viewDidLoad()
     m_resetButton->setFont(link);
     m_resetButton->setToolTip(tr("%1 %2").arg(tr("Does something not look right?"), tr("Reset to publisher format")));
     m_resetButton->setAccessibleName(tr("Reset to publisher format"));
-    for (int i = 0; i < 4; ++i) {
-        m_modeButtons[size_t(i)]->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid #c0c0c0; border-radius: 6px; }"
-                           "QPushButton:checked { border: 3px solid %3; }")
-                .arg(QLatin1String(swatches[i].background), QLatin1String(swatches[i].text),
-                     PaletteColors::brandPrimary().name()));
-    }
+    onAppearance(m_theView, [this] {
+        for (int i = 0; i < 4; ++i) {
+            m_modeButtons[size_t(i)]->setStyleSheet(
+                QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid #c0c0c0; border-radius: 6px; }"
+                               "QPushButton:checked { border: 3px solid %3; }")
+                    .arg(QLatin1String(swatches[i].background), QLatin1String(swatches[i].text),
+                         PaletteColors::brandPrimary().name()));
+        }
+    });
     bindControls();
     updateModeAccessibility();
 }
@@ -184,20 +187,18 @@ void ContentControlsViewController::bindControls()
         self->resetToPublisherFormat();
         QTimer::singleShot(1000, self, [] { AccessibilityAnnouncer::announce(tr("Reset to publisher format")); });
     });
-    connect(m_smallerButton, &QPushButton::clicked, this, [self] {
-        if (!self || !self->m_preferencesCoordinator)
-            return;
-        const int value = self->m_preferencesCoordinator->ccTextSize.value();
-        if (value > minimumPosition)
-            self->m_preferencesCoordinator->ccTextSize.send(value - 1);
-    });
-    connect(m_largerButton, &QPushButton::clicked, this, [self] {
-        if (!self || !self->m_preferencesCoordinator)
-            return;
-        const int value = self->m_preferencesCoordinator->ccTextSize.value();
-        if (value < maximumPosition)
-            self->m_preferencesCoordinator->ccTextSize.send(std::max(minimumPosition, value + 1));
-    });
+    // A step goes from the position shown: a size never chosen shows as the
+    // unset position, which the book has not been sent.
+    for (const auto &[button, step] : { std::pair { m_smallerButton, -1 }, std::pair { m_largerButton, 1 } }) {
+        connect(button, &QPushButton::clicked, this, [self, step] {
+            if (!self || !self->m_preferencesCoordinator)
+                return;
+            const int shown = displaypane::mirrored(self->m_textSizeSlider, self->m_textSizeSlider->value());
+            const int next = shown + step;
+            if (next >= minimumPosition && next <= maximumPosition)
+                self->sendPosition(next);
+        });
+    }
     // The slider's positions are whole: the knob always stands where the size sent is.
     connect(m_textSizeSlider, &QSlider::valueChanged, this, [self](int value) {
         if (!self)
@@ -306,11 +307,16 @@ void ContentControlsViewController::bindCoordinator()
 
 void ContentControlsViewController::showPosition(int position)
 {
+    // Shown, not chosen: opening the controls, or the book telling its size,
+    // leaves the book's text size as it is (sent, the size stood for an
+    // unset one changed it).
+    position = std::clamp(position, minimumPosition, maximumPosition);
     {
         const QSignalBlocker blocker(m_textSizeSlider);
         m_textSizeSlider->setValue(displaypane::mirrored(m_textSizeSlider, position));
     }
-    sendPosition(position);
+    m_smallerButton->setEnabled(position > minimumPosition);
+    m_largerButton->setEnabled(position < maximumPosition);
 }
 
 void ContentControlsViewController::sendPosition(int position)

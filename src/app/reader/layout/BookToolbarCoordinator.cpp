@@ -367,6 +367,7 @@ void BookToolbarCoordinator::pressMoreOptions()
     rows.readAloud = bool(showReadAloud);
     rows.print = bool(showPrintPage);
     rows.help = bool(showBookHelp);
+    rows.feedback = feedbackEnabled;
     rows.account = showAccountEnabled && bool(showMyAccount);
     moreOptionsMenuCoordinator->showPopup(this, print.first, print.second, rows, anchor - QPointF(30, 30));
 }

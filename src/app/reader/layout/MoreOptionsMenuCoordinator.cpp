@@ -71,7 +71,7 @@ void MoreOptionsMenuCoordinator::buildRows(bool canPrint, const QString &printTo
         { "printRow", localizedKey("MoreOptionsMenuCoordinator", "print_title", "Print"),
           canPrint ? QString() : printTooltip, &showPrintPage, rows.print, canPrint },
         { "helpRow", tr("Help"), tr("Open the help window"), &showBookHelp, rows.help, true },
-        { "feedbackRow", tr("Feedback"), tr("Go to our feedback page in your browser"), &showReaderFeedback, true, true },
+        { "feedbackRow", tr("Feedback"), tr("Go to our feedback page in your browser"), &showReaderFeedback, rows.feedback, true },
         { "accountRow", tr("My Account"), tr("Go to your account page in your browser"), &showMyAccount,
           rows.account, true },
     };

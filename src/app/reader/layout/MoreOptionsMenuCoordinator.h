@@ -45,6 +45,8 @@ public:
         bool print = false;
         bool help = false;
         bool account = false;
+        // Only where a feedback survey is configured.
+        bool feedback = false;
     };
 
     // Shows the popup with its top-left 30 points right of and 30 points

@@ -1,6 +1,7 @@
 #include "app/shell/launch/AppCoordinator.h"
 #include "tessellor/core/StageTrace.h"
 
+#include "app/config/brand/FeedbackSurvey.h"
 #include "app/config/clients/MainThread.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/config/dependencies/SessionKey.h"
@@ -48,14 +49,6 @@ std::pair<QString, QString> splitVersion(const QString &version)
 QString textOr(const QString &text, const char *fallback)
 {
     return text.isEmpty() ? QString::fromLatin1(fallback) : text;
-}
-
-// A feedback survey opens only at a web address.
-bool isWebAddress(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty()
-        && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
 }
 
 // Runs xdg-mime with a fixed argument list; the standard output, or none
@@ -516,22 +509,18 @@ QCoro::Task<> AppCoordinator::openFeedbackSurvey()
     const OpenURLClient openURL = m_openURL.value();
     const LocationsClient locations = m_locations.value();
     const std::optional<QString> address = co_await locations.getLibraryFeedbackSurveyUrl();
-    if (address && !address->isEmpty()) {
-        const QUrl url(*address, QUrl::StrictMode);
-        if (isWebAddress(url)) {
-            openURL.open(url);
-            co_return;
-        }
-        PM_LOG(
-            QStringLiteral("⚠️ openFeedbackSurvey: the survey address is not a web address"));
-    }
     if (!self)
         co_return;
-    const QUrl fallback(self->m_userDefaults->string(QString::fromLatin1(feedbackSurveyFallbackKey))
-                            .value_or(QString::fromLatin1(feedbackSurveyFallbackDefault)),
-                        QUrl::StrictMode);
-    if (isWebAddress(fallback))
-        openURL.open(fallback);
+    if (const auto survey = FeedbackSurvey::address(address, self->feedbackSurveyConfigured())) {
+        openURL.open(*survey);
+        co_return;
+    }
+    PM_LOG(QStringLiteral("⚠️ openFeedbackSurvey: neither the platform nor the brand names a web address"));
+}
+
+QString AppCoordinator::feedbackSurveyConfigured() const
+{
+    return m_appConfig ? m_appConfig->helpFeedbackUrl() : QString();
 }
 
 QCoro::Task<> AppCoordinator::setUpUpdater()

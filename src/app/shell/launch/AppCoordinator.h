@@ -50,10 +50,6 @@ public:
     static constexpr int defaultReaderOfferDelayMs = 10000;
     // The setting that records an answered default-reader offer.
     static constexpr const char *defaultEPUBPromptShownKey = "DefaultEPUBPromptShown";
-    // The setting with the survey address used when the platform has none.
-    static constexpr const char *feedbackSurveyFallbackKey = "FeedbackSurveyFallbackUrl";
-    static constexpr const char *feedbackSurveyFallbackDefault
-        = "https://feedback.pagemoor.example/survey?platform=linux";
 
     explicit AppCoordinator(WindowController *windowController, QObject *parent = nullptr);
     ~AppCoordinator() override;
@@ -123,8 +119,11 @@ public:
     // The desktop file the desktop knows the application by, or empty.
     static QString desktopFileId();
 
-    // Sends "reader_feedback" and opens the survey page (web addresses only).
+    // Sends "reader_feedback" and opens the survey page (web addresses only):
+    // the platform's, else the brand configuration's (FeedbackSurvey).
     QCoro::Task<> openFeedbackSurvey();
+    // The brand's survey address, as configured.
+    QString feedbackSurveyConfigured() const;
 
     // The update switches: they follow the updater once it is set up.
     const base::CurrentValueSubject<bool> &autoCheckForUpdates() const

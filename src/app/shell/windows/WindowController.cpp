@@ -4,6 +4,7 @@
 #include "app/account/AuthCoordinator.h"
 #include "app/account/UserViewModel.h"
 #include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/brand/FeedbackSurvey.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/analytics/LocalAnalyticsService.h"
 #include "app/config/clients/MainThread.h"
@@ -140,8 +141,10 @@ bool WindowController::validateMenuItem(QAction *item)
     switch (mainMenuAction(item)) {
     case MainMenuAction::hide:
     case MainMenuAction::quit:
-    case MainMenuAction::sendFeedback:
         return true;
+    case MainMenuAction::sendFeedback:
+        // Only where the brand names a survey: the platform's own comes with it.
+        return bool(FeedbackSurvey::brandAddress(config ? config->helpFeedbackUrl() : QString()));
     case MainMenuAction::signOut:
         // The library asks first; without it nobody is signed in to sign out.
         return library && signedIn;
