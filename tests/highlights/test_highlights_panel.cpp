@@ -13,6 +13,9 @@
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/highlights/ManageHighlighterItemViewController.h"
 #include "app/highlights/ManageHighlightersViewController.h"
+#include "support/LiveAppearance.h"
+#include "support/TestArtifacts.h"
+#include "support/WidgetContrast.h"
 #include "app/highlights/RemoveHighlighterViewController.h"
 #include "support/Waits.h"
 
@@ -311,6 +314,42 @@ TEST(ManageHighlighters, RemovingAHighlighterAsksFirst)
 
     // The last highlighter cannot be deleted.
     EXPECT_FALSE(panel.row("Orchard")->deleteButton()->isEnabled());
+}
+
+// The panel made in one appearance and switched to the other while shown:
+// its texts ("Fast Highlight" stood out 1.26:1) and its switch, off and on,
+// stand out from its ground.
+TEST(ManageHighlighters, ALiveSwitchReachesItsTextsAndTheSwitch)
+{
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+    HighlighterWorld world({ QStringLiteral("Orchard") }, { Color::yellow });
+    Panel panel(world);
+    BasicButton *toggle = panel.manage->fastHighlightingButton();
+    QWidget *shown = panel.manage->view();
+    for (const bool on : { false, true }) {
+        if (toggle->isOn() != on)
+            click(toggle);
+        ASSERT_TRUE(testsupport::waitFor([&] { return toggle->isOn() == on; }, waitMs));
+        for (const auto appearance : { Appearance::dark, Appearance::light }) {
+            const bool dark = appearance == Appearance::dark;
+            SCOPED_TRACE(std::string(dark ? "dark" : "light") + (on ? ", on" : ", off"));
+            ASSERT_TRUE(testsupport::switchAppearance(appearance));
+            const QImage shot = shown->grab().toImage();
+            shot.save(testsupport::artifactPath(QStringLiteral("live-%1-%2.png").arg(dark ? "dark" : "light", on ? "on" : "off")));
+            for (const auto &text : testsupport::faintTextsOf(shown, shot))
+                ADD_FAILURE() << text;
+            // The rows' ground is the panel's, of the new look.
+            QWidget *rowView = panel.manage->rows().first()->view();
+            const QRect rowRect(rowView->mapTo(shown, QPoint(0, 0)), rowView->size());
+            EXPECT_EQ(testsupport::relativeLuminance(testsupport::textContrast(shot, rowRect).background) < 0.2, dark);
+            // The switch's track, at its left end, against the panel.
+            const QRect button(toggle->mapTo(shown, QPoint(0, 0)), toggle->size());
+            const QRect track(button.left() + 2, button.center().y() - 6, 10, 12);
+            const auto shape = testsupport::controlContrast(shot, track, 2, 20);
+            EXPECT_GE(shape.ratio, testsupport::controlMinimum) << "the switch: " << shape;
+        }
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 TEST(ManageHighlighters, TheFastHighlightSwitch)

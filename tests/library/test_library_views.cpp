@@ -7,6 +7,8 @@
 #include "app/config/clients/LocationsClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/library/BookOptionsMenuCoordinator.h"
+#include "support/LiveAppearance.h"
+#include "support/WidgetContrast.h"
 #include "app/library/LibraryUi.h"
 #include "app/library/views/AccessibilityClaimsAddress.h"
 #include "app/library/views/BookCardGrid.h"
@@ -459,6 +461,43 @@ TEST_F(LibraryViewsTest, EmptyShelvesOfferHelpAndTheStoreAndOpenOnlyWebPages)
     EXPECT_EQ(m_shelf->descriptionLabel()->text(), QStringLiteral("1 Title"));
     m_coordinator->unfilteredBooklist.send(books(2));
     EXPECT_EQ(m_shelf->descriptionLabel()->text(), QStringLiteral("2 Titles"));
+}
+
+// A card's kind tag and its options popup take the look they are shown in,
+// also when the appearance changes while they are up: no white tag on a
+// dark card (it stayed white), no light popup over a dark library.
+TEST_F(LibraryViewsTest, TheKindTagAndTheOptionsPopupFollowALiveSwitch)
+{
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+    m_coordinator->unfilteredBooklist.send(books(3));
+    show();
+    BookCardGrid *grid = m_shelf->grid();
+    ASSERT_TRUE(testsupport::waitFor([&] { return grid->cardAt(0) != nullptr; }, 5000));
+    BookCardView *card = grid->cardAt(0);
+    card->menuButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(card->menuButton(), Qt::Key_Return);
+    BookOptionsMenuCoordinator *menu = m_coordinator->bookOptionsMenuCoordinator();
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->popup() && menu->popup()->isVisible(); }, 5000));
+    auto *tag = card->findChild<ResourceKindTag *>();
+    ASSERT_NE(tag, nullptr);
+    for (const auto appearance : { Appearance::dark, Appearance::light }) {
+        const bool dark = appearance == Appearance::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ASSERT_TRUE(testsupport::switchAppearance(appearance));
+        const QImage tagShot = tag->grab().toImage();
+        const QRect inside = tag->rect().adjusted(4, 4, -4, -4);
+        const auto words = testsupport::textContrast(tagShot, inside);
+        EXPECT_GE(words.ratio, testsupport::textMinimum) << "the tag: " << words;
+        EXPECT_EQ(testsupport::relativeLuminance(words.background) < 0.2, dark) << "the tag: " << words;
+        QWidget *popup = menu->popup();
+        const QImage popupShot = popup->grab().toImage();
+        save(popup, dark ? QStringLiteral("options-live-dark") : QStringLiteral("options-live-light"));
+        EXPECT_EQ(testsupport::relativeLuminance(testsupport::textContrast(popupShot, popup->rect()).background) < 0.2,
+                  dark);
+        for (const auto &text : testsupport::faintTextsOf(popup, popupShot))
+            ADD_FAILURE() << text;
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 TEST(ResourceKindTagTest, LabelsAreSizedToTheirTextAndWrapPast189)

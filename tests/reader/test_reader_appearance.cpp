@@ -12,9 +12,12 @@
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/controls/buttons/TintedImageButton.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
+#include "app/reader/navigation/NavBarSlider.h"
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/reader/layout/BookToolbarCoordinator.h"
 #include "app/style/AppearanceService.h"
+#include "support/Contrast.h"
+#include "support/LiveAppearance.h"
 #include "support/Waits.h"
 
 #include <QHash>
@@ -200,6 +203,49 @@ TEST(ReaderAppearance, TheWindowsSurfacesFollowThePageColourAndTheAppearance)
     };
     for (const auto &step : withPanels)
         check(step);
+}
+
+// In every look of the window (the appearance, the page's colour), the open
+// panel's toolbar button shows its icon 3:1 on its disc (a light disc under
+// the dark page's light icon stood out 1.15:1), and the location slider's
+// empty track 3:1 from the bar (1.25:1 on a dark one).
+TEST(ReaderAppearance, TheActiveButtonsIconAndTheSlidersTrackStandOutInEveryLook)
+{
+    ASSERT_TRUE(testsupport::switchAppearance(Appearance::light));
+    Window w;
+    ASSERT_TRUE(openAndWait(w.session, &w.model, w.reader));
+    w.window = w.session.windows->readerWindow.get();
+    auto *preferences = w.reader.coordinator->preferencesCoordinator();
+    Panels panels;
+    panels.install(w.reader);
+    auto *toolbar = w.toolbar();
+    toolbar->setTrailingPanelButtonActive(TrailingPanelType::search);
+    auto *slider = w.reader.coordinator->bookNavBarCoordinator()->navBarVC()->bookLocationSlider();
+    const struct { Appearance appearance; int page; bool pageDark; const char *shot; } looks[] = {
+        { Appearance::light, PreferencesCoordinator::followDisplayMode, false, "21-light" },
+        { Appearance::light, 1, true, "22-light-dark-page" },
+        { Appearance::dark, PreferencesCoordinator::followDisplayMode, true, "23-dark" },
+        { Appearance::dark, 0, false, "24-dark-light-page" },
+    };
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.shot);
+        ASSERT_TRUE(testsupport::switchAppearance(look.appearance));
+        preferences->selectContentMode(look.page);
+        std::string why;
+        const bool dark = look.appearance == Appearance::dark || look.pageDark;
+        ASSERT_TRUE(testsupport::waitFor([&] { return w.looks(dark, look.pageDark, why); }, engineWait)) << why;
+        const QImage shot = w.window->grab().toImage();
+        saveScreenshot(w.window, QLatin1String(look.shot));
+        // Within the disc, the icon on it.
+        const QRect button = rectIn(toolbar->searchButton, w.window);
+        const auto icon = testsupport::textContrast(shot, QRect(button.center() - QPoint(9, 9), QSize(18, 18)));
+        EXPECT_GE(icon.ratio, testsupport::controlMinimum) << "the active button's icon: " << icon;
+        // The track's empty end, away from the knob at the book's start.
+        const QRect bar = rectIn(slider, w.window);
+        const auto track = testsupport::controlContrast(shot, QRect(bar.right() - 40, bar.center().y() - 4, 30, 9), 3, 20);
+        EXPECT_GE(track.ratio, testsupport::controlMinimum) << "the slider's track: " << track;
+    }
+    ASSERT_TRUE(testsupport::restoreAppearance());
 }
 
 // The sheet's window is see-through: what the sheet paints is all it shows.

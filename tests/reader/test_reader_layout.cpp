@@ -6,6 +6,7 @@
 #include "support/TestArtifacts.h"
 #include "app/config/settings/MockAppConfiguration.h"
 #include "app/controls/buttons/DisclosureButton.h"
+#include "support/Contrast.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/layout/BasicSplitView.h"
@@ -526,6 +527,11 @@ TEST_F(SplitViewTest, TheMarginCollapsesAndExpandsAndRemembersItsState)
     EXPECT_EQ(split->rightMovableView()->x(), 0);
     EXPECT_TRUE(button->isVisible());
     screenshot(QStringLiteral("05-margin-collapsed"));
+    // Its chevron on its disc, 3:1 (drawn plain, it stood out 1.35:1 on a dark page).
+    const QImage drawn = button->grab().toImage();
+    const auto chevron = testsupport::textContrast(drawn, QRect(button->rect().center() - QPoint(8, 8), QSize(16, 16)));
+    EXPECT_GE(chevron.ratio, testsupport::controlMinimum) << "the margin's chevron: " << chevron;
+    EXPECT_EQ(chevron.background, QColor(Qt::white)) << "the margin's chevron: " << chevron;
 
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(testsupport::waitFor([&] { return split->rightWidth() == 434; }, 3000));

@@ -28,6 +28,9 @@ namespace testsupport {
 
 constexpr double textMinimum = 4.5;
 constexpr double controlMinimum = 3.0;
+// What cannot act now may stand out less (the standard leaves it out), but
+// it still shows: a dimmed title or picture, never one lost in its ground.
+constexpr double inactiveMinimum = 1.5;
 
 // The relative luminance of an opaque colour, 0 (black) to 1 (white).
 inline double relativeLuminance(const QColor &colour)

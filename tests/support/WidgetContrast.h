@@ -25,7 +25,8 @@ struct ShownText
     // Where it is drawn, in the coordinates of the widget grabbed.
     QRect rect;
     Contrast contrast;
-    // What it needs: textMinimum for a text, controlMinimum for a picture.
+    // What it needs: textMinimum for a text, controlMinimum for a picture,
+    // inactiveMinimum for either while its widget cannot act.
     double needed = textMinimum;
 };
 
@@ -69,6 +70,8 @@ inline QList<ShownText> textsOf(QWidget *root, QImage shot = QImage())
         } else {
             continue;
         }
+        if (!widget->isEnabled())
+            needed = inactiveMinimum;
         const QRect visible = widget->visibleRegion().boundingRect().intersected(inner);
         if (visible.height() < 8 || visible.width() < 8)
             continue;
@@ -79,7 +82,7 @@ inline QList<ShownText> textsOf(QWidget *root, QImage shot = QImage())
         // A picture shows by its glyph on its own fill, or by its shape
         // (a filled disc) against what surrounds it: the clearer of the two.
         Contrast contrast = textContrast(shot, rect);
-        if (needed == controlMinimum) {
+        if (needed != textMinimum) {
             const QRect whole(widget->mapTo(root, QPoint(0, 0)), widget->size());
             const Contrast shape = controlContrast(shot, whole);
             if (shape.ratio > contrast.ratio)

@@ -111,7 +111,33 @@ QWidget *ManageHighlighterItemViewController::loadView()
 
 void ManageHighlighterItemViewController::viewDidLoad()
 {
-    onAppearance(m_theView, [view = m_theView] { view->setBackgroundColor(PaletteColors::defaultBackground()); });
+    onAppearance(m_theView, [this] { applyColours(); });
+}
+
+void ManageHighlighterItemViewController::applyColours()
+{
+    m_theView->setBackgroundColor(PaletteColors::defaultBackground());
+    ButtonWithImageSpace *title = m_titleButton;
+    title->textColor = PaletteColors::brightText();
+    title->mouseOffTextColor = PaletteColors::brightText();
+    title->mouseOverTextColor = PaletteColors::brightText();
+    title->mouseOffTextColorSaved = PaletteColors::brightText();
+    title->setBackgroundColor(PaletteColors::defaultBackground());
+    title->mouseOffBackgroundColor = PaletteColors::defaultBackground();
+    title->mouseOffBackgroundColorSaved = PaletteColors::defaultBackground();
+    title->mouseOverBackgroundColor = PaletteColors::defaultBackground();
+    title->disabledTextColor = PaletteColors::unselectedButton();
+    if (highlighter) {
+        const QImage swatch
+            = HighlighterColors::highlighterSwatchImage(*highlighter, PaletteColors::sharedHighlight(), 28, 28);
+        title->setBaseImage(ImageAndTint { swatch, std::nullopt });
+        title->mouseOffImage = swatch;
+    }
+    QFont linkFont = systemFont(13);
+    linkFont.setUnderline(true);
+    const QString deleteText = QCoreApplication::translate("ManageHighlighters", "Delete");
+    m_deleteButton->setAttributedTitle(AttributedTitle { deleteText, PaletteColors::linkText(), Qt::AlignRight, linkFont });
+    title->applyMouseOffStyle();
 }
 
 void ManageHighlighterItemViewController::configure(
@@ -139,25 +165,13 @@ void ManageHighlighterItemViewController::configure(
 
     ButtonWithImageSpace *title = m_titleButton;
     title->setText(label);
-    title->textColor = PaletteColors::brightText();
-    title->mouseOffTextColor = PaletteColors::brightText();
-    title->mouseOverTextColor = PaletteColors::brightText();
-    title->mouseOffTextColorSaved = PaletteColors::brightText();
     title->setFont(systemFont(13));
     title->maxRows = 1;
-    title->setBackgroundColor(PaletteColors::defaultBackground());
-    title->mouseOffBackgroundColor = PaletteColors::defaultBackground();
-    title->mouseOffBackgroundColorSaved = PaletteColors::defaultBackground();
-    title->mouseOverBackgroundColor = PaletteColors::defaultBackground();
-    title->disabledTextColor = PaletteColors::unselectedButton();
     title->centered = false;
     title->trailing = false;
     title->imageHugsTitle = true;
     title->horizontalBorder = 0;
     title->imageSpacing = 10;
-    const QImage swatch = HighlighterColors::highlighterSwatchImage(*highlighter, PaletteColors::sharedHighlight(), 28, 28);
-    title->setBaseImage(ImageAndTint { swatch, std::nullopt });
-    title->mouseOffImage = swatch;
     title->imageColor.reset();
     title->mouseOverImageColor.reset();
     title->circleOnMouseOver = false;
@@ -172,10 +186,11 @@ void ManageHighlighterItemViewController::configure(
             self->editHighlighter();
     }).store(subscriptions);
 
+    // Its colours, the swatch's among them, as the appearance has them now.
+    applyColours();
     QFont linkFont = systemFont(13);
     linkFont.setUnderline(true);
     const QString deleteText = QCoreApplication::translate("ManageHighlighters", "Delete");
-    m_deleteButton->setAttributedTitle(AttributedTitle { deleteText, PaletteColors::linkText(), Qt::AlignRight, linkFont });
     m_deleteButton->setFixedWidth(QFontMetrics(linkFont).horizontalAdvance(deleteText) + 5);
     m_deleteButton->setEnabled(existing.size() >= 2);
     const auto captured = highlighter;

@@ -60,6 +60,8 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // The row's colours in the current appearance.
+    void applyColours();
     BasicView *m_theView = nullptr;
     BasicView *m_innerView = nullptr;
     QFrame *m_bottomLine = nullptr;
