@@ -24,6 +24,15 @@
 
 namespace apptest {
 
+// Three chapters of thirty short paragraphs, the plainest book to read.
+inline bool writeChapters(const QString &path)
+{
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Harbour Lights"));
+    writer.addSections(3, 30);
+    return writer.write(path);
+}
+
 inline bool writeVertical(const QString &path)
 {
     testsupport::EpubWriter writer;

@@ -25,14 +25,6 @@ bool isDark(const QColor &colour)
     return testsupport::relativeLuminance(colour) < 0.2;
 }
 
-bool writeChapters(const QString &path)
-{
-    testsupport::EpubWriter writer;
-    writer.setTitle(QStringLiteral("Harbour Lights"));
-    writer.addSections(3, 30);
-    return writer.write(path);
-}
-
 // The share of the pixels of `rect` of the other look's lightness: light
 // ones in the dark look, dark ones in the light.
 double otherLookShare(const QImage &screen, const QRect &rect, bool dark)
@@ -102,27 +94,25 @@ TEST_F(AppearanceEndToEnd, TheLibrarysShelfFollowsALiveSwitchBothWays)
     EXPECT_TRUE(app.stop());
 }
 
-TEST_F(AppearanceEndToEnd, AnOpenBooksPanelsAndSheetFollowALiveSwitchBothWays)
+TEST_F(AppearanceEndToEnd, AnOpenBooksPanelsFollowALiveSwitchBothWays)
 {
     OneBookHome home(QStringLiteral("harbour"), writeChapters, {}, OneBookHome::Contents::open);
     ASSERT_TRUE(home.isReady());
     RunningApplication app(home);
     ASSERT_TRUE(openBook(app, QStringLiteral("harbour")));
     ASSERT_TRUE(app.waitForLog("reader panels: ")) << app.log().toStdString();
-    // The contents beside the page and the search panel at the other side.
-    pointInto(m_window);
-    const int panels = app.count(QStringLiteral("reader panels: "));
-    m_x.key(QStringLiteral("f"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader panels: "), panels + 1)) << app.log().toStdString();
-    for (const char *which : { "Dark", "Light" })
-        looksAll(app, QString::fromLatin1(which), QStringLiteral("search-") + QString::fromLatin1(which).toLower());
-    // The workbook in its place.
-    pointInto(m_window);
-    const int shown = app.count(QStringLiteral("reader panels: "));
-    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
-    ASSERT_TRUE(app.waitForLog(QStringLiteral("reader panels: "), shown + 1)) << app.log().toStdString();
-    for (const char *which : { "Dark", "Light" })
-        looksAll(app, QString::fromLatin1(which), QStringLiteral("workbook-") + QString::fromLatin1(which).toLower());
+    // The contents beside the page, and at the other side the search panel,
+    // then the workbook in its place (their keys: Ctrl+Alt+F, Ctrl+Alt+W).
+    const struct { const char *name; const char *key; } panels[] = { { "search", "f" }, { "workbook", "w" } };
+    for (const auto &panel : panels) {
+        pointInto(m_window);
+        const int shown = app.count(QStringLiteral("reader panels: "));
+        m_x.key(QString::fromLatin1(panel.key), { QStringLiteral("Control_L"), QStringLiteral("Alt_L") });
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("reader panels: "), shown + 1)) << app.log().toStdString();
+        for (const char *which : { "Dark", "Light" })
+            looksAll(app, QString::fromLatin1(which),
+                     QString::fromLatin1(panel.name) + QLatin1Char('-') + QString::fromLatin1(which).toLower());
+    }
     EXPECT_TRUE(app.stop());
 }
 

@@ -15,14 +15,6 @@ namespace {
 
 using namespace apptest;
 
-bool writeChapters(const QString &path)
-{
-    testsupport::EpubWriter writer;
-    writer.setTitle(QStringLiteral("Harbour Lights"));
-    writer.addSections(2, 10);
-    return writer.write(path);
-}
-
 class MenuItemsEndToEnd : public BookScreenTest
 {
 protected:

@@ -14,14 +14,6 @@ namespace {
 
 using namespace apptest;
 
-bool writeChapters(const QString &path)
-{
-    testsupport::EpubWriter writer;
-    writer.setTitle(QStringLiteral("Harbour Lights"));
-    writer.addSections(3, 30);
-    return writer.write(path);
-}
-
 // What a Tab changed on the screen: the pixels that changed by 3:1 or more,
 // away from `before` (where the keyboard was: what leaves there is the old
 // indicator going), and their bounds.
