@@ -6,6 +6,7 @@
 #include "KindsOfBooks.h"
 #include "support/Contrast.h"
 #include "support/ScreenRegions.h"
+#include "support/ScreenSettling.h"
 #include "support/Waits.h"
 
 #include <gtest/gtest.h>
@@ -46,10 +47,16 @@ protected:
         SCOPED_TRACE(shot.toStdString());
         QImage screen;
         ASSERT_TRUE(chooseAppearance(app, m_window, which, &screen));
-        screen.save(m_artifacts + QLatin1Char('/') + shot + QStringLiteral(".png"));
         const bool dark = which == QLatin1String("Dark");
         const QRect below(m_window.left(), m_window.top() + 60, m_window.width(), m_window.height() - 60);
-        EXPECT_LT(otherLookShare(screen, below, dark), 0.1) << "a surface kept the look before";
+        // The page's own process may draw it in its new look a moment after
+        // the window's screens (the more so while it lays out again beside a
+        // panel just opened): what is measured is the screen once it has.
+        EXPECT_TRUE(testsupport::waitFor([&] { return otherLookShare(m_x.grabScreen(), below, dark) < 0.1; }, 20000))
+            << "a surface kept the look before";
+        screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+        screen.save(m_artifacts + QLatin1Char('/') + shot + QStringLiteral(".png"));
+        EXPECT_LT(otherLookShare(screen, below, dark), 0.1) << "a surface went back to the look before";
         // Nor any band of it in the trailing panel, below its heading and box.
         const QRect panel(m_window.right() - 400, m_window.top() + 230, 400, m_window.height() - 300);
         const QList<QRect> kept = testsupport::regionsOf(

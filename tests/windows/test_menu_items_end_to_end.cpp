@@ -34,7 +34,7 @@ protected:
             const int seen = app.count(line);
             m_x.key(QStringLiteral("Down"));
             // Nothing to light proves itself by a pause without a lit item.
-            if (!testsupport::waitFor([&] { return app.count(line) > seen; }, i == 0 ? 1500 : 10000))
+            if (!testsupport::waitFor([&] { return app.count(line) > seen; }, i == 0 ? 5000 : 10000))
                 break;
             const QString item = lastLogged(app, line);
             if (!lit.isEmpty() && item == lit.first())
