@@ -239,6 +239,8 @@ TEST(ReaderBookSettings, OpeningTheTabLeavesAnUnchosenTextSizeAsItIs)
     testsupport::wait(300); // proves that no size is sent after the tab shows
     EXPECT_EQ(open.reader.engine->textSize(), -1);
     EXPECT_EQ(open.readerViewModel->bookTextSize(), -1);
+    // Its knob stands where Reader Preferences shows an unchosen size: at 4.
+    EXPECT_DOUBLE_EQ(open.tab.textSizeSlider()->doubleValue(), 4.0);
 }
 
 TEST(ReaderBookSettings, TheControlsOfAnEpubWriteThroughAndFollowTheReader)

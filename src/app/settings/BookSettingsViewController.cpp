@@ -908,8 +908,10 @@ void BookSettingsViewController::bindViewModels()
         .store(m_subscriptions);
     coordinator->ccTextSize.publisher()
         .sink([self](int level) {
+            // The book's own size (none chosen, -1) stands at 4, as the
+            // reader's preferences show it.
             if (self)
-                self->showSliderValue(self->m_textSizeSlider, level);
+                self->showSliderValue(self->m_textSizeSlider, level == -1 ? 4 : level);
         })
         .store(m_subscriptions);
     coordinator->preferredContentMode.publisher()
