@@ -224,11 +224,14 @@ QCoro::Task<> SessionRestore::restoreSecondaryWindows(bool atWork)
                                  state.figurePath, inFront(QStringLiteral("the figures of ") + state.fqid));
     }
     QPointer<SessionRestore> self(this);
+    PM_LOG(QStringLiteral("flashcard reviews of the last session: %1").arg(states.flashcards.size()));
     for (const auto &state : states.flashcards) {
         LibraryBooks *library = m_manager.libraryBooks();
         const auto book = library ? library->book(state.fqid) : nullptr;
-        if (!book || !book->isDownloaded() || !m_manager.bookContent(state.fqid))
+        if (!book || !book->isDownloaded() || !m_manager.bookContent(state.fqid)) {
+            PM_LOG("a flashcard review of the last session has no open book: " + state.fqid);
             continue;
+        }
         // The deck of the saved title, once the reader's deck list has come
         // (read again every 0.3 s, for at most 3 s); a book without
         // flashcards (an imported one) has none to wait for.

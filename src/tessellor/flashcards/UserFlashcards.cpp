@@ -277,11 +277,18 @@ void UserFlashcards::loadCards(Deck &deck)
     if (!cards)
         return;
     const int count = cards->childCount();
-    deck.cards.reserve(size_t(count));
+    // The store keeps children by name; the deck keeps its cards in the
+    // order they were made (handed out newest first).
+    std::vector<std::pair<qint64, std::shared_ptr<StorageEntity>>> children;
+    children.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
-        std::shared_ptr<StorageEntity> child = cards->getChild(i);
-        if (!child)
-            continue;
+        if (std::shared_ptr<StorageEntity> child = cards->getChild(i))
+            children.emplace_back(child->getInt(createdKey), std::move(child));
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    deck.cards.reserve(children.size());
+    for (auto &[created, child] : children) {
         Card card;
         card.uuid = child->name();
         card.front = readSide(*child, frontPrefix);

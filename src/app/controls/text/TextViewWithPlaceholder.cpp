@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 
 namespace pagemoor {
 
@@ -77,14 +78,18 @@ void TextViewWithPlaceholder::keyReleaseEvent(QKeyEvent *event)
     }
     event->accept();
     const bool back = isBackTab(event);
+    QPointer<TextViewWithPlaceholder> self(this);
     if (overrideTabHandling) {
         if (back)
             emit backTabPressed();
         else
             emit tabPressed();
     }
-    // QPlainTextEdit refuses focus moves while it takes tabs; ask the window.
-    selectKeyView(this, !back);
+    // QPlainTextEdit refuses focus moves while it takes tabs; ask the window,
+    // unless what heard the key has already moved the keyboard on (one Tab,
+    // one step).
+    if (self && hasFocus())
+        selectKeyView(this, !back);
 }
 
 void TextViewWithPlaceholder::tellDelegate(bool focused)

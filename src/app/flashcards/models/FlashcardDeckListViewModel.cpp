@@ -56,11 +56,14 @@ void FlashcardDeckListViewModel::loadDecks()
             return;
         if (status.kind != Status::Kind::cancelled)
             self->apply(status.result);
+        else
+            PM_LOG(QStringLiteral("flashcard decks: not read"));
         if (status.kind == Status::Kind::error)
             Log::error().error("error loading decks: {}", status.errorText.toStdString());
         self->isLoading.send(false);
     });
     isLoading.send(true);
+    PM_LOG(QStringLiteral("flashcard decks: reading"));
     if (m_flashcards)
         m_flashcards->getDeckList({ { QString::fromLatin1(tessellor::QNFlashcardDeckRecord::isbnKey), isbn } },
                                   callback);

@@ -102,6 +102,7 @@ QCoro::Task<> FlashcardDeckViewModel::load()
         for (const auto &card : std::as_const(loaded->cards))
             list.append(makeCard(card));
         m_deck = std::move(*loaded);
+        PM_LOG(QStringLiteral("flashcards: a deck read with %1 cards").arg(list.size()));
         cards.send(list);
         setConfidenceFilter(filterByConfidence.value());
         hasBeenReviewed.send(!m_deck.latestProficiencies.isEmpty());

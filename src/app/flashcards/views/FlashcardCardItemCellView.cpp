@@ -17,6 +17,7 @@
 #include "app/flashcards/views/FlashcardCardsViewController.h"
 #include "app/flashcards/views/FlashcardFigurePickerViewController.h"
 #include "app/flashcards/views/FlashcardImages.h"
+#include "app/flashcards/views/FlashcardViewParts.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
@@ -25,12 +26,12 @@
 #include "app/views/animation/ViewAnimations.h"
 #include "app/views/basic/BasicBox.h"
 #include "app/views/basic/BasicView.h"
-#include "app/flashcards/views/FlashcardViewParts.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookImageLoader.h"
 
 #include <QAccessible>
+#include <QCache>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -76,9 +77,57 @@ TextViewWithPlaceholder *textArea(QWidget *parent, const char *name, const QStri
     return text;
 }
 
+// Text heights, kept: a long deck measures the same faces again as its rows
+// are made and remade while it scrolls.
 qreal measured(const QString &text, const QFont &font, int width, int rows)
 {
-    return TextMeasuring::heightForWidth(text, font, std::max(10, width), rows);
+    static QCache<QString, qreal> heights(20000);
+    width = std::max(10, width);
+    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(width) + QLatin1Char('\x1f')
+        + QString::number(rows) + QLatin1Char('\x1f') + text;
+    if (const qreal *known = heights.object(key))
+        return *known;
+    const qreal height = TextMeasuring::heightForWidth(text, font, width, rows);
+    heights.insert(key, new qreal(height));
+    return height;
+}
+
+// The text as a face lays it out: its line breaks kept.
+QString faceLayoutText(const QString &text)
+{
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return laid;
+}
+
+// The height of a face's text in `rows` lines at most (0: all), laid out as
+// the face draws it; kept, as measured().
+qreal faceHeight(const QString &text, const QFont &font, int width, int rows)
+{
+    static QCache<QString, QList<qreal>> laidOut(20000);
+    width = std::max(10, width);
+    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(width) + QLatin1Char('\x1f') + text;
+    QList<qreal> *lines = laidOut.object(key);
+    if (!lines) {
+        lines = new QList<qreal>;
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextLayout layout(faceLayoutText(text), font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines->append(line.height());
+        }
+        layout.endLayout();
+        if (lines->isEmpty())
+            lines->append(QFontMetricsF(font).height());
+        laidOut.insert(key, lines);
+    }
+    qreal height = 0;
+    for (int i = 0; i < lines->size() && (rows == 0 || i < rows); ++i)
+        height += lines->at(i);
+    return height;
 }
 
 } // namespace
@@ -90,6 +139,8 @@ CardFaceText::CardFaceText(QWidget *parent) : QWidget(parent)
 
 void CardFaceText::setFaceText(const QString &text, const QFont &font, bool expanded)
 {
+    if (text != m_text || font != this->font())
+        m_laidOutFor = QSize();
     m_text = text;
     m_expanded = expanded;
     setFont(font);
@@ -97,46 +148,56 @@ void CardFaceText::setFaceText(const QString &text, const QFont &font, bool expa
     update();
 }
 
-void CardFaceText::paintEvent(QPaintEvent *)
+void CardFaceText::layOut()
 {
-    QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(named("PaletteBrighterText"));
+    m_lines.clear();
+    m_laidOutFor = size();
     const QFontMetrics metrics(font());
     QTextOption option(Qt::AlignHCenter);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Lines that do not fit whole are left out; the last one shown ends in an
     // ellipsis when the text goes on.
-    QTextLayout layout(m_text, font());
+    const QString laid = faceLayoutText(m_text);
+    QTextLayout layout(laid, font());
     layout.setTextOption(option);
     layout.beginLayout();
-    QList<QTextLine> lines;
+    QList<QPair<int, int>> spans;
+    QList<QRectF> boxes;
     qreal y = 0;
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width());
-        if (y + line.height() > height() + 0.5) {
+        if (y + line.height() > height() + 0.5)
             break;
-        }
         line.setPosition(QPointF(0, y));
+        spans.append({ line.textStart(), line.textLength() });
+        boxes.append(QRectF(0, y, width(), line.height()));
         y += line.height();
-        lines.append(line);
     }
     layout.endLayout();
-    const bool cut = !lines.isEmpty() && lines.last().textStart() + lines.last().textLength() < m_text.size();
-    for (int i = 0; i < lines.size(); ++i) {
-        const QTextLine &line = lines[i];
-        if (cut && i == lines.size() - 1) {
-            const QString rest = m_text.mid(line.textStart()).simplified();
-            const QString elided = metrics.elidedText(rest, Qt::ElideRight, width());
-            painter.drawText(QRectF(0, line.y(), width(), line.height()), Qt::AlignHCenter | Qt::AlignTop, elided);
-        } else {
-            // The layout centres each line in the width itself.
-            line.draw(&painter, QPointF(0, 0));
-        }
+    const bool cut = !spans.isEmpty() && spans.last().first + spans.last().second < laid.size();
+    for (int i = 0; i < spans.size(); ++i) {
+        QString shown = laid.mid(spans[i].first, spans[i].second);
+        if (cut && i == spans.size() - 1)
+            shown = metrics.elidedText(laid.mid(spans[i].first).simplified(), Qt::ElideRight, width());
+        // A line break or the space a line ends with takes no room.
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        m_lines.append({ boxes[i], shown });
     }
+}
+
+void CardFaceText::paintEvent(QPaintEvent *)
+{
+    if (m_laidOutFor != size())
+        layOut();
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(named("PaletteBrighterText"));
+    for (const auto &[box, text] : std::as_const(m_lines))
+        painter.drawText(box, Qt::AlignHCenter | Qt::AlignTop, text);
 }
 
 void CardFaceText::mouseReleaseEvent(QMouseEvent *event)
@@ -496,6 +557,19 @@ QCoro::Task<> FlashcardCardItemCellView::loadSideImage(bool front, quint64 gener
 
 void FlashcardCardItemCellView::populate()
 {
+    // The editor's text areas are filled only while the row edits: laying
+    // out two text documents for every row a scroll brings costs frames.
+    if (m_inEditMode)
+        fillEditors();
+    if (!m_inEditMode)
+        showSide(m_frontShowing);
+    hideErrors();
+    updateItemsResponders();
+    updateAppearance();
+}
+
+void FlashcardCardItemCellView::fillEditors()
+{
     const auto fill = [](const FlashcardCardData &side, TextViewWithPlaceholder *text, BasicImageView *figure) {
         if (side.isText) {
             if (text->toPlainText() != side.text.value_or(QString()))
@@ -513,11 +587,6 @@ void FlashcardCardItemCellView::populate()
     };
     fill(*m_front, m_frontTextView, m_frontImageView);
     fill(*m_back, m_backTextView, m_backImageView);
-    if (!m_inEditMode)
-        showSide(m_frontShowing);
-    hideErrors();
-    updateItemsResponders();
-    updateAppearance();
 }
 
 void FlashcardCardItemCellView::showSide(bool front)
@@ -575,7 +644,7 @@ FlashcardCardItemCellView::Heights FlashcardCardItemCellView::measure(int width)
             const QString text = side.text.value_or(QString());
             const QFont font = m_frontShowing ? frontFont() : backFont();
             const int w = labelWidth(width);
-            const int full = int(std::ceil(measured(text, font, w, 0))) + 65;
+            const int full = int(std::ceil(faceHeight(text, font, w, 0))) + 65;
             const bool expanded = m_frontShowing ? m_frontShowingMore : m_backShowingMore;
             h.more = full >= viewingCardHeight;
             if (expanded) {
@@ -583,7 +652,7 @@ FlashcardCardItemCellView::Heights FlashcardCardItemCellView::measure(int width)
                 h.label = full;
                 h.card = full;
             } else {
-                h.label = int(std::ceil(measured(text, font, w, 5)));
+                h.label = int(std::ceil(faceHeight(text, font, w, 5)));
                 h.labelTop = std::max(35, (viewingCardHeight - h.label) / 2);
                 h.card = viewingCardHeight;
             }
@@ -775,6 +844,38 @@ void FlashcardCardItemCellView::focusInEvent(QFocusEvent *event)
         restoreItemFocus();
 }
 
+// Tab on one of the row's own controls goes along the row's chain (while
+// editing: the front, Swap, the back, Cancel, Save); past its ends the table
+// takes the keyboard on.
+bool FlashcardCardItemCellView::moveAlongRow(bool next)
+{
+    QWidget *focused = QApplication::focusWidget();
+    const QList<QWidget *> items = itemsResponders();
+    const int at = focused && focused != this ? int(items.indexOf(focused)) : -1;
+    if (at < 0)
+        return false;
+    const int step = next ? 1 : -1;
+    for (int i = at + step; i >= 0 && i < items.size(); i += step) {
+        QWidget *item = items[i];
+        if (item && item->isVisible() && item->isEnabled() && item->focusPolicy() != Qt::NoFocus) {
+            setCurrentResponder(i);
+            item->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    setCurrentResponder(next ? int(items.size()) - 1 : 0);
+    const std::function<void()> &method = next ? m_tabMethod : m_backtabMethod;
+    if (!method)
+        return false;
+    method();
+    return true;
+}
+
+bool FlashcardCardItemCellView::focusNextPrevChild(bool next)
+{
+    return moveAlongRow(next) || BasicTableCellView::focusNextPrevChild(next);
+}
+
 void FlashcardCardItemCellView::setupSubscriptions()
 {
     m_subscriptions.clear();
@@ -834,10 +935,10 @@ void FlashcardCardItemCellView::setupSubscriptions()
     };
     on(m_innerView, &BasicView::leftTrackingArea, left);
     on(this, &BasicTableCellView::leftTrackingArea, left);
-    on(m_frontTextView, &TextViewWithPlaceholder::tabPressed, [this] { if (m_tabMethod) m_tabMethod(); });
-    on(m_backTextView, &TextViewWithPlaceholder::tabPressed, [this] { if (m_tabMethod) m_tabMethod(); });
-    on(m_frontTextView, &TextViewWithPlaceholder::backTabPressed, [this] { if (m_backtabMethod) m_backtabMethod(); });
-    on(m_backTextView, &TextViewWithPlaceholder::backTabPressed, [this] { if (m_backtabMethod) m_backtabMethod(); });
+    on(m_frontTextView, &TextViewWithPlaceholder::tabPressed, [this] { if (!moveAlongRow(true) && m_tabMethod) m_tabMethod(); });
+    on(m_backTextView, &TextViewWithPlaceholder::tabPressed, [this] { if (!moveAlongRow(true) && m_tabMethod) m_tabMethod(); });
+    on(m_frontTextView, &TextViewWithPlaceholder::backTabPressed, [this] { if (!moveAlongRow(false) && m_backtabMethod) m_backtabMethod(); });
+    on(m_backTextView, &TextViewWithPlaceholder::backTabPressed, [this] { if (!moveAlongRow(false) && m_backtabMethod) m_backtabMethod(); });
     on(m_frontTextView, &QPlainTextEdit::textChanged, [this] {
         if (!m_inEditMode)
             return;
@@ -881,8 +982,9 @@ void FlashcardCardItemCellView::setupSubscriptions()
         focusIcons(focused);
         focused ? showHover() : hideHover();
     });
-    on(m_innerView, &BasicView::tabPressed, [this] { if (m_tabMethod) m_tabMethod(); });
-    on(m_innerView, &BasicView::backTabPressed, [this] { if (m_backtabMethod) m_backtabMethod(); });
+    // A Tab that a button of the row left unhandled comes here too.
+    on(m_innerView, &BasicView::tabPressed, [this] { if (!moveAlongRow(true) && m_tabMethod) m_tabMethod(); });
+    on(m_innerView, &BasicView::backTabPressed, [this] { if (!moveAlongRow(false) && m_backtabMethod) m_backtabMethod(); });
     if (m_coordinator) {
         m_coordinator->inEditMode.publisher()
             .sink([self](bool editing) {
@@ -953,6 +1055,7 @@ void FlashcardCardItemCellView::beginEditing()
                                                               m_leadingBar, m_trailingBar })
         hidden->hide();
     m_inEditMode = true;
+    fillEditors();
     setSideLayout();
     updateInsertFigureButtons();
     keepDraft();

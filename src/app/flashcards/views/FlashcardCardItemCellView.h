@@ -59,6 +59,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
+    // Breaks the text into the lines that fit the present size.
+    void layOut();
+    // The lines shown, each in its box, and the size they were made for.
+    QList<QPair<QRectF, QString>> m_lines;
+    QSize m_laidOutFor;
     QString m_text;
     bool m_expanded = false;
 };
@@ -160,6 +165,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    bool moveAlongRow(bool next);
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -178,6 +185,8 @@ private:
     int labelWidth(int width) const;
     int textAreaWidth(int width) const;
     void populate();
+    // The editor's text areas and figures hold the two sides.
+    void fillEditors();
     void hideErrors();
     void loadCard();
     void setPendingContent(const std::optional<QString> &text, const std::optional<QString> &imagePath,

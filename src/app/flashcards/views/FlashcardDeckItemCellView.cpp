@@ -156,6 +156,7 @@ void FlashcardDeckItemCellView::configure(const std::optional<QString> &name, st
     m_nameView->show();
     m_deckNameTextField->setText(text);
     m_deckNameTextField->setToolTip(name ? text : tr("Type a deck name"));
+    m_deckNameTextField->setAccessibleName(name ? text : tr("Type a deck name"));
     m_deckNameTextField->setEditing(BasicTextField::Editing::labelOnly);
     m_deckNameTextField->setCustomColorPlaceholderString(name ? std::optional<QString>() : tr("Type a deck name"));
     m_deckNameTextField->hide();

@@ -2,6 +2,7 @@
 
 #include "app/controls/images/ImageTint.h"
 
+#include <QCache>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -269,11 +270,10 @@ QImage FlashcardImages::tintedImage(const QString &name, const QColor &color)
 
 namespace pagemoor {
 
-void FlashcardImages::paintShadow(QPainter &painter, const QRectF &card, qreal corner, qreal radius, const QColor &color)
+namespace {
+
+void drawShadow(QPainter &painter, const QRectF &card, qreal corner, qreal radius, const QColor &color)
 {
-    if (radius <= 0 || color.alpha() == 0)
-        return;
-    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     const int steps = std::clamp(int(radius), 1, 12);
@@ -284,7 +284,38 @@ void FlashcardImages::paintShadow(QPainter &painter, const QRectF &card, qreal c
         painter.setPen(QPen(ring, radius / steps + 0.5));
         painter.drawRoundedRect(card.adjusted(-grow, -grow, grow, grow), corner + grow, corner + grow);
     }
-    painter.restore();
+}
+
+} // namespace
+
+void FlashcardImages::paintShadow(QPainter &painter, const QRectF &card, qreal corner, qreal radius, const QColor &color)
+{
+    if (radius <= 0 || color.alpha() == 0)
+        return;
+    // Drawn once for each size and look, then copied: the rings cost more
+    // than a frame of a scroll can spare when every row draws them afresh.
+    static QCache<QString, QPixmap> drawn(64);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal margin = radius + 2;
+    const QSizeF size = card.size() + QSizeF(2 * margin, 2 * margin);
+    const QString key = QStringLiteral("%1x%2 %3 %4 %5 %6")
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(corner)
+                            .arg(radius)
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(ratio);
+    QPixmap *pixmap = drawn.object(key);
+    if (!pixmap) {
+        pixmap = new QPixmap((size * ratio).toSize());
+        pixmap->setDevicePixelRatio(ratio);
+        pixmap->fill(Qt::transparent);
+        QPainter offscreen(pixmap);
+        drawShadow(offscreen, QRectF(QPointF(margin, margin), card.size()), corner, radius, color);
+        offscreen.end();
+        drawn.insert(key, pixmap);
+    }
+    painter.drawPixmap(card.topLeft() - QPointF(margin, margin), *pixmap);
 }
 
 } // namespace pagemoor
