@@ -193,6 +193,14 @@ TEST(OpenURLClient, HandsOnlyPlainWebAndMailAddressesToTheDesktop)
         {"mailto:help@example.org?Attach=%2Fetc%2Fpasswd&BODY=text", "mailto:help@example.org?body=text"},
         {"mailto:a@example.org,b@example.org?bcc=c@example.org", "mailto:a@example.org,b@example.org"},
         {"mailto:?to=x@example.org", nullptr},
+        // The address is an address: an encoded "?" or "=" in it, a space, or no "@" is refused.
+        {"mailto:help@example.org%3Fcc%3Dx@example.org", nullptr},
+        {"mailto:help%3Fattach%3D%2Fetc%2Fpasswd@example.org", nullptr},
+        {"mailto:help@example.org%26bcc=x@example.org", nullptr},
+        {"mailto:help%20me@example.org", nullptr},
+        {"mailto:nobody", nullptr},
+        {"mailto:a@example.org,,b@example.org", nullptr},
+        {"mailto:o'brien+books@mail.example.org", "mailto:o'brien+books@mail.example.org"},
     };
     for (const Case &c : cases) {
         const auto opened = OpenURLClient::openable(QUrl(QString::fromLatin1(c.url)));

@@ -197,6 +197,9 @@ TEST(LogRedaction, EscapesControlCharactersOnly)
         {QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\\tb\\nc\\rd")},
         {QString(QChar(0)) + QStringLiteral("x\x7f\u0085y"), QStringLiteral("\\x00x\\x7F\\x85y")},
         {QStringLiteral("line\u2028para\u2029end"), QStringLiteral("line\\u2028para\\u2029end")},
+        // The direction marks: "evil\u202Efdp.exe" must not read as "evilexe.pdf".
+        {QStringLiteral("evil\u202Efdp.exe"), QStringLiteral("evil\\u202Efdp.exe")},
+        {QStringLiteral("a\u2066b\u2069c\u200Fd\u061Ce"), QStringLiteral("a\\u2066b\\u2069c\\u200Fd\\u061Ce")},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(LogRedaction::escapeControls(in), out) << in.toStdString();

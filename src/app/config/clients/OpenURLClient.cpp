@@ -2,7 +2,10 @@
 
 #include "app/config/logging/LogFunction.h"
 
+#include <algorithm>
+
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QUrlQuery>
 
 namespace pagemoor {
@@ -17,9 +20,18 @@ std::optional<QUrl> OpenURLClient::openable(const QUrl &url)
         // take other fields (attach, cc, bcc, headers) from the address too.
         if (url.path().isEmpty() || !url.userInfo().isEmpty() || !url.host().isEmpty())
             return std::nullopt;
+        // Who to write to is a list of addresses and nothing else: an encoded
+        // "?" or "=" in it would be read as further fields by a mail program.
+        const QString to = url.path(QUrl::FullyDecoded);
+        static const QRegularExpression address(QStringLiteral(
+            R"(^[\p{L}\p{N}.!#$'*+/^_`{|}~-]+@[\p{L}\p{N}](?:[\p{L}\p{N}-]*[\p{L}\p{N}])?(?:\.[\p{L}\p{N}](?:[\p{L}\p{N}-]*[\p{L}\p{N}])?)*$)"));
+        const QStringList addresses = to.split(QLatin1Char(','));
+        if (!std::all_of(addresses.cbegin(), addresses.cend(),
+                         [](const QString &one) { return address.match(one).hasMatch(); }))
+            return std::nullopt;
         QUrl mail;
         mail.setScheme(QStringLiteral("mailto"));
-        mail.setPath(url.path(QUrl::FullyEncoded), QUrl::TolerantMode);
+        mail.setPath(to);
         const QUrlQuery fields(url);
         QUrlQuery kept;
         for (const char *name : { "subject", "body" }) {

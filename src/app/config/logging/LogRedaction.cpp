@@ -107,8 +107,11 @@ QString LogRedaction::redact(const QString &text)
 
 QString LogRedaction::escapeControls(const QString &text)
 {
+    // Control characters, line breaks of their own, and the marks that turn
+    // the direction of what follows (a line would read other than it is).
     const auto isControl = [](char16_t c) {
-        return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029;
+        return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0x061c || c == 0x200e
+            || c == 0x200f || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
     };
     if (std::none_of(text.cbegin(), text.cend(), [&](QChar c) { return isControl(c.unicode()); }))
         return text;
