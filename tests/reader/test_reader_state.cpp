@@ -237,6 +237,24 @@ TEST(TessellorCoordinator, EveryKindOfFailureHasItsMessage)
         const auto failure = TessellorCoordinator::describeOpenFailure(c.error);
         EXPECT_TRUE(failure.message.startsWith(c.start)) << qPrintable(failure.message);
         EXPECT_EQ(failure.offersRedownload, c.question) << qPrintable(c.start);
+        EXPECT_FALSE(failure.offersRemoval) << qPrintable(c.start);
+    }
+    // A book the person added has nothing to download again: the reason, and removal, are offered.
+    struct SideLoaded { std::exception_ptr error; QString message; bool removal; };
+    const SideLoaded sideLoaded[] = {
+        { std::make_exception_ptr(tessellor::BookOpenError(Kind::corruptContent, "The book container has too many entries.")),
+          "This book cannot be opened. The book container has too many entries. Would you like to remove it from your library?", true },
+        { std::make_exception_ptr(tessellor::BookOpenError(Kind::corruptContent)),
+          "This book cannot be opened. The file is damaged. Would you like to remove it from your library?", true },
+        { std::make_exception_ptr(tessellor::BookOpenError(Kind::formatNoLongerSupported)),
+          "This book cannot be opened. The file's format is not supported. Would you like to remove it from your library?", true },
+        { std::make_exception_ptr(tessellor::BookOpenError(Kind::fileMissing)), "The book was not on the device.", false },
+    };
+    for (const SideLoaded &c : sideLoaded) {
+        const auto failure = TessellorCoordinator::describeOpenFailure(c.error, true);
+        EXPECT_EQ(failure.message, c.message);
+        EXPECT_FALSE(failure.offersRedownload) << qPrintable(c.message);
+        EXPECT_EQ(failure.offersRemoval, c.removal) << qPrintable(c.message);
     }
 }
 

@@ -121,8 +121,11 @@ TEST_F(WindowsImport, EpubBooksComeInOtherFilesAreRefusedAndNothingHandedOverCha
         text.write("just some notes\n");
     }
     const QString broken = book("Broken.epub", "Broken", EpubWriter::Defect::missingPackage);
+    // Books the reader would refuse: refused as they come, with the reason.
+    const QString escaping = book("Escaping.epub", "Escaping", EpubWriter::Defect::pathTraversal);
+    const QString bomb = book("Bomb.epub", "Bomb", EpubWriter::Defect::compressionBomb);
     QMap<QString, QByteArray> before;
-    for (const QString &path : { first, pdf, disguised, broken })
+    for (const QString &path : { first, pdf, disguised, broken, escaping, bomb })
         before.insert(path, digestOf(path));
 
     struct Case
@@ -139,7 +142,9 @@ TEST_F(WindowsImport, EpubBooksComeInOtherFilesAreRefusedAndNothingHandedOverCha
         { "an EPUB book", first, true, {} },
         { "a PDF", pdf, false, "not an EPUB book" },
         { "a text file named .epub", disguised, false, "not an EPUB book" },
-        { "a broken EPUB", broken, false, "could not be read as a book" },
+        { "a broken EPUB", broken, false, "could not be read as a book: the book's package document OEBPS/missing.opf is missing" },
+        { "an entry outside the book", escaping, false, "could not be read as a book: the book container holds an entry outside itself" },
+        { "a compression bomb", bomb, false, "could not be read as a book: an entry of the book container expands beyond reason" },
         { "a file that is not there", missing, false, "not found" },
         { "a folder named .epub", folder, false, "not a file" },
     };
@@ -148,7 +153,8 @@ TEST_F(WindowsImport, EpubBooksComeInOtherFilesAreRefusedAndNothingHandedOverCha
         const BookFileImport::Outcome outcome = run({ c.path });
         EXPECT_FALSE(outcome.folderFailed);
         EXPECT_EQ(outcome.bookIds.size(), c.imported ? 1 : 0);
-        EXPECT_EQ(outcome.failureTexts, c.failure.isEmpty() ? QStringList() : QStringList { c.failure });
+        EXPECT_EQ(outcome.failureTexts, c.failure.isEmpty() ? QStringList() : QStringList { c.failure })
+            << outcome.failureTexts.join(u'|').toStdString();
         // Only the book is in the folder: no refused file and no partial copy stays.
         EXPECT_EQ(folderFiles(), QStringList { "Moor Walks.epub" });
         if (c.imported) {

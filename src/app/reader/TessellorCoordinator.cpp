@@ -82,12 +82,23 @@ TessellorCoordinator::~TessellorCoordinator()
     tearDown();
 }
 
-TessellorCoordinator::OpenFailure TessellorCoordinator::describeOpenFailure(const std::exception_ptr &error)
+TessellorCoordinator::OpenFailure TessellorCoordinator::describeOpenFailure(const std::exception_ptr &error,
+                                                                           bool sideLoaded)
 {
     using Kind = tessellor::BookOpenError::Kind;
     try {
         std::rethrow_exception(error);
     } catch (const tessellor::BookOpenError &failure) {
+        // A book the person added has no copy to download again: what is
+        // wrong with its file is said, and it may leave the library.
+        if (sideLoaded && (failure.kind() == Kind::corruptContent || failure.kind() == Kind::formatNoLongerSupported)) {
+            const QString reason = failure.text().isEmpty()
+                ? (failure.kind() == Kind::corruptContent ? tr("The file is damaged.")
+                                                          : tr("The file's format is not supported."))
+                : failure.text();
+            return { tr("This book cannot be opened. %1 Would you like to remove it from your library?").arg(reason),
+                     false, true };
+        }
         switch (failure.kind()) {
         case Kind::notOnDevice:
         case Kind::fileMissing:
@@ -168,10 +179,13 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
             m_readerCoordinator->initSuccess();
         co_return;
     }
-    const OpenFailure described = describeOpenFailure(failure);
+    const OpenFailure described = describeOpenFailure(
+        failure, m_bookViewModel && m_bookViewModel->book() && m_bookViewModel->book()->isSideLoaded());
     // The message is queued first and shows once the reader window has
     // closed, on a window that stays.
-    if (described.offersRedownload)
+    if (described.offersRemoval)
+        askToRemove(described.message);
+    else if (described.offersRedownload)
         askToRedownload(described.message);
     else
         presentOpenError(described.message);
@@ -198,6 +212,28 @@ void TessellorCoordinator::askToRedownload(const QString &question)
                     tr("Cancel"), tr("No, I'll handle it."), QImage(),
                     [bookViewModel, self] { redownload(bookViewModel, self); }, {});
     });
+}
+
+void TessellorCoordinator::askToRemove(const QString &question)
+{
+    const QString title = openErrorTitle(m_bookViewModel);
+    QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
+    QPointer<BookViewModel> bookViewModel = m_bookViewModel;
+    QPointer<TessellorCoordinator> self(this);
+    QTimer::singleShot(0, qApp, [=] {
+        askQuestion(window.data(), title, question, tr("Remove"), tr("Yes, remove this book and its file."),
+                    tr("Cancel"), tr("No, keep it."), QImage(), [bookViewModel, self] { remove(bookViewModel, self); },
+                    {});
+    });
+}
+
+QCoro::Task<> TessellorCoordinator::remove(QPointer<BookViewModel> bookViewModel, QPointer<TessellorCoordinator> reader)
+{
+    if (!bookViewModel)
+        co_return;
+    if (reader && reader->m_windowController)
+        reader->m_windowController->close(bookViewModel);
+    co_await bookViewModel->removeFromDevice();
 }
 
 QCoro::Task<> TessellorCoordinator::redownload(QPointer<BookViewModel> bookViewModel,

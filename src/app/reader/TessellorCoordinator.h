@@ -44,13 +44,15 @@ public:
     ~TessellorCoordinator() override;
 
     // The text shown for each kind of failure to open (BookOpenError kinds),
-    // and whether it comes as a question offering to download again.
+    // and whether it comes as a question offering to download again or, for a
+    // book the person added themselves (nothing to download), to remove it.
     struct OpenFailure
     {
         QString message;
         bool offersRedownload = false;
+        bool offersRemoval = false;
     };
-    static OpenFailure describeOpenFailure(const std::exception_ptr &error);
+    static OpenFailure describeOpenFailure(const std::exception_ptr &error, bool sideLoaded = false);
 
     QCoro::Task<> createTessellorBookVC();
     void makeReaderViewModel();
@@ -62,6 +64,7 @@ public:
     // `reader` while that reader lives), its copy is removed, and only once
     // the removal has succeeded is the book downloaded and then opened.
     static QCoro::Task<> redownload(QPointer<BookViewModel> bookViewModel, QPointer<TessellorCoordinator> reader);
+    static QCoro::Task<> remove(QPointer<BookViewModel> bookViewModel, QPointer<TessellorCoordinator> reader);
 
     tessellor::ViewerBookViewController *tessellorBookVC() const { return m_tessellorBookVC.get(); }
     ReaderViewModel *readerViewModel() const { return m_readerViewModel.get(); }
@@ -79,6 +82,7 @@ private:
     void bindReaderDelegate();
     void scheduleUpdateCheckTimer();
     void askToRedownload(const QString &question);
+    void askToRemove(const QString &question);
 
     QPointer<BookViewModel> m_bookViewModel;
     QPointer<UserViewModel> m_userViewModel;

@@ -2,6 +2,8 @@
 
 #include "app/config/logging/LogFunction.h"
 #include "app/shell/questions/QuestionSheet.h"
+#include "tessellor/books/BookContent.h"
+#include "tessellor/books/BookOpenError.h"
 #include "tessellor/books/EpubFileCheck.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/core/PrivateFiles.h"
@@ -14,7 +16,9 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <qcoro/qcorofuture.h>
 #include <qcoro/qcorosignal.h>
 
 namespace pagemoor {
@@ -115,6 +119,28 @@ QCoro::Task<bool> BookFileImport::askToReplace(QString name)
     co_return m_answer;
 }
 
+QCoro::Task<std::optional<QString>> BookFileImport::whyUnopenable(QString path)
+{
+    QFuture<std::optional<QString>> opening = QtConcurrent::run([path]() -> std::optional<QString> {
+        try {
+            tessellor::BookContent::openEpub(path);
+            return std::nullopt;
+        } catch (const tessellor::BookOpenError &error) {
+            QString reason = error.text();
+            if (reason.endsWith(QLatin1Char('.')))
+                reason.chop(1);
+            if (!reason.isEmpty())
+                reason[0] = reason[0].toLower();
+            return reason.isEmpty() ? tr("could not be read as a book")
+                                    : tr("could not be read as a book: %1").arg(reason);
+        } catch (const std::exception &) {
+            return tr("could not be read as a book");
+        }
+    });
+    co_await opening;
+    co_return opening.result();
+}
+
 QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
 {
     Outcome outcome;
@@ -162,6 +188,17 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
         if (!tessellor::EpubFileCheck::isEpubFile(path)) {
             outcome.failedNames << shownName;
             outcome.failureTexts << tr("not an EPUB book");
+            continue;
+        }
+        // What the reader would refuse to open (an entry outside the book, a
+        // container that expands beyond reason, too many entries) does not
+        // come in: it is refused now, with its reason.
+        const std::optional<QString> unopenable = co_await whyUnopenable(path);
+        if (!self)
+            co_return outcome;
+        if (unopenable) {
+            outcome.failedNames << shownName;
+            outcome.failureTexts << *unopenable;
             continue;
         }
         const QString target = QDir(m_folder).filePath(*name);

@@ -59,6 +59,9 @@ public:
     static QString masked(const QString &path);
     // Whether the two files hold the same bytes.
     static bool sameContent(const QString &first, const QString &second);
+    // Why the books layer would refuse to open the EPUB file, read off the
+    // GUI thread; none when it opens.
+    static QCoro::Task<std::optional<QString>> whyUnopenable(QString path);
 
     QCoro::Task<Outcome> run(QStringList paths);
 
