@@ -188,7 +188,7 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
     for (TintedImageButton *button : { toolbar->searchButton.data(), toolbar->workbookButton.data() })
         EXPECT_FALSE(button->isVisibleTo(button->window())) << qPrintable(button->accessibleName());
     EXPECT_TRUE(toolbar->readerPreferencesButton->isVisibleTo(toolbar->readerPreferencesButton->window()));
-    for (A action : { A::showSearchPanel, A::showWorkbookPanel, A::showMarginNotes, A::find, A::printBook }) {
+    for (A action : { A::showSearchPanel, A::showWorkbookPanel, A::showMarginNotes, A::find }) {
         const ItemState state = stateOf(menus, action);
         EXPECT_FALSE(state.enabled) << int(action);
         EXPECT_FALSE(state.visible) << int(action);
@@ -231,8 +231,9 @@ TEST(ReaderMenus, EveryItemFollowsTheStateOfTheReaderInFront)
           { true, true, "Next Page" } },
         { A::close, { true, true, "Close Book" }, { true, true, "Close Book" }, { true, true, "Close Book" },
           { true, true, "Close Book" } },
-        { A::printBook, { false, false, "Print…" }, { false, false, "Print…" }, { false, false, "Print…" },
-          { false, false, "Print…" } },
+        // A library book with page labels prints, whatever panel is open.
+        { A::printBook, { true, true, "Print…" }, { true, true, "Print…" }, { true, true, "Print…" },
+          { true, true, "Print…" } },
     };
     auto check = [&](const char *stateName, ItemState Row::*column) {
         for (const Row &row : table)

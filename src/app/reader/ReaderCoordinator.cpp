@@ -11,6 +11,7 @@
 #include "app/config/dependencies/Dependencies.h"
 #include "app/style/AppearanceService.h"
 #include "app/help/HelpAndOnboardingCoordinator.h"
+#include "app/print/PrintCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
@@ -90,6 +91,24 @@ BookContainerViewController *ReaderCoordinator::bookContainerVC() const { return
 ReaderViewModel *ReaderCoordinator::readerViewModel() const { return m_readerViewModel; }
 tessellor::ViewerBookViewController *ReaderCoordinator::tessellorBookVC() const { return m_tessellorBookVC; }
 BookReaderDelegate *ReaderCoordinator::bookReaderDelegate() const { return m_bookReaderDelegate; }
+
+PrintCoordinator *ReaderCoordinator::printCoordinator()
+{
+    if (m_printCoordinator || !m_bookViewModel || !m_tessellorBookVC)
+        return m_printCoordinator.get();
+    PrintCoordinator::Context context;
+    context.bookViewModel = m_bookViewModel;
+    context.tessellorBookVC = m_tessellorBookVC;
+    if (m_bookReaderDelegate) {
+        context.scrolledLocations = m_bookReaderDelegate->scrolledLocations();
+        context.navigatedLocations = m_bookReaderDelegate->navigatedLocations();
+    }
+    QPointer<ReaderCoordinator> self(this);
+    context.readerWindow = [self]() -> QWidget * { return self ? self->readerWindow() : nullptr; };
+    m_printCoordinator = std::make_unique<PrintCoordinator>(std::move(context));
+    m_printCoordinator->start();
+    return m_printCoordinator.get();
+}
 
 QWidget *ReaderCoordinator::readerWindow() const
 {
@@ -287,6 +306,7 @@ void ReaderCoordinator::tearDown()
     hideReaderOverview();
     m_featuresOverlayVC.reset();
     m_helpAndOnboardingCoordinator.reset();
+    m_printCoordinator.reset();
     m_bookToolbarCoordinator.reset();
     if (m_bookViewController)
         m_bookViewController->clearMenuReferences();
@@ -377,6 +397,16 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
             if (help)
                 help->showHelp();
         };
+        QPointer<ReaderCoordinator> reader(this);
+        m_bookToolbarCoordinator->printState = [reader]() -> std::pair<bool, QString> {
+            PrintCoordinator *print = reader ? reader->printCoordinator() : nullptr;
+            return print ? std::pair { print->canPrint.value(), print->printTooltip.value() }
+                         : std::pair { false, PrintCoordinator::notAvailableText() };
+        };
+        m_bookToolbarCoordinator->showPrintPage = [reader] {
+            if (PrintCoordinator *print = reader ? reader->printCoordinator() : nullptr)
+                print->showPrintPage(reader->readerWindow());
+        };
         if (m_windowController->canOpenMyAccount()) {
             QPointer<ReaderCoordinator> reader(this);
             m_bookToolbarCoordinator->showMyAccount = [reader] {
@@ -393,6 +423,9 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
     if (auto *nudge = qobject_cast<BasicView *>(m_outlets.drillwiseNudgeView.data()))
         nudge->setBackgroundColor(Qt::transparent);
     bindPageLabels();
+    // Printing learns now whether the book can be printed, so that the
+    // print commands are ready as their menus first open.
+    printCoordinator();
     m_bookContainerVC = m_bookPanelsCoordinator ? m_bookPanelsCoordinator->bookContainerVC() : nullptr;
     if (m_bookContainerVC)
         m_helpAndOnboardingCoordinator->observeInitialPageLoaded(m_bookContainerVC->initialPageLoaded.publisher());

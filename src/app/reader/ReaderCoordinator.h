@@ -11,6 +11,7 @@ class QLabel;
 namespace pagemoor {
 
 class HelpAndOnboardingCoordinator;
+class PrintCoordinator;
 
 class TessellorCoordinator;
 class PreferencesCoordinator;
@@ -108,6 +109,9 @@ public:
     ReaderFeaturesOverlay *featuresOverlayVC();
     // The window's help (the help sheet), once the sub-coordinators exist.
     HelpAndOnboardingCoordinator *helpAndOnboardingCoordinator() const { return m_helpAndOnboardingCoordinator.get(); }
+    // The window's printing, made and started as the reader sets up (or on
+    // the first use before); none without a book view.
+    PrintCoordinator *printCoordinator();
 
     // The page colour mode channel (raw values of the book view's modes).
     std::shared_ptr<base::CurrentValueSubject<int>> ccMode;
@@ -200,6 +204,7 @@ private:
     std::unique_ptr<BookNavBarCoordinator> m_bookNavBarCoordinator;
     base::CancellableSet m_displaySubscriptions;
     std::unique_ptr<HelpAndOnboardingCoordinator> m_helpAndOnboardingCoordinator;
+    std::unique_ptr<PrintCoordinator> m_printCoordinator;
     std::unique_ptr<ReaderFeaturesOverlay> m_featuresOverlayVC;
     QPointer<QLabel> m_overlayBackdrop;
 };

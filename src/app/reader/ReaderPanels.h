@@ -150,6 +150,10 @@ public:
     std::function<void()> showBookHelp;
     // The brand names a feedback survey: the More popup offers Feedback.
     bool feedbackEnabled = false;
+    // Whether printing is possible now, and why not; and the print command
+    // (the More Options popup has no print row without it).
+    std::function<std::pair<bool, QString>()> printState;
+    std::function<void()> showPrintPage;
 };
 
 // The "More book options" popup's owner, made by the reader coordinator.

@@ -39,6 +39,8 @@ public:
     // The signed-in account's address; empty when signed out.
     virtual QString email() const = 0;
     virtual QString firstName() const = 0;
+    // The account's last name; empty where the platform keeps none.
+    virtual QString lastName() const { return QString(); }
 
     // Signs in with a token of the platform's sign-in page. Fails while
     // another account is signed in.

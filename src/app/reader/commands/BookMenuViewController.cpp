@@ -1,9 +1,11 @@
 #include "app/reader/commands/BookMenuViewController.h"
 
+
 #include "app/config/logging/LogFunction.h"
 #include "app/contents/TOCCoordinator.h"
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
+#include "app/print/PrintCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
@@ -207,10 +209,10 @@ bool BookMenuViewController::validateMenuItem(QAction *item)
     switch (action) {
     case ReaderMenuAction::showHelp:
         return readerCoordinator->helpAndOnboardingCoordinator() != nullptr;
-    case ReaderMenuAction::printBook:
-        // Printing arrives with its own subsystem: no item until then.
-        item->setVisible(false);
-        return false;
+    case ReaderMenuAction::printBook: {
+        PrintCoordinator *print = readerCoordinator->printCoordinator();
+        return print && print->canPrint.value();
+    }
     case ReaderMenuAction::close:
         return readerCoordinator->bookViewModel() && readerCoordinator->windowController();
     case ReaderMenuAction::showReaderPreferences:
@@ -458,6 +460,11 @@ void BookMenuViewController::perform(ReaderMenuAction action)
         break;
     case ReaderMenuAction::showHelp:
         readerCoordinator->helpAndOnboardingCoordinator()->showHelp();
+        break;
+    case ReaderMenuAction::printBook:
+        if (PrintCoordinator *print = readerCoordinator->printCoordinator())
+            print->showPrintPage(readerCoordinator->windowController() ? readerCoordinator->windowController()->window()
+                                                                       : nullptr);
         break;
     case ReaderMenuAction::increaseTextSizeOrZoom:
         increaseTextSizeOrZoom();

@@ -39,11 +39,8 @@ public:
     QPointer<MoreOptionsMenuCoordinator> moreOptionsMenuCoordinator;
     QPointer<ReaderCoordinator> readerCoordinator;
     bool showAccountEnabled = false;
-    // Whether printing is possible now, and why not.
-    std::function<std::pair<bool, QString>()> printState;
     // The commands of the More Options popup that other subsystems carry
-    // out; a command left empty has no row.
-    std::function<void()> showPrintPage;
+    // out (print: the reader's toolbar's own); a command left empty has no row.
     std::function<void()> showReadAloud;
 
     void setUpButtons() override;
