@@ -73,13 +73,15 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
     QStringList rows;
     for (auto *row : more->rows())
         rows << row->objectName();
-    EXPECT_EQ(rows, QStringList({ "helpRow" }));
+    EXPECT_EQ(rows, QStringList({ "printRow", "helpRow" }));
+    const int helpAt = rows.indexOf(QStringLiteral("helpRow"));
+    ASSERT_GE(helpAt, 0);
     // The popup takes the keyboard as it opens; until it has it, a click on
     // it only brings it to the front, as on any window.
     QWidget *popup = more->rows().first()->window();
     ASSERT_TRUE(testsupport::waitFor([&] { return popup->isActiveWindow(); }, engineWait));
     saveScreenshot(popup, QStringLiteral("01-more-options"));
-    QTest::mouseClick(more->rows().first(), Qt::LeftButton);
+    QTest::mouseClick(more->rows().at(helpAt), Qt::LeftButton);
 
     // The help sheet on the reader window; its Reader Overview covers the window.
     HelpAndOnboardingCoordinator *help = reader.coordinator->helpAndOnboardingCoordinator();
@@ -101,7 +103,7 @@ TEST(ReaderOverview, TheHelpSheetsOverviewExplainsTheControlsThereAreAndGivesThe
         EXPECT_TRUE(callouts.contains(QLatin1String(name))) << name;
     for (const char *name : { "search", "workbook", "margin", "drillwiseTop" })
         EXPECT_FALSE(callouts.contains(QLatin1String(name))) << name;
-    EXPECT_EQ(overlay->calloutText(QStringLiteral("moreOptions")), QStringLiteral("More Options\nHelp and Feedback"));
+    EXPECT_EQ(overlay->calloutText(QStringLiteral("moreOptions")), QStringLiteral("More Options\nPrint, Help and Feedback"));
     // Each callout lies inside the window.
     const QRect inside = overlay->overlayView()->rect();
     for (const QString &name : callouts)
