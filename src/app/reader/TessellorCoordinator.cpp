@@ -184,9 +184,11 @@ QCoro::Task<> TessellorCoordinator::createTessellorBookVC()
     // The message is queued first and shows once the reader window has
     // closed, on a window that stays.
     if (described.offersRemoval)
-        askToRemove(described.message);
+        askAfterOpenFailure(described.message, tr("Remove"), tr("Yes, remove this book and its file."),
+                            tr("No, keep it."), [](auto book, auto reader) { remove(book, reader); });
     else if (described.offersRedownload)
-        askToRedownload(described.message);
+        askAfterOpenFailure(described.message, tr("Download again"), tr("Yes, remove and re-download this book."),
+                            tr("No, I'll handle it."), [](auto book, auto reader) { redownload(book, reader); });
     else
         presentOpenError(described.message);
     // Closing the window may end this coordinator: nothing of it is used after.
@@ -201,29 +203,18 @@ void TessellorCoordinator::presentOpenError(const QString &message)
     QTimer::singleShot(0, qApp, [window, title, message] { presentError(window.data(), title, message); });
 }
 
-void TessellorCoordinator::askToRedownload(const QString &question)
+void TessellorCoordinator::askAfterOpenFailure(
+    const QString &question, const QString &action, const QString &actionDescription,
+    const QString &keepDescription,
+    std::function<void(QPointer<BookViewModel>, QPointer<TessellorCoordinator>)> act)
 {
     const QString title = openErrorTitle(m_bookViewModel);
     QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
     QPointer<BookViewModel> bookViewModel = m_bookViewModel;
     QPointer<TessellorCoordinator> self(this);
     QTimer::singleShot(0, qApp, [=] {
-        askQuestion(window.data(), title, question, tr("Download again"), tr("Yes, remove and re-download this book."),
-                    tr("Cancel"), tr("No, I'll handle it."), QImage(),
-                    [bookViewModel, self] { redownload(bookViewModel, self); }, {});
-    });
-}
-
-void TessellorCoordinator::askToRemove(const QString &question)
-{
-    const QString title = openErrorTitle(m_bookViewModel);
-    QPointer<QWidget> window = m_windowController ? m_windowController->errorPresentationWindow() : nullptr;
-    QPointer<BookViewModel> bookViewModel = m_bookViewModel;
-    QPointer<TessellorCoordinator> self(this);
-    QTimer::singleShot(0, qApp, [=] {
-        askQuestion(window.data(), title, question, tr("Remove"), tr("Yes, remove this book and its file."),
-                    tr("Cancel"), tr("No, keep it."), QImage(), [bookViewModel, self] { remove(bookViewModel, self); },
-                    {});
+        askQuestion(window.data(), title, question, action, actionDescription, tr("Cancel"), keepDescription,
+                    QImage(), [act, bookViewModel, self] { act(bookViewModel, self); }, {});
     });
 }
 

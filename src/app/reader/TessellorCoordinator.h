@@ -81,8 +81,11 @@ private:
     void bindErrorMessages();
     void bindReaderDelegate();
     void scheduleUpdateCheckTimer();
-    void askToRedownload(const QString &question);
-    void askToRemove(const QString &question);
+    // Asks, once the reader window has closed, what to do with a book that
+    // did not open; the first answer runs `act` with the book.
+    void askAfterOpenFailure(const QString &question, const QString &action, const QString &actionDescription,
+                             const QString &keepDescription,
+                             std::function<void(QPointer<BookViewModel>, QPointer<TessellorCoordinator>)> act);
 
     QPointer<BookViewModel> m_bookViewModel;
     QPointer<UserViewModel> m_userViewModel;
