@@ -1,8 +1,13 @@
-// The second contents model of a book, over books written here: one load at
-// a time and none after a success, a load again after a failure, the flat
-// list of entries, and the expandable tree with the rows it shows as
-// chapters open and close.
+// The contents models of a book, over books written here. The second: one
+// load at a time and none after a success, a load again after a failure, the
+// flat list of entries, and the expandable tree with the rows it shows as
+// chapters open and close. The first: the user's recent contents searches it
+// offers, and the user's store that keeps them.
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/UserServiceKey.h"
+#include "app/contents/TableOfContentsViewModel.h"
 #include "app/contents/TableOfContentsViewModel2.h"
+#include "highlights/HighlighterUserService.h"
 
 #include "support/EpubWriter.h"
 #include "support/Waits.h"
@@ -10,6 +15,9 @@
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookRecord.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
+#include "tessellor/core/StorageDatabase.h"
+#include "tessellor/core/StorageEntity.h"
+#include "tessellor/platform/UserDataStore.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -188,4 +196,62 @@ TEST(ContentsTree, EntriesAskTheCollectionForTheirTitleAndKnowTheirParent)
     EXPECT_EQ(root.description(), QStringLiteral(":\n\tPart:\n\t\tChapter:\n"));
     const TableOfContentsItemViewModel2 same(-1, first->token, nullptr);
     EXPECT_TRUE(same == *first);
+}
+
+// The account's store keeps its contents searches most recent first, each once.
+TEST(ContentsSearches, TheUsersStoreKeepsThemMostRecentFirstEachOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto db = tessellor::StorageDatabase::open(dir.filePath(QStringLiteral("store.sqlite")),
+                                               tessellor::StorageDatabase::UpgradePolicy::perform);
+    ASSERT_TRUE(db);
+    const auto entity = db->root()->getOrCreateChild(QStringLiteral("account-1"));
+    tessellor::UserDataStore store(entity);
+    EXPECT_TRUE(store.recentTocSearches(10).isEmpty());
+    for (const char *search : { "harbour", "salt", "  ", "harbour", "roads" })
+        store.addRecentTocSearch(QString::fromLatin1(search));
+    EXPECT_EQ(store.recentTocSearches(10), QStringList({ "roads", "harbour", "salt" }));
+    EXPECT_EQ(store.recentTocSearches(2), QStringList({ "roads", "harbour" }));
+    EXPECT_TRUE(store.recentTocSearches(0).isEmpty());
+    // Kept in the account's entity: another store of it reads the same.
+    EXPECT_EQ(tessellor::UserDataStore(entity).recentTocSearches(10), QStringList({ "roads", "harbour", "salt" }));
+    db->close();
+}
+
+// The list model offers the user's recent contents searches as the user's
+// store had them when it was made: at most ten, the same list twice; none
+// without a store.
+TEST(ContentsList, OffersTheUsersRecentContentsSearchesAsTheStoreHadThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("salt.epub"));
+    ASSERT_TRUE(writeBook(path));
+    auto db = tessellor::StorageDatabase::open(dir.filePath(QStringLiteral("store.sqlite")),
+                                               tessellor::StorageDatabase::UpgradePolicy::perform);
+    ASSERT_TRUE(db);
+    const auto entity = db->root()->getOrCreateChild(QStringLiteral("account-1"));
+    auto service = std::make_shared<highlightstest::HighlighterUserService>(
+        tessellor::UserAnnotations::forEntity(entity, {}, {}));
+    const auto offered = [&](const QString &id) {
+        DependencyScope scope([&](DependencyValues &values) { values.set<UserServiceKey>(service); });
+        TableOfContentsViewModel model(bookAt(path, id));
+        QStringList recent, filtered;
+        auto a = model.recentTOCSearches().sink([&](const QStringList &list) { recent = list; });
+        auto b = model.filteredRecentTOCSearches().sink([&](const QStringList &list) { filtered = list; });
+        EXPECT_EQ(recent, filtered);
+        return recent;
+    };
+    EXPECT_TRUE(offered(QStringLiteral("salt-none")).isEmpty()) << "a user service without a store";
+    service->store = std::make_shared<tessellor::UserDataStore>(entity);
+    EXPECT_TRUE(offered(QStringLiteral("salt-empty")).isEmpty());
+    for (int i = 1; i <= 12; ++i)
+        service->store->addRecentTocSearch(QStringLiteral("search %1").arg(i));
+    const QStringList recent = offered(QStringLiteral("salt-twelve"));
+    ASSERT_EQ(recent.size(), 10);
+    EXPECT_EQ(recent.first(), QStringLiteral("search 12"));
+    EXPECT_EQ(recent.last(), QStringLiteral("search 3"));
+    service.reset();
+    db->close();
 }

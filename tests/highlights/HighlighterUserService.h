@@ -4,6 +4,7 @@
 
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
+#include "tessellor/platform/UserDataStore.h"
 #include "tessellor/platform/UserService.h"
 
 #include <memory>
@@ -37,8 +38,11 @@ public:
     }
     std::shared_ptr<tessellor::ExploreService> exploreService() const override { return nullptr; }
     std::shared_ptr<tessellor::DrillwiseService> drillwiseService() const override { return nullptr; }
+    std::shared_ptr<tessellor::UserDataStore> dataStore() const override { return store; }
 
     std::shared_ptr<tessellor::UserAnnotations> user;
+    // The account's own store; none unless a test gives one.
+    std::shared_ptr<tessellor::UserDataStore> store;
     int created = 0;
 };
 

@@ -15,6 +15,7 @@
 #include "app/librarysearch/NoSearchResultsNullView.h"
 #include "app/librarysearch/PartialSearchResultsNullViewController.h"
 #include "app/librarysearch/ResultsContainerViewController.h"
+#include "app/contents/TableOfContentsViewModel2.h"
 #include "app/librarysearch/SearchPanelViewController.h"
 #include "app/library/LibraryWindowHost.h"
 #include "app/controls/buttons/BasicButton.h"
@@ -616,6 +617,9 @@ TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHi
                                                      model->groups()[0].entries[1].matchLength),
               QStringLiteral("heron"));
     EXPECT_EQ(panel->bookTitle()->text(), QStringLiteral("The Collected Book Number 1 of a Long Shelf"));
+    // Its chapters are asked of the book's contents model, which asked the book once.
+    ASSERT_TRUE(list[0]->tableOfContentsViewModel2());
+    EXPECT_EQ(list[0]->tableOfContentsViewModel2()->loadCount(), 1);
     save(panelView, QStringLiteral("content-hits-panel"));
     const QModelIndex second = model->index(1, 0, model->index(0, 0));
     ASSERT_TRUE(second.isValid());

@@ -1,8 +1,12 @@
 #include "app/contents/TableOfContentsViewModel.h"
 
+#include "app/config/dependencies/DependencyValues.h"
+#include "app/config/dependencies/UserServiceKey.h"
 #include "app/config/logging/LogFunction.h"
 
 #include "tessellor/books/Book.h"
+#include "tessellor/platform/UserDataStore.h"
+#include "tessellor/platform/UserService.h"
 
 #include <QPointer>
 
@@ -12,6 +16,11 @@ TableOfContentsViewModel::TableOfContentsViewModel(std::shared_ptr<tessellor::Bo
     : QObject(parent)
     , book(std::move(book))
 {
+    const auto users = dependency<UserServiceKey>();
+    const auto store = users ? users->dataStore() : nullptr;
+    const QStringList recent = store ? store->recentTocSearches(recentTOCSearchesLimit) : QStringList();
+    _recentTOCSearches.send(recent);
+    _filteredRecentTOCSearches.send(recent);
     load();
 }
 

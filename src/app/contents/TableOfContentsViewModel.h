@@ -4,6 +4,7 @@
 #include "base/Reactive.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <QCoroTask>
 
@@ -41,6 +42,13 @@ public:
         return _flattenedItemsSubject.publisher();
     }
     std::shared_ptr<TableOfContentsItemViewModel> rootItem() const { return _rootItemSubject.value(); }
+    // The user's recent searches of books' contents, as the user's data
+    // store had them when the model was made (at most ten, most recent
+    // first), and the ones offered of them; both the same list, empty
+    // without a store.
+    base::Publisher<QStringList> recentTOCSearches() const { return _recentTOCSearches.publisher(); }
+    base::Publisher<QStringList> filteredRecentTOCSearches() const { return _filteredRecentTOCSearches.publisher(); }
+    static constexpr qint32 recentTOCSearchesLimit = 10;
 
 private:
     QCoro::Task<> load();
@@ -48,6 +56,8 @@ private:
     base::CurrentValueSubject<bool> _isLoading { false };
     base::CurrentValueSubject<QList<std::shared_ptr<TableOfContentsItemViewModel>>> _flattenedItemsSubject { {} };
     base::CurrentValueSubject<std::shared_ptr<TableOfContentsItemViewModel>> _rootItemSubject { nullptr };
+    base::CurrentValueSubject<QStringList> _filteredRecentTOCSearches { {} };
+    base::CurrentValueSubject<QStringList> _recentTOCSearches { {} };
 };
 
 } // namespace pagemoor

@@ -2,6 +2,7 @@
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/TableOfContentsViewModel2.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/CloseButton.h"
 #include "app/controls/images/ImageHelpers.h"
@@ -192,14 +193,15 @@ QCoro::Task<> SearchPanelViewController::showResults(BookContentSearchResultsVie
     m_hits.clear();
     for (const auto &hit : searchHits(results))
         m_hits.append(hit);
-    const auto book = results.bookViewModel ? results.bookViewModel->book() : nullptr;
+    // The book's contents as its contents model has them; without contents
+    // the hits stand under the book's title.
     std::shared_ptr<tessellor::QNTableOfContentsCollection> contents;
-    if (book) {
-        try {
-            contents = co_await book->loadTableOfContents();
-        } catch (const std::exception &) {
-            // Without contents the hits stand under the book's title.
-        }
+    if (const auto shown = results.bookViewModel) {
+        QPointer<TableOfContentsViewModel2> model = shown->tableOfContentsViewModel2();
+        if (model)
+            co_await model->loadTableOfContents();
+        if (model && model->flattenedTOC())
+            contents = model->flattenedTOC()->collection;
     }
     if (!self || generation != self->m_generation)
         co_return;

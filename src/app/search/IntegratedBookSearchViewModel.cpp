@@ -1,5 +1,7 @@
 #include "app/search/IntegratedBookSearchViewModel.h"
 
+#include "app/contents/TableOfContentsViewModel2.h"
+
 #include "tessellor/books/Book.h"
 
 #include <QPointer>
@@ -28,19 +30,16 @@ IntegratedBookSearchViewModel::IntegratedBookSearchViewModel(std::shared_ptr<tes
 {
 }
 
-QCoro::Task<> IntegratedBookSearchViewModel::loadTableOfContents()
+QCoro::Task<> IntegratedBookSearchViewModel::loadTableOfContents(TableOfContentsViewModel2 *from)
 {
-    if (!m_book)
+    QPointer<TableOfContentsViewModel2> contents(from);
+    if (!contents)
         co_return;
     QPointer<IntegratedBookSearchViewModel> self(this);
-    std::shared_ptr<tessellor::QNTableOfContentsCollection> toc;
-    try {
-        toc = co_await m_book->loadTableOfContents();
-    } catch (const std::exception &) {
-        co_return;
-    }
-    if (self)
-        self->m_loadedTOC = std::move(toc);
+    co_await contents->loadTableOfContents();
+    // A failed load leaves the contents loaded before.
+    if (self && contents && contents->flattenedTOC())
+        self->m_loadedTOC = contents->flattenedTOC()->collection;
 }
 
 IntegratedBookSearchViewModel::Contents IntegratedBookSearchViewModel::contents() const

@@ -23,6 +23,8 @@ class Book;
 
 namespace pagemoor {
 
+class TableOfContentsViewModel2;
+
 // One contents entry with the figures found in it, in book order.
 struct FiguresInTOCItem
 {
@@ -47,8 +49,9 @@ public:
     explicit IntegratedBookSearchViewModel(std::shared_ptr<tessellor::Book> book, QObject *parent = nullptr);
 
     const std::shared_ptr<tessellor::Book> &book() const { return m_book; }
-    // Loads the table of contents; a failure leaves the one loaded before.
-    QCoro::Task<> loadTableOfContents();
+    // Takes the book's contents from its contents model, loading them there
+    // when they are not yet; a failure leaves the ones taken before.
+    QCoro::Task<> loadTableOfContents(TableOfContentsViewModel2 *contents);
     void setTableOfContents(std::shared_ptr<tessellor::QNTableOfContentsCollection> toc) { m_loadedTOC = std::move(toc); }
     const std::shared_ptr<tessellor::QNTableOfContentsCollection> &loadedTOC() const { return m_loadedTOC; }
 

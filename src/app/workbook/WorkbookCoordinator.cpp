@@ -1,6 +1,7 @@
 #include "app/workbook/WorkbookCoordinator.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/contents/TableOfContentsViewModel2.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/bookmodel/BookViewModel.h"
@@ -45,13 +46,16 @@ WorkbookCoordinator::WorkbookCoordinator(ReaderCoordinator *reader, QObject *par
     BookViewModel *bookViewModel = reader ? reader->bookViewModel() : nullptr;
     std::shared_ptr<tessellor::Book> book = bookViewModel ? bookViewModel->book() : nullptr;
     if (engine && engine->annotations()) {
+        // The book's contents as its contents model has them, loaded once for
+        // every part of the reader; held weakly, the model being the book's.
+        QPointer<TableOfContentsViewModel2> contents = bookViewModel ? bookViewModel->tableOfContentsViewModel2() : nullptr;
         m_annotationsViewModel = new WorkbookAnnotationsViewModel_V2(
             book, engine->annotations(),
-            [book]() -> QCoro::Task<std::shared_ptr<tessellor::QNTableOfContentsCollection>> {
-                std::shared_ptr<tessellor::QNTableOfContentsCollection> toc;
-                if (book)
-                    toc = co_await book->loadTableOfContents();
-                co_return toc;
+            [contents]() -> QCoro::Task<std::shared_ptr<tessellor::QNTableOfContentsCollection>> {
+                QPointer<TableOfContentsViewModel2> model = contents;
+                if (model)
+                    co_await model->loadTableOfContents();
+                co_return model && model->flattenedTOC() ? model->flattenedTOC()->collection : nullptr;
             },
             this);
     }

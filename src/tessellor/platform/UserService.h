@@ -18,6 +18,7 @@ class DrillwiseService;
 class ExploreService;
 class Flashcards;
 class QNLink;
+class UserDataStore;
 
 // A step of a long-running platform task; `fraction` in [0, 1] when known.
 struct ProgressEvent
@@ -79,6 +80,9 @@ public:
     // The account's flashcard decks; none while signed out or when the
     // account offers no flashcards.
     virtual std::shared_ptr<Flashcards> flashcards() const { return nullptr; }
+    // What the reader keeps for the signed-in account (its recent contents
+    // searches); none while signed out, or where the platform keeps nothing.
+    virtual std::shared_ptr<UserDataStore> dataStore() const { return nullptr; }
 };
 
 } // namespace tessellor

@@ -8,6 +8,7 @@
 #include "tessellor/flashcards/UserFlashcards.h"
 #include "tessellor/platform/PlatformErrorCode.h"
 #include "tessellor/platform/QNLink.h"
+#include "tessellor/platform/UserDataStore.h"
 #include "tessellor/platform/local/AccountStore.h"
 #include "tessellor/platform/local/LibraryStore.h"
 #include "tessellor/platform/local/LocalDrillwiseService.h"
@@ -218,6 +219,11 @@ std::shared_ptr<DrillwiseService> LocalUserService::drillwiseService() const
 std::shared_ptr<Flashcards> LocalUserService::flashcards() const
 {
     return m_account ? UserFlashcards::forSession(m_session) : nullptr;
+}
+
+std::shared_ptr<UserDataStore> LocalUserService::dataStore() const
+{
+    return m_account ? UserDataStore::forSession(m_session) : nullptr;
 }
 
 QCoro::Task<bool> LocalUserService::restoreSession()

@@ -42,6 +42,7 @@ public:
     std::shared_ptr<ExploreService> exploreService() const override;
     std::shared_ptr<DrillwiseService> drillwiseService() const override;
     std::shared_ptr<Flashcards> flashcards() const override;
+    std::shared_ptr<UserDataStore> dataStore() const override;
 
     // Signs the account of a stored session token back in (at start-up);
     // returns whether it did. A stale or broken token is dropped.
