@@ -3,8 +3,11 @@
 #include "support/TestArtifacts.h"
 #include "support/Waits.h"
 
+#include "app/controls/buttons/CloseButton.h"
 #include "app/controls/text/FocusEventSearchField.h"
+#include "app/reader/BookReaderDelegate.h"
 #include "app/bookmodel/BookViewModel.h"
+#include "app/contents/TableOfContentsViewModel2.h"
 #include "app/search/SearchCoordinator.h"
 #include "app/search/SearchScreens.h"
 #include "app/search/SearchViewController.h"
@@ -12,6 +15,7 @@
 #include "app/views/containers/TabbedViewController.h"
 
 #include "tessellor/books/Book.h"
+#include "tessellor/bookview/BookViewLocation.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -56,6 +60,10 @@ TEST_F(SearchCoordinatorTest, ResultsComeByChapterAndTheChosenHitIsTheCurrentPag
     EXPECT_EQ(coordinator.tabbedViewController()->labelText(1), QStringLiteral("Content (4)"));
     EXPECT_EQ(coordinator.tabbedViewController()->selectedTab(), 1);
     EXPECT_EQ(coordinator.recentBookSearches(), QStringList({ QStringLiteral("Whale") }));
+    // The chapters are the book's contents model's: the book was asked for them once, by it.
+    ASSERT_TRUE(model.tableOfContentsViewModel2());
+    EXPECT_EQ(model.tableOfContentsViewModel2()->loadCount(), 1);
+    EXPECT_EQ(coordinator.integratedViewModel()->loadedTOC(), model.tableOfContentsViewModel2()->flattenedTOC()->collection);
 
     SearchResultsOutline *outline = coordinator.contentResults();
     ASSERT_TRUE(testsupport::waitFor([&] { return outline->isVisible(); }, 5000));
@@ -76,6 +84,40 @@ TEST_F(SearchCoordinatorTest, ResultsComeByChapterAndTheChosenHitIsTheCurrentPag
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_TRUE(field->text().isEmpty());
     EXPECT_EQ(coordinator.screen(), SearchCoordinator::Screen::nullScreen);
+}
+
+// The row chosen last is the current page until the reader goes elsewhere
+// (the book view tells each place it shows); the × closes the panel when
+// pressed as a person presses it, by the pointer or the keys.
+TEST_F(SearchCoordinatorTest, AMoveOfTheReaderDropsTheMarkAndTheCloseButtonClosesThePanel)
+{
+    BookViewModel model(book(QStringLiteral("moved"), whales()));
+    BookReaderDelegate delegate(nullptr, nullptr);
+    SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, &delegate);
+    coordinator.configureSearchPanel();
+    coordinator.start();
+    show(coordinator);
+    coordinator.search(QStringLiteral("whale"));
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
+    SearchResultsOutline *outline = coordinator.contentResults();
+    ASSERT_TRUE(testsupport::waitFor([&] { return outline->isVisible(); }, 5000));
+    const QModelIndex first = outline->resultsModel()->firstEntry();
+    QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, outline->visualRect(first).center());
+    ASSERT_EQ(outline->resultsModel()->current(), 0);
+    delegate.didNavigateSubject.send(tessellor::BookViewLocation::fromCfi(QStringLiteral("epubcfi(/6/4!/4/2/1:0)")));
+    EXPECT_FALSE(outline->resultsModel()->current().has_value());
+    EXPECT_FALSE(first.data(Qt::AccessibleTextRole).toString().endsWith(QStringLiteral(" - Current Page")));
+
+    SearchViewController *panel = coordinator.searchViewController();
+    int closed = 0;
+    panel->panelCloseMethod = [&closed] { ++closed; };
+    CloseButton *close = panel->closeButton();
+    QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
+    // A click counts once the time for a double click has passed.
+    EXPECT_TRUE(testsupport::waitFor([&] { return closed == 1; }, 5000)) << closed;
+    close->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(close, Qt::Key_Space);
+    EXPECT_TRUE(testsupport::waitFor([&] { return closed == 2; }, 5000)) << closed;
 }
 
 // The result tabs are made once the panel first shows, not with the panel:

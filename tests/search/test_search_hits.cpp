@@ -120,3 +120,47 @@ TEST(SearchHits, ATextHitIsItsSnippetCutAtTheTermFound)
 }
 
 } // namespace
+
+// A row keeps the word found in sight: whatever the snippet holds before it
+// (the index gives up to 60 characters), the row shows at most 20 of them,
+// the word whole, and as much after it as two lines of its width take.
+TEST(SearchHits, ARowShowsAtMostTwentyCharactersBeforeTheWordFound)
+{
+    const QString kanji = QStringLiteral("東京大学研究所図書館資料");
+    QString longLead;
+    while (longLead.size() < 60)
+        longLead += kanji;
+    const QString englishLead = QStringLiteral("…the ship went on and on across the grey water before ");
+    struct Case
+    {
+        const char *name;
+        QString before, match, after;
+        int width;
+        QString expectedBefore;   // what the row keeps before the match
+        int maxLength;            // the longest the shown text may be
+    };
+    const QString after = QStringLiteral(" and after that the sea was calm for a very long while indeed, all the way home");
+    const Case cases[] = {
+        { "a short lead-in stays whole", QStringLiteral("Call me "), QStringLiteral("whale"), QStringLiteral("."), 300,
+          QStringLiteral("Call me "), 84 },
+        { "Japanese: the last twenty signs", longLead.left(60), QStringLiteral("鯨"), longLead.left(40), 300,
+          QStringLiteral("…") + longLead.left(60).right(20), 84 + 1 },
+        { "English: whole words within twenty", englishLead, QStringLiteral("supercalifragilistic"), after, 300,
+          QStringLiteral("…grey water before "), 84 + 1 },
+        { "a narrow row still has forty", englishLead, QStringLiteral("whale"), after, 70,
+          QStringLiteral("…grey water before "), 40 + 1 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString snippet = c.before + c.match + c.after;
+        const auto shown = SearchResultDelegate::shownHit(snippet, int(c.before.size()), int(c.match.size()), c.width);
+        EXPECT_EQ(shown.text.left(shown.matchStart), c.expectedBefore);
+        EXPECT_EQ(shown.text.mid(shown.matchStart, shown.matchLength), c.match);
+        EXPECT_LE(shown.text.size(), c.maxLength);
+        if (shown.text.size() < snippet.size() - c.before.size() + c.expectedBefore.size()) {
+            EXPECT_TRUE(shown.text.endsWith(QStringLiteral("…"))) << shown.text.toStdString();
+        }
+    }
+    // A snippet without a match is shown as it is.
+    EXPECT_EQ(SearchResultDelegate::shownHit(englishLead, 3, 0, 300).text, englishLead);
+}

@@ -173,9 +173,74 @@ TEST_F(SearchEndToEnd, AJapaneseBookIsSearchedInsideItsRuns)
                     EpubSection first(QStringLiteral("c1"), QStringLiteral("第一章"));
                     first.body = EpubWriter::paragraphs(QStringLiteral("a"), 12, QStringLiteral("吾輩は猫である。"));
                     EpubSection second(QStringLiteral("c2"), QStringLiteral("第二章"));
-                    second.body = QStringLiteral("<p>名前はまだ無い。</p><p>猫の名前を考える。</p>");
+                    // A long lead-in before the word: the row still shows it.
+                    second.body = QStringLiteral("<p>%1名前はまだ無い。</p><p>猫の名前を考える。</p>")
+                                      .arg(QStringLiteral("吾輩は猫である。").repeated(8));
                     writer.addSection(first).addSection(second);
                 } });
+}
+
+// The hit chosen last is the current page while the book shows it, however
+// the book view tells its move there; the reader's own turn drops the mark;
+// the panel's × closes the panel.
+TEST_F(SearchEndToEnd, TheChosenHitStaysMarkedUntilTheReaderTurnsAndTheCrossClosesThePanel)
+{
+    apptest::AppHome home;
+    const QString id = QStringLiteral("marked");
+    ASSERT_TRUE(prepareHome(home, id, [](EpubWriter &writer) {
+        writer.setTitle(QStringLiteral("Of Whales"));
+        EpubSection first(QStringLiteral("c1"), QStringLiteral("Loomings"));
+        first.body = EpubWriter::paragraphs(QStringLiteral("a"), 12, QStringLiteral("Call me Ishmael."));
+        EpubSection second(QStringLiteral("c2"), QStringLiteral("The Carpet-Bag"));
+        second.body = EpubWriter::paragraphs(QStringLiteral("b"), 8, QStringLiteral("A quiet harbour."))
+            + QStringLiteral("<p>The Leviathan rose.</p>")
+            + EpubWriter::paragraphs(QStringLiteral("c"), 30, QStringLiteral("The sea went on and on."));
+        writer.addSection(first).addSection(second);
+    }));
+    RunningApplication app(home);
+    QRect window;
+    QString start;
+    ASSERT_TRUE(openAndFind(app, id, &window, &start));
+    m_x.type(QStringLiteral("leviathan"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("search results for 'leviathan': 1 hits"), 1, 60000)) << app.log().toStdString();
+    const QRect right(window.center().x(), window.top(), window.width() / 2, window.height());
+    QList<QRect> marked;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            marked = testsupport::regionsOf(testsupport::settledScreen([&] { return m_x.grabScreen(); }), right, isMark,
+                                            QSize(6, 6), 2, 6);
+            return !marked.isEmpty();
+        },
+        30000));
+    const QString went = QStringLiteral("search results: the current page's mark went");
+    m_x.click(marked.first().center());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("search result chosen: ")));
+    const QString moved = waitForNewPlace(app, id, start);
+    ASSERT_FALSE(moved.isEmpty()) << app.log().toStdString();
+    // The book view tells the place it settles at, perhaps more than once:
+    // nothing of it is the reader leaving the hit.
+    testsupport::wait(1500);
+    EXPECT_EQ(app.count(went), 0) << app.log().toStdString();
+    screenshot(QStringLiteral("marked-1-hit-shown"));
+
+    // Go ▸ Next Page: the reader goes on, the mark goes.
+    ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("g"), { QStringLiteral("Alt_L") }); },
+                               QStringLiteral("Next Page"), true));
+    ASSERT_TRUE(app.waitForLog(went, 1, 20000)) << app.log().toStdString();
+
+    // The × closes the panel.
+    const QRegularExpression closePlace(QStringLiteral("search panel close button at (-?\\d+) (-?\\d+) (\\d+) (\\d+)"));
+    const auto found = closePlace.match(app.log());
+    ASSERT_TRUE(found.hasMatch()) << app.log().toStdString();
+    const QRect close(found.captured(1).toInt(), found.captured(2).toInt(), found.captured(3).toInt(),
+                      found.captured(4).toInt());
+    const int closed = app.count(QStringLiteral("Trailing vc set to none"));
+    m_x.click(close.center());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("Trailing vc set to none"), closed + 1, 20000)) << app.log().toStdString();
+    screenshot(QStringLiteral("marked-2-panel-closed"));
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }
 
 // A contents entry typed in the search field: the drop-down offers it, the

@@ -38,6 +38,10 @@ SearchCoordinator *installInBookSearch(BookPanelsCoordinator &panels, const Read
         if (coordinator)
             coordinator->focusSearchField();
     };
+    QObject::connect(&panels, &BookPanelsCoordinator::detailsPanelShown, search, [coordinator](TrailingPanelType type) {
+        if (coordinator && type == TrailingPanelType::search)
+            coordinator->searchPanelShown();
+    });
     panels.panelsChanged();
     return search;
 }

@@ -7,10 +7,12 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/contents/TableOfContentsItemViewModel.h"
 #include "app/contents/TableOfContentsViewModel.h"
+#include "app/contents/TableOfContentsViewModel2.h"
 #include "app/controls/buttons/CloseButton.h"
 #include "app/controls/images/QNImageHandler.h"
 #include "app/controls/text/FocusEventSearchField.h"
 #include "app/figures/FigureViewModel.h"
+#include "app/reader/BookReaderDelegate.h"
 #include "app/reader/BookState.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/search/SearchResultRows.h"
@@ -26,7 +28,7 @@
 #include "app/views/containers/TabbedViewController.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/workbook/AnnotationOutlineModel.h"
-#include "app/workbook/FilterOverflowViewController.h"
+#include "app/highlights/FilterOverflowViewController.h"
 #include "base/PublisherTiming.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
@@ -459,9 +461,37 @@ void SearchCoordinator::start()
         }
     }
     QTimer::singleShot(0, this, [self] {
-        if (self)
-            self->m_integrated.loadTableOfContents();
+        if (self && self->m_bookViewModel)
+            self->m_integrated.loadTableOfContents(self->m_bookViewModel->tableOfContentsViewModel2());
     });
+    // The reader going elsewhere leaves the result it came to.
+    if (m_readerDelegate) {
+        m_readerDelegate->didNavigateSubject.publisher()
+            .sink([self](const OptionalLocation &location) {
+                if (self && location && !self->isOwnMove(*location))
+                    self->clearCurrentPage();
+            })
+            .store(m_subscriptions);
+    }
+}
+
+bool SearchCoordinator::isOwnMove(const tessellor::BookViewLocation &reported)
+{
+    if (!m_ownMoveTarget)
+        return false;
+    // The move to a chosen result is told at the page that shows it (which
+    // starts at or before it), told again as that page settles, and may pass
+    // places between on its way; a place after the result, or back from
+    // where the move had come, is the reader's own.
+    const bool towardTarget = reported.compare(*m_ownMoveTarget) != tessellor::BookViewLocation::Comparison::after
+        && (!m_ownMoveLanded || reported.compare(*m_ownMoveLanded) != tessellor::BookViewLocation::Comparison::before);
+    if (!towardTarget) {
+        m_ownMoveTarget.reset();
+        m_ownMoveLanded.reset();
+        return false;
+    }
+    m_ownMoveLanded = reported;
+    return true;
 }
 
 void SearchCoordinator::focusSearchField()
@@ -473,10 +503,32 @@ void SearchCoordinator::focusSearchField()
 
 void SearchCoordinator::clearCurrentPage()
 {
+    bool marked = false;
     for (SearchResultsOutline *outline : { m_contentResults.data(), m_figureResults.data(), m_workbookResults.data() }) {
-        if (outline)
-            outline->clearCurrentPage();
+        if (!outline)
+            continue;
+        marked = marked || outline->resultsModel()->current().has_value();
+        outline->clearCurrentPage();
     }
+    if (marked)
+        PM_LOG(QStringLiteral("search results: the current page's mark went"));
+}
+
+void SearchCoordinator::searchPanelShown()
+{
+    clearCurrentPage();
+    // The title the reader's panels give the panel.
+    AccessibilityAnnouncer::announce(tr("Opening the %1 Panel").arg(tr("Search Book")));
+    // Where its close button is on the screen, once laid out.
+    QPointer<SearchCoordinator> self(this);
+    QTimer::singleShot(0, this, [self] {
+        QWidget *close = self ? self->searchViewController()->closeButton() : nullptr;
+        if (!close || !close->isVisible())
+            return;
+        const QRect shown(close->mapToGlobal(QPoint(0, 0)), close->size());
+        PM_LOG(QStringLiteral("search panel close button at %1 %2 %3 %4")
+                   .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
+    });
 }
 
 void SearchCoordinator::present(QWidget *screen, Screen kind)
@@ -687,8 +739,8 @@ QCoro::Task<> SearchCoordinator::search(QString text)
         self->showFailure(text);
         co_return;
     }
-    if (!self->m_integrated.loadedTOC())
-        co_await self->m_integrated.loadTableOfContents();
+    if (!self->m_integrated.loadedTOC() && self->m_bookViewModel)
+        co_await self->m_integrated.loadTableOfContents(self->m_bookViewModel->tableOfContentsViewModel2());
     if (!self || generation != self->m_generation) {
         releaseOnPool(std::move(results));
         co_return;
@@ -910,6 +962,8 @@ void SearchCoordinator::showEntry(const SearchResultEntry &entry)
     if (!target)
         return;
     PM_LOG(QStringLiteral("search result chosen: %1").arg(entry.location->getCFI()));
+    m_ownMoveTarget = target;
+    m_ownMoveLanded.reset();
     m_bookView->navigate(*target);
     if (m_searchTerm)
         m_bookView->search(*m_searchTerm);

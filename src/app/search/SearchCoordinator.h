@@ -17,6 +17,8 @@
 #include "base/CurrentValueSubject.h"
 #include "base/PassthroughSubject.h"
 
+#include "tessellor/bookview/BookViewLocation.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -108,6 +110,9 @@ public:
     bool resultTabsMade() const { return m_tabsFilled; }
     // Sent when the marks of the current page should go (a navigation, a tab change).
     void clearCurrentPage();
+    // The reader's panels brought the panel into sight: a mark left from
+    // before goes, and the opening is told to the screen reader.
+    void searchPanelShown();
 
     // The entries of a contents list the type-ahead searches: each entry of
     // the top level that is not the cover or the contents page, with its
@@ -161,6 +166,9 @@ private:
     QList<SearchResultEntry> workbookHits(const QString &terms) const;
     SingleStringViewController *singleString(QPointer<SingleStringViewController> &slot, const QString &name);
     QString pageLabelOf(const tessellor::QNBookLocation &location) const;
+    // Whether the book view's report of a place belongs to the move to the
+    // result chosen last (which keeps its mark), rather than to the reader.
+    bool isOwnMove(const tessellor::BookViewLocation &reported);
 
     QPointer<BookPanelsCoordinator> m_panels;
     QPointer<tessellor::ViewerBookViewController> m_bookView;
@@ -170,6 +178,8 @@ private:
     IntegratedBookSearchViewModel m_integrated;
     LimitedArray m_recentItems { 5 };
     std::optional<QString> m_searchTerm;
+    std::optional<tessellor::BookViewLocation> m_ownMoveTarget;
+    std::optional<tessellor::BookViewLocation> m_ownMoveLanded;
     std::shared_ptr<std::atomic_bool> m_cancel;
     quint64 m_generation = 0;
     Screen m_screen = Screen::none;

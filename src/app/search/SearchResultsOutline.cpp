@@ -1,5 +1,6 @@
 #include "app/search/SearchResultsOutline.h"
 
+#include "app/controls/text/HitTextShortening.h"
 #include "app/search/SearchColors.h"
 
 #include "tessellor/search/BookSearchIndex.h"
@@ -12,6 +13,8 @@
 #include <QTextLayout>
 #include <QThreadPool>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace pagemoor {
 
@@ -346,16 +349,18 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                           Qt::AlignRight | Qt::AlignTop, pageLabel);
         textRect.setRight(textRect.right() - labelWidth - 8);
     }
-    QTextLayout layout(text, snippetFont(font, text));
+    const ShownHit shown = shownHit(text, index.data(SearchResultsModel::matchStartRole).toInt(),
+                                    index.data(SearchResultsModel::matchLengthRole).toInt(), textRect.width());
+    QTextLayout layout(shown.text, snippetFont(font, shown.text));
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const bool rightToLeft = text.isRightToLeft();
+    const bool rightToLeft = shown.text.isRightToLeft();
     textOption.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     textOption.setAlignment(Qt::AlignLeading);
     layout.setTextOption(textOption);
     QTextLayout::FormatRange match;
-    match.start = index.data(SearchResultsModel::matchStartRole).toInt();
-    match.length = index.data(SearchResultsModel::matchLengthRole).toInt();
+    match.start = shown.matchStart;
+    match.length = shown.matchLength;
     match.format.setBackground(matchColor);
     match.format.setForeground(QColor(Qt::black));
     match.format.setFontWeight(QFont::Bold);
@@ -376,6 +381,33 @@ void SearchResultDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->setClipRect(textRect);
     layout.draw(painter, textRect.topLeft());
     painter->restore();
+}
+
+SearchResultDelegate::ShownHit SearchResultDelegate::shownHit(const QString &snippet, int matchStart, int matchLength,
+                                                              int width)
+{
+    const int start = std::clamp(matchStart, 0, int(snippet.size()));
+    const int length = std::clamp(matchLength, 0, int(snippet.size()) - start);
+    if (length == 0)
+        return { snippet, start, 0 };
+    const int totalLimit = 2 * std::max(20, width / 7);
+    // The match's run is told apart by its attributes alone.
+    const TextAttributes plain;
+    const TextAttributes matched { std::nullopt, QColor(Qt::black), std::nullopt };
+    const AttributedString cut = truncatedHitText(
+        { { snippet.left(start), snippet.mid(start, length) }, { snippet.mid(start + length), QString() } },
+        leadingLimit, totalLimit, plain, matched);
+    ShownHit shown;
+    bool found = false;
+    for (const AttributedString::Run &run : cut.runs()) {
+        if (!found && run.attributes == matched) {
+            found = true;
+            shown.matchStart = int(shown.text.size());
+            shown.matchLength = int(run.text.size());
+        }
+        shown.text += run.text;
+    }
+    return shown;
 }
 
 QFont SearchResultDelegate::snippetFont(const QFont &rowFont, const QString &text)

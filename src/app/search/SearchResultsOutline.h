@@ -154,6 +154,20 @@ public:
     // The font a hit's `text` is drawn in, from the row's font.
     static QFont snippetFont(const QFont &rowFont, const QString &text);
 
+    // What a row `width` wide shows of a hit's snippet: at most the last 20
+    // characters before its match (whole words, behind "…"), the match whole,
+    // and the rest cut with "…" at two lines' worth of characters (two
+    // times a seventh of the width, 20 at least), so that the match is in
+    // sight however wide the letters before it are.
+    struct ShownHit
+    {
+        QString text;
+        int matchStart = 0;
+        int matchLength = 0;
+    };
+    static ShownHit shownHit(const QString &snippet, int matchStart, int matchLength, int width);
+    static constexpr int leadingLimit = 20;
+
 protected:
     // The row's background (selected, under the pointer) and its current-page mark.
     void paintBackground(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const;

@@ -151,11 +151,16 @@ bool SearchViewController::eventFilter(QObject *watched, QEvent *event)
 void SearchViewController::setupSubscriptions()
 {
     view();
-    QObject::disconnect(m_closeConnection);
-    m_closeConnection = QObject::connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
-        if (panelCloseMethod)
-            panelCloseMethod();
-    });
+    m_subscriptions.clear();
+    // The button tells its presses (by the pointer, the keys or the
+    // accessibility action) as `pressed`; it never emits clicked().
+    QPointer<SearchViewController> self(this);
+    m_closeButton->pressed.publisher()
+        .sink([self](base::Unit) {
+            if (self && self->panelCloseMethod)
+                self->panelCloseMethod();
+        })
+        .store(m_subscriptions);
 }
 
 void SearchViewController::present(QWidget *screen)

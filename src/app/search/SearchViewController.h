@@ -10,6 +10,7 @@
 
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/views/containers/ViewController.h"
+#include "base/CancellableSet.h"
 
 #include <QPointer>
 
@@ -87,7 +88,7 @@ private:
     QPointer<ProgressIndicatorViewController> m_progressIndicatorVC;
     QPointer<QPropertyAnimation> m_heightAnimation;
     int m_wantedHeight = 0;
-    QMetaObject::Connection m_closeConnection;
+    base::CancellableSet m_subscriptions;
 };
 
 } // namespace pagemoor

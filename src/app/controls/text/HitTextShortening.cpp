@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 #include <utility>
 #include <vector>
 
@@ -30,7 +32,29 @@ std::vector<std::pair<qsizetype, qsizetype>> words(const QString &text)
     return found;
 }
 
-// The end of `text` from the earliest word whose rest is within `limit`.
+// Scripts written without spaces between words: their runs are no words to
+// cut at, their characters are.
+bool isUnspaced(QChar c)
+{
+    const auto script = c.script();
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
+        || script == QChar::Script_Thai || script == QChar::Script_Lao || script == QChar::Script_Khmer
+        || script == QChar::Script_Myanmar;
+}
+
+// The position of the grapheme boundary at or after `at`, or at or before it.
+qsizetype graphemeBoundary(const QString &text, qsizetype at, bool after)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    finder.setPosition(at);
+    if (finder.isAtBoundary())
+        return at;
+    const qsizetype found = after ? finder.toNextBoundary() : finder.toPreviousBoundary();
+    return found < 0 ? at : found;
+}
+
+// The end of `text` from the earliest word whose rest is within `limit`; in
+// a script without spaces, its last `limit` characters.
 QString keepEnd(const QString &text, int limit)
 {
     const auto all = words(text);
@@ -40,18 +64,26 @@ QString keepEnd(const QString &text, int limit)
             break;
         from = it->first;
     }
+    const auto lastLetter = std::find_if(text.crbegin(), text.crend(), [](QChar c) { return c.isLetter(); });
+    if (from == text.size() && text.size() > limit && lastLetter != text.crend() && isUnspaced(*lastLetter))
+        from = graphemeBoundary(text, text.size() - limit, true);
     return text.mid(from);
 }
 
-// The start of `text` up to the end of the last word that ends within `room`.
+// The start of `text` up to the end of the last word that ends within `room`;
+// in a script without spaces, its first `room` characters.
 QString keepStart(const QString &text, qsizetype room)
 {
+    const auto all = words(text);
     qsizetype to = 0;
-    for (const auto &[start, end] : words(text)) {
+    for (const auto &[start, end] : all) {
         if (end > room)
             break;
         to = end;
     }
+    const auto firstLetter = std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); });
+    if (to == 0 && room > 0 && firstLetter != text.cend() && isUnspaced(*firstLetter))
+        to = graphemeBoundary(text, std::min(room, text.size()), false);
     return text.left(to);
 }
 

@@ -16,7 +16,8 @@ struct HitRun
 
 // The attributed text of a search hit, shortened at word boundaries with "…"
 // so that the match stays visible in a one- or two-line cell: the first plain
-// text keeps only its last `leadingLimit` characters (whole words), and the
+// text keeps only its last `leadingLimit` characters (whole words; in a
+// script written without spaces, such as Japanese, characters), and the
 // whole text stops near `totalLimit` characters. Lengths count characters.
 AttributedString truncatedHitText(const QList<HitRun> &runs, int leadingLimit, int totalLimit,
                                   const TextAttributes &plainAttributes, const TextAttributes &matchAttributes);

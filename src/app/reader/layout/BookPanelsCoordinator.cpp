@@ -493,6 +493,8 @@ QCoro::Task<> BookPanelsCoordinator::setTrailingVC(TrailingPanelType to, bool an
                 state->setOpenPanel(TrailingPanelType::none);
             if (auto *toolbar = this->toolbar())
                 toolbar->resetTrailingPanelButtons();
+        } else if (old != to) {
+            emit detailsPanelShown(to);
         }
     }
 }

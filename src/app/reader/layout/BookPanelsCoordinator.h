@@ -119,6 +119,10 @@ public:
     // Places the book view in the container (below anything already there).
     void embedReaderViewController(tessellor::ViewerBookViewController *controller);
 
+signals:
+    // A side panel came into sight in place of none or of another.
+    void detailsPanelShown(TrailingPanelType type);
+
 private:
     void bindPageLabels();
     void startContents();
