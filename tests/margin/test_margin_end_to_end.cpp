@@ -9,6 +9,7 @@
 // chosen.
 
 #include "../windows/ReaderScreenTest.h"
+#include "support/EpubWriter.h"
 #include "support/Waits.h"
 
 #include <QClipboard>
@@ -16,6 +17,8 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QMimeData>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -219,6 +222,89 @@ protected:
         return last;
     }
 };
+
+// The place read is cited with its page; Go ▸ Copy Link… copies, for a book
+// of the embedded platform, the application's own link to that place, and
+// the link, handed to the application, brings the book back there.
+TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
+{
+    apptest::AppHome home;
+    ASSERT_TRUE(home.isValid());
+    const QString isbn = QStringLiteral("9780000000414");
+    const QString path = home.path(isbn + QStringLiteral(".epub"));
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Harbour Charts")).setAuthor(QStringLiteral("Ana Ribeiro"))
+        .setPublisher(QStringLiteral("Salt Press")).setDate(QStringLiteral("2019"));
+    writer.addSections(8, 12).setPageCount(24);
+    ASSERT_TRUE(writer.write(path));
+    ASSERT_TRUE(apptest::storeSignedInAccount(home.path(), QStringLiteral("place.reader@example.org"),
+                                              { { path, isbn, true } }));
+    ASSERT_TRUE(apptest::storeContentsClosed(home.path(), { isbn }));
+    RunningApplication app(home);
+    QString fqid;
+    const auto window = openBook(app, &fqid);
+    ASSERT_TRUE(window.has_value());
+    const QString start = waitForNewPlace(app, fqid, QString());
+
+    // Go to page 9 (Ctrl+G).
+    pointInto(*window);
+    m_x.key(QStringLiteral("g"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Go to Page...")).has_value()) << app.log().toStdString();
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Go to Page..."), 20000));
+    m_x.type(QStringLiteral("9"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(waitWindowGone(QStringLiteral("Go to Page...")));
+    const QString atNine = waitForNewPlace(app, fqid, start);
+    ASSERT_FALSE(atNine.isEmpty()) << app.log().toStdString();
+
+    // Go ▸ Cite…: the place's page is in the citation.
+    pointInto(*window);
+    ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("g"), { QStringLiteral("Alt_L") }); },
+                               QStringLiteral("Cite\u2026"), true));
+    ASSERT_TRUE(app.waitForLog("citation shown: MLA: ", 1, 60000)) << app.log().toStdString();
+    const QString cited = lastLogged(app, QStringLiteral("citation shown: MLA: "));
+    EXPECT_EQ(cited, QStringLiteral("Ribeiro, Ana. Harbour Charts. Salt Press, 2019, p. 9.")) << cited.toStdString();
+    screenshot(QStringLiteral("place-1-cited"));
+    ASSERT_TRUE(waitForWindow(QStringLiteral("Citation")).has_value());
+    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Citation"), 20000));
+    m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(waitWindowGone(QStringLiteral("Citation")));
+
+    // Go ▸ Copy Link…, Copy: the application's own link to the place.
+    pointInto(*window);
+    const int sheets = app.count(QStringLiteral("page URL sheet: Copy at"));
+    ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("g"), { QStringLiteral("Alt_L") }); },
+                               QStringLiteral("Copy Link\u2026"), true));
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("page URL sheet: Copy at"), sheets + 1, 20000)) << app.log().toStdString();
+    const QRegularExpression copyPlace(QStringLiteral("page URL sheet: Copy at (-?\\d+) (-?\\d+) (\\d+) (\\d+)"));
+    QRegularExpressionMatch copy;
+    for (auto matches = copyPlace.globalMatch(app.log()); matches.hasNext();)
+        copy = matches.next();
+    ASSERT_TRUE(copy.hasMatch());
+    screenshot(QStringLiteral("place-2-link-sheet"));
+    QGuiApplication::clipboard()->clear();
+    m_x.click(QRect(copy.captured(1).toInt(), copy.captured(2).toInt(), copy.captured(3).toInt(),
+                    copy.captured(4).toInt()).center());
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("page URL copied"), 1, 20000)) << app.log().toStdString();
+    QString link;
+    ASSERT_TRUE(testsupport::waitFor([&] { return !(link = QGuiApplication::clipboard()->text()).isEmpty(); }, 10000));
+    EXPECT_TRUE(link.startsWith(QStringLiteral("fqk://") + fqid + QStringLiteral("/epubcfi("))) << link.toStdString();
+
+    // Back to the book's start, then the link handed to the application.
+    pointInto(*window);
+    m_x.key(QStringLiteral("Home"));
+    const QString home_ = waitForNewPlace(app, fqid, atNine);
+    ASSERT_FALSE(home_.isEmpty());
+    QProcess second;
+    second.setProcessEnvironment(home.m_environment);
+    second.start(QStringLiteral(PAGEMOOR_APP_PATH), { link });
+    ASSERT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("handleFQKLink("), 1, 20000)) << app.log().toStdString();
+    EXPECT_EQ(waitForNewPlace(app, fqid, home_), atNine) << app.log().toStdString();
+    screenshot(QStringLiteral("place-3-link-opened"));
+    EXPECT_TRUE(app.stop());
+}
 
 TEST_F(CitationEndToEnd, EveryStyleOfARealBookIsShownAndTheChosenOneCopied)
 {

@@ -1,9 +1,13 @@
 #include "app/margin/CitationSheetViewController.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/margin/CitationViewModel2.h"
+#include "app/shell/notifications/Notifications.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
-#include "app/views/accessibility/AccessibilityAnnouncer.h"
+#include "app/style/AppearanceService.h"
+#include "app/style/ColorHex.h"
+#include "app/style/PaletteColors.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,10 +18,20 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
-#include <QTextBrowser>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineView>
+
+#include <cmath>
 
 namespace pagemoor {
 
@@ -28,18 +42,59 @@ QString tr(const char *text)
     return QCoreApplication::translate("CitationSheetViewController", text);
 }
 
-// A text browser that fetches nothing: no pictures, no style sheets, no pages.
-class CitationBrowser : public QTextBrowser
+// The page asks for nothing: every request but the page itself is refused.
+class NothingFetched : public QWebEngineUrlRequestInterceptor
 {
 public:
-    using QTextBrowser::QTextBrowser;
-    QVariant loadResource(int type, const QUrl &name) override
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo &info) override
     {
-        Q_UNUSED(type);
-        Q_UNUSED(name);
-        return {};
+        if (info.requestUrl().scheme() != QLatin1String("data"))
+            info.block(true);
     }
 };
+
+// Shows the page it is given; a click on a web link opens the browser, and
+// nothing else moves the page anywhere.
+class CitationPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (type == NavigationTypeLinkClicked) {
+            if (url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http"))
+                QDesktopServices::openUrl(url);
+            return false;
+        }
+        return isMainFrame && url.scheme() == QLatin1String("data");
+    }
+    QWebEnginePage *createWindow(WebWindowType) override { return nullptr; }
+};
+
+// The page's height: the tallest of what the document, its body and its
+// root say, each raised to a whole number.
+constexpr const char *measureScript = R"JS(
+(function () {
+  function n(v) { v = Number(v); return isFinite(v) ? Math.ceil(v) : 0; }
+  var d = document, s = d.scrollingElement || d.documentElement, b = d.body, e = d.documentElement;
+  var h = n(s && s.scrollHeight);
+  if (b) h = Math.max(h, n(b.scrollHeight), n(b.offsetHeight), n(b.clientHeight));
+  if (e) h = Math.max(h, n(e.scrollHeight), n(e.offsetHeight), n(e.clientHeight));
+  return h || 0;
+})()
+)JS";
+
+// The citation is read, not selected.
+constexpr const char *noSelectionScript = R"JS(
+(function () {
+  var style = document.createElement('style');
+  style.textContent = '* { -webkit-user-select: none; user-select: none; }';
+  (document.head || document.documentElement).appendChild(style);
+})()
+)JS";
 
 } // namespace
 
@@ -51,8 +106,14 @@ CitationSheetViewController::CitationSheetViewController(tessellor::CitationSour
 {
 }
 
+CitationSheetViewController::~CitationSheetViewController()
+{
+    // The page goes before its profile.
+    delete m_view.data();
+}
+
 QTabBar *CitationSheetViewController::styleTabs() { view(); return m_tabs; }
-QTextBrowser *CitationSheetViewController::citationView() { view(); return m_view; }
+QWebEngineView *CitationSheetViewController::citationView() { view(); return m_view; }
 QPushButton *CitationSheetViewController::copyButton() { view(); return m_copy; }
 QPushButton *CitationSheetViewController::closeButton() { view(); return m_close; }
 QLabel *CitationSheetViewController::statusLabel() { view(); return m_status; }
@@ -63,7 +124,7 @@ QWidget *CitationSheetViewController::loadView()
     root->setObjectName(QStringLiteral("citationSheet"));
     auto *layout = new QVBoxLayout(root);
     layout->setContentsMargins(20, 16, 20, 16);
-    auto *title = new QLabel(tr("Cite This Book"), root);
+    auto *title = new QLabel(tr("Citation"), root);
     QFont font = title->font();
     font.setBold(true);
     font.setPixelSize(20);
@@ -75,17 +136,41 @@ QWidget *CitationSheetViewController::loadView()
     m_tabs->setObjectName(QStringLiteral("citationStyles"));
     m_tabs->setAccessibleName(tr("Citation style"));
     layout->addWidget(m_tabs);
-    m_view = new CitationBrowser(root);
+    // Off the record: nothing of the page is kept. The view, and its page,
+    // go before the profile (the destructor).
+    m_profile = new QWebEngineProfile(this);
+    m_profile->setUrlRequestInterceptor(new NothingFetched(m_profile));
+    m_view = new QWebEngineView(root);
     m_view->setObjectName(QStringLiteral("citationText"));
     m_view->setAccessibleName(tr("Citation"));
-    m_view->setMinimumSize(460, 140);
-    layout->addWidget(m_view, 1);
+    auto *page = new CitationPage(m_profile, m_view);
+    QWebEngineSettings *settings = page->settings();
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::AutoLoadImages, false);
+    settings->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    QWebEngineScript noSelection;
+    noSelection.setName(QStringLiteral("citationNoSelection"));
+    noSelection.setSourceCode(QString::fromLatin1(noSelectionScript));
+    noSelection.setInjectionPoint(QWebEngineScript::DocumentReady);
+    noSelection.setWorldId(QWebEngineScript::ApplicationWorld);
+    noSelection.setRunsOnSubFrames(false);
+    page->scripts().insert(noSelection);
+    m_view->setPage(page);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->setMinimumWidth(460);
+    m_view->setFixedHeight(140);
+    m_view->hide();
+    layout->addWidget(m_view);
     m_status = new QLabel(root);
     m_status->setWordWrap(true);
     layout->addWidget(m_status);
+    layout->addStretch(1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_close = new QPushButton(tr("Close"), root);
+    m_close = new QPushButton(tr("Cancel"), root);
     m_copy = new QPushButton(tr("Copy"), root);
     m_copy->setDefault(true);
     buttons->addWidget(m_close);
@@ -98,12 +183,17 @@ void CitationSheetViewController::viewDidLoad()
 {
     for (const tessellor::CitationFormat format : std::as_const(m_formats))
         m_tabs->addTab(tessellor::BookCitation::name(format));
-    m_view->setOpenLinks(false);
-    m_view->setOpenExternalLinks(false);
-    // Only a click on an http or https link leaves the sheet, to the browser.
-    QObject::connect(m_view, &QTextBrowser::anchorClicked, this, [](const QUrl &url) {
-        if (url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http"))
-            QDesktopServices::openUrl(url);
+    connect(m_view->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!ok)
+            return;
+        const int generation = m_generation;
+        measure(generation);
+        // Once more when fonts and layout have settled.
+        QPointer<CitationSheetViewController> self(this);
+        QTimer::singleShot(1000, this, [self, generation] {
+            if (self)
+                self->measure(generation);
+        });
     });
     QObject::connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0 && index < m_formats.size())
@@ -111,6 +201,9 @@ void CitationSheetViewController::viewDidLoad()
     });
     QObject::connect(m_copy, &QPushButton::clicked, this, &CitationSheetViewController::copyCitation);
     QObject::connect(m_close, &QPushButton::clicked, this, &CitationSheetViewController::closeRequested);
+    // The page follows the application's appearance, also when it changes.
+    connect(&AppearanceService::instance(), &AppearanceService::effectiveAppearanceChanged, this,
+            &CitationSheetViewController::loadPage);
     if (!m_formats.isEmpty())
         show(m_formats.first());
 }
@@ -136,11 +229,26 @@ std::optional<tessellor::Citation> CitationSheetViewController::shownCitation() 
     return *found;
 }
 
-QString CitationSheetViewController::pageHtml(const QString &citationHtml)
+QString CitationSheetViewController::shownPage() const
 {
+    const auto found = m_pages.constFind(int(selectedFormat()));
+    return found == m_pages.constEnd() ? QString() : (*found)->html;
+}
+
+std::optional<QString> CitationSheetViewController::copiedHtml(const QString &page)
+{
+    static const QRegularExpression paragraph(
+        QStringLiteral("<p\\b[^>]*\\bclass\\s*=\\s*\"[^\"]*\\bqnt-citation\\b[^\"]*\"[^>]*>.*?</p>"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const auto match = paragraph.match(page);
+    if (!match.hasMatch())
+        return std::nullopt;
     // A hanging indent, as reference lists set them.
-    return QStringLiteral("<p style=\"margin-left: 36px; text-indent: -36px; line-height: 150%;\">%1</p>")
-        .arg(citationHtml);
+    QString cited = match.captured(0);
+    cited.replace(QRegularExpression(QStringLiteral("^<p\\b[^>]*>")),
+                  QStringLiteral("<p style=\"margin-left: 36px; text-indent: -36px;\">"));
+    return QStringLiteral("<!doctype html>\n<html><head><meta charset=\"utf-8\"></head><body>\n") + cited
+        + QStringLiteral("\n</body></html>");
 }
 
 void CitationSheetViewController::show(tessellor::CitationFormat format)
@@ -148,7 +256,7 @@ void CitationSheetViewController::show(tessellor::CitationFormat format)
     view();
     m_copy->setEnabled(false);
     if (const auto found = m_citations.constFind(int(format)); found != m_citations.constEnd()) {
-        m_view->setHtml(pageHtml(found->html));
+        loadPage();
         m_status->clear();
         m_copy->setEnabled(true);
         PM_LOG(QStringLiteral("citation shown: %1: %2").arg(tessellor::BookCitation::name(format), found->text));
@@ -156,7 +264,6 @@ void CitationSheetViewController::show(tessellor::CitationFormat format)
         emit citationShown(format);
         return;
     }
-    m_view->clear();
     if (const auto failed = m_failures.constFind(int(format)); failed != m_failures.constEnd()) {
         m_status->setText(*failed);
         return;
@@ -166,17 +273,22 @@ void CitationSheetViewController::show(tessellor::CitationFormat format)
     [](QPointer<CitationSheetViewController> self, tessellor::CitationSource source,
        tessellor::CitationFormat format) -> QCoro::Task<> {
         std::optional<tessellor::Citation> citation;
+        std::optional<tessellor::Citation> description;
         QString failure;
         try {
             auto rendering = tessellor::BookCitation::render(source, format);
+            auto describing =
+                tessellor::BookCitation::renderDescription(CitationViewModel2::fieldDescriptions(format), format);
             citation = co_await std::move(rendering);
+            description = co_await std::move(describing);
         } catch (const std::exception &error) {
             failure = QString::fromUtf8(error.what());
         }
         if (!self)
             co_return;
-        if (citation) {
+        if (citation && description) {
             self->m_citations.insert(int(format), *citation);
+            self->m_pages.insert(int(format), std::make_shared<CitationViewModel2>(*citation, *description));
         } else {
             PM_LOG(QStringLiteral("citation in %1 failed: %2").arg(tessellor::BookCitation::name(format), failure));
             self->m_failures.insert(int(format), tr("The citation could not be made."));
@@ -184,6 +296,37 @@ void CitationSheetViewController::show(tessellor::CitationFormat format)
         if (self->selectedFormat() == format)
             self->show(format);
     }(self, m_source, format);
+}
+
+void CitationSheetViewController::loadPage()
+{
+    const QString page = shownPage();
+    if (page.isEmpty() || !m_view)
+        return;
+    ++m_generation;
+    m_displayed = CitationViewModel2::displayedPage(page, AppearanceService::instance().isDark(),
+                                                    hexString(PaletteColors::linkText()));
+    m_view->page()->setBackgroundColor(QColor(AppearanceService::instance().isDark() ? "#222222" : "#F6F6F6"));
+    m_view->setHtml(m_displayed);
+}
+
+void CitationSheetViewController::measure(int generation)
+{
+    if (!m_view)
+        return;
+    QPointer<CitationSheetViewController> self(this);
+    const tessellor::CitationFormat format = selectedFormat();
+    m_view->page()->runJavaScript(QString::fromLatin1(measureScript), QWebEngineScript::ApplicationWorld,
+                                  [self, generation, format](const QVariant &result) {
+        bool ok = false;
+        const double height = result.toDouble(&ok);
+        // A page given since, or no number, changes nothing.
+        if (!self || !self->m_view || generation != self->m_generation || !ok || height <= 0)
+            return;
+        self->m_view->setFixedHeight(int(std::ceil(height)));
+        self->m_view->show();
+        emit self->pageShown(format, int(std::ceil(height)));
+    });
 }
 
 void CitationSheetViewController::logPlaces()
@@ -208,31 +351,36 @@ void CitationSheetViewController::logPlaces()
 void CitationSheetViewController::copyCitation()
 {
     const auto citation = shownCitation();
-    if (!citation)
+    const auto html = copiedHtml(shownPage());
+    if (!citation || !html)
         return;
     auto *data = new QMimeData;
-    data->setHtml(pageHtml(citation->html));
-    data->setText(citation->text);
+    data->setHtml(*html);
+    data->setText(QTextDocumentFragment::fromHtml(*html).toPlainText().simplified());
     QApplication::clipboard()->setMimeData(data);
     PM_LOG(QStringLiteral("citation copied: %1").arg(tessellor::BookCitation::name(citation->format)));
-    AccessibilityAnnouncer::announce(tr("Citation copied"));
+    Notifications::showNotification(MyNotificationCategories::bookTextMsg, tr("Copy Citation"),
+                                    tr("Copied citation \u201c%1\u201d to clipboard").arg(citation->text),
+                                    notificationBook);
     emit citationCopied(citation->text);
 }
 
-void showCitationSheet(QWidget *parentWindow, tessellor::CitationSource source, bool withABNT)
+void showCitationSheet(QWidget *parentWindow, tessellor::CitationSource source, bool withABNT,
+                       std::shared_ptr<NotificationBook> book)
 {
     QList<tessellor::CitationFormat> formats = tessellor::BookCitation::formats(withABNT);
     // ABNT, where the brand offers it, is the first tab.
     if (formats.removeOne(tessellor::CitationFormat::abnt))
         formats.prepend(tessellor::CitationFormat::abnt);
     auto *sheet = new CitationSheetViewController(std::move(source), formats);
+    sheet->notificationBook = std::move(book);
     sheet->setProperty(SheetTitlebarViewController::ownedByPresentation, true);
     QPointer<CitationSheetViewController> guard(sheet);
     QObject::connect(sheet, &CitationSheetViewController::closeRequested, sheet, [guard] {
         if (guard && guard->isViewLoaded())
             WindowSheets::endSheet(guard->view()->window(), 0);
     });
-    SheetTitlebarViewController::showWithoutTitlebar(parentWindow, sheet, tr("Cite This Book"),
+    SheetTitlebarViewController::showWithoutTitlebar(parentWindow, sheet, tr("Citation"),
                                                      QStringLiteral("citation sheet"));
 }
 

@@ -4,10 +4,12 @@
 #include "app/reader/BookViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
+#include "app/shell/notifications/NotificationBook.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/QNBookMetadata.h"
+#include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QPointer>
 
@@ -17,8 +19,9 @@ void installCitations(BookPanelsCoordinator &panels, const ReaderPanelsContext &
 {
     QPointer<BookViewModel> book = context.bookViewModel;
     QPointer<BookViewController> host = context.bookMenuViewController;
+    QPointer<tessellor::ViewerBookViewController> engine = context.tessellorBookVC;
     const bool withABNT = context.showABNTCitation;
-    panels.showCitations = [book, host, withABNT] {
+    panels.showCitations = [book, host, engine, withABNT] {
         if (!book || !book->book())
             return;
         const auto metadata = book->book()->metadata();
@@ -31,8 +34,14 @@ void installCitations(BookPanelsCoordinator &panels, const ReaderPanelsContext &
             source = tessellor::BookCitation::completed(source, tessellor::BookCitation::sourceOf(content->metadata()));
         if (source.title.isEmpty())
             source.title = book->displayTitle();
+        // The reader's place: its page, where the book numbers its pages
+        // (a page list, a PDF's labels); the book alone otherwise.
+        if (const auto place = engine ? engine->currentLocation() : std::nullopt) {
+            const auto at = book->book()->createLocation(place->getCFI());
+            source.page = at ? book->book()->pageLabel(at.get()).trimmed() : QString();
+        }
         QWidget *window = host && host->isViewLoaded() ? host->view()->window() : nullptr;
-        showCitationSheet(window, source, withABNT);
+        showCitationSheet(window, source, withABNT, NotificationBook::fromBook(book->book()));
     };
 }
 

@@ -29,27 +29,53 @@ QString stylesFolder()
     return configured.isEmpty() ? QStringLiteral("/usr/share/citation-style-language/styles") : configured;
 }
 
+// Whether `name` names a body rather than a person: a consortium, a press,
+// a project. Such a name is cited whole, as it is written, commas and all.
+bool isOrganisation(const QString &name)
+{
+    static const QRegularExpression words(
+        QStringLiteral("\\b(Project|Developers|Team|Society|Press|University|Universit[éy]|Inc|Ltd|LLC|GmbH|Corp|"
+                       "Corporation|Company|Foundation|Group|Association|Institute|Institut|Committee|Council|"
+                       "Organi[sz]ation|Contributors|Authors|Community|Publishing|Publishers|Editors|Consortium|Forum|"
+                       "Agency|Department|Ministry|Office|Library|Museum|Cent(?:er|re)|Board|Commission|Services?|"
+                       "Union|Federation|Alliance|Network|Authority|Bureau|Staff|Initiative|Laborator(?:y|ies)|Labs|"
+                       "School|College|Academy|Trust|Fund|Bank|Media|Books|Verlag|[ÉE]ditions|Editora|Collective|"
+                       "Wiki(?:pedia|books))\\b"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    // An acronym ("W3C", "IDPF", "ERCIM") or a mark of a name owned ("®")
+    // names a body; a person's initials carry points ("J. R. R.").
+    static const QRegularExpression acronym(QStringLiteral("(?<![\\p{L}\\p{N}.])[\\p{Lu}\\p{N}]*\\p{Lu}[\\p{Lu}\\p{N}]+(?![\\p{L}\\p{N}.])"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression marks(QStringLiteral("[®©™&+()\\[\\]/@]|\\d"));
+    return words.match(name).hasMatch() || acronym.match(name).hasMatch() || marks.match(name).hasMatch();
+}
+
 // "Melville, Herman" and "Herman Melville" both name the family Melville; a
-// group ("Ubuntu Developers", "Live Systems Project") is cited by its whole
-// name. An address given with a name is no part of it.
+// body ("Live Systems Project", "W3C® (MIT, ERCIM, Keio)") is cited by its
+// whole name. An address given with a name is no part of it.
 QJsonObject personName(const QString &author)
 {
     static const QRegularExpression address(QStringLiteral("<[^>]*>|\\([^)]*@[^)]*\\)"));
-    static const QRegularExpression group(
-        QStringLiteral("\\b(Project|Developers|Team|Society|Press|University|Inc|Ltd|Foundation|Group|Association|"
-                       "Institute|Committee|Council|Organi[sz]ation|Contributors|Community|Publishing|Editors)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QString name = QString(author).remove(address).simplified();
+    // A catalogue's years of a person ("Melville, Herman, 1819-1891") neither.
+    static const QRegularExpression years(QStringLiteral("[,\\s]*\\(?\\b\\d{3,4}\\s*[-\u2013]\\s*(\\d{3,4})?\\)?\\s*$"));
+    const QString name = QString(author).remove(address).remove(years).simplified();
     // Names in scripts written without spaces between words are kept whole.
     const bool unspaced = std::any_of(name.cbegin(), name.cend(), [](QChar c) {
         const auto script = c.script();
         return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana
             || script == QChar::Script_Hangul || script == QChar::Script_Thai;
     });
-    if (unspaced || group.match(name).hasMatch() || name.count(u' ') >= 4)
+    if (unspaced || isOrganisation(name) || name.count(u' ') >= 4)
         return { { "literal", name } };
-    if (const qsizetype comma = name.indexOf(u','); comma > 0)
-        return { { "family", name.left(comma).trimmed() }, { "given", name.mid(comma + 1).trimmed() } };
+    // "Family, Given": one comma between two names. More commas are no
+    // person's name but a list or a body's, cited as written.
+    if (const qsizetype comma = name.indexOf(u','); comma > 0) {
+        const QString family = name.left(comma).trimmed();
+        const QString given = name.mid(comma + 1).trimmed();
+        if (given.isEmpty() || given.contains(u','))
+            return { { "literal", name } };
+        return { { "family", family }, { "given", given } };
+    }
     const qsizetype space = name.lastIndexOf(u' ');
     if (space < 0)
         return { { "literal", name } };
@@ -116,10 +142,21 @@ CitationSource BookCitation::completed(CitationSource source, const CitationSour
     };
     fill(source.title, fallback.title);
     fill(source.subtitle, fallback.subtitle);
-    bool anyAuthor = false;
-    for (const QString &author : std::as_const(source.authors))
-        anyAuthor = anyAuthor || !author.trimmed().isEmpty();
-    if (!anyAuthor)
+    const auto named = [](const QStringList &authors) {
+        QStringList out;
+        for (const QString &author : authors) {
+            if (!author.trimmed().isEmpty())
+                out.append(author.simplified());
+        }
+        return out;
+    };
+    const QStringList recorded = named(source.authors);
+    const QStringList inFile = named(fallback.authors);
+    // A record keeps one name where the book names several: the file's whole
+    // list, when it holds every name the record gives.
+    const bool shortened = recorded.size() < inFile.size()
+        && std::all_of(recorded.cbegin(), recorded.cend(), [&](const QString &name) { return inFile.contains(name); });
+    if (recorded.isEmpty() || shortened)
         source.authors = fallback.authors;
     fill(source.publisher, fallback.publisher);
     fill(source.date, fallback.date);
@@ -132,6 +169,11 @@ CitationSource BookCitation::completed(CitationSource source, const CitationSour
 }
 
 QByteArray BookCitation::cslJson(const CitationSource &source)
+{
+    return QJsonDocument(QJsonArray { cslItem(source) }).toJson(QJsonDocument::Compact);
+}
+
+QJsonObject BookCitation::cslItem(const CitationSource &source)
 {
     QJsonObject item { { "id", "book" }, { "type", "book" } };
     item.insert("title", source.subtitle.isEmpty() ? source.title : source.title + QStringLiteral(": ") + source.subtitle);
@@ -160,10 +202,49 @@ QByteArray BookCitation::cslJson(const CitationSource &source)
         item.insert("URL", source.url);
     if (!source.page.isEmpty())
         item.insert("page", source.page);
-    return QJsonDocument(QJsonArray { item }).toJson(QJsonDocument::Compact);
+    return item;
+}
+
+QJsonObject BookCitation::descriptionItem(const QHash<CitationField, QString> &descriptions)
+{
+    // Each field holds what it asks for, as the style sets it; the author's
+    // description is one name written out, without the point the style adds.
+    QJsonObject item { { "id", "book" }, { "type", "book" } };
+    const auto text = [&](CitationField field) { return descriptions.value(field).trimmed(); };
+    if (const QString title = text(CitationField::title); !title.isEmpty())
+        item.insert("title", title);
+    if (QString author = text(CitationField::author); !author.isEmpty()) {
+        if (author.endsWith(u'.'))
+            author.chop(1);
+        item.insert("author", QJsonArray { QJsonObject { { "literal", author } } });
+    }
+    const std::pair<CitationField, const char *> fields[] = {
+        { CitationField::edition, "edition" }, { CitationField::place, "publisher-place" },
+        { CitationField::publisher, "publisher" }, { CitationField::page, "page" },
+        { CitationField::number, "number" }, { CitationField::url, "URL" },
+    };
+    for (const auto &[field, name] : fields) {
+        if (const QString value = text(field); !value.isEmpty())
+            item.insert(QLatin1String(name), value);
+    }
+    if (const QString year = text(CitationField::year); !year.isEmpty())
+        item.insert("issued", QJsonObject { { "literal", year } });
+    if (const QString accessed = text(CitationField::accessDate); !accessed.isEmpty())
+        item.insert("accessed", QJsonObject { { "literal", accessed } });
+    return item;
 }
 
 QCoro::Task<Citation> BookCitation::render(CitationSource source, CitationFormat format)
+{
+    co_return co_await renderItem(cslItem(source), format);
+}
+
+QCoro::Task<Citation> BookCitation::renderDescription(QHash<CitationField, QString> descriptions, CitationFormat format)
+{
+    co_return co_await renderItem(descriptionItem(descriptions), format);
+}
+
+QCoro::Task<Citation> BookCitation::renderItem(QJsonObject item, CitationFormat format)
 {
     const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
     if (pandoc.isEmpty())
@@ -172,7 +253,8 @@ QCoro::Task<Citation> BookCitation::render(CitationSource source, CitationFormat
     if (!QFileInfo::exists(style))
         throw CitationError("the citation style " + style.toStdString() + " is not installed");
     QTemporaryFile bibliography(QDir::tempPath() + QStringLiteral("/citation-XXXXXX.json"));
-    if (!bibliography.open() || bibliography.write(cslJson(source)) < 0 || !bibliography.flush())
+    const QByteArray json = QJsonDocument(QJsonArray { item }).toJson(QJsonDocument::Compact);
+    if (!bibliography.open() || bibliography.write(json) < 0 || !bibliography.flush())
         throw CitationError("cannot write the citation's data");
     QProcess process;
     process.setProgram(pandoc);
@@ -209,6 +291,11 @@ QCoro::Task<Citation> BookCitation::render(CitationSource source, CitationFormat
                                              QRegularExpression::DotMatchesEverythingOption);
     if (const auto inline_ = numbered.match(citation.html); inline_.hasMatch())
         citation.html = inline_.captured(1).trimmed();
+    // A style that sets the year after its publisher's semicolon leaves the
+    // semicolon hanging at the end of an entry without a year: the entry
+    // ends there, with a point.
+    static const QRegularExpression hanging(QStringLiteral(";((?:\\s|</[^>]+>)*)$"));
+    citation.html.replace(hanging, QStringLiteral(".\\1"));
     citation.text = QTextDocumentFragment::fromHtml(citation.html).toPlainText().simplified();
     co_return citation;
 }

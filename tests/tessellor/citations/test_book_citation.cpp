@@ -94,7 +94,11 @@ TEST(BookCitation, RealBooksInEveryStyleAreTheProcessorsOwnRendering)
         const CitationSource source = BookCitation::sourceOf(BookContent::open(book.path)->metadata());
         for (qsizetype i = 0; i < formats.size(); ++i) {
             const Citation citation = render(source, formats[i]);
-            EXPECT_TRUE(processorsOwn(source, formats[i]).contains(citation.html))
+            // The processor's own, but for a semicolon left hanging where a year would follow.
+            QString own = citation.html;
+            if (own.endsWith(u'.') && !processorsOwn(source, formats[i]).contains(own))
+                own = own.chopped(1) + u';';
+            EXPECT_TRUE(processorsOwn(source, formats[i]).contains(own))
                 << book.path.toStdString() << " " << BookCitation::name(formats[i]).toStdString();
             const QString html = citation.html;
             EXPECT_TRUE(html.startsWith(book.starts[i]))
@@ -125,6 +129,85 @@ TEST(BookCitation, PeopleAreCitedByFamilyNameInEachStylesOrder)
     };
     for (const auto &c : cases)
         EXPECT_EQ(render(source, c.format).text, c.text) << BookCitation::name(c.format).toStdString();
+}
+
+// Each author the book names is cited, a person by family name, a body
+// (a consortium, a project) by its whole name as written, commas and all;
+// an entry without a year ends as an entry, not on a semicolon.
+TEST(BookCitation, EveryAuthorIsCitedAPersonByFamilyNameABodyAsItIsWritten)
+{
+    const struct
+    {
+        const char *name;
+        QStringList authors;
+        CitationFormat format;
+        QString text;
+    } cases[] = {
+        { "two people", { QStringLiteral("Ahmad Hasan"), QStringLiteral("Layla Karim") }, CitationFormat::apa,
+          QStringLiteral("Hasan, A., & Karim, L. (2011). A Book. Dar Press.") },
+        { "a consortium with its members", { QStringLiteral("W3C® (MIT, ERCIM, Keio)") }, CitationFormat::mla,
+          QStringLiteral("W3C® (MIT, ERCIM, Keio). A Book. Dar Press, 2011.") },
+        { "a body named in words", { QStringLiteral("World Wide Web Consortium") }, CitationFormat::apa,
+          QStringLiteral("World Wide Web Consortium. (2011). A Book. Dar Press.") },
+        { "an acronym", { QStringLiteral("IDPF") }, CitationFormat::harvard,
+          QStringLiteral("IDPF (2011) A Book. Dar Press.") },
+        { "a catalogue's name with years", { QStringLiteral("Melville, Herman, 1819-1891") }, CitationFormat::apa,
+          QStringLiteral("Melville, H. (2011). A Book. Dar Press.") },
+        { "a person and a body", { QStringLiteral("Jane Doe"), QStringLiteral("Daisy Consortium") },
+          CitationFormat::vancouver, QStringLiteral("Doe J, Daisy Consortium. A Book. Dar Press; 2011.") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CitationSource source;
+        source.title = QStringLiteral("A Book");
+        source.authors = c.authors;
+        source.publisher = QStringLiteral("Dar Press");
+        source.date = QStringLiteral("2011");
+        EXPECT_EQ(render(source, c.format).text, c.text);
+    }
+    CitationSource undated;
+    undated.title = QStringLiteral("EPUB 3 Samples");
+    undated.authors = { QStringLiteral("W3C® (MIT, ERCIM, Keio)") };
+    undated.publisher = QStringLiteral("W3C");
+    const Citation vancouver = render(undated, CitationFormat::vancouver);
+    EXPECT_EQ(vancouver.text, QStringLiteral("W3C® (MIT, ERCIM, Keio). EPUB 3 Samples. W3C."));
+    EXPECT_FALSE(vancouver.html.contains(u';'));
+}
+
+// The place cited: its page, in each style that gives pages.
+TEST(BookCitation, APlaceIsCitedWithItsPage)
+{
+    CitationSource source;
+    source.title = QStringLiteral("Moby-Dick");
+    source.authors = { QStringLiteral("Herman Melville") };
+    source.publisher = QStringLiteral("Harper & Brothers");
+    source.date = QStringLiteral("1851");
+    source.page = QStringLiteral("37");
+    EXPECT_EQ(render(source, CitationFormat::mla).text, QStringLiteral("Melville, Herman. Moby-Dick. Harper & Brothers, 1851, p. 37."));
+    EXPECT_EQ(render(source, CitationFormat::apa).text, QStringLiteral("Melville, H. (1851). Moby-Dick (p. 37). Harper & Brothers."));
+    EXPECT_TRUE(render(source, CitationFormat::abnt).text.endsWith(QStringLiteral("p. 37"))) << render(source, CitationFormat::abnt).text.toStdString();
+}
+
+// A style's pattern: a book whose fields hold what they ask for.
+TEST(BookCitation, AStylesPatternHoldsItsFieldsDescriptions)
+{
+    const QHash<CitationField, QString> descriptions {
+        { CitationField::title, QStringLiteral("Title of Book") },
+        { CitationField::author, QStringLiteral("Last name, First name.") },
+        { CitationField::publisher, QStringLiteral("Publisher name") },
+        { CitationField::year, QStringLiteral("Year of publication") },
+    };
+    const Citation pattern = [&] {
+        std::optional<Citation> out;
+        bool done = false;
+        [](QHash<CitationField, QString> descriptions, std::optional<Citation> &out, bool &done) -> QCoro::Task<> {
+            out = co_await BookCitation::renderDescription(descriptions, CitationFormat::mla);
+            done = true;
+        }(descriptions, out, done);
+        EXPECT_TRUE(testsupport::waitFor([&] { return done; }, 60000));
+        return out.value_or(Citation());
+    }();
+    EXPECT_EQ(pattern.text, QStringLiteral("Last name, First name. Title of Book. Publisher name, Year of publication."));
 }
 
 TEST(BookCitation, BookDataIsNeverCommandsOrMarkup)
@@ -177,6 +260,15 @@ TEST(BookCitation, WhatTheRecordLeavesOutComesFromTheBooksOwnFile)
     // A record without any author, or with only blank ones, takes the file's.
     record.authors = { QStringLiteral("  ") };
     EXPECT_EQ(BookCitation::completed(record, file).authors, file.authors);
+    // A record that keeps the first of the book's authors takes them all.
+    CitationSource shortened = record;
+    shortened.authors = { QStringLiteral("Ahmad Hasan") };
+    CitationSource both = file;
+    both.authors = { QStringLiteral("Ahmad Hasan"), QStringLiteral("Layla Karim") };
+    EXPECT_EQ(BookCitation::completed(shortened, both).authors, both.authors);
+    // A record naming someone the file does not keeps its own.
+    shortened.authors = { QStringLiteral("Someone Else Entirely") };
+    EXPECT_EQ(BookCitation::completed(shortened, both).authors, shortened.authors);
     EXPECT_EQ(render(BookCitation::completed(record, file), CitationFormat::apa).text,
               QStringLiteral("Else, S. (2015). Live Systems Manual (3rd ed.). The Record\u2019s Publisher."));
 }
