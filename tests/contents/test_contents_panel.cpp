@@ -35,6 +35,8 @@
 
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/books/TableOfContentsItem.h"
+#include "tessellor/platform/LinkFactory.h"
+#include "tessellor/platform/QNLink.h"
 #include "tessellor/platform/local/BookFileInfo.h"
 
 #include <QCoroTask>
@@ -781,6 +783,21 @@ TEST(PageURL, TheAddressIsTheOnlineAddressAndThePlaceEncodedForAQuery)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(CopyURLViewController::address(c.online, c.place, c.epub), c.address);
     }
+    // Without an online address the book's own link: one the application
+    // opens, at the same place.
+    tessellor::LinkFactory links({ QStringLiteral("pagemoor") }, {}, nullptr);
+    for (const auto &[scheme, place] : { std::pair { QStringLiteral("fqk"), *epubPlace },
+                                         std::pair { QStringLiteral("pagemoor"), page(11) } }) {
+        const auto link = CopyURLViewController::bookLink(scheme, QStringLiteral("Anatomy-2.e"), place);
+        ASSERT_TRUE(link);
+        EXPECT_TRUE(link->startsWith(scheme + QStringLiteral("://Anatomy-2.e/"))) << link->toStdString();
+        const auto opened = links.createLink(*link);
+        ASSERT_TRUE(opened) << link->toStdString();
+        EXPECT_EQ(opened->kind(), tessellor::QNLink::Kind::book);
+        EXPECT_EQ(opened->getIsbn(0), QStringLiteral("Anatomy-2.e"));
+        EXPECT_EQ(opened->getLocation(), place.getCFI());
+    }
+    EXPECT_EQ(CopyURLViewController::bookLink(QStringLiteral("fqk"), QStringLiteral("../etc"), *epubPlace), std::nullopt);
     EXPECT_EQ(CopyURLViewController::confirmation(QStringLiteral("Anatomy"), QStringLiteral("12")),
               QStringLiteral("URL Copied (for \u2018Anatomy\u2019, page 12)"));
     EXPECT_EQ(CopyURLViewController::confirmation(QStringLiteral("Anatomy"), std::nullopt),
@@ -852,10 +869,11 @@ TEST(PageURL, ThePanelsMenuOpensTheSheetWhoseCopyTakesTheAddress)
     sheet->copyButton()->pressed.send(base::Unit {});
     EXPECT_EQ(QGuiApplication::clipboard()->text(), address);
 
+    // No online address (the embedded platform's books): the book's own link.
     online.reset();
     coordinator.showCopyURL();
     sheet = coordinator.copyURLViewController();
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->urlTextArea()->toPlainText(), QStringLiteral("Can't get book URL!"));
-    EXPECT_FALSE(sheet->copyButton()->isVisibleTo(sheet->view()));
+    EXPECT_EQ(sheet->urlTextArea()->toPlainText(), QStringLiteral("fqk://labelled/pdf:page=2"));
+    EXPECT_TRUE(sheet->copyButton()->isVisibleTo(sheet->view()));
 }

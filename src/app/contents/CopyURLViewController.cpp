@@ -1,6 +1,9 @@
 #include "app/contents/CopyURLViewController.h"
 
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/config/settings/AppConfigKey.h"
+#include "app/config/settings/AppConfiguration.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/shell/notifications/Notifications.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
@@ -16,6 +19,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -81,7 +86,24 @@ void CopyURLViewController::viewDidLoad()
         button->setAccessibleName(button->text());
     }
     m_urlTextArea->setAccessibleName(tr("Page URL"));
+    m_copyButton->installEventFilter(this);
     setupSubscriptions();
+}
+
+bool CopyURLViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // Where Copy is on the screen, once the sheet shows it.
+    if (watched == m_copyButton && event->type() == QEvent::Show) {
+        QPointer<BasicButton> copy = m_copyButton;
+        QTimer::singleShot(0, this, [copy] {
+            if (!copy || !copy->isVisible())
+                return;
+            const QRect shown(copy->mapToGlobal(QPoint(0, 0)), copy->size());
+            PM_LOG(QStringLiteral("page URL sheet: Copy at %1 %2 %3 %4")
+                       .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height()));
+        });
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void CopyURLViewController::setupSubscriptions()
@@ -125,6 +147,19 @@ std::optional<QString> CopyURLViewController::address(const QString &onlineURL,
     return onlineURL + (epub ? QStringLiteral("/epubcfi") : QStringLiteral("/page")) + QString::fromLatin1(encoded);
 }
 
+std::optional<QString> CopyURLViewController::bookLink(const QString &scheme, const QString &bookId,
+                                                       const tessellor::BookViewLocation &location)
+{
+    static const QRegularExpression validId(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]{0,127}$"));
+    const QString place = location.getCFI();
+    if (scheme.isEmpty() || !validId.match(bookId).hasMatch() || place.isEmpty())
+        return std::nullopt;
+    // The place as a path: a CFI's brackets, which a path may not hold, are
+    // percent-encoded; what the link's reader decodes again.
+    static const QByteArray kept = QByteArrayLiteral("-._~!$&'()*+,;=:@/");
+    return scheme + QStringLiteral("://") + bookId + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(place, kept));
+}
+
 QString CopyURLViewController::confirmation(const std::optional<QString> &title, const std::optional<QString> &pageLabel)
 {
     if (!title)
@@ -144,8 +179,14 @@ void CopyURLViewController::configure(const tessellor::BookViewLocation &locatio
     std::optional<QString> text;
     if (loaded && online)
         text = address(*online, location, loaded->contentKind() == tessellor::QNContentKind::epub);
+    if (loaded && !text) {
+        const auto config = std::dynamic_pointer_cast<AppConfiguration>(dependency<AppConfigKey>());
+        const QString brandScheme = config ? config->urlScheme().trimmed().toLower() : QString();
+        text = bookLink(brandScheme.isEmpty() ? QStringLiteral("fqk") : brandScheme, loaded->id(), location);
+    }
     m_urlTextArea->setPlainText(text.value_or(tr("Can't get book URL!")));
     m_copyButton->setVisible(text.has_value());
+
 }
 
 void CopyURLViewController::copyURL(const QString &address)

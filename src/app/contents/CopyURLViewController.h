@@ -27,10 +27,13 @@ class SheetTitlebarViewController;
 // The sheet with the web address of the reader's place in the book: the
 // book's online address, then "/epubcfi" and the place's canonical fragment
 // identifier for an EPUB ("/page" and the page for any other book), the
-// identifier percent-encoded as a URL query. Copy puts the address on the
-// clipboard and confirms it with a notification; Cancel closes the sheet.
-// Without an online address the sheet says it has none and offers no Copy.
-// One controller serves one showing. GUI thread only.
+// identifier percent-encoded as a URL query. A book without an online
+// address (every book of the embedded platform) gets the link the
+// application opens itself: the book link scheme, the book and the place.
+// Copy puts the address on the clipboard and confirms it with a
+// notification; Cancel closes the sheet. Without a book the sheet says it
+// has no address and offers no Copy. One controller serves one showing.
+// GUI thread only.
 class CopyURLViewController : public ViewController
 {
     Q_OBJECT
@@ -51,6 +54,10 @@ public:
     // The address of a place, or none without an online address.
     static std::optional<QString> address(const QString &onlineURL, const tessellor::BookViewLocation &location,
                                           bool epub);
+    // The application's own link to a place of a book ("fqk://<id>/<place>",
+    // in the brand's scheme where it has one); none for an id no link can name.
+    static std::optional<QString> bookLink(const QString &scheme, const QString &bookId,
+                                           const tessellor::BookViewLocation &location);
     // What the notification of a copy says.
     static QString confirmation(const std::optional<QString> &title, const std::optional<QString> &pageLabel);
 
@@ -61,6 +68,7 @@ public:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setupSubscriptions();
