@@ -137,9 +137,11 @@ TEST(SelectionMenu, OffersCopyForAnyTextAndDefineAndSearchForOneWord)
         EXPECT_EQ(row(menu, "selectionMenuCopy")->isVisible(), c.copy);
         EXPECT_EQ(row(menu, "selectionMenuDefine")->isVisible(), c.search);
         EXPECT_EQ(row(menu, "selectionMenuSearch")->isVisible(), c.search);
-        // Without a book view nothing can be highlighted here, nor read aloud without its bar.
+        // Without a book view nothing can be highlighted here; read aloud is
+        // offered, but cannot start without its bar.
         EXPECT_FALSE(row(menu, "selectionMenuNote")->isVisible());
-        EXPECT_FALSE(row(menu, "selectionMenuReadAloud")->isVisible());
+        EXPECT_TRUE(row(menu, "selectionMenuReadAloud")->isVisible());
+        EXPECT_FALSE(row(menu, "selectionMenuReadAloud")->isEnabled());
     }
     // Without a dictionary there is no Define row.
     ContextMenuViewController menu;

@@ -5,8 +5,15 @@
 #include "ReaderTesting.h"
 #include "highlights/HighlightsTesting.h"
 
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsEvent.h"
+#include "app/config/dependencies/DependencyValues.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/ButtonWithImageSpace.h"
+#include "app/highlights/ContextMenuCoordinator.h"
+#include "app/highlights/ContextMenuViewController.h"
+#include "app/highlights/FilterOverflowViewController.h"
+#include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlighterListViewModel.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/highlights/ManageHighlighterItemViewController.h"
@@ -16,12 +23,18 @@
 #include "app/reader/commands/ReaderMenus.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/display/ReaderPreferencesViewController.h"
+#include "app/shell/notifications/Notifications.h"
 #include "app/views/containers/PreferencesTabViewController.h"
 
+#include "tessellor/annotations/BookAnnotations.h"
+#include "tessellor/annotations/QNBookTextRange.h"
+#include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/UserAnnotations.h"
 #include "support/Waits.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QMenuBar>
 
 using namespace readertest;
@@ -153,4 +166,124 @@ TEST(ReaderHighlighters, ThePreferencesSheetShowsTheHighlightersTab)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet->view()->window()));
     EXPECT_EQ(sheet->selectedTab(), 0);
     EXPECT_TRUE(manage->fastHighlightingButton()->isOn());
+}
+
+// The selection menu of a highlight in a reader window: its grid holds three
+// rows of swatches, the rest wait in a panel under its more button, where a
+// choice recolours the highlight; the pointer over a swatch or the settings
+// button names it; Ctrl+C copies and says so; the settings button logs
+// "highlighter_settings"; read aloud shows, but cannot start, without its bar.
+TEST(ReaderHighlighters, TheSelectionMenuOffersEveryHighlighterNamesThemAndCopiesWithTheKeys)
+{
+    ReaderSession session;
+    QList<std::pair<QString, QString>> logged;
+    DependencyScope analytics([&](DependencyValues &values) {
+        AnalyticsClient client = values.get<AnalyticsClient>();
+        client.log = [&](AnalyticsEvent event, const AnalyticsParameters &parameters) {
+            logged.append({ name(event), parameters.value(QStringLiteral("fqid")).toString() });
+        };
+        values.set<AnalyticsClient>(client);
+    });
+    QList<NotificationContent> posted;
+    Notifications::setPoster([&](const NotificationContent &content) { posted.append(content); });
+    struct Restore
+    {
+        ~Restore()
+        {
+            Notifications::setPoster({});
+            tessellor::TessellorSession::shared().setUserService(nullptr);
+        }
+    } restore;
+    auto annotations = tessellor::UserAnnotations::forSession(tessellor::TessellorSession::shared());
+    ASSERT_TRUE(annotations);
+    tessellor::TessellorSession::shared().setUserService(
+        std::make_shared<highlightstest::HighlighterUserService>(annotations));
+    // Eighteen highlighters in all: more than the grid's fifteen slots.
+    const auto before = annotations->highlighters().size();
+    for (auto i = before; i < 18; ++i)
+        annotations->createHighlighter(QStringLiteral("Shade %1").arg(i + 1),
+                                       tessellor::QNHighlighterColorEnum(int(i % 10)), false);
+    BookViewModel model(session.book(QStringLiteral("orchard-menu"), highlighterBook()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    auto *menus = reader.coordinator->findChild<ContextMenuCoordinator *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(menus, nullptr);
+    const auto book = reader.engine->annotations();
+    ASSERT_TRUE(book);
+    const auto from = tessellor::QNBookLocation::fromText(QStringLiteral("epubcfi(/6/2!/4/2/1:0)"));
+    const auto to = tessellor::QNBookLocation::fromText(QStringLiteral("epubcfi(/6/2!/4/2/1:7)"));
+    const auto range = tessellor::QNBookTextRange::between(*from, *to, QStringLiteral("Section"));
+    const auto token = book->createHighlight(*range, annotations->activeHighlighter());
+    const auto item = std::make_shared<HighlightItem>(token, model.book(), book->highlights());
+    const auto open = [&] {
+        menus->parentWindow = session.windows->readerWindow.get();
+        menus->pendingShowContextMenu.append(
+            { tessellor::QNPopupMenuLocation { QRectF(120, 140, 60, 18), reader.engine->view() }, item, std::nullopt, false });
+        menus->takeAction();
+        ContextMenuViewController *menu = menus->contextMenuViewController();
+        return menu && testsupport::waitFor([&] { return menu->highlightPopupShowing() && menu->view()->isVisible()
+                                                     && menu->view()->window()->isActiveWindow(); }, engineWait);
+    };
+    ASSERT_TRUE(open());
+    ContextMenuViewController *menu = menus->contextMenuViewController();
+    EXPECT_EQ(menu->swatches().size(), 14);
+    ASSERT_TRUE(menu->moreHighlightersButton()->isVisible());
+    EXPECT_EQ(menu->moreHighlightersButton()->accessibleName(), QStringLiteral("Show more highlighters"));
+    EXPECT_FALSE(menu->manageHighlightersButton()->isVisible());
+    // Read aloud is offered, and waits for its bar.
+    EXPECT_TRUE(menu->readAloudButton()->isVisible());
+    EXPECT_FALSE(menu->readAloudButton()->isEnabled());
+    const QString resting = menu->colorLabel()->text();
+    HighlightButton *second = menu->swatches().at(1);
+    QTest::mouseMove(second, second->rect().center());
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->colorLabel()->text() == second->highlighter->getLabel(); },
+                                     5000)) << menu->colorLabel()->text().toStdString();
+    QTest::mouseMove(menu->view(), QPoint(menu->view()->width() - 4, menu->view()->height() - 4));
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->colorLabel()->text() == resting; }, 5000));
+    saveScreenshot(menu->view()->window(), QStringLiteral("02-selection-menu"));
+
+    // The more button: the four highlighters left out, then a choice among them.
+    QTest::mouseClick(menu->moreHighlightersButton(), Qt::LeftButton);
+    FilterOverflowViewController *panel = menu->highlighterOverflowVC();
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel->isVisible(); }, 5000));
+    EXPECT_EQ(panel->highlightButtons().size(), 4);
+    EXPECT_TRUE(menu->highlightPopupShowing()) << "the menu stays while its panel is up";
+    saveScreenshot(panel, QStringLiteral("03-more-highlighters"));
+    const auto chosen = panel->highlighterOf(panel->highlightButtons().last());
+    ASSERT_TRUE(chosen);
+    QTest::mouseClick(panel->highlightButtons().last(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !menu->highlightPopupShowing(); }, 5000));
+    EXPECT_EQ(book->highlights()->getHighlighter(token)->getGUID(), chosen->getGUID());
+    EXPECT_EQ(annotations->activeHighlighter()->getGUID(), chosen->getGUID());
+
+    // Ctrl+C while the menu has the keys: the highlight is copied and the copy told.
+    ASSERT_TRUE(open());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::clipboard()->text() == QStringLiteral("Section"); },
+                                     engineWait)) << QApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !posted.isEmpty(); }, 5000));
+    EXPECT_EQ(posted.first().title, QStringLiteral("Text Copied"));
+    EXPECT_EQ(posted.first().body, QStringLiteral("Selected text copied to clipboard"));
+
+    // Fewer highlighters than slots: the settings button ends the grid, names
+    // itself under the pointer and opens the settings.
+    for (const auto &highlighter : annotations->highlighters().mid(6))
+        if (highlighter->getGUID() != chosen->getGUID())
+            highlighter->deleteHighlighter();
+    ASSERT_TRUE(open());
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->manageHighlightersButton()->isVisible(); }, 5000));
+    EXPECT_FALSE(menu->moreHighlightersButton()->isVisible());
+    QTest::mouseMove(menu->manageHighlightersButton(), menu->manageHighlightersButton()->rect().center());
+    ASSERT_TRUE(testsupport::waitFor([&] { return menu->colorLabel()->text() == QStringLiteral("My Highlighters"); },
+                                     5000)) << menu->colorLabel()->text().toStdString();
+    logged.clear();
+    QTest::mouseClick(menu->manageHighlightersButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !menu->highlightPopupShowing(); }, 5000));
+    EXPECT_TRUE(logged.contains(std::pair { QStringLiteral("highlighter_settings"), QStringLiteral("orchard-menu") }));
+    auto *sheet = reader.coordinator->preferencesCoordinator()->readerPreferencesVC();
+    ASSERT_TRUE(sheet);
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheet->view()->isVisible(); }, engineWait));
+    EXPECT_EQ(sheet->selectedTab(), 1);
+    sheet->close();
 }

@@ -1,13 +1,18 @@
 #include "app/highlights/ContextMenuViewController.h"
 
+#include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/clients/OpenURLClient.h"
 #include "app/controls/text/PlainToolTip.h"
 #include "app/config/dependencies/Dependencies.h"
 #include "app/config/logging/LogFunction.h"
 #include "app/highlights/ContextMenuCoordinator.h"
 #include "app/highlights/FlashcardMenuViewController.h"
+#include "app/highlights/FilterOverflowViewController.h"
 #include "app/highlights/HighlightItem.h"
 #include "app/highlights/HighlightersCoordinator.h"
+#include "app/shell/notifications/NotificationBook.h"
+#include "app/shell/notifications/Notifications.h"
 #include "app/shell/popups/PopupWindows.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/basic/BasicView.h"
@@ -21,11 +26,13 @@
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QUrlQuery>
@@ -36,6 +43,8 @@ namespace pagemoor {
 namespace {
 
 constexpr int swatchesPerRow = 5;
+// At most three rows of swatches; more highlighters wait under the more button.
+constexpr int swatchRows = 3;
 constexpr int menuWidth = 240;
 
 QColor paletteColor(const char *name, const QColor &fallback)
@@ -80,6 +89,24 @@ QString labelOf(const HighlighterRef &highlighter)
 bool sameGuid(const HighlighterRef &a, const HighlighterRef &b)
 {
     return a && b && a->getGUID() == b->getGUID();
+}
+
+// The more button's three dots on a grey disc, 40 by 40.
+QIcon moreHighlightersImage()
+{
+    const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    QImage image(QSize(40, 40) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(paletteColor("PaletteDeleteBackground", QColor(0xe6, 0xe6, 0xe6)));
+    painter.drawEllipse(QRectF(2, 2, 36, 36));
+    painter.setBrush(paletteColor("PaletteBrightText", QColor(0x1c, 0x1c, 0x1c)));
+    for (const qreal x : { 11.0, 20.0, 29.0 })
+        painter.drawEllipse(QPointF(x, 20), 2, 2);
+    return QIcon(QPixmap::fromImage(image));
 }
 
 } // namespace
@@ -168,6 +195,17 @@ QWidget *ContextMenuViewController::loadView()
     m_manageHighlightersButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #b0b0b0; border-radius: 18px; "
                                                              "font-size: 20px; background: transparent; }"
                                                              "QPushButton:hover, QPushButton:focus { border: 2px solid #1c1c1c; }"));
+    m_manageHighlightersButton->installEventFilter(this);
+    m_moreHighlightersButton = new QToolButton(m_highlightersView);
+    m_moreHighlightersButton->setObjectName(QStringLiteral("selectionMenuMoreHighlighters"));
+    m_moreHighlightersButton->setFixedSize(40, 40);
+    m_moreHighlightersButton->setAutoRaise(true);
+    m_moreHighlightersButton->setIcon(moreHighlightersImage());
+    m_moreHighlightersButton->setIconSize(QSize(40, 40));
+    m_moreHighlightersButton->setToolTip(tr("Show more highlighters"));
+    m_moreHighlightersButton->setAccessibleName(tr("Show more highlighters"));
+    m_moreHighlightersButton->setFocusPolicy(Qt::StrongFocus);
+    m_moreHighlightersButton->hide();
     m_topLine = separator(root);
     layout->addWidget(m_topLine);
     m_addViewNoteButton = menuRow(tr("Add Note"), QStringLiteral("selectionMenuNote"), root);
@@ -194,11 +232,14 @@ QWidget *ContextMenuViewController::loadView()
     connect(m_wikipediaButton, &QPushButton::clicked, this, &ContextMenuViewController::searchWeb);
     connect(m_readAloudFromHere, &QPushButton::clicked, this, &ContextMenuViewController::readAloudFromSelection);
     connect(m_createFlashcardButton, &QPushButton::clicked, this, &ContextMenuViewController::createFlashcardPressed);
-    connect(m_manageHighlightersButton, &QPushButton::clicked, this, [this] {
-        if (showHighlighterSettings)
-            showHighlighterSettings();
-        closeThroughPopup();
-    });
+    connect(m_manageHighlightersButton, &QPushButton::clicked, this, &ContextMenuViewController::openHighlighterSettings);
+    connect(m_moreHighlightersButton, &QToolButton::clicked, this, &ContextMenuViewController::showMoreHighlighters);
+    // The standard copy keys copy while the menu has them.
+    auto *copy = new QAction(tr("Copy"), root);
+    copy->setShortcuts(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(copy, &QAction::triggered, this, &ContextMenuViewController::copy);
+    root->addAction(copy);
     // What has the keyboard in the menu, for the log of a session driven by
     // keys alone.
     connect(qApp, &QApplication::focusChanged, root, [root](QWidget *, QWidget *now) {
@@ -302,10 +343,12 @@ void ContextMenuViewController::configure(const std::shared_ptr<HighlightItem> &
     m_createFlashcardButton->setToolTip(highlight ? tr("Create a flashcard using the highlight text")
                                                   : tr("Create a flashcard using the selected text"));
     // Read aloud starts at the highlight, else at the selection.
+    // The row is always there; it can start only where a start is known and
+    // the window reads aloud.
     const bool startKnown = (highlight && highlight->collection->getBookLocation(highlight->token)) || range;
-    m_bottomLine->setVisible(bool(readAloud));
-    m_readAloudFromHere->setVisible(bool(readAloud));
-    m_readAloudFromHere->setEnabled(startKnown);
+    m_bottomLine->setVisible(true);
+    m_readAloudFromHere->setVisible(true);
+    m_readAloudFromHere->setEnabled(startKnown && readAloud);
     view()->adjustSize();
 }
 
@@ -330,14 +373,19 @@ void ContextMenuViewController::layoutHighlighters()
             item->widget()->hide();
         delete item;
     }
-    QString name;
     int index = 0;
-    for (const auto &highlighter : m_sortedHighlighters) {
+    // The grid's last slot holds the manage button, or, when the
+    // highlighters fill every slot, the more button.
+    const int maxCount = swatchesPerRow * swatchRows;
+    const bool overflows = m_sortedHighlighters.size() >= maxCount;
+    const QList<HighlighterRef> shown = overflows ? m_sortedHighlighters.mid(0, maxCount - 1) : m_sortedHighlighters;
+    for (const auto &highlighter : shown) {
         QPointer<HighlightButton> &button = m_buttonCache[highlighter->getGUID()];
         if (!button) {
             button = new HighlightButton(m_highlightersView);
             HighlightButton *made = button;
             connect(made, &QAbstractButton::clicked, this, [this, made] { highlightButtonPressed(made); });
+            made->installEventFilter(this);
         }
         button->highlighter = highlighter;
         button->isActive = sameGuid(highlighter, m_activeHighlighter);
@@ -348,29 +396,142 @@ void ContextMenuViewController::layoutHighlighters()
                                                 : tr("Create %1 highlight").arg(label);
         button->setToolTip(plainToolTip(tip));
         button->setAccessibleName(tip);
-        if (button->isSelected)
-            name = label;
         grid->addWidget(button, index / swatchesPerRow, index % swatchesPerRow);
         button->show();
         button->update();
         ++index;
     }
-    grid->addWidget(m_manageHighlightersButton, index / swatchesPerRow, index % swatchesPerRow);
-    m_manageHighlightersButton->setVisible(bool(showHighlighterSettings));
-    if (name.isEmpty())
-        name = labelOf(m_activeHighlighter);
-    m_colorLabel->setText(name);
+    QWidget *last = overflows ? static_cast<QWidget *>(m_moreHighlightersButton.data())
+                              : static_cast<QWidget *>(m_manageHighlightersButton.data());
+    grid->addWidget(last, index / swatchesPerRow, index % swatchesPerRow);
+    m_manageHighlightersButton->setVisible(!overflows && bool(showHighlighterSettings));
+    m_moreHighlightersButton->setVisible(overflows);
+    m_colorLabel->setText(restingName());
     // The keys walk the swatches first, then the rows, top to bottom.
     QList<QWidget *> order;
     for (HighlightButton *button : swatches())
         order.append(button);
-    for (QWidget *widget : { static_cast<QWidget *>(m_manageHighlightersButton.data()), static_cast<QWidget *>(m_addViewNoteButton.data()),
+    for (QWidget *widget : { last, static_cast<QWidget *>(m_addViewNoteButton.data()),
                              static_cast<QWidget *>(m_copyButton.data()), static_cast<QWidget *>(m_lookupButton.data()),
                              static_cast<QWidget *>(m_wikipediaButton.data()), static_cast<QWidget *>(m_createFlashcardButton.data()),
                              static_cast<QWidget *>(m_readAloudFromHere.data()) })
         order.append(widget);
     for (int i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+QString ContextMenuViewController::restingName() const
+{
+    if (m_selectedHighlighter)
+        return labelOf(m_selectedHighlighter);
+    return labelOf(m_activeHighlighter);
+}
+
+bool ContextMenuViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    // The pointer over a swatch names its highlighter above the grid; over the
+    // manage button, the highlighters' settings; leaving either, the
+    // highlighter in use again.
+    if (watched == m_highlighterOverflowVC && event->type() == QEvent::Hide) {
+        // The panel went: the menu closes again when it loses the keyboard.
+        if (m_highlightPopup)
+            m_highlightPopup->setNeverResign(false);
+        if (m_highlightPopupShowing && view()->window())
+            view()->window()->activateWindow();
+        return ViewController::eventFilter(watched, event);
+    }
+    // The pointer on Create Flashcard opens its deck chooser.
+    if (watched == m_createFlashcardButton && event->type() == QEvent::Enter && m_highlightPopup) {
+        QWidget *child = m_highlightPopup->childWin();
+        if (!child || !child->isVisible())
+            showFlashcardDeckMenu();
+    }
+    if (m_colorLabel && (event->type() == QEvent::Enter || event->type() == QEvent::Leave)) {
+        if (event->type() == QEvent::Leave)
+            m_colorLabel->setText(restingName());
+        else if (watched == m_manageHighlightersButton)
+            m_colorLabel->setText(tr("My Highlighters"));
+        else if (auto *button = qobject_cast<HighlightButton *>(watched))
+            m_colorLabel->setText(labelOf(button->highlighter));
+    }
+    return ViewController::eventFilter(watched, event);
+}
+
+void ContextMenuViewController::openHighlighterSettings()
+{
+    const auto book = tessellorBookVC ? tessellorBookVC->book() : nullptr;
+    dependency<AnalyticsClient>().log(AnalyticsEvent::highlighter_settings,
+                                      { { QStringLiteral("fqid"), book ? book->id() : QString() } });
+    if (showHighlighterSettings)
+        showHighlighterSettings();
+    closeThroughPopup();
+}
+
+FilterOverflowViewController *ContextMenuViewController::highlighterOverflowVC()
+{
+    if (!m_highlighterOverflowVC) {
+        m_highlighterOverflowVC = new FilterOverflowViewController(view());
+        m_highlighterOverflowVC->setObjectName(QStringLiteral("selectionMenuMoreHighlightersPanel"));
+        QPointer<ContextMenuViewController> self(this);
+        m_highlighterOverflowVC->onHighlighterSelected = [self](const HighlighterRef &highlighter) {
+            if (!self)
+                return;
+            if (self->m_highlight) {
+                self->m_highlight->collection->setHighlighter(self->m_highlight->token, highlighter);
+                highlighter->makeActive();
+            } else {
+                highlighter->makeActive();
+                if (self->tessellorBookVC)
+                    self->tessellorBookVC->highlightSelectedText(QString());
+            }
+            PM_LOG(QStringLiteral("selection menu: a highlighter of the more panel"));
+            self->closeThroughPopup();
+        };
+        m_highlighterOverflowVC->buttonTooltip = [self](const tessellor::QNHighlighter &highlighter) {
+            if (!self)
+                return highlighter.getLabel();
+            return self->m_highlight ? tr("Change to %1 highlight").arg(highlighter.getLabel())
+                                     : tr("Create %1 highlight").arg(highlighter.getLabel());
+        };
+        connect(m_highlighterOverflowVC, &FilterOverflowViewController::highlighterEntered, this,
+                [this](const HighlighterRef &highlighter) { m_colorLabel->setText(labelOf(highlighter)); });
+        connect(m_highlighterOverflowVC, &FilterOverflowViewController::highlighterLeft, this,
+                [this] { m_colorLabel->setText(restingName()); });
+        m_highlighterOverflowVC->installEventFilter(this);
+    }
+    return m_highlighterOverflowVC;
+}
+
+void ContextMenuViewController::showMoreHighlighters()
+{
+    if (!m_highlightPopup || !m_moreHighlightersButton->window())
+        return;
+    closeChildPopup();
+    FilterOverflowViewController *panel = highlighterOverflowVC();
+    panel->close();
+    const int maxCount = swatchesPerRow * swatchRows;
+    panel->highlighters = m_sortedHighlighters.mid(maxCount - 1);
+    QPointer<ContextMenuViewController> self(this);
+    if (showHighlighterSettings) {
+        panel->onAddNew = [self] {
+            if (self)
+                self->openHighlighterSettings();
+        };
+    } else {
+        panel->onAddNew = nullptr;
+    }
+    panel->layoutHighlighterButtons(0, m_selectedHighlighter);
+    // Four points under the more button, at its left edge; the menu stays
+    // up while the panel has the keyboard.
+    const QPoint below = m_moreHighlightersButton->mapToGlobal(QPoint(0, m_moreHighlightersButton->height() + 4));
+    m_highlightPopup->setNeverResign(true);
+    panel->popup(below);
+    PM_LOG(QStringLiteral("selection menu: more highlighters, %1").arg(panel->highlighters.size()));
+}
+
+void ContextMenuViewController::copy()
+{
+    copyText();
 }
 
 int ContextMenuViewController::totalSize() const
@@ -433,6 +594,7 @@ void ContextMenuViewController::popupsWillClose()
 
 void ContextMenuViewController::copyText()
 {
+    const auto book = tessellorBookVC ? tessellorBookVC->book() : nullptr;
     if (tessellorBookVC) {
         if (m_highlight)
             tessellorBookVC->copyHighlightText(m_highlight->token);
@@ -441,6 +603,9 @@ void ContextMenuViewController::copyText()
         PM_LOG(QStringLiteral("selection menu: text copied"));
     }
     closeThroughPopup();
+    if (book)
+        Notifications::showNotification(MyNotificationCategories::bookTextMsg, tr("Text Copied"),
+                                        tr("Selected text copied to clipboard"), NotificationBook::fromBook(book));
 }
 
 void ContextMenuViewController::deleteHighlight()
@@ -624,16 +789,6 @@ void ContextMenuViewController::chooseFlashcardDeck(std::optional<int> deck)
     PM_LOG(QStringLiteral("selection menu: Create Flashcard in %1").arg(chosen ? QStringLiteral("a chosen deck")
                                                                               : QStringLiteral("no deck")));
     QTimer::singleShot(0, this, [make, chosen, text] { make(chosen, *text); });
-}
-
-bool ContextMenuViewController::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_createFlashcardButton && event->type() == QEvent::Enter && m_highlightPopup) {
-        QWidget *child = m_highlightPopup->childWin();
-        if (!child || !child->isVisible())
-            showFlashcardDeckMenu();
-    }
-    return ViewController::eventFilter(watched, event);
 }
 
 } // namespace pagemoor

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRectF>
 #include <QString>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@ namespace pagemoor {
 
 class ContextMenuCoordinator;
 class FlashcardMenuViewController;
+class FilterOverflowViewController;
 class HighlightItem;
 class SingleButtonViewController;
 class HighlightersCoordinator;
@@ -107,6 +109,17 @@ public:
 
     // The menu's actions.
     void copyText();
+    // The standard copy command while the menu has the keyboard.
+    void copy();
+    // The highlighters' settings (analytics "highlighter_settings"), then the menu closes.
+    void openHighlighterSettings();
+    // The highlighters the grid has no room for, in a panel under its more button.
+    void showMoreHighlighters();
+    FilterOverflowViewController *highlighterOverflowVC();
+    QToolButton *moreHighlightersButton() const { return m_moreHighlightersButton; }
+    QPushButton *manageHighlightersButton() const { return m_manageHighlightersButton; }
+    QLabel *colorLabel() const { return m_colorLabel; }
+    QPushButton *readAloudButton() const { return m_readAloudFromHere; }
     void deleteHighlight();
     void highlightButtonPressed(HighlightButton *button);
     void noteAction();
@@ -135,6 +148,9 @@ protected:
 
 private:
     void layoutHighlighters();
+    // The name above the grid when the pointer is on none of it: the
+    // highlight's highlighter, else the one in use.
+    QString restingName() const;
     void closeThroughPopup();
     static bool hasOneWord(const QString &text);
 
@@ -165,6 +181,8 @@ private:
     QPointer<QWidget> m_bottomLine;
     QPointer<QPushButton> m_readAloudFromHere;
     QPointer<QPushButton> m_manageHighlightersButton;
+    QPointer<QToolButton> m_moreHighlightersButton;
+    QPointer<FilterOverflowViewController> m_highlighterOverflowVC;
     QHash<QString, QPointer<HighlightButton>> m_buttonCache;
 };
 

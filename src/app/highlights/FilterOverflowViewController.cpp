@@ -1,4 +1,4 @@
-#include "app/workbook/FilterOverflowViewController.h"
+#include "app/highlights/FilterOverflowViewController.h"
 
 #include "app/controls/images/KitImages.h"
 #include "app/controls/text/PlainToolTip.h"
