@@ -19,10 +19,10 @@
 #include "app/style/AppearanceService.h"
 #include "app/views/progress/ProgressIndicatorViewController.h"
 #include "app/workbook/AnnotationItemCellView.h"
-#include "app/workbook/AnnotationRowDelegate.h"
-#include "app/workbook/FilterOverflowViewController.h"
+#include "app/highlights/FilterOverflowViewController.h"
 #include "app/workbook/FiltersViewController.h"
 #include "app/workbook/WorkbookViewController.h"
+#include "app/workbook/AnnotationRowDelegate.h"
 #include "app/workbook/WorkbookAnnotationsViewController.h"
 #include "app/workbook/WorkbookBookmarksViewController.h"
 #include "app/workbook/WorkbookEmptyStates.h"
@@ -179,6 +179,41 @@ TEST_F(WorkbookPanelTest, ListsChaptersAndHighlightsFiltersByColourAndBack)
     EXPECT_EQ(bar->selectedHighlightTextField()->text(), "Filter by: Highlights with notes");
     QTest::mouseClick(bar->clearFiltersButton(), Qt::LeftButton);
     ASSERT_TRUE(waitForRows(5));
+}
+
+// Whatever the panel's width, the filter label says the whole of what is
+// filtered: the swatches that leave it no room go under the overflow button.
+TEST_F(WorkbookPanelTest, TheFilterLabelKeepsItsWholeTextAtEveryWidthOfThePanel)
+{
+    open([](WorkbookWorld &w) {
+        w.highlight(1, 2, "Yellow", "one");
+        w.highlight(1, 3, "Green", "two", "a note");
+        w.highlight(1, 4, "Blue", "three");
+    });
+    ASSERT_TRUE(waitForRows(4));
+    FiltersViewController *bar = tab->filtersVC();
+    ASSERT_TRUE(testsupport::waitFor([&] { return bar->highlighters().size() == 3; }, 5000));
+    QTest::mouseClick(bar->swatch(0), Qt::LeftButton);
+    const QString filtered = bar->selectedHighlightTextField()->text();
+    ASSERT_TRUE(filtered.startsWith("Filter by: ")) << filtered.toStdString();
+    // The panel's narrowest and its default widths.
+    for (const int width : { 434, 340 }) {
+        SCOPED_TRACE(width);
+        tab->resize(width, 700);
+        QLabel *label = bar->selectedHighlightTextField();
+        ASSERT_TRUE(testsupport::waitFor([&] { return tab->width() == width && label->isVisible(); }, 5000))
+            << tab->width();
+        QCoreApplication::processEvents();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->width();
+        // Nothing of the bar is pushed over the label or out of the bar.
+        for (QWidget *control : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!control->isVisible() || control == label)
+                continue;
+            EXPECT_FALSE(control->geometry().intersects(label->geometry())) << control->metaObject()->className();
+            EXPECT_LE(control->geometry().right(), bar->rect().right());
+        }
+        tab->grab().save(testsupport::artifactPath(QStringLiteral("03-filter-bar-%1.png").arg(width)));
+    }
 }
 
 // A chapter's title, a highlighter's name, highlighted words and a note that
@@ -347,6 +382,30 @@ TEST_F(WorkbookPanelTest, AClickVisitsTheHighlightAndMarksItUntilTheReaderMoves)
     ASSERT_TRUE(waitForRows(1));
     EXPECT_FALSE(tab->isChevronTurning(chapter));
     AccessibilitySettings::instance().setReduceMotion(false);
+}
+
+// A click on a row's note starts editing it, the book staying where it is;
+// a click on the rest of the row visits the highlight.
+TEST_F(WorkbookPanelTest, AClickOnTheNoteEditsItAndOnTheRestOfTheRowVisits)
+{
+    tessellor::QNHighlightToken token;
+    open([&](WorkbookWorld &w) { token = w.highlight(2, 3, "Yellow", "the passage", "the note to change"); });
+    ASSERT_TRUE(waitForRows(2));
+    const QModelIndex row = tab->outlineModel()->index(1);
+    const QRect note = tab->rowDelegate()->noteRect(row, tab->outlineView()->visualRect(row));
+    ASSERT_FALSE(note.isEmpty());
+    QTest::mouseClick(tab->outlineView()->viewport(), Qt::LeftButton, {}, note.center());
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() && tab->noteEditor()->hasFocus(); }, 5000));
+    EXPECT_EQ(tab->noteEditor()->toPlainText(), "the note to change");
+    EXPECT_TRUE(visited.isEmpty());
+    tab->grab().save(testsupport::artifactPath("05-note-clicked.png"));
+    QTest::mouseClick(tab->noteEditorBox()->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return tab->noteEditor() == nullptr; }, 5000));
+    // Above the note: the highlighted text.
+    const QRect shown = tab->outlineView()->visualRect(row);
+    QTest::mouseClick(tab->outlineView()->viewport(), Qt::LeftButton, {}, QPoint(note.center().x(), shown.top() + 8));
+    EXPECT_EQ(visited, QStringList { cfi(2, 3, 0) });
+    EXPECT_EQ(tab->noteEditor(), nullptr);
 }
 
 TEST_F(WorkbookPanelTest, TheListWaitsWithDotsUntilItsFirstRows)

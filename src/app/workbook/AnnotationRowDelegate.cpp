@@ -3,7 +3,7 @@
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
 #include "app/workbook/AnnotationOutlineModel.h"
-#include "app/workbook/FilterOverflowViewController.h"
+#include "app/highlights/FilterOverflowViewController.h"
 
 #include "app/controls/images/DrawnImages.h"
 #include "app/controls/images/ImageTint.h"
@@ -334,6 +334,15 @@ void AnnotationRowDelegate::updateEditorGeometry(QWidget *editor, const QStyleOp
 {
     const Layout l = layout(index, option.rect.width());
     editor->setGeometry(l.note.translated(option.rect.topLeft()));
+}
+
+QRect AnnotationRowDelegate::noteRect(const QModelIndex &index, const QRect &row) const
+{
+    const AnnotationEntry entry = m_model->entryAt(index.row());
+    if (!entry || editingId == entry->token.id || !tessellor::QNHighlightSnapshot::hasNote(entry->note()))
+        return {};
+    const Layout l = layout(index, row.width());
+    return l.noteLabel.united(l.note).translated(row.topLeft());
 }
 
 QRect AnnotationRowDelegate::moreOptionsRect(const QRect &row)

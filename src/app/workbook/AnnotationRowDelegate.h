@@ -101,6 +101,9 @@ public:
     static constexpr int moreOptionsWidth = 30;
     // Where a highlight row's More Options button stands in a row's rect.
     static QRect moreOptionsRect(const QRect &row);
+    // Where a highlight row shows its note ("Note" and the text) within
+    // `row`; empty for a row without a note, or while it is being edited.
+    QRect noteRect(const QModelIndex &index, const QRect &row) const;
     // The three dots of the More Options button, in the text's colour.
     static QIcon moreOptionsIcon();
     // The angle (0 closed, 180 open) of a chapter's chevron, while it turns;

@@ -9,7 +9,7 @@
 #include "app/shell/sheets/SheetEnding.h"
 #include "app/shell/sheets/SheetTitlebarViewController.h"
 #include "app/shell/sheets/WindowSheets.h"
-#include "app/workbook/FilterOverflowViewController.h"
+#include "app/highlights/FilterOverflowViewController.h"
 #include "app/style/ColorHex.h"
 #include "app/style/PaletteColors.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -24,6 +24,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace pagemoor {
 
@@ -201,15 +203,43 @@ void FiltersViewController::resizeEvent(QResizeEvent *event)
     layoutColorButtons();
 }
 
+QSize FiltersViewController::minimumSizeHint() const
+{
+    QSize size = QWidget::minimumSizeHint();
+    const int spacing = layout() ? layout()->spacing() : 0;
+    for (const QToolButton *button : m_buttons) {
+        if (button->isVisibleTo(this))
+            size.rwidth() -= button->sizeHint().width() + spacing;
+    }
+    if (!m_overflowButton->isVisibleTo(this) && !m_highlighters.isEmpty())
+        size.rwidth() += m_overflowButton->sizeHint().width() + spacing;
+    return size;
+}
+
 void FiltersViewController::layoutColorButtons()
 {
-    // The label and the other controls keep their room; the swatches take
-    // what is left, the rest go to the overflow button.
-    const int available = width() - 207;
+    // The label (its whole text) and the other controls keep their room; the
+    // swatches take what is left, the rest go to the overflow button.
+    const QLayout *bar = layout();
+    const QMargins margins = bar->contentsMargins();
+    const int spacing = bar->spacing();
+    const QFontMetrics metrics(m_label->font());
+    const int label = std::max(m_label->minimumWidth(), metrics.horizontalAdvance(labelText())) + 2 * m_label->margin() + 2;
+    int fixed = margins.left() + margins.right() + label;
+    for (QWidget *control : { static_cast<QWidget *>(m_notesButton), static_cast<QWidget *>(m_addHighlighterButton) })
+        fixed += spacing + control->sizeHint().width();
+    if (m_filteredByHighlighter || m_isFilteredByNotes)
+        fixed += spacing + m_clearButton->sizeHint().width();
+    const int swatch = spacing + (m_buttons.isEmpty() ? 36 : m_buttons.first()->sizeHint().width());
+    const int count = int(std::min(m_highlighters.size(), m_buttons.size()));
+    int available = width() - fixed;
+    // Swatches left out leave room for the overflow button.
+    if (count * swatch > available || m_highlighters.size() > m_buttons.size())
+        available -= spacing + m_overflowButton->sizeHint().width();
     int used = 0;
     int shown = 0;
-    for (int i = 0; i < m_highlighters.size() && i < m_buttons.size(); ++i) {
-        used += 36 + 12;
+    for (int i = 0; i < count; ++i) {
+        used += swatch;
         if (used > available)
             break;
         const auto &h = m_highlighters[i];
@@ -227,24 +257,33 @@ void FiltersViewController::layoutColorButtons()
         m_buttons[i]->hide();
     m_overflowButton->setVisible(m_shownCount < m_highlighters.size());
     // Shown during a resize, the swatches get their places on the next pass.
-    if (QLayout *bar = layout())
-        QMetaObject::invokeMethod(bar, [bar] { bar->activate(); }, Qt::QueuedConnection);
+    QPointer<QLayout> again(layout());
+    QMetaObject::invokeMethod(this, [again] {
+        if (again)
+            again->activate();
+    }, Qt::QueuedConnection);
+}
+
+QString FiltersViewController::labelText() const
+{
+    if (m_filteredByHighlighter)
+        return tr("Filter by: %1").arg(m_filteredByHighlighter->getLabel());
+    if (m_isFilteredByNotes)
+        return tr("Filter by: Highlights with notes");
+    return tr("Filter by highlighter");
 }
 
 void FiltersViewController::updateLabel()
 {
-    if (m_filteredByHighlighter)
-        m_label->setText(tr("Filter by: %1").arg(m_filteredByHighlighter->getLabel()));
-    else if (m_isFilteredByNotes)
-        m_label->setText(tr("Filter by: Highlights with notes"));
-    else
-        m_label->setText(tr("Filter by highlighter"));
+    m_label->setText(labelText());
     m_clearButton->setVisible(m_filteredByHighlighter || m_isFilteredByNotes);
     m_notesButton->setIcon(notesIcon(m_isFilteredByNotes));
     const QString notesText = m_isFilteredByNotes ? tr("Show highlights with and without notes")
                                                   : tr("Show only highlights with notes");
     m_notesButton->setToolTip(notesText);
     m_notesButton->setAccessibleName(notesText);
+    // The label's new text keeps its room.
+    layoutColorButtons();
 }
 
 bool FiltersViewController::eventFilter(QObject *watched, QEvent *event)

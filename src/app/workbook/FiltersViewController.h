@@ -75,10 +75,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // The swatches give way as the bar narrows (to the overflow button):
+    // they are no part of its minimum.
+    QSize minimumSizeHint() const override;
 
 private:
     void setHighlighters(QList<std::shared_ptr<tessellor::QNHighlighter>> highlighters);
     void updateLabel();
+    // What the label says of the filter in place.
+    QString labelText() const;
     void layoutColorButtons();
     void showOverflowHighlighters();
     void addHighlighter();

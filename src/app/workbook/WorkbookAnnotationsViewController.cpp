@@ -282,7 +282,9 @@ void WorkbookAnnotationsViewController::resizeEvent(QResizeEvent *event)
 bool WorkbookAnnotationsViewController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_outline->viewport()) {
-        if (event->type() == QEvent::MouseMove) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressPoint = static_cast<QMouseEvent *>(event)->position().toPoint();
+        } else if (event->type() == QEvent::MouseMove) {
             m_hoverPoint = static_cast<QMouseEvent *>(event)->position().toPoint();
             placeMoreOptionsButton();
         } else if (event->type() == QEvent::Leave) {
@@ -569,6 +571,14 @@ void WorkbookAnnotationsViewController::onClicked(const QModelIndex &index)
         return;
     if (index.data(AnnotationOutlineModel::IsSectionRole).toBool()) {
         toggleChapter(index.data(AnnotationOutlineModel::SectionIdRole).toInt());
+        return;
+    }
+    // A click on a note of the person's own starts editing it; anywhere
+    // else on the row, the book goes to the highlight.
+    const AnnotationEntry entry = m_model->entryAt(index.row());
+    const QPoint pressed = std::exchange(m_pressPoint, std::nullopt).value_or(QPoint(-1, -1));
+    if (entry && !entry->subscribed && m_delegate->noteRect(index, m_outline->visualRect(index)).contains(pressed)) {
+        editNote(entry->token.id);
         return;
     }
     navigateToRow(index.row());

@@ -93,6 +93,7 @@ public:
 
     FiltersViewController *filtersVC() const { return m_filters; }
     QTreeView *outlineView() const { return m_outline; }
+    AnnotationRowDelegate *rowDelegate() const { return m_delegate; }
     AnnotationOutlineModel *outlineModel() const { return m_model; }
     QPushButton *expandButton() const { return m_expandButton; }
     QPushButton *collapseButton() const { return m_collapseButton; }
@@ -156,6 +157,8 @@ private:
     QToolButton *m_moreOptionsButton = nullptr;
     int m_moreOptionsRow = -1;
     std::optional<QPoint> m_hoverPoint;
+    // Where the last press on the list was, for the click it makes.
+    std::optional<QPoint> m_pressPoint;
     bool m_placingLater = false;
     QWidget *m_progressView = nullptr;
     ProgressIndicatorViewController *m_progressIndicatorVC = nullptr;
