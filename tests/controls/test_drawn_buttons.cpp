@@ -18,6 +18,8 @@
 #include "app/controls/buttons/TwoLineButton.h"
 #include "app/style/AppearanceService.h"
 #include "app/style/PaletteColors.h"
+
+#include <QHBoxLayout>
 #include "support/Waits.h"
 
 #include <QSignalSpy>
@@ -142,6 +144,33 @@ TEST(CheckmarkButton, DisabledOnStateAndIconShift)
     box.widget.appearanceDidChange();
     const QImage withIcon = snapshot(box.widget);
     EXPECT_EQ(at(withIcon, 18 + 5 + 8, 9), PaletteColors::brighterText().rgb());
+}
+
+// Laid out at its size hint, a check box with an icon shows its whole title,
+// whatever the title's font (a sheet's "Public" was cut to "Pu…").
+TEST(CheckmarkButton, ItsSizeHintHoldsTheBoxTheIconAndTheWholeTitle)
+{
+    for (const qreal points : { 13.0, 20.0 }) {
+        SCOPED_TRACE(points);
+        QWidget window;
+        auto *box = new CheckmarkButton(&window);
+        QFont font;
+        font.setPointSizeF(points);
+        box->setFont(font);
+        box->setText(QStringLiteral("Public"));
+        box->setMinimumSize(120, 24);
+        box->baseImage = square(Qt::black, 16);
+        box->appearanceDidChange();
+        auto *layout = new QHBoxLayout(&window);
+        layout->addWidget(box, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+        window.resize(400, 40);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        // paintEvent() draws the title after the box and the icon, 10 from each side.
+        const int room = box->width() - 2 * box->height() - 10 - 10;
+        EXPECT_GE(room, QFontMetrics(font).horizontalAdvance(box->text())) << box->width();
+    }
 }
 
 // The title follows the appearance it is drawn in unless a screen fixed its

@@ -183,6 +183,10 @@ TEST(ManageHighlighters, AddingAHighlighterThroughTheSheet)
     EXPECT_FALSE(sheet->saveButton()->isEnabled());
     QTest::keyClicks(sheet->highlightNameTextField(), QStringLiteral("Plums"));
     EXPECT_TRUE(sheet->saveButton()->isEnabled());
+    // "Public" whole beside its box and icon.
+    CheckmarkButton *box = sheet->publicCheckBox();
+    EXPECT_GE(box->width(), 2 * box->height() + 10 + QFontMetrics(box->font()).horizontalAdvance(box->text()) + 10)
+        << box->width();
     // The explanation follows the check box.
     const QString privateText = sheet->privateLabel()->text();
     click(sheet->publicCheckBox());
@@ -283,6 +287,9 @@ TEST(ManageHighlighters, RemovingAHighlighterAsksFirst)
               "Are you sure you want to delete \"100% Meadow\" and all of its highlights and notes?");
     EXPECT_EQ(sheet->highlighterTitle()->text(), "100% Meadow");
     EXPECT_EQ(shownToolTip(sheet->imageView()->toolTip()), "Blue  Highlighter 100% Meadow");
+    // Cancel and Delete in one font, one height.
+    EXPECT_EQ(sheet->cancelButton()->shownTitle().font.pointSizeF(), sheet->deleteButton()->shownTitle().font.pointSizeF());
+    EXPECT_EQ(sheet->cancelButton()->height(), sheet->deleteButton()->height());
     sheet->view()->window()->grab().save(artifact(QStringLiteral("05-remove-sheet")));
 
     // Cancel deletes nothing and logs nothing.

@@ -121,9 +121,7 @@ void AddHighlighterViewController::viewDidLoad()
 
     styleSaveButton(m_highlighter ? tr("Save") : tr("Add"));
 
-    m_cancelButton->setAttributedTitle(
-        AttributedTitle { tr("Cancel"), PaletteColors::brighterText(), Qt::AlignCenter, systemFont(13) });
-    m_cancelButton->setFixedSize(std::max(80, m_cancelButton->sizeHint().width()), 32);
+    SheetLooks::styleCancelButton(m_cancelButton, tr("Cancel"));
 
     m_publicCheckBox->setText(tr("Public"));
     m_publicCheckBox->setToolTip(tr("Public"));

@@ -74,8 +74,7 @@ void RemoveHighlighterViewController::viewDidLoad()
     SheetLooks::styleSheetView(m_theView);
     // The confirming button says what it does.
     SheetLooks::styleConfirmButton(m_deleteButton, tr("Delete"));
-    m_cancelButton->setText(tr("Cancel"));
-    m_cancelButton->setFixedHeight(32);
+    SheetLooks::styleCancelButton(m_cancelButton, tr("Cancel"));
 
     configure(nullptr);
     bindControls();

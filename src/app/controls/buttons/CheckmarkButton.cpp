@@ -6,6 +6,7 @@
 #include "app/style/PaletteColors.h"
 #include "app/style/SystemFonts.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -30,6 +31,16 @@ void CheckmarkButton::appearanceDidChange()
     if (baseImage)
         shownIcon = tinted(*baseImage, PaletteColors::brighterText());
     BasicButton::appearanceDidChange();
+}
+
+QSize CheckmarkButton::sizeHint() const
+{
+    // The box is as high as the button; 24 is its usual height.
+    const int side = std::max(24, minimumHeight());
+    const bool hasIcon = shownIcon && !shownIcon->isNull();
+    // Laid out as paintEvent() draws it: the box, the icon, the title, a margin.
+    const int title = QFontMetrics(KitDrawing::fontOr(this, SystemFonts::system13())).horizontalAdvance(text());
+    return { side + 10 + (hasIcon ? side : 0) + title + 10 + 2, side };
 }
 
 void CheckmarkButton::paintEvent(QPaintEvent *)

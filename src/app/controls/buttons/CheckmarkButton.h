@@ -30,6 +30,8 @@ public:
     std::optional<QImage> shownIcon;
 
     void appearanceDidChange() override;
+    // As wide as the box, the icon and the whole title take.
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

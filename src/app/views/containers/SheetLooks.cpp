@@ -46,4 +46,12 @@ void styleConfirmButton(BasicButton *button, const QString &title)
     button->setCornerRadius(6);
 }
 
+void styleCancelButton(BasicButton *button, const QString &title)
+{
+    QFont font;
+    font.setPointSizeF(13);
+    button->setAttributedTitle(AttributedTitle { title, PaletteColors::brighterText(), Qt::AlignCenter, font });
+    button->setFixedSize(std::max(80, button->sizeHint().width()), 32);
+}
+
 } // namespace pagemoor::SheetLooks

@@ -20,6 +20,9 @@ void addButtonRow(QVBoxLayout *layout, BasicButton *&cancelButton, BasicButton *
                   const QString &confirmName, const QMargins &margins = {});
 // The confirming button: a white title on the brand colour, 32 high, rounded.
 void styleConfirmButton(BasicButton *button, const QString &title);
+// The button beside it that goes back: its title in the same font, on the
+// sheet's ground, as high.
+void styleCancelButton(BasicButton *button, const QString &title);
 
 } // namespace SheetLooks
 
