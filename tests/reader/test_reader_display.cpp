@@ -440,20 +440,7 @@ TEST(ReaderDisplay, TheSheetTakesTheReadersCommandsWhileItIsUp)
     QAction fitWidth;
     setReaderMenuAction(&fitWidth, ReaderMenuAction::toggleFitWidth);
     EXPECT_TRUE(sheet->validateMenuItem(&fitWidth));
-    sheet->toggleFitWidth();
-    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
-    EXPECT_TRUE(sheet->validateMenuItem(&fitWidth));
-    EXPECT_TRUE(fitWidth.isChecked());
-    sheet->toggleFitHeight();
-    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToHeight(); }, engineWait));
-    if (reader.engine->canSetFacingPages()) {
-        sheet->toggleDoublePage();
-        ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->preferFacingPages(); }, engineWait));
-        sheet->toggleDoublePage();
-        ASSERT_TRUE(testsupport::waitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
-    }
-    // The zoom key typed while the sheet has the keyboard makes the page larger.
-    const double before = reader.engine->scale();
+    // Their keys, typed while the sheet has the keyboard, reach the reader.
     sheet->view()->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(sheet->view()->window()));
     const auto inSheet = [&] {
@@ -463,6 +450,33 @@ TEST(ReaderDisplay, TheSheetTakesTheReadersCommandsWhileItIsUp)
     if (!inSheet())
         sheet->tab(0)->view()->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(testsupport::waitFor(inSheet, engineWait));
+    const auto type = [&](ReaderMenuAction action) {
+        const QKeyCombination key = BookMenuViewController::defaultKeys(action).value(0)[0];
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    };
+    type(ReaderMenuAction::toggleFitWidth);
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToWidth(); }, engineWait));
+    EXPECT_TRUE(sheet->validateMenuItem(&fitWidth));
+    EXPECT_TRUE(fitWidth.isChecked());
+    type(ReaderMenuAction::toggleFitHeight);
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->isFitToHeight(); }, engineWait));
+    // A PDF always offers facing pages.
+    ASSERT_TRUE(reader.engine->canSetFacingPages());
+    type(ReaderMenuAction::toggleDoublePage);
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->preferFacingPages(); }, engineWait));
+    type(ReaderMenuAction::toggleDoublePage);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !reader.engine->preferFacingPages(); }, engineWait));
+    ASSERT_TRUE(reader.coordinator->readerViewModel()->canBookContinuousScroll);
+    const bool scrolling = reader.coordinator->readerViewModel()->bookContinuousScrolling();
+    type(ReaderMenuAction::toggleContinuousScrolling);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return reader.coordinator->readerViewModel()->bookContinuousScrolling() != scrolling; }, engineWait));
+    type(ReaderMenuAction::toggleFastHighlights);
+    ASSERT_TRUE(testsupport::waitFor([&] { return reader.coordinator->readerViewModel()->bookFastHighlighting(); },
+                                     engineWait));
+    ASSERT_TRUE(inSheet()) << "the keys left the sheet where it was";
+    // The zoom key typed while the sheet has the keyboard makes the page larger.
+    const double before = reader.engine->scale();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Equal, Qt::ControlModifier);
     ASSERT_TRUE(testsupport::waitFor([&] { return reader.engine->scale() > before; }, engineWait));
     saveScreenshot(sheet->view()->window(), QStringLiteral("10-sheet-commands"));

@@ -4,6 +4,8 @@
 #include "app/windows/TabHost.h"
 
 #include <QCloseEvent>
+#include <QLayout>
+#include <QMenuBar>
 #include <QVBoxLayout>
 
 namespace pagemoor {
@@ -24,6 +26,20 @@ DocumentWindow::DocumentWindow(QWidget *parent) : MyWindow(parent)
     connect(m_tabHost, &TabHost::countChanged, this, &DocumentWindow::updateTitle);
     // Its tabs show books: their pages are drawn by the GPU path.
     prepareForGpuContent(this);
+}
+
+void DocumentWindow::shareMenus(const QMenuBar *from)
+{
+    if (!from)
+        return;
+    if (!m_menuBar) {
+        m_menuBar = new QMenuBar(this);
+        m_menuBar->setObjectName(QStringLiteral("documentWindowMenu"));
+        layout()->setMenuBar(m_menuBar);
+    }
+    m_menuBar->clear();
+    for (QAction *menu : from->actions())
+        m_menuBar->addAction(menu);
 }
 
 void DocumentWindow::updateTitle()

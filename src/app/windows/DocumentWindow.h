@@ -2,6 +2,8 @@
 
 #include "app/views/windows/MyWindow.h"
 
+class QMenuBar;
+
 namespace pagemoor {
 
 class TabHost;
@@ -18,6 +20,10 @@ public:
     explicit DocumentWindow(QWidget *parent = nullptr);
 
     TabHost *tabHost() const { return m_tabHost; }
+    // The window's menu bar: the menus of `from` (the library window's), the
+    // same menus, so that each acts on what is in front wherever it is chosen.
+    void shareMenus(const QMenuBar *from);
+    QMenuBar *menuBar() const { return m_menuBar; }
 
 signals:
     // The person asked to close the window (its close button, the window
@@ -34,6 +40,7 @@ private:
     void updateTitle();
 
     TabHost *m_tabHost = nullptr;
+    QMenuBar *m_menuBar = nullptr;
 };
 
 } // namespace pagemoor

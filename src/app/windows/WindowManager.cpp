@@ -503,6 +503,8 @@ DocumentWindow *WindowManager::newDocumentWindow()
 {
     auto *document = new DocumentWindow;
     document->setMinimumSize(250, 250);
+    // Its menus are the library window's: a window of its own has them too.
+    document->shareMenus(window()->menuBar());
     // The window's commands reach it by their shortcuts as well.
     document->addActions(m_menus->documentWindowActions());
     attach(document->tabHost());

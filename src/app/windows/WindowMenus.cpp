@@ -3,6 +3,8 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/help/KeyboardShortcuts.h"
 #include "app/help/KeyboardShortcutsViewController.h"
+#include "app/bookmodel/BookViewModel.h"
+#include "app/library/LibraryCoordinator.h"
 #include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/commands/ReaderMenus.h"
 #include "app/shell/launch/AppDelegate.h"
@@ -15,6 +17,7 @@
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowManager.h"
 #include "app/windows/SessionRestore.h"
+#include "app/windows/SignedInLibrary.h"
 #include "tessellor/books/Book.h"
 
 #include <QAction>
@@ -24,6 +27,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 namespace pagemoor {
 
@@ -183,8 +187,111 @@ BookMenuViewController *WindowMenus::readerInFront() const
     return reader ? reader->bookViewController() : nullptr;
 }
 
+std::shared_ptr<BookViewModel> WindowMenus::bookInFront() const
+{
+    auto *reader = qobject_cast<ReaderWindowContent *>(m_manager.currentContent());
+    LibraryCoordinator *library = reader ? m_manager.library().coordinator() : nullptr;
+    return library ? library->bookViewModel(reader->bookId()) : nullptr;
+}
+
+std::optional<bool> WindowMenus::validateBookItem(QAction *item) const
+{
+    const MainMenuAction action = mainMenuAction(item);
+    switch (action) {
+    case MainMenuAction::downloadOrOpenBook:
+    case MainMenuAction::bookDetails:
+    case MainMenuAction::bookAccessibilityClaims:
+    case MainMenuAction::toggleFavorites:
+    case MainMenuAction::checkForBookUpdate:
+    case MainMenuAction::removeDownload:
+        break;
+    default:
+        return std::nullopt;
+    }
+    if (!qobject_cast<ReaderWindowContent *>(m_manager.currentContent()))
+        return std::nullopt;
+    // A reader in front: the commands act on its book.
+    const auto book = bookInFront();
+    if (!book || !book->book())
+        return false;
+    switch (action) {
+    case MainMenuAction::downloadOrOpenBook:
+        // The book is open already.
+        item->setText(tr("Download Book"));
+        item->setVisible(false);
+        return false;
+    case MainMenuAction::bookDetails:
+        return book->isEBook();
+    case MainMenuAction::bookAccessibilityClaims: {
+        const bool shown = LibraryCoordinator::isStoreEBook(book);
+        item->setVisible(shown);
+        return shown;
+    }
+    case MainMenuAction::toggleFavorites:
+        item->setText(LibraryCoordinator::favoritesMenuTitle(book).value_or(tr("Add to Favorites")));
+        return true;
+    case MainMenuAction::checkForBookUpdate: {
+        const bool shown = LibraryCoordinator::canRemoveFromDevice(book);
+        item->setVisible(shown);
+        return shown;
+    }
+    case MainMenuAction::removeDownload: {
+        const bool shown = book->book()->isDownloaded();
+        item->setVisible(shown);
+        return shown;
+    }
+    default:
+        return false;
+    }
+}
+
+bool WindowMenus::performBookItem(QAction *item)
+{
+    if (!validateBookItem(item))
+        return false;
+    if (!*validateBookItem(item))
+        return true;
+    const auto book = bookInFront();
+    LibraryCoordinator *library = m_manager.library().coordinator();
+    if (!book || !library)
+        return true;
+    PM_LOG(QStringLiteral("book menu of the reader in front: ") + item->text().remove(QLatin1Char('&')));
+    QPointer<LibraryCoordinator> guard(library);
+    switch (mainMenuAction(item)) {
+    case MainMenuAction::bookDetails:
+    case MainMenuAction::bookAccessibilityClaims: {
+        // The book's information shows in the library, which comes forward.
+        const quint8 tab = mainMenuAction(item) == MainMenuAction::bookDetails ? 0 : 1;
+        m_manager.libraryTabs()->setCurrentPage(m_manager.libraryTabs()->page(0));
+        m_manager.showLibraryWindow();
+        if (tab == 0)
+            library->showBookDetails(book, nullptr);
+        else
+            library->showBookInfo(book, nullptr, tab);
+        return true;
+    }
+    case MainMenuAction::toggleFavorites:
+        library->toggleFavorite(book);
+        return true;
+    case MainMenuAction::checkForBookUpdate:
+        library->checkForBookUpdate(book, true);
+        return true;
+    case MainMenuAction::removeDownload:
+        // One turn later, as the menu closes first; the library asks before it removes.
+        QTimer::singleShot(0, library, [guard, book] {
+            if (guard)
+                guard->removeFromDevice(book);
+        });
+        return true;
+    default:
+        return true;
+    }
+}
+
 std::optional<bool> WindowMenus::validate(QAction *item) const
 {
+    if (const auto book = validateBookItem(item))
+        return book;
     switch (mainMenuAction(item)) {
     case MainMenuAction::find:
         // With a book in front, Find searches the book.
@@ -210,6 +317,8 @@ std::optional<bool> WindowMenus::validate(QAction *item) const
 
 bool WindowMenus::perform(QAction *item)
 {
+    if (performBookItem(item))
+        return true;
     switch (mainMenuAction(item)) {
     case MainMenuAction::find:
         if (BookMenuViewController *reader = readerInFront()) {

@@ -21,6 +21,7 @@ namespace pagemoor {
 
 class BookMenuViewController;
 class KeyboardShortcutsViewController;
+class BookViewModel;
 class WindowManager;
 
 // The menu commands of the window management: Open… and the Open panel,
@@ -68,6 +69,13 @@ public:
 private:
     // The commands of the reader in front, or null when the library is.
     BookMenuViewController *readerInFront() const;
+    // The book of the reader in front as the library has it, for the Book
+    // menu; null when the library is in front (or does not run).
+    std::shared_ptr<BookViewModel> bookInFront() const;
+    // The Book menu's answer for the reader in front; none when the
+    // library is in front, and its own book commands answer.
+    std::optional<bool> validateBookItem(QAction *item) const;
+    bool performBookItem(QAction *item);
 
     void insertBookItem(QMenu *menu, const std::shared_ptr<tessellor::Book> &book, OpenSource source);
 

@@ -637,6 +637,12 @@ QList<QKeySequence> BookMenuViewController::defaultKeys(ReaderMenuAction action)
         return { K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal) };
     case ReaderMenuAction::decreaseTextSizeOrZoom: return { K(Qt::CTRL | Qt::Key_Minus) };
     case ReaderMenuAction::actualSize: return { K(Qt::CTRL | Qt::Key_0) };
+    // The display switches, from the reader and from its Reader Preferences.
+    case ReaderMenuAction::toggleFitWidth: return { K(Qt::CTRL | Qt::SHIFT | Qt::Key_W) };
+    case ReaderMenuAction::toggleFitHeight: return { K(Qt::CTRL | Qt::SHIFT | Qt::Key_H) };
+    case ReaderMenuAction::toggleDoublePage: return { K(Qt::CTRL | Qt::SHIFT | Qt::Key_D) };
+    case ReaderMenuAction::toggleContinuousScrolling: return { K(Qt::CTRL | Qt::SHIFT | Qt::Key_S) };
+    case ReaderMenuAction::toggleFastHighlights: return { K(Qt::CTRL | Qt::SHIFT | Qt::Key_I) };
     case ReaderMenuAction::createBookmark: return { K(Qt::CTRL | Qt::Key_D) };
     case ReaderMenuAction::showReaderPreferences: return { K(Qt::CTRL | Qt::SHIFT | Qt::Key_P) };
     case ReaderMenuAction::toggleFullScreen: return { K(Qt::Key_F11) };

@@ -46,6 +46,7 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
     add(m_goMenu, A::find);
     add(m_goMenu, A::createBookmark);
     add(m_goMenu, A::showCitations);
+    add(m_goMenu, A::showCopyURL);
     add(m_goMenu, A::printBook);
     add(m_goMenu, A::close);
 

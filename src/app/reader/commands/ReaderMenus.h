@@ -42,8 +42,8 @@ private:
     Resolver m_resolver;
     QPointer<QMenu> m_viewMenu;
     QPointer<QMenu> m_goMenu;
-    QPointer<QMenu> m_contentsMenu;
     QPointer<QMenu> m_helpMenu;
+    QPointer<QMenu> m_contentsMenu;
     QPointer<QMenu> m_colorsMenu;
     QList<QPointer<QAction>> m_items;
 };
