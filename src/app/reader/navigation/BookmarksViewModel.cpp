@@ -1,9 +1,12 @@
 #include "app/reader/navigation/BookmarksViewModel.h"
 
+#include "app/reader/UserBookmarkEventsObserver.h"
+
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 
 #include <QLocale>
+#include <QPointer>
 
 namespace pagemoor {
 
@@ -22,9 +25,19 @@ BookmarksViewModel::BookmarksViewModel(tessellor::ViewerBookViewController *book
     , m_bookView(bookView)
     , m_annotations(bookView ? bookView->annotations() : nullptr)
 {
-    if (m_annotations)
-        connect(m_annotations.get(), &tessellor::BookAnnotations::bookmarksChanged, this, &BookmarksViewModel::reload);
     reload();
+    // Every later change of the book's bookmarks, through its observer.
+    if (m_annotations) {
+        m_observer = std::make_unique<UserBookmarkEventsObserver>(m_annotations);
+        QPointer<BookmarksViewModel> self(this);
+        m_observer->bookmarks.publisher()
+            .dropFirst()
+            .sink([self](const std::shared_ptr<tessellor::QNBookmarkCollection> &collection) {
+                if (self && collection)
+                    self->reload();
+            })
+            .store(m_subscriptions);
+    }
 }
 
 BookmarksViewModel::~BookmarksViewModel() = default;

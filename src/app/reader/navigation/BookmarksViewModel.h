@@ -21,6 +21,8 @@ class ViewerBookViewController;
 
 namespace pagemoor {
 
+class UserBookmarkEventsObserver;
+
 // One user bookmark of the open book.
 struct BookmarkViewModel
 {
@@ -52,9 +54,14 @@ public:
 
     void reload();
 
+    // What tells the model of each change of the book's bookmarks.
+    UserBookmarkEventsObserver *observer() const { return m_observer.get(); }
+
 private:
     QPointer<tessellor::ViewerBookViewController> m_bookView;
     std::shared_ptr<tessellor::BookAnnotations> m_annotations;
+    std::unique_ptr<UserBookmarkEventsObserver> m_observer;
+    base::CancellableSet m_subscriptions;
 };
 
 } // namespace pagemoor
