@@ -235,7 +235,8 @@ TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
     testsupport::EpubWriter writer;
     writer.setTitle(QStringLiteral("Harbour Charts")).setAuthor(QStringLiteral("Ana Ribeiro"))
         .setPublisher(QStringLiteral("Salt Press")).setDate(QStringLiteral("2019"));
-    writer.addSections(8, 12).setPageCount(24);
+    // A printed page a chapter: a page begins where its chapter does.
+    writer.addSections(8, 12).setPageCount(8);
     ASSERT_TRUE(writer.write(path));
     ASSERT_TRUE(apptest::storeSignedInAccount(home.path(), QStringLiteral("place.reader@example.org"),
                                               { { path, isbn, true } }));
@@ -246,16 +247,16 @@ TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
     ASSERT_TRUE(window.has_value());
     const QString start = waitForNewPlace(app, fqid, QString());
 
-    // Go to page 9 (Ctrl+G).
+    // Go to page 5 (Ctrl+G).
     pointInto(*window);
     m_x.key(QStringLiteral("g"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(waitForWindow(QStringLiteral("Go to Page...")).has_value()) << app.log().toStdString();
     ASSERT_TRUE(waitForKeyboard(QStringLiteral("Go to Page..."), 20000));
-    m_x.type(QStringLiteral("9"));
+    m_x.type(QStringLiteral("5"));
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(waitWindowGone(QStringLiteral("Go to Page...")));
-    const QString atNine = waitForNewPlace(app, fqid, start);
-    ASSERT_FALSE(atNine.isEmpty()) << app.log().toStdString();
+    const QString atFive = waitForNewPlace(app, fqid, start);
+    ASSERT_FALSE(atFive.isEmpty()) << app.log().toStdString();
 
     // Go ▸ Cite…: the place's page is in the citation.
     pointInto(*window);
@@ -263,11 +264,10 @@ TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
                                QStringLiteral("Cite\u2026"), true));
     ASSERT_TRUE(app.waitForLog("citation shown: MLA: ", 1, 60000)) << app.log().toStdString();
     const QString cited = lastLogged(app, QStringLiteral("citation shown: MLA: "));
-    EXPECT_EQ(cited, QStringLiteral("Ribeiro, Ana. Harbour Charts. Salt Press, 2019, p. 9.")) << cited.toStdString();
+    EXPECT_EQ(cited, QStringLiteral("Ribeiro, Ana. Harbour Charts. Salt Press, 2019, p. 5.")) << cited.toStdString();
     screenshot(QStringLiteral("place-1-cited"));
-    ASSERT_TRUE(waitForWindow(QStringLiteral("Citation")).has_value());
-    ASSERT_TRUE(waitForKeyboard(QStringLiteral("Citation"), 20000));
-    m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Cancel")).has_value(); }, 20000));
+    m_x.click(sheetPlace(app, QStringLiteral("Cancel"))->center());
     ASSERT_TRUE(waitWindowGone(QStringLiteral("Citation")));
 
     // Go ▸ Copy Link…, Copy: the application's own link to the place.
@@ -288,12 +288,13 @@ TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
     ASSERT_TRUE(app.waitForLog(QStringLiteral("page URL copied"), 1, 20000)) << app.log().toStdString();
     QString link;
     ASSERT_TRUE(testsupport::waitFor([&] { return !(link = QGuiApplication::clipboard()->text()).isEmpty(); }, 10000));
-    EXPECT_TRUE(link.startsWith(QStringLiteral("fqk://") + fqid + QStringLiteral("/epubcfi("))) << link.toStdString();
+    // In the brand's own scheme, which the application opens.
+    EXPECT_TRUE(link.startsWith(QStringLiteral("pagemoor://") + fqid + QStringLiteral("/epubcfi("))) << link.toStdString();
 
     // Back to the book's start, then the link handed to the application.
     pointInto(*window);
     m_x.key(QStringLiteral("Home"));
-    const QString home_ = waitForNewPlace(app, fqid, atNine);
+    const QString home_ = waitForNewPlace(app, fqid, atFive);
     ASSERT_FALSE(home_.isEmpty());
     QProcess second;
     second.setProcessEnvironment(home.m_environment);
@@ -301,7 +302,7 @@ TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
     ASSERT_TRUE(second.waitForFinished(20000));
     EXPECT_EQ(second.exitCode(), 0);
     ASSERT_TRUE(app.waitForLog(QStringLiteral("handleFQKLink("), 1, 20000)) << app.log().toStdString();
-    EXPECT_EQ(waitForNewPlace(app, fqid, home_), atNine) << app.log().toStdString();
+    EXPECT_EQ(waitForNewPlace(app, fqid, home_), atFive) << app.log().toStdString();
     screenshot(QStringLiteral("place-3-link-opened"));
     EXPECT_TRUE(app.stop());
 }

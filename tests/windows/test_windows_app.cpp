@@ -182,6 +182,16 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         ASSERT_TRUE(own.has_value()) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("moved a tab to a new window: sideloaded-"));
         screenshot(QStringLiteral("2-own-window"));
+        // The window of its own has the menu bar, whose Book menu acts on its book.
+        pointInto(*own);
+        const auto bookMenu = chooseMenuItem(app, [&] { m_x.key(QStringLiteral("b"), { QStringLiteral("Alt_L") }); },
+                                             QStringLiteral("Add to Favorites"), true);
+        screenshot(QStringLiteral("2-own-window-book-menu"));
+        ASSERT_TRUE(bookMenu) << app.log().toStdString();
+        // Its book: the one moved into the window.
+        const QString movedOut = lastLogged(app, QStringLiteral("moved a tab to a new window: "));
+        ASSERT_TRUE(app.waitForLog(QStringLiteral("book menu of the reader in front: Add to Favorites for ") + movedOut))
+            << app.log().toStdString();
 
         // Merge All Windows from that window: the book is a tab of the library window again.
         pointInto(*own);

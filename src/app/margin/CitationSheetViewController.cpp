@@ -345,6 +345,7 @@ void CitationSheetViewController::logPlaces()
         for (int i = 0; i < self->m_tabs->count(); ++i)
             place(self->m_tabs->tabText(i), self->m_tabs, self->m_tabs->tabRect(i));
         place(self->m_copy->text(), self->m_copy, self->m_copy->rect());
+        place(self->m_close->text(), self->m_close, self->m_close->rect());
     });
 }
 

@@ -357,10 +357,14 @@ void SearchCoordinator::configureSearchPanel()
     // The result tabs are made when the panel first shows, not on the way
     // to the book's first page.
     panel->view()->installEventFilter(this);
+    panel->closeButton()->installEventFilter(this);
 }
 
 bool SearchCoordinator::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_searchViewController && watched == m_searchViewController->closeButton()
+        && (event->type() == QEvent::Show || event->type() == QEvent::Move))
+        logClosePlace();
     if (event->type() == QEvent::Show && m_searchViewController && watched == m_searchViewController->view()) {
         watched->removeEventFilter(this);
         // After the turn that shows the panel, which paints it.
@@ -486,6 +490,7 @@ bool SearchCoordinator::isOwnMove(const tessellor::BookViewLocation &reported)
     const bool towardTarget = reported.compare(*m_ownMoveTarget) != tessellor::BookViewLocation::Comparison::after
         && (!m_ownMoveLanded || reported.compare(*m_ownMoveLanded) != tessellor::BookViewLocation::Comparison::before);
     if (!towardTarget) {
+        PM_LOG(QStringLiteral("search results: the reader left the chosen hit for %1").arg(reported.getCFI()));
         m_ownMoveTarget.reset();
         m_ownMoveLanded.reset();
         return false;
@@ -519,6 +524,11 @@ void SearchCoordinator::searchPanelShown()
     clearCurrentPage();
     // The title the reader's panels give the panel.
     AccessibilityAnnouncer::announce(tr("Opening the %1 Panel").arg(tr("Search Book")));
+    logClosePlace();
+}
+
+void SearchCoordinator::logClosePlace()
+{
     // Where its close button is on the screen, once laid out.
     QPointer<SearchCoordinator> self(this);
     QTimer::singleShot(0, this, [self] {

@@ -169,6 +169,7 @@ private:
     // Whether the book view's report of a place belongs to the move to the
     // result chosen last (which keeps its mark), rather than to the reader.
     bool isOwnMove(const tessellor::BookViewLocation &reported);
+    void logClosePlace();
 
     QPointer<BookPanelsCoordinator> m_panels;
     QPointer<tessellor::ViewerBookViewController> m_bookView;

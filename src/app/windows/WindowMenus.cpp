@@ -255,7 +255,7 @@ bool WindowMenus::performBookItem(QAction *item)
     LibraryCoordinator *library = m_manager.library().coordinator();
     if (!book || !library)
         return true;
-    PM_LOG(QStringLiteral("book menu of the reader in front: ") + item->text().remove(QLatin1Char('&')));
+    PM_LOG(QStringLiteral("book menu of the reader in front: %1 for %2").arg(item->text().remove(QLatin1Char('&')), book->id()));
     QPointer<LibraryCoordinator> guard(library);
     switch (mainMenuAction(item)) {
     case MainMenuAction::bookDetails:

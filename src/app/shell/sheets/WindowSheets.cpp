@@ -3,6 +3,7 @@
 #include "app/config/clients/MainThread.h"
 #include "app/shell/sheets/SheetEnding.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QPointer>
@@ -93,7 +94,10 @@ private:
     // elsewhere, later than the window could ask for it back.
     void giveKeysBack()
     {
-        if (m_sheet && m_parent && m_parent->isVisible() && m_sheet->isActiveWindow())
+        // A sheet whose page took the keyboard into a window of its own (a
+        // web view's) leaves the application with no active window.
+        const QWidget *active = QApplication::activeWindow();
+        if (m_sheet && m_parent && m_parent->isVisible() && (m_sheet->isActiveWindow() || !active))
             m_parent->activateWindow();
     }
 

@@ -83,12 +83,12 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
             // The library commands and the confirm-on-quit switch are the main
             // view controller's; Find is the document's in front when the
             // library is not.
-            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit && !findGoesToDocument(item)
+            return mainMenuAction(item) <= MainMenuAction::toggleConfirmOnQuit && !commandGoesToDocument(item)
                 ? m_mainViewController->validateMenuItem(item)
                 : validateMenuItem(item);
         },
         [this](QAction *item) {
-            if (findGoesToDocument(item) || !m_mainViewController->perform(item))
+            if (commandGoesToDocument(item) || !m_mainViewController->perform(item))
                 perform(item);
         },
         this);
@@ -98,10 +98,25 @@ WindowController::WindowController(QObject *parent) : QObject(parent)
             &MainMenu::validate);
 }
 
-bool WindowController::findGoesToDocument(QAction *item) const
+bool WindowController::commandGoesToDocument(QAction *item) const
 {
-    return mainMenuAction(item) == MainMenuAction::find && m_mainViewController
-        && m_mainViewController->isViewLoaded() && !m_mainViewController->view()->isVisible();
+    switch (mainMenuAction(item)) {
+    case MainMenuAction::find:
+    case MainMenuAction::downloadOrOpenBook:
+    case MainMenuAction::bookDetails:
+    case MainMenuAction::bookAccessibilityClaims:
+    case MainMenuAction::toggleFavorites:
+    case MainMenuAction::checkForBookUpdate:
+    case MainMenuAction::removeDownload:
+        break;
+    default:
+        return false;
+    }
+    if (!m_mainViewController)
+        return false;
+    const bool libraryHidden = m_mainViewController->isViewLoaded() && !m_mainViewController->view()->isVisible();
+    const QWidget *active = QApplication::activeWindow();
+    return libraryHidden || (active && active != m_window && active->windowType() != Qt::Popup);
 }
 
 WindowController::~WindowController()

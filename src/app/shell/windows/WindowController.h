@@ -47,8 +47,9 @@ public:
     QMainWindow *window() const { return m_window; }
     MainViewController *mainViewController() const { return m_mainViewController; }
     MainMenu *mainMenu() const { return m_mainMenu; }
-    // Whether Edit ▸ Find goes to the document in front (the library is not).
-    bool findGoesToDocument(QAction *item) const;
+    // Whether Edit ▸ Find or a command of the Book menu goes to the document
+    // in front: a book's tab of the library window, or a window of its own.
+    bool commandGoesToDocument(QAction *item) const;
 
     // The controller of the application's first window (the library
     // window), or null.
