@@ -269,6 +269,10 @@ TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
     ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Cancel")).has_value(); }, 20000));
     m_x.click(sheetPlace(app, QStringLiteral("Cancel"))->center());
     ASSERT_TRUE(waitWindowGone(QStringLiteral("Citation")));
+    // The keyboard is the book's again.
+    const QString title = m_x.windowFrame(QStringLiteral("Harbour Charts")) ? QStringLiteral("Harbour Charts")
+                                                                           : QStringLiteral("My Library");
+    ASSERT_TRUE(waitForKeyboard(title, 20000)) << app.log().toStdString();
 
     // Go ▸ Copy Link…, Copy: the application's own link to the place.
     pointInto(*window);

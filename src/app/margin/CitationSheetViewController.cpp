@@ -255,6 +255,8 @@ void CitationSheetViewController::show(tessellor::CitationFormat format)
 {
     view();
     m_copy->setEnabled(false);
+    // The page in the view is no longer the one asked for: its measures count no more.
+    ++m_generation;
     if (const auto found = m_citations.constFind(int(format)); found != m_citations.constEnd()) {
         loadPage();
         m_status->clear();
@@ -304,6 +306,7 @@ void CitationSheetViewController::loadPage()
     if (page.isEmpty() || !m_view)
         return;
     ++m_generation;
+    m_loadedFormat = selectedFormat();
     m_displayed = CitationViewModel2::displayedPage(page, AppearanceService::instance().isDark(),
                                                     hexString(PaletteColors::linkText()));
     m_view->page()->setBackgroundColor(QColor(AppearanceService::instance().isDark() ? "#222222" : "#F6F6F6"));
@@ -315,7 +318,7 @@ void CitationSheetViewController::measure(int generation)
     if (!m_view)
         return;
     QPointer<CitationSheetViewController> self(this);
-    const tessellor::CitationFormat format = selectedFormat();
+    const tessellor::CitationFormat format = m_loadedFormat;
     m_view->page()->runJavaScript(QString::fromLatin1(measureScript), QWebEngineScript::ApplicationWorld,
                                   [self, generation, format](const QVariant &result) {
         bool ok = false;

@@ -84,6 +84,7 @@ private:
     QHash<int, QString> m_failures;
     QString m_displayed;
     int m_generation = 0;
+    tessellor::CitationFormat m_loadedFormat = tessellor::CitationFormat::mla;
     QTabBar *m_tabs = nullptr;
     QPointer<QWebEngineView> m_view;
     QWebEngineProfile *m_profile = nullptr;

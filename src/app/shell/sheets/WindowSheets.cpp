@@ -1,6 +1,7 @@
 #include "app/shell/sheets/WindowSheets.h"
 
 #include "app/config/clients/MainThread.h"
+#include "app/config/logging/LogFunction.h"
 #include "app/shell/sheets/SheetEnding.h"
 
 #include <QApplication>
@@ -97,7 +98,13 @@ private:
         // A sheet whose page took the keyboard into a window of its own (a
         // web view's) leaves the application with no active window.
         const QWidget *active = QApplication::activeWindow();
-        if (m_sheet && m_parent && m_parent->isVisible() && (m_sheet->isActiveWindow() || !active))
+        if (!m_sheet || !m_parent || !m_parent->isVisible())
+            return;
+        const bool give = m_sheet->isActiveWindow() || !active;
+        PM_LOG(QStringLiteral("sheet %1 ends: %2 the keyboard to its window (active: %3)")
+                   .arg(m_sheet->windowTitle(), give ? QStringLiteral("gives") : QStringLiteral("leaves"),
+                        active ? active->windowTitle() : QStringLiteral("none")));
+        if (give)
             m_parent->activateWindow();
     }
 
