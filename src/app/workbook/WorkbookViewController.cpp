@@ -122,9 +122,13 @@ void WorkbookViewController::focusCloseButton()
     QTimer::singleShot(1000, this, [self] {
         if (!self || !self->m_closeButton || !self->view()->isVisible())
             return;
-        // Not away from a note or a row the person is in already.
+        // Not away from a note or a row the person is in already, nor from
+        // a menu or another window that has the keys (a row's menu whose
+        // Add Note is about to open the note).
         QWidget *focus = QApplication::focusWidget();
-        if (focus && self->view()->isAncestorOf(focus))
+        if (focus && (self->view()->isAncestorOf(focus) || focus->window() != self->view()->window()))
+            return;
+        if (QApplication::activePopupWidget())
             return;
         self->m_closeButton->setFocus(Qt::OtherFocusReason);
     });
