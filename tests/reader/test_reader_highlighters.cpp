@@ -18,13 +18,17 @@
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/highlights/ManageHighlighterItemViewController.h"
 #include "app/highlights/ManageHighlightersViewController.h"
+#include "app/reader/BookReaderDelegate.h"
 #include "app/reader/ReaderViewModel.h"
+#include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/commands/ReaderMenus.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/display/ReaderPreferencesViewController.h"
 #include "app/shell/notifications/Notifications.h"
 #include "app/views/containers/PreferencesTabViewController.h"
+#include "app/workbook/WorkbookAnnotationsViewModel_V2.h"
+#include "app/workbook/WorkbookCoordinator.h"
 
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNBookTextRange.h"
@@ -286,4 +290,68 @@ TEST(ReaderHighlighters, TheSelectionMenuOffersEveryHighlighterNamesThemAndCopie
     ASSERT_TRUE(testsupport::waitFor([&] { return sheet->view()->isVisible(); }, engineWait));
     EXPECT_EQ(sheet->selectedTab(), 1);
     sheet->close();
+}
+
+// The window's highlights come from one model, the workbook's, made when it
+// is first asked for: a highlight chosen on the page brings up its menu with
+// the very item the workbook lists; before the workbook gives its maker there
+// is no model and the menu makes its own item.
+TEST(ReaderHighlighters, AChosenHighlightIsTheItemOfTheWorkbooksModel)
+{
+    ReaderSession session;
+    struct Restore
+    {
+        ~Restore() { tessellor::TessellorSession::shared().setUserService(nullptr); }
+    } restore;
+    auto annotations = tessellor::UserAnnotations::forSession(tessellor::TessellorSession::shared());
+    ASSERT_TRUE(annotations);
+    tessellor::TessellorSession::shared().setUserService(
+        std::make_shared<highlightstest::HighlighterUserService>(annotations));
+    BookViewModel model(session.book(QStringLiteral("orchard-items"), highlighterBook()));
+    OpenReader reader;
+    ASSERT_TRUE(openAndWait(session, &model, reader));
+    ReaderViewModel *readerViewModel = reader.coordinator->readerViewModel();
+    ASSERT_NE(readerViewModel, nullptr);
+    auto *menus = reader.coordinator->findChild<ContextMenuCoordinator *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(menus, nullptr);
+    const auto book = reader.engine->annotations();
+    ASSERT_TRUE(book);
+    const auto from = tessellor::QNBookLocation::fromText(QStringLiteral("epubcfi(/6/2!/4/2/1:0)"));
+    const auto to = tessellor::QNBookLocation::fromText(QStringLiteral("epubcfi(/6/2!/4/2/1:7)"));
+    const auto token = book->createHighlight(*tessellor::QNBookTextRange::between(*from, *to, QStringLiteral("Section")),
+                                             annotations->activeHighlighter());
+    // Each choice with a place of its own, as the page reports them.
+    const auto choose = [&]() -> std::shared_ptr<HighlightItem> {
+        const tessellor::QNPopupMenuLocation place { QRectF(120, 140, 60, 18), reader.engine->view() };
+        reader.coordinator->bookReaderDelegate()->highlightSelectedSubject.send({ token, place, false });
+        ContextMenuViewController *menu = menus->contextMenuViewController();
+        if (!menu || !testsupport::waitFor([&] { return menu->highlightPopupShowing() && menu->view()->isVisible(); },
+                                           engineWait))
+            return nullptr;
+        auto shown = menu->highlight();
+        menus->dismissMenu();
+        return testsupport::waitFor([&] { return !menu->highlightPopupShowing() && !menu->view()->isVisible(); }, 5000)
+            ? shown
+            : nullptr;
+    };
+
+    EXPECT_EQ(readerViewModel->annotationsViewModel(), nullptr);
+    const auto before = choose();
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->token, token);
+
+    installWorkbook(reader.coordinator);
+    const std::shared_ptr<QObject> made = readerViewModel->annotationsViewModel();
+    auto *workbookModel = qobject_cast<WorkbookAnnotationsViewModel_V2 *>(made.get());
+    ASSERT_NE(workbookModel, nullptr);
+    EXPECT_EQ(readerViewModel->annotationsViewModel(), made) << "made once";
+    ASSERT_TRUE(testsupport::waitFor([&] { return workbookModel->highlightItem(token.id) != nullptr; }, engineWait));
+    const auto listed = workbookModel->highlightItem(token.id);
+    EXPECT_EQ(choose(), listed);
+    EXPECT_EQ(choose(), listed) << "the same item every time";
+    // The workbook, once opened, lists from that model.
+    ASSERT_NE(reader.panels->detailsPanelFactory(TrailingPanelType::workbook), nullptr);
+    auto *workbook = reader.panels->findChild<WorkbookCoordinator *>();
+    ASSERT_NE(workbook, nullptr);
+    EXPECT_EQ(workbook->annotationsViewModel(), workbookModel);
 }

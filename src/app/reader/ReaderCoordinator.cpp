@@ -1,4 +1,6 @@
 #include "app/reader/ReaderCoordinator.h"
+
+#include "app/highlights/HighlightItems.h"
 #include "tessellor/core/StageTrace.h"
 
 #include "app/config/brand/FeedbackSurvey.h"
@@ -554,7 +556,12 @@ void ReaderCoordinator::setUpSelectionMenu()
                 guard->startDoubleClickTimer();
         })
         .store(m_subscriptions);
+    // A highlight is taken from the window's model of the book's highlights,
+    // the one the workbook lists, when there is one.
     auto itemFor = [self, book](tessellor::QNHighlightToken token) -> std::shared_ptr<HighlightItem> {
+        if (HighlightItems *items = self && self->m_readerViewModel ? self->m_readerViewModel->highlightItems() : nullptr)
+            if (auto item = items->highlightItem(token.id))
+                return item;
         const auto annotations = self && self->m_tessellorBookVC ? self->m_tessellorBookVC->annotations() : nullptr;
         if (!annotations)
             return nullptr;

@@ -1,6 +1,7 @@
 #include "app/reader/ReaderViewModel.h"
 
 #include "app/contents/TableOfContentsViewModel.h"
+#include "app/highlights/HighlightItems.h"
 #include "app/reader/display/ReaderPreferencesViewModel.h"
 #include "app/config/logging/Log.h"
 #include "app/readaloud/ReadAloudViewModel.h"
@@ -182,6 +183,18 @@ ReaderViewModel::~ReaderViewModel()
     m_readAloudSubscriptions.clear();
     if (m_readAloud)
         m_readAloud->shutDown(); // the model goes with its parent
+}
+
+std::shared_ptr<QObject> ReaderViewModel::annotationsViewModel()
+{
+    if (!m_annotationsViewModel && m_annotationsViewModelMaker)
+        m_annotationsViewModel = m_annotationsViewModelMaker(*this);
+    return m_annotationsViewModel;
+}
+
+HighlightItems *ReaderViewModel::highlightItems()
+{
+    return dynamic_cast<HighlightItems *>(annotationsViewModel().get());
 }
 
 ReadAloudViewModel *ReaderViewModel::readAloudViewModel()

@@ -20,6 +20,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -30,6 +31,7 @@ class ViewerBookViewController;
 
 namespace pagemoor {
 
+class HighlightItems;
 class ReaderPreferencesViewModel;
 
 class BookViewModel;
@@ -52,6 +54,18 @@ public:
     ReaderViewModel(BookViewModel *bookViewModel, tessellor::ViewerBookViewController *navigationProtocol,
                     QObject *parent = nullptr);
     ~ReaderViewModel() override;
+
+    // The workbook's model of the book's highlights, which the window's lists
+    // and menus take each highlight from: made on first read by the maker the
+    // workbook gave the reader, and kept for the window's life and as long as
+    // another holder keeps it (the workbook, which saves a note being typed
+    // as the window closes); none before there is a maker.
+    using AnnotationsViewModelMaker = std::function<std::shared_ptr<QObject>(ReaderViewModel &)>;
+    void setAnnotationsViewModelMaker(AnnotationsViewModelMaker maker) { m_annotationsViewModelMaker = std::move(maker); }
+    bool hasAnnotationsViewModelMaker() const { return bool(m_annotationsViewModelMaker); }
+    std::shared_ptr<QObject> annotationsViewModel();
+    // The same model as the window's source of highlight items; none without one.
+    HighlightItems *highlightItems();
 
     BookViewModel *bookViewModel() const { return m_bookViewModel; }
     tessellor::ViewerBookViewController *navigationProtocol() const { return m_navigationProtocol; }
@@ -186,6 +200,9 @@ signals:
     void pageLabelsLoaded();
 
 private:
+    AnnotationsViewModelMaker m_annotationsViewModelMaker;
+    std::shared_ptr<QObject> m_annotationsViewModel;
+
     std::shared_ptr<tessellor::StorageEntity> settingEntity(const QString &child) const;
     QString key(const QString &prefix) const;
     bool publisherValuesAvailable() const;

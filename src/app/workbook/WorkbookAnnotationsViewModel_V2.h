@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/highlights/HighlightItems.h"
 #include "app/workbook/AnnotationRows.h"
 #include "app/workbook/AnnotationsFilterViewModel.h"
 #include "base/Reactive.h"
@@ -38,7 +39,7 @@ class HighlightItem;
 // (new highlights, new filter) cancels the one before, and only the latest
 // run publishes. Grouping starts once the list is shown (`isActive`), and
 // on every filter change. GUI thread only.
-class WorkbookAnnotationsViewModel_V2 : public QObject
+class WorkbookAnnotationsViewModel_V2 : public QObject, public HighlightItems
 {
     Q_OBJECT
 public:
@@ -60,7 +61,7 @@ public:
     // The highlight with a token id as lists and menus pass it around, made
     // on first use and then the same object; none for an id the book does
     // not have.
-    std::shared_ptr<HighlightItem> highlightItem(qint32 id);
+    std::shared_ptr<HighlightItem> highlightItem(qint32 id) override;
     std::shared_ptr<tessellor::QNHighlightCollection> highlightCollection() const { return m_highlightCollection; }
     const std::shared_ptr<tessellor::Book> &book() const { return m_book; }
     // Runs started and runs that published (for tests and benchmarks).

@@ -6,6 +6,7 @@
 #include "app/reader/BookReaderDelegate.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
+#include "app/reader/ReaderViewModel.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
@@ -37,27 +38,41 @@ namespace {
 
 constexpr qint64 ownNavigationMs = 2000;
 
-} // namespace
-
-WorkbookCoordinator::WorkbookCoordinator(ReaderCoordinator *reader, QObject *parent)
-    : QObject(parent), m_reader(reader)
+// The reader view model makes the workbook's annotations model when it is
+// first asked for it: with the book, its highlights as the engine keeps
+// them, and its contents as the book's contents model has them, loaded once
+// for every part of the reader and held weakly, the model being the book's.
+void giveAnnotationsViewModelMaker(ReaderViewModel *readerViewModel)
 {
-    tessellor::ViewerBookViewController *engine = reader ? reader->tessellorBookVC() : nullptr;
-    BookViewModel *bookViewModel = reader ? reader->bookViewModel() : nullptr;
-    std::shared_ptr<tessellor::Book> book = bookViewModel ? bookViewModel->book() : nullptr;
-    if (engine && engine->annotations()) {
-        // The book's contents as its contents model has them, loaded once for
-        // every part of the reader; held weakly, the model being the book's.
+    if (readerViewModel->hasAnnotationsViewModelMaker())
+        return;
+    readerViewModel->setAnnotationsViewModelMaker([](ReaderViewModel &owner) -> std::shared_ptr<QObject> {
+        tessellor::ViewerBookViewController *engine = owner.navigationProtocol();
+        BookViewModel *bookViewModel = owner.bookViewModel();
+        if (!engine || !engine->annotations())
+            return nullptr;
         QPointer<TableOfContentsViewModel2> contents = bookViewModel ? bookViewModel->tableOfContentsViewModel2() : nullptr;
-        m_annotationsViewModel = new WorkbookAnnotationsViewModel_V2(
-            book, engine->annotations(),
+        return std::make_shared<WorkbookAnnotationsViewModel_V2>(
+            bookViewModel ? bookViewModel->book() : nullptr, engine->annotations(),
             [contents]() -> QCoro::Task<std::shared_ptr<tessellor::QNTableOfContentsCollection>> {
                 QPointer<TableOfContentsViewModel2> model = contents;
                 if (model)
                     co_await model->loadTableOfContents();
                 co_return model && model->flattenedTOC() ? model->flattenedTOC()->collection : nullptr;
-            },
-            this);
+            });
+    });
+}
+
+} // namespace
+
+WorkbookCoordinator::WorkbookCoordinator(ReaderCoordinator *reader, QObject *parent)
+    : QObject(parent), m_reader(reader)
+{
+    // The reader's model of the book's highlights, which its menus use too.
+    if (ReaderViewModel *readerViewModel = reader ? reader->readerViewModel() : nullptr) {
+        giveAnnotationsViewModelMaker(readerViewModel);
+        m_annotationsViewModelHold = readerViewModel->annotationsViewModel();
+        m_annotationsViewModel = qobject_cast<WorkbookAnnotationsViewModel_V2 *>(m_annotationsViewModelHold.get());
     }
     configureWorkbookView();
     bindViewModels();
@@ -234,6 +249,8 @@ void installWorkbook(ReaderCoordinator *reader)
     auto *panels = reader ? qobject_cast<BookPanelsCoordinator *>(reader->bookPanelsCoordinator()) : nullptr;
     if (!panels)
         return;
+    if (ReaderViewModel *readerViewModel = reader->readerViewModel())
+        giveAnnotationsViewModelMaker(readerViewModel);
     QPointer<ReaderCoordinator> weakReader(reader);
     QPointer<BookPanelsCoordinator> weakPanels(panels);
     auto coordinator = std::make_shared<QPointer<WorkbookCoordinator>>();

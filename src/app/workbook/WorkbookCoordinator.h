@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/workbook/WorkbookAnnotationsViewModel_V2.h"
 #include "base/Reactive.h"
 
 #include <QObject>
@@ -16,7 +17,6 @@ class ReaderCoordinator;
 class TabbedViewController;
 class ViewController;
 class WorkbookAnnotationsViewController;
-class WorkbookAnnotationsViewModel_V2;
 class WorkbookBookmarksViewController;
 class WorkbookViewController;
 
@@ -57,7 +57,10 @@ private:
     TabbedViewController *m_tabbedViewController = nullptr;
     QPointer<WorkbookAnnotationsViewController> m_workbookAnnotationsVC;
     QPointer<WorkbookBookmarksViewController> m_workbookBookmarksVC;
-    WorkbookAnnotationsViewModel_V2 *m_annotationsViewModel = nullptr;
+    // The reader's model, held as long as the panel: a note being typed is
+    // saved through it as the window closes.
+    std::shared_ptr<QObject> m_annotationsViewModelHold;
+    QPointer<WorkbookAnnotationsViewModel_V2> m_annotationsViewModel;
     // Reports of the reader's own move to a chosen entry, ignored until then.
     qint64 m_ownNavigationUntil = 0;
     base::CancellableSet m_subscriptions;
