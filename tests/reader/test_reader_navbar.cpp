@@ -18,6 +18,7 @@
 #include "app/reader/commands/ReaderMenuAction.h"
 #include "app/reader/display/PreferencesCoordinator.h"
 #include "app/reader/layout/BasicSplitView.h"
+#include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/reader/layout/BookToolbarCoordinator.h"
 #include "app/reader/layout/SplitviewViewController.h"
 #include "app/reader/navigation/BookNavBarCoordinator.h"
@@ -25,7 +26,12 @@
 #include "app/reader/navigation/NavBarViewController.h"
 #include "app/reader/navigation/PageNavigator.h"
 #include "app/shell/popups/Popovers.h"
+#include "app/shell/questions/AskQuestionViewController.h"
+#include "app/shell/sheets/WindowSheets.h"
 #include "app/style/PaletteColors.h"
+#include "app/views/containers/TabbedViewController.h"
+#include "app/workbook/WorkbookBookmarksViewController.h"
+#include "app/workbook/WorkbookCoordinator.h"
 
 #include "support/PageFrames.h"
 #include "support/Waits.h"
@@ -33,6 +39,8 @@
 #include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/epub/EpubBookViewController.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStyleOptionSlider>
 #include <QQuickWidget>
@@ -1506,4 +1514,57 @@ TEST(ReaderNavBar, TheKnobItsTooltipAndTheContentsNameOneEntryAfterAJumpADragAnd
                     slider->mapTo(slider->window(), knobCentre(slider)).x(), 12);
     }
     session.windows->readerWindow->grab().save(readertest::artifactPath(QStringLiteral("08-end-last-entry")));
+}
+
+// The "+" of the workbook's My Bookmarks asks to bookmark the page shown,
+// named by its label, and the answer Add Bookmark adds it; a book without
+// page labels is bookmarked at its place the same way.
+TEST(ReaderNavBar, TheWorkbooksAddButtonBookmarksThePageShownWithOrWithoutALabel)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray book;
+        QString question;
+    };
+    const QList<Case> cases = {
+        { "labelled", labelledBook(), QStringLiteral("Add bookmark to page 1") },
+        { "without labels", fourChapters(QStringLiteral("The Harbour Book"), 40).toByteArray(),
+          QStringLiteral("Add bookmark to this page") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReaderSession session;
+        BookViewModel model(session.book(QStringLiteral("harbour-add"), c.book));
+        OpenReader reader;
+        ASSERT_TRUE(openAndWait(session, &model, reader));
+        QWidget *window = session.windows->readerWindow.get();
+        auto *bar = reader.coordinator->bookNavBarCoordinator()->navBarVC();
+        installWorkbook(reader.coordinator);
+        reader.panels->setTrailingVC(TrailingPanelType::workbook, false, false, false);
+        WorkbookCoordinator *workbook = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            workbook = reader.panels->findChild<WorkbookCoordinator *>();
+            return workbook && workbook->tabbedViewController() && workbook->tabbedViewController()->view()->isVisible();
+        }, engineWait));
+        QWidget *tab = workbook->tabbedViewController()->tabButton(2);
+        ASSERT_NE(tab, nullptr);
+        QTest::mouseClick(tab, Qt::LeftButton, {}, tab->rect().center());
+        ASSERT_TRUE(testsupport::waitFor([&] { return workbook->workbookBookmarksVC()->isVisible(); }, engineWait));
+        QPushButton *add = workbook->workbookBookmarksVC()->headerButton();
+        ASSERT_TRUE(testsupport::waitFor([&] { return add->isVisible(); }, engineWait));
+        QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+        AskQuestionViewController *question = nullptr;
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            QWidget *sheet = WindowSheets::attachedSheet(window);
+            question = sheet ? sheet->findChild<AskQuestionViewController *>() : nullptr;
+            return question && question->view()->isVisible();
+        }, engineWait));
+        EXPECT_EQ(question->headerLabel()->text(), QStringLiteral("Bookmark current page?"));
+        EXPECT_EQ(question->questionLabel()->text(), c.question);
+        saveScreenshot(question->view()->window(), QStringLiteral("add-bookmark-%1").arg(c.name));
+        QTest::mouseClick(question->okButton(), Qt::LeftButton);
+        ASSERT_TRUE(testsupport::waitFor([&] { return bar->bookmarks().size() == 1; }, engineWait));
+        EXPECT_EQ(bar->bookmarks().first().location.getCFI(), reader.engine->currentLocation()->getCFI());
+    }
 }

@@ -340,7 +340,8 @@ void WorkbookBookmarksViewController::addBookmark()
         return;
     }
     QPointer<WorkbookBookmarksViewController> self(this);
-    const QString question = tr("Add bookmark to page %1").arg(*label);
+    // A page without a label is named as the one shown.
+    const QString question = label->isEmpty() ? tr("Add bookmark to this page") : tr("Add bookmark to page %1").arg(*label);
     QTimer::singleShot(0, this, [self, question] {
         if (!self)
             return;
