@@ -101,6 +101,16 @@ TEST_F(CitationSheet, ShowsEveryStyleAsItsPageAndCopiesTheSelectedOne)
         EXPECT_TRUE(sheet.copyButton()->isEnabled());
         view->grab().save(testsupport::artifactPath(names[i] + QStringLiteral(".png")));
     }
+    // The page is read, not worked: neither its loads nor a click on it take
+    // the keyboard from the sheet's buttons.
+    view->activateWindow();
+    ASSERT_TRUE(testsupport::waitFor([&] { return view->isActiveWindow(); }, 5000));
+    sheet.copyButton()->setFocus();
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget() == sheet.copyButton(); }, 5000));
+    QWidget *page = sheet.citationView()->focusProxy() ? sheet.citationView()->focusProxy() : sheet.citationView();
+    QTest::mouseClick(page, Qt::LeftButton, {}, QPoint(40, 12));
+    testsupport::wait(50); // a fixed time, as it proves something does not happen
+    EXPECT_EQ(QApplication::focusWidget(), sheet.copyButton());
     // APA, copied.
     QTest::mouseClick(sheet.styleTabs(), Qt::LeftButton, {}, sheet.styleTabs()->tabRect(1).center());
     ASSERT_TRUE(testsupport::waitFor([&] { return sheet.shownCitation().has_value(); }, 60000));

@@ -10,6 +10,7 @@
 #include "app/style/PaletteColors.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -158,7 +159,13 @@ QWidget *CitationSheetViewController::loadView()
     noSelection.setWorldId(QWebEngineScript::ApplicationWorld);
     noSelection.setRunsOnSubFrames(false);
     page->scripts().insert(noSelection);
+    // The page is to be read, not worked: it never takes the keyboard from
+    // the sheet's tabs and buttons, neither as it loads nor under a click
+    // (the web engine's own widget, made as the page first loads, included).
+    settings->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
     m_view->setPage(page);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->installEventFilter(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setMinimumWidth(460);
     m_view->setFixedHeight(140);
@@ -330,6 +337,15 @@ void CitationSheetViewController::measure(int generation)
         self->m_view->show();
         emit self->pageShown(format, int(std::ceil(height)));
     });
+}
+
+bool CitationSheetViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::ChildAdded) {
+        if (auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child()))
+            child->setFocusPolicy(Qt::NoFocus);
+    }
+    return ViewController::eventFilter(watched, event);
 }
 
 void CitationSheetViewController::logPlaces()

@@ -70,6 +70,7 @@ signals:
 protected:
     QWidget *loadView() override;
     void viewDidLoad() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void show(tessellor::CitationFormat format);
