@@ -217,6 +217,15 @@ TEST(ContentsSearches, TheUsersStoreKeepsThemMostRecentFirstEachOnce)
     // Kept in the account's entity: another store of it reads the same.
     EXPECT_EQ(tessellor::UserDataStore(entity).recentTocSearches(10), QStringList({ "roads", "harbour", "salt" }));
     db->close();
+    // And after a restart: the file opened again holds them, in their order.
+    auto reopened = tessellor::StorageDatabase::open(dir.filePath(QStringLiteral("store.sqlite")),
+                                                     tessellor::StorageDatabase::UpgradePolicy::perform);
+    ASSERT_TRUE(reopened);
+    tessellor::UserDataStore restarted(reopened->root()->getOrCreateChild(QStringLiteral("account-1")));
+    EXPECT_EQ(restarted.recentTocSearches(10), QStringList({ "roads", "harbour", "salt" }));
+    EXPECT_TRUE(tessellor::UserDataStore(reopened->root()->getOrCreateChild(QStringLiteral("account-2")))
+                    .recentTocSearches(10).isEmpty()) << "another account's store is its own";
+    reopened->close();
 }
 
 // The list model offers the user's recent contents searches as the user's
