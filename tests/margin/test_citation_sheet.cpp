@@ -5,6 +5,7 @@
 #include "app/margin/CitationSheetViewController.h"
 #include "app/margin/CitationViewModel2.h"
 #include "app/shell/notifications/Notifications.h"
+#include "app/shell/sheets/WindowSheets.h"
 #include "app/style/AppearanceService.h"
 
 #include <QApplication>
@@ -54,6 +55,18 @@ QString shownText(QWebEngineView *view)
 QColor groundOf(QWebEngineView *view)
 {
     return view->grab().toImage().pixelColor(view->width() - 4, 4);
+}
+
+// Whether the page's text is drawn: a pixel far from its ground.
+bool textDrawn(QWebEngineView *view)
+{
+    const QImage image = view->grab().toImage();
+    const int ground = groundOf(view).lightness();
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2)
+            if (qAbs(image.pixelColor(x, y).lightness() - ground) > 80)
+                return true;
+    return false;
 }
 
 class CitationSheet : public ::testing::Test
@@ -159,6 +172,44 @@ TEST_F(CitationSheet, ThePageIsLightOrDarkWithTheApplication)
     // The page kept for copying still says both, by the colour-scheme query.
     EXPECT_TRUE(sheet.shownPage().contains(QStringLiteral("@media (prefers-color-scheme: dark) {")));
     EXPECT_TRUE(sheet.shownPage().contains(QStringLiteral("var(--link)")));
+}
+
+// Opened as a sheet on a window, the sheet holds its whole page, however
+// tall the page measures, with its buttons below it, in both appearances.
+TEST_F(CitationSheet, AsASheetItHoldsItsWholePageWithItsButtonsBelow)
+{
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    showCitationSheet(&window, mobyDick(), false, nullptr);
+    QWidget *sheet = nullptr;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (sheet = WindowSheets::attachedSheet(&window)) != nullptr; }, 5000));
+    auto *controller = sheet->findChild<CitationSheetViewController *>();
+    ASSERT_NE(controller, nullptr);
+    QSignalSpy pages(controller, &CitationSheetViewController::pageShown);
+    for (const Appearance appearance : { Appearance::light, Appearance::dark }) {
+        const bool dark = appearance == Appearance::dark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const auto shown = pages.size();
+        AppearanceService::instance().setChosenAppearance(appearance);
+        ASSERT_TRUE(testsupport::waitFor([&] { return pages.size() > shown; }, 60000));
+        QWebEngineView *page = controller->citationView();
+        const QRect pageRect(page->mapTo(sheet, QPoint()), page->size());
+        EXPECT_EQ(page->height(), pages.last().at(1).toInt());
+        EXPECT_TRUE(page->isVisible());
+        EXPECT_TRUE(sheet->rect().contains(pageRect)) << "the sheet is " << sheet->width() << "×" << sheet->height()
+                                                      << ", its page " << pageRect.width() << "×" << pageRect.height();
+        for (QPushButton *button : { controller->closeButton(), controller->copyButton() }) {
+            const QRect buttonRect(button->mapTo(sheet, QPoint()), button->size());
+            EXPECT_TRUE(sheet->rect().contains(buttonRect)) << button->text().toStdString();
+            EXPECT_GE(buttonRect.top(), pageRect.bottom()) << button->text().toStdString();
+        }
+        EXPECT_TRUE(testsupport::waitFor([&] { return textDrawn(page); }, 10000));
+        sheet->grab().save(testsupport::artifactPath(dark ? QStringLiteral("sheet-dark.png")
+                                                          : QStringLiteral("sheet-light.png")));
+    }
+    WindowSheets::endSheet(sheet, 0);
 }
 
 TEST(CitationPage, IsTheCitationThePatternAndTheNoteInBothAppearances)

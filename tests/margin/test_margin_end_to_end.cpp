@@ -208,13 +208,20 @@ TEST_F(MarginEndToEnd, NoteButtonBesideItsTextAndCardEditsTheNoteInPlace)
 class CitationEndToEnd : public apptest::ReaderScreenTest
 {
 protected:
-    // Where the log last placed the sheet's tab or button `name`.
+    // Where the log last placed the sheet's tab, button or page `name`, once
+    // the sheet shows its page: the sheet grows for a page taller than the
+    // one it was opened for, moving its buttons. None while a page just shown
+    // has not had its places logged yet.
     static std::optional<QRect> sheetPlace(const RunningApplication &app, const QString &name)
     {
         const QRegularExpression place(QStringLiteral("citation sheet: %1 at (-?\\d+) (-?\\d+) (\\d+) (\\d+)")
                                            .arg(QRegularExpression::escape(name)));
+        const QString log = app.log();
+        const qsizetype page = log.lastIndexOf(QStringLiteral("citation page shown: "));
+        if (page < 0)
+            return std::nullopt;
         std::optional<QRect> last;
-        auto matches = place.globalMatch(app.log());
+        auto matches = place.globalMatch(log.mid(page));
         while (matches.hasNext()) {
             const auto m = matches.next();
             last = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
@@ -265,9 +272,17 @@ TEST_F(CitationEndToEnd, ThePlaceReadIsCitedWithItsPageAndItsLinkOpensThere)
     ASSERT_TRUE(app.waitForLog("citation shown: MLA: ", 1, 60000)) << app.log().toStdString();
     const QString cited = lastLogged(app, QStringLiteral("citation shown: MLA: "));
     EXPECT_EQ(cited, QStringLiteral("Ribeiro, Ana. Harbour Charts. Salt Press, 2019, p. 5.")) << cited.toStdString();
+    ASSERT_TRUE(app.waitForLog("citation page shown: MLA ", 1, 60000)) << app.log().toStdString();
+    std::optional<QRect> cancel, page;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        cancel = sheetPlace(app, QStringLiteral("Cancel"));
+        page = sheetPlace(app, QStringLiteral("page"));
+        return cancel && page;
+    }, 20000)) << app.log().toStdString();
     screenshot(QStringLiteral("place-1-cited"));
-    ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Cancel")).has_value(); }, 20000));
-    m_x.click(sheetPlace(app, QStringLiteral("Cancel"))->center());
+    // The page is whole, its buttons below it.
+    EXPECT_GE(cancel->top(), page->bottom());
+    m_x.click(cancel->center());
     ASSERT_TRUE(waitWindowGone(QStringLiteral("Citation")));
     // The keyboard is the book's again.
     const QString title = m_x.windowFrame(QStringLiteral("Harbour Charts")) ? QStringLiteral("Harbour Charts")
@@ -334,13 +349,17 @@ TEST_F(CitationEndToEnd, EveryStyleOfARealBookIsShownAndTheChosenOneCopied)
     ASSERT_TRUE(chooseMenuItem(app, [&] { m_x.key(QStringLiteral("g"), { QStringLiteral("Alt_L") }); },
                                QStringLiteral("Cite\u2026"), true));
     ASSERT_TRUE(app.waitForLog("citation shown: ", 1, 60000)) << app.log().toStdString();
-    ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000))
-        << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("citation page shown: ", 1, 60000)) << app.log().toStdString();
+    bool withABNT = false;
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        withABNT = sheetPlace(app, QStringLiteral("ABNT")).has_value();
+        return sheetPlace(app, QStringLiteral("Copy")).has_value();
+    }, 20000)) << app.log().toStdString();
     screenshot(QStringLiteral("citation-1-opened"));
     // ABNT, where the brand offers it, comes first; MLA otherwise.
     QStringList styles = { QStringLiteral("MLA"), QStringLiteral("APA"), QStringLiteral("Harvard"),
                            QStringLiteral("Vancouver") };
-    if (sheetPlace(app, QStringLiteral("ABNT")))
+    if (withABNT)
         styles.prepend(QStringLiteral("ABNT"));
     const QString opened = lastLogged(app, QStringLiteral("citation shown: "));
     ASSERT_TRUE(opened.startsWith(styles.first() + QStringLiteral(": "))) << opened.toStdString();
@@ -351,12 +370,17 @@ TEST_F(CitationEndToEnd, EveryStyleOfARealBookIsShownAndTheChosenOneCopied)
     for (const QString &style : std::as_const(styles)) {
         const QString line = QStringLiteral("citation shown: ") + style + QStringLiteral(": ");
         if (style != styles.first()) {
-            const auto tab = sheetPlace(app, style);
-            ASSERT_TRUE(tab.has_value()) << style.toStdString();
+            std::optional<QRect> tab;
+            ASSERT_TRUE(testsupport::waitFor([&] { return (tab = sheetPlace(app, style)).has_value(); }, 20000))
+                << style.toStdString();
             const int before = app.count(line);
+            const QString pageLine = QStringLiteral("citation page shown: ") + style + QLatin1Char(' ');
+            const int pagesBefore = app.count(pageLine);
             m_x.click(tab->center());
             ASSERT_TRUE(app.waitForLog(line, before + 1, 60000)) << style.toStdString() << "\n" << app.log().toStdString();
             texts.insert(style, lastLogged(app, line));
+            ASSERT_TRUE(app.waitForLog(pageLine, pagesBefore + 1, 60000)) << style.toStdString();
+            ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000));
         }
         const QString text = texts.value(style);
         EXPECT_TRUE(text.contains(QStringLiteral("Live Systems Manual"))) << style.toStdString() << ": " << text.toStdString();
@@ -370,12 +394,14 @@ TEST_F(CitationEndToEnd, EveryStyleOfARealBookIsShownAndTheChosenOneCopied)
 
     // APA chosen and copied: the clipboard holds that style, rich and plain.
     QGuiApplication::clipboard()->clear();
-    const QString apaLine = QStringLiteral("citation shown: APA: ");
+    const QString apaLine = QStringLiteral("citation page shown: APA ");
     const int shown = app.count(apaLine);
-    m_x.click(sheetPlace(app, QStringLiteral("APA"))->center());
+    std::optional<QRect> place;
+    ASSERT_TRUE(testsupport::waitFor([&] { return (place = sheetPlace(app, QStringLiteral("APA"))).has_value(); }, 20000));
+    m_x.click(place->center());
     ASSERT_TRUE(app.waitForLog(apaLine, shown + 1, 60000)) << app.log().toStdString();
-    ASSERT_TRUE(testsupport::waitFor([&] { return sheetPlace(app, QStringLiteral("Copy")).has_value(); }, 20000));
-    m_x.click(sheetPlace(app, QStringLiteral("Copy"))->center());
+    ASSERT_TRUE(testsupport::waitFor([&] { return (place = sheetPlace(app, QStringLiteral("Copy"))).has_value(); }, 20000));
+    m_x.click(place->center());
     ASSERT_TRUE(app.waitForLog("citation copied: APA", 1, 20000)) << app.log().toStdString();
     ASSERT_TRUE(testsupport::waitFor([&] { return QGuiApplication::clipboard()->text() == texts.value("APA"); }, 10000))
         << "clipboard: " << QGuiApplication::clipboard()->text().toStdString();

@@ -169,6 +169,11 @@ QWidget *CitationSheetViewController::loadView()
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
     m_view->setMinimumWidth(460);
     m_view->setFixedHeight(140);
+    // Its place is kept while it waits for its first page: the sheet is
+    // sized for it from the start.
+    QSizePolicy policy = m_view->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    m_view->setSizePolicy(policy);
     m_view->hide();
     layout->addWidget(m_view);
     m_status = new QLabel(root);
@@ -335,8 +340,31 @@ void CitationSheetViewController::measure(int generation)
             return;
         self->m_view->setFixedHeight(int(std::ceil(height)));
         self->m_view->show();
+        self->fitWindow();
+        PM_LOG(QStringLiteral("citation page shown: %1 %2")
+                   .arg(tessellor::BookCitation::name(format), QString::number(int(std::ceil(height)))));
+        self->logPlaces();
         emit self->pageShown(format, int(std::ceil(height)));
     });
+}
+
+void CitationSheetViewController::fitWindow()
+{
+    // A sheet's window is given its size once, as it opens: a page taller
+    // than the one it was sized for makes it grow, so that the page and the
+    // buttons below it are whole. It never shrinks under its buttons.
+    QWidget *root = view();
+    QWidget *window = root->window();
+    if (window == root || !WindowSheets::sheetParent(window))
+        return;
+    const QSize wanted = window->size().expandedTo(root->sizeHint());
+    if (wanted == window->size())
+        return;
+    // Still centred over its window.
+    const int wider = wanted.width() - window->width();
+    window->setFixedSize(wanted);
+    if (wider > 0)
+        window->move(window->x() - wider / 2, window->y());
 }
 
 bool CitationSheetViewController::eventFilter(QObject *watched, QEvent *event)
@@ -363,6 +391,8 @@ void CitationSheetViewController::logPlaces()
         };
         for (int i = 0; i < self->m_tabs->count(); ++i)
             place(self->m_tabs->tabText(i), self->m_tabs, self->m_tabs->tabRect(i));
+        if (self->m_view && self->m_view->isVisible())
+            place(QStringLiteral("page"), self->m_view, self->m_view->rect());
         place(self->m_copy->text(), self->m_copy, self->m_copy->rect());
         place(self->m_close->text(), self->m_close, self->m_close->rect());
     });

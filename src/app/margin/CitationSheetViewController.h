@@ -77,6 +77,7 @@ private:
     void loadPage();
     void measure(int generation);
     void logPlaces();
+    void fitWindow();
 
     tessellor::CitationSource m_source;
     QList<tessellor::CitationFormat> m_formats;
