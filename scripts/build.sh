@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then configures and builds into build/ (or the
 # folder in PAGEMOOR_BUILD_DIR). Extra arguments go to CMake's configure step.
+# PAGEMOOR_BUILD_TARGET builds that target alone (with what it needs) instead
+# of the whole tree.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -22,4 +24,6 @@ if [ -f "$build_dir/.headers" ] && [ "$(cat "$build_dir/.headers")" != "$headers
     find "$build_dir" -path '*_autogen/timestamp' -delete
 fi
 printf '%s\n' "$headers" >"$build_dir/.headers"
-cmake --build "$build_dir" -j "${PAGEMOOR_JOBS:-$(nproc)}"
+target=()
+[ -z "${PAGEMOOR_BUILD_TARGET:-}" ] || target=(--target "$PAGEMOOR_BUILD_TARGET")
+cmake --build "$build_dir" -j "${PAGEMOOR_JOBS:-$(nproc)}" "${target[@]}"

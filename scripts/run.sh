@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts Pagemoor on its embedded platform.
+# Sets up, builds and starts Pagemoor on its embedded platform. Only the
+# application is built (scripts/test.sh builds the test programs).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
-bash scripts/build.sh
+PAGEMOOR_BUILD_TARGET=pagemoor bash scripts/build.sh
 app="${PAGEMOOR_BUILD_DIR:-build}/pagemoor"
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     echo "No display found: starting Pagemoor inside a virtual X server." >&2
