@@ -25,6 +25,7 @@
 #include "tessellor/platform/local/TessellorNetworkMonitor.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -131,6 +132,37 @@ void setUpFramework(bool booksHandedOver)
         platform->libraryService()->setDownloadRateLimit(rate);
 }
 
+// The command line's help and version, answered on the terminal without a
+// display, a window or a running instance. False when neither was asked.
+bool answeredHelpOrVersion(int argc, char **argv)
+{
+    const QStringList asked { QStringLiteral("-h"), QStringLiteral("--help"), QStringLiteral("--help-all"),
+                              QStringLiteral("-v"), QStringLiteral("--version") };
+    bool wanted = false;
+    for (int i = 1; i < argc && !wanted; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--"))
+            break;
+        wanted = asked.contains(argument);
+    }
+    if (!wanted)
+        return false;
+    QCoreApplication terminal(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PAGEMOOR_VERSION));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("main", "A desktop e-book reader. The EPUB files given are imported into the "
+                                            "library and opened, and book links followed, by the Pagemoor that "
+                                            "runs already when there is one."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("books"), QCoreApplication::translate("main", "EPUB files or book links."),
+                                 QStringLiteral("[books...]"));
+    // Shows the help or the version and ends the process.
+    parser.process(terminal);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -148,6 +180,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QCoreApplication::setOrganizationName("Pagemoor");
     QCoreApplication::setApplicationName("Pagemoor");
+    if (answeredHelpOrVersion(argc, argv))
+        return 0;
     // A running instance takes the files and links; this launch ends. Asked
     // before the application object is made (its display connection and the
     // web engine's graphics context are most of a second launch's time),

@@ -47,7 +47,6 @@ protected:
         hooks.present = [this](ViewController *screen) {
             m_window.centralWidget()->layout()->addWidget(screen->view());
         };
-        hooks.askToQuit = [this] { ++m_quitQuestions; };
         m_coordinator = std::make_unique<AuthCoordinator>(
             &model(), tessellor::TessellorSession::appConfig().get(), hooks);
         m_coordinator->start();
@@ -66,7 +65,6 @@ protected:
 
     QMainWindow m_window;
     std::unique_ptr<AuthCoordinator> m_coordinator;
-    int m_quitQuestions = 0;
 };
 
 TEST_F(SignInScreen, OnlineItOpensTheSignInPageByItself)
@@ -133,14 +131,14 @@ TEST_F(SignInScreen, AFailedSignInOffersToOpenThePageAgain)
     EXPECT_TRUE(testsupport::waitFor([&] { return !shown(screen->signInAgainButton()); }, 3000));
 }
 
-TEST_F(SignInScreen, TheBackButtonClosesTheWindowAndAsksWhetherToQuit)
+TEST_F(SignInScreen, TheBackButtonGoesBackFromTheSignInWindowToThisScreen)
 {
     WebLoginViewController *screen = start();
     ASSERT_TRUE(testsupport::waitFor([&] { return *m_browsers == 1; }, 3000));
+    EXPECT_EQ(screen->backButton()->toolTip(), "Previous Page");
     QTest::mouseClick(screen->backButton(), Qt::LeftButton);
     // A single click counts once the double-click time has passed.
-    ASSERT_TRUE(testsupport::waitFor([&] { return m_quitQuestions == 1; }, 3000));
-    EXPECT_EQ(m_browser->cancelled, 1);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_browser->cancelled == 1; }, 3000));
     EXPECT_TRUE(testsupport::waitFor([&] { return shown(screen->signInAgainButton()); }, 3000));
     testsupport::wait(50); // proves that the page stays closed until asked for
     EXPECT_EQ(*m_browsers, 1);

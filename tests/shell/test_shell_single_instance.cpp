@@ -102,3 +102,29 @@ TEST_F(SingleInstanceTest, AHandOverBringsAtMostSoManyLinks)
     testsupport::wait(200); // proves that only one hand-over came of it
     EXPECT_EQ(received.size(), 1);
 }
+
+TEST_F(SingleInstanceTest, ALaunchWithNothingToHandOverComesAsAnEmptyListAndOneOfRefusedLinksNot)
+{
+    QSignalSpy received(&m_instance, &SingleInstance::received);
+    const auto launch = [](const QList<QUrl> &urls) {
+        std::unique_ptr<QThread> thread(QThread::create([urls] { SingleInstance::handOver(urls); }));
+        thread->start();
+        return thread;
+    };
+    auto plain = launch({});
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.size() == 1; }, 10000));
+    EXPECT_TRUE(received.first().first().value<QList<QUrl>>().isEmpty());
+    ASSERT_TRUE(testsupport::waitFor([&] { return plain->isFinished(); }, 10000));
+
+    // A hand-over whose every entry is refused is no plain launch.
+    auto socket = connected();
+    socket->write(R"(["no scheme", ""])");
+    socket->flush();
+    socket->disconnectFromServer();
+    auto link = launch({ QUrl("pagemoor://book/2") });
+    ASSERT_TRUE(testsupport::waitFor([&] { return received.size() >= 2; }, 10000));
+    ASSERT_TRUE(testsupport::waitFor([&] { return link->isFinished(); }, 10000));
+    testsupport::wait(300); // proves that the refused entries brought nothing
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received.last().first().value<QList<QUrl>>(), QList<QUrl>({ QUrl("pagemoor://book/2") }));
+}

@@ -31,10 +31,4 @@ void AuthCoordinator::start()
         m_hooks.present(controller);
 }
 
-void AuthCoordinator::askToQuit()
-{
-    if (m_hooks.askToQuit)
-        m_hooks.askToQuit();
-}
-
 } // namespace pagemoor

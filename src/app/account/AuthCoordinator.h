@@ -17,7 +17,7 @@ namespace pagemoor {
 class ViewController;
 
 // Puts the sign-in screen into the library window. The window side hands in
-// how a screen is embedded there and how the person is asked whether to quit.
+// how a screen is embedded there.
 class AuthCoordinator : public QObject
 {
     Q_OBJECT
@@ -27,8 +27,6 @@ public:
     {
         // Embeds a full-window screen into the library window.
         std::function<void(ViewController *)> present;
-        // Asks whether to quit the application (may end it).
-        std::function<void()> askToQuit;
     };
 
     AuthCoordinator(UserViewModel *userViewModel, const tessellor::QNAppConfig *config, Hooks hooks,
@@ -42,8 +40,6 @@ public:
     UserViewModel *userViewModel() const { return m_userViewModel; }
     bool isDevServer() const { return m_isDevServer; }
     QString appName() const { return m_appName; }
-    bool canAskToQuit() const { return bool(m_hooks.askToQuit); }
-    void askToQuit();
 
 private:
     QPointer<UserViewModel> m_userViewModel;

@@ -338,13 +338,8 @@ void WebLoginViewController::retry()
 
 void WebLoginViewController::back()
 {
-    QPointer<WebLoginViewController> self(this);
     QPointer<AuthCoordinator> coordinator = m_authCoordinator;
     if (!coordinator)
-        return;
-    if (coordinator->canAskToQuit())
-        coordinator->askToQuit();
-    if (!self || !coordinator)
         return;
     if (UserViewModel *model = coordinator->userViewModel())
         model->cleanUpWebAuthSession();

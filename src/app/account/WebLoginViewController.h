@@ -24,7 +24,8 @@ class AuthCoordinator;
 // it says so and offers a retry link. A sign-in that fails, or a browser
 // window the person closed, leaves the screen ready to open the page again
 // through its "Open the sign-in page again" link. The round back button
-// closes the sign-in window and asks whether to quit.
+// ("Previous Page") goes back from the sign-in window to this screen: it
+// closes that window and offers the link that opens it again.
 class WebLoginViewController : public ViewController
 {
     Q_OBJECT

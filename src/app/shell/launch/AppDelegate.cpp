@@ -14,6 +14,7 @@
 #include "app/shell/windows/MainViewController.h"
 #include "app/shell/windows/WindowController.h"
 #include "app/views/containers/FullSizeHosting.h"
+#include "app/views/windows/WindowActivation.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -48,6 +49,13 @@ AppDelegate::AppDelegate(QObject *parent)
     currentDelegate = this;
     m_quitBridge->setTerminateRequest([this] { terminate(); });
     m_quitBridge->setMayReinstall([this] { return !m_isSystemPoweringOff; });
+    if (qApp) {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+            QWidget *window = now ? now->window() : nullptr;
+            if (window && (window->windowType() == Qt::Window || window->windowType() == Qt::Dialog))
+                m_lastActiveWindow = window;
+        });
+    }
 }
 
 AppDelegate::~AppDelegate()
@@ -213,6 +221,11 @@ void AppDelegate::applicationWillTerminate()
 void AppDelegate::receiveHandedOver(const QList<QUrl> &urls)
 {
     WindowController *controller = m_windowController;
+    if (urls.isEmpty()) {
+        PM_LOG("a launch handed over nothing: the application comes forward");
+        bringForward();
+        return;
+    }
     // Book files go straight to the window controller's one router, which
     // keeps them until the library is there.
     QList<QUrl> files;
@@ -229,6 +242,14 @@ void AppDelegate::receiveHandedOver(const QList<QUrl> &urls)
     const auto links = std::count_if(urls.cbegin(), urls.cend(), [](const QUrl &url) { return !url.isLocalFile(); });
     if (links > 1)
         PM_LOG(QStringLiteral("handed over %1 links: the first one followed").arg(links));
+}
+
+void AppDelegate::bringForward()
+{
+    QWidget *window = m_lastActiveWindow;
+    if (!window || !window->isVisible())
+        window = m_windowController ? m_windowController->window() : nullptr;
+    WindowActivation::bringForward(window);
 }
 
 void AppDelegate::handleOpenDocumentsEvent(const QStringList &paths)

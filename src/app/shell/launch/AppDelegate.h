@@ -71,8 +71,12 @@ public:
 
     // Files and links another program (a second launch) hands over: the
     // files take the open-documents road, each link the get-URL road of the
-    // main view controller.
+    // main view controller. A launch that hands over nothing brings the
+    // application forward.
     void receiveHandedOver(const QList<QUrl> &urls);
+    // Brings forward the window the person was last in (the library window
+    // when that one is gone), out of its minimised state, with the keyboard.
+    void bringForward();
     // The open-documents request: one file URL per path, in order; an empty
     // list opens nothing.
     void handleOpenDocumentsEvent(const QStringList &paths);
@@ -96,6 +100,7 @@ private:
     AppMenuItems m_menuItems;
     QPointer<WindowController> m_windowController;
     QPointer<LocalNotifications> m_notifications;
+    QPointer<QWidget> m_lastActiveWindow;
     QuitBridge *m_quitBridge = nullptr;
     PowerOffObserver *m_powerOffObserver = nullptr;
     bool m_isSystemPoweringOff = false;

@@ -148,9 +148,10 @@ void SingleInstance::acceptConnection()
                     urls.append(url);
                 }
             }
-            if (!urls.isEmpty()) {
+            // A launch with nothing to hand over only wants the application;
+            // one whose entries were all refused gets nothing.
+            if (!urls.isEmpty() || list.isEmpty())
                 emit received(urls);
-            }
         });
     }
 }

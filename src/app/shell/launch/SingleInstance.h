@@ -9,8 +9,8 @@ class QLocalServer;
 namespace pagemoor {
 
 // Keeps one running application per user: a later launch hands its files
-// and links to the running one over a local socket that only the same user
-// can reach, and ends.
+// and links (or nothing) to the running one over a local socket that only
+// the same user can reach, and ends.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -41,6 +41,7 @@ public:
     bool listen();
 
 signals:
+    // A launch's files and links; empty for a launch that gave none.
     void received(const QList<QUrl> &urls);
 
 private:

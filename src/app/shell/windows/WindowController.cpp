@@ -546,10 +546,6 @@ void WindowController::showSignIn(const std::shared_ptr<AppConfiguration> &confi
         if (self)
             self->presentScreen(screen);
     };
-    hooks.askToQuit = [self] {
-        if (self)
-            self->requestQuit();
-    };
     m_authCoordinator = std::make_unique<pagemoor::AuthCoordinator>(userViewModel, config.get(),
                                                                     std::move(hooks));
     m_authCoordinator->start();

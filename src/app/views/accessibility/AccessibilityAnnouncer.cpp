@@ -1,10 +1,11 @@
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 
+#include "app/config/logging/LogFunction.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QWidget>
-#include <QtDebug>
 
 namespace pagemoor {
 
@@ -44,10 +45,12 @@ void announce(const QString &text)
         }
     }
     if (!window) {
-        qInfo().noquote() << "no main window?";
+        PM_LOG("no main window?");
         return;
     }
-    qInfo().noquote() << "Announcing:" << text;
+    // The application's log, never the terminal: what a screen reader says
+    // is no message for the person who started the program.
+    PM_LOG(QStringLiteral("Announcing: ") + text);
     auto *label = static_cast<QLabel *>(liveRegion(window));
     label->setText(text);
     label->setAccessibleName(text);
