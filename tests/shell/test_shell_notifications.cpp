@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -180,6 +181,8 @@ public:
         QString body;
         QStringList actions;
         QImage image;
+        QString appIcon;
+        QString desktopEntry;
     };
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
@@ -193,7 +196,8 @@ public:
                 image = qdbus_cast<NotificationImage>(hints.value(QStringLiteral("image-data")))
                             .toImage();
             sent.append({ id, args.value(3).toString(), args.value(4).toString(),
-                          args.value(5).toStringList(), image });
+                          args.value(5).toStringList(), image, args.value(2).toString(),
+                          hints.value(QStringLiteral("desktop-entry")).toString() });
             connection.send(message.createReply(QVariant::fromValue(id)));
             return true;
         }
@@ -210,7 +214,7 @@ public:
     QList<Sent> sent;
 };
 
-TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotifications)
+TEST(NotificationServiceTest, PostsOverTheBusToAServiceStartedLaterAndTakesActionsOnlyForItsOwnNotifications)
 {
     QDBusConnection app = QDBusConnection::sessionBus();
     if (!app.isConnected())
@@ -231,7 +235,8 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     FakeNotificationService fake;
     ASSERT_TRUE(desktop.registerVirtualObject(path, &fake));
     ASSERT_TRUE(desktop.registerService(service));
-    ASSERT_TRUE(notifications.requestAuthorization());
+    // The service came after the application asked: the next notification finds it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pagemoor"));
 
     // This test's own temporary folder (the test main gives every run one).
     const auto picturesInTemp = [] {
@@ -259,6 +264,9 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     EXPECT_EQ(fake.sent[0].body, QStringLiteral("“Moby” was successfully downloaded."));
     EXPECT_EQ(fake.sent[0].actions,
               (QStringList { QStringLiteral("openbook"), QStringLiteral("Open book") }));
+    // The desktop shows whose it is: the application's entry and icon.
+    EXPECT_EQ(fake.sent[0].desktopEntry, QStringLiteral("pagemoor"));
+    EXPECT_EQ(fake.sent[0].appIcon, QStringLiteral("pagemoor"));
 
     QSignalSpy responses(&notifications, &LocalNotifications::responded);
     const auto invoke = [&](uint id, const QString &key) {
@@ -277,6 +285,7 @@ TEST(NotificationServiceTest, PostsOverTheBusAndTakesActionsOnlyForItsOwnNotific
     EXPECT_EQ(responses[0][1].toMap(),
               (QVariantMap { { QStringLiteral("openbook"), QStringLiteral("book-42") } }));
 
+    QGuiApplication::setDesktopFileName(QString());
     desktop.unregisterService(service);
     desktop.unregisterObject(path);
     QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));

@@ -10,6 +10,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QGuiApplication>
 
 namespace pagemoor {
 
@@ -17,6 +18,8 @@ namespace {
 const QString service = QStringLiteral("org.freedesktop.Notifications");
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 const QString interface = QStringLiteral("org.freedesktop.Notifications");
+// The icon the application's desktop entry names, installed beside it.
+const QString iconName = QStringLiteral("pagemoor");
 } // namespace
 
 LocalNotifications::LocalNotifications(QObject *parent) : QObject(parent)
@@ -26,8 +29,10 @@ LocalNotifications::LocalNotifications(QObject *parent) : QObject(parent)
 bool LocalNotifications::requestAuthorization()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
+    // A service the bus starts on the first call counts as one that runs.
     const bool available = bus.isConnected() && bus.interface()
-        && bus.interface()->isServiceRegistered(service).value();
+        && (bus.interface()->isServiceRegistered(service).value()
+            || bus.interface()->activatableServiceNames().value().contains(service));
     if (!available) {
         PM_LOG("requestAuthorization for notifications failed: no notification service");
         return false;
@@ -53,7 +58,8 @@ bool LocalNotifications::requestAuthorization()
 bool LocalNotifications::post(const QString &title, const QString &body, const QString &category,
                               const QString &fqid, const QImage &image)
 {
-    if (!m_authorized) {
+    // A service that started after the application is taken when it is needed.
+    if (!m_authorized && !requestAuthorization()) {
         PM_LOG("notification not posted: no notification service");
         return false;
     }
@@ -63,14 +69,19 @@ bool LocalNotifications::post(const QString &title, const QString &body, const Q
     }
     QDBusMessage call
         = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("Notify"));
+    // The desktop names the sender by its desktop entry and shows its icon.
+    const QString desktopEntry = QGuiApplication::desktopFileName();
     QVariantMap hints;
+    if (!desktopEntry.isEmpty())
+        hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
     if (!image.isNull()) {
         // The image goes with the notification, so no file is left behind.
         NotificationImage::registerType();
         hints.insert(QStringLiteral("image-data"),
                      QVariant::fromValue(NotificationImage::from(image)));
     }
-    call << QCoreApplication::applicationName() << uint(0) << QString() << title << body << actions
+    call << QCoreApplication::applicationName() << uint(0) << (desktopEntry.isEmpty() ? QString() : iconName)
+         << title << body << actions
          << hints << int(-1);
     // Asked without waiting: a slow or stuck service never holds up the application.
     auto *watcher

@@ -13,7 +13,9 @@ namespace pagemoor {
 // Local notifications through the desktop's notification service
 // (org.freedesktop.Notifications on the session bus). Actions are taken
 // only for notifications this application sent; where no service runs,
-// posting logs a line and does nothing else. The composition root makes
+// posting logs a line and does nothing else, and a service that starts later
+// is taken for the next notification. Each notification names the
+// application's desktop entry and its icon. The composition root makes
 // them, installs them in the container (LocalNotificationsKey) and hands them
 // to the application's delegate, which acts on the responses.
 class LocalNotifications : public QObject
