@@ -6,6 +6,7 @@
 #include "app/controls/buttons/BasicButton.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/DesktopEntry.h"
 #include "app/shell/launch/ShellEnvironment.h"
 #include "app/shell/sheets/WindowSheets.h"
 #include "app/shell/windows/WindowController.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "support/TestArtifacts.h"
@@ -150,6 +152,17 @@ TEST_F(ShellDefaultReader,
     EXPECT_TRUE(testsupport::waitFor([&] { return calls().size() == 2; }, 5000));
     EXPECT_EQ(calls(), QList<QStringList>({ query, makeDefault }));
     EXPECT_TRUE(promptShown());
+    // The entry it was made the default by is there for the desktop: in the
+    // person's applications folder, starting this very program, its icon beside it.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QFile entry(data + "/applications/pagemoor-test.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly)) << entry.fileName().toStdString();
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.contains("\nExec=" + *DesktopEntry::execArgument(QCoreApplication::applicationFilePath())
+                              + " %U\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("MimeType=application/epub+zip;")) << text.toStdString();
+    EXPECT_TRUE(text.contains("\nIcon=pagemoor\n"));
+    EXPECT_TRUE(QFile::exists(data + "/icons/hicolor/scalable/apps/pagemoor.svg"));
 
     // Answered once: never offered again.
     run(coordinator()->promptForDefaultEPUBReader());
@@ -197,6 +210,25 @@ TEST_F(ShellDefaultReader, NoThanksIsRememberedAndNothingIsAskedWhenItCannotOrNe
         EXPECT_EQ(calls().size(), c.queries);
         EXPECT_FALSE(promptShown());
     }
+}
+
+TEST(DesktopEntryExec, AProgramPathIsOneArgumentOfTheExecKey)
+{
+    struct Case
+    {
+        const char *path;
+        std::optional<QString> argument;
+    };
+    const Case cases[] = {
+        { "/usr/bin/pagemoor", QStringLiteral("/usr/bin/pagemoor") },
+        { "/home/a b/build/pagemoor", QStringLiteral("\"/home/a b/build/pagemoor\"") },
+        // Quoting escapes " ` $ \ with a backslash; the key's value then doubles each backslash.
+        { "/x/$HOME/\"q\"/`c`/back\\slash", QStringLiteral("\"/x/\\\\$HOME/\\\\\"q\\\\\"/\\\\`c\\\\`/back\\\\\\\\slash\"") },
+        { "/x/100%/pagemoor", QStringLiteral("/x/100%%/pagemoor") },
+        { "/x/line\nbreak", std::nullopt },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(DesktopEntry::execArgument(QString::fromUtf8(c.path)), c.argument) << c.path;
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/config/settings/AppConfiguration.h"
 #include "app/shell/errors/LocalizedKey.h"
 #include "app/shell/launch/AppDelegate.h"
+#include "app/shell/launch/DesktopEntry.h"
 #include "app/shell/launch/SSOLoginViewController.h"
 #include "app/shell/launch/ShellResources.h"
 #include "app/shell/menus/MainMenu.h"
@@ -495,6 +496,10 @@ QCoro::Task<> AppCoordinator::makeDefaultEPUBReader()
     m_userDefaults->set(true, QString::fromLatin1(defaultEPUBPromptShownKey));
     const QString id = desktopFileId();
     if (id.isEmpty())
+        co_return;
+    // The desktop opens books with an entry it finds: installed with the
+    // application, or else put in the person's applications folder now.
+    if (!DesktopEntry::ensureInstalled(id, QCoreApplication::applicationFilePath()))
         co_return;
     const QStringList arguments { QStringLiteral("default"), id,
                                   QString::fromLatin1(epubMimeType) };
