@@ -9,6 +9,7 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/shell/windows/MainViewController.h"
 #include "tessellor/platform/local/AccountStore.h"
+#include "support/EpubWriter.h"
 #include "support/Waits.h"
 
 #include <QFile>
@@ -396,7 +397,8 @@ TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchi
     EXPECT_TRUE(summary.question.contains(QLatin1String("Failed importing 2:\n'Broken.epub'\n'Gone.epub' - not found\n")));
     EXPECT_TRUE(summary.question.contains(QLatin1String("Previous successful imports 1:\n")));
     EXPECT_TRUE(summary.question.contains(QLatin1String("Previous failed imports 1:\n")));
-    EXPECT_EQ(summary.falseChoice, QStringLiteral("Copy details to clipboard"));
+    // The summary names every file: there are no more details to copy.
+    EXPECT_EQ(summary.falseChoice, QStringLiteral("Copy"));
     ASSERT_TRUE(m_ui.answer(false));
     EXPECT_TRUE(m_ui.clipboard.contains(QLatin1String("'One.epub'")));
     EXPECT_TRUE(m_ui.clipboard.contains(QLatin1String("'Older.EPUB'")));
@@ -404,6 +406,37 @@ TEST_F(LibraryCoordinatorTest, ImportOpensTheOneNewBookOrSummarisesWithoutTouchi
     EXPECT_FALSE(QFile::exists(QDir(folder).filePath(QStringLiteral("Broken.epub"))));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Older.EPUB"))));
     EXPECT_TRUE(QFile::exists(QDir(folder).filePath(QStringLiteral("Two.epub"))));
+
+    // Many at once: the summary names the first few of each kind and counts
+    // the others; books handed over that the library held already are said
+    // to be so, not imported.
+    m_ui.questions.clear();
+    QStringList many;
+    for (int i = 1; i <= LibraryCoordinator::summaryEntries + 2; ++i) {
+        const QString name = QStringLiteral("Many %1.epub").arg(i);
+        testsupport::EpubWriter writer;
+        writer.setTitle(QStringLiteral("Many %1").arg(i)).setIdentifier(QStringLiteral("urn:many:%1").arg(i)).addSections(1);
+        ASSERT_TRUE(writer.write(QDir(folder).filePath(name)));
+        many << name;
+    }
+    await(library().scanForSideLoadedBooks());
+    coordinator.postSideLoading(many, {}, {}, {QStringLiteral("One.epub"), QStringLiteral("Two.epub")});
+    ASSERT_TRUE(testsupport::waitFor([&] { return !m_ui.questions.empty(); }, 5000));
+    const QString text = m_ui.questions.front().question;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Successfully imported %1:\n'").arg(many.size()))) << text.toStdString();
+    for (int i = 0; i < many.size(); ++i)
+        EXPECT_EQ(text.contains(QStringLiteral("' - '%1'\n").arg(many[i])), i < LibraryCoordinator::summaryEntries)
+            << many[i].toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("and 2 more\n")));
+    EXPECT_EQ(m_ui.questions.front().falseChoice, QStringLiteral("Copy details to clipboard"));
+    EXPECT_TRUE(text.contains(QLatin1String("Already in your library, not imported again 2:\n'")));
+    EXPECT_TRUE(text.contains(QLatin1String("' - 'One.epub'\n'"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1String("Previous successful imports 2:"))) << "they are counted once";
+    EXPECT_FALSE(text.endsWith(QLatin1Char(':'))) << "every header is followed by names";
+    ASSERT_TRUE(m_ui.answer(false));
+    for (const QString &name : many)
+        EXPECT_TRUE(m_ui.clipboard.contains(name)) << name.toStdString();
+    m_ui.questions.clear();
 
     // A name from outside never leads out of the folder.
     const QString outside = scratch(QStringLiteral("outside.epub"));

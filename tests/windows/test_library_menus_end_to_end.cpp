@@ -4,7 +4,8 @@
 // chosen from the application menu, About shows the version, and the
 // sign-out asks first and ends on the sign-in page; a side-loaded import of
 // several files ends on the library's summary of it and of the folder's
-// earlier files; a link in a book to another book of the library, clicked on
+// earlier files, saying which books it held already; Remove from Device
+// takes a side-loaded book and its file; a link in a book to another book of the library, clicked on
 // the page, is followed by the library, which opens that book.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
@@ -149,6 +150,80 @@ TEST_F(LibraryMenusEndToEnd, ASideLoadedImportOfSeveralFilesShowsTheLibrarysSumm
     m_x.key(QStringLiteral("Return"));
     screenshot(QStringLiteral("02-after-ok"));
     EXPECT_EQ(app.count("askQuestion: "), 1);
+    EXPECT_TRUE(app.stop());
+}
+
+// Books handed over that the library holds already are said to be so, not
+// imported; the summary names the books it did import.
+TEST_F(LibraryMenusEndToEnd, AnImportSaysWhichBooksItImportedAndWhichTheLibraryHeldAlready)
+{
+    apptest::SignedInHome home(QStringLiteral("again.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Kappa Wren"), home.sideLoadedFolder() + "/wren.epub",
+                                                 QColor(200, 60, 40)));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
+    ASSERT_TRUE(waitForLibrary().has_value());
+
+    // The same file again, from elsewhere, and three new books.
+    QDir().mkpath(home.path("downloads"));
+    ASSERT_TRUE(QFile::copy(home.sideLoadedFolder() + "/wren.epub", home.path("downloads/wren.epub")));
+    QStringList files { home.path("downloads/wren.epub") };
+    for (const QString &title : { QStringLiteral("Alpha Lark"), QStringLiteral("Beta Stint"), QStringLiteral("Delta Tern") }) {
+        files << home.path("downloads/" + title + ".epub");
+        ASSERT_TRUE(apptest::SignedInHome::writeBook(title, files.last()));
+    }
+    const QImage before = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+    QProcess second;
+    second.setProcessEnvironment(home.m_environment);
+    second.start(QStringLiteral(PAGEMOOR_APP_PATH), files);
+    ASSERT_TRUE(second.waitForFinished(20000));
+
+    ASSERT_TRUE(app.waitForLog("askQuestion: Import Book")) << app.log().toStdString();
+    const QString log = app.log();
+    // The question as asked (the log writes each line break as a backslash and an n).
+    const QString asked = log.mid(log.indexOf(QLatin1String("askQuestion: Import Book ")))
+                              .replace(QLatin1String("\\n"), QLatin1String("\n"));
+    EXPECT_TRUE(asked.contains(QLatin1String("Successfully imported 3:\n'Alpha Lark' - 'Alpha Lark.epub'\n"
+                                             "'Beta Stint' - 'Beta Stint.epub'\n'Delta Tern' - 'Delta Tern.epub'\n")))
+        << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QLatin1String("Already in your library, not imported again 1:\n'Kappa Wren' - 'wren.epub'")))
+        << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QLatin1String("Successfully imported 4"))) << asked.toStdString();
+    // The summary's sheet, once it is drawn over the library.
+    const QImage sheet = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 150, before);
+    ASSERT_TRUE(sheet.save(m_artifacts + "/01-import-said-as-it-was.png"));
+    EXPECT_TRUE(app.stop());
+}
+
+// Remove from Device takes a side-loaded book from the library with its file.
+TEST_F(LibraryMenusEndToEnd, RemoveFromDeviceTakesASideLoadedBookAndItsFile)
+{
+    apptest::SignedInHome home(QStringLiteral("remove.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    const QString file = home.sideLoadedFolder() + "/heron.epub";
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), file, QColor(40, 90, 200)));
+    RunningApplication app(home);
+    ASSERT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("have bookOpenHistory", 1, 60000)) << app.log().toStdString();
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value());
+
+    // The card's options: Open book, Book Details, Add to Favorites, Remove from Device.
+    focusCard(*library, 0);
+    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Return")); }));
+    for (int i = 0; i < 3; ++i)
+        m_x.key(QStringLiteral("Tab"));
+    screenshot(QStringLiteral("01-remove-from-device"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("askQuestion: Remove book from device")) << app.log().toStdString();
+    screenshot(QStringLiteral("02-remove-question"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("library books: 0", 1, 30000)) << "the card stays\n" << app.log().toStdString();
+    EXPECT_FALSE(QFile::exists(file)) << "the file stays";
+    EXPECT_TRUE(app.waitForLog(QStringLiteral("Announcing: Book Gamma Heron removed from device")))
+        << app.log().toStdString();
+    screenshot(QStringLiteral("03-removed"));
     EXPECT_TRUE(app.stop());
 }
 

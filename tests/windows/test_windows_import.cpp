@@ -227,7 +227,8 @@ TEST_F(WindowsImport, ANameInTheFolderIsReplacedOnlyWhenThePersonSaysSo)
     EXPECT_TRUE(m_questions.isEmpty());
     EXPECT_TRUE(m_closed.isEmpty());
     EXPECT_EQ(outcome.bookIds, QStringList { oldId });
-    EXPECT_EQ(outcome.fileNames, QStringList { "Moor Walks.epub" });
+    EXPECT_TRUE(outcome.fileNames.isEmpty()) << "nothing was imported";
+    EXPECT_EQ(outcome.alreadyInLibrary, QStringList { "Moor Walks.epub" });
     EXPECT_EQ(folderFiles(), QStringList { "Moor Walks.epub" });
 
     // No: the book in the folder stays as it was, its windows open.

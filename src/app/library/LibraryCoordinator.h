@@ -169,14 +169,20 @@ public:
     QCoro::Task<> handleFeatureBlock(FeatureBlocks block);
 
     // Import.
-    // After an import: the one new book opens at once (the caller has let the
-    // library take it in), anything else is summed up. A failed file's reason,
-    // when given (one for each, in order), follows its name in the summary.
+    // After an import: the one book it brought opens at once (the caller has
+    // let the library take it in), anything else is summed up. A failed file's
+    // reason, when given (one for each, in order), follows its name in the
+    // summary. `alreadyInLibrary` names the files handed over that the
+    // library held already, byte for byte: nothing was imported of them.
     void postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete,
-                         const QStringList &failureReasons = {});
+                         const QStringList &failureReasons = {}, const QStringList &alreadyInLibrary = {});
+    // The summary names the first few files of each kind, and how many more
+    // there are; its details name them all.
+    static constexpr int summaryEntries = 5;
     void showSideLoadingSummary(const QStringList &successfulImports, const QStringList &unsuccessfulImports,
                                 const QStringList &existingSuccessfulImports,
-                                const QStringList &existingUnsuccessfulImports);
+                                const QStringList &existingUnsuccessfulImports,
+                                const QStringList &alreadyInLibrary = {});
 
     // LibraryMenuTarget.
     std::optional<LibraryMenuBook> bookInfoBookViewModel() const override;

@@ -262,7 +262,7 @@ void LibraryCoordinator::removeSideloadedFile(const QString &name, const QString
 }
 
 void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStringList &failedToDelete,
-                                         const QStringList &failureReasons)
+                                         const QStringList &failureReasons, const QStringList &alreadyInLibrary)
 {
     QPointer<LibraryCoordinator> self(this);
     const auto importError = [self](const QString &text) {
@@ -295,6 +295,11 @@ void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStr
     QStringList unsuccessfulImports;
     QStringList existingSuccessfulImports;
     QStringList existingUnsuccessfulImports;
+    QStringList alreadyThere;
+    for (const QString &name : alreadyInLibrary) {
+        if (const auto book = library ? library->getBookForPath(name) : nullptr)
+            alreadyThere << entryOf(book, name);
+    }
     for (const QString &name : newFiles) {
         const auto book = library ? library->getBookForPath(name) : nullptr;
         if (book) {
@@ -320,7 +325,8 @@ void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStr
     }
     const QStringList listed = dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : listed) {
-        if (!name.endsWith(QLatin1String(".epub"), Qt::CaseInsensitive) || newFiles.contains(name))
+        if (!name.endsWith(QLatin1String(".epub"), Qt::CaseInsensitive) || newFiles.contains(name)
+            || alreadyInLibrary.contains(name))
             continue;
         const auto book = library ? library->getBookForPath(name) : nullptr;
         // Older files that are not books are listed, never deleted: they are
@@ -330,40 +336,51 @@ void LibraryCoordinator::postSideLoading(const QStringList &newFiles, const QStr
         else
             existingUnsuccessfulImports << quoted(name);
     }
-    if (successfulImports.size() == 1 && unsuccessfulImports.isEmpty()) {
-        const auto book = library ? library->getBookForPath(newFiles.value(0)) : nullptr;
+    // One book handed over, new or held already: it opens.
+    if (successfulImports.size() + alreadyThere.size() == 1 && unsuccessfulImports.isEmpty()) {
+        const QString name = successfulImports.isEmpty() ? alreadyInLibrary.value(0) : newFiles.value(0);
+        const auto book = library ? library->getBookForPath(name) : nullptr;
         if (book && m_windowHost)
             m_windowHost->openImportedBook(book->id());
         return;
     }
     showSideLoadingSummary(successfulImports, unsuccessfulImports, existingSuccessfulImports,
-                           existingUnsuccessfulImports);
+                           existingUnsuccessfulImports, alreadyThere);
 }
 
 void LibraryCoordinator::showSideLoadingSummary(const QStringList &successfulImports,
                                                 const QStringList &unsuccessfulImports,
                                                 const QStringList &existingSuccessfulImports,
-                                                const QStringList &existingUnsuccessfulImports)
+                                                const QStringList &existingUnsuccessfulImports,
+                                                const QStringList &alreadyInLibrary)
 {
     QString summary;
     QString details;
-    const auto section = [&](const char *header, const QStringList &entries, bool newFiles) {
+    // Each section names its files: all of them in the details, the first
+    // few in the summary with the count of the others.
+    const auto section = [&](const QString &header, const QStringList &entries) {
         if (entries.isEmpty())
             return;
-        const QString head = tr(header).arg(entries.size());
+        const QString head = header.arg(entries.size());
         QString lines;
-        for (const QString &entry : entries)
-            lines += entry + QLatin1Char('\n');
-        lines += QLatin1Char('\n');
-        summary += head;
-        details += head + lines;
-        if (newFiles && entries.size() <= 2)
-            summary += lines;
+        QString shown;
+        for (qsizetype i = 0; i < entries.size(); ++i) {
+            lines += entries[i] + QLatin1Char('\n');
+            if (i < summaryEntries)
+                shown += entries[i] + QLatin1Char('\n');
+        }
+        if (entries.size() > summaryEntries)
+            shown += tr("and %1 more").arg(entries.size() - summaryEntries) + QLatin1Char('\n');
+        summary += head + shown + QLatin1Char('\n');
+        details += head + lines + QLatin1Char('\n');
     };
-    section("Successfully imported %1:\n", successfulImports, true);
-    section("Failed importing %1:\n", unsuccessfulImports, true);
-    section("Previous successful imports %1:\n", existingSuccessfulImports, false);
-    section("Previous failed imports %1:\n", existingUnsuccessfulImports, false);
+    section(tr("Successfully imported %1:\n"), successfulImports);
+    section(tr("Already in your library, not imported again %1:\n"), alreadyInLibrary);
+    section(tr("Failed importing %1:\n"), unsuccessfulImports);
+    section(tr("Previous successful imports %1:\n"), existingSuccessfulImports);
+    section(tr("Previous failed imports %1:\n"), existingUnsuccessfulImports);
+    summary = summary.trimmed();
+    details = details.trimmed();
     PM_LOG(details);
     PM_LOG(QString(60, QLatin1Char('-')));
     QPointer<LibraryCoordinator> self(this);

@@ -212,7 +212,7 @@ QCoro::Task<BookFileImport::Outcome> BookFileImport::run(QStringList paths)
             if (const auto book = library->getBookForPath(*name)) {
                 PM_LOG(QStringLiteral("%1 is in the library already as %2").arg(*name, book->id()));
                 outcome.bookIds << book->id();
-                outcome.fileNames << *name;
+                outcome.alreadyInLibrary << *name;
                 continue;
             }
         }

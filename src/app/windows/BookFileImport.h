@@ -35,9 +35,13 @@ class BookFileImport : public QObject
 public:
     struct Outcome
     {
-        // The books taken in, and their file names in the folder.
+        // The books the import gives (taken in now or held already), and the
+        // file names in the folder of those taken in now.
         QStringList bookIds;
         QStringList fileNames;
+        // The names of the files the folder held already, byte for byte:
+        // their books are the library's, nothing was copied.
+        QStringList alreadyInLibrary;
         // The names of the files that could not be imported, and why, one
         // short reason for each ("not found").
         QStringList failedNames;

@@ -390,7 +390,8 @@ QCoro::Task<> OpenRouter::postSideLoading(BookFileImport::Outcome outcome)
     // The library decides: the one new book opens, anything else is summed
     // up with the folder's earlier files.
     if (LibraryCoordinator *coordinator = m_manager.library().coordinator()) {
-        coordinator->postSideLoading(outcome.fileNames, outcome.failedNames, outcome.failureTexts);
+        coordinator->postSideLoading(outcome.fileNames, outcome.failedNames, outcome.failureTexts,
+                                     outcome.alreadyInLibrary);
         co_return;
     }
     PM_LOG(QStringLiteral("import summary dropped: the library has gone (%1 imported, %2 failed)")

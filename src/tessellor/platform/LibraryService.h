@@ -64,8 +64,10 @@ public:
     // Stops a running download of the book; the download then fails as cancelled.
     virtual void cancelDownload(const QString &fqid) = 0;
     virtual bool isDownloading(const QString &fqid) const = 0;
-    // Deletes the book's copy from the device. Throws when the copy stays on
-    // the disk; the book is then still downloaded.
+    // Deletes the book's copy from the device: a book of the account stays
+    // in the library, in the cloud; a side-loaded book leaves it with its
+    // file. Throws when the copy stays on the disk; the book is then still
+    // downloaded.
     virtual QCoro::Task<void> deleteFromDevice(QString fqid) = 0;
     virtual QCoro::Task<QNBookVersionRecord> versionCheck(QString fqid, bool usingAlternateServer = false) = 0;
 

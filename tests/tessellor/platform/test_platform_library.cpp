@@ -425,6 +425,36 @@ TEST_F(LibraryTest, SideLoadedBooksAreScannedAndFoundByFileName)
     EXPECT_FALSE(book->isDownloaded());
 }
 
+// Removing a side-loaded book from the device takes its file from the folder
+// and the book from the library (there is no copy in the cloud to fall back on).
+TEST_F(LibraryTest, ASideLoadedBookRemovedFromTheDeviceLeavesTheLibraryWithItsFile)
+{
+    ASSERT_TRUE(QDir().mkpath(sideLoadedDir()));
+    const QString epub = QDir(sideLoadedDir()).filePath(QStringLiteral("Kept.epub"));
+    const QString other = QDir(sideLoadedDir()).filePath(QStringLiteral("Other.epub"));
+    ASSERT_TRUE(BookGenerator::writeEpub(epub, BookGenerator::Sample::figuresAndMath));
+    ASSERT_TRUE(BookGenerator::writeEpub(other, BookGenerator::Sample::nestedContents));
+    await(library().scanForSideLoadedBooks());
+    const auto book = library().getBookForPath(QStringLiteral("Kept.epub"));
+    ASSERT_TRUE(book);
+    const QString id = book->id();
+
+    QSignalSpy listUpdated(&TessellorSession::shared().userEvents(), &QNUserEventsMonitor::userBookListUpdated);
+    QSignalSpy removing(&TessellorSession::shared().assetEvents(), &QNAssetEventsMonitor::assetWillBeRemoved);
+    await(library().deleteFromDevice(id));
+    EXPECT_FALSE(QFile::exists(epub));
+    EXPECT_TRUE(QFile::exists(other)) << "only that book's file goes";
+    EXPECT_FALSE(library().getBook(id));
+    EXPECT_FALSE(library().getBookForPath(QStringLiteral("Kept.epub")));
+    EXPECT_FALSE(book->isDownloaded());
+    EXPECT_EQ(removing.count(), 1);
+    EXPECT_EQ(listUpdated.count(), 1);
+    EXPECT_EQ(books(std::nullopt, QNLibrarySortOrderEnum::natural, QNLibraryFilterEnum::sideLoaded).size(), 1u);
+    // A later scan does not bring it back.
+    await(library().scanForSideLoadedBooks());
+    EXPECT_FALSE(library().getBook(id));
+}
+
 // A side-loaded PDF is listed under the title and author its document
 // information gives, else under its file name.
 TEST_F(LibraryTest, SideLoadedPdfsAreListedUnderTheirOwnTitles)

@@ -686,8 +686,10 @@ bool LocalLibraryService::isDownloading(const QString &fqid) const
 QCoro::Task<void> LocalLibraryService::deleteFromDevice(QString fqid)
 {
     const auto rows = m_backend.database().query("SELECT file_name FROM device_books WHERE book_id = ?1", {fqid});
-    if (rows.empty())
+    if (rows.empty()) {
+        deleteSideLoaded(fqid);
         co_return;
+    }
     Q_EMIT m_assetEvents.assetWillBeRemoved(fqid);
     // A copy that stays on the disk stays the book's copy: the book is still on the device.
     if (const auto path = resolveInside(m_backend.deviceBooksDir(), rows[0][0].toString());
@@ -698,6 +700,26 @@ QCoro::Task<void> LocalLibraryService::deleteFromDevice(QString fqid)
     if (const auto record = getRecord(fqid))
         liveBook(*record);
     else if (const auto book = Book::find(fqid))
+        book->setDownloaded(false);
+    Q_EMIT bookActivity(fqid);
+    Q_EMIT m_userEvents.userBookListUpdated();
+}
+
+void LocalLibraryService::deleteSideLoaded(const QString &fqid)
+{
+    const auto rows = m_backend.database().query("SELECT file_name FROM side_loaded WHERE book_id = ?1", {fqid});
+    if (rows.empty())
+        return;
+    Q_EMIT m_assetEvents.assetWillBeRemoved(fqid);
+    const QString folder = sideLoadedFolder();
+    for (const auto &row : rows) {
+        const auto path = folder.isEmpty() ? std::nullopt : resolveInside(folder, row[0].toString());
+        if (path && QFileInfo::exists(*path) && !QFile::remove(*path))
+            throw failed(QNTaskErrorDomainEnum::content, PlatformErrorCode::removalFailed,
+                         QStringLiteral("The book's file could not be removed from the device."));
+    }
+    m_backend.database().execute("DELETE FROM side_loaded WHERE book_id = ?1", {fqid});
+    if (const auto book = Book::find(fqid))
         book->setDownloaded(false);
     Q_EMIT bookActivity(fqid);
     Q_EMIT m_userEvents.userBookListUpdated();

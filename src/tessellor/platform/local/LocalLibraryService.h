@@ -86,6 +86,8 @@ private:
     std::shared_ptr<Book> liveBook(const LibraryBook &record) const;
     QString requireAccount() const;
     void requireOnline() const;
+    // Removes a side-loaded book: its file in the folder and its record.
+    void deleteSideLoaded(const QString &fqid);
     std::vector<QNBookSearchResults> searchTitles(const QString &text, const std::vector<std::shared_ptr<Book>> &books);
     QCoro::Task<std::vector<QNBookSearchResults>> searchContents(QString text,
                                                                  std::vector<std::shared_ptr<Book>> books);
