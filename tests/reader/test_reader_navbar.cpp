@@ -34,6 +34,7 @@
 #include "app/workbook/WorkbookCoordinator.h"
 
 #include "support/PageFrames.h"
+#include "support/PdfWriter.h"
 #include "support/Waits.h"
 #include "tessellor/bookview/BookPage.h"
 #include "tessellor/bookview/BookViewEngine.h"
@@ -159,6 +160,41 @@ struct EventWatch : QObject
 }
 
 } // namespace
+
+// Beside a PDF's page field stands its last page: its largest page number
+// where the numbers run up to the end, else its number of pages.
+TEST(ReaderNavBar, APdfShowsItsLastPageAlsoWhereItsNumbersStartAgainOrStopEarly)
+{
+    struct Case
+    {
+        const char *name;
+        int pages;
+        QList<std::tuple<int, char, QString>> ranges; // from page, style, prefix
+        QString last;
+    };
+    const Case cases[] = {
+        { "roman, then numbers to the end", 9, { { 0, 'r', {} }, { 3, 'D', {} } }, "6" },
+        { "numbered by parts", 7, { { 0, 'D', "" }, { 3, 'D', "" } }, "7" },
+        { "an appendix labelled otherwise", 7, { { 0, 'D', {} }, { 4, 'D', "A-" } }, "7" },
+    };
+    ReaderSession session;
+    int round = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::PdfWriter pdf;
+        pdf.setPageCount(c.pages);
+        for (const auto &[from, style, prefix] : c.ranges)
+            pdf.addPageLabelRange(from, style, prefix);
+        const QString id = QStringLiteral("parts-%1").arg(++round);
+        BookState(id).setShowTOCOnOpen(false);
+        BookViewModel model(session.book(id, pdf.toByteArray(), tessellor::QNContentKind::pdf));
+        OpenReader reader;
+        Bar bar;
+        ASSERT_TRUE(openWithBar(session, model, reader, bar));
+        EXPECT_EQ(bar.bar->lastPageLabel()->text(), c.last);
+        EXPECT_TRUE(bar.bar->lastPageLabel()->isVisible());
+    }
+}
 
 TEST(ReaderNavBar, TheSliderDraggedWithTheMouseShowsChapterAndPageAndGoesThere)
 {

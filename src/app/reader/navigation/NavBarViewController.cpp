@@ -467,6 +467,28 @@ std::optional<qint64> NavBarViewController::largestIntegerLabel() const
     return largest > 0 ? std::optional<qint64>(largest) : std::nullopt;
 }
 
+std::optional<qint64> NavBarViewController::lastPageNumber() const
+{
+    const auto largest = largestIntegerLabel();
+    const auto book = bookViewModel ? bookViewModel->book() : nullptr;
+    if (!largest || !book || book->contentKind() != tessellor::QNContentKind::pdf)
+        return largest;
+    // A PDF labels every page. Its numbers tell its last page when they run
+    // up to that page without starting again; a document numbered by parts,
+    // or ending in pages labelled otherwise, has as many pages as it has.
+    const auto &labels = pageLabels();
+    std::optional<qint64> before;
+    for (const auto &[label, location] : labels) {
+        const auto value = integerLabel(label);
+        if (!value)
+            continue;
+        if (before && *value <= *before)
+            return qint64(labels.size());
+        before = value;
+    }
+    return labels.isEmpty() || integerLabel(labels.last().first) ? largest : std::optional<qint64>(labels.size());
+}
+
 void NavBarViewController::showPageLabels()
 {
     view();
@@ -481,7 +503,7 @@ void NavBarViewController::showPageLabels()
     m_pageLabel->setVisible(true);
     updatePageButtons();
     m_slashLabel->setText(QStringLiteral("/"));
-    const auto largest = largestIntegerLabel();
+    const auto largest = lastPageNumber();
     m_lastPageWanted = largest.has_value();
     if (largest)
         m_lastPageLabel->setText(QString::number(*largest));

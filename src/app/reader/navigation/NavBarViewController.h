@@ -130,6 +130,10 @@ private:
     const OptionalLocation &currentLocation() const;
     const QList<NavBarPageLabel> &pageLabels() const;
     std::optional<qint64> largestIntegerLabel() const;
+    // The number beside the page field: the largest whole-number label, or
+    // for a PDF whose numbering restarts or ends before its last page, its
+    // number of pages; none without a whole-number label.
+    std::optional<qint64> lastPageNumber() const;
 
     BasicView *m_theView = nullptr;
     QPointer<QBoxLayout> m_layout;
