@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QThread>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -21,6 +22,11 @@ namespace {
 // The one thread that calls the PDF library. Work asked for by the GUI
 // thread goes before other threads' (covers and outlines read for the
 // library), so that a page shown does not wait behind them.
+//
+// The thread ends before the PDF library's own state does: with the
+// application (the work queued then, documents to delete among it, done
+// first), or at the latest as the process ends. Work asked for after that
+// does not run; a document given back then is left to the process's end.
 class PdfThread
 {
 public:
@@ -28,6 +34,20 @@ public:
     {
         static PdfThread thread;
         return thread;
+    }
+
+    // Does the work queued, then ends the thread; later work does not run.
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_stopping && !m_thread.joinable())
+                return;
+            m_stopping = true;
+        }
+        m_wake.notify_one();
+        if (m_thread.joinable() && !isCurrent())
+            m_thread.join();
     }
 
     bool isCurrent() const { return std::this_thread::get_id() == m_id; }
@@ -48,17 +68,19 @@ public:
 private:
     PdfThread()
     {
+        // The PDF library's process-wide state (its lock, its logging) is
+        // made before this thread is: it is then undone after this thread
+        // has ended, never under work the thread is still doing.
+        { QPdfDocument warmUp; }
         m_thread = std::thread([this] { loop(); });
         m_id = m_thread.get_id();
+        // Ended with the application, while everything it uses is there.
+        qAddPostRoutine([] { PdfThread::instance().stop(); });
     }
     ~PdfThread()
     {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
+        stop();
+        s_ended = true;
     }
 
     void loop()
@@ -85,6 +107,10 @@ private:
     bool m_stopping = false;
     std::thread m_thread;
     std::thread::id m_id;
+
+public:
+    // Set once the thread's object itself is gone (the process's end).
+    static inline std::atomic_bool s_ended = false;
 };
 
 bool onGuiThread()
@@ -187,8 +213,8 @@ std::shared_ptr<PdfDocument> PdfDocument::fromData(const QByteArray &data)
 PdfDocument::~PdfDocument()
 {
     QPdfDocument *document = m_document;
-    if (!document)
-        return;
+    if (!document || PdfThread::s_ended)
+        return; // at the process's end it stays
     if (PdfThread::instance().isCurrent())
         delete document;
     else

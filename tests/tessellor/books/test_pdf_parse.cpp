@@ -1,10 +1,12 @@
 #include "support/PdfWriter.h"
 #include "support/QtPrinters.h"
+#include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
 #include "tessellor/books/PdfDocument.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtConcurrent>
@@ -232,4 +234,50 @@ TEST(PdfParse, AFilesOutlineIsTheSameAtEveryOpeningAndANewFileGetsItsOwn)
     ASSERT_EQ(second.size(), 4);
     EXPECT_EQ(second[3].section(QLatin1Char(' '), 1, 5), QStringLiteral("Index of the second printing"));
     EXPECT_EQ(second.mid(0, 3), first.mid(0, 3));
+}
+
+// A process that opened PDFs ends cleanly also while documents it let go of
+// are still being closed on the PDF thread: the PDF library's own state is
+// undone after that thread has done its work, never under it. Run as
+// processes of their own (this program, with the case below), as the
+// application ends.
+TEST(PdfExit, AProcessEndsCleanlyWhileItsDocumentsAreStillClosing)
+{
+    const int runs = 6;
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(run);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PAGEMOOR_PDF_EXIT_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    { QStringLiteral("--gtest_filter=PdfExit.ChildLetsGoOfItsDocumentsAndEnds") });
+        ASSERT_TRUE(child.waitForFinished(120000));
+        const QString output = QString::fromUtf8(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+        EXPECT_FALSE(output.contains(QLatin1String("destroying locked mutex"))) << output.toStdString();
+        EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+    }
+}
+
+TEST(PdfExit, ChildLetsGoOfItsDocumentsAndEnds)
+{
+    if (qEnvironmentVariableIsEmpty("PAGEMOOR_PDF_EXIT_CHILD"))
+        GTEST_SKIP() << "run by AProcessEndsCleanlyWhileItsDocumentsAreStillClosing";
+    PdfWriter writer;
+    writer.setPageCount(60);
+    for (int page = 0; page < 60; ++page)
+        writer.setPageLines(page, { QStringLiteral("Line on page %1 of the harbour charts").arg(page + 1) });
+    const QByteArray bytes = writer.toByteArray();
+    std::vector<std::shared_ptr<PdfDocument>> documents;
+    for (int i = 0; i < 80; ++i) {
+        documents.push_back(PdfDocument::fromData(bytes));
+        ASSERT_TRUE(documents.back());
+        documents.back()->getAllText(i % 60);
+    }
+    // Let go of all of them at once: their closing is queued, and the
+    // process ends while it runs.
+    documents.clear();
 }
