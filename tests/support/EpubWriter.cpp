@@ -733,6 +733,8 @@ QByteArray EpubWriter::toByteArray() const
         first = false;
         if (m_defect == Defect::missingContentFile && &section == &m_sections.last())
             continue;
+        if (sectionHref(section.id).contains(u'#'))
+            continue;
         zip.add(QStringLiteral("OEBPS/") + sectionHref(section.id), bytes);
     }
     QStringList images;

@@ -43,7 +43,10 @@ struct EpubSection
     QString mediaType = QStringLiteral("application/xhtml+xml");
     // A file of the reading order that is no generated document (an image,
     // say): its path relative to OEBPS/ (empty: text/<id>.xhtml), its bytes
-    // as written, and the manifest id of its fallback content document.
+    // as written, and the manifest id of its fallback content document. A
+    // path with a fragment names a place in another section's file, as books
+    // do that list one file many times in their reading order: no file is
+    // written for it.
     QString href;
     QByteArray bytes;
     QString fallback;

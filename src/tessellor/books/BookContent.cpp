@@ -287,9 +287,27 @@ void BookContent::parseEpub()
     std::stable_sort(m_pageLabels.begin(), m_pageLabels.end(),
                      [](const PageLabel &a, const PageLabel &b) { return lessLocation(a.location, b.location); });
 
-    QHash<QString, TableOfContentsItem::Kind> kinds;
-    for (const EpubLandmark &landmark : std::as_const(m_landmarks))
-        kinds.insert(landmark.href.section(u'#', 0, 0), kindForLandmark(landmark.type));
+    // A landmark marks its file from where it points on: the whole file
+    // without a fragment, else up to the next landmark of the same file (a
+    // book may mark its cover, its text and its notes in one file).
+    QHash<QString, QList<QPair<QNBookLocation, TableOfContentsItem::Kind>>> landmarksByFile;
+    for (const EpubLandmark &landmark : std::as_const(m_landmarks)) {
+        if (const auto location = resolve(landmark.href))
+            landmarksByFile[landmark.href.section(u'#', 0, 0)].append({*location, kindForLandmark(landmark.type)});
+    }
+    for (auto &marks : landmarksByFile)
+        std::stable_sort(marks.begin(), marks.end(),
+                         [](const auto &a, const auto &b) { return lessLocation(a.first, b.first); });
+    const auto kindAt = [&](const QString &href, const std::optional<QNBookLocation> &location) {
+        const auto marks = landmarksByFile.constFind(href.section(u'#', 0, 0));
+        if (marks == landmarksByFile.constEnd() || !location)
+            return TableOfContentsItem::Kind::chapter;
+        const auto after = std::upper_bound(marks->cbegin(), marks->cend(), *location,
+                                            [](const QNBookLocation &value, const auto &mark) {
+                                                return lessLocation(value, mark.first);
+                                            });
+        return after == marks->cbegin() ? TableOfContentsItem::Kind::chapter : std::prev(after)->second;
+    };
     std::function<void(QList<TableOfContentsItem> &, int)> fill = [&](QList<TableOfContentsItem> &items, int level) {
         if (level > TableOfContentsItem::maxDepth) {
             items.clear();
@@ -299,7 +317,7 @@ void BookContent::parseEpub()
             item.level = level;
             if (!item.href.isEmpty()) {
                 item.location = resolve(item.href);
-                item.kind = kinds.value(item.href.section(u'#', 0, 0), TableOfContentsItem::Kind::chapter);
+                item.kind = kindAt(item.href, item.location);
             }
             fill(item.children, level + 1);
         }

@@ -569,3 +569,45 @@ TEST_P(EpubVersions, ContentsEntriesWithoutTheirFolderLeadToTheOneFileTheyName)
         }
     }
 }
+
+// Three landmarks into one file (its cover, its text, its index) mark the
+// file's entries from where each points on, not the whole file as the last.
+TEST_P(EpubVersions, LandmarksIntoOneFileMarkItFromWhereEachPointsOn)
+{
+    const bool v3 = GetParam() == EpubWriter::Version::epub3;
+    EpubWriter writer;
+    writer.setVersion(GetParam()).setTitle(QStringLiteral("One File"));
+    EpubSection book(QStringLiteral("book"), QString());
+    book.body = QStringLiteral("<div id=\"cover\"><p>A cover.</p></div>");
+    const QStringList chapters = { "ch1", "ch2", "ch3", "ch4" };
+    for (const QString &id : chapters)
+        book.body += QStringLiteral("<section id=\"%1\"><h2>%1</h2><p>Text of %1.</p></section>").arg(id);
+    book.body += QStringLiteral("<section id=\"index\"><h2>Index</h2><p>moor, 1</p></section>");
+    writer.addSection(book);
+    // Contents entries into the file (no reading order of their own).
+    const auto entry = [&](const QString &fragment, const QString &title) {
+        EpubSection place(QStringLiteral("book-") + fragment, title);
+        place.href = QStringLiteral("text/book.xhtml#") + fragment;
+        place.inSpine = false;
+        writer.addSection(place);
+    };
+    entry(QStringLiteral("cover"), QStringLiteral("Cover"));
+    for (const QString &id : chapters)
+        entry(id, QStringLiteral("Chapter ") + id.mid(2));
+    entry(QStringLiteral("index"), QStringLiteral("Index"));
+    writer.addLandmark({ QStringLiteral("cover"), QStringLiteral("text/book.xhtml#cover"), QStringLiteral("Cover") });
+    writer.addLandmark({ v3 ? QStringLiteral("bodymatter") : QStringLiteral("text"), QStringLiteral("text/book.xhtml#ch1"),
+                         QStringLiteral("Start") });
+    writer.addLandmark({ QStringLiteral("index"), QStringLiteral("text/book.xhtml#index"), QStringLiteral("Index") });
+
+    const auto content = BookContent::openEpubData(writer.toByteArray());
+    using Kind = TableOfContentsItem::Kind;
+    QList<std::pair<QString, Kind>> kinds;
+    for (const TableOfContentsItem &item : content->tableOfContents())
+        kinds.append({ item.title, item.kind });
+    const QList<std::pair<QString, Kind>> expected = {
+        { "Cover", Kind::cover },       { "Chapter 1", Kind::chapter }, { "Chapter 2", Kind::chapter },
+        { "Chapter 3", Kind::chapter }, { "Chapter 4", Kind::chapter }, { "Index", Kind::backMatter },
+    };
+    EXPECT_EQ(kinds, expected);
+}
