@@ -151,19 +151,29 @@ void TOCCoordinator::showCopyURL()
     });
 }
 
+tessellor::BookViewLocation TOCCoordinator::placeInBook(const tessellor::BookViewLocation &location) const
+{
+    if (!m_context.book)
+        return location;
+    const auto at = m_context.book->createLocation(location.getCFI());
+    if (!at || at->getCFI() == location.getCFI())
+        return location;
+    return tessellor::BookViewLocation::fromCfi(at->getCFI()).value_or(location);
+}
+
 void TOCCoordinator::subscribeToLocationChanges()
 {
     QPointer<TOCCoordinator> self(this);
     m_context.scrolledLocations.sink([self](const tessellor::BookViewLocation &location) {
         if (!self || self->m_isPagelabelChange)
             return;
-        self->lastLocation.send(location);
+        self->lastLocation.send(self->placeInBook(location));
         self->syncTOCToLocation();
     }).store(m_subscriptions);
     m_context.navigatedLocations.sink([self](const tessellor::BookViewLocation &location) {
         if (!self)
             return;
-        self->lastLocation.send(location);
+        self->lastLocation.send(self->placeInBook(location));
         self->syncTOCToLocation();
     }).store(m_subscriptions);
 }

@@ -118,6 +118,9 @@ public:
 
 private:
     void subscribeToLocationChanges();
+    // The reader's place as the entries have their places: one under a
+    // repeated reference of the reading order at the file's first.
+    tessellor::BookViewLocation placeInBook(const tessellor::BookViewLocation &location) const;
     void subscribeToTableOfContents();
     void syncTOCToLocation();
     // Hands the panel the reader's place, before it marks the current entry.

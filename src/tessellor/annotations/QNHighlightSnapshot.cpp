@@ -180,15 +180,42 @@ QNHighlightSnapshot::group(const std::optional<QList<QNHighlightToken>> &list, c
         return {};
 
     // Each highlight goes to the last entry that starts at or before it (the
-    // first entry, for one before them all); both run in reading order, so
-    // one walk through the entries places them all.
+    // first entry, for one before them all), compared where the entries'
+    // places are (a highlight made under a repeated reference of the reading
+    // order belongs to the file's first). Both run in reading order, so one
+    // walk through the entries places them all; a place moved back by that
+    // is looked up on its own.
     QList<QList<QNHighlightToken>> byEntry(tocTokens.size());
+    const auto lastStartingAtOrBefore = [&](const QNBookLocation &at) {
+        const auto after = std::upper_bound(entries.cbegin(), entries.cend(), at,
+                                            [](const QNBookLocation &value, const Entry &entry) {
+                                                return value.order(entry.location) < 0;
+                                            });
+        return after == entries.cbegin() ? qsizetype(0) : qsizetype(after - entries.cbegin()) - 1;
+    };
     qsizetype e = 0;
+    bool moved = false;
     for (const qsizetype p : std::as_const(positions)) {
         const QNHighlightRecord &r = *o.records[p];
-        while (e + 1 < entries.size() && entries[e + 1].location.order(r.range().startLocation) <= 0)
+        const QNBookLocation start = toc.placeInBook(r.range().startLocation);
+        if (start.order(r.range().startLocation) != 0) {
+            byEntry[entries[lastStartingAtOrBefore(start)].order].append(r.token);
+            moved = true;
+            continue;
+        }
+        while (e + 1 < entries.size() && entries[e + 1].location.order(start) <= 0)
             ++e;
         byEntry[entries[e].order].append(r.token);
+    }
+    // Within an entry the highlights keep the reading order of their places.
+    if (moved) {
+        const auto startOf = [&](QNHighlightToken token) {
+            return toc.placeInBook(o.records[o.positions.value(token.id)]->range().startLocation);
+        };
+        for (QList<QNHighlightToken> &tokens : byEntry)
+            std::stable_sort(tokens.begin(), tokens.end(), [&](QNHighlightToken a, QNHighlightToken b) {
+                return startOf(a).order(startOf(b)) < 0;
+            });
     }
     QList<QNTableOfContentsHighlightGroup> groups;
     for (qsizetype i = 0; i < tocTokens.size(); ++i) {

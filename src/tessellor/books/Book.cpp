@@ -392,7 +392,8 @@ QCoro::Task<std::shared_ptr<QNTableOfContentsCollection>> Book::loadTableOfConte
     QFuture<QList<TableOfContentsItem>> items
         = QtConcurrent::run([content] { return content->tableOfContents(); });
     QList<TableOfContentsItem> list = co_await items;
-    co_return std::make_shared<QNTableOfContentsCollection>(list);
+    co_return std::make_shared<QNTableOfContentsCollection>(
+        list, [content](const QNBookLocation &place) { return content->atFirstReference(place); });
 }
 
 QCoro::Task<QList<Figure>> Book::loadFigures()
@@ -454,12 +455,15 @@ QString Book::chapterTitle(const QNBookLocation *location)
 
 std::shared_ptr<QNBookLocation> Book::createLocation(const QString &text) const
 {
-    return QNBookLocation::create(text);
+    auto location = QNBookLocation::create(text);
+    if (const auto content = parsedContent(); content && location)
+        *location = content->atFirstReference(*location);
+    return location;
 }
 
 std::shared_ptr<QNBookLocation> Book::resolve(const QString &link)
 {
-    if (auto location = QNBookLocation::create(link))
+    if (auto location = createLocation(link))
         return location;
     if (!isDownloaded())
         return nullptr;

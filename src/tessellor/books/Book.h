@@ -100,7 +100,9 @@ public:
     // Empty for a null location, an unparsable book or a place without a label.
     QString pageLabel(const QNBookLocation *location);
     QString chapterTitle(const QNBookLocation *location);
-    // A location from its text form (a CFI or "pdf:page=…"), or null.
+    // A location from its text form (a CFI or "pdf:page=…"), or null; with
+    // the content parsed, a place under a repeated reference of the reading
+    // order comes as the same place at the file's first reference.
     std::shared_ptr<QNBookLocation> createLocation(const QString &text) const;
     // A link inside the book: a location's text form, or a container path with
     // an optional fragment. Null for links that leave the book.

@@ -527,13 +527,28 @@ void BookContent::finish() const
     labelItems(m_toc, 1);
 }
 
+QNBookLocation BookContent::atFirstReference(const QNBookLocation &location) const
+{
+    if (!m_package || location.isPdf())
+        return location;
+    const QList<Cfi::Step> &steps = location.cfi().parent().steps;
+    if (steps.size() < 2 || steps[0].index != m_package->spineStep || steps[1].index % 2)
+        return location;
+    const int index = steps[1].index / 2 - 1;
+    const int first = m_package->firstReference(index);
+    if (first < 0 || first == index)
+        return location;
+    return QNBookLocation(location.cfi().withSpineItem(first, m_package->spine[first].id));
+}
+
 int BookContent::pageLabelIndexAt(const QNBookLocation &location) const
 {
     return labelIndexAt(location);
 }
 
-int BookContent::labelIndexAt(const QNBookLocation &location) const
+int BookContent::labelIndexAt(const QNBookLocation &place) const
 {
+    const QNBookLocation location = atFirstReference(place);
     const auto it = std::upper_bound(m_pageLabels.cbegin(), m_pageLabels.cend(), location,
                                      [](const QNBookLocation &value, const PageLabel &label) {
                                          return lessLocation(value, label.location);
@@ -547,9 +562,10 @@ QString BookContent::pageLabelAt(const QNBookLocation &location) const
     return index < 0 ? QString() : m_pageLabels[index].label;
 }
 
-QString BookContent::chapterTitleAt(const QNBookLocation &location) const
+QString BookContent::chapterTitleAt(const QNBookLocation &place) const
 {
     buildOutline();
+    const QNBookLocation location = atFirstReference(place);
     const auto it = std::upper_bound(m_chapterStarts.cbegin(), m_chapterStarts.cend(), location,
                                      [](const QNBookLocation &value, const auto &start) {
                                          return lessLocation(value, start.first);
@@ -583,7 +599,7 @@ std::optional<QNBookLocation> BookContent::resolve(const QString &href, const QS
             : -1;
         if (spineIndex < 0 || spineIndex >= m_package->spine.size() || full.steps[1].index % 2)
             return std::nullopt;
-        return QNBookLocation(*cfi);
+        return atFirstReference(QNBookLocation(*cfi));
     }
     const int index = m_package->spineIndexOf(*path);
     if (index < 0)
@@ -710,6 +726,8 @@ QList<Figure> BookContent::figures() const
     }
     QList<Figure> out;
     for (int index = 0; index < m_package->spine.size(); ++index) {
+        if (m_package->isRepeatedReference(index))
+            continue; // its figures are the file's, found at its first reference
         const QString path = m_package->spinePath(index);
         const EpubContentScan scan = scanDocument(*m_archive, path, true);
         const Cfi item = Cfi::forSpineItem(index, m_package->spine[index].id, m_package->spineStep);

@@ -62,6 +62,12 @@ public:
     // The title of the last contents entry that begins at or before the location.
     QString chapterTitleAt(const QNBookLocation &location) const;
 
+    // A place under a repeated reference of the reading order (a file the
+    // spine names again, see EpubPackage::firstReference) as the same place
+    // under the file's first reference, where the book has it; any other
+    // place as it is. Places of the book compare and label by this form.
+    QNBookLocation atFirstReference(const QNBookLocation &location) const;
+
     // A link inside the book to a location: a container path with an optional
     // fragment ("OEBPS/text/c1.xhtml#fig2"), or an href relative to `base`.
     // Empty for links that leave the book or name no spine document.

@@ -449,6 +449,16 @@ Cfi Cfi::normalised() const
     return Cfi(parent, startTail, endTail);
 }
 
+Cfi Cfi::withSpineItem(int spineIndex, const QString &itemrefId) const
+{
+    Cfi moved = *this;
+    if (moved.m_parent.steps.size() >= 2) {
+        moved.m_parent.steps[1].index = (spineIndex + 1) * 2;
+        moved.m_parent.steps[1].id = itemrefId;
+    }
+    return moved;
+}
+
 Cfi Cfi::forSpineItem(int spineIndex, const QString &itemrefId, int spineStep)
 {
     Path path;

@@ -106,6 +106,10 @@ public:
                            int textNode = -1, int characterOffset = -1);
     // Same steps and terminus, with a character offset (text node `node`, odd).
     Cfi withCharacterOffset(int textNodeIndex, int characterOffset) const;
+    // The same place under another spine item (its zero-based index and
+    // itemref id): the parent's second step replaced. A CFI whose parent has
+    // no such step is given back as it is.
+    Cfi withSpineItem(int spineIndex, const QString &itemrefId = {}) const;
 
     // Text escaping for assertion values (the characters ^ [ ] ( ) , ; = and # get a "^").
     static QString escape(QStringView text);

@@ -386,6 +386,12 @@ int EpubPackage::spineIndexOf(const QString &path) const
     return m_spineIndexByPath.value(path, -1);
 }
 
+int EpubPackage::firstReference(int index) const
+{
+    const QString path = spinePath(index);
+    return path.isEmpty() ? -1 : spineIndexOf(path);
+}
+
 QString EpubPackage::spinePath(int index) const
 {
     if (index < 0 || index >= spine.size())

@@ -71,9 +71,17 @@ public:
 
     const EpubManifestItem *item(const QString &id) const;
     const EpubManifestItem *itemForPath(const QString &path) const;
-    // Spine position of a container path, or -1.
+    // Spine position of a container path (its first, where the spine names
+    // it several times), or -1.
     int spineIndexOf(const QString &path) const;
     QString spinePath(int index) const;
+    // Some books name one file many times in their spine (each time with a
+    // fragment, as a chapter's sections): the file is one document of the
+    // reading order, at its first reference. The spine position of the first
+    // reference to the file at `index` (`index` itself for a file named once),
+    // or -1 out of range.
+    int firstReference(int index) const;
+    bool isRepeatedReference(int index) const { return firstReference(index) != index; }
 
 private:
     QHash<QString, QString> m_idByPath;

@@ -2,7 +2,9 @@
 
 namespace tessellor {
 
-QNTableOfContentsCollection::QNTableOfContentsCollection(const QList<TableOfContentsItem> &items)
+QNTableOfContentsCollection::QNTableOfContentsCollection(const QList<TableOfContentsItem> &items,
+                                                         PlaceInBook placeInBook)
+    : m_placeInBook(std::move(placeInBook))
 {
     m_items.append(Entry{});
     add(items, 0, 1);

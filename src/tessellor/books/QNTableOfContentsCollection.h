@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace tessellor {
@@ -27,7 +28,11 @@ class QNTableOfContentsCollection
     : private TokenCollection<QNTableOfContentsToken, QNTableOfContentsEntry>
 {
 public:
-    explicit QNTableOfContentsCollection(const QList<TableOfContentsItem> &items);
+    // How a place of the book is compared with the entries (the book's
+    // BookContent::atFirstReference); none keeps every place as it is.
+    using PlaceInBook = std::function<QNBookLocation(const QNBookLocation &)>;
+
+    explicit QNTableOfContentsCollection(const QList<TableOfContentsItem> &items, PlaceInBook placeInBook = {});
 
     int count() const { return int(m_items.size()) - 1; }   // entries without the root
     QString getTitle(QNTableOfContentsToken token) const;
@@ -42,10 +47,17 @@ public:
     QList<QNTableOfContentsToken> tokensForLevel(int level) const;
     // The entries of exactly `level`, in outline order.
     QList<QNTableOfContentsToken> tokens(int level) const;
+    // A place of the book in the form the entries' places have.
+    QNBookLocation placeInBook(const QNBookLocation &place) const
+    {
+        return m_placeInBook ? m_placeInBook(place) : place;
+    }
 
 private:
     using Entry = QNTableOfContentsEntry;
     void add(const QList<TableOfContentsItem> &items, qint32 parent, int depth);
+
+    PlaceInBook m_placeInBook;
 };
 
 } // namespace tessellor

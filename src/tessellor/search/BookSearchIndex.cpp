@@ -334,6 +334,9 @@ void build(const BookContent &content, const QString &path, const std::atomic_bo
         for (int index = 0; index < package->spine.size(); ++index) {
             if (cancelled(cancel))
                 return;
+            // A file the spine names again is read once, at its first reference.
+            if (package->isRepeatedReference(index))
+                continue;
             const Cfi item = Cfi::forSpineItem(index, package->spine[index].id, package->spineStep);
             const QString path = package->spinePath(index);
             std::unique_ptr<QIODevice> device;

@@ -49,8 +49,9 @@ struct BookTextHit
 class BookSearchIndex
 {
 public:
-    // The layout of the index file; a file of another version is built anew.
-    static constexpr int version = 1;
+    // The layout of the index file; a file of another version is built anew
+    // (2: a file the spine names several times is indexed once).
+    static constexpr int version = 2;
     // Characters of context either side of a hit in its snippet.
     static constexpr int snippetContext = 60;
 

@@ -12,6 +12,7 @@
 #include "tessellor/annotations/QNHighlighter.h"
 #include "tessellor/annotations/QNObserverConnection.h"
 #include "tessellor/annotations/UserAnnotations.h"
+#include "tessellor/books/Book.h"
 #include "tessellor/books/QNTableOfContentsCollection.h"
 #include "tessellor/core/StorageDatabase.h"
 #include "tessellor/core/StorageEntity.h"
@@ -19,6 +20,7 @@
 
 #include "../core/AwaitTask.h"
 #include "support/Contrast.h"
+#include "support/RepeatedSpineBook.h"
 #include "support/Waits.h"
 
 #include <QTemporaryDir>
@@ -553,6 +555,41 @@ TEST_F(AnnotationsTest, BookmarksAreKeptListedAndDeleted)
     reopen();
     EXPECT_EQ(book()->bookmarks()->tokens(), QList<QNBookmarkToken>({ first }));
     EXPECT_GT(book()->makeUserBookmark(at(p2)).id, first.id);
+}
+
+// A highlight made where the reading order names a file again (the reader's
+// place under a later reference of the file, as a book view reading the
+// file there reports it) belongs under the contents entry of its text.
+TEST_F(AnnotationsTest, AHighlightUnderARepeatedReferenceOfItsFileIsGroupedWithItsText)
+{
+    const QString path = m_dir.filePath("manual.epub");
+    ASSERT_TRUE(testsupport::repeatedFileManual().write(path));
+    BookRecord record;
+    record.id = QStringLiteral("manual");
+    record.contentKind = QNContentKind::epub;
+    record.contentPath = path;
+    record.isDownloaded = true;
+    const auto manual = Book::get(record);
+    const auto toc = awaitTask(manual->loadTableOfContents());
+    ASSERT_TRUE(toc);
+    const QList<QNTableOfContentsToken> entries = toc->tokensForLevel(3);
+
+    const auto green = m_user->highlighters()[0];
+    const int last = 1 + int(testsupport::repeatedFileSectionTitles().size());
+    const auto inSources = [](int spineIndex, int offset) {
+        return QStringLiteral("epubcfi(/6/%1!/4/2[basics-body]/4[sources]/1:%2)").arg(2 * (spineIndex + 1)).arg(offset);
+    };
+    const auto first = book("manual")->createHighlight(range(inSources(1, 4), inSources(1, 11), "lantern"), green);
+    const auto again = book("manual")->createHighlight(range(inSources(last, 40), inSources(last, 47), "lantern"), green);
+    const auto webboot = book("manual")->createHighlight(
+        range("epubcfi(/6/4!/4/2[basics-body]/10[part3]/4/1:0)", "epubcfi(/6/4!/4/2[basics-body]/10[part3]/4/1:4)", "Part"),
+        green);
+    const auto groups = awaitTask(book("manual")->highlights()->getSorter()->groupAll(toc, entries));
+    ASSERT_EQ(groups.size(), 2);
+    EXPECT_EQ(toc->getTitle(groups[0].tocToken), "4.1 Sources");
+    EXPECT_EQ(groups[0].highlightTokens, QList<QNHighlightToken>({ first, again }));
+    EXPECT_EQ(toc->getTitle(groups[1].tocToken), "4.9.2 Booting webboot images");
+    EXPECT_EQ(groups[1].highlightTokens, QList<QNHighlightToken>({ webboot }));
 }
 
 TEST_F(AnnotationsTest, TheSorterFiltersAndGroupsUnderTheContents)

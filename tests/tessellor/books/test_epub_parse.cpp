@@ -1,5 +1,6 @@
 #include "support/EpubWriter.h"
 #include "support/QtPrinters.h"
+#include "support/RepeatedSpineBook.h"
 #include "support/Waits.h"
 
 #include "tessellor/books/BookContent.h"
@@ -610,4 +611,41 @@ TEST_P(EpubVersions, LandmarksIntoOneFileMarkItFromWhereEachPointsOn)
         { "Chapter 3", Kind::chapter }, { "Chapter 4", Kind::chapter }, { "Index", Kind::backMatter },
     };
     EXPECT_EQ(kinds, expected);
+}
+
+// A file the reading order names several times (through fragments) is one
+// document, at its first reference: its figures are found once, and a place
+// under a later reference is the same place under the first, with the
+// chapter title of the text that is there.
+TEST_P(EpubVersions, AFileTheSpineNamesSeveralTimesIsOneDocumentAtItsFirstReference)
+{
+    const auto content = BookContent::openEpubData(testsupport::repeatedFileManual(GetParam()).toByteArray());
+    const EpubPackage &package = *content->package();
+    const int repeats = int(testsupport::repeatedFileSectionTitles().size());
+    ASSERT_EQ(package.spine.size(), 3 + repeats) << "the package as written";
+    for (int i = 0; i < package.spine.size(); ++i)
+        EXPECT_EQ(package.firstReference(i), i >= 2 && i < 2 + repeats ? 1 : i) << i;
+    EXPECT_EQ(package.firstReference(int(package.spine.size())), -1);
+
+    EXPECT_EQ(titles(content->tableOfContents()),
+              QStringList({ "-Introduction", "-4.1 Sources", "-4.2 Paths", "-4.3 Gates",
+                            "-4.9.2 Booting webboot images", "-5 Afterword" }));
+    for (const TableOfContentsItem &item : content->tableOfContents()) {
+        ASSERT_TRUE(item.location) << item.title.toStdString();
+        if (item.title.startsWith(u'4'))
+            EXPECT_TRUE(item.location->getCFI().startsWith(QLatin1String("epubcfi(/6/4!"))) << item.title.toStdString();
+    }
+    EXPECT_EQ(content->figures().size(), 1);
+
+    // The words of 4.1 as a reader under the last reference reports them.
+    const QString inSources = QStringLiteral("!/4/2[basics-body]/4[sources]/1:4)");
+    const auto under = [&](int index) {
+        return *QNBookLocation::fromText(QStringLiteral("epubcfi(/6/%1").arg(2 * (index + 1)) + inSources);
+    };
+    const QNBookLocation repeated = under(1 + repeats);
+    EXPECT_EQ(content->atFirstReference(repeated).getCFI(), under(1).getCFI());
+    EXPECT_EQ(content->chapterTitleAt(repeated), QStringLiteral("4.1 Sources"));
+    // Places of other documents stay as they are.
+    for (const QNBookLocation &place : { under(0), under(2 + repeats), QNBookLocation(3) })
+        EXPECT_EQ(content->atFirstReference(place).getCFI(), place.getCFI());
 }

@@ -1,6 +1,7 @@
 #include "support/QtPrinters.h"
 #include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
+#include "support/RepeatedSpineBook.h"
 #include "support/Waits.h"
 
 #include "tessellor/books/Book.h"
@@ -312,6 +313,31 @@ TEST_F(BookSearchIndexTest, ASectionThatIsNotWellFormedXmlIsReadWhole)
             pages << page.label + u':' + page.location.getCFI();
         EXPECT_EQ(pages, QStringList { QStringLiteral("7:epubcfi(/6/4!/4/8[pg7])") });
     }
+}
+
+// A file the reading order names several times is searched once: a word it
+// holds twice is found twice, in the book's search and in the library's,
+// each at the file's first reference.
+TEST_F(BookSearchIndexTest, AFileTheSpineNamesSeveralTimesIsSearchedOnce)
+{
+    const QString book = writeBook(QStringLiteral("manual.epub"), testsupport::repeatedFileManual());
+    const auto lantern = search(book, QStringLiteral("lantern"));
+    ASSERT_EQ(lantern.size(), 2);
+    for (const BookTextHit &hit : lantern) {
+        EXPECT_EQ(hit.spineIndex, 1);
+        EXPECT_TRUE(hit.location.getCFI().startsWith(QLatin1String("epubcfi(/6/4!/4/2[basics-body]/4[sources]/1:")))
+            << hit.location.getCFI().toStdString();
+    }
+    EXPECT_NE(lantern[0].location.getCFI(), lantern[1].location.getCFI());
+    // Each section's words once, though the spine leads to them four times.
+    EXPECT_EQ(search(book, QStringLiteral("paths cross the heath")).size(),
+              testsupport::repeatedFileSectionTitles().size());
+
+    const auto library = LibraryContentSearch::search({ { QStringLiteral("manual"), book } }, QStringLiteral("lantern"),
+                                                      m_dir.filePath(QStringLiteral("cache")));
+    ASSERT_TRUE(library);
+    ASSERT_EQ(library->books.size(), 1);
+    EXPECT_EQ(library->books[0].hits.size(), 2);
 }
 
 } // namespace
