@@ -12,6 +12,7 @@
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
+#include "support/RepeatedSpineBook.h"
 #include "support/Waits.h"
 
 #include <QRegularExpression>
@@ -151,6 +152,15 @@ TEST_F(SearchEndToEnd, AnEnglishBookIsSearchedByChapter)
                     third.body = QStringLiteral("<p>A painting of a leviathan, and another LEVIATHAN.</p>");
                     writer.addSection(first).addSection(second).addSection(third);
                 } });
+}
+
+// A manual whose reading order names one file for each of its sections: a
+// word of the file is found as often as the file holds it, not once for each
+// time the reading order names the file.
+TEST_F(SearchEndToEnd, AFileTheReadingOrderNamesManyTimesIsSearchedOnce)
+{
+    searchBook({ QStringLiteral("manual"), QStringLiteral("lantern"), true, 2,
+                 [](EpubWriter &writer) { writer = testsupport::repeatedFileManual(); } });
 }
 
 TEST_F(SearchEndToEnd, AnArabicBookIsSearchedWithoutVowelMarks)
