@@ -521,6 +521,74 @@ TEST(ReaderNavBar, GoToPageByALabelThatRepeatsStepsToItsNextPage)
     }
 }
 
+// Steps by printed page run on through a section's end: the step to a page
+// that begins on the section's last screen, the turn into the next section
+// there, and the next step, keys pressed at once, go on from the page the
+// turn showed, never back to the pages left behind at the section's end.
+TEST(ReaderNavBar, StepsByPrintedPageGoOnPastASectionsEnd)
+{
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Three Harbours"));
+    EpubSection first(QStringLiteral("h1"), QStringLiteral("Harbour 1"));
+    first.paragraphs = 40;
+    first.pageBreaks = QStringList { "1" };
+    // Pages 3 and 4 begin on its last screen, after all of its text.
+    EpubSection second(QStringLiteral("h2"), QStringLiteral("Harbour 2"));
+    for (int p = 1; p <= 60; ++p)
+        second.body += QStringLiteral("<p>Paragraph %1 of the second harbour.</p>\n").arg(p);
+    second.pageBreaks = QStringList { "2", "3", "4" };
+    EpubSection third(QStringLiteral("h3"), QStringLiteral("Harbour 3"));
+    third.paragraphs = 160;
+    third.pageBreaks = QStringList { "5", "6" };
+    writer.addSection(first).addSection(second).addSection(third);
+    ReaderSession session;
+    BookViewModel model(session.book(QStringLiteral("three-harbours"), writer.toByteArray()));
+    OpenReader reader;
+    Bar bar;
+    ASSERT_TRUE(openWithBar(session, model, reader, bar));
+    auto *epub = dynamic_cast<tessellor::EpubBookViewController *>(reader.engine);
+    ASSERT_NE(epub, nullptr);
+    ASSERT_FALSE(bar.pages->isPaginated());
+
+    // Page 2, the second section's start.
+    bar.bar->pageLabel()->setFocus();
+    bar.bar->pageLabel()->selectAll();
+    QTest::keyClicks(bar.bar->pageLabel(), QStringLiteral("2"));
+    QTest::keyClick(bar.bar->pageLabel(), Qt::Key_Return);
+    ASSERT_TRUE(testsupport::waitFor([&] {
+        return !epub->isLoading() && epub->currentSectionIndex() == 1 && !bar.pages->turnQueue()->isInFlight;
+    }, engineWait));
+
+    // A key to page 3 at the section's end, then two at once: into the third
+    // section, and on by a printed page there.
+    QWidget *window = session.windows->readerWindow.get();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    epub->webView()->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::focusWidget()
+                                          && reader.container->view()->isAncestorOf(QApplication::focusWidget()); },
+                                engineWait));
+    QWidget *keys = QApplication::focusWidget();
+    QList<int> sections; // the section of each place reported
+    QObject::connect(epub, &tessellor::ViewerBookViewController::navigated, window,
+                     [&](const QString &) { sections << epub->currentSectionIndex(); });
+    QTest::keyClick(keys, Qt::Key_Right);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bar.pages->turnQueue()->isInFlight && bar.pages->pageIsAtBottom(); },
+                                engineWait))
+        << "page " << qPrintable(shownLabel(reader));
+    QTest::keyClick(keys, Qt::Key_Right);
+    QTest::keyClick(keys, Qt::Key_Right);
+    ASSERT_TRUE(testsupport::waitFor([&] { return !bar.pages->turnQueue()->isInFlight && !epub->isLoading()
+                                          && epub->currentSectionIndex() == 2 && shownLabel(reader) == "6"; },
+                                engineWait))
+        << "section " << epub->currentSectionIndex() << ", page " << qPrintable(shownLabel(reader)) << " after "
+        << ::testing::PrintToString(sections);
+    const auto inThird = std::find(sections.cbegin(), sections.cend(), 2);
+    ASSERT_NE(inThird, sections.cend());
+    EXPECT_TRUE(std::all_of(inThird, sections.cend(), [](int section) { return section == 2; }))
+        << "went back into the section left: " << ::testing::PrintToString(sections);
+}
+
 TEST(ReaderNavBar, TheBookmarkButtonAddsAndRemovesAndTipsOnce)
 {
     ReaderSession session;

@@ -155,6 +155,7 @@ TEST_P(ReopenPlaceEndToEnd, ABookReadSomePagesOnReopensAfterAQuitOnTheSamePage)
     QString place;
     QImage left;
     QRect window;
+    QString firstLog; // what the first run did, told when the page differs
     {
         RunningApplication app(home);
         ASSERT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
@@ -199,6 +200,7 @@ TEST_P(ReopenPlaceEndToEnd, ABookReadSomePagesOnReopensAfterAQuitOnTheSamePage)
         left = page(window);
         screenshot(QStringLiteral("1-left"));
 
+        firstLog = app.log();
         // Quit (Ctrl+Q) as a person does, and say so when asked.
         pointInto(window);
         m_x.key(QStringLiteral("q"), { QStringLiteral("Control_L") });
@@ -221,7 +223,8 @@ TEST_P(ReopenPlaceEndToEnd, ABookReadSomePagesOnReopensAfterAQuitOnTheSamePage)
         EXPECT_EQ(reopened, place);
         const QImage shown = page(window);
         screenshot(QStringLiteral("2-reopened"));
-        EXPECT_EQ(shown, left) << "the page shows other text than the one left";
+        EXPECT_EQ(shown, left) << "the page shows other text than the one left\n"
+                               << firstLog.toStdString() << "\n----\n" << app.log().toStdString();
         EXPECT_TRUE(app.stop());
     }
 }

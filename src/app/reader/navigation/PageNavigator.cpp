@@ -223,6 +223,12 @@ bool PageNavigator::performTurn(bool forward, bool force)
     holdFramesForMove();
     if (pageLabelStep(forward, force))
         return true;
+    // A turn of the book view's own ends a run of steps by printed page: a
+    // step after it goes on from the page this turn shows, not from the page
+    // the last step went to (which may lie behind it, in the section left).
+    m_resetPageLabelChangeTimer.stop();
+    m_isPageLabelChange = false;
+    m_labelStepTarget.reset();
     logJump(forward);
     if (forward)
         engine->nextPage();
