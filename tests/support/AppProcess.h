@@ -97,6 +97,16 @@ public:
 
     bool isRunning() const { return m_process.state() == QProcess::Running; }
 
+    // The application started last that still runs (none: null).
+    static RunningApplication *latest()
+    {
+        for (qsizetype i = watched().size() - 1; i >= 0; --i) {
+            if (watched().at(i)->isRunning())
+                return watched().at(i);
+        }
+        return nullptr;
+    }
+
     // Everything logged since this run started.
     QString log() const { return allLogs().mid(m_logStart); }
 
@@ -375,14 +385,21 @@ protected:
             ms);
     }
 
-    // The library window, titled with its shelf (and the development server
-    // after it, when the application uses that), once it has its size and
-    // place: the library grows and places its window as its screen comes up.
+    // The library window, titled with its page (Home when it starts; the
+    // development server after it, when the application uses that), once it
+    // has its size and place: the library grows and places its window as
+    // its screen comes up.
     [[nodiscard]] std::optional<QRect> waitForLibrary(int ms = 60000)
     {
-        const auto find = [&] {
-            auto frame = m_x.windowFrame(QStringLiteral("My Library"));
-            return frame ? frame : m_x.windowFrame(QStringLiteral("My Library - Development Server"));
+        const auto find = [&]() -> std::optional<QRect> {
+            for (const char *page : {"Home", "My Library", "Search", "Favorites"}) {
+                const QString title = QString::fromLatin1(page);
+                if (auto frame = m_x.windowFrame(title))
+                    return frame;
+                if (auto frame = m_x.windowFrame(title + QStringLiteral(" - Development Server")))
+                    return frame;
+            }
+            return std::nullopt;
         };
         std::optional<QRect> frame;
         if (!testsupport::waitFor([&] { return (frame = find()).has_value(); }, ms))
@@ -403,11 +420,63 @@ protected:
         return frame;
     }
 
-    // Puts the keys on the library's card at `index` (in reading order):
-    // Window > Library gives the shown shelf the keyboard, Home selects its
-    // first card, the right arrow the next ones.
+    // Brings the library window's page titled `page` to the front with the
+    // keys alone, as a person who reads where the keyboard is: Window >
+    // Library puts the library in front (its shown page takes the keyboard),
+    // Tab walks until the sidebar's row of the page has the keyboard (each
+    // key waits for the log to name where it went), Return chooses it.
+    ::testing::AssertionResult showLibraryPage(const QRect &library, const QString &page)
+    {
+        RunningApplication *app = RunningApplication::latest();
+        if (!app)
+            return ::testing::AssertionFailure() << "no application runs";
+        pointInto(library);
+        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        const auto shown = [&] {
+            return m_x.windowFrame(page).has_value()
+                || m_x.windowFrame(page + QStringLiteral(" - Development Server")).has_value();
+        };
+        // The library's tab comes to the front titled with its page.
+        if (!testsupport::waitFor([&] { return waitForLibraryTitle(); }, 10000))
+            return ::testing::AssertionFailure() << "the library did not come to the front";
+        if (shown())
+            return ::testing::AssertionSuccess();
+        const QString line = QStringLiteral("library focus: ");
+        const QString row = line + QStringLiteral("sidebar ") + page;
+        for (int i = 0; i < 60; ++i) {
+            const int before = app->count(line);
+            m_x.key(QStringLiteral("Tab"));
+            if (!testsupport::waitFor([&] { return app->count(line) > before; }, 3000))
+                continue;
+            if (lastLogged(*app, line) == QStringLiteral("sidebar ") + page)
+                break;
+        }
+        if (lastLogged(*app, line) != QStringLiteral("sidebar ") + page)
+            return ::testing::AssertionFailure() << "the keys never reached the sidebar's row " << page.toStdString()
+                                                 << " (" << row.toStdString() << ")";
+        m_x.key(QStringLiteral("Return"));
+        if (!testsupport::waitFor(shown, 10000))
+            return ::testing::AssertionFailure() << "the library did not show " << page.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+
+    // The library window is titled with one of its pages (its own tab is in front).
+    bool waitForLibraryTitle()
+    {
+        for (const char *page : {"Home", "My Library", "Search", "Favorites"}) {
+            const QString title = QString::fromLatin1(page);
+            if (m_x.windowFrame(title) || m_x.windowFrame(title + QStringLiteral(" - Development Server")))
+                return true;
+        }
+        return false;
+    }
+
+    // Puts the keys on the library's card at `index` (in reading order): My
+    // Library shown, Window > Library gives the shelf the keyboard, Home
+    // selects its first card, the right arrow the next ones.
     void focusCard(const QRect &library, int index)
     {
+        ASSERT_TRUE(showLibraryPage(library, QStringLiteral("My Library")));
         pointInto(library);
         m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
         m_x.key(QStringLiteral("Home"));
@@ -555,10 +624,14 @@ protected:
         return moved ? place : QString();
     }
 
-    // Window > Library brings the library's cards to the front; the card
-    // whose cover passes `match` is there, its cover drawn.
+    // My Library shown, Window > Library brings the library's cards to the
+    // front; the card whose cover passes `match` is there, its cover drawn.
     std::optional<QRect> showCard(const QRect &library, const std::function<bool(const QColor &)> &match)
     {
+        if (const auto shown = showLibraryPage(library, QStringLiteral("My Library")); !shown) {
+            ADD_FAILURE() << shown.message();
+            return std::nullopt;
+        }
         pointInto(library);
         m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
         const QList<QRect> found = waitForCovers(library, match);

@@ -15,11 +15,13 @@
 #include "app/shell/windows/MainViewController.h"
 #include "app/views/dragdrop/DragAndDropView.h"
 #include "app/views/animation/AnimationContext.h"
+#include "app/views/progress/ProgressIndicatorViewController.h"
 
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QPushButton>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,23 +33,6 @@ namespace {
 QString tr(const char *text)
 {
     return QCoreApplication::translate("Library", text);
-}
-
-QString tabTitle(const Tab &tab)
-{
-    switch (tab.kind) {
-    case Tab::Kind::explore:
-        return tab.exploreName;
-    case Tab::Kind::home:
-        return tr("Home");
-    case Tab::Kind::search:
-        return tr("Search");
-    case Tab::Kind::myLibrary:
-        return tr("My Library");
-    case Tab::Kind::favorites:
-        return tr("Favorites");
-    }
-    return QString();
 }
 
 } // namespace
@@ -71,6 +56,11 @@ void LibraryRootViewController::selectPreviousFavoriteAfterRemoval()
     LibraryViews::selectPreviousItemAfterRemoval(m_favoritesShelf);
 }
 
+void LibraryRootViewController::clearFavoritesSelection()
+{
+    LibraryViews::clearSelection(m_favoritesShelf);
+}
+
 QWidget *LibraryRootViewController::loadView()
 {
     auto *root = new DragAndDropView;
@@ -81,27 +71,48 @@ QWidget *LibraryRootViewController::loadView()
         librarycolors::setColors(root, librarycolors::named("PaletteTOCBackground", "#f6f8fc"),
                                  librarycolors::named("PaletteBrightText", "#1C1C1C"));
     });
-    // The page area and the overlay share the whole view; the overlay lies on top.
+    // The column and the page area side by side; the overlay lies over both.
     auto *layout = new QGridLayout(root);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
 
     m_overlay = new QWidget(root);
     m_overlay->setObjectName(QStringLiteral("libraryOverlay"));
     m_overlay->setAutoFillBackground(true);
+    // Black at 0.9 over the library, white lines: the same in either appearance.
+    QPalette overlayPalette = m_overlay->palette();
+    overlayPalette.setColor(QPalette::Window, QColor(0, 0, 0, 230));
+    overlayPalette.setColor(QPalette::WindowText, Qt::white);
+    m_overlay->setPalette(overlayPalette);
     auto *overlayLayout = new QVBoxLayout(m_overlay);
     overlayLayout->addStretch();
     m_overlayTitle = new QLabel(m_overlay);
+    m_overlayTitle->setTextFormat(Qt::PlainText);
     m_overlayTitle->setAlignment(Qt::AlignCenter);
     QFont big = m_overlayTitle->font();
     big.setPointSize(15);
     big.setBold(true);
     m_overlayTitle->setFont(big);
     m_overlaySubtitle = new QLabel(m_overlay);
+    m_overlaySubtitle->setTextFormat(Qt::PlainText);
     m_overlaySubtitle->setAlignment(Qt::AlignCenter);
+    m_overlayTitle->setText(tr("Updating Library"));
+    m_overlaySubtitle->setText(tr("this may take a moment..."));
     overlayLayout->addWidget(m_overlayTitle);
     overlayLayout->addWidget(m_overlaySubtitle);
+    m_progressView = new QWidget(m_overlay);
+    m_progressView->setObjectName(QStringLiteral("libraryOverlayProgress"));
+    m_progressView->setFixedSize(120, 30);
+    overlayLayout->addWidget(m_progressView, 0, Qt::AlignHCenter);
     overlayLayout->addStretch();
     m_overlay->hide();
+
+    m_sideView = new QWidget(root);
+    m_sideView->setObjectName(QStringLiteral("librarySideView"));
+    auto *sideLayout = new QHBoxLayout(m_sideView);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->setSpacing(0);
+    m_sideView->hide();
 
     m_mainView = new QWidget(root);
     m_mainView->setObjectName(QStringLiteral("libraryMainView"));
@@ -112,8 +123,10 @@ QWidget *LibraryRootViewController::loadView()
     m_placeholder->setAlignment(Qt::AlignCenter);
     mainLayout->addWidget(m_placeholder);
 
-    layout->addWidget(m_mainView, 0, 0);
-    layout->addWidget(m_overlay, 0, 0);
+    layout->addWidget(m_sideView, 0, 0);
+    layout->addWidget(m_mainView, 0, 1);
+    layout->setColumnStretch(1, 1);
+    layout->addWidget(m_overlay, 0, 0, 1, 2);
     m_overlay->raise();
     return root;
 }
@@ -124,23 +137,45 @@ QWidget *LibraryRootViewController::mainView()
     return m_mainView;
 }
 
+QWidget *LibraryRootViewController::sideView()
+{
+    view();
+    return m_sideView;
+}
+
 QWidget *LibraryRootViewController::overlayView()
 {
     view();
     return m_overlay;
 }
 
+ProgressIndicatorViewController *LibraryRootViewController::progressIndicatorVC()
+{
+    view();
+    if (!m_progressIndicatorVC) {
+        m_progressIndicatorVC = new ProgressIndicatorViewController(this);
+        m_progressIndicatorVC->setup(m_progressView, std::nullopt, {false, false}, 1.0);
+    }
+    return m_progressIndicatorVC;
+}
+
 void LibraryRootViewController::showOverlay(const std::optional<QString> &title, const QString &subtitle)
 {
     view();
+    ProgressIndicatorViewController *progress = progressIndicatorVC();
     if (!title) {
         m_overlay->hide();
+        progress->animate(false);
         return;
     }
     m_overlayTitle->setText(*title);
     m_overlaySubtitle->setText(subtitle);
     m_overlay->show();
     m_overlay->raise();
+    if (!progress->parentView() || progress->parentView()->isHidden()) {
+        progress->setVisible(true);
+        progress->startAnimation();
+    }
 }
 
 bool LibraryRootViewController::isOverlayShowing() const
@@ -173,47 +208,56 @@ bool LibraryRootViewController::hasPage(Tab::Kind kind) const
     return false;
 }
 
+void LibraryRootViewController::placePage(ViewController *page)
+{
+    view();
+    if (!page)
+        return;
+    // The one page shown: every other page of the area goes out of sight.
+    for (const auto &child : childViewControllers()) {
+        if (child && child != page && child->isViewLoaded() && child->view()->parentWidget() == m_mainView)
+            child->view()->hide();
+    }
+    if (!hasChild(page))
+        addChildViewController(page);
+    QWidget *pageView = page->view();
+    if (pageView->parentWidget() != m_mainView) {
+        pageView->setParent(m_mainView);
+        m_mainView->layout()->addWidget(pageView);
+    }
+    if (m_placeholder)
+        m_placeholder->hide();
+    pageView->show();
+    m_shownPage = page;
+}
+
 void LibraryRootViewController::select(const Tab &tab)
 {
     view();
-    setWindowTitle(tabTitle(tab).isEmpty() ? tr("My Library") : tabTitle(tab));
+    setWindowTitle(tab.title().isEmpty() ? tr("My Library") : tab.title());
     if (tab.kind == Tab::Kind::explore && showExplore) {
-        if (m_placeholder)
-            m_placeholder->hide();
         showExplore(tab);
         return;
     }
-    // Another page replaces the explore page.
-    for (const auto &child : childViewControllers()) {
-        if (child && child->isViewLoaded() && child->view()->parentWidget() == m_mainView)
-            child->view()->hide();
-    }
     if (tab.kind == Tab::Kind::search && m_libraryCoordinator && m_libraryCoordinator->searchPages()) {
-        ViewController *page = m_libraryCoordinator->searchPages()->searchPage();
-        if (!hasChild(page)) {
-            addChildViewController(page);
-            m_mainView->layout()->addWidget(page->view());
-        }
-        if (m_placeholder)
-            m_placeholder->hide();
-        page->view()->show();
+        placePage(m_libraryCoordinator->searchPages()->searchPage());
         return;
     }
     const bool shelfTab = tab.kind == Tab::Kind::myLibrary || tab.kind == Tab::Kind::favorites;
     if (shelfTab && m_libraryCoordinator) {
         QPointer<ViewController> &shelf = tab.kind == Tab::Kind::favorites ? m_favoritesShelf : m_myLibraryShelf;
-        if (!shelf) {
+        if (!shelf)
             shelf = LibraryViews::makeShelf(tab.kind, m_libraryCoordinator, m_preferQml, this, userState());
-            addChildViewController(shelf);
-            m_mainView->layout()->addWidget(shelf->view());
-        }
-        if (m_placeholder)
-            m_placeholder->hide();
-        shelf->view()->show();
+        placePage(shelf);
         return;
     }
+    for (const auto &child : childViewControllers()) {
+        if (child && child->isViewLoaded() && child->view()->parentWidget() == m_mainView)
+            child->view()->hide();
+    }
+    m_shownPage = nullptr;
     if (m_placeholder) {
-        m_placeholder->setText(tabTitle(tab));
+        m_placeholder->setText(tab.title());
         m_placeholder->show();
     }
 }
@@ -299,7 +343,7 @@ void ContainerCoordinator::placeLibraryInMainVC()
     coordinator->hideInfoPanel(true, true);
     ViewController *main = coordinator->mainViewController();
     if (!m_topViewController) {
-        auto *top = new LibraryRootViewController(main);
+        LibraryRootViewController *top = coordinator->makeRootViewController(main);
         top->setLibraryCoordinator(coordinator);
         top->view();
         std::weak_ptr<bool> alive = m_alive;
@@ -308,6 +352,7 @@ void ContainerCoordinator::placeLibraryInMainVC()
                 showExplore(m_topViewController, m_topViewController->mainView());
         };
         m_topViewController = top;
+        top->placeSidebar();
         coordinator->libraryViewModel()->refreshFavorites.send();
     }
     myPresent(m_topViewController, main, main->view());
@@ -353,7 +398,11 @@ void ContainerCoordinator::showExplore(ViewController *parentViewController, QWi
         page->configure(model, m_libraryCoordinator);
         m_exploreViewController = page;
     }
-    // The page joins the page area beside the other pages, which it hides.
+    // The page joins the page area as its one page shown.
+    if (auto *root = qobject_cast<LibraryRootViewController *>(parentViewController); root && parentView == root->mainView()) {
+        root->placePage(m_exploreViewController);
+        return;
+    }
     LibraryWebViewController *page = m_exploreViewController;
     if (!parentViewController->hasChild(page))
         parentViewController->addChildViewController(page);

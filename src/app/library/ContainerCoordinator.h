@@ -22,13 +22,16 @@ namespace pagemoor {
 class BookViewModel;
 class LibraryCoordinator;
 class LibraryWebViewController;
+class LibrarySearchPages;
+class ProgressIndicatorViewController;
 class UserState;
 enum class PreferedSearchResults : quint8;
 
-// The library window's root: the page area (one page per tab) and the
-// full-window overlay. The library views and the home screen give it their
-// pages; until they do, a page names its tab. Book files dropped anywhere on
-// it are imported through the window.
+// The library window's root: a column beside the pages (empty here; the
+// home screen's root puts its sidebar there), the page area (one page per
+// tab) and the full-window overlay. The library views give it their shelves;
+// a tab without a page names itself until a page comes for it. Book files
+// dropped anywhere on it are imported through the window.
 class LibraryRootViewController : public ViewController, public DragAndDropDelegate
 {
     Q_OBJECT
@@ -37,34 +40,53 @@ public:
     explicit LibraryRootViewController(QObject *parent = nullptr);
 
     QWidget *mainView();
+    // The column beside the page area; hidden while it holds nothing.
+    QWidget *sideView();
     QWidget *overlayView();
+    // With a title: the overlay with its two lines over the whole window and
+    // its busy indicator running (not started again while it runs); none
+    // hides both.
     void showOverlay(const std::optional<QString> &title, const QString &subtitle = QString());
     bool isOverlayShowing() const;
+    ProgressIndicatorViewController *progressIndicatorVC();
     // Whether `kind` has a page to show: the shelves, the explore page
-    // while `showExplore` is set, and the Search page when the library
-    // coordinator has a maker for it. The home page comes with its
-    // subsystem; until then nothing leads to it.
+    // while `showExplore` is set, and the Search page when the root has its
+    // searches. The library's own root has no home page.
     virtual bool hasPage(Tab::Kind kind) const;
-    // Shows the page of `tab`; the explore page comes from `showExplore`.
+    // Titles the window and shows the page of `tab`; the explore page comes
+    // from `showExplore`.
     virtual void select(const Tab &tab);
     virtual void search(const QString &text, PreferedSearchResults scope);
+    // The Search page and its searches, when this root has them; else the
+    // library coordinator's maker gives them.
+    virtual LibrarySearchPages *searchPages() { return nullptr; }
+    // Called once the container has given the root its coordinator and
+    // loaded its view: the place beside the pages is filled.
+    virtual void placeSidebar() {}
     virtual void selectPreviousFavoriteAfterRemoval();
+    // The Favorites shelf forgets its selected card (a book was chosen elsewhere).
+    void clearFavoritesSelection();
     // The library views: the shelves of My Library and Favorites in the
     // widget build, or in the QML build while `preferQml` is on (read from
     // the setting "Library/PreferQml" when the root is made).
     void setLibraryCoordinator(LibraryCoordinator *coordinator) { m_libraryCoordinator = coordinator; }
+    LibraryCoordinator *libraryCoordinator() const { return m_libraryCoordinator; }
     bool preferQml() const { return m_preferQml; }
     void setPreferQml(bool prefer) { m_preferQml = prefer; }
     // The shelf of My Library or Favorites once it was shown, else null.
     ViewController *shelf(Tab::Kind kind) const;
+    // The page in the page area now; null while a tab without a page names itself.
+    ViewController *shownPage() const { return m_shownPage; }
+    // Makes `page` the one page shown in the page area (a child of the root).
+    void placePage(ViewController *page);
     // The signed-in user's flags the shelves keep (their onboarding cards),
     // made with the first shelf unless one was given before.
     UserState *userState();
     void setUserState(UserState *state);
     // Drops the book files and drags while a panel lies over the library.
     void setDragAndDropDisabled(bool disabled);
-    // Puts the keyboard in the shelf shown now (its selected card).
-    void focusShownShelf();
+    // Puts the keyboard in the page shown now (a shelf's selected card).
+    virtual void focusShownShelf();
 
     bool canOpenFiles() const override;
     void openFiles(const QList<QUrl> &files) override;
@@ -73,15 +95,18 @@ public:
 
 protected:
     QWidget *loadView() override;
-
-private:
     void setWindowTitle(const QString &title);
 
+private:
+    QPointer<QWidget> m_sideView;
     QPointer<QWidget> m_mainView;
     QPointer<QWidget> m_overlay;
     QPointer<QLabel> m_overlayTitle;
     QPointer<QLabel> m_overlaySubtitle;
+    QPointer<QWidget> m_progressView;
+    QPointer<ProgressIndicatorViewController> m_progressIndicatorVC;
     QPointer<QLabel> m_placeholder;
+    QPointer<ViewController> m_shownPage;
     QPointer<LibraryCoordinator> m_libraryCoordinator;
     QPointer<ViewController> m_myLibraryShelf;
     QPointer<ViewController> m_favoritesShelf;

@@ -125,8 +125,36 @@ void LibraryCoordinator::stop()
     m_subscriptions.clear();
 }
 
+bool LibraryCoordinator::hasSearchPages() const
+{
+    if (m_containerCoordinator && m_containerCoordinator->topViewController()
+        && m_containerCoordinator->topViewController()->searchPages())
+        return true;
+    return bool(m_searchPagesFactory);
+}
+
+LibraryRootViewController *LibraryCoordinator::makeRootViewController(QObject *parent)
+{
+    if (m_rootFactory) {
+        if (LibraryRootViewController *root = m_rootFactory(*this, parent))
+            return root;
+    }
+    return new LibraryRootViewController(parent);
+}
+
+void LibraryCoordinator::clearSelectedBooks()
+{
+    m_selectedBookViewModel = nullptr;
+    if (m_containerCoordinator && m_containerCoordinator->topViewController())
+        m_containerCoordinator->topViewController()->clearFavoritesSelection();
+}
+
 LibrarySearchPages *LibraryCoordinator::searchPages()
 {
+    if (m_containerCoordinator && m_containerCoordinator->topViewController()) {
+        if (LibrarySearchPages *pages = m_containerCoordinator->topViewController()->searchPages())
+            return pages;
+    }
     if (!m_searchPages && m_searchPagesFactory)
         m_searchPages = m_searchPagesFactory(*this);
     return m_searchPages.get();

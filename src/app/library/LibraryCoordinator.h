@@ -26,6 +26,7 @@ namespace pagemoor {
 class BookOptionsMenuCoordinator;
 class BookViewController;
 class ContainerCoordinator;
+class LibraryRootViewController;
 class LibrarySearchPages;
 class LibraryWebViewController;
 class LibraryWindowHost;
@@ -87,9 +88,15 @@ public:
     // library has no Search page and Find leads nowhere.
     using SearchPagesFactory = std::function<std::unique_ptr<LibrarySearchPages>(LibraryCoordinator &)>;
     void setSearchPagesFactory(SearchPagesFactory factory) { m_searchPagesFactory = std::move(factory); }
-    bool hasSearchPages() const { return bool(m_searchPagesFactory); }
-    // The Search page's searches, made on first use (null without a maker).
+    bool hasSearchPages() const;
+    // The Search page's searches: the root's own when it has them, else
+    // made on first use (null without a maker).
     LibrarySearchPages *searchPages();
+    // The maker of the library window's root (the home screen's, with its
+    // sidebar); without one the library's own root, shelves only.
+    using RootFactory = std::function<LibraryRootViewController *(LibraryCoordinator &, QObject *parent)>;
+    void setRootFactory(RootFactory factory) { m_rootFactory = std::move(factory); }
+    LibraryRootViewController *makeRootViewController(QObject *parent);
 
     void start();
     void stop();
@@ -150,6 +157,8 @@ public:
     std::shared_ptr<BookViewModel> commandBook() const;
     std::shared_ptr<BookViewModel> bookInfoBook() const { return m_bookInfoBookViewModel; }
     void setSelectedBook(std::shared_ptr<BookViewModel> book) { m_selectedBookViewModel = std::move(book); }
+    // No book is selected, and the Favorites shelf forgets its selected card.
+    void clearSelectedBooks();
 
     // Book updates.
     void checkForBookUpdate(std::shared_ptr<BookViewModel> book, bool showErrors);
@@ -239,6 +248,7 @@ private:
     std::unique_ptr<BookOptionsMenuCoordinator> m_bookOptionsMenuCoordinator;
     std::unique_ptr<SettingsCoordinator> m_settingsCoordinator;
     SearchPagesFactory m_searchPagesFactory;
+    RootFactory m_rootFactory;
     std::unique_ptr<LibrarySearchPages> m_searchPages;
     QPointer<ViewController> m_loadingViewController;
     std::shared_ptr<BookViewModel> m_bookInfoBookViewModel;

@@ -17,6 +17,7 @@
 #include "tessellor/core/Session.h"
 #include "tessellor/core/QNUserEventsMonitor.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
@@ -221,6 +222,23 @@ void LibraryViewModel_V2::bindEvents(base::Publisher<LinkPointer> linksPublisher
             onDidHandleLink();
         })
         .store(m_subscriptions2);
+}
+
+QString Tab::title() const
+{
+    switch (kind) {
+    case Kind::explore:
+        return exploreName;
+    case Kind::home:
+        return QCoreApplication::translate("Library", "Home");
+    case Kind::search:
+        return QCoreApplication::translate("Library", "Search", "tab_search_title");
+    case Kind::myLibrary:
+        return QCoreApplication::translate("Library", "My Library");
+    case Kind::favorites:
+        return QCoreApplication::translate("Library", "Favorites");
+    }
+    return QString();
 }
 
 void LibraryViewModel_V2::setSelectedTab(const Tab &tab)

@@ -48,6 +48,11 @@ struct Tab
     static Tab search() { return {Kind::search, {}}; }
     static Tab myLibrary() { return {Kind::myLibrary, {}}; }
     static Tab favorites() { return {Kind::favorites, {}}; }
+    // The page's name: the window's title and its row in the sidebar;
+    // the explore page's is its display name as it stands.
+    QString title() const;
+    // A page is known by its title.
+    QString id() const { return title(); }
     friend bool operator==(const Tab &, const Tab &) = default;
 };
 

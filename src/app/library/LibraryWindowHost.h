@@ -60,6 +60,8 @@ public:
     // Closes every window but the library, stops the library and, when
     // `signOut`, signs the account out.
     virtual void onSignOut(bool signOut) = 0;
+    // The feedback survey in the browser (the Feedback command's page).
+    virtual QCoro::Task<> openFeedbackSurvey() { co_return; }
     // The open books' reader pages, for the settings window; opaque here.
     virtual QList<QObject *> allBookViewControllers() const { return {}; }
 };

@@ -58,11 +58,22 @@ ViewController *LibrarySearchCoordinator::searchPage()
 {
     if (!m_homeSearchViewController) {
         m_homeSearchViewController = new HomeSearchViewController(this);
+        m_homeSearchViewController->setPreferQml(m_preferQml);
         m_homeSearchViewController->view();
         m_homeSearchViewController->configure(m_libraryCoordinator, this, this, m_userState);
         showNoSearchNullView();
     }
     return m_homeSearchViewController;
+}
+
+void LibrarySearchCoordinator::start()
+{
+    const bool made = m_homeSearchViewController;
+    searchPage();
+    if (!made)
+        return;
+    m_homeSearchViewController->emptySearchBox();
+    showNoSearchNullView();
 }
 
 bool LibrarySearchCoordinator::searchFieldHasFocus() const

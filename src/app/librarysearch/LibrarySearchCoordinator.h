@@ -50,6 +50,15 @@ public:
     LibrarySearchCoordinator(LibraryCoordinator &libraryCoordinator, UserState *userState, QObject *parent = nullptr);
     ~LibrarySearchCoordinator() override;
 
+    // The QML build of the Search page and its results, chosen before the
+    // page is made (the Search page's switch unless set).
+    bool preferQml() const { return m_preferQml; }
+    void setPreferQml(bool prefer) { m_preferQml = prefer; }
+
+    // Shows the Search page before any search: the box empty, the view
+    // before a search in its content area. Each visit of the page does.
+    void start();
+
     // LibrarySearchPages.
     ViewController *searchPage() override;
     void search(const QString &text, PreferedSearchResults preference) override;
@@ -105,6 +114,7 @@ private:
     bool m_followingContentIndexing = false;
     QPointer<ViewController> m_noResultsViewController;
     PreferedSearchResults m_preference;
+    bool m_preferQml = HomeSearchViewController::preferQmlSetting();
     // Each search takes the next number; a finished search whose number is
     // no longer the latest shows nothing.
     quint64 m_searchGeneration = 0;

@@ -8,6 +8,7 @@
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/BookState.h"
 #include "app/bookmodel/BookViewModel.h"
+#include "app/bookmodel/ReadingActivity.h"
 #include "app/reader/ReaderCoordinator.h"
 #include "app/reader/ReaderViewModel.h"
 #include "app/reader/ReaderWindowControlling.h"
@@ -258,6 +259,35 @@ void TessellorCoordinator::makeReaderViewModel()
     m_tessellorBookVC->setBookReaderDelegate(m_bookReaderDelegate.get());
     // The reader's place is kept as it changes, from the first report on.
     m_readingPosition->follow(m_bookReaderDelegate->locationDidChange());
+    // So is when it was read and how far: the place's share of the book is
+    // the slider's, which follows each report (a second later at the most).
+    QPointer<TessellorCoordinator> self(this);
+    m_activitySubscriptions.clear();
+    m_bookReaderDelegate->locationDidChange()
+        .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
+        .sink([self](const tessellor::BookViewLocation &) {
+            if (self) {
+                self->m_placeReported = true;
+                self->recordReadingActivity();
+            }
+        })
+        .store(m_activitySubscriptions);
+    m_readerViewModel->_scrubberValue.publisher()
+        .dropFirst()
+        .throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
+        .sink([self](const float &) {
+            if (self)
+                self->recordReadingActivity();
+        })
+        .store(m_activitySubscriptions);
+}
+
+void TessellorCoordinator::recordReadingActivity()
+{
+    if (!m_bookViewModel || !m_readerViewModel || !m_placeReported)
+        return;
+    ReadingActivity().record(m_bookViewModel->id(), m_readerViewModel->_scrubberValue.value(),
+                             QDateTime::currentMSecsSinceEpoch() / 1000.0);
 }
 
 void TessellorCoordinator::start()
@@ -318,6 +348,8 @@ void TessellorCoordinator::tearDown()
 {
     if (m_readingPosition)
         m_readingPosition->flush();
+    recordReadingActivity();
+    m_activitySubscriptions.clear();
     if (m_tessellorBookVC)
         m_tessellorBookVC->setBookReaderDelegate(nullptr);
     m_bookReaderDelegate.reset();

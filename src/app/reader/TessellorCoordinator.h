@@ -56,6 +56,7 @@ public:
 
     QCoro::Task<> createTessellorBookVC();
     void makeReaderViewModel();
+    void recordReadingActivity();
     void start();
     void tearDown();
     void presentOpenError(const QString &message);
@@ -97,6 +98,9 @@ private:
     std::unique_ptr<ReaderViewModel> m_readerViewModel;
     std::unique_ptr<BookReaderDelegate> m_bookReaderDelegate;
     std::unique_ptr<ReadingPosition> m_readingPosition;
+    // When the book was read last and how far into it: noted as the place moves.
+    base::CancellableSet m_activitySubscriptions;
+    bool m_placeReported = false;
     QTimer m_updateCheckTimer;
     QString m_debugInfo;
     base::CancellableSet m_subscriptions;

@@ -95,6 +95,8 @@ public:
     void tabOut();
 
     bool preferQml() const { return m_preferQml; }
+    // Chooses the build before configure() (the switch's value otherwise).
+    void setPreferQml(bool prefer) { m_preferQml = prefer; }
     // Empties the box without telling anyone.
     void emptySearchBox();
     // Empties the box and tells the coordinator, which shows the view before a search.

@@ -1,5 +1,7 @@
 #include "app/windows/LibraryWindowLink.h"
 
+#include "app/shell/launch/AppCoordinator.h"
+
 #include "app/bookmodel/BookViewModel.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/WindowManager.h"
@@ -84,6 +86,12 @@ bool LibraryWindowLink::setWindowTitle(const QString &title)
         return false;
     m_manager->setLibraryWindowTitle(title);
     return true;
+}
+
+QCoro::Task<> LibraryWindowLink::openFeedbackSurvey()
+{
+    if (m_manager && m_manager->appCoordinator())
+        co_await m_manager->appCoordinator()->openFeedbackSurvey();
 }
 
 void LibraryWindowLink::onSignOut(bool signOut)

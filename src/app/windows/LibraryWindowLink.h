@@ -28,6 +28,7 @@ public:
     QCoro::Task<> openDroppedFiles(QList<QUrl> urls) override;
     bool setWindowTitle(const QString &title) override;
     void onSignOut(bool signOut) override;
+    QCoro::Task<> openFeedbackSurvey() override;
 
 private:
     QPointer<WindowManager> m_manager;

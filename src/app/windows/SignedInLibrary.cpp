@@ -7,7 +7,7 @@
 #include "app/library/ContainerCoordinator.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryViewModel_V2.h"
-#include "app/librarysearch/LibrarySearchCoordinator.h"
+#include "app/home/TopViewController.h"
 #include "app/shell/windows/MainViewController.h"
 #include "app/windows/LibraryWindowLink.h"
 #include "app/windows/WindowManager.h"
@@ -42,17 +42,15 @@ void SignedInLibrary::start(UserViewModel *userViewModel, const std::shared_ptr<
         m_ownViewModel = std::make_unique<LibraryViewModel_V2>(noExplore.publisher(), noLinks.publisher());
         m_viewModel = m_ownViewModel.get();
     }
-    // No home screen yet: the library opens on My Library.
-    m_viewModel->setSelectedTab(Tab::myLibrary());
+    // The library opens on Home.
+    m_viewModel->setSelectedTab(Tab::home());
     if (!m_windowLink)
         m_windowLink = std::make_unique<LibraryWindowLink>(m_manager);
     m_coordinator = std::make_unique<LibraryCoordinator>(brand);
-    // The Search page and its results.
-    m_coordinator->setSearchPagesFactory([](LibraryCoordinator &coordinator) -> std::unique_ptr<LibrarySearchPages> {
-        ContainerCoordinator *container = coordinator.containerCoordinator();
-        UserState *state = container && container->topViewController() ? container->topViewController()->userState()
-                                                                        : nullptr;
-        return std::make_unique<LibrarySearchCoordinator>(coordinator, state);
+    // The library window's root: the sidebar, Home and the Search page of
+    // the library's search beside the shelves.
+    m_coordinator->setRootFactory([](LibraryCoordinator &coordinator, QObject *parent) -> LibraryRootViewController * {
+        return new TopViewController(coordinator, parent);
     });
     m_coordinator->setWindowHost(m_windowLink.get());
     m_coordinator->setLibraryViewModel(m_viewModel);

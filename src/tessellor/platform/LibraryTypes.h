@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tessellor {
 
@@ -21,7 +22,9 @@ enum class QNLibraryFilterEnum : int { all = 0, downloaded = 1, sideLoaded = 2 }
 enum class QNLibrarySortOrderEnum : int { natural = 0, title = 1, recent = 2, collectionOrder = 3 };
 enum class QNSearchOptionEnum : int { titlesAndAuthors = 0, contents = 1 };
 
-// A collection of the account, such as "Favorites". Equal when it is the same collection.
+// A collection of the account, such as "Favorites". Equal when it is the same
+// collection. The application derives categories of its own that group
+// others; they answer the three getters themselves.
 class QNCategory
 {
 public:
@@ -32,8 +35,18 @@ public:
         , m_kind(kind)
     {
     }
+    QNCategory(const QNCategory &) = default;
+    QNCategory(QNCategory &&) = default;
+    QNCategory &operator=(const QNCategory &) = default;
+    QNCategory &operator=(QNCategory &&) = default;
+    virtual ~QNCategory() = default;
+
     qint64 id() const { return m_id; }
-    QString getName() const { return m_name; }
+    // The category's display name, its child categories and its number of books.
+    virtual QString getName() const { return m_name; }
+    virtual std::vector<std::shared_ptr<QNCategory>> getSubCategories() const { return {}; }
+    virtual int getBookCount() const { return m_bookCount; }
+    void setBookCount(int count) { m_bookCount = count; }
     QNCategoryKindEnum kind() const { return m_kind; }
     bool isValid() const { return m_id > 0; }
     friend bool operator==(const QNCategory &a, const QNCategory &b) { return a.m_id == b.m_id; }
@@ -42,6 +55,7 @@ private:
     qint64 m_id = 0;
     QString m_name;
     QNCategoryKindEnum m_kind = QNCategoryKindEnum::collection;
+    int m_bookCount = 0;
 };
 
 // The facts of one book of the library, as the platform knows them.

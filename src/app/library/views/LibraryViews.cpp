@@ -86,4 +86,10 @@ void LibraryViews::selectPreviousItemAfterRemoval(ViewController *favoritesShelf
         shelf->selectPreviousItemAfterRemoval();
 }
 
+void LibraryViews::clearSelection(ViewController *shelf)
+{
+    if (auto *widgets = qobject_cast<BookListViewController *>(shelf))
+        widgets->selectedIndexPath.reset();
+}
+
 } // namespace pagemoor

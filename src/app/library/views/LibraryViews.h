@@ -36,6 +36,8 @@ public:
     static void focusShelf(ViewController *shelf);
     // A book is leaving Favorites: the shelf's remembered selection moves one card back.
     static void selectPreviousItemAfterRemoval(ViewController *favoritesShelf);
+    // The shelf forgets its selected card (a book was chosen elsewhere).
+    static void clearSelection(ViewController *shelf);
 };
 
 } // namespace pagemoor
