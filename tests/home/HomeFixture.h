@@ -10,8 +10,7 @@
 #include "app/config/clients/LocationsClient.h"
 #include "app/home/TopViewController.h"
 #include "app/library/ContainerCoordinator.h"
-#include "tessellor/core/StorageDatabase.h"
-#include "tessellor/core/StorageEntity.h"
+#include "config/UserStores.h"
 
 namespace pagemoor::testing {
 
@@ -39,44 +38,15 @@ public:
     QStringList titles;
 };
 
-// A user's store over an entity of a real database: every operation of the
-// live client, so that what one part writes another reads back.
-template<class Client> Client storeOver(std::function<std::shared_ptr<tessellor::StorageEntity>()> entity)
-{
-    Client c;
-    c.getBool = [entity](const QString key) { return entity()->getBool(key); };
-    c.setBool = [entity](bool value, const QString key) { entity()->setBool(value, key); };
-    c.getInt = [entity](const QString key) { return entity()->getInt(key); };
-    c.setInt = [entity](qint64 value, const QString key) { entity()->setInt(value, key); };
-    c.getText = [entity](const QString key) { return entity()->getText(key); };
-    c.setText = [entity](const QString value, const QString key) { entity()->setText(value, key); };
-    c.getFloat = [entity](const QString key) { return entity()->getFloat(key); };
-    c.setFloat = [entity](double value, const QString key) { entity()->setFloat(value, key); };
-    c.find = [entity](const QString path) { return entity()->find(path); };
-    c.removeChild = [entity](const QString name) { entity()->removeChild(name); };
-    c.removeAttribute = [entity](const QString key) { entity()->removeAttribute(key); };
-    c.hasAttribute = [entity](const QString key) { return entity()->hasAttribute(key); };
-    c.getOrCreateChild = [entity](const QString name) { return entity()->getOrCreateChild(name); };
-    c.clearStorageEntity = [entity]() { entity()->clearStorageEntity(); };
-    return c;
-}
-
 class HomeFixture : public LibraryFixture
 {
 protected:
     void SetUp() override
     {
         LibraryFixture::SetUp();
-        m_store = tessellor::StorageDatabase::open(m_dir.filePath(QStringLiteral("users.sqlite")),
-                                                   tessellor::StorageDatabase::UpgradePolicy::perform);
-        ASSERT_TRUE(m_store);
-        const auto store = m_store;
-        m_stores.emplace([store](DependencyValues &values) {
-            values.set<AnonymousUserStorageEntityClient>(storeOver<AnonymousUserStorageEntityClient>(
-                [store] { return store->root()->getOrCreateChild(QStringLiteral("anonymous")); }));
-            values.set<QuenlowUserStorageEntityClient>(storeOver<QuenlowUserStorageEntityClient>(
-                [store] { return store->root()->getOrCreateChild(QStringLiteral("reader")); }));
-        });
+        m_userStores = std::make_unique<UserStores>(m_dir.path());
+        ASSERT_TRUE(m_userStores->isOpen());
+        m_stores = m_userStores->install();
     }
 
     void TearDown() override
@@ -159,8 +129,8 @@ protected:
     RecordingHomeHost m_host;
     RecordedUi m_ui;
     std::unique_ptr<LibraryCoordinator> m_coordinator;
-    std::shared_ptr<tessellor::StorageDatabase> m_store;
-    std::optional<DependencyScope> m_stores;
+    std::unique_ptr<UserStores> m_userStores;
+    std::unique_ptr<DependencyScope> m_stores;
     DependencyScope m_pages{[](DependencyValues &values) {
         values.set<LocationsClient>(locations({{QStringLiteral("features"), QStringLiteral("https://help.example/features")},
                                                {QStringLiteral("marginNotes"), QStringLiteral("https://help.example/notes")},

@@ -9,6 +9,7 @@
 #include "app/searchbox/LibraryMatchViewController.h"
 #include "app/searchbox/SearchBoxViewController.h"
 #include "app/style/AccessibilitySettings.h"
+#include "config/UserStores.h"
 #include "library/LibraryViewsFixture.h"
 #include "support/EpubWriter.h"
 #include "support/Waits.h"
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 using namespace pagemoor;
+using pagemoor::testing::UserStores;
 
 namespace {
 
@@ -357,20 +359,15 @@ TEST(BoldOccurrences, SetsEveryOccurrenceInBoldAndEscapesTheRest)
     EXPECT_EQ(boldOccurrences(QStringLiteral("Plain"), QString()), QStringLiteral("Plain"));
 }
 
-TEST_F(SearchBoxTest, TheSearchPageKeepsFiveRecentSearchesWholeAndNewestFirst)
+TEST_F(SearchBoxTest, TheSearchPageKeepsFiveRecentSearchesWholeAndNewestFirstAcrossARestart)
 {
-    QHash<QString, QString> texts;
-    AnonymousUserStorageEntityClient store;
-    store.getBool = [](const QString) { return false; };
-    store.setBool = [](bool, const QString) {};
-    store.getText = [&](const QString key) { return texts.value(key); };
-    // As the real client: the text first, then its key.
-    store.setText = [&](const QString value, const QString key) { texts.insert(key, value); };
-    store.hasAttribute = [&](const QString key) { return texts.contains(key); };
-    texts.insert(QStringLiteral("RecentSearches"), QStringLiteral("old one\nold two"));
-    DependencyScope scope([&](DependencyValues &values) { values.set<AnonymousUserStorageEntityClient>(store); });
-    UserState state;
-    state.overrideStore = store;
+    // The person's store as the application has it, in a real database.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    UserStores stores(folder.path());
+    ASSERT_TRUE(stores.isOpen());
+    stores.anonymous()->setText(QStringLiteral("old one\nold two"), QStringLiteral("RecentSearches"));
+    const auto scope = stores.install();
 
     struct Recorder : LibrarySearchCoordinatorProtocol
     {
@@ -380,22 +377,32 @@ TEST_F(SearchBoxTest, TheSearchPageKeepsFiveRecentSearchesWholeAndNewestFirst)
         void leaveSearch() override {}
     } coordinator;
     QObject coordinatorObject;
-    HomeSearchViewController page;
-    page.view()->resize(900, 700);
-    page.view()->show();
-    page.view()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.view()));
-    page.configure(nullptr, &coordinator, &coordinatorObject, &state);
-    EXPECT_EQ(page.recentBookSearches(), (QStringList{QStringLiteral("old one"), QStringLiteral("old two")}));
-
-    for (const QString &term : {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("old two"),
-                                QStringLiteral("a3"), QStringLiteral("two\nlines")})
-        page.searchBoxViewController()->search(term, PreferedSearchResults::contentIfAny);
     const QStringList expected{QStringLiteral("two lines"), QStringLiteral("a3"), QStringLiteral("old two"),
                                QStringLiteral("a2"), QStringLiteral("a1")};
+    {
+        UserState state;
+        HomeSearchViewController page;
+        page.view()->resize(900, 700);
+        page.view()->show();
+        page.view()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.view()));
+        page.configure(nullptr, &coordinator, &coordinatorObject, &state);
+        EXPECT_EQ(page.recentBookSearches(), (QStringList{QStringLiteral("old one"), QStringLiteral("old two")}));
+
+        for (const QString &term : {QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("old two"),
+                                    QStringLiteral("a3"), QStringLiteral("two\nlines")})
+            page.searchBoxViewController()->search(term, PreferedSearchResults::contentIfAny);
+        EXPECT_EQ(page.recentBookSearches(), expected);
+        EXPECT_EQ(page.searchBoxViewController()->recentSearches, expected);
+        EXPECT_EQ(coordinator.searches.size(), 5);
+        save(page.view(), QStringLiteral("search-page"));
+    }
+    // Started again: the same five, from the store.
+    stores.restart();
+    EXPECT_EQ(stores.anonymous()->getText(QStringLiteral("RecentSearches")), expected.join(QLatin1Char('\n')));
+    UserState state;
+    HomeSearchViewController page;
+    page.configure(nullptr, &coordinator, &coordinatorObject, &state);
     EXPECT_EQ(page.recentBookSearches(), expected);
-    EXPECT_EQ(texts.value(QStringLiteral("RecentSearches")), expected.join(QLatin1Char('\n')));
     EXPECT_EQ(page.searchBoxViewController()->recentSearches, expected);
-    EXPECT_EQ(coordinator.searches.size(), 5);
-    save(page.view(), QStringLiteral("search-page"));
 }
