@@ -38,7 +38,8 @@ const QString kPassword = QStringLiteral("Moor-walk 7 lantern");
 const QString kOtherEmail = QStringLiteral("other.reader@example.org");
 // The library window is titled with its shelf once the library has started
 // (with the development server named after it).
-const QString kLibraryWindowTitle = QStringLiteral("My Library( - Development Server)?");
+// The library window opens on Home.
+const QString kLibraryWindowTitle = QStringLiteral("Home( - Development Server)?");
 
 // Runs a helper program of the X server (xdotool, import) and gives its output.
 QString run(const QString &program, const QStringList &arguments, int timeoutMs = 20000)

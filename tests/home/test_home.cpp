@@ -22,6 +22,9 @@
 #include "app/home/SidebarButtons.h"
 #include "app/home/SidebarRowButton.h"
 #include "app/help/OnBoardingViewController.h"
+#include "app/controls/text/FocusEventSearchField.h"
+#include "app/library/views/BookListViewController.h"
+#include "app/searchbox/SearchBoxViewController.h"
 #include "app/controls/buttons/BigButton.h"
 #include "app/controls/buttons/CloseButton.h"
 #include "app/style/AppearanceService.h"
@@ -328,6 +331,65 @@ TEST_F(HomeTest, TheSidebarWalksThePagesByPointerAndByKeysWithTheFocusShown)
     ASSERT_TRUE(side->favoritesButton()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(testsupport::waitFor([&] { return m_coordinator->libraryViewModel()->selectedTab().value() == Tab::favorites(); }, 5000));
+}
+
+TEST_F(HomeTest, TabWalksHomesControlsInTheOrderTheyStand)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(testsupport::waitFor([&] { return onHome() && home()->recentActivityVC()->shownBooks().size() == 2; }, 5000));
+    home()->focusFirstControl();
+    QStringList walked;
+    for (int i = 0; i < 12; ++i) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        walked << (focus->accessibleName().isEmpty() ? focus->objectName() : focus->accessibleName());
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    const QStringList expected{QStringLiteral("View FAQs"), QStringLiteral("Close"),
+                               QStringLiteral("Book options for: A Book of Many Parts"), QStringLiteral("Download Book"),
+                               QStringLiteral("Book options for: Figures and Formulas"), QStringLiteral("Download Book"),
+                               QStringLiteral("My Library"), QStringLiteral("Search"), QStringLiteral("Favorites"),
+                               QStringLiteral("Study Your Way"), QStringLiteral("Customize Your Reader Experience")};
+    EXPECT_EQ(walked.mid(0, expected.size()), expected) << walked.join(QStringLiteral(" | ")).toStdString();
+    // Past the last, the keys leave the page; from the sidebar's last row they come back to its first.
+    EXPECT_FALSE(home()->view()->isAncestorOf(QApplication::focusWidget()));
+    SidebarRowButton *signOut = sidebar()->serviceButton(SidebarButtons::signOut);
+    signOut->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(signOut, Qt::Key_Tab);
+    QWidget *entered = QApplication::focusWidget();
+    ASSERT_TRUE(entered);
+    EXPECT_EQ(entered->accessibleName(), QStringLiteral("View FAQs"));
+    QTest::keyClick(entered, Qt::Key_Backtab);
+    EXPECT_FALSE(home()->view()->isAncestorOf(QApplication::focusWidget()));
+}
+
+TEST_F(HomeTest, WindowLibraryPutsTheKeyboardOnTheFirstRecentBook)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(testsupport::waitFor([&] { return onHome() && home()->recentActivityVC()->shownBooks().size() == 2; }, 5000));
+    root()->focusShownShelf();
+    EXPECT_EQ(QApplication::focusWidget(), home()->recentActivityVC()->firstCard()->continueReadingButton());
+}
+
+TEST_F(HomeTest, CancellingTheSearchLeavesNoBookSelectedNorAFavoritesCard)
+{
+    ASSERT_TRUE(start());
+    m_coordinator->libraryViewModel()->setSelectedTab(Tab::favorites());
+    auto *favorites = qobject_cast<BookListViewController *>(root()->shelf(Tab::Kind::favorites));
+    ASSERT_TRUE(favorites);
+    m_coordinator->libraryViewModel()->setSelectedTab(Tab::search());
+    auto *search = root()->librarySearchCoordinator()->homeSearchViewController();
+    ASSERT_TRUE(search && search->searchBoxViewController());
+    // A book and a Favorites card chosen meanwhile (as a link or a menu command does).
+    favorites->selectedIndexPath = 0;
+    m_coordinator->setSelectedBook(m_coordinator->bookViewModel(QStringLiteral("book-a")));
+    FocusEventSearchField *field = search->searchBoxViewController()->searchField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("meadow"));
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_EQ(field->text(), QString());
+    EXPECT_FALSE(m_coordinator->selectedBookViewModel().has_value());
+    EXPECT_FALSE(favorites->selectedIndexPath.has_value());
 }
 
 TEST_F(HomeTest, TheServiceRowsOpenTheirPagesAndSignOutAsksFirst)

@@ -18,6 +18,9 @@
 #include "app/contents/TableOfContentsViewModel2.h"
 #include "app/librarysearch/SearchPanelViewController.h"
 #include "app/library/LibraryWindowHost.h"
+#include "app/library/views/ResourceKindTag.h"
+#include "app/search/SearchResultsOutline.h"
+#include "tessellor/search/BookSearch.h"
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/CloseButton.h"
 #include "tessellor/platform/LibraryTypes.h"
@@ -29,7 +32,9 @@
 #include "librarysearch/LibrarySearchFixtures.h"
 #include "support/Waits.h"
 
+#include <QCoroTask>
 #include <QEnterEvent>
+#include <QGraphicsBlurEffect>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QLocale>
@@ -631,6 +636,83 @@ TEST_F(LibrarySearchTest, ContentResultsListTheBooksAndTheirHitsOpenTheBookAtAHi
     EXPECT_EQ(host.opened[1].query, QStringLiteral("heron"));
     EXPECT_EQ(model->current(), std::optional<int>(1));
     m_library->setWindowHost(nullptr);
+}
+
+// A real book with page labels, searched as the library searches it: the
+// panel's header names its kinds, each hit's row its page, and the overlay
+// lies over the rows, blurred, while the hits are prepared.
+TEST_F(LibrarySearchTest, TheHitsPanelNamesTheKindsThePagesAndWhatItSearchesFor)
+{
+    tessellor::BookSearch::setCacheFolder(m_dir.filePath(QStringLiteral("indexes")));
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("Reed Beds"));
+    for (int i = 1; i <= 2; ++i) {
+        testsupport::EpubSection section(QStringLiteral("s%1").arg(i), QStringLiteral("Chapter %1").arg(i));
+        section.body = testsupport::EpubWriter::paragraphs(QStringLiteral("p"), 6, QStringLiteral("the bittern booms"));
+        writer.addSection(section);
+    }
+    writer.setPageCount(4);
+    const QString path = m_dir.filePath(QStringLiteral("reeds.epub"));
+    ASSERT_TRUE(writer.write(path));
+    const auto reeds = book(QStringLiteral("reeds"), QStringLiteral("Reed Beds"), true, path, 0,
+                            QStringLiteral("Online Resource Bundle"));
+    std::optional<tessellor::BookSearchResults> found;
+    [](std::shared_ptr<tessellor::Book> book, std::optional<tessellor::BookSearchResults> &out) -> QCoro::Task<> {
+        out = co_await tessellor::BookSearch::search(book, QStringLiteral("bittern"),
+                                                     std::make_shared<std::atomic_bool>(false));
+    }(reeds->book(), found);
+    ASSERT_TRUE(testsupport::waitFor([&] { return found.has_value(); }, 20000));
+    ASSERT_GE(found->textHits.size(), 2);
+
+    LibrarySearchResults results;
+    results.contentMatches.push_back(contentMatch(reeds, QStringLiteral("bittern"), found->textHits));
+    m_search->showResults(QStringLiteral("bittern"), results);
+    auto *content = m_search->contentResultsViewController();
+    ASSERT_TRUE(content);
+    ASSERT_TRUE(testsupport::waitFor([&] { return content->rows().size() == 1u; }, 3000));
+    QTest::mouseClick(content->rows()[0]->showResultsButton(), Qt::LeftButton);
+    ASSERT_TRUE(testsupport::waitFor([&] { return m_search->searchPanel() && m_search->searchPanel()->bookViewModel() == reeds
+                                             && m_search->searchPanel()->overlayView()->isHidden(); }, 10000));
+    SearchPanelViewController *panel = m_search->searchPanel();
+    QWidget *panelView = panel->view();
+    panelView->resize(600, 700);
+    panelView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panelView));
+
+    // The header: the book's two kinds.
+    EXPECT_EQ(panel->kindTag()->kinds(), (QStringList{QStringLiteral("eBook"), QStringLiteral("Access Code")}));
+    EXPECT_TRUE(panel->kindTag()->isVisible());
+
+    // Each hit's row names the page it is on: the first chapter's on the
+    // first two pages, the second's on the last two.
+    SearchResultsModel *model = panel->outlineView()->resultsModel();
+    ASSERT_EQ(model->groups().size(), 2);
+    const QStringList pagesOf[] = {{QStringLiteral("1"), QStringLiteral("2")}, {QStringLiteral("3"), QStringLiteral("4")}};
+    for (int chapter = 0; chapter < 2; ++chapter) {
+        const QModelIndex heading = model->index(chapter, 0);
+        ASSERT_GT(model->rowCount(heading), 0);
+        for (int row = 0; row < model->rowCount(heading); ++row) {
+            const QString label = model->index(row, 0, heading).data(SearchResultsModel::pageLabelRole).toString();
+            EXPECT_TRUE(pagesOf[chapter].contains(label)) << chapter << " " << row << " " << label.toStdString();
+        }
+    }
+    save(panelView, QStringLiteral("hits-panel-pages"));
+
+    // While the hits were prepared the overlay named the search.
+    EXPECT_EQ(panel->overlayTopLabel()->text(), QStringLiteral("Searching for \u201cbittern\u201d..."));
+    // The overlay lies over the rows, blurred behind it, and follows them as
+    // the panel grows; gone, it leaves them sharp.
+    panel->updateOverlay(panel->overlayTopLabel()->text(), QStringLiteral("this may take a moment!"));
+    ASSERT_FALSE(panel->overlayView()->isHidden());
+    EXPECT_EQ(panel->overlayView()->geometry(), panel->outlineView()->geometry());
+    EXPECT_TRUE(qobject_cast<QGraphicsBlurEffect *>(panel->outlineView()->graphicsEffect()));
+    save(panelView, QStringLiteral("hits-panel-searching"));
+    panelView->resize(700, 800);
+    ASSERT_TRUE(testsupport::waitFor([&] { return panel->outlineView()->height() > 500; }, 3000));
+    EXPECT_EQ(panel->overlayView()->geometry(), panel->outlineView()->geometry());
+    panel->updateOverlay(std::nullopt, std::nullopt);
+    EXPECT_TRUE(panel->overlayView()->isHidden());
+    EXPECT_FALSE(panel->outlineView()->graphicsEffect());
 }
 
 TEST_F(LibrarySearchTest, AContentRowLightsUpUnderThePointerButNotWhileAPanelIsOpen)

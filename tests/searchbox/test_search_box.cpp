@@ -9,6 +9,7 @@
 #include "app/searchbox/LibraryMatchViewController.h"
 #include "app/searchbox/SearchBoxViewController.h"
 #include "app/style/AccessibilitySettings.h"
+#include "app/style/FocusRingOverlay.h"
 #include "config/UserStores.h"
 #include "library/LibraryViewsFixture.h"
 #include "support/EpubWriter.h"
@@ -18,6 +19,7 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -75,6 +77,13 @@ protected:
         const int before = int(m_calls.searches.size());
         QTest::mouseClick(button, Qt::LeftButton);
         return testsupport::waitFor([&] { return int(m_calls.searches.size()) > before; }, 3000);
+    }
+
+    // The button with the keyboard shows its ring.
+    static bool showsRing(BasicButton *button)
+    {
+        QWidget *border = button->externalBorder();
+        return border && border->isVisible() && FocusRingOverlay::find(border) && FocusRingOverlay::find(border)->isVisible();
     }
 
     QWidget m_window;
@@ -192,16 +201,38 @@ TEST_F(SearchBoxTest, ReturnSearchesTheTextAndABlankFieldSearchesNothing)
     EXPECT_EQ(m_box->showAllButton(1)->text(), QStringLiteral("%1 and %2! - in all titles"));
 }
 
-TEST_F(SearchBoxTest, RecentSearchesRunWithTheContentPreferenceAndTheKeysWalkThem)
+TEST_F(SearchBoxTest, TheMagnifierOffersTheRecentSearchesWhateverTheText)
 {
+    configure();
+    m_box->recentSearches = {QStringLiteral("cells"), QStringLiteral("heron")};
+    QTest::keyClicks(field(), QStringLiteral("typed"));
+    m_box->hideDropdowns();
+    ASSERT_FALSE(m_box->isRecentListShown());
+    QToolButton *magnifier = nullptr;
+    for (QToolButton *button : field()->findChildren<QToolButton *>()) {
+        if (button->defaultAction() == field()->searchButtonAction())
+            magnifier = button;
+    }
+    ASSERT_TRUE(magnifier);
+    QTest::mouseClick(magnifier, Qt::LeftButton);
+    EXPECT_TRUE(m_box->isRecentListShown());
+    EXPECT_EQ(m_box->askedHeight(), 46 + 2 * 32 + 40);
+}
+
+TEST_F(SearchBoxTest, RecentSearchesRunWithTheContentPreferenceAndTheKeysWalkThemWithTheirRing)
+{
+    const FullKeyboardAccess on;
     configure();
     m_box->recentSearches = {QStringLiteral("cells"), QStringLiteral("heron"), QStringLiteral("meadow")};
     field()->setFocus();
     QTest::keyClick(field(), Qt::Key_Down);
     ASSERT_TRUE(m_box->isRecentListShown());
     EXPECT_TRUE(m_box->recentButton(0)->hasFocus());
+    EXPECT_TRUE(showsRing(m_box->recentButton(0)));
     QTest::keyClick(m_box->recentButton(0), Qt::Key_Down);
     ASSERT_TRUE(testsupport::waitFor([&] { return m_box->recentButton(1)->hasFocus(); }, 2000));
+    EXPECT_TRUE(showsRing(m_box->recentButton(1)));
+    EXPECT_FALSE(showsRing(m_box->recentButton(0)));
     QTest::keyClick(m_box->recentButton(1), Qt::Key_Up);
     ASSERT_TRUE(testsupport::waitFor([&] { return m_box->recentButton(0)->hasFocus(); }, 2000));
 
@@ -294,6 +325,7 @@ TEST_F(SearchBoxTest, WithFullKeyboardAccessTheFieldTakesTheKeysAMomentLaterUnle
 
 TEST_F(SearchBoxTest, SuggestionRowsShowTheBooksAndTheChosenOneIsHandedOn)
 {
+    const FullKeyboardAccess on;
     configure();
     std::vector<std::shared_ptr<BookViewModel>> shelf;
     for (int i = 0; i < 8; ++i)
@@ -324,6 +356,7 @@ TEST_F(SearchBoxTest, SuggestionRowsShowTheBooksAndTheChosenOneIsHandedOn)
     // The keys: down from the field to the show-all buttons and on into the rows.
     QTest::keyClick(field(), Qt::Key_Down);
     EXPECT_TRUE(m_box->showAllButton(1)->hasFocus());
+    EXPECT_TRUE(showsRing(m_box->showAllButton(1)));
     QTest::mouseClick(row->innerView(), Qt::LeftButton, {}, row->titleLabel()->geometry().center());
     ASSERT_TRUE(testsupport::waitFor([&] { return !m_calls.chosen.empty(); }, 3000));
     const auto *chosen = std::get_if<TypeAheadResults::Book>(&m_calls.chosen.back().resultType);

@@ -20,6 +20,7 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -305,10 +306,13 @@ TEST(SearchBoxViewModelRules, APendingCloseEndsWithItsViewModel)
     model->updateRecentSearches({QStringLiteral("heron")});
     model->scheduleHideDropdown();
     ASSERT_TRUE(model->isHidePending());
-    QPointer<SearchBoxViewModel> watched(model);
     delete model;
-    testsupport::wait(SearchBoxViewModel::hideDelayMs * 2);
-    EXPECT_TRUE(watched.isNull());
+    // The close that was pending would have come by now: the event loop goes
+    // on past it (a close reaching the freed model ends the program here, and
+    // the sanitizer build names it).
+    bool past = false;
+    QTimer::singleShot(SearchBoxViewModel::hideDelayMs * 2, [&] { past = true; });
+    ASSERT_TRUE(testsupport::waitFor([&] { return past; }, 5000));
 }
 
 using SearchBoxRows = pagemoor::testing::LibraryViewsFixture;

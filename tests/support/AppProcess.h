@@ -386,20 +386,16 @@ protected:
     }
 
     // The library window, titled with its page (Home when it starts; the
-    // development server after it, when the application uses that), once it
-    // has its size and place: the library grows and places its window as
-    // its screen comes up.
+    // development server after it, when the application uses that) or, with
+    // a book's tab in front, the window seen so before, once it has its size
+    // and place: the library grows and places its window as its screen comes up.
     [[nodiscard]] std::optional<QRect> waitForLibrary(int ms = 60000)
     {
+        // A book's tab in front titles the window with the book: the window
+        // seen before titled with a page is still the library's.
         const auto find = [&]() -> std::optional<QRect> {
-            for (const char *page : {"Home", "My Library", "Search", "Favorites"}) {
-                const QString title = QString::fromLatin1(page);
-                if (auto frame = m_x.windowFrame(title))
-                    return frame;
-                if (auto frame = m_x.windowFrame(title + QStringLiteral(" - Development Server")))
-                    return frame;
-            }
-            return std::nullopt;
+            const unsigned long window = libraryWindowId();
+            return window ? m_x.frameOf(window) : std::nullopt;
         };
         std::optional<QRect> frame;
         if (!testsupport::waitFor([&] { return (frame = find()).has_value(); }, ms))
@@ -458,6 +454,50 @@ protected:
         if (!testsupport::waitFor(shown, 10000))
             return ::testing::AssertionFailure() << "the library did not show " << page.toStdString();
         return ::testing::AssertionSuccess();
+    }
+
+    // The library window's X window, whichever of its pages or tabs it shows
+    // (0 while there is none): a book in front titles it with the book's title.
+    unsigned long libraryWindowId(const QString &bookTitle = QString())
+    {
+        // The window the running application named as its library's once
+        // it showed its screen there, its size restored (none before that:
+        // the window titled with a page may still have the launch screen's size).
+        if (RunningApplication *app = RunningApplication::latest()) {
+            static const QRegularExpression named(QStringLiteral("library window: (\\d+)"));
+            QRegularExpressionMatch last;
+            for (auto it = named.globalMatch(app->log()); it.hasNext();)
+                last = it.next();
+            const unsigned long window = last.hasMatch() ? last.captured(1).toULong() : 0;
+            return window && m_x.frameOf(window) ? window : 0;
+        }
+        for (const char *page : {"Home", "My Library", "Search", "Favorites"}) {
+            const QString title = QString::fromLatin1(page);
+            for (const QString &shown : {title, title + QStringLiteral(" - Development Server")}) {
+                if (const unsigned long window = m_x.windowId(shown)) {
+                    m_libraryWindow = window;
+                    return window;
+                }
+            }
+        }
+        // The window seen before with a page's title, while it still exists.
+        if (m_libraryWindow && m_x.frameOf(m_libraryWindow))
+            return m_libraryWindow;
+        return bookTitle.isEmpty() ? 0 : m_x.windowId(bookTitle);
+    }
+
+    // The title the library window has now with its own tab in front (its
+    // page's); empty while none.
+    QString libraryTitle()
+    {
+        for (const char *page : {"Home", "My Library", "Search", "Favorites"}) {
+            const QString title = QString::fromLatin1(page);
+            for (const QString &shown : {title, title + QStringLiteral(" - Development Server")}) {
+                if (m_x.windowFrame(shown))
+                    return shown;
+            }
+        }
+        return QString();
     }
 
     // The library window is titled with one of its pages (its own tab is in front).
@@ -654,6 +694,8 @@ protected:
 
     XInput m_x;
     QString m_artifacts;
+    // The library window's X window, once seen titled with one of its pages.
+    unsigned long m_libraryWindow = 0;
 };
 
 // Whether two colours are alike, as a person tells a cover or a page by its

@@ -370,7 +370,7 @@ protected:
     unsigned long readerWindow()
     {
         const unsigned long own = m_x.windowId(QStringLiteral("Tide Tables"));
-        return own ? own : m_x.windowId(QStringLiteral("My Library"));
+        return own ? own : libraryWindowId();
     }
 
     // Keys typed before the menu (a window without a title) has the keyboard

@@ -34,7 +34,7 @@ protected:
     }
 
     // A book of `sections` chapters of several pages each, with a plain cover.
-    static bool writeLongBook(const QString &title, const QString &path, const QColor &cover, int sections = 4,
+    static bool writeLongBook(const QString &title, const QString &path, const QColor &cover, int sections = 6,
                               const QString &word = QString())
     {
         EpubWriter writer;
@@ -42,7 +42,7 @@ protected:
         writer.setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(cover), QStringLiteral("image/png"));
         for (int i = 1; i <= sections; ++i) {
             EpubSection section(QStringLiteral("c%1").arg(i), QStringLiteral("Chapter %1").arg(i));
-            section.body = EpubWriter::paragraphs(QStringLiteral("p%1-").arg(i), 40,
+            section.body = EpubWriter::paragraphs(QStringLiteral("p%1-").arg(i), 30,
                                                   QStringLiteral("The long road over the moor went on and on, "
                                                                  "past the standing stones and the old wall."));
             if (i == 2 && !word.isEmpty())
@@ -80,6 +80,19 @@ protected:
         return window.topLeft() + QPoint(found.captured(1).toInt(), found.captured(2).toInt());
     }
 
+    // Window > Library: Home's first recent book takes the keyboard; with
+    // `card` 1, the keys go on to the second one's primary button.
+    [[nodiscard]] bool focusRecentBook(RunningApplication &app, const QRect &library, int card)
+    {
+        const QString line = QStringLiteral("library page takes the keyboard: ");
+        const int before = app.count(line);
+        pointInto(library);
+        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        if (!app.waitForLog(line, before + 1) || lastLogged(app, line) != QLatin1String("Continue Reading"))
+            return false;
+        return card == 0 || keyUntilFocus(app, QStringLiteral("Continue Reading"));
+    }
+
     // The last "recent activity:" line.
     static QString recentActivity(const RunningApplication &app)
     {
@@ -102,16 +115,20 @@ TEST_P(HomeEndToEnd, ANewAccountLandsOnHomeAndTheClosedWelcomeCardStaysClosed)
         ASSERT_TRUE(waitForWindow(QStringLiteral("Home")).has_value());
         const auto library = waitForLibrary();
         ASSERT_TRUE(library.has_value());
-        ASSERT_TRUE(app.waitForLog("home blocks: welcome card, recent activity, Enhance Your Experience, Read & Study"))
+        // The brand's own store: its banner.
+        ASSERT_TRUE(app.waitForLog("home blocks: welcome card, recent activity, Enhance Your Experience, store banner, "
+                                   "Read & Study"))
             << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("recent activity cover shown: sideloaded-")) << app.log().toStdString();
         screenshot(build() + QStringLiteral("01-home"));
-        // The card's close button, reached with the keys from the page's first control.
+        // The card's close button, reached with the keys from the book that has the keyboard.
         pointInto(*library);
         m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+        ASSERT_TRUE(app.waitForLog("library page takes the keyboard: ")) << app.log().toStdString();
         ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Close")));
         m_x.key(QStringLiteral("space"));
         ASSERT_TRUE(app.waitForLog("home welcome card closed")) << app.log().toStdString();
-        ASSERT_TRUE(app.waitForLog("home blocks: recent activity, Enhance Your Experience, Read & Study"));
+        ASSERT_TRUE(app.waitForLog("home blocks: recent activity, Enhance Your Experience, store banner, Read & Study"));
         screenshot(build() + QStringLiteral("02-card-closed"));
         EXPECT_TRUE(app.stop());
     }
@@ -141,23 +158,21 @@ TEST_P(HomeEndToEnd, TwoBooksReadComeBackWithTheirProgressAndContinueReadingOpen
     // Each book in turn: the second card's Continue Reading, a few pages, closed.
     QStringList places;
     for (int round = 0; round < 2; ++round) {
-        pointInto(*library);
-        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
         // The cards' buttons come in their order: the first card's, then the second's.
-        const int opened = app.count(QStringLiteral("opening sideloaded-"));
-        ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Continue Reading")));
-        if (round == 1)
-            ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Continue Reading")));
+        const int opened = int(app.log().count(QRegularExpression(QStringLiteral("opening sideloaded-\\S+ at"))));
+        ASSERT_TRUE(focusRecentBook(app, *library, round)) << app.log().toStdString();
         m_x.key(QStringLiteral("Return"));
         QString bookId;
         ASSERT_TRUE(readerShown(app, opened + 1, &bookId));
+        // Read on to its last chapter (End), a page back into it: well into the book.
         QString place = storedPlaces(app, bookId).last();
-        for (int i = 0; i < 3; ++i) {
-            pointInto(*library);
-            m_x.key(QStringLiteral("Next"));
-            place = waitForNewPlace(app, bookId, place);
-            ASSERT_FALSE(place.isEmpty()) << app.log().toStdString();
-        }
+        pointInto(*library);
+        m_x.key(QStringLiteral("End"));
+        place = waitForNewPlace(app, bookId, place);
+        ASSERT_FALSE(place.isEmpty()) << app.log().toStdString();
+        m_x.key(QStringLiteral("Left"));
+        place = waitForNewPlace(app, bookId, place);
+        ASSERT_FALSE(place.isEmpty()) << app.log().toStdString();
         // The reader keeps the last place within a second; then the tab closes.
         ASSERT_TRUE(testsupport::waitFor([&] {
             const QString before = storedPlaces(app, bookId).last();
@@ -179,11 +194,7 @@ TEST_P(HomeEndToEnd, TwoBooksReadComeBackWithTheirProgressAndContinueReadingOpen
 
     // Continue reading on the first card opens Bramble Lane at its page, the second card Aster Road at its.
     for (int card = 0; card < 2; ++card) {
-        pointInto(*library);
-        m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
-        ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Continue Reading")));
-        if (card == 1)
-            ASSERT_TRUE(keyUntilFocus(app, QStringLiteral("Continue Reading")));
+        ASSERT_TRUE(focusRecentBook(app, *library, card)) << app.log().toStdString();
         m_x.key(QStringLiteral("Return"));
         ASSERT_TRUE(app.waitForLog(QStringLiteral("opening ") + places.at(1 - card))) << app.log().toStdString();
         m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
@@ -266,10 +277,17 @@ TEST_P(HomeEndToEnd, TheSidebarWalksEveryPageAFeatureBlockLeadsToTheCatalogueAnd
     m_x.key(QStringLiteral("Return"));
     ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 1 books with content")) << app.log().toStdString();
     screenshot(build() + QStringLiteral("05-search-from-home"));
-    const QList<QRect> covers = waitForCovers(*library, [](const QColor &c) {
-        return qAbs(c.red() - 190) < 30 && c.green() < 50 && c.blue() < 50;
-    });
-    ASSERT_FALSE(covers.isEmpty()) << "no content result with the book's cover";
+    // The content tab opens: the book's row shows its crimson cover.
+    QList<QRect> covers;
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            covers = testsupport::regionsOf(m_x.grabScreen(), *library, [](const QColor &c) {
+                return qAbs(c.red() - 190) < 30 && c.green() < 50 && c.blue() < 50;
+            }, QSize(40, 56));
+            return !covers.isEmpty();
+        },
+        20000))
+        << "no content result with the book's cover";
     m_x.click(covers.first().center());
     ASSERT_TRUE(app.waitForLog("search results for 'whimbrel': 1 hits", 1, 90000)) << app.log().toStdString();
     m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});

@@ -10,7 +10,9 @@
 // start, with a book named on the command line or without one, the
 // catalogue is filled and its titles found then and at the next start. Both builds of the
 // Search page and its results, the widget one and the QML one, go the roads
-// of Find, type-ahead and content hits.
+// of Find, type-ahead and content hits. A search is among the recent ones
+// after a restart; Escape with a book's hits panel open, after a tab switch,
+// closes the panel and leaves the results behind it.
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
 #include "support/EpubWriter.h"
@@ -121,6 +123,7 @@ protected:
     // The same roads in either build of the Search page and its results.
     void findTypeAheadResultsAndTheWayBack(bool qml);
     void aContentHitOpensTheBookThereWithTheWordMarked(bool qml);
+    void escapeWithABooksHitsPanelOpenClosesThePanel(bool qml);
 };
 
 } // namespace
@@ -526,8 +529,8 @@ TEST_F(LibrarySearchEndToEnd, AFirstStartFillsTheCatalogueWithABookNamedAndWitho
                 EXPECT_GE(held, 0) << output.toStdString();
                 EXPECT_LT(held, page) << output.toStdString();
                 EXPECT_LT(page, begun) << "the fill came before the book's first page\n" << output.toStdString();
-                // Back to the library: the book's tab closed.
-                const auto window = waitForLibrary();
+                // Back to the library: the book's tab closed (the window is titled with the book in front).
+                const auto window = waitForTitle(QStringLiteral("Marsh Wren"));
                 ASSERT_TRUE(window.has_value()) << app.log().toStdString();
                 pointInto(*window);
                 m_x.key(QStringLiteral("w"), {QStringLiteral("Control_L")});
@@ -589,4 +592,137 @@ TEST_F(LibrarySearchEndToEnd, TheSearchFieldLeavesTheKeyboardWhereThePersonMoved
     EXPECT_TRUE(app.log().contains("the search field leaves the keyboard where the person moved it"))
         << app.log().toStdString();
     EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibrarySearchEndToEnd, ASearchIsAmongTheRecentOnesAfterARestart)
+{
+    apptest::SignedInHome home(QStringLiteral("recent.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    ASSERT_TRUE(apptest::SignedInHome::writeBook(QStringLiteral("Gamma Heron"), home.sideLoadedFolder() + "/heron.epub",
+                                                 QColor(40, 90, 200)));
+    {
+        RunningApplication app(home);
+        const auto library = waitForLibrary();
+        ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+        pointInto(*library);
+        m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+        ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("recent searches: ")) << app.log().toStdString();
+        m_x.type(QStringLiteral("heron"));
+        m_x.key(QStringLiteral("Return"));
+        ASSERT_TRUE(app.waitForLog("library search shown: 1 titles")) << app.log().toStdString();
+        EXPECT_TRUE(app.stop());
+    }
+    RunningApplication app(home);
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+    pointInto(*library);
+    m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("recent searches: heron")) << app.log().toStdString();
+    // The field's list offers it.
+    m_x.key(QStringLiteral("Down"));
+    ASSERT_TRUE(app.waitForLog("search drop-down keys: Search for heron")) << app.log().toStdString();
+    screenshot(QStringLiteral("21-recent-after-restart"));
+    EXPECT_TRUE(app.stop());
+}
+
+void LibrarySearchEndToEnd::escapeWithABooksHitsPanelOpenClosesThePanel(bool qml)
+{
+    const QString build = qml ? QStringLiteral("qml-") : QString();
+    apptest::SignedInHome home(QStringLiteral("panel.reader@example.org"));
+    ASSERT_TRUE(home.isReady());
+    if (qml)
+        home.m_environment.insert(QStringLiteral("PAGEMOOR_LIBRARY_SEARCH_QML"), QStringLiteral("1"));
+    EpubWriter writer;
+    writer.setTitle(QStringLiteral("Marsh Diary"));
+    writer.setCoverFile(QStringLiteral("cover.png"), apptest::SignedInHome::coverPng(QColor(190, 20, 30)),
+                        QStringLiteral("image/png"));
+    EpubSection first(QStringLiteral("c1"), QStringLiteral("First Light"));
+    first.body = QStringLiteral("<p>A kestrel hovered over the reeds.</p><p>Then the Kestrel dived.</p>");
+    writer.addSection(first);
+    const QString book = home.sideLoadedFolder() + QStringLiteral("/marsh.epub");
+    ASSERT_TRUE(writer.write(book));
+    RunningApplication app(home);
+    const auto library = waitForLibrary();
+    ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("content index: 1 of 1 books", 1, 90000)) << app.log().toStdString();
+    ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
+
+    // The book is open in a tab, the library's results in front.
+    pointInto(*library);
+    m_x.key(QStringLiteral("f"), {QStringLiteral("Control_L")});
+    ASSERT_TRUE(app.waitForLog("search field has the keyboard")) << app.log().toStdString();
+    m_x.type(QStringLiteral("kestrel"));
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("library search shown: 0 titles, 1 books with content")) << app.log().toStdString();
+    ASSERT_TRUE(app.handOver(book));
+    ASSERT_TRUE(app.waitForLog("reading position of ")) << app.log().toStdString();
+    pointInto(*library);
+    m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value()) << app.log().toStdString();
+
+    // The book's hits in the panel over the library: the results' row, its
+    // cover right of the sidebar, once the screen shows the library again.
+    QList<QRect> covers;
+    const QRect results(library->left() + 260, library->top(), library->width() - 260, library->height());
+    const bool coverShown = testsupport::waitFor(
+        [&] {
+            const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+            covers = testsupport::regionsOf(screen, results, isCrimson, QSize(40, 56));
+            return !covers.isEmpty();
+        },
+        20000);
+    if (!coverShown)
+        screenshotNow(build + QStringLiteral("21-no-cover"));
+    ASSERT_TRUE(coverShown) << "no content result with the book's cover";
+    // The row's hits button shows all the book's hits: under the title
+    // beside the cover, or (in the QML build) at the row's end.
+    screenshot(build + QStringLiteral("21-results-before-the-panel"));
+    m_x.click(qml ? QPoint(library->right() - 120, covers.first().top() + 12)
+                  : QPoint(covers.first().right() + 80, covers.first().bottom() - 12));
+    ASSERT_TRUE(app.waitForLog("library panel shown")) << app.log().toStdString();
+    const int dropDowns = app.count(QStringLiteral("search drop-down shown"));
+    screenshot(build + QStringLiteral("22-hits-panel"));
+
+    // To the book's tab and back: the panel is still over the library.
+    ASSERT_TRUE(app.handOver(book));
+    ASSERT_TRUE(app.waitForLog("already created book window for sideloaded-")) << app.log().toStdString();
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Marsh Diary")).has_value()) << app.log().toStdString();
+    pointInto(*library);
+    m_x.key(QStringLiteral("L"), {QStringLiteral("Control_L"), QStringLiteral("Shift_L")});
+    ASSERT_TRUE(waitForTitle(QStringLiteral("Search")).has_value()) << app.log().toStdString();
+    screenshot(build + QStringLiteral("23-back-with-the-panel"));
+    // Nothing of the search box lies over the panel.
+    EXPECT_EQ(app.count(QStringLiteral("search drop-down shown")), dropDowns) << app.log().toStdString();
+
+    // Escape closes the panel; the results stay, on the Search page.
+    const int beforeSearch = app.count(QStringLiteral("before-search view shown"));
+    m_x.key(QStringLiteral("Escape"));
+    ASSERT_TRUE(app.waitForLog("library panel closed")) << app.log().toStdString();
+    // The results show again where they were, the book's row among them.
+    EXPECT_TRUE(testsupport::waitFor(
+        [&] {
+            const QImage screen = testsupport::settledScreen([&] { return m_x.grabScreen(); });
+            return testsupport::regionsOf(screen, results, isCrimson, QSize(40, 56)) == covers;
+        },
+        20000))
+        << "the results behind the panel did not come back as they were";
+    EXPECT_EQ(app.count(QStringLiteral("before-search view shown")), beforeSearch) << app.log().toStdString();
+    EXPECT_FALSE(app.log().contains(QStringLiteral("search page left"))) << app.log().toStdString();
+    EXPECT_TRUE(m_x.windowFrame(QStringLiteral("Search")).has_value());
+    screenshot(build + QStringLiteral("24-panel-closed"));
+    EXPECT_TRUE(app.stop());
+}
+
+TEST_F(LibrarySearchEndToEnd, EscapeWithABooksHitsPanelOpenAfterATabSwitchClosesThePanel)
+{
+    escapeWithABooksHitsPanelOpenClosesThePanel(false);
+}
+
+TEST_F(LibrarySearchEndToEnd, EscapeWithABooksHitsPanelOpenAfterATabSwitchClosesThePanelInTheQmlBuild)
+{
+    escapeWithABooksHitsPanelOpenClosesThePanel(true);
 }

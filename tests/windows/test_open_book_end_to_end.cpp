@@ -92,10 +92,10 @@ protected:
     }
 
     // The library window, titled with the book of its tab in front or with
-    // its shelf.
+    // its page.
     QString mainWindowTitle(const QString &bookTitle)
     {
-        return m_x.windowFrame(bookTitle) ? bookTitle : QStringLiteral("My Library");
+        return m_x.windowFrame(bookTitle) ? bookTitle : libraryTitle();
     }
 
     QRect windowOf(const QString &bookTitle)

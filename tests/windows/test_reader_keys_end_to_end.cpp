@@ -276,7 +276,7 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
     // The window's first book: its first page shows, and Close (Ctrl+W) typed
     // at that moment closes the book's tab, although the window's native
     // window was made anew for the book's page.
-    const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
+    const unsigned long libraryWindow = libraryWindowId();
     ASSERT_NE(libraryWindow, 0UL);
     ASSERT_TRUE(openCardByKeys(library, 0));
     ASSERT_TRUE(app.waitForLog("opening sideloaded-", 1, 60000)) << app.log().toStdString();
@@ -287,7 +287,7 @@ TEST_F(ReaderKeys, KeysRightAfterTheFirstPageShowsReachTheReaderAndTheWindow)
     // The window was made ready for the book's page: it is the same native
     // window, which never left the screen (nor took the keyboard with it).
     const unsigned long readingWindow = m_x.windowId(kBookTitle);
-    EXPECT_EQ(readingWindow ? readingWindow : m_x.windowId(QStringLiteral("My Library")), libraryWindow);
+    EXPECT_EQ(readingWindow ? readingWindow : libraryWindowId(), libraryWindow);
     ASSERT_TRUE(app.waitForLog("WindowManager::close()", 1, 20000))
         << "Close typed as the first page showed was lost\n" << app.log().toStdString();
     ASSERT_TRUE(testsupport::waitFor([&] { return markPixels(m_x.grabScreen()) == 0; }, 20000));

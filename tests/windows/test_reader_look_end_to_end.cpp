@@ -85,11 +85,11 @@ protected:
         }
         if (!waitForLibrary())
             return ::testing::AssertionFailure() << "no library window";
-        m_x.moveResizeWindow(m_x.windowId(QStringLiteral("My Library")),
-                             QRect(QPoint(40, 40), size));
+        const unsigned long window = libraryWindowId();
+        m_x.moveResizeWindow(window, QRect(QPoint(40, 40), size));
         if (!testsupport::waitFor(
                 [&] {
-                    const auto frame = m_x.windowFrame(QStringLiteral("My Library"));
+                    const auto frame = m_x.frameOf(window);
                     return frame && frame->size() == size;
                 },
                 20000))

@@ -87,11 +87,14 @@ TEST_F(ReadingEndToEnd, ANewReaderSignsInReadsClosesAndComesBackToTheSamePage)
     {
         RunningApplication app(home);
         // A new person makes an account on the platform's sign-in page and is
-        // signed in: the catalogue's books appear as cards, each with a cover
-        // (the library's own for a book that has none).
+        // signed in: the library opens on Home; in My Library the catalogue's
+        // books appear as cards, each with a cover (the library's own for a
+        // book that has none).
         ASSERT_TRUE(registerAndSignIn(app, kEmail, kPassword));
         const auto library = libraryWindow();
         ASSERT_TRUE(library.has_value()) << app.log().toStdString();
+        ASSERT_TRUE(app.waitForLog("library page shown: Home")) << app.log().toStdString();
+        ASSERT_TRUE(showLibraryPage(*library, QStringLiteral("My Library")));
         const QList<QRect> cards = waitForCovers(*library, isDefaultCover, 3);
         ASSERT_GE(cards.size(), 3) << "the catalogue's books as cards with covers";
         const QRect firstCover = cards.first();

@@ -98,7 +98,7 @@ TEST_F(SettingsEndToEnd, CtrlCommaShowsTheOpenBooksTabAndClosingTheBookRebuildsI
         [&] {
             const unsigned long focus = m_x.focusWindow();
             return focus > 1
-                && (focus == m_x.windowId(QStringLiteral("My Library")) || focus == m_x.windowId(kBookTitle));
+                && (focus == libraryWindowId() || focus == m_x.windowId(kBookTitle));
         },
         10000))
         << "the library window did not take the keyboard";

@@ -45,6 +45,8 @@ protected:
         if (!frame)
             return ::testing::AssertionFailure() << "no library window";
         library = *frame;
+        if (auto shown = showLibraryPage(library, QStringLiteral("My Library")); !shown)
+            return shown;
         // The pointer rests outside the window: no card shows its tooltip
         // over the covers (it may be where an earlier run left it).
         m_x.moveTo(QPoint(1, 1));
@@ -105,7 +107,8 @@ protected:
     // session's book comes back; the window's frame goes to `library`.
     ::testing::AssertionResult clickInLibraryAsItShows(const RunningApplication &app, QRect *library)
     {
-        const auto shown = waitForWindow(QStringLiteral("My Library"));
+        // At once: the window opens on Home, before it has settled.
+        const auto shown = waitForWindow(QStringLiteral("Home"));
         if (!shown)
             return ::testing::AssertionFailure() << "no library window\n" << app.log().toStdString();
         *library = *shown;
@@ -123,7 +126,7 @@ protected:
     {
         testsupport::wait(1000); // proves that the reopened windows do not come forward a moment later
         screenshot(shot);
-        const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
+        const unsigned long libraryWindow = libraryWindowId();
         for (const QString &title : reopened)
             EXPECT_TRUE(m_x.isAbove(libraryWindow, m_x.windowId(title)))
                 << title.toStdString() << " covers the library window";
@@ -145,9 +148,10 @@ protected:
         return qAbs(color.red() - 40) < 20 && qAbs(color.green() - 90) < 20 && qAbs(color.blue() - 200) < 20;
     }
 
-    // A place in the library window below the cards, where the pointer
-    // shows no card's tooltip: keys go to the window under the pointer.
-    static QPoint belowTheCards(const QRect &library) { return QPoint(library.center().x(), library.bottom() - 40); }
+    // A place in the library window where a click does nothing and the
+    // pointer shows no tooltip (the sidebar's room between its page rows and
+    // its service rows): keys go to the window under the pointer.
+    static QPoint belowTheCards(const QRect &library) { return QPoint(library.left() + 110, library.center().y()); }
 
     // The red of a tab's close button.
     static bool isCloseButton(const QColor &color)
@@ -169,7 +173,7 @@ TEST_F(WindowActivityEndToEnd, ComingBackWithTheLibraryAndOneBookOpenSavesTheWin
 
     // Another program's window takes the keyboard, then the library window
     // gets it back: the application is left and activated again.
-    const unsigned long libraryWindow = m_x.windowId(QStringLiteral("My Library"));
+    const unsigned long libraryWindow = libraryWindowId(QStringLiteral("Gamma Heron"));
     ASSERT_NE(libraryWindow, 0ul);
     QWidget elsewhere;
     elsewhere.setWindowTitle(QStringLiteral("another program"));
@@ -297,7 +301,7 @@ TEST_F(WindowActivityEndToEnd, OnceTheLastBookTabClosesTheLibraryTakesTheKeysAtO
     EXPECT_TRUE(app.stop());
 }
 
-TEST_F(WindowActivityEndToEnd, APlainStartGivesTheKeyboardToTheShelfsCards)
+TEST_F(WindowActivityEndToEnd, APlainStartGivesTheKeyboardToHomesFirstBook)
 {
     apptest::SignedInHome home(QStringLiteral("plain.start@example.org"));
     ASSERT_TRUE(writeHeron(home));
@@ -306,16 +310,17 @@ TEST_F(WindowActivityEndToEnd, APlainStartGivesTheKeyboardToTheShelfsCards)
     const auto library = waitForLibrary();
     ASSERT_TRUE(library.has_value());
     m_x.moveTo(belowTheCards(*library));
-    ASSERT_EQ(waitForCovers(*library, isHeronCover).size(), 1) << app.log().toStdString();
-    // The shelf's first visit shows its onboarding card above the cards;
-    // the pass that reopens the last session's books (none here) ends the start.
+    ASSERT_TRUE(app.waitForLog("recent activity cover shown: sideloaded-")) << app.log().toStdString();
+    // Home's first visit shows its welcome card above the books; the pass
+    // that reopens the last session's books (none here) ends the start.
     ASSERT_TRUE(app.waitForLog("last session's books reopened")) << app.log().toStdString();
     screenshot(QStringLiteral("03-plain-start"));
-    // Return acts on the card that has the keyboard: its options menu opens
-    // (on the onboarding card's button it would open the help page instead).
-    ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("Return")); })) << app.log().toStdString();
-    screenshot(QStringLiteral("04-card-menu"));
-    m_x.key(QStringLiteral("Escape"));
+    // Return acts on the book that has the keyboard: it opens (on the
+    // welcome card's button it would open the help page instead).
+    ASSERT_TRUE(app.waitForLog("library focus: Continue Reading")) << app.log().toStdString();
+    m_x.key(QStringLiteral("Return"));
+    ASSERT_TRUE(app.waitForLog("...created book window for")) << app.log().toStdString();
+    screenshot(QStringLiteral("04-book-opened"));
     EXPECT_TRUE(app.stop());
 }
 
@@ -340,6 +345,7 @@ TEST_F(WindowActivityEndToEnd, ABookOpenedBeforeTheLastSessionsBooksReopenComesB
             ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
             const auto library = waitForLibrary();
             ASSERT_TRUE(library.has_value());
+            ASSERT_TRUE(showLibraryPage(*library, QStringLiteral("My Library")));
             m_x.moveTo(QPoint(1, 1));
             ASSERT_EQ(waitForCovers(*library, isHeronCover).size(), 1) << app.log().toStdString();
             ASSERT_TRUE(openCardByKeys(*library, 0));
@@ -373,7 +379,7 @@ TEST_F(WindowActivityEndToEnd, AnOpenPanelOpenedAsTheLastSessionsBookReopensKeep
 
     RunningApplication app(home);
     ASSERT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
-    const auto shown = waitForWindow(QStringLiteral("My Library"));
+    const auto shown = waitForWindow(QStringLiteral("Home"));
     ASSERT_TRUE(shown.has_value()) << app.log().toStdString();
     // At once, before the book comes back: File > Open (Ctrl+O).
     m_x.moveTo(belowTheCards(*shown));

@@ -86,10 +86,13 @@ protected:
             },
             60000))
             << app.log().toStdString();
-        // The window has its working size and place once its screen is shown.
+        // The window has its working size and place once its screen is shown;
+        // it opens on Home, and the books' cards are in My Library.
         EXPECT_TRUE(app.waitForLog("library screen shown")) << app.log().toStdString();
         const auto frame = waitForLibrary();
         EXPECT_TRUE(frame.has_value());
+        if (frame)
+            EXPECT_TRUE(showLibraryPage(*frame, QStringLiteral("My Library")));
         return frame.value_or(QRect());
     }
 
@@ -157,6 +160,13 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
     {
         RunningApplication app(home);
         library = startedLibrary(app);
+        // The library window is titled by its tab in front: its page, or a book.
+        const unsigned long libraryWindow = libraryWindowId();
+        ASSERT_NE(libraryWindow, 0ul);
+        const auto ownWindow = [&](const QString &title) {
+            const unsigned long window = m_x.windowId(title);
+            return window && window != libraryWindow;
+        };
 
         // The cards show the books' own covers.
         ASSERT_TRUE(showCard(library, isAlphaCover).has_value()) << app.log().toStdString();
@@ -171,14 +181,16 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
             << app.log().toStdString();
         waitForReader(app, 2);
         // Both are tabs of the library window: no window of their own.
-        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Beta Quokka")).has_value());
-        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value());
+        EXPECT_FALSE(ownWindow(QStringLiteral("Beta Quokka")));
+        EXPECT_FALSE(ownWindow(QStringLiteral("Alpha Quokka")));
         screenshot(QStringLiteral("1-two-tabs"));
 
         // The tab in front (Beta Quokka) moves into a window of its own.
         pointInto(library);
         m_x.key(QStringLiteral("N"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        const auto own = waitForWindow(QStringLiteral("Beta Quokka"));
+        ASSERT_TRUE(testsupport::waitFor([&] { return ownWindow(QStringLiteral("Beta Quokka")); }, 30000))
+            << app.log().toStdString();
+        const auto own = m_x.frameOf(m_x.windowId(QStringLiteral("Beta Quokka")));
         ASSERT_TRUE(own.has_value()) << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("moved a tab to a new window: sideloaded-"));
         screenshot(QStringLiteral("2-own-window"));
@@ -196,17 +208,18 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         // Merge All Windows from that window: the book is a tab of the library window again.
         pointInto(*own);
         m_x.key(QStringLiteral("M"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        ASSERT_TRUE(waitWindowGone(QStringLiteral("Beta Quokka"))) << app.log().toStdString();
+        ASSERT_TRUE(testsupport::waitFor([&] { return !ownWindow(QStringLiteral("Beta Quokka")); }, 20000))
+            << app.log().toStdString();
         EXPECT_TRUE(app.waitForLog("merged all windows"));
         screenshot(QStringLiteral("3-merged"));
 
         // Moved out again and placed by the window manager: its frame is kept.
         pointInto(library);
         m_x.key(QStringLiteral("N"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
-        ASSERT_TRUE(waitForWindow(QStringLiteral("Beta Quokka")).has_value());
+        ASSERT_TRUE(testsupport::waitFor([&] { return ownWindow(QStringLiteral("Beta Quokka")); }, 30000));
         m_x.moveResizeWindow(m_x.windowId(QStringLiteral("Beta Quokka")), moved);
         EXPECT_TRUE(app.waitForLog(QStringLiteral("saved the frame of sideloaded-")));
-        library = waitForLibrary(5000).value_or(QRect());
+        library = m_x.frameOf(libraryWindow).value_or(QRect());
 
         // SIGTERM ends it at once, without the quit question, state saved.
         app.terminate();
@@ -225,16 +238,23 @@ TEST_F(WindowsApp, TabsMoveIntoWindowsMergeAndComeBackAfterSigterm)
         // Started again: both books are back, Beta Quokka in its own window where it was left.
         RunningApplication app(home);
         startedLibrary(app);
+        const unsigned long libraryWindow = libraryWindowId();
+        ASSERT_NE(libraryWindow, 0ul);
         ASSERT_TRUE(app.waitForLog("open request: book sideloaded-", 2)) << app.log().toStdString();
         EXPECT_EQ(app.count("from reopenSession"), 2) << app.log().toStdString();
-        const auto beta = waitForWindow(QStringLiteral("Beta Quokka"));
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            const unsigned long window = m_x.windowId(QStringLiteral("Beta Quokka"));
+            return window && window != libraryWindow;
+        }, 30000)) << app.log().toStdString();
+        const auto beta = m_x.frameOf(m_x.windowId(QStringLiteral("Beta Quokka")));
         ASSERT_TRUE(beta.has_value()) << app.log().toStdString();
         EXPECT_TRUE(nearFrame(*beta, moved)) << beta->x() << "," << beta->y() << " " << beta->width() << "x"
                                         << beta->height();
-        const auto again = waitForLibrary(5000);
+        const auto again = m_x.frameOf(libraryWindow);
         ASSERT_TRUE(again.has_value());
         EXPECT_TRUE(nearFrame(*again, library));
-        EXPECT_FALSE(m_x.windowFrame(QStringLiteral("Alpha Quokka")).has_value()) << "Alpha is a tab again";
+        const unsigned long alpha = m_x.windowId(QStringLiteral("Alpha Quokka"));
+        EXPECT_TRUE(!alpha || alpha == libraryWindow) << "Alpha is a tab again";
         screenshot(QStringLiteral("4-restored"));
         app.terminate();
         EXPECT_TRUE(app.m_process.waitForFinished(15000));
@@ -285,8 +305,7 @@ TEST_F(WindowsApp, BookFilesComeInByOpenPanelDropAndSecondLaunch)
     // Drag and drop: a file dragged from another program onto the library.
     const QString epsilon = home.path("Epsilon Quokka.epub");
     ASSERT_TRUE(ApplicationHome::writeBook("Epsilon Quokka", epsilon));
-    pointInto(library);
-    m_x.key(QStringLiteral("L"), { QStringLiteral("Control_L"), QStringLiteral("Shift_L") });
+    ASSERT_TRUE(showLibraryPage(library, QStringLiteral("My Library")));
     // The shelf is in front again before anything is dragged onto it.
     ASSERT_EQ(waitForCovers(library, isAlphaCover).size(), 1) << app.log().toStdString();
     FileDrag file;

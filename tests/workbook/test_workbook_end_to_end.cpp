@@ -197,7 +197,8 @@ TEST_F(WorkbookEndToEnd, HighlightsNotesAndBookmarksListedFilteredVisitedAndKept
         ASSERT_TRUE(testsupport::waitFor([&] { return (menu = m_x.frameOf(m_x.focusWindow())) && menu->width() == 260; },
                                     10000));
         EXPECT_EQ(menu->height(), 100);
-        EXPECT_TRUE(window->contains(menu->topLeft())) << QDebug::toString(*menu).toStdString();
+        EXPECT_TRUE(window->contains(menu->topLeft()))
+            << QDebug::toString(*menu).toStdString() << " outside " << QDebug::toString(*window).toStdString();
         screenshot(QStringLiteral("08-annotation-menu"));
         m_x.click(QPoint(menu->left() + 60, menu->top() + 25 + 12));
         ASSERT_TRUE(rows(app, "2 chapters, 2 highlights, 2 with notes"));

@@ -372,6 +372,10 @@ void AppKitSidebarViewController::focusHomeButton()
 {
     if (!m_homeButton || !m_homeButton->window() || !m_homeButton->isVisible())
         return;
+    // Where the library already put the keyboard (a page's control) it stays.
+    if (QWidget *focus = QApplication::focusWidget(); focus && focus->window() == m_homeButton->window()
+        && focus != m_homeButton->window())
+        return;
     m_homeButton->setFocus(Qt::OtherFocusReason);
     scrollToControl(m_homeButton);
 }

@@ -1,6 +1,7 @@
 #include "app/home/BannerViewController.h"
 
 #include "app/home/HomeIcons.h"
+#include "app/home/HomePushButton.h"
 #include "app/library/views/LibraryColors.h"
 
 #include <QApplication>
@@ -84,7 +85,7 @@ QWidget *BannerViewController::loadView()
     layout->addWidget(m_justHeaderLabel);
     layout->addWidget(m_headerLabel);
     layout->addWidget(m_descriptionLabel);
-    m_storeButton = new QPushButton(m_innerView);
+    m_storeButton = new HomePushButton(m_innerView);
     m_storeButton->setObjectName(QStringLiteral("bannerButton"));
     m_storeButton->setCursor(Qt::PointingHandCursor);
     m_storeButton->setFont(librarycolors::systemFont(16));

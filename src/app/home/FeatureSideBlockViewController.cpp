@@ -6,6 +6,7 @@
 #include "app/home/BlockViewController.h"
 #include "app/home/FeatureBlockCatalogue.h"
 #include "app/home/HomeIcons.h"
+#include "app/home/HomePushButton.h"
 #include "app/home/HomeWeb.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/LibraryColors.h"
@@ -120,7 +121,7 @@ QWidget *FeatureSideBlockViewController::loadView()
     card->addLayout(brand);
     card->addWidget(m_sideDescriptionLabel);
     card->addStretch();
-    m_sideButton = new QPushButton(tr("Learn More", "LearnMore"), m_sideBlockView);
+    m_sideButton = new HomePushButton(tr("Learn More", "LearnMore"), m_sideBlockView);
     m_sideButton->setObjectName(QStringLiteral("drillwiseLearnMore"));
     m_sideButton->setCursor(Qt::PointingHandCursor);
     m_sideButton->setFixedSize(141, 40);

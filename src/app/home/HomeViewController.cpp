@@ -11,6 +11,7 @@
 #include "app/home/FeatureBlocksViewController.h"
 #include "app/home/FeatureSideBlockViewController.h"
 #include "app/home/HomeWeb.h"
+#include "app/home/RecentActivityBookCardViewController.h"
 #include "app/home/RecentActivityViewController.h"
 #include "app/library/BookOptionsMenuCoordinator.h"
 #include "app/library/ContainerCoordinator.h"
@@ -21,6 +22,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -50,6 +52,41 @@ QList<QWidget *> focusableIn(QWidget *root)
     return found;
 }
 
+// The page's root: Tab and Shift-Tab walk the blocks' controls in the order
+// the blocks stand, whatever order the controls were made in; past the
+// last (or before the first) the keys leave the page for the window's next
+// (or previous) control outside it.
+class HomePageView : public QWidget
+{
+public:
+    std::function<QList<QWidget *>()> controls;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QList<QWidget *> list = controls ? controls() : QList<QWidget *>();
+        const qsizetype at = list.indexOf(QApplication::focusWidget());
+        if (at < 0 || list.isEmpty())
+            return QWidget::focusNextPrevChild(next);
+        const qsizetype to = next ? at + 1 : at - 1;
+        if (to >= 0 && to < list.size()) {
+            list.at(to)->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        QWidget *from = next ? list.last() : list.first();
+        for (QWidget *w = next ? from->nextInFocusChain() : from->previousInFocusChain(); w && w != from;
+             w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+            if (w == this || isAncestorOf(w))
+                continue;
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && w->window() == window()) {
+                w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+        return QWidget::focusNextPrevChild(next);
+    }
+};
+
 } // namespace
 
 HomeViewController::HomeViewController(QObject *parent)
@@ -61,7 +98,9 @@ HomeViewController::~HomeViewController() = default;
 
 QWidget *HomeViewController::loadView()
 {
-    m_theView = new QWidget;
+    auto *page = new HomePageView;
+    page->controls = [this] { return controls(); };
+    m_theView = page;
     m_theView->setObjectName(QStringLiteral("homePage"));
     auto *layout = new QVBoxLayout(m_theView);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -92,6 +131,22 @@ QWidget *HomeViewController::loadView()
         librarycolors::setColors(self->m_stackView, ground, text);
     });
     m_theView->installEventFilter(this);
+    // Tab into the page from outside lands on its first control (Shift-Tab
+    // on its last), whatever control the window's order reached.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        const Qt::FocusReason reason = m_enteringBy;
+        m_enteringBy = Qt::OtherFocusReason;
+        if (!m_theView || !now || !m_theView->isAncestorOf(now) || (old && m_theView->isAncestorOf(old))
+            || reason == Qt::OtherFocusReason)
+            return;
+        const QList<QWidget *> all = controls();
+        if (all.isEmpty())
+            return;
+        QWidget *target = reason == Qt::TabFocusReason ? all.first() : all.last();
+        if (target != now)
+            target->setFocus(reason);
+    });
+    qApp->installEventFilter(this);
     return m_theView;
 }
 
@@ -306,9 +361,13 @@ void HomeViewController::rebuildHome()
 {
     if (!m_userState || !m_theView)
         return;
-    // Where the keyboard was, to keep it on the page if its block goes.
-    QWidget *focus = QApplication::focusWidget();
+    // Where the keyboard was: it stays on the page, on its control when that
+    // is still shown, else on the first; meanwhile it rests on the page itself,
+    // so that hiding a block does not send it along the window's order.
+    QPointer<QWidget> focus = QApplication::focusWidget();
     const bool focusOnPage = focus && m_stackView->isAncestorOf(focus);
+    if (focusOnPage)
+        m_theView->setFocus(Qt::OtherFocusReason);
     for (ViewController *block : std::as_const(m_shown)) {
         QWidget *item = block == m_onBoardingVC ? m_onBoardingHolder.data() : block->view();
         m_stackLayout->removeWidget(item);
@@ -352,17 +411,12 @@ void HomeViewController::rebuildHome()
         featureBlocksVC2()->configure(m_libraryCoordinator, true, false, false, false, m_exploreName);
         addBlock(m_featureBlocksVC2);
     }
-    // The keys walk the blocks in the order they stand.
-    QWidget *previous = nullptr;
-    for (ViewController *block : std::as_const(m_shown)) {
-        for (QWidget *control : focusableIn(block == m_onBoardingVC ? m_onBoardingHolder.data() : block->view())) {
-            if (previous)
-                QWidget::setTabOrder(previous, control);
-            previous = control;
-        }
+    if (focusOnPage) {
+        if (focus && focus->isVisibleTo(m_theView) && focus->isEnabled())
+            focus->setFocus(Qt::OtherFocusReason);
+        else
+            focusFirstControl();
     }
-    if (focusOnPage && focus && !focus->isVisibleTo(m_theView))
-        focusFirstControl();
     QStringList names;
     for (ViewController *block : std::as_const(m_shown)) {
         if (block == m_onBoardingVC)
@@ -387,18 +441,40 @@ void HomeViewController::rebuildHome()
     }
 }
 
+QList<QWidget *> HomeViewController::controls() const
+{
+    QList<QWidget *> all;
+    for (ViewController *block : std::as_const(m_shown)) {
+        for (QWidget *control : focusableIn(block == m_onBoardingVC ? m_onBoardingHolder.data() : block->view())) {
+            if (control->isVisibleTo(m_theView) && control->isEnabled())
+                all << control;
+        }
+    }
+    return all;
+}
+
 void HomeViewController::focusFirstControl()
 {
-    for (ViewController *block : std::as_const(m_shown)) {
-        const QList<QWidget *> controls
-            = focusableIn(block == m_onBoardingVC ? m_onBoardingHolder.data() : block->view());
-        for (QWidget *control : controls) {
-            if (control->isVisibleTo(m_theView) && control->isEnabled()) {
-                control->setFocus(Qt::OtherFocusReason);
+    const QList<QWidget *> all = controls();
+    if (!all.isEmpty())
+        all.first()->setFocus(Qt::OtherFocusReason);
+}
+
+void HomeViewController::focusFirstBook()
+{
+    // The first recent book's primary button (its options for a book without one).
+    if (m_recentActivityVC && m_shown.contains(m_recentActivityVC)) {
+        if (RecentActivityBookCardViewController *card = m_recentActivityVC->firstCard();
+            card && card->view()->isVisibleTo(m_theView)) {
+            QWidget *target = card->continueReadingButton()->isVisibleTo(m_theView) ? static_cast<QWidget *>(card->continueReadingButton())
+                                                                                    : card->menuButton();
+            if (target->isEnabled()) {
+                target->setFocus(Qt::OtherFocusReason);
                 return;
             }
         }
     }
+    focusFirstControl();
 }
 
 void HomeViewController::scrollToBlock(ViewController *block)
@@ -428,6 +504,14 @@ void HomeViewController::closeOptionsMenu()
 
 bool HomeViewController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::FocusIn) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (widget && m_theView && m_theView->isAncestorOf(widget)
+            && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+            m_enteringBy = reason;
+        return false;
+    }
     if (watched == m_onBoardingHolder && event->type() == QEvent::Resize && m_onBoardingVC) {
         QPointer<OnBoardingViewController> card = m_onBoardingVC;
         QTimer::singleShot(0, card, [card] {

@@ -44,6 +44,10 @@ public:
     void rebuildHome();
     // Puts the keyboard on the page's first control.
     void focusFirstControl();
+    // Puts it on the first recent book (its primary button), else the first control.
+    void focusFirstBook();
+    // The controls the keys walk, in the order the blocks stand.
+    QList<QWidget *> controls() const;
 
     OnBoardingViewController *onBoardingVC();
     RecentActivityViewController *recentActivityVC();
@@ -88,6 +92,8 @@ private:
     QPointer<BannerViewController> m_exploreBannerViewController;
     QPointer<QWidget> m_onBoardingHolder;
     QString m_loggedBlocks;
+    // The way the keyboard is coming into the page (Tab or Shift-Tab), while it comes.
+    Qt::FocusReason m_enteringBy = Qt::OtherFocusReason;
     base::CancellableSet m_subscriptions;
 };
 

@@ -5,10 +5,10 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/controls/images/DownloadProgressImageView.h"
 #include "app/home/HomeIcons.h"
+#include "app/home/HomePushButton.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/CoverImageCache.h"
 #include "app/library/views/LibraryColors.h"
-#include "app/library/views/NullLibraryView.h"
 #include "app/library/views/ResourceKindTag.h"
 #include "app/style/AccessibilitySettings.h"
 #include "tessellor/books/Book.h"
@@ -147,7 +147,7 @@ QWidget *RecentActivityBookCardViewController::loadView()
     column->addWidget(m_progressLabel);
     column->addWidget(m_progressBar);
     column->addStretch();
-    m_continueReadingButton = new QPushButton(m_theView);
+    m_continueReadingButton = new HomePushButton(m_theView);
     m_continueReadingButton->setObjectName(QStringLiteral("recentPrimary"));
     m_continueReadingButton->installEventFilter(this);
     column->addWidget(m_continueReadingButton, 0, Qt::AlignLeft);
@@ -170,6 +170,8 @@ QWidget *RecentActivityBookCardViewController::loadView()
         bar.setColor(QPalette::Base, librarycolors::named("PaletteDeleteBackground", "#EDF0F5"));
         self->m_progressBar->setPalette(bar);
         self->updateStateTexts();
+        if (self->m_lastTitle)
+            self->stylePrimaryButton();
     });
     return m_theView;
 }
@@ -317,6 +319,28 @@ QString RecentActivityBookCardViewController::primaryTitle(const std::optional<D
     return tr("Download Book");
 }
 
+void RecentActivityBookCardViewController::stylePrimaryButton()
+{
+    // The brand's fill with the page's own ground for its title: readable in
+    // either appearance.
+    const QColor fill = librarycolors::named("PaletteBrandPrimary", "#007FAD");
+    const QColor text = librarycolors::named("PaletteAllOnes", "#FFFFFF");
+    const QColor ring = librarycolors::named("PaletteBrightText", "#1C1C1C");
+    m_continueReadingButton->setCursor(Qt::PointingHandCursor);
+    m_continueReadingButton->setFont(librarycolors::systemFont(14, QFont::Medium));
+    m_continueReadingButton->setMinimumHeight(40);
+    m_continueReadingButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: %2; border: 2px solid %1; border-radius: 20px;"
+                       " padding: 0 18px; }"
+                       "QPushButton:hover { background: %3; border-color: %3; }"
+                       "QPushButton:focus { border: 3px solid %4; }"
+                       "QPushButton:disabled { background: %5; border-color: %5; }")
+            .arg(fill.name(), text.name(), fill.darker(115).name(), ring.name(),
+                 librarycolors::named("PaletteUnselectedButton", "#757575").name()));
+    m_continueReadingButton->setToolTip(m_continueReadingButton->text());
+    m_continueReadingButton->setAccessibleName(m_continueReadingButton->text());
+}
+
 void RecentActivityBookCardViewController::updateStateTexts()
 {
     updateStateTexts(m_bookViewModel ? m_bookViewModel->downloadState.value() : std::nullopt);
@@ -342,7 +366,7 @@ void RecentActivityBookCardViewController::updateStateTexts(const std::optional<
     if (!m_lastTitle || *m_lastTitle != primary) {
         m_lastTitle = primary;
         m_continueReadingButton->setText(primary);
-        styleBigButton(m_continueReadingButton, true);
+        stylePrimaryButton();
         m_continueReadingButton->setMinimumWidth(0);
         m_continueReadingButton->setMaximumWidth(maxButtonWidth);
         m_continueReadingButton->setFixedWidth(qMin(maxButtonWidth, m_continueReadingButton->sizeHint().width() + 8));

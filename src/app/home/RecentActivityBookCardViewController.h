@@ -102,6 +102,7 @@ private:
     void populate();
     void updateStateTexts();
     void updateStateTexts(const std::optional<DownloadState> &state);
+    void stylePrimaryButton();
     void setCoverImage(const QImage &image);
     void animateCoverHover(bool hovering);
     void openOptionsMenu();

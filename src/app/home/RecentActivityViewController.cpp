@@ -3,6 +3,7 @@
 #include "app/bookmodel/BookViewModel.h"
 #include "app/bookmodel/ReadingActivity.h"
 #include "app/config/logging/LogFunction.h"
+#include "app/home/HomePushButton.h"
 #include "app/home/RecentActivityBookCardViewController.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/views/LibraryColors.h"
@@ -39,7 +40,7 @@ QWidget *RecentActivityViewController::loadView()
     m_headerLabel->setFont(librarycolors::systemFont(32));
     m_headerLabel->setFocusPolicy(Qt::NoFocus);
     m_headerLabel->setAccessibleName(m_headerLabel->text());
-    m_viewAllButton = new QPushButton(tr("View All Books"), m_theView);
+    m_viewAllButton = new HomePushButton(tr("View All Books"), m_theView);
     m_viewAllButton->setObjectName(QStringLiteral("viewAllBooks"));
     m_viewAllButton->setCursor(Qt::PointingHandCursor);
     m_viewAllButton->setFont(librarycolors::systemFont(14));
@@ -60,6 +61,10 @@ QWidget *RecentActivityViewController::loadView()
     cards->addWidget(m_firstCardView, 1);
     cards->addWidget(m_secondCardView, 1);
     layout->addLayout(cards);
+    // A lone book keeps half the row: the second card's place stays.
+    QSizePolicy keep = m_secondCardView->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_secondCardView->setSizePolicy(keep);
     m_firstCardView->hide();
     m_secondCardView->hide();
     m_viewAllButton->hide();

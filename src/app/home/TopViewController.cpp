@@ -157,8 +157,12 @@ void TopViewController::showHome()
 
 void TopViewController::focusShownShelf()
 {
+    // The keyboard goes to the page's books, as on a shelf.
     if (m_homeVC && shownPage() == m_homeVC) {
-        m_homeVC->focusFirstControl();
+        m_homeVC->focusFirstBook();
+        QWidget *focus = QApplication::focusWidget();
+        PM_LOG(QStringLiteral("library page takes the keyboard: ")
+               + (focus ? (focus->accessibleName().isEmpty() ? focus->objectName() : focus->accessibleName()) : QString()));
         return;
     }
     LibraryRootViewController::focusShownShelf();

@@ -4,6 +4,7 @@
 #include "app/config/analytics/AnalyticsClient.h"
 #include "app/config/analytics/AnalyticsEvent.h"
 #include "app/config/dependencies/DependencyValues.h"
+#include "app/config/logging/LogFunction.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibrarySearchPages.h"
@@ -20,7 +21,9 @@
 #include <QCoreApplication>
 #include <QEasingCurve>
 #include <QPushButton>
+#include <QApplication>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QStackedLayout>
 #include <QTimer>
@@ -423,6 +426,52 @@ void ContainerCoordinator::dropExplorePage()
     m_exploreViewController = nullptr;
 }
 
+namespace {
+
+// While a panel lies over the library, Escape with the keyboard behind it
+// (where a tab switch can leave it) closes the panel, not what is behind.
+class PanelEscape : public QObject
+{
+public:
+    PanelEscape(QWidget *library, QWidget *panel, std::function<void()> close, QObject *parent)
+        : QObject(parent)
+        , m_library(library)
+        , m_panel(panel)
+        , m_close(std::move(close))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            return false;
+        QWidget *focus = QApplication::focusWidget();
+        if (!m_library || !m_panel || !m_panel->isVisible() || !focus || focus != watched)
+            return false;
+        if (!m_library->isAncestorOf(focus) || m_panel->isAncestorOf(focus) || focus == m_panel)
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress) {
+            PM_LOG(QStringLiteral("Escape behind the panel closes the panel"));
+            // Runs once the key is done: closing deletes this filter.
+            QTimer::singleShot(0, m_library, m_close);
+        }
+        return true;
+    }
+
+private:
+    QPointer<QWidget> m_library;
+    QPointer<QWidget> m_panel;
+    std::function<void()> m_close;
+};
+
+} // namespace
+
 QCoro::Task<> ContainerCoordinator::presentInfoPanel(ViewController *panel)
 {
     LibraryRootViewController *top = m_topViewController;
@@ -439,6 +488,13 @@ QCoro::Task<> ContainerCoordinator::presentInfoPanel(ViewController *panel)
         top->addChildViewController(panel);
     QWidget *panelView = panel->view();
     m_infoPanelView = panelView;
+    if (m_panelEscape)
+        m_panelEscape->deleteLater();
+    QPointer<LibraryCoordinator> coordinator = m_libraryCoordinator;
+    m_panelEscape = new PanelEscape(topView, panelView, [coordinator] {
+        if (coordinator)
+            coordinator->hideInfoPanel(true, true);
+    }, top);
     panelView->setParent(topView);
     // The panel covers the whole library; it starts 420 wider, its trailing
     // part out of sight, and its trailing edge slides in.
@@ -446,6 +502,7 @@ QCoro::Task<> ContainerCoordinator::presentInfoPanel(ViewController *panel)
     panelView->setGeometry(end.adjusted(0, 0, kPanelSlide, 0));
     panelView->show();
     panelView->raise();
+    PM_LOG(QStringLiteral("library panel shown"));
     QPointer<QWidget> guard = panelView;
     // Named: a lambda made inside a co_await expression is destroyed twice by GCC 12.
     const AnimationContext::Changes slide = [guard, end](AnimationContext &context) {
@@ -457,6 +514,11 @@ QCoro::Task<> ContainerCoordinator::presentInfoPanel(ViewController *panel)
 
 void ContainerCoordinator::closeInfoPanel()
 {
+    if (m_panelEscape)
+        m_panelEscape->deleteLater();
+    m_panelEscape = nullptr;
+    if (m_infoPanelView && m_infoPanelView->isVisible())
+        PM_LOG(QStringLiteral("library panel closed"));
     if (m_infoPanelView) {
         m_infoPanelView->hide();
         m_infoPanelView->setParent(nullptr);

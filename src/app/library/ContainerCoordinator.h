@@ -180,6 +180,8 @@ private:
     QPointer<LibraryWebViewController> m_exploreViewController;
     QPointer<ViewController> m_infoPanelViewController;
     QPointer<QWidget> m_infoPanelView;
+    // Escape behind the panel closes it.
+    QPointer<QObject> m_panelEscape;
     std::shared_ptr<BookViewModel> m_bookViewModel;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     base::CancellableSet m_subscriptions;

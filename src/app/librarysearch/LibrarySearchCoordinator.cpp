@@ -137,16 +137,17 @@ QCoro::Task<> LibrarySearchCoordinator::runSearch(QString text, quint64 generati
     QPointer<LibraryViewModel_V2> model = m_libraryCoordinator ? m_libraryCoordinator->libraryViewModel() : nullptr;
     if (!model)
         co_return;
-    const bool explore = m_libraryCoordinator->hasExplore();
+    // The three searches run side by side; their lists are taken in this
+    // order. The catalogue is searched whether or not the account has it: the
+    // results decide what of it counts.
+    QCoro::Task<std::vector<BookContentSearchResultsViewModel>> content = model->searchBookContents(text);
+    QCoro::Task<LibraryViewModel_V2::BookList> titles = model->searchBooks(text);
+    QCoro::Task<ExploreSearchPage> explore = LibraryViewModel_V2::searchExplore(text);
     LibrarySearchResults results;
-    results.titleMatches = co_await model->searchBooks(text);
-    if (!self || !model || generation != self->m_searchGeneration)
-        co_return;
-    results.contentMatches = co_await model->searchBookContents(text);
-    if (!self || !model || generation != self->m_searchGeneration)
-        co_return;
-    if (explore)
-        results.explore = co_await LibraryViewModel_V2::searchExplore(text);
+    results.contentMatches = co_await std::move(content);
+    results.titleMatches = co_await std::move(titles);
+    results.explore = co_await std::move(explore);
+    // A newer search has started meanwhile: these lists are dropped.
     if (!self || generation != self->m_searchGeneration)
         co_return;
     self->showResults(text, results);
@@ -202,7 +203,10 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
                .arg(results.titleMatches.size())
                .arg(results.contentMatches.size())
                .arg(results.explore.totalCount));
-    if (results.titleMatches.empty() && results.contentMatches.empty() && results.explore.results.empty()) {
+    // The catalogue's titles count only where the account has the catalogue.
+    const bool explore = m_libraryCoordinator && m_libraryCoordinator->hasExplore();
+    if (results.titleMatches.empty() && results.contentMatches.empty()
+        && (!explore || results.explore.results.empty())) {
         showNoResults(query);
         return;
     }
@@ -271,7 +275,6 @@ void LibrarySearchCoordinator::showResults(const QString &query, const LibrarySe
             page->setContentHeight(height + ResultsContainerViewController::stripHeight);
     };
     ViewController *titleSide = m_titleNullViewController;
-    const bool explore = m_libraryCoordinator && m_libraryCoordinator->hasExplore();
     if ((explore && (!results.titleMatches.empty() || !results.explore.results.empty()))
         || (!explore && !results.titleMatches.empty())) {
         const bool wantExplore = explore;

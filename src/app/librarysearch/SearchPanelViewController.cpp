@@ -8,7 +8,9 @@
 #include "app/controls/images/ImageHelpers.h"
 #include "app/library/LibraryCoordinator.h"
 #include "app/library/LibraryWindowHost.h"
+#include "app/library/views/BookFacts.h"
 #include "app/library/views/LibraryColors.h"
+#include "app/library/views/ResourceKindTag.h"
 #include "app/librarysearch/ContentSearchHits.h"
 #include "app/searchbox/TypeAheadResults.h"
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
@@ -18,6 +20,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QGraphicsBlurEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -97,6 +101,9 @@ QWidget *SearchPanelViewController::loadView()
         label->setStyleSheet(QStringLiteral("color: %1").arg(bright));
         texts->addWidget(label);
     }
+    m_kindTag = new ResourceKindTag(theView);
+    m_kindTag->setObjectName(QStringLiteral("searchPanelKinds"));
+    texts->addWidget(m_kindTag, 0, Qt::AlignLeft);
     texts->addStretch();
     header->addLayout(texts, 1);
     m_closeButton = new CloseButton(theView);
@@ -118,6 +125,13 @@ QWidget *SearchPanelViewController::loadView()
     column->addWidget(m_outlineView, 1);
     connect(m_outlineView, &SearchResultsOutline::entryChosen, this,
             [this](const SearchResultEntry &entry) { openHit(entry); });
+    // Each hit's row names its page, where the book has page labels.
+    m_outlineView->resultsModel()->pageLabelOf = [this](const tessellor::QNBookLocation &location) {
+        const auto book = m_bookViewModel.lock();
+        return book && book->book() ? book->book()->pageLabel(&location) : QString();
+    };
+    // The overlay lies over the rows wherever the layout puts them.
+    m_outlineView->installEventFilter(this);
 
     // The overlay over the panel while the hits are prepared: a dark layer with two lines.
     m_overlayView = new BasicView(theView);
@@ -167,6 +181,7 @@ void SearchPanelViewController::configureHeader()
     const auto edition = book ? book->editionText() : std::nullopt;
     m_bookEditionLabel->setText(edition.value_or(QString()));
     m_bookEditionLabel->setVisible(edition.has_value());
+    m_kindTag->configure(book ? bookfacts::kindTexts(book) : QStringList());
     const bool onDevice = book && book->downloadState.value() == std::optional<DownloadState>(DownloadState::bookOnDevice());
     m_bookCover->setAccessibleName(fillFormat(onDevice ? tr("Book card for downloaded book: %1") : tr("Book card for %1"), title));
     m_bookCover->setIcon(coverIcon(std::nullopt));
@@ -238,13 +253,29 @@ void SearchPanelViewController::updateOverlay(const std::optional<QString> &topT
     view();
     if (!topText) {
         m_overlayView->hide();
+        // Without the overlay the rows are sharp again.
+        m_outlineView->setGraphicsEffect(nullptr);
         return;
     }
     m_overlayTopLabel->setText(*topText);
     m_overlayBottomLabel->setText(bottomText.value_or(QString()));
     m_overlayView->setGeometry(m_outlineView->geometry());
+    // The rows behind the overlay are blurred.
+    if (!m_outlineView->graphicsEffect()) {
+        auto *blur = new QGraphicsBlurEffect(m_outlineView);
+        blur->setBlurRadius(5);
+        m_outlineView->setGraphicsEffect(blur);
+    }
     m_overlayView->show();
     m_overlayView->raise();
+}
+
+bool SearchPanelViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_outlineView && m_overlayView
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        m_overlayView->setGeometry(m_outlineView->geometry());
+    return ViewController::eventFilter(watched, event);
 }
 
 void SearchPanelViewController::focusOutline()

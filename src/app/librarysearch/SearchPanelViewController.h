@@ -3,6 +3,7 @@
 #include "app/controls/buttons/BasicButton.h"
 #include "app/controls/buttons/CloseButton.h"
 #include "app/library/LibraryViewModel_V2.h"
+#include "app/library/views/ResourceKindTag.h"
 #include "app/search/SearchHits.h"
 #include "app/search/SearchResultsOutline.h"
 #include "app/views/basic/BasicView.h"
@@ -51,11 +52,14 @@ public:
     BasicButton *bookCover() const { return m_bookCover; }
     CloseButton *closeButton() const { return m_closeButton; }
     QLabel *bookTitle() const { return m_bookTitle; }
+    ResourceKindTag *kindTag() const { return m_kindTag; }
+    QLabel *overlayTopLabel() const { return m_overlayTopLabel; }
     QWidget *overlayView() const { return m_overlayView; }
     std::shared_ptr<BookViewModel> bookViewModel() const { return m_bookViewModel.lock(); }
 
 protected:
     QWidget *loadView() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void configureHeader();
@@ -69,6 +73,7 @@ private:
     QPointer<QLabel> m_bookTitle;
     QPointer<QLabel> m_bookEditionLabel;
     QPointer<QLabel> m_countLabel;
+    QPointer<ResourceKindTag> m_kindTag;
     QPointer<SearchResultsOutline> m_outlineView;
     QPointer<BasicView> m_overlayView;
     QPointer<QLabel> m_overlayTopLabel;

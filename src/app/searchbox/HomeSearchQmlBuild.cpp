@@ -152,6 +152,9 @@ void HomeSearchViewController::showDropdownPanel()
 {
     if (!m_dropdownPanel || !m_theView->window() || m_dropdownPanel->isVisible())
         return;
+    // A panel over the library (a book's hits, a book's details) keeps the drop-down away.
+    if (m_libraryCoordinator && m_libraryCoordinator->infoPanelShowing.value())
+        return;
     layoutDropdownPanel();
     m_dropdownPanel->show();
     m_dropdownPanel->raise();

@@ -204,9 +204,20 @@ void HomeSearchViewController::configure(LibraryCoordinator *libraryCoordinator,
     const QString type2HelpString = tr("View all content search results for \u201c%1\u201d");
     m_recentItems.load(m_userState ? m_userState->text(m_userState->recentSearchesEntity, QString()).value_or(QString())
                                    : QString());
+    PM_LOG(QStringLiteral("recent searches: ") + m_recentItems.items().join(QStringLiteral(" | ")));
     if (m_preferQml) {
         configureQmlBox(placeholder, type1SearchString, type1HelpString, type2SearchString, type2HelpString);
         placeSearchBox();
+        // The drop-down's layer lies over the page: a panel over the library closes it.
+        if (m_libraryCoordinator) {
+            QPointer<HomeSearchViewController> self = this;
+            m_libraryCoordinator->infoPanelShowing.publisher()
+                .sink([self](const bool &showing) {
+                    if (self && showing)
+                        self->closeDropdownPanel();
+                })
+                .store(m_subscriptions);
+        }
         m_searchBoxViewModel->updateRecentSearches(m_recentItems.items());
         observeTitleSearchResults();
         observeEscape();
@@ -475,8 +486,9 @@ bool HomeSearchViewController::searchFieldHasFocus() const
 
 void HomeSearchViewController::clearLibrarySelection()
 {
+    // No book selected, nor a card of the Favorites shelf.
     if (m_libraryCoordinator)
-        m_libraryCoordinator->setSelectedBook(nullptr);
+        m_libraryCoordinator->clearSelectedBooks();
 }
 
 void HomeSearchViewController::selectBook(const std::shared_ptr<BookViewModel> &book)

@@ -166,9 +166,11 @@ void SearchBoxViewController::configure(const QString &placeholder, const QStrin
         m_rows.push_back(row);
         m_rowHeights.push_back(row->view()->sizeHint().height());
     }
-    // The field's clear button cancels the search.
+    // The field's clear button cancels the search; its magnifier offers the recent searches.
     if (auto *clear = m_searchField->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction")))
         connect(clear, &QAction::triggered, this, [this] { cancelSearch(); });
+    if (QAction *magnifier = m_searchField->searchButtonAction())
+        connect(magnifier, &QAction::triggered, this, &SearchBoxViewController::clickSearchButton, Qt::UniqueConnection);
     setupSubscriptions();
     // Where the keys stand in the drop-down, for the log of a session driven by keys alone.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
@@ -334,12 +336,19 @@ void SearchBoxViewController::updateDropdown()
         button->overrideArrowHandling = true;
         button->overrideEscapeHandling = true;
         button->overrideTabHandling = true;
+        // The row with the keyboard shows its ring.
+        button->useBasicFocusMe = true;
         button->show();
         ++m_shownRecents;
     }
     m_dropdownHeight = kRecentListBase + kRecentRowHeight * m_shownRecents;
     setHeight(m_dropdownHeight + 40);
     AccessibilityAnnouncer::announce(tr("Showing recent search history"));
+}
+
+void SearchBoxViewController::clickSearchButton()
+{
+    updateDropdown();
 }
 
 void SearchBoxViewController::hideDropdowns()
@@ -361,6 +370,8 @@ void SearchBoxViewController::styleShowAllButton(BasicButton *button, const QStr
     button->setToolTip(help);
     button->setAccessibleName(help);
     button->setAccessibleDescription(help == title ? QString() : help);
+    // The row with the keyboard shows its ring.
+    button->useBasicFocusMe = true;
     button->show();
 }
 

@@ -60,6 +60,8 @@ public:
     void showTypeAheadResults();
     // Opens or refreshes the recent-search list (or collapses).
     void updateDropdown();
+    // The field's magnifier: the recent searches, whatever the text.
+    void clickSearchButton();
     void hideDropdowns();
     void closeDropDownsForEscape();
     // Empties the box, reports the cancel, collapses, clears the library selection.

@@ -4,6 +4,7 @@
 
 #include "app/bookmodel/BookViewModel.h"
 #include "app/windows/OpenRouter.h"
+#include "app/windows/TabHost.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/BookViewLocation.h"
@@ -59,8 +60,11 @@ QCoro::Task<> LibraryWindowLink::reopenBooks(std::vector<std::shared_ptr<BookVie
 
 void LibraryWindowLink::showLibraryWindow()
 {
-    if (m_manager)
-        m_manager->showLibraryWindow();
+    if (!m_manager)
+        return;
+    // The library asks for itself: its own tab comes to the front, not only its window.
+    m_manager->libraryTabs()->setCurrentPage(m_manager->libraryTabs()->page(0));
+    m_manager->showLibraryWindow();
 }
 
 QCoro::Task<> LibraryWindowLink::openFiles(QList<QUrl> urls)

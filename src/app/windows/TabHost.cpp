@@ -158,8 +158,10 @@ void TabHost::setCurrentPage(QWidget *page)
 void TabHost::setTabTitle(QWidget *page, const QString &title)
 {
     const int index = indexOf(page);
-    if (index >= 0)
+    if (index >= 0) {
         m_tabBar->setTabText(index, barText(title));
+        emit tabTitleChanged(page);
+    }
 }
 
 QString TabHost::tabTitle(QWidget *page) const

@@ -42,6 +42,7 @@ signals:
     void closeRequested(QWidget *page);
     void moveToNewWindowRequested(QWidget *page);
     void currentPageChanged(QWidget *page);
+    void tabTitleChanged(QWidget *page);
     void countChanged(int count);
 
 private:

@@ -55,6 +55,8 @@ WindowManager::WindowManager(QObject *parent) : WindowController(parent)
     m_libraryTabs->addTab(screens, tr("Library"), false);
     library->setCentralWidget(m_libraryTabs);
     attach(m_libraryTabs);
+    connect(m_libraryTabs, &TabHost::currentPageChanged, this, [this] { updateLibraryWindowTitle(); });
+    connect(m_libraryTabs, &TabHost::tabTitleChanged, this, [this] { updateLibraryWindowTitle(); });
     library->installEventFilter(this);
     m_library = std::make_unique<SignedInLibrary>(*this);
     m_restore = std::make_unique<SessionRestore>(*this);
@@ -272,7 +274,19 @@ void WindowManager::setLibraryWindowTitle(const QString &title)
 {
     const auto config = appConfig();
     const bool development = config && int(config->getServiceTarget()) == 0;
-    window()->setWindowTitle(development ? title + QStringLiteral(" - Development Server") : title);
+    m_libraryPageTitle = development ? title + QStringLiteral(" - Development Server") : title;
+    updateLibraryWindowTitle();
+}
+
+void WindowManager::updateLibraryWindowTitle()
+{
+    // The window is titled by the tab in front: the library's page, or a book.
+    QWidget *front = m_libraryTabs ? m_libraryTabs->currentPage() : nullptr;
+    if (front && front != m_libraryTabs->page(0)) {
+        window()->setWindowTitle(m_libraryTabs->tabTitle(front));
+        return;
+    }
+    window()->setWindowTitle(m_libraryPageTitle);
 }
 
 void WindowManager::showLibraryScreen()
@@ -297,6 +311,8 @@ void WindowManager::showLibraryScreen()
     m_restore->startFrameSaving();
     showLibraryWindow();
     PM_LOG("library screen shown");
+    // The window system's name of the window, whichever tab titles it.
+    PM_LOG(QStringLiteral("library window: %1").arg(quint64(window()->winId())));
 }
 
 void WindowManager::onSignOut(bool signOut)
@@ -313,6 +329,7 @@ void WindowManager::onSignOut(bool signOut)
         m_books->deleteLater();
         m_books = nullptr;
     }
+    m_libraryPageTitle.clear();
     window()->setWindowTitle(QString());
     m_menus->update();
     if (signOut)

@@ -161,6 +161,8 @@ public:
     QString sideLoadedFolder() const;
     // Titles the library window, the development server named after the title.
     void setLibraryWindowTitle(const QString &title);
+    // Titles the library window by its tab in front.
+    void updateLibraryWindowTitle();
     // Kept for the reader, which asks whether its book was reopened.
     bool reopenedBooksFromLastSession() const;
 
@@ -206,6 +208,8 @@ private:
     bool m_quittingAtOnce = false;
     bool m_readingSettings = false;
     bool m_mergeSuppressionCleared = false;
+    // The library's page title (with the server's name where it shows it).
+    QString m_libraryPageTitle;
 };
 
 } // namespace pagemoor

@@ -42,7 +42,8 @@ BasicSearchField::BasicSearchField(QWidget *parent) : QLineEdit(parent), m_editi
 {
     setFrame(false);
     setClearButtonEnabled(true);
-    addAction(searchIcon(), QLineEdit::LeadingPosition);
+    m_searchButtonAction = addAction(searchIcon(), QLineEdit::LeadingPosition);
+    m_searchButtonAction->setObjectName(QStringLiteral("searchButtonAction"));
     setTextMargins(4, 2, 4, 2);
     QPalette p = palette();
     p.setColor(QPalette::Base, Qt::transparent);

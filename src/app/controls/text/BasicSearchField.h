@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+class QAction;
+
 namespace pagemoor {
 
 class EditingEvents;
@@ -28,6 +30,8 @@ public:
     void setBorderColor(const QColor &color);
     QColor myBackgroundColor() const;
     void setMyBackgroundColor(const QColor &color) { m_backgroundColor = color; }
+    // The magnifier at the field's leading edge; it is clickable.
+    QAction *searchButtonAction() const { return m_searchButtonAction; }
     qreal cornerRadius = 0;
     qreal borderWidth = 0;
 
@@ -52,6 +56,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QAction *m_searchButtonAction = nullptr;
     std::optional<QColor> m_borderColor;
     std::optional<QColor> m_backgroundColor;
     EditingEvents *m_editing = nullptr;
