@@ -260,9 +260,9 @@ void HomeSearchViewController::configure(LibraryCoordinator *libraryCoordinator,
             if (const auto *book = std::get_if<TypeAheadResults::Book>(&result.resultType))
                 self->openTypeAheadBook(book->bookViewModel);
         },
-        [library = QPointer<LibraryCoordinator>(libraryCoordinator)] {
-            if (library)
-                library->setSelectedBook(nullptr);
+        [self] {
+            if (self)
+                self->clearLibrarySelection();
         });
     m_searchBoxViewController->escapeWithNothingOpen = [self] {
         if (self && self->m_librarySearchCoordinatorObject)
