@@ -68,9 +68,11 @@ protected:
             return false;
         LibraryViewModel_V2 &model = m_model ? *m_model : makeModel();
         m_coordinator = std::make_unique<LibraryCoordinator>(brand, m_ui.ui());
-        m_coordinator->setRootFactory([](LibraryCoordinator &coordinator, QObject *parent) -> LibraryRootViewController * {
-            return new TopViewController(coordinator, parent);
-        });
+        m_coordinator->setRootFactory(m_rootFactory ? m_rootFactory
+                                                    : [](LibraryCoordinator &coordinator, QObject *parent)
+                                                          -> LibraryRootViewController * {
+                                                        return new TopViewController(coordinator, parent);
+                                                    });
         m_coordinator->setMainViewController(m_main);
         m_coordinator->setWindowHost(&m_host);
         m_coordinator->setLibraryViewModel(&model);
@@ -124,6 +126,8 @@ protected:
         return client;
     }
 
+    // The root the library is made with (the widget build's unless set).
+    std::function<LibraryRootViewController *(LibraryCoordinator &, QObject *)> m_rootFactory;
     std::unique_ptr<QMainWindow> m_window;
     MainViewController *m_main = nullptr;
     RecordingHomeHost m_host;

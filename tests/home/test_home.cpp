@@ -472,12 +472,16 @@ TEST_F(HomeTest, TheRootTitlesKeepsItsPagesShowsTheOverlayAndTakesDroppedFiles)
     int refreshes = 0;
     base::CancellableSet counted;
     m_coordinator->libraryViewModel()->refreshFavorites.publisher().sink([&](const base::Unit &) { ++refreshes; }).store(counted);
-    m_coordinator->libraryViewModel()->setSelectedTab(Tab::myLibrary());
+    // The favourites are fetched again by the root each time My Library is
+    // chosen, and by each shelf each time it comes into sight.
+    const std::pair<Tab, int> walk[] = {{Tab::myLibrary(), 2}, {Tab::home(), 2}, {Tab::myLibrary(), 4},
+                                        {Tab::favorites(), 5}, {Tab::home(), 5},  {Tab::favorites(), 6}};
+    for (const auto &[tab, expected] : walk) {
+        m_coordinator->libraryViewModel()->setSelectedTab(tab);
+        EXPECT_EQ(refreshes, expected) << tab.title().toStdString();
+    }
     m_coordinator->libraryViewModel()->setSelectedTab(Tab::home());
-    m_coordinator->libraryViewModel()->setSelectedTab(Tab::myLibrary());
-    m_coordinator->libraryViewModel()->setSelectedTab(Tab::favorites());
     EXPECT_EQ(home(), first);
-    EXPECT_EQ(refreshes, 2);
     // An explore page without a name titles the window My Library.
     root()->select(Tab::explore(QString()));
     EXPECT_EQ(m_host.titles.last(), QStringLiteral("My Library"));

@@ -99,6 +99,12 @@ private:
     std::shared_ptr<tessellor::StorageDatabase> m_database;
 };
 
+// The platform's answer for an address, taken by value into the request.
+LocationsClient::Result answer(std::optional<QString> address)
+{
+    co_return address;
+}
+
 class ShelfOnboardingTest : public LibraryViewsFixture
 {
 protected:
@@ -137,9 +143,9 @@ protected:
     ViewController *showShelf(Tab::Kind kind, bool qml, UserState *state)
     {
         closeWindow();
-        DependencyScope scope([](DependencyValues &values) {
+        DependencyScope scope([help = m_libraryHelp](DependencyValues &values) {
             LocationsClient locations;
-            locations.getLibrarySupportUrl = []() -> LocationsClient::Result { co_return kLibraryHelp.toString(QUrl::FullyEncoded); };
+            locations.getLibrarySupportUrl = [help] { return answer(help); };
             locations.getFavoritesSupportUrl = []() -> LocationsClient::Result {
                 co_return QStringLiteral("file:///etc/passwd");
             };
@@ -204,6 +210,8 @@ protected:
     std::unique_ptr<QWidget> m_window;
     QLineEdit *m_before = nullptr;
     ViewController *m_shelf = nullptr;
+    // What the platform names as the library's help page.
+    std::optional<QString> m_libraryHelp = kLibraryHelp.toString(QUrl::FullyEncoded);
 };
 
 } // namespace
@@ -435,4 +443,32 @@ TEST_F(ShelfOnboardingTest, QmlTheFirstVisitShowsTheCardUntilThePersonClosesIt)
     EXPECT_FALSE(quickItem("onboarding")->isVisible());
     m_coordinator->unfilteredBooklist.send(books(1));
     EXPECT_TRUE(testsupport::waitFor([&] { return quickItem("onboarding")->isVisible(); }, 3000));
+}
+
+TEST_F(ShelfOnboardingTest, LearnMoreWithoutALibraryHelpAddressOpensTheSupportPagesHome)
+{
+    // The platform names no help page for the library: the card's button
+    // still leads somewhere, in both builds.
+    m_libraryHelp = std::nullopt;
+    for (const bool useQml : {false, true}) {
+        SCOPED_TRACE(useQml ? "qml" : "widgets");
+        auto ann = m_stores.stateOf(useQml ? QStringLiteral("ann-qml") : QStringLiteral("ann"));
+        m_coordinator->unfilteredBooklist.send(books(3));
+        showShelf(Tab::Kind::myLibrary, useQml, ann.get());
+        m_opened.clear();
+        if (useQml) {
+            ASSERT_TRUE(testsupport::waitFor([&] { return qml()->quickWidget()->rootObject() != nullptr; }, 5000));
+            QQuickItem *primary = nullptr;
+            ASSERT_TRUE(testsupport::waitFor([&] { return (primary = quickItem("onBoardingButton")) && primary->isVisible(); },
+                                             5000));
+            QTest::mouseClick(qml()->quickWidget(), Qt::LeftButton, {}, centreOf(primary));
+        } else {
+            OnBoardingViewController *card = shownCard();
+            ASSERT_TRUE(card);
+            EXPECT_EQ(card->faqButton()->text(), QStringLiteral("Learn More"));
+            QTest::mouseClick(card->faqButton(), Qt::LeftButton);
+        }
+        ASSERT_TRUE(testsupport::waitFor([&] { return m_opened.size() == 1; }, 5000));
+        EXPECT_EQ(m_opened[0], LibraryCoordinator::supportHomeFallbackUrl());
+    }
 }

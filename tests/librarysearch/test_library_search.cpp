@@ -340,6 +340,22 @@ TEST_F(LibrarySearchTest, ACatalogueCardActsOnTheLibrarysOwnBookOfItsTitle)
     EXPECT_EQ(mine->primaryActionTitle(), (std::pair<QString, bool>(QStringLiteral("Open book"), true)));
     EXPECT_EQ(mine->accessibleName(), QStringLiteral("Book card for downloaded book: Owned Title"));
     EXPECT_EQ(mine->smallLines(), (QStringList{QStringLiteral("1st Edition"), QStringLiteral("Mira Sol")}));
+
+    // Under the pointer the library's book grows its cover and names it; the
+    // title the library lacks does neither (nothing is behind it), its
+    // texts still tell what they are.
+    AccessibilitySettings::instance().setReduceMotion(true);
+    const auto restoreMotion = qScopeGuard([] { AccessibilitySettings::instance().setReduceMotion(false); });
+    for (BookCardView *card : {foreign, mine}) {
+        const QPoint onCover = card->coverRect().center();
+        QMouseEvent move(QEvent::MouseMove, QPointF(onCover), card->mapToGlobal(QPointF(onCover)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(card, &move);
+        const bool pressable = card == mine;
+        EXPECT_EQ(card->coverSize(), QSizeF(pressable ? BookCardView::coverFrame : BookCardView::normalCover)) << pressable;
+        EXPECT_EQ(card->toolTipAt(onCover).isEmpty(), !pressable) << pressable;
+        EXPECT_EQ(card->toolTipAt(card->titleRect().center()), QStringLiteral("Book Title: ") + card->titleText());
+    }
     save(lanes.view(), QStringLiteral("catalogue-cards"));
 }
 

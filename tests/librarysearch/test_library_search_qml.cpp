@@ -25,6 +25,9 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
+
+#include <QCoroSignal>
 
 using namespace pagemoor;
 using namespace pagemoor::testing;
@@ -292,6 +295,24 @@ TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
                          catalogueHit(QStringLiteral("cat-3"), QStringLiteral("Catalogue Three"),
                                       QStringLiteral("Access Code"))};
     catalogue.totalCount = 30;
+    // The catalogue's further titles, a page of at most 24 at a time; the
+    // first of them held back until the first three have been looked at.
+    int asked = 0;
+    QTimer release;
+    release.setSingleShot(true);
+    bool released = false;
+    results.setExploreFetch([&asked, &release, &released](QString, int offset) -> QCoro::Task<ExploreSearchPage> {
+        ++asked;
+        if (!released)
+            co_await qCoro(&release, &QTimer::timeout);
+        ExploreSearchPage page;
+        page.offset = offset;
+        page.totalCount = 30;
+        for (int i = offset; i < qMin(offset + 24, 30); ++i)
+            page.results.push_back(catalogueHit(QStringLiteral("more-%1").arg(i), QStringLiteral("More %1").arg(i),
+                                                QStringLiteral("eBook")));
+        co_return page;
+    });
     results.setResults(QStringLiteral("collected"), titles, catalogue, {}, ResultsTabs::Titles);
     SearchQmlPage explore(QUrl(QStringLiteral("qrc:/pagemoor/librarysearch/ExploreResultsView.qml")),
                           {{QStringLiteral("results"), &results}});
@@ -316,6 +337,14 @@ TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
     EXPECT_TRUE(find(cards[0], QStringLiteral("exploreCover")));
     EXPECT_FALSE(find(cards[1], QStringLiteral("exploreCover")));
     EXPECT_TRUE(find(cards[1], QStringLiteral("cover")));
+    // Every card names its author: the library's own cards as the catalogue's.
+    for (QQuickItem *card : {findAll(page, QStringLiteral("titleCard"))[0], cards[1]}) {
+        QQuickItem *author = find(card, QStringLiteral("cardAuthor"));
+        ASSERT_TRUE(author);
+        EXPECT_TRUE(author->isVisible());
+        EXPECT_FALSE(author->property("text").toString().isEmpty());
+    }
+    EXPECT_EQ(find(cards[1], QStringLiteral("cardAuthor"))->property("text").toString(), QStringLiteral("C. Atalogue"));
     QCoreApplication::processEvents();
     EXPECT_TRUE(explore.quickWidget()->grabFramebuffer().save(testsupport::artifactPath(QStringLiteral("qml-catalogue.png"))));
 
@@ -336,4 +365,28 @@ TEST_F(LibrarySearchQmlTest, TheCataloguePageShowsTwoLanesAndTabGoesCardByCard)
     }
     EXPECT_EQ(walked, (QStringList{QStringLiteral("menuButton"), QStringLiteral("cover"), QStringLiteral("menuButton"),
                                    QStringLiteral("exploreCover"), QStringLiteral("cover"), QStringLiteral("menuButton")}));
+
+    // The lane's three titles fill less than its width: the next page was
+    // asked for at once; it comes, and paging the lane to its end brings the
+    // rest, all thirty counted.
+    EXPECT_EQ(asked, 1);
+    released = true;
+    release.start(0);
+    QQuickItem *lane = find(page, QStringLiteral("exploreLane"));
+    ASSERT_TRUE(lane);
+    QObject *flick = lane->property("flickable").value<QObject *>();
+    ASSERT_TRUE(flick);
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            flick->setProperty("contentX", qMax(0.0, flick->property("contentWidth").toDouble()
+                                                         - flick->property("width").toDouble()));
+            return findAll(page, QStringLiteral("exploreCard")).size() == 30;
+        },
+        10000))
+        << findAll(page, QStringLiteral("exploreCard")).size();
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(find(page, QStringLiteral("exploreCount"))->property("text").toString(), QStringLiteral("30 results"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(explore.quickWidget()->grabFramebuffer().save(
+        testsupport::artifactPath(QStringLiteral("qml-catalogue-paged.png"))));
 }

@@ -234,8 +234,9 @@ TEST_P(HomeEndToEnd, TheSidebarWalksEveryPageAFeatureBlockLeadsToTheCatalogueAnd
         const int before = app.count(QStringLiteral("library page shown: ") + title);
         m_x.click(*row);
         ASSERT_TRUE(app.waitForLog(QStringLiteral("library page shown: ") + title, before + 1)) << app.log().toStdString();
-        if (title != QLatin1String("Explore"))
+        if (title != QLatin1String("Explore")) {
             ASSERT_TRUE(waitForWindow(title).has_value()) << page;
+        }
     }
     // By keys alone: from the Home row down the page rows, each chosen with Return.
     pointInto(*library);
@@ -320,5 +321,5 @@ TEST_P(HomeEndToEnd, HomeInTheDarkAppearance)
     EXPECT_TRUE(app.stop());
 }
 
-INSTANTIATE_TEST_SUITE_P(Builds, HomeEndToEnd, ::testing::Values(false),
+INSTANTIATE_TEST_SUITE_P(Builds, HomeEndToEnd, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Qml" : "Widgets"; });

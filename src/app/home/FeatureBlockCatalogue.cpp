@@ -125,6 +125,21 @@ Row libraryRow(bool haveBooks, bool hasExplore, bool shopNowEnabled, const QStri
     return row;
 }
 
+Row twoBlockLibraryRow(bool haveBooks, bool hasExplore, bool shopNowEnabled, const QString &exploreName)
+{
+    Row row = libraryRow(haveBooks, hasExplore, false, exploreName);
+    const FeatureBlocks explore{Kind::explore, exploreName};
+    const FeatureBlocks search{Kind::search, {}};
+    const FeatureBlocks favorites{Kind::favorites, {}};
+    if (hasExplore)
+        row.blocks = {explore, haveBooks ? favorites : search};
+    else if (haveBooks)
+        row.blocks = {search, favorites};
+    else
+        row.blocks = {FeatureBlocks{shopNowEnabled ? Kind::myLibraryQuenlow : Kind::myLibraryBranded, {}}, search};
+    return row;
+}
+
 bool isAvailable(const FeatureBlocks &block)
 {
     // Read aloud speaks no book yet: its block would point at nothing.

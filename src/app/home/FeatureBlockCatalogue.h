@@ -36,6 +36,10 @@ struct Row
 // The library row (three blocks by the catalogue and the library's books)
 // or the reading-help row (its blocks whose feature exists).
 Row libraryRow(bool haveBooks, bool hasExplore, bool shopNowEnabled, const QString &exploreName);
+// The library row of the QML build: two blocks, the catalogue's or Search
+// first, Favorites (with books) or Search second; My Library and Search
+// while there is neither catalogue nor book.
+Row twoBlockLibraryRow(bool haveBooks, bool hasExplore, bool shopNowEnabled, const QString &exploreName);
 Row readAndStudyRow();
 
 } // namespace featureblocks

@@ -46,11 +46,6 @@ protected:
     }
 };
 
-QString tr(const char *text, const char *disambiguation = nullptr)
-{
-    return QCoreApplication::translate("Home", text, disambiguation);
-}
-
 } // namespace
 
 FeatureSideBlockViewController::FeatureSideBlockViewController(QObject *parent)

@@ -4,6 +4,7 @@
 #include "app/home/AppKitSidebarViewController.h"
 #include "app/home/HomeIcons.h"
 #include "app/home/HomeViewController.h"
+#include "app/home/QmlHome.h"
 #include "app/home/RecentActivityViewController.h"
 #include "app/home/SidebarRowButton.h"
 #include "app/library/LibraryCoordinator.h"
@@ -12,9 +13,14 @@
 #include "app/librarysearch/LibrarySearchCoordinator.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include "app/controls/focus/KeyboardFocusHost.h"
 #include <QApplication>
 #include <QLayout>
 #include <QSettings>
+#include <QTimer>
 
 namespace pagemoor {
 
@@ -33,7 +39,27 @@ TopViewController::TopViewController(LibraryCoordinator &libraryCoordinator, QOb
     setPreferSwiftUI(preferQmlSetting());
 }
 
-TopViewController::~TopViewController() = default;
+TopViewController::~TopViewController()
+{
+    // The QML pages go before the objects they read.
+    delete m_qmlHomePage;
+    delete m_qmlSidebarPage;
+}
+
+QmlHomePage *TopViewController::qmlSidebarPage() const
+{
+    return m_qmlSidebarPage;
+}
+
+QmlHomePage *TopViewController::qmlHomePage() const
+{
+    return m_qmlHomePage;
+}
+
+QmlHome *TopViewController::qmlHome() const
+{
+    return m_qmlHome;
+}
 
 void TopViewController::followFocus()
 {
@@ -42,6 +68,15 @@ void TopViewController::followFocus()
     connect(qApp, &QApplication::focusChanged, this, [self](QWidget *, QWidget *now) {
         if (!self || !now || !self->isViewLoaded() || !self->view()->isAncestorOf(now))
             return;
+        // A QML root names its own control (followQmlFocus()).
+        if (auto *host = qobject_cast<KeyboardFocusHost *>(now)) {
+            QTimer::singleShot(0, self, [self, host = QPointer<KeyboardFocusHost>(host)] {
+                if (self && host && host->hasFocus())
+                    self->logQmlFocus(host);
+            });
+            return;
+        }
+        self->m_lastFocusLogged = now;
         QString name = now->accessibleName();
         if (auto *button = qobject_cast<QAbstractButton *>(now); name.isEmpty() && button)
             name = button->text();
@@ -51,6 +86,38 @@ void TopViewController::followFocus()
             name = QStringLiteral("sidebar ") + static_cast<SidebarRowButton *>(now)->text();
         PM_LOG(QStringLiteral("library focus: ") + name);
     });
+}
+
+void TopViewController::followQmlFocus(QmlHomePage *page)
+{
+    KeyboardFocusHost *host = page ? page->quickWidget() : nullptr;
+    if (!host)
+        return;
+    QPointer<KeyboardFocusHost> watched(host);
+    connect(host->quickWindow(), &QQuickWindow::activeFocusItemChanged, this, [this, watched] {
+        if (watched && watched->hasFocus())
+            logQmlFocus(watched);
+    });
+}
+
+void TopViewController::logQmlFocus(KeyboardFocusHost *host)
+{
+    QQuickItem *item = host->quickWindow()->activeFocusItem();
+    // Each control once as the keyboard comes to it.
+    if (!item || item == m_lastFocusLogged)
+        return;
+    m_lastFocusLogged = item;
+    // The control's own name for the log, else what assistive technology reads.
+    QString name;
+    for (QQuickItem *at = item; at && name.isEmpty(); at = at->parentItem()) {
+        name = at->property("focusName").toString();
+        if (name.isEmpty()) {
+            if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(at))
+                name = accessible->text(QAccessible::Name);
+        }
+    }
+    if (!name.isEmpty())
+        PM_LOG(QStringLiteral("library focus: ") + name);
 }
 
 void TopViewController::setPreferSwiftUI(bool prefer)
@@ -89,13 +156,28 @@ void TopViewController::placeSidebar()
     const LibraryBrand &brand = coordinator->brand();
     const QString exploreName = brand.exploreName.isEmpty() ? QStringLiteral("Explore") : brand.exploreName;
     const QString appBrand = brand.brand.isEmpty() ? QStringLiteral("Pagemoor") : brand.brand;
-    if (!m_appKitSidebarVC) {
-        m_appKitSidebarVC = new AppKitSidebarViewController(this);
-        addChildViewController(m_appKitSidebarVC);
+    if (m_preferSwiftUI) {
+        // The QML build's sidebar, made once.
+        if (!m_qmlSidebarPage) {
+            m_qmlSidebar = new QmlSidebar(coordinator, this);
+            m_qmlSidebarPage = new QmlHomePage(QStringLiteral("SidebarView.qml"), QStringLiteral("sidebar"), m_qmlSidebar, this);
+            addChildViewController(m_qmlSidebarPage);
+            m_qmlSidebarPage->view()->setFixedWidth(AppKitSidebarViewController::sidebarWidth);
+            m_qmlSidebarPage->view()->setObjectName(QStringLiteral("qmlSidebarHost"));
+            m_qmlSidebar->setHostWidget(m_qmlSidebarPage->view());
+            followQmlFocus(m_qmlSidebarPage);
+        }
+        side->layout()->addWidget(m_qmlSidebarPage->view());
+        m_qmlSidebarPage->view()->show();
+    } else {
+        if (!m_appKitSidebarVC) {
+            m_appKitSidebarVC = new AppKitSidebarViewController(this);
+            addChildViewController(m_appKitSidebarVC);
+        }
+        m_appKitSidebarVC->configure(coordinator, appBrand, model, brand.showAccountEnabled, exploreName);
+        side->layout()->addWidget(m_appKitSidebarVC->view());
+        m_appKitSidebarVC->view()->show();
     }
-    m_appKitSidebarVC->configure(coordinator, appBrand, model, brand.showAccountEnabled, exploreName);
-    side->layout()->addWidget(m_appKitSidebarVC->view());
-    m_appKitSidebarVC->view()->show();
     if (!m_dividerLine) {
         m_dividerLine = new QWidget(side);
         m_dividerLine->setObjectName(QStringLiteral("libraryDividerLine"));
@@ -144,6 +226,19 @@ void TopViewController::showHome()
     LibraryViewModel_V2 *model = coordinator ? coordinator->libraryViewModel() : nullptr;
     if (!model)
         return;
+    if (m_preferSwiftUI) {
+        // The QML build's Home, made once; its books ordered anew each time it shows.
+        if (!m_qmlHomePage) {
+            m_qmlHome = new QmlHome(coordinator, userState(), this);
+            m_qmlHomePage = new QmlHomePage(QStringLiteral("HomeView.qml"), QStringLiteral("home"), m_qmlHome, this);
+            m_qmlHomePage->view()->setObjectName(QStringLiteral("qmlHomeHost"));
+            m_qmlHome->setHostWidget(m_qmlHomePage->view());
+            followQmlFocus(m_qmlHomePage);
+        }
+        m_qmlHome->refresh();
+        placePage(m_qmlHomePage);
+        return;
+    }
     if (!m_homeVC) {
         const LibraryBrand &brand = coordinator->brand();
         m_homeVC = new HomeViewController(this);
@@ -157,6 +252,19 @@ void TopViewController::showHome()
 
 void TopViewController::focusShownShelf()
 {
+    if (m_qmlHomePage && shownPage() == m_qmlHomePage) {
+        // The first recent book's primary button, else the page's first control.
+        auto name = m_qmlHomePage->focusControl(QStringLiteral("recentPrimary0"));
+        if (!name) {
+            m_qmlHomePage->quickWidget()->setFocus(Qt::TabFocusReason);
+            if (const QList<QQuickItem *> chain = m_qmlHomePage->quickWidget()->focusChain(); !chain.isEmpty()) {
+                chain.first()->forceActiveFocus(Qt::TabFocusReason);
+                name = QString();
+            }
+        }
+        PM_LOG(QStringLiteral("library page takes the keyboard: ") + name.value_or(QString()));
+        return;
+    }
     // The keyboard goes to the page's books, as on a shelf.
     if (m_homeVC && shownPage() == m_homeVC) {
         m_homeVC->focusFirstBook();

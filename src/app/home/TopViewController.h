@@ -9,6 +9,10 @@
 
 namespace pagemoor {
 
+class KeyboardFocusHost;
+class QmlHome;
+class QmlHomePage;
+class QmlSidebar;
 
 // The library window's root once a person is signed in: the sidebar in its
 // column, a one-point line, and the page area, where Home (the first page),
@@ -42,16 +46,29 @@ public:
     LibrarySearchCoordinator *librarySearchCoordinator() const { return m_librarySearchCoordinator; }
     AppKitSidebarViewController *appKitSidebarVC() const { return m_appKitSidebarVC; }
     HomeViewController *homeVC() const { return m_homeVC; }
+    // The QML build's sidebar and Home, once made.
+    QmlHomePage *qmlSidebarPage() const;
+    QmlHomePage *qmlHomePage() const;
+    QmlHome *qmlHome() const;
     QWidget *dividerLine() const { return m_dividerLine; }
 
 private:
     void showHome();
     void followFocus();
+    // Where the keyboard goes in a QML root, for the same log.
+    void followQmlFocus(QmlHomePage *page);
+    void logQmlFocus(KeyboardFocusHost *host);
 
     QPointer<LibrarySearchCoordinator> m_librarySearchCoordinator;
     QPointer<AppKitSidebarViewController> m_appKitSidebarVC;
     QPointer<HomeViewController> m_homeVC;
     QPointer<QWidget> m_dividerLine;
+    QPointer<QmlSidebar> m_qmlSidebar;
+    QPointer<QmlHomePage> m_qmlSidebarPage;
+    QPointer<QmlHome> m_qmlHome;
+    QPointer<QmlHomePage> m_qmlHomePage;
+    // What the log named last as having the keyboard (a widget or a QML control).
+    QPointer<QObject> m_lastFocusLogged;
     bool m_preferSwiftUI = false;
     bool m_followingFocus = false;
 };

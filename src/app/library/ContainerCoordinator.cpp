@@ -279,7 +279,12 @@ UserState *LibraryRootViewController::userState()
 
 void LibraryRootViewController::search(const QString &text, PreferedSearchResults scope)
 {
-    select(Tab::search());
+    // The Search page comes through the library's chosen page, once.
+    LibraryViewModel_V2 *model = m_libraryCoordinator ? m_libraryCoordinator->libraryViewModel() : nullptr;
+    if (!model)
+        select(Tab::search());
+    else if (model->selectedTab().value().kind != Tab::Kind::search)
+        model->setSelectedTab(Tab::search());
     if (LibrarySearchPages *pages = m_libraryCoordinator ? m_libraryCoordinator->searchPages() : nullptr)
         pages->search(text, scope);
 }

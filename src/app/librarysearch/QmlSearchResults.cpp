@@ -140,11 +140,31 @@ void QmlExploreResultModel::setResults(ExploreSearchResults results, LibraryCoor
     beginResetModel();
     m_subscriptions.clear();
     releaseCovers();
-    m_results = std::move(results);
+    m_results.clear();
     m_libraryBooks.clear();
-    m_coverSources.assign(m_results.size(), QString());
+    m_coverSources.clear();
+    addRows(std::move(results), coordinator);
+    endResetModel();
+}
+
+void QmlExploreResultModel::appendResults(ExploreSearchResults results, LibraryCoordinator *coordinator)
+{
+    if (results.empty())
+        return;
+    const int first = rowCount();
+    beginInsertRows(QModelIndex(), first, first + int(results.size()) - 1);
+    addRows(std::move(results), coordinator);
+    endInsertRows();
+}
+
+void QmlExploreResultModel::addRows(ExploreSearchResults results, LibraryCoordinator *coordinator)
+{
+    const size_t first = m_results.size();
+    for (auto &hit : results)
+        m_results.push_back(std::move(hit));
+    m_coverSources.resize(m_results.size());
     QPointer<QmlExploreResultModel> self(this);
-    for (size_t i = 0; i < m_results.size(); ++i) {
+    for (size_t i = first; i < m_results.size(); ++i) {
         const auto &hit = m_results[i];
         auto book = coordinator && hit ? coordinator->bookViewModel(hit->fqid) : nullptr;
         // The library's book acts for a title the person has.
@@ -171,7 +191,6 @@ void QmlExploreResultModel::setResults(ExploreSearchResults results, LibraryCoor
             })
             .store(m_subscriptions);
     }
-    endResetModel();
 }
 
 const ExploreSearchResultsViewModel *QmlExploreResultModel::result(int row) const
@@ -271,8 +290,27 @@ void QmlSearchResults::setResults(const QString &query, LibraryViewModel_V2::Boo
 {
     m_query = query;
     m_titles.setBooks(std::move(titleMatches));
-    m_exploreTotal = explore.totalCount;
-    m_explore.setResults(std::move(explore.results), m_coordinator);
+    // A newer search's pager replaces the older one; the older one's late pages go nowhere.
+    if (m_pager)
+        m_pager->deleteLater();
+    m_pager = new ExploreResultsPager(query, explore, m_coordinator, this);
+    if (m_exploreFetch)
+        m_pager->setFetch(m_exploreFetch);
+    m_exploreTotal = m_pager->totalCount();
+    m_explore.setResults(m_pager->results(), m_coordinator);
+    QPointer<QmlSearchResults> self(this);
+    QPointer<ExploreResultsPager> pager = m_pager;
+    m_pager->onPage = [self, pager] {
+        if (!self || !pager || self->m_pager != pager)
+            return;
+        const ExploreSearchResults &all = pager->results();
+        const size_t shown = size_t(self->m_explore.rowCount());
+        if (all.size() > shown)
+            self->m_explore.appendResults(ExploreSearchResults(all.begin() + qsizetype(shown), all.end()),
+                                          self->m_coordinator);
+        self->m_exploreTotal = pager->totalCount();
+        emit self->resultsChanged();
+    };
     m_content.setMatches(std::move(contentMatches));
     emit resultsChanged();
     m_selectedTab = selectedTab;
@@ -374,6 +412,14 @@ void QmlSearchResults::showMenu(const std::shared_ptr<BookViewModel> &book)
 void QmlSearchResults::showTitleMenu(int row, QQuickItem *)
 {
     showMenu(m_titles.book(row));
+}
+
+void QmlSearchResults::exploreNearEnd()
+{
+    // The lane's next page, asked for once; the title after the last one
+    // shown starts the request.
+    if (m_pager && m_explore.rowCount() < m_pager->totalCount())
+        m_pager->at(m_explore.rowCount());
 }
 
 void QmlSearchResults::exploreAction(int row)

@@ -2,6 +2,7 @@
 
 #include "app/library/LibraryViewModel_V2.h"
 #include "app/library/qml/QmlLibraryShelf.h"
+#include "app/librarysearch/ExploreTitleResultsViewController.h"
 #include "app/librarysearch/ResultsTabs.h"
 #include "base/Reactive.h"
 
@@ -84,6 +85,8 @@ public:
     ~QmlExploreResultModel() override;
     // Shows the hits and asks for their covers.
     void setResults(ExploreSearchResults results, LibraryCoordinator *coordinator);
+    // The hits of a further page after those shown.
+    void appendResults(ExploreSearchResults results, LibraryCoordinator *coordinator);
     const ExploreSearchResultsViewModel *result(int row) const;
     // The library's book of the hit, if the library holds it.
     std::shared_ptr<BookViewModel> libraryBook(int row) const;
@@ -94,6 +97,7 @@ public:
 private:
     // Lets go of the covers of the hits shown.
     void releaseCovers();
+    void addRows(ExploreSearchResults results, LibraryCoordinator *coordinator);
 
     ExploreSearchResults m_results;
     std::vector<std::shared_ptr<BookViewModel>> m_libraryBooks;
@@ -127,7 +131,8 @@ public:
     explicit QmlSearchResults(LibraryCoordinator *coordinator, QObject *parent = nullptr);
     ~QmlSearchResults() override;
 
-    // The catalogue's side is its first page of hits.
+    // The catalogue's side starts with its first page of hits; the lane
+    // asks for the others as it comes near its end (exploreNearEnd()).
     void setResults(const QString &query, LibraryViewModel_V2::BookList titleMatches, ExploreSearchPage explore,
                     std::vector<BookContentSearchResultsViewModel> contentMatches, ResultsTabs selectedTab);
 
@@ -167,6 +172,11 @@ public:
     // A catalogue hit's card: as the title card for a book of the library;
     // a catalogue title the library lacks has no action.
     Q_INVOKABLE void exploreAction(int row);
+    // The catalogue's lane shows its last titles: the next page, if any, is asked for.
+    Q_INVOKABLE void exploreNearEnd();
+    // How the catalogue's further pages are asked for (the library's catalogue search unless set).
+    void setExploreFetch(ExploreResultsPager::Fetch fetch) { m_exploreFetch = std::move(fetch); }
+    ExploreResultsPager *explorePager() const { return m_pager; }
     Q_INVOKABLE void showExploreMenu(int row, QQuickItem *anchor);
     // A content result's book button: the book at its first hit, the query marked.
     Q_INVOKABLE void openContentResult(int row);
@@ -195,6 +205,8 @@ private:
     QmlContentMatchModel m_content;
     QString m_query;
     int m_exploreTotal = 0;
+    QPointer<ExploreResultsPager> m_pager;
+    ExploreResultsPager::Fetch m_exploreFetch;
     ResultsTabs m_selectedTab = ResultsTabs::Titles;
     QmlBookOptions *m_options = nullptr;
     QPointer<QWidget> m_host;

@@ -19,6 +19,8 @@ FocusScope {
     readonly property bool showsFocus: activeFocus && keyboardAccess
     signal activated()
     signal tabPressed(bool forward)
+    // The picture (the book's cover, or the default one without) is drawn.
+    signal shown()
 
     width: cardWidth; height: cardHeight
     activeFocusOnTab: true
@@ -51,6 +53,7 @@ FocusScope {
             fillMode: Image.PreserveAspectCrop
             sourceSize: Qt.size(cover.cardWidth * 2, cover.cardHeight * 2)
             clip: true
+            onStatusChanged: if (status === Image.Ready) cover.shown()
         }
         Rectangle {
             anchors.fill: parent

@@ -8,6 +8,9 @@ FocusScope {
     property int row
     property string title
     property string edition
+    // Search results name the author under the title; the shelves do not.
+    property string author
+    property bool showAuthor: false
     property var kinds: []
     property string cover
     property string downloadState
@@ -72,6 +75,7 @@ FocusScope {
             Text {
                 width: parent.width
                 text: card.title
+                textFormat: Text.PlainText
                 font.pixelSize: 16; font.bold: true
                 color: libraryColors.brighterText
                 maximumLineCount: 2; wrapMode: Text.WordWrap; elide: Text.ElideRight
@@ -80,6 +84,17 @@ FocusScope {
                 width: parent.width
                 visible: card.edition.length > 0
                 text: card.edition
+                textFormat: Text.PlainText
+                font.pixelSize: 12
+                color: libraryColors.normalText
+                elide: Text.ElideRight
+            }
+            Text {
+                objectName: "cardAuthor"
+                width: parent.width
+                visible: card.showAuthor && card.author.length > 0
+                text: card.author
+                textFormat: Text.PlainText
                 font.pixelSize: 12
                 color: libraryColors.normalText
                 elide: Text.ElideRight

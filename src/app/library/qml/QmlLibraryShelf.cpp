@@ -90,6 +90,8 @@ QVariant QmlBookListModel::data(const QModelIndex &index, int role) const
         return bookfacts::fullTitle(book);
     case editionRole:
         return bookfacts::editionText(book).value_or(QString());
+    case authorRole:
+        return bookfacts::author(book);
     case kindsRole:
         return bookfacts::kindTexts(book);
     case stateRole:
@@ -112,7 +114,7 @@ QHash<int, QByteArray> QmlBookListModel::roleNames() const
     return {{bookIdRole, "bookId"},     {titleRole, "title"},       {fullTitleRole, "fullTitle"},
             {editionRole, "edition"},   {kindsRole, "kinds"},       {stateRole, "downloadState"},
             {progressRole, "progress"}, {coverRole, "cover"},       {cardLabelRole, "cardLabel"},
-            {isEBookRole, "isEBook"}};
+            {isEBookRole, "isEBook"},   {authorRole, "author"}};
 }
 
 // The colours.
@@ -286,7 +288,10 @@ QCoro::Task<> QmlLibraryShelf::openPage(bool support)
                                                           : locations.getFavoritesSupportUrl;
     LocationsClient::Result request = operation();
     const auto address = co_await request;
-    if (self)
+    // Without an address of the shelf's own, the support pages' home.
+    if (self && support)
+        LibraryViews::openWebAddress(self->m_coordinator, address, LibraryCoordinator::supportHomeFallbackUrl());
+    else if (self)
         self->openAddress(address);
 }
 

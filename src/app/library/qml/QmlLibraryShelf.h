@@ -45,6 +45,7 @@ public:
         coverRole,
         cardLabelRole,
         isEBookRole,
+        authorRole,
     };
 
     explicit QmlBookListModel(QObject *parent = nullptr);

@@ -65,8 +65,16 @@ void installLibraryQml(QQuickWidget *quick)
 QmlShelfViewController::QmlShelfViewController(const std::optional<QString> &groupName,
                                                LibraryCoordinator *coordinator, QObject *parent, UserState *userState)
     : ViewController(parent)
+    , m_coordinator(coordinator)
     , m_shelf(new QmlLibraryShelf(groupName, coordinator, this, userState))
 {
+}
+
+bool QmlShelfViewController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == view() && event->type() == QEvent::Show && m_coordinator && m_coordinator->libraryViewModel())
+        m_coordinator->libraryViewModel()->refreshFavorites.send();
+    return ViewController::eventFilter(watched, event);
 }
 
 QmlShelfViewController::~QmlShelfViewController()
@@ -87,6 +95,7 @@ QWidget *QmlShelfViewController::loadView()
     m_quick->setAcceptDrops(false);
     layout->addWidget(m_quick);
     m_shelf->setHostWidget(m_quick);
+    root->installEventFilter(this);
     return root;
 }
 

@@ -44,8 +44,11 @@ public:
 
 protected:
     QWidget *loadView() override;
+    // The shelf came into sight: the favourites are fetched again.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QPointer<LibraryCoordinator> m_coordinator;
     QmlLibraryShelf *m_shelf = nullptr;
     QPointer<QQuickWidget> m_quick;
 };

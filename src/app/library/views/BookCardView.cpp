@@ -325,8 +325,10 @@ QString BookCardView::toolTipAt(QPoint point) const
     // The information panel lies over the library: the cards keep quiet.
     if (m_infoPanelShowing || (!m_book && !m_hit))
         return QString();
+    // A catalogue title the library lacks has nothing behind its cover: the
+    // cover neither grows nor offers itself.
     if (coverRect().contains(point))
-        return accessibleName();
+        return m_book ? accessibleName() : QString();
     if (titleRect().contains(point))
         return tr("Book Title: %1").arg(m_title);
     const QStringList lines = smallLines();
@@ -507,7 +509,7 @@ void BookCardView::mouseMoveEvent(QMouseEvent *event)
         m_hovering = over;
         if (!over)
             zoomCover(false);
-        else if (!m_infoPanelShowing)
+        else if (!m_infoPanelShowing && m_book)
             zoomCover(true);
     }
     setCursor(over && m_book && m_book->isEBook() ? Qt::PointingHandCursor : Qt::ArrowCursor);

@@ -78,8 +78,12 @@ QWidget *BookListViewController::loadView()
             self->m_coordinator->setSelectedBook(nullptr);
     };
     root->onShow = [self] {
-        if (self)
-            self->placeCardInTabOrder();
+        if (!self)
+            return;
+        // The favourites are fetched again each time a shelf comes into sight.
+        if (self->m_coordinator && self->m_coordinator->libraryViewModel())
+            self->m_coordinator->libraryViewModel()->refreshFavorites.send();
+        self->placeCardInTabOrder();
     };
 
     auto *layout = new QVBoxLayout(root);
@@ -414,8 +418,9 @@ QCoro::Task<> BookListViewController::openShelfSupportPage()
         = isMyLibrary() ? locations.getLibrarySupportUrl : locations.getFavoritesSupportUrl;
     LocationsClient::Result request = operation();
     const auto address = co_await request;
+    // Without an address of the shelf's own, the support pages' home.
     if (self)
-        self->openAddress(address);
+        LibraryViews::openWebAddress(self->m_coordinator, address, LibraryCoordinator::supportHomeFallbackUrl());
 }
 
 QCoro::Task<> BookListViewController::openStoreMainPage()

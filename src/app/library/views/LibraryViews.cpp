@@ -61,6 +61,19 @@ void LibraryViews::openWebAddress(LibraryCoordinator *coordinator, const std::op
         coordinator->ui().openURL(url);
 }
 
+void LibraryViews::openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address,
+                                  const QUrl &fallback)
+{
+    if (!coordinator)
+        return;
+    if (!address || address->trimmed().isEmpty()) {
+        if (LibraryUi::isWebAddress(fallback))
+            coordinator->ui().openURL(fallback);
+        return;
+    }
+    openWebAddress(coordinator, address);
+}
+
 void LibraryViews::focusShelf(ViewController *shelf)
 {
     if (auto *widgets = qobject_cast<BookListViewController *>(shelf)) {

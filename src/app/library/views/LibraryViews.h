@@ -2,6 +2,8 @@
 
 #include "app/library/LibraryViewModel_V2.h"
 
+#include <QUrl>
+
 #include <optional>
 
 class QObject;
@@ -32,6 +34,10 @@ public:
     // Opens `address` in the browser through the coordinator when it is an
     // http or https page; anything else opens nothing.
     static void openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address);
+    // As above; with no address at all, `fallback` (a text that is no web
+    // page still opens nothing).
+    static void openWebAddress(LibraryCoordinator *coordinator, const std::optional<QString> &address,
+                               const QUrl &fallback);
     // Puts the keyboard in the shelf: its selected card, or the empty shelf's first button.
     static void focusShelf(ViewController *shelf);
     // A book is leaving Favorites: the shelf's remembered selection moves one card back.

@@ -14,6 +14,21 @@ Rectangle {
     property alias titleLane: titleLane
     property alias exploreLane: exploreLane
 
+    // The catalogue's lane comes a page at a time: when less than a lane's
+    // width of titles lies beyond what it shows, the next page is asked for.
+    function askForMore() {
+        const flick = exploreLane.flickable
+        if (results.exploreCount > 0 && results.exploreCount < results.exploreTotal
+                && flick.contentX + 2 * flick.width >= flick.contentWidth)
+            results.exploreNearEnd()
+    }
+    Connections {
+        target: exploreLane.flickable
+        function onContentXChanged() { page.askForMore() }
+        function onWidthChanged() { page.askForMore() }
+        function onContentWidthChanged() { page.askForMore() }
+    }
+
     Column {
         id: sections
         x: 19; y: 12
@@ -51,6 +66,8 @@ Rectangle {
                         row: index
                         title: model.title
                         edition: model.edition
+                        author: model.author
+                        showAuthor: true
                         kinds: model.kinds
                         cover: model.cover
                         downloadState: model.downloadState
@@ -106,7 +123,16 @@ Rectangle {
                 height: implicitHeight
                 Repeater {
                     id: exploreCards
+                    // The card that takes the keyboard once its page has come.
+                    property int pendingFocus: -1
                     model: results.exploreResults
+                    onItemAdded: (index, item) => {
+                        if (index === pendingFocus) {
+                            pendingFocus = -1
+                            item.focusCover()
+                        }
+                        page.askForMore()
+                    }
                     delegate: Loader {
                         id: wrapper
                         objectName: "exploreCard"
@@ -121,6 +147,13 @@ Rectangle {
                         function menuForwardTab() {
                             if (!isLastResult) {
                                 exploreCards.itemAt(index + 1).focusCover()
+                                return true
+                            }
+                            // The last title shown, with more to come: the
+                            // keyboard goes on to the next once its page is here.
+                            if (results.exploreCount < results.exploreTotal) {
+                                exploreCards.pendingFocus = index + 1
+                                results.exploreNearEnd()
                                 return true
                             }
                             results.tabOut()
@@ -144,6 +177,8 @@ Rectangle {
             row: parent ? parent.row : 0
             title: hit ? hit.libraryTitle : ""
             edition: hit ? hit.libraryEdition : ""
+            author: hit ? hit.author : ""
+            showAuthor: true
             kinds: hit ? hit.libraryKinds : []
             cover: hit ? hit.libraryCover : ""
             downloadState: hit ? hit.libraryState : ""

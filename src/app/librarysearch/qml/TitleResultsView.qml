@@ -45,6 +45,8 @@ Rectangle {
                         row: index
                         title: model.title
                         edition: model.edition
+                        author: model.author
+                        showAuthor: true
                         kinds: model.kinds
                         cover: model.cover
                         downloadState: model.downloadState

@@ -1,0 +1,204 @@
+// The library's first page from the process's start, timed from outside: a
+// signed-in account of the embedded platform whose library holds --books
+// books (the catalogue's starter books, each with a crimson cover), the
+// application started on it, and the time from the start to the first
+// change of the screen that shows --covers covers, by the X server's
+// reports of its drawing (ScreenWatch.h). Each reader named on the command
+// line gets a copy of one prepared home for each run, and their runs take
+// turns, so that two builds stand side by side in one run:
+//
+//   bench_home_start --runs 5 --books 1000 \
+//       --reader home=/path/to/pagemoor --reader before=/path/to/older/pagemoor
+//
+// Runs on the X display it is given (xvfb-run).
+#include "ScreenWatch.h"
+#include "support/EpubWriter.h"
+#include "support/ScreenRegions.h"
+#include "support/Waits.h"
+#include "support/XInput.h"
+#include "windows/StoredSignIn.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace {
+
+struct Reader
+{
+    QString name;
+    QString program;
+    QList<double> times;
+};
+
+bool isCrimson(const QColor &c)
+{
+    return qAbs(c.red() - 190) < 30 && c.green() < 50 && c.blue() < 50;
+}
+
+bool copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        if (it.fileInfo().isDir()) {
+            if (!QDir().mkpath(target))
+                return false;
+        } else if (!QFile::copy(path, target)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QProcessEnvironment environmentOf(const QString &root)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("HOME", root);
+    environment.insert("XDG_CONFIG_HOME", root + "/config");
+    environment.insert("XDG_DATA_HOME", root + "/data");
+    environment.insert("XDG_CACHE_HOME", root + "/cache");
+    QDir().mkpath(root + "/runtime");
+    QFile::setPermissions(root + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    environment.insert("XDG_RUNTIME_DIR", root + "/runtime");
+    environment.insert("QT_QPA_PLATFORM", "xcb");
+    environment.insert("PAGEMOOR_REDUCE_MOTION", "1");
+    return environment;
+}
+
+// From the start to the first change after which `covers` covers show; -1 when none did.
+double timeToCovers(const Reader &reader, const QString &templateHome, int covers, const QString &shots, int run)
+{
+    QTemporaryDir home;
+    if (!home.isValid() || !copyTree(templateHome, home.path())) {
+        std::fprintf(stderr, "no home for %s\n", qPrintable(reader.name));
+        return -1;
+    }
+    const QString frames = home.filePath(QStringLiteral("frames"));
+    QDir().mkpath(frames);
+    XInput x;
+    ScreenWatch::Options options;
+    options.framesFolder = frames;
+    ScreenWatch watch(options);
+    if (!watch.isOpen())
+        return -1;
+    const QImage before = x.grabScreen();
+    QProcess process;
+    process.setProcessEnvironment(environmentOf(home.path()));
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    QElapsedTimer clock;
+    clock.start();
+    process.start(reader.program, {});
+    if (!process.waitForStarted(10000))
+        return -1;
+    watch.watch(clock, before, 3000, 60000);
+    double found = -1;
+    QStringList names = QDir(frames).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+    for (const QString &name : std::as_const(names)) {
+        const QImage frame(QDir(frames).filePath(name));
+        const QList<QRect> shown = testsupport::regionsOf(frame, frame.rect(), isCrimson, QSize(80, 100));
+        if (int(shown.size()) >= covers) {
+            found = QFileInfo(name).completeBaseName().section(u'-', 1).toDouble();
+            if (!shots.isEmpty())
+                frame.save(QStringLiteral("%1/%2-%3.png").arg(shots, reader.name).arg(run));
+            break;
+        }
+    }
+    ::kill(-pid_t(process.processId()), SIGTERM);
+    if (!process.waitForFinished(20000)) {
+        ::kill(-pid_t(process.processId()), SIGKILL);
+        process.waitForFinished(20000);
+    }
+    return found;
+}
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addOptions({{QStringLiteral("runs"), QStringLiteral("Runs of each reader."), QStringLiteral("n"), QStringLiteral("5")},
+                       {QStringLiteral("books"), QStringLiteral("Books in the library."), QStringLiteral("n"), QStringLiteral("1000")},
+                       {QStringLiteral("covers"), QStringLiteral("Covers that must show."), QStringLiteral("n"), QStringLiteral("2")},
+                       {QStringLiteral("reader"), QStringLiteral("name=program"), QStringLiteral("reader")},
+                       {QStringLiteral("shots"), QStringLiteral("Folder for the frames found."), QStringLiteral("folder")}});
+    parser.process(app);
+    QList<Reader> readers;
+    for (const QString &spec : parser.values(QStringLiteral("reader")))
+        readers.append({spec.section(u'=', 0, 0), spec.section(u'=', 1), {}});
+    if (readers.isEmpty()) {
+        std::fprintf(stderr, "name a reader: --reader name=program\n");
+        return 2;
+    }
+    const int runs = parser.value(QStringLiteral("runs")).toInt();
+    const int books = parser.value(QStringLiteral("books")).toInt();
+    const int covers = parser.value(QStringLiteral("covers")).toInt();
+
+    // One prepared home: the catalogue's starter books, the account signed in.
+    QTemporaryDir templateHome;
+    const QString book = templateHome.filePath(QStringLiteral("book.epub"));
+    testsupport::EpubWriter writer;
+    writer.setTitle(QStringLiteral("A Book of the Long Shelf")).addSections(2);
+    writer.setCoverFile(QStringLiteral("cover.png"), testsupport::EpubWriter::pngImage(300, 450, "#BE141E"),
+                        QStringLiteral("image/png"));
+    if (!writer.write(book))
+        return 1;
+    QList<tessellor::CatalogueSeeder::Source> catalogue;
+    for (int i = 0; i < books; ++i)
+        catalogue.append({book, QStringLiteral("shelf-%1").arg(i, 5, 10, QLatin1Char('0')), true});
+    QElapsedTimer seeding;
+    seeding.start();
+    if (!apptest::storeSignedInAccount(templateHome.path(), QStringLiteral("shelf.reader@example.org"), catalogue)) {
+        std::fprintf(stderr, "no signed-in account\n");
+        return 1;
+    }
+    QFile::remove(book);
+    QDir().mkpath(templateHome.filePath(QStringLiteral("config/Pagemoor")));
+    QFile config(templateHome.filePath(QStringLiteral("config/Pagemoor/Pagemoor.conf")));
+    if (config.open(QIODevice::WriteOnly))
+        config.write("[General]\nDefaultEPUBPromptShown=true\n");
+    config.close();
+    std::printf("a home of %d books made in %lld ms\n", books, seeding.elapsed());
+
+    const QString shots = parser.value(QStringLiteral("shots"));
+    for (int run = 0; run < runs; ++run) {
+        for (Reader &reader : readers) {
+            const double time = timeToCovers(reader, templateHome.path(), covers, shots, run);
+            std::printf("%s run %d: %.0f ms\n", qPrintable(reader.name), run + 1, time);
+            std::fflush(stdout);
+            if (time >= 0)
+                reader.times.append(time);
+        }
+    }
+    for (const Reader &reader : std::as_const(readers)) {
+        const auto [low, high] = std::minmax_element(reader.times.begin(), reader.times.end());
+        std::printf("%s: start to %d covers drawn, median %.0f ms (%.0f-%.0f) of %lld runs\n", qPrintable(reader.name),
+                    covers, median(reader.times), reader.times.isEmpty() ? -1.0 : *low,
+                    reader.times.isEmpty() ? -1.0 : *high, qlonglong(reader.times.size()));
+    }
+    return 0;
+}
