@@ -30,9 +30,56 @@ static void registerLibraryQml()
 
 namespace pagemoor {
 
+namespace {
+
+// A QML root of the library in the window's Tab order: Tab on its last
+// control (Shift-Tab on its first) goes on to the window's next widget
+// instead of around inside it.
+class LibraryQuickWidget : public QQuickWidget
+{
+public:
+    using QQuickWidget::QQuickWidget;
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+            if (tab && atEnd(forward))
+                return QWidget::focusNextPrevChild(forward);
+        }
+        return QQuickWidget::event(event);
+    }
+
+private:
+    // The control with the keyboard is the chain's last (or first).
+    bool atEnd(bool forward) const
+    {
+        QQuickItem *focus = quickWindow()->activeFocusItem();
+        QQuickItem *root = quickWindow()->contentItem();
+        if (!focus || focus == root)
+            return false;
+        QList<QQuickItem *> chain;
+        for (QQuickItem *item = root->nextItemInFocusChain(true); item && item != root && !chain.contains(item);
+             item = item->nextItemInFocusChain(true)) {
+            if (item->activeFocusOnTab() && item->isVisible() && item->isEnabled())
+                chain.append(item);
+        }
+        if (chain.isEmpty())
+            return false;
+        QQuickItem *end = forward ? chain.last() : chain.first();
+        return end == focus || end->isAncestorOf(focus);
+    }
+};
+
+} // namespace
+
 QQuickWidget *makeLibraryQuickWidget(const QUrl &source, const QString &contextName, QObject *context, QWidget *parent)
 {
-    auto *quick = new QQuickWidget(parent);
+    auto *quick = new LibraryQuickWidget(parent);
     quick->setResizeMode(QQuickWidget::SizeRootObjectToView);
     quick->setFocusPolicy(Qt::StrongFocus);
     installLibraryQml(quick);
