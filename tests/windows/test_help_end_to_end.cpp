@@ -92,7 +92,7 @@ TEST_F(HelpEndToEnd, TheFirstSideLoadedBookExplainsItselfOnceAndTheHelpMenuShows
         [&] {
             const unsigned long focus = m_x.focusWindow();
             return focus > 1
-                && (focus == m_x.windowId(QStringLiteral("My Library"))
+                && (focus == libraryWindowId()
                     || focus == m_x.windowId(QStringLiteral("Harbour Lights")));
         },
         10000))

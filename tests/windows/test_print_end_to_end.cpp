@@ -66,7 +66,7 @@ TEST_P(PrintEndToEnd, PagesThreeToFiveByTheirLabelsPrintToAPdfFileWithTheDisclai
         [&] {
             const unsigned long focus = m_x.focusWindow();
             return focus > 1
-                && (focus == m_x.windowId(QStringLiteral("My Library")) || focus == m_x.windowId(kTitle));
+                && (focus == libraryWindowId() || focus == m_x.windowId(kTitle));
         },
         10000))
         << "the reader did not take the keyboard";
