@@ -84,6 +84,8 @@ TEST_F(AppearanceEndToEnd, TheLibrarysShelfFollowsALiveSwitchBothWays)
     ASSERT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
     const auto library = waitForLibrary();
     ASSERT_TRUE(library);
+    // The library opens on Home: its shelf is My Library.
+    ASSERT_TRUE(showLibraryPage(*library, QStringLiteral("My Library")));
     ASSERT_FALSE(waitForCovers(*library, [](const QColor &c) { return alike(c, QColor(40, 90, 200)); }).isEmpty());
     // The shelf's ground beside the cards, below the menu bar.
     const QRect shelf(library->left() + 10, library->bottom() - 120, library->width() - 20, 100);
