@@ -1,9 +1,10 @@
 // The library's first page from the process's start, timed from outside: a
 // signed-in account of the embedded platform whose library holds --books
-// books (the catalogue's starter books, each with a crimson cover), the
-// application started on it, and the time from the start to the first
-// change of the screen that shows --covers covers, by the X server's
-// reports of its drawing (ScreenWatch.h). Each reader named on the command
+// books (catalogue books licensed to it, none of them downloaded yet, so
+// that each card shows the library's own deep blue cover), the application
+// started on it, and the time from the start to the first change of the
+// screen that shows --covers covers, by the X server's reports of its
+// drawing (ScreenWatch.h). Each reader named on the command
 // line gets a copy of one prepared home for each run, and their runs take
 // turns, so that two builds stand side by side in one run:
 //
@@ -42,9 +43,10 @@ struct Reader
     QList<double> times;
 };
 
-bool isCrimson(const QColor &c)
+// The library's own cover of a book not on this computer, a deep blue.
+bool isDefaultCover(const QColor &c)
 {
-    return qAbs(c.red() - 190) < 30 && c.green() < 50 && c.blue() < 50;
+    return c.red() < 60 && c.blue() > 80 && c.blue() > c.red() + 60 && c.green() > 40 && c.green() < c.blue();
 }
 
 bool copyTree(const QString &from, const QString &to)
@@ -110,7 +112,9 @@ double timeToCovers(const Reader &reader, const QString &templateHome, int cover
     QStringList names = QDir(frames).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
     for (const QString &name : std::as_const(names)) {
         const QImage frame(QDir(frames).filePath(name));
-        const QList<QRect> shown = testsupport::regionsOf(frame, frame.rect(), isCrimson, QSize(80, 100));
+        QList<QRect> shown = testsupport::regionsOf(frame, frame.rect(), isDefaultCover, QSize(80, 100));
+        // A cover is no larger than its card.
+        shown.removeIf([](const QRect &region) { return region.width() > 300 || region.height() > 460; });
         if (int(shown.size()) >= covers) {
             found = QFileInfo(name).completeBaseName().section(u'-', 1).toDouble();
             if (!shots.isEmpty())
@@ -175,6 +179,21 @@ int main(int argc, char **argv)
     if (!apptest::storeSignedInAccount(templateHome.path(), QStringLiteral("shelf.reader@example.org"), catalogue)) {
         std::fprintf(stderr, "no signed-in account\n");
         return 1;
+    }
+    {
+        // A new account holds the catalogue's first starter books only: it is given every one.
+        tessellor::PlatformBackendOptions options;
+        options.dataDir = templateHome.filePath(QStringLiteral("data/Pagemoor/Pagemoor/platform"));
+        options.secretBackend = tessellor::SecretStore::Backend::file;
+        options.audience = QStringLiteral("pagemoor://pagemoor");
+        tessellor::PlatformBackend backend(options);
+        const auto account = backend.accounts().findByEmail(QStringLiteral("shelf.reader@example.org"));
+        if (!account) {
+            std::fprintf(stderr, "no account\n");
+            return 1;
+        }
+        for (const auto &entry : std::as_const(catalogue))
+            backend.accounts().grantLicence(account->id, entry.id);
     }
     QFile::remove(book);
     QDir().mkpath(templateHome.filePath(QStringLiteral("config/Pagemoor")));
