@@ -192,6 +192,15 @@ protected:
         return review;
     }
 
+    // The book's deck list over the counting store, owned by `owner`.
+    void ownList(ListOwner &owner, FlashcardDeckListViewModel &list)
+    {
+        owner.book = world->book;
+        owner.list = &list;
+        list.isbn = world->book->id();
+        list.delegate = &owner;
+    }
+
     std::unique_ptr<FlashcardWorld> world;
     std::shared_ptr<CountingFlashcards> store;
 };
@@ -422,11 +431,8 @@ TEST_F(FlashcardModels, ACardLoadsOnlyItsImageSides)
 TEST_F(FlashcardModels, TheDeckListAsksOnceAndRefusesEmptyRequests)
 {
     ListOwner owner;
-    owner.book = world->book;
     FlashcardDeckListViewModel list(store);
-    list.isbn = world->book->id();
-    list.delegate = &owner;
-    owner.list = &list;
+    ownList(owner, list);
     base::PassthroughSubject<QString> add;
     base::PassthroughSubject<std::pair<QString, QString>> rename;
     base::PassthroughSubject<std::optional<QString>> remove;
@@ -550,4 +556,58 @@ TEST_F(FlashcardModels, ShufflingRestartsTheReviewInAnEvenlyRandomOrder)
     ASSERT_EQ(seen.size(), 6);
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         EXPECT_NEAR(it.value(), runs / 6, runs / 6 / 20) << it.key().size();
+}
+
+TEST_F(FlashcardModels, AReloadKeepsTheModelsOfDecksThatCameBackAsTheyWereListed)
+{
+    const auto harbours = storedDeck(QStringLiteral("Harbours"), { QStringLiteral("Quay") });
+    const auto tides = storedDeck(QStringLiteral("Tides"));
+    storedDeck(QStringLiteral("Winds"));
+    ListOwner owner;
+    FlashcardDeckListViewModel list(store);
+    ownList(owner, list);
+    int published = 0;
+    base::CancellableSet subscriptions;
+    list.decks.publisher().sink([&](const auto &) { ++published; }).store(subscriptions);
+    const auto reload = [&] {
+        const int asked = store->answers.value(QStringLiteral("getDeckList success"));
+        list.loadDecks();
+        return testsupport::waitFor([&] {
+            return store->answers.value(QStringLiteral("getDeckList success")) > asked && !list.isLoading.value();
+        });
+    };
+    const auto model = [&](const QString &uuid) {
+        for (const auto &deck : list.decks.value().value_or(FlashcardDeckListViewModel::DeckList()))
+            if (deck->deck().uuid == uuid)
+                return deck;
+        return std::shared_ptr<FlashcardDeckViewModel>();
+    };
+    ASSERT_TRUE(reload());
+    ASSERT_EQ(list.decks.value()->size(), 3);
+    const auto first = *list.decks.value();
+    const int before = published;
+
+    // The same decks again: the same models, and nothing published.
+    ASSERT_TRUE(reload());
+    EXPECT_EQ(*list.decks.value(), first);
+    EXPECT_EQ(published, before);
+
+    // A deck renamed elsewhere comes back as a new model, and so does one
+    // with a card more, even when its model has read its cards since (its
+    // row still counts one); the third keeps its model.
+    ASSERT_TRUE(await(world->flashcards->updateDeck(tides.uuid, QStringLiteral("Spring tides"))));
+    ASSERT_TRUE(await(world->flashcards->addCard(harbours.uuid, text(QStringLiteral("Pier")), text(QStringLiteral("Pier back")))));
+    const auto read = model(harbours.uuid);
+    ASSERT_TRUE(read);
+    read->active = true;
+    ASSERT_TRUE(testsupport::waitFor([&] { return read->cards.value().value_or(FlashcardDeckViewModel::CardList()).size() == 2; }));
+    ASSERT_TRUE(reload());
+    ASSERT_EQ(list.decks.value()->size(), 3);
+    EXPECT_EQ(published, before + 1);
+    for (const auto &deck : *list.decks.value()) {
+        const bool changed = deck->deck().uuid == tides.uuid || deck->deck().uuid == harbours.uuid;
+        EXPECT_EQ(first.contains(deck), !changed) << deck->deck().title.toStdString();
+    }
+    EXPECT_EQ(model(tides.uuid)->deck().title, QStringLiteral("Spring tides"));
+    EXPECT_EQ(model(harbours.uuid)->deck().cardCount, 2);
 }

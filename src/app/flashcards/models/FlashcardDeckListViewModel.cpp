@@ -40,6 +40,7 @@ QString FlashcardDeckListViewModel::lastSyncedText(const QDateTime &at)
 void FlashcardDeckListViewModel::reset()
 {
     decks = std::nullopt;
+    m_listed.clear();
     isNullAndOrEmpty.send(std::nullopt);
     isLoading.send(false);
     lastSynced.send(QString());
@@ -71,19 +72,46 @@ void FlashcardDeckListViewModel::loadDecks()
         isLoading.send(false);
 }
 
+namespace {
+
+// Whether a deck reads in a list as it did before: the same deck, name,
+// count and marks.
+bool listsTheSame(const tessellor::QNFlashcardDeckRecord &before, const tessellor::QNFlashcardDeckRecord &now)
+{
+    return before.uuid == now.uuid && before.title == now.title && before.cardCount == now.cardCount
+        && before.createdAt == now.createdAt && before.latestProficiencies == now.latestProficiencies
+        && before.metadata == now.metadata;
+}
+
+} // namespace
+
 void FlashcardDeckListViewModel::apply(const QList<tessellor::QNFlashcardDeckRecord> &records)
 {
     const std::shared_ptr<tessellor::Book> book = delegate ? delegate->flashcardsBook() : nullptr;
+    const DeckList before = decks.value().value_or(DeckList());
     DeckList list;
+    QHash<QString, tessellor::QNFlashcardDeckRecord> listed;
     if (book) {
-        for (const auto &record : records)
-            list.append(std::make_shared<FlashcardDeckViewModel>(m_flashcards, record, book));
+        for (const auto &record : records) {
+            // A deck that comes back as it was listed keeps its model, and
+            // with it what shows it: its row, its open cards, its review.
+            const auto kept = std::find_if(before.begin(), before.end(), [&](const auto &deck) {
+                return deck->deck().uuid == record.uuid && m_listed.contains(record.uuid)
+                    && listsTheSame(m_listed.value(record.uuid), record);
+            });
+            list.append(kept != before.end() ? *kept
+                                             : std::make_shared<FlashcardDeckViewModel>(m_flashcards, record, book));
+            listed.insert(record.uuid, record);
+        }
     }
+    m_listed = listed;
     std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) {
         return a->deck().createdAt > b->deck().createdAt;
     });
     PM_LOG(QStringLiteral("flashcard decks: %1").arg(list.size()));
-    decks = list;
+    // A reload that brings the list as it is changes nothing.
+    if (!decks.value() || *decks.value() != list)
+        decks = list;
     lastSynced.send(lastSyncedText());
 }
 
@@ -113,6 +141,7 @@ QCoro::Task<> FlashcardDeckListViewModel::runAdd(QString title, std::shared_ptr<
     auto deck = std::make_shared<FlashcardDeckViewModel>(m_flashcards, *added, book);
     Log::general().info("added deck for uuid: {}", added->uuid.toStdString());
     m_lastAddedDeckUuid = added->uuid;
+    m_listed.insert(added->uuid, *added);
     const QString isbnKey = QString::fromLatin1(tessellor::QNFlashcardDeckRecord::isbnKey);
     if (added->metadata.contains(isbnKey))
         m_analytics->log(AnalyticsEvent::flashcards_deck_create, { { QStringLiteral("fqid"), added->metadata.value(isbnKey) } });

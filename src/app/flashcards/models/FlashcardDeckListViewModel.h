@@ -7,6 +7,7 @@
 #include "base/Reactive.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -85,6 +86,8 @@ private:
     base::CancellableSet m_subscriptions;
     base::Cancellable m_addDeckSubscription;
     QString m_lastAddedDeckUuid;
+    // Each listed deck as it was listed (what its row shows), by uuid.
+    QHash<QString, tessellor::QNFlashcardDeckRecord> m_listed;
 };
 
 } // namespace pagemoor

@@ -21,6 +21,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace pagemoor {
 
 FlashcardPanelCoordinator::FlashcardPanelCoordinator(FlashcardPanelLinks links, QObject *parent)
@@ -139,6 +141,20 @@ void FlashcardPanelCoordinator::bindDeckList()
 QCoro::Task<> FlashcardPanelCoordinator::handleDecks(FlashcardDeckListViewModel::DeckList list, bool isLoading,
                                                      std::shared_ptr<PendingFlashcardData> pending)
 {
+    // Making a deck asked to open it once listed: done, when it is the open deck.
+    if (openNewDeck && openedDeck) {
+        FlashcardDeckListViewModel *model = flashcardDeckListViewModel();
+        if (model && !model->lastAddedDeckUuid().isEmpty() && openedDeck->deck().uuid == model->lastAddedDeckUuid())
+            openNewDeck = false;
+    }
+    // What is shown already (a reload that found the list as it was, the
+    // loading flag turning) stays as it is: the deck rows, the open deck and
+    // the card being written are not made again under the person's keys.
+    if (m_shownDecks && *m_shownDecks == list && m_shownPending == pending && !openNewDeck) {
+        if (!workbookFlashcardsVC()->isShowingCards())
+            workbookFlashcardsVC()->progressIndicatorVC()->animate(isLoading);
+        co_return;
+    }
     decks = list;
     flashcardDecksViewController()->update(list);
     QPointer<FlashcardPanelCoordinator> self(this);
@@ -168,12 +184,19 @@ QCoro::Task<> FlashcardPanelCoordinator::handleDecks(FlashcardDeckListViewModel:
     workbookFlashcardsVC()->progressIndicatorVC()->animate(isLoading);
     if (isLoading)
         co_return;
+    m_shownDecks = list;
+    m_shownPending = pending;
     const bool pendingToHandle = pending && !pending->handled;
     if (list.isEmpty() && !pendingToHandle) {
         workbookFlashcardsVC()->showEmptyState();
         co_return;
     }
-    if (deckBeingReviewed && !list.contains(deckBeingReviewed->shared_from_this()) && m_links.closeFlashcardReview) {
+    // The review closes when its deck is no longer listed (by the deck, not
+    // by its model, which a reload may have made anew).
+    const QString reviewed = deckBeingReviewed ? deckBeingReviewed->deck().uuid : QString();
+    if (deckBeingReviewed
+        && std::none_of(list.begin(), list.end(), [&](const auto &deck) { return deck->deck().uuid == reviewed; })
+        && m_links.closeFlashcardReview) {
         QCoro::Task<> closing = m_links.closeFlashcardReview();
         co_await closing;
         if (!self)

@@ -154,9 +154,10 @@ private:
     std::optional<FlashcardDeckListViewModel *> m_flashcardDeckListViewModel;
     QPointer<FlashcardFigurePickerViewController> m_pickerVC;
     std::shared_ptr<FlashcardDraft> m_draft;
-    // The newest list: each combination's work continues on a later turn,
-    // where only the newest goes on.
-    quint64 m_listGeneration = 0;
+    // The list and the pending card last shown once loaded: a combination
+    // that brings them again shows nothing new.
+    std::optional<FlashcardDeckListViewModel::DeckList> m_shownDecks;
+    std::shared_ptr<PendingFlashcardData> m_shownPending;
 };
 
 } // namespace pagemoor
