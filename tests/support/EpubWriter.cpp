@@ -375,7 +375,9 @@ QString EpubWriter::packageDocument() const
         if (images.contains(name))
             continue;
         images << name;
-        out += QStringLiteral("    <item id=\"img-%1\" href=\"images/%2\" media-type=\"image/png\"/>\n").arg(images.size()).arg(esc(name));
+        const QString type = figure.imageMediaType.isEmpty() ? QStringLiteral("image/png") : figure.imageMediaType;
+        out += QStringLiteral("    <item id=\"img-%1\" href=\"images/%2\" media-type=\"%3\"/>\n")
+                   .arg(images.size()).arg(esc(name), esc(type));
     }
     for (int i = 0; i < m_files.size(); ++i)
         out += QStringLiteral("    <item id=\"file-%1\" href=\"%2\" media-type=\"%3\"/>\n")
@@ -743,7 +745,8 @@ QByteArray EpubWriter::toByteArray() const
         if (images.contains(name))
             continue;
         images << name;
-        zip.add(QStringLiteral("OEBPS/images/") + name, pngImage(40, 30, "seagreen"));
+        zip.add(QStringLiteral("OEBPS/images/") + name,
+                figure.imageData.isEmpty() ? pngImage(40, 30, "seagreen") : figure.imageData);
     }
     for (const ExtraFile &file : m_files)
         zip.add(QStringLiteral("OEBPS/") + file.path, file.data);

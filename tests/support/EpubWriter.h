@@ -65,6 +65,8 @@ struct EpubFigure
     QString caption;           // empty: no figcaption
     QString alt;
     QString imageName;         // file name under images/; empty: <id>.png
+    QByteArray imageData;      // the image file; empty: a small PNG
+    QString imageMediaType;    // with imageData; empty: image/png
 };
 
 struct EpubLandmark

@@ -85,11 +85,22 @@ ReaderFlashcards::ReaderFlashcards(ReaderCoordinator *reader, QObject *parent) :
             });
     }
     bridge.offersFigureMenu = cardsOfTheBook && m_panel->flashcardDeckListViewModel();
+    if (ReaderWindowControlling *window = reader ? reader->windowController() : nullptr;
+        window && window->canOpenFigureViewer()) {
+        QPointer<BookViewModel> model(bookViewModel);
+        bridge.openFigureViewer = [window, model](const tessellor::QNBookLocation &location, const QString &path,
+                                                  const QString &altText) {
+            if (model)
+                window->openFigureViewer(model, std::make_shared<const tessellor::QNBookLocation>(location), path, altText);
+        };
+    }
     m_coordinator = new FlashcardsCoordinator(std::move(bridge), this);
     m_coordinator->bindPendingImageRequests();
 
     if (panels) {
         QPointer<FlashcardPanelCoordinator> panel = m_panel;
+        // Its figure menu, when it makes one, is the window's: the plain one stands back.
+        panels->figureMenuGivenElsewhere = m_coordinator->figureContextMenuCoordinator() != nullptr;
         panels->flashcardsTab = [panel]() -> QWidget * { return panel ? panel->workbookFlashcardsVC()->view() : nullptr; };
         panels->flashcardsPanelWillShow = [panel] {
             if (!panel)

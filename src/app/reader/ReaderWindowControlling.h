@@ -11,8 +11,9 @@
 class QWidget;
 
 namespace tessellor {
+class QNBookLocation;
 class QNLink;
-}
+} // namespace tessellor
 
 namespace pagemoor {
 
@@ -76,6 +77,18 @@ public:
     {
         Q_UNUSED(bookViewModel);
         co_return;
+    }
+    // An image of the book (its place, its path in the book, its alternative
+    // text) in the figure viewer; a window management without viewers
+    // offers none.
+    virtual bool canOpenFigureViewer() const { return false; }
+    virtual void openFigureViewer(BookViewModel *bookViewModel, std::shared_ptr<const tessellor::QNBookLocation> location,
+                                  const QString &path, const QString &altText)
+    {
+        Q_UNUSED(bookViewModel);
+        Q_UNUSED(location);
+        Q_UNUSED(path);
+        Q_UNUSED(altText);
     }
 };
 

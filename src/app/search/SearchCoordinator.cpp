@@ -966,6 +966,13 @@ void SearchCoordinator::showFailure(const QString &text)
 
 void SearchCoordinator::showEntry(const SearchResultEntry &entry)
 {
+    if (entry.details && entry.details->kind == SearchResultDetails::Kind::figure && openFigure
+        && !entry.details->imagePath.isEmpty()) {
+        PM_LOG(QStringLiteral("search figure chosen: %1").arg(entry.details->imagePath));
+        openFigure(entry.location ? std::make_shared<const tessellor::QNBookLocation>(*entry.location) : nullptr,
+                   entry.details->imagePath, entry.details->altText);
+        return;
+    }
     if (!m_bookView || !entry.location)
         return;
     const auto target = tessellor::BookViewLocation::fromCfi(entry.location->getCFI());

@@ -32,6 +32,7 @@
 namespace tessellor {
 class Book;
 class BookAnnotations;
+class QNBookLocation;
 class ViewerBookViewController;
 }
 
@@ -90,6 +91,9 @@ public:
     // Searches the person's other books for the term, from the no-results
     // screen; without it that screen offers no way to the library.
     std::function<void(const QString &)> searchLibrary;
+    // Opens a figure row's image in the figure viewer (its place, its path in
+    // the book, its alternative text); without it the row goes to the figure's place.
+    std::function<void(std::shared_ptr<const tessellor::QNBookLocation>, QString, QString)> openFigure;
 
     // Sets the panel up; its result tabs are made once it first shows.
     void configureSearchPanel();

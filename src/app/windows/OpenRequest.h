@@ -27,6 +27,7 @@ enum class OpenSource {
     reopenSession,
     flashcardReview,
     importedBook,
+    figureViewer,
 };
 
 // One request to open something: book files to import, a link, or a book

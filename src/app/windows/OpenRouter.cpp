@@ -63,6 +63,8 @@ QString sourceName(OpenSource source)
         return QStringLiteral("flashcardReview");
     case OpenSource::importedBook:
         return QStringLiteral("importedBook");
+    case OpenSource::figureViewer:
+        return QStringLiteral("figureViewer");
     }
     return QString();
 }

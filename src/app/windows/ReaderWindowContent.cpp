@@ -10,7 +10,10 @@
 #include "app/reader/layout/BookPanelsCoordinator.h"
 #include "app/margin/Citations.h"
 #include "app/margin/Margin.h"
+#include "app/windows/FigureViewerWindowContent.h"
 #include "app/search/InBookSearch.h"
+#include "app/search/SearchCoordinator.h"
+#include "app/windows/SecondaryWindows.h"
 #include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
 #include "app/windows/FlashcardReviewWindowContent.h"
@@ -19,6 +22,7 @@
 #include "app/windows/SignedInLibrary.h"
 #include "app/windows/WindowManager.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/books/QNBookLocation.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/bookview/BookViewLocation.h"
 #include "tessellor/core/Session.h"
@@ -128,6 +132,16 @@ public:
         }
     }
 
+    bool canOpenFigureViewer() const override { return m_manager != nullptr; }
+
+    void openFigureViewer(BookViewModel *bookViewModel, std::shared_ptr<const tessellor::QNBookLocation> location,
+                          const QString &path, const QString &altText) override
+    {
+        if (m_manager && bookViewModel)
+            m_manager->secondaryWindows().openFigureViewerOnImage(bookViewModel->book(), std::move(location), path,
+                                                                   altText);
+    }
+
     void followLink(std::shared_ptr<tessellor::QNLink> link) override
     {
         LibraryCoordinator *coordinator = library();
@@ -183,10 +197,19 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
         = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
     dependencies.layout = readerLayoutFactory();
     // The reader's panels come with the subsystems that give them.
-    dependencies.layout.makePanels = [makePanels = dependencies.layout.makePanels](const ReaderPanelsContext &context) {
+    QPointer<WindowManager> manager = m_manager;
+    std::shared_ptr<tessellor::Book> book = this->book();
+    // A figure picked in the page or found by search opens in the figure viewer.
+    auto openFigure = [manager, book](std::shared_ptr<const tessellor::QNBookLocation> location, QString path,
+                                      QString altText) {
+        if (manager)
+            manager->secondaryWindows().openFigureViewerOnImage(book, std::move(location), path, altText);
+    };
+    dependencies.layout.makePanels = [makePanels = dependencies.layout.makePanels, openFigure](const ReaderPanelsContext &context) {
         auto panels = makePanels(context);
         if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get())) {
-            installInBookSearch(*coordinator, context);
+            SearchCoordinator *search = installInBookSearch(*coordinator, context);
+            search->openFigure = openFigure;
             installCitations(*coordinator, context);
             installMargin(*coordinator, context);
         }
@@ -324,7 +347,9 @@ WindowContent *ReaderContentFactory::createBookContent(std::shared_ptr<tessellor
 
 WindowContent *ReaderContentFactory::createFigureViewer(std::shared_ptr<tessellor::Book> book)
 {
-    return m_plain.createFigureViewer(std::move(book));
+    if (!m_manager || !book)
+        return nullptr;
+    return new FigureViewerWindowContent(book, m_manager->library().bookViewModel(book), *m_manager);
 }
 
 WindowContent *ReaderContentFactory::createFlashcardReview(std::shared_ptr<tessellor::Book> book,

@@ -64,8 +64,8 @@ private:
 };
 
 // The content factory of the application: books open in the reader, decks
-// in the flashcard review; the figure viewer and the utility screens keep
-// their plain pages until their subsystems give theirs.
+// in the flashcard review, figures in the figure viewer; the utility
+// screens keep their plain pages until their subsystems give theirs.
 class ReaderContentFactory : public WindowContentFactory
 {
 public:

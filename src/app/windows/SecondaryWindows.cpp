@@ -13,6 +13,7 @@
 #include "app/views/accessibility/AccessibilityAnnouncer.h"
 #include "app/views/windows/MyWindow.h"
 #include "app/windows/AboutWindowContent.h"
+#include "app/windows/FigureViewerWindowContent.h"
 #include "app/windows/OpenRouter.h"
 #include "app/windows/SettingsWindowContent.h"
 #include "app/windows/SignedInLibrary.h"
@@ -63,8 +64,28 @@ WindowContent *SecondaryWindows::openFigureViewer(std::shared_ptr<tessellor::Boo
     content->setAttribute(Qt::WA_DeleteOnClose, false);
     content->setFigureIndex(figureIndex);
     content->setFigurePath(figurePath);
+    if (auto *viewer = qobject_cast<FigureViewerWindowContent *>(content))
+        viewer->setHasSavedFrame(savedFrame.has_value());
     const bool separate = separateOverride.value_or(m_manager.openFigureViewerInNewWindow());
     place(content, m_manager.bookContent(book->id()), separate, savedFrame, inFront);
+    content->start({});
+    emit m_manager.windowsChanged();
+    return content;
+}
+
+WindowContent *SecondaryWindows::openFigureViewerOnImage(std::shared_ptr<tessellor::Book> book,
+                                                         std::shared_ptr<const tessellor::QNBookLocation> location,
+                                                         QString path, QString altText)
+{
+    if (!book)
+        return nullptr;
+    WindowContent *content = m_manager.contentFactory().createFigureViewer(book);
+    if (!content)
+        return nullptr;
+    content->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (auto *viewer = qobject_cast<FigureViewerWindowContent *>(content))
+        viewer->setPickedImage(std::move(location), path, altText);
+    place(content, m_manager.bookContent(book->id()), m_manager.openFigureViewerInNewWindow(), std::nullopt, true);
     content->start({});
     emit m_manager.windowsChanged();
     return content;

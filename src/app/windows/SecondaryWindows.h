@@ -15,7 +15,8 @@
 
 namespace tessellor {
 class Book;
-}
+class QNBookLocation;
+} // namespace tessellor
 
 namespace pagemoor {
 
@@ -43,6 +44,10 @@ public:
     WindowContent *openFigureViewer(std::shared_ptr<tessellor::Book> book, std::optional<bool> separateOverride,
                                     std::optional<QRect> savedFrame, int figureIndex = 0,
                                     std::optional<QString> figurePath = std::nullopt, bool inFront = true);
+    // A viewer on an image picked in the book (its place, path and alternative text).
+    WindowContent *openFigureViewerOnImage(std::shared_ptr<tessellor::Book> book,
+                                           std::shared_ptr<const tessellor::QNBookLocation> location, QString path,
+                                           QString altText);
     void closeFigureViewer(const QString &fqid);
     // One review per book: an earlier one closes first (its book shown again).
     QCoro::Task<> openFlashcardReview(std::shared_ptr<tessellor::Book> book, std::shared_ptr<FlashcardDeckViewModel> deck,

@@ -811,7 +811,9 @@ void WindowManager::closeBook(const QString &fqid)
     for (WindowContent *content : allContents()) {
         if (content->bookId() != fqid)
             continue;
-        if (content->kind() == WindowContent::Kind::book || content->kind() == WindowContent::Kind::flashcardReview)
+        // The book's figure viewers and its flashcard review close with it.
+        if (content->kind() == WindowContent::Kind::book || content->kind() == WindowContent::Kind::flashcardReview
+            || content->kind() == WindowContent::Kind::figureViewer)
             closeContent(content);
     }
 }

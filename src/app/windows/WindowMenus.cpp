@@ -104,8 +104,6 @@ void WindowMenus::build()
     m_flashcardsInNewWindowAction->setCheckable(true);
     connect(m_flashcardsInNewWindowAction, &QAction::triggered, this,
             [this] { m_manager.toggleOpenFlashcardReviewsInNewWindow(); });
-    // No figure viewer opens windows yet: its switch waits for it.
-    m_figuresInNewWindowAction->setVisible(false);
     // The reader's View and Go menus act on the reader in front.
     new ReaderMenus(
         bar,

@@ -683,6 +683,10 @@ std::shared_ptr<QNImageData> BookContent::image(const QString &path) const
             throw BookOpenError(BookOpenError::Kind::corruptContent, QStringLiteral("The image %1 is damaged.").arg(path));
         return std::make_shared<QNImageData>(svg, true);
     }
+    // The book's own file at its own size when it decodes whole within the
+    // budget; else a copy scaled down.
+    if (bookimages::decodesWhole(bytes))
+        return std::make_shared<QNImageData>(bytes, false);
     const QImage picture = bookimages::decodeRaster(bytes, QSize(4096, 4096));
     if (picture.isNull())
         throw BookOpenError(BookOpenError::Kind::corruptContent,

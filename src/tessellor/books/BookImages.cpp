@@ -64,6 +64,54 @@ QImage decodeRaster(const QByteArray &bytes, QSize maxSize)
     return image;
 }
 
+namespace {
+
+// The image's declared size when it is a raster image within the budget.
+std::optional<QSize> wholeSize(QImageReader &reader)
+{
+    reader.setDecideFormatFromContent(true);
+    reader.setAllocationLimit(allocationLimitMiB);
+    const QByteArray format = reader.format().toLower();
+    if (format.isEmpty() || format.startsWith("svg"))
+        return std::nullopt;
+    const QSize declared = reader.size();
+    if (!declared.isValid() || declared.isEmpty())
+        return std::nullopt;
+    const qint64 pixels = qint64(declared.width()) * declared.height();
+    if (pixels > maxPixels || pixels * 4 > qint64(allocationLimitMiB) * 1024 * 1024)
+        return std::nullopt;
+    return declared;
+}
+
+} // namespace
+
+bool decodesWhole(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return false;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    return wholeSize(reader).has_value();
+}
+
+QImage decodeWhole(const QByteArray &bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    if (!wholeSize(reader))
+        return {};
+    QImage image;
+    if (!reader.read(&image))
+        return {};
+    return image;
+}
+
 QByteArray selfContainedSvg(const QByteArray &svg, const ImageLookup &readImage, QSize maxSize)
 {
     QXmlStreamReader reader(svg);

@@ -28,6 +28,13 @@ QImage decodeRaster(const QByteArray &bytes, QSize maxSize);
 
 bool isSvg(const QByteArray &bytes);
 
+// Whether a raster image can be decoded whole, at its own size, within the
+// budget (`maxPixels` and the allocation limit): then it is shown as the
+// book holds it.
+bool decodesWhole(const QByteArray &bytes);
+// The raster image at its own size; null when it does not decode within the budget.
+QImage decodeWhole(const QByteArray &bytes);
+
 // The drawing rewritten so that it refers to nothing outside itself: an
 // image element's reference is replaced by the picture `readImage` gives for
 // it (as PNG data, within `maxSize`), and every other reference that is not

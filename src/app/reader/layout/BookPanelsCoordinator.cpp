@@ -3,6 +3,9 @@
 #include "app/config/logging/LogFunction.h"
 #include "app/contents/TOCCoordinator.h"
 #include "app/contents/TOCViewController.h"
+#include "app/figures/FigureContextMenuCoordinator.h"
+#include "app/reader/BookReaderDelegate.h"
+#include "app/reader/ReaderWindowControlling.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookState.h"
 #include "app/reader/BookViewController.h"
@@ -20,6 +23,7 @@
 #include "app/views/basic/BasicView.h"
 
 #include "tessellor/books/Book.h"
+#include "tessellor/books/QNBookLocation.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
 #include "tessellor/platform/QNLink.h"
 
@@ -197,7 +201,6 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
 {
     Q_UNUSED(windowSize);
     Q_UNUSED(appTitleAndVersion);
-    Q_UNUSED(flashcardsEnabled);
     if (!m_context.tessellorBookVC) {
         PM_LOG(QStringLiteral("BookPanelsCoordinator:start - tessellorBookVC nil"));
         co_return;
@@ -215,12 +218,49 @@ QCoro::Task<> BookPanelsCoordinator::start(QSize windowSize, QString appTitleAnd
         co_return;
     // The flashcards and practice-question coordinators are made here as
     // their subsystems arrive.
+    startFigureMenu(flashcardsEnabled);
     embedReaderViewController(m_context.tessellorBookVC);
     bindSplitView();
     startContents();
     bindPageLabels();
     if (startMargin)
         co_await startMargin();
+}
+
+void BookPanelsCoordinator::startFigureMenu(bool flashcardsEnabled)
+{
+    if (!m_context.bookViewModel || !m_context.bookReaderDelegate || m_figureContextMenuCoordinator
+        || !m_context.windowController || !m_context.windowController->canOpenFigureViewer())
+        return;
+    const auto &book = m_context.bookViewModel->book();
+    m_figureContextMenuCoordinator
+        = std::make_unique<FigureContextMenuCoordinator>(book && book->isSideLoaded(), flashcardsEnabled);
+    // The picked image waits in the menu's View image.
+    struct Pending
+    {
+        std::shared_ptr<const tessellor::QNBookLocation> location;
+        QString path;
+        QString altText;
+    };
+    auto pending = std::make_shared<std::optional<Pending>>();
+    QPointer<BookPanelsCoordinator> self(this);
+    m_figureContextMenuCoordinator->openFigureViewer = [self, pending] {
+        ReaderWindowControlling *window = self ? self->m_context.windowController : nullptr;
+        if (!window || !*pending)
+            return;
+        const Pending image = std::exchange(*pending, std::nullopt).value();
+        window->openFigureViewer(self->m_context.bookViewModel, image.location, image.path, image.altText);
+    };
+    m_context.bookReaderDelegate->imageSelectedSubject
+        .sink([self, pending](const std::tuple<BookLocation, QString, QString, tessellor::QNPopupMenuLocation> &picked) {
+            if (!self || self->figureMenuGivenElsewhere || !self->m_figureContextMenuCoordinator)
+                return;
+            const auto &[location, path, altText, menu] = picked;
+            *pending = Pending { tessellor::QNBookLocation::create(location.getCFI()), path, altText };
+            PM_LOG(QStringLiteral("figure picked: %1").arg(path));
+            self->m_figureContextMenuCoordinator->showMenu(menu);
+        })
+        .store(m_subscriptions);
 }
 
 void BookPanelsCoordinator::startContents()
@@ -414,6 +454,8 @@ void BookPanelsCoordinator::endPanelResizeNow()
 
 void BookPanelsCoordinator::tearDown()
 {
+    if (m_figureContextMenuCoordinator)
+        m_figureContextMenuCoordinator->dismissMenu();
     if (m_tocCoordinator)
         m_tocCoordinator->clearTocItemViewModel();
     if (releaseMargin)

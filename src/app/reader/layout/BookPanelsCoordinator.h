@@ -8,8 +8,13 @@
 
 #include <memory>
 
+namespace tessellor {
+class QNBookLocation;
+}
+
 namespace pagemoor {
 
+class FigureContextMenuCoordinator;
 class SplitviewViewController;
 class TOCCoordinator;
 class ViewController;
@@ -78,6 +83,11 @@ public:
     // set by the margin subsystem.
     std::function<void(std::shared_ptr<HighlightItem> item, bool madeForTheNote, double yPosition)> editNoteInMargin;
     std::function<void(std::shared_ptr<HighlightItem> item)> revealNoteInMargin;
+    // The menu of an image picked in the page ("View image", which the
+    // window's figure viewer shows) comes from here unless the flashcards
+    // give theirs, which offers it beside "Add to Flashcard".
+    bool figureMenuGivenElsewhere = false;
+    FigureContextMenuCoordinator *figureContextMenuCoordinator() const { return m_figureContextMenuCoordinator.get(); }
 
     // Whether each panel has a subsystem behind it: a panel without one
     // offers no toolbar button and no menu item.
@@ -127,6 +137,7 @@ private:
     void bindPageLabels();
     void startContents();
     void bindSplitView();
+    void startFigureMenu(bool flashcardsEnabled);
     ReaderToolbar *toolbar() const;
 
     ReaderPanelsContext m_context;
@@ -138,6 +149,7 @@ private:
     QPointer<tessellor::ViewerBookViewController> m_readerViewController;
     QPointer<BookContainerViewController> m_bookContainerVC;
     std::unique_ptr<TOCCoordinator> m_tocCoordinator;
+    std::unique_ptr<FigureContextMenuCoordinator> m_figureContextMenuCoordinator;
     bool m_surfacesDark = false;
     base::CancellableSet m_subscriptions;
 };

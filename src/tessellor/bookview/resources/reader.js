@@ -1,6 +1,7 @@
 // What the reader does on the page: clicks on links, images and the text,
-// double clicks on images, scroll gestures and the wheel, each reported to
-// the book view, which decides what they do. Links never act by themselves.
+// right and double clicks on images, scroll gestures and the wheel, each
+// reported to the book view, which decides what they do. Links never act
+// by themselves.
 (function () {
     'use strict';
     const parts = window.__pagemoorEngineParts;
@@ -45,6 +46,24 @@
             return;
         report({ type: 'imageDouble', url: imageUrl(image), location: stepsFor(image, 0) });
     }
+    function reportImage(image, toScreen) {
+        report({
+            type: 'image',
+            url: imageUrl(image),
+            alt: image.getAttribute('alt') || '',
+            rect: menuRect(toScreen(image.getBoundingClientRect())),
+            location: stepsFor(image, 0),
+        });
+    }
+    // A right click on a picture (not in a link) asks for its menu, as a click does.
+    function onContextMenu(event, facingDoc = null) {
+        const element = event.target.nodeType === 1 ? event.target : event.target.parentElement;
+        const image = element && element.closest ? element.closest('img, image') : null;
+        if (!event.isTrusted || !image || element.closest('a'))
+            return;
+        event.preventDefault();
+        reportImage(image, facingDoc ? facingToScreen : rect => rect);
+    }
     // A click on this document, or on the facing page's (`facing`): its
     // places are the screen's.
     function onClick(event, facingDoc = null) {
@@ -75,13 +94,7 @@
         const vp = viewport();
         const image = element.closest('img, image');
         if (image) {
-            report({
-                type: 'image',
-                url: imageUrl(image),
-                alt: image.getAttribute('alt') || '',
-                rect: menuRect(toScreen(image.getBoundingClientRect())),
-                location: stepsFor(image, 0),
-            });
+            reportImage(image, toScreen);
             return;
         }
         const selection = doc.getSelection();
@@ -169,6 +182,7 @@
         hearReaderIn(doc) {
             doc.addEventListener('click', event => onClick(event, doc), true);
             doc.addEventListener('dblclick', event => onDoubleClick(event), true);
+            doc.addEventListener('contextmenu', event => onContextMenu(event, doc), true);
             doc.addEventListener('wheel', onWheel, { passive: false });
         },
     });
@@ -176,6 +190,7 @@
         start() {
             document.addEventListener('click', onClick, true);
             document.addEventListener('dblclick', onDoubleClick, true);
+            document.addEventListener('contextmenu', event => onContextMenu(event), true);
             window.addEventListener('scroll', onScroll, { passive: true });
             window.addEventListener('wheel', onWheel, { passive: false });
         },
