@@ -251,3 +251,29 @@ TEST_F(SearchCoordinatorTest, RecentSearchesKeepTheLastFiveWholeTerms)
 }
 
 } // namespace
+
+TEST_F(SearchCoordinatorTest, AChosenFigureRowOpensTheFigureViewer)
+{
+    testsupport::EpubWriter writer = whales();
+    writer.addFigure({ QStringLiteral("f1"), QStringLiteral("c1"), QStringLiteral("Figure 1 A whale breaching"),
+                       QStringLiteral("A whale") });
+    BookViewModel model(book(QStringLiteral("breaching"), writer));
+    SearchCoordinator coordinator(nullptr, nullptr, &model, nullptr, nullptr);
+    QStringList opened;
+    coordinator.openFigure = [&](std::shared_ptr<const tessellor::QNBookLocation> location, QString path, QString alt) {
+        opened << path + QLatin1Char('|') + alt + QLatin1Char('|') + (location ? QStringLiteral("placed") : QString());
+    };
+    coordinator.configureSearchPanel();
+    coordinator.start();
+    show(coordinator);
+    BasicSearchField *field = coordinator.searchViewController()->searchField();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("breaching"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_TRUE(waitFor(coordinator, SearchCoordinator::Screen::results));
+    const auto groups = coordinator.figureResults()->resultsModel()->groups();
+    ASSERT_EQ(groups.size(), 1);
+    ASSERT_EQ(groups.first().entries.size(), 1);
+    emit coordinator.figureResults()->entryChosen(groups.first().entries.first());
+    EXPECT_EQ(opened, QStringList { QStringLiteral("OEBPS/images/f1.png|A whale|placed") });
+}

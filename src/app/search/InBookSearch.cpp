@@ -23,6 +23,15 @@ SearchCoordinator *installInBookSearch(BookPanelsCoordinator &panels, const Read
                 window->searchLibrary(text);
         };
     }
+    // A figure row opens its image in the window's figure viewer.
+    if (ReaderWindowControlling *window = context.windowController; window && window->canOpenFigureViewer()) {
+        QPointer<BookViewModel> model(context.bookViewModel);
+        search->openFigure = [window, model](std::shared_ptr<const tessellor::QNBookLocation> location, QString path,
+                                             QString altText) {
+            if (model)
+                window->openFigureViewer(model, std::move(location), path, altText);
+        };
+    }
     search->configureSearchPanel();
     search->start();
     QPointer<SearchCoordinator> coordinator(search);

@@ -12,7 +12,6 @@
 #include "app/margin/Margin.h"
 #include "app/windows/FigureViewerWindowContent.h"
 #include "app/search/InBookSearch.h"
-#include "app/search/SearchCoordinator.h"
 #include "app/windows/SecondaryWindows.h"
 #include "app/workbook/WorkbookCoordinator.h"
 #include "app/shell/launch/AppCoordinator.h"
@@ -197,19 +196,10 @@ void ReaderWindowContent::start(const BookOpenParameters &parameters)
         = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
     dependencies.layout = readerLayoutFactory();
     // The reader's panels come with the subsystems that give them.
-    QPointer<WindowManager> manager = m_manager;
-    std::shared_ptr<tessellor::Book> book = this->book();
-    // A figure picked in the page or found by search opens in the figure viewer.
-    auto openFigure = [manager, book](std::shared_ptr<const tessellor::QNBookLocation> location, QString path,
-                                      QString altText) {
-        if (manager)
-            manager->secondaryWindows().openFigureViewerOnImage(book, std::move(location), path, altText);
-    };
-    dependencies.layout.makePanels = [makePanels = dependencies.layout.makePanels, openFigure](const ReaderPanelsContext &context) {
+    dependencies.layout.makePanels = [makePanels = dependencies.layout.makePanels](const ReaderPanelsContext &context) {
         auto panels = makePanels(context);
         if (auto *coordinator = qobject_cast<BookPanelsCoordinator *>(panels.get())) {
-            SearchCoordinator *search = installInBookSearch(*coordinator, context);
-            search->openFigure = openFigure;
+            installInBookSearch(*coordinator, context);
             installCitations(*coordinator, context);
             installMargin(*coordinator, context);
         }
