@@ -12,6 +12,7 @@
 #include "app/style/AccessibilitySettings.h"
 #include "app/style/AppearanceService.h"
 #include "tessellor/books/Book.h"
+#include "tessellor/books/BookImages.h"
 #include "tessellor/books/BookRecord.h"
 
 #include <QApplication>
@@ -104,7 +105,7 @@ struct Viewer
         QElapsedTimer waited;
         waited.start();
         while (!done() && waited.elapsed() < 30000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 };
 
@@ -128,7 +129,30 @@ void showTwentyMegapixelFigure(benchmark::State &state)
         viewer.window.repaint();
     }
 }
-BENCHMARK(showTwentyMegapixelFigure)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(showTwentyMegapixelFigure)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// Its parts: the photograph decoded whole, and one paint of the view from
+// its full-size pixels, fitted.
+void decodeTwentyMegapixels(benchmark::State &state)
+{
+    const QByteArray bytes = photograph(3);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tessellor::bookimages::decodeWhole(bytes));
+}
+BENCHMARK(decodeTwentyMegapixels)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void paintTwentyMegapixels(benchmark::State &state)
+{
+    const QImage whole = tessellor::bookimages::decodeWhole(photograph(3));
+    FigureScrollView view;
+    view.resize(1200, 750);
+    view.show();
+    view.showRaster(whole);
+    QCoreApplication::processEvents();
+    for (auto _ : state)
+        view.viewport()->repaint();
+}
+BENCHMARK(paintTwentyMegapixels)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

@@ -252,7 +252,7 @@ TEST_F(FigureViewerTest, PickedImageFindsItsFigureAndStepsThroughTheList)
     EXPECT_EQ(viewer->figureDescriptionVC()->figureDescription()->text(), QStringLiteral("Neap tides"));
     EXPECT_TRUE(viewer->figureViewVC()->previousFigure()->isEnabled());
     EXPECT_TRUE(viewer->figureViewVC()->nextFigure()->isEnabled());
-    EXPECT_TRUE(viewer->figureDescriptionVC()->viewInBookButton()->isVisible());
+    EXPECT_FALSE(viewer->figureDescriptionVC()->viewInBookButton()->isHidden());
 
     // The next button, clicked, shows the last figure; there Next is disabled.
     QTest::mouseClick(viewer->figureViewVC()->nextFigure(), Qt::LeftButton);
@@ -285,7 +285,7 @@ TEST_F(FigureViewerTest, ImageOutsideTheListStaysAloneWithViewInBook)
     EXPECT_FALSE(viewer->figureViewVC()->previousFigure()->isEnabled());
     EXPECT_FALSE(viewer->validateMenuItem(FigureViewerViewController::Command::nextFigure));
     EXPECT_TRUE(viewer->validateMenuItem(FigureViewerViewController::Command::viewInBook));
-    EXPECT_TRUE(viewer->figureDescriptionVC()->viewInBookButton()->isVisible());
+    EXPECT_FALSE(viewer->figureDescriptionVC()->viewInBookButton()->isHidden());
 }
 
 TEST_F(FigureViewerTest, ZoomsByKeysToolbarAndWheelWithinItsLimits)

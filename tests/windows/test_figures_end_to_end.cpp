@@ -101,7 +101,8 @@ TEST_F(FiguresEndToEnd, AFigureRightClickedOpensInTheViewerThatZoomsStepsAndClos
         MillsHome home(dark ? QStringList { QStringLiteral("Appearance=2") } : QStringList {});
         ASSERT_TRUE(home.isReady());
         RunningApplication app(home);
-        ASSERT_TRUE(app.waitForLog("library books: 1", 1, 60000)) << app.log().toStdString();
+        for (const char *line : { "library books: 1", "have bookOpenHistory" })
+            ASSERT_TRUE(app.waitForLog(QString::fromLatin1(line), 1, 60000)) << app.log().toStdString();
         const auto library = waitForLibrary();
         ASSERT_TRUE(library.has_value());
         ASSERT_TRUE(openCardByKeys(*library, 0));

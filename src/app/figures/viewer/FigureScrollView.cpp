@@ -1,6 +1,8 @@
 #include "app/figures/viewer/FigureScrollView.h"
 
-#include <QGraphicsPixmapItem>
+#include <QGraphicsItem>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QGraphicsScene>
 #include <QGraphicsSvgItem>
 #include <QNativeGestureEvent>
@@ -12,6 +14,34 @@
 #include <cmath>
 
 namespace pagemoor {
+
+namespace {
+
+// A raster figure, drawn from the exposed part of its full-size pixels (no
+// copy of them is made for the screen).
+class RasterItem : public QGraphicsItem
+{
+public:
+    explicit RasterItem(QImage image) : m_image(std::move(image))
+    {
+        setFlag(QGraphicsItem::ItemUsesExtendedStyleOption);
+    }
+
+    QRectF boundingRect() const override { return QRectF(QPointF(0, 0), QSizeF(m_image.size())); }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
+    {
+        painter->setRenderHint(QPainter::SmoothPixmapTransform);
+        const QRectF whole = boundingRect();
+        const QRectF exposed = option->exposedRect.intersected(whole).toAlignedRect();
+        painter->drawImage(exposed, m_image, exposed);
+    }
+
+private:
+    QImage m_image;
+};
+
+} // namespace
 
 FigureScrollView::FigureScrollView(QWidget *parent) : QGraphicsView(parent)
 {
@@ -44,9 +74,7 @@ void FigureScrollView::showRaster(const QImage &image)
 {
     clearImage();
     m_raster = image;
-    auto *item = new QGraphicsPixmapItem(QPixmap::fromImage(image));
-    item->setTransformationMode(Qt::SmoothTransformation);
-    item->setShapeMode(QGraphicsPixmapItem::BoundingRectShape);
+    auto *item = new RasterItem(image);
     scene()->addItem(item);
     m_item = item;
     scene()->setSceneRect(item->boundingRect());
