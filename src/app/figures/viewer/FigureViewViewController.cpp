@@ -7,7 +7,7 @@
 #include "app/figures/viewer/FigureScrollView.h"
 #include "app/figures/viewer/FigureViewerViewController.h"
 #include "app/figures/viewer/FigureWindowController.h"
-#include "app/figures/viewer/KeyboardHelpViewController.h"
+#include "app/help/KeyboardHelpViewController.h"
 #include "app/shell/popups/Popovers.h"
 #include "app/style/AccessibilitySettings.h"
 #include "app/figures/viewer/FigurePalette.h"
@@ -394,7 +394,7 @@ void FigureViewViewController::showHelp()
     closeCurrentPopup();
     if (!m_helpVC) {
         m_helpVC = std::make_unique<KeyboardHelpViewController>();
-        m_helpVC->view();
+        m_helpVC->showImageViewerShortcuts();
     }
     PopoversOptions options;
     options.title = tr("Help");
