@@ -136,8 +136,16 @@ TEST_F(FiguresEndToEnd, AFigureRightClickedOpensInTheViewerThatZoomsStepsAndClos
             EXPECT_EQ(ground.lightness() < 128, dark) << ground.name().toStdString();
         }
 
-        // A click on the image gives it the keys (and closes the first-time help); "=" zooms in.
+        // The help shown at the first opening closes with a click beside it
+        // (or has closed as the window came up); a click on the image then
+        // gives it the keys, and "=" zooms in.
+        ASSERT_TRUE(app.waitForLog("figure viewer help shown", 1, 20000)) << app.log().toStdString();
         m_x.click(shown->center());
+        ASSERT_TRUE(app.waitForLog("figure viewer help closed", 1, 20000)) << app.log().toStdString();
+        m_x.click(shown->center());
+        ASSERT_TRUE(testsupport::waitFor([&] {
+            return lastLogged(app, QStringLiteral("figure image ")) == QLatin1String("has the keys");
+        }, 20000)) << app.log().toStdString();
         const int zooms = app.count(QStringLiteral("figure magnification: "));
         m_x.key(QStringLiteral("equal"));
         ASSERT_TRUE(app.waitForLog("figure magnification: 1.25", 1, 20000)) << app.log().toStdString();

@@ -220,6 +220,10 @@ void FigureViewViewController::bindActions()
             if (auto *v = figureViewerVCDelegate())
                 v->showNextFigure();
         });
+        // Where the keys are, for the log of a session driven by keys.
+        connect(m_figureView, &BasicView::focusChange, this, [](bool focused) {
+            PM_LOG(focused ? QStringLiteral("figure image has the keys") : QStringLiteral("figure image lost the keys"));
+        });
         connect(m_figureView, &BasicView::equalPressed, this, &FigureViewViewController::zoomInWithBeep);
         connect(m_figureView, &BasicView::minusPressed, this, &FigureViewViewController::zoomOutWithBeep);
         connect(m_figureView, &BasicView::escapePressed, this, &FigureViewViewController::closeWindow);
@@ -411,6 +415,7 @@ void FigureViewViewController::showHelp()
 
 void FigureViewViewController::popupsWillClose()
 {
+    PM_LOG(QStringLiteral("figure viewer help closed"));
     // Cleared on a later turn: the popover is still closing.
     QPointer<FigureViewViewController> self(this);
     QTimer::singleShot(0, this, [self] {
