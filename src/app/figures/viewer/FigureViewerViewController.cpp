@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTimer>
+#include <QWindow>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -154,6 +155,11 @@ bool FigureViewerViewController::eventFilter(QObject *watched, QEvent *event)
         // reader hears that the viewer opened.
         QPointer<FigureViewerViewController> self(this);
         insertDividerIntoKeyViewLoop();
+        // A viewer in a tab shows with its window already in front.
+        QTimer::singleShot(0, this, [self] {
+            if (self)
+                self->showFirstTimeHelpWhenInFront();
+        });
         if (AccessibilitySettings::isScreenReaderRunning()) {
             QTimer::singleShot(1000, this, [self] {
                 if (self)
@@ -246,9 +252,34 @@ void FigureViewerViewController::populate(const Population &population)
     bindActions();
     const QString seen = userState().text(userState().hasSeenFigureViewerKey, QString()).value_or(QString());
     if (seen != QLatin1String("true")) {
-        figureViewVC()->showHelp();
-        userState().setText(userState().hasSeenFigureViewerKey, QStringLiteral("true"));
+        m_firstTimeHelpWaits = true;
+        showFirstTimeHelpWhenInFront();
     }
+}
+
+void FigureViewerViewController::showFirstTimeHelpWhenInFront()
+{
+    if (!m_firstTimeHelpWaits)
+        return;
+    // A viewer the last session brought back behind another window waits
+    // until the person brings it forward: its help would take the keyboard
+    // from the window in front.
+    QWidget *window = m_theView ? m_theView->window() : nullptr;
+    if (!window || !m_theView->isVisible() || !window->isActiveWindow()) {
+        if (!m_frontWatch) {
+            QPointer<FigureViewerViewController> self(this);
+            m_frontWatch = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [self] {
+                if (self)
+                    self->showFirstTimeHelpWhenInFront();
+            });
+        }
+        return;
+    }
+    m_firstTimeHelpWaits = false;
+    disconnect(m_frontWatch);
+    m_frontWatch = {};
+    figureViewVC()->showHelp();
+    userState().setText(userState().hasSeenFigureViewerKey, QStringLiteral("true"));
 }
 
 void FigureViewerViewController::armLoadTimer()

@@ -139,8 +139,12 @@ private:
     QString bodyOf(const FigureViewModel &figure) const;
     void refreshActions();
     void keepImagePaneShare();
+    // The first-time help opens once the viewer is in front of the person.
+    void showFirstTimeHelpWhenInFront();
 
     QPointer<BasicView> m_theView;
+    bool m_firstTimeHelpWaits = false;
+    QMetaObject::Connection m_frontWatch;
     QPointer<BasicView> m_figureContainer;
     QPointer<BasicView> m_descriptionContainer;
     QPointer<QSplitter> m_splitView;
