@@ -1,55 +1,79 @@
 #pragma once
 // A speech engine that speaks nothing and lists the voices a test gives it,
-// and a session over a store in the test's own folder with a signed-in user.
+// a text source of blocks given by the test, and a session over a store in
+// the test's own folder with a signed-in user.
 
 #include "../reader/ReaderStore.h"
 
 #include "tessellor/books/Book.h"
 #include "tessellor/speech/QNBookSpeechController.h"
-#include "tessellor/speech/SpeechEngine.h"
+#include "tessellor/speech/QNSpeechTextSource.h"
+#include "support/SilentSpeechEngine.h"
 
 #include <gtest/gtest.h>
 
 namespace readaloudtest {
 
-class SilentEngine : public tessellor::SpeechEngine
+using SilentEngine = testsupport::SilentSpeechEngine;
+
+// Blocks of text handed to the controller at once: from the page start all
+// of them, from the scroll location from the second, from a location from the
+// third; after them the next "section" when one is given. Marks are kept.
+// (Each answer is a named value: temporaries in a coroutine's return are not
+// safe with every compiler.)
+class Blocks : public tessellor::QNSpeechTextSource
 {
 public:
-    explicit SilentEngine(QList<tessellor::QNSpeechVoice> voices = {}) : m_voices(std::move(voices)) { }
-
-    QList<tessellor::QNSpeechVoice> voices() const override { return m_voices; }
-    tessellor::QNSpeechVoice currentVoice() const override { return m_current; }
-    bool setVoice(const tessellor::QNSpeechVoice &voice) override
+    explicit Blocks(QStringList texts, QStringList nextSection = {})
+        : m_texts(std::move(texts)), m_next(std::move(nextSection))
     {
-        if (!m_voices.contains(voice))
-            return false;
-        m_current = voice;
-        voicesSet.append(voice.identifier());
-        return true;
     }
-    void setRate(double value) override { rate = value; }
-    void say(const QString &text) override { said.append(text); }
-    void pause() override { ++pauses; }
-    void resume() override { ++resumes; }
-    void stop() override { ++stops; }
 
-    void setVoices(QList<tessellor::QNSpeechVoice> voices)
+    QCoro::Task<QList<tessellor::QNSpeechTextBlock>> blocksFromPageStart(tessellor::QNBookSpeechFilterOptions filter) override
     {
-        m_voices = std::move(voices);
-        emit voicesChanged();
+        lastFilter = filter;
+        const QList<tessellor::QNSpeechTextBlock> all = blocks(m_texts, 0);
+        co_return all;
     }
-    void finishUtterance() { emit utteranceFinished(); }
+    QCoro::Task<QList<tessellor::QNSpeechTextBlock>> blocksFromScrollLocation(tessellor::QNBookSpeechFilterOptions) override
+    {
+        const QList<tessellor::QNSpeechTextBlock> all = blocks(m_texts, 0).mid(1);
+        co_return all;
+    }
+    QCoro::Task<QList<tessellor::QNSpeechTextBlock>> blocksFromLocation(tessellor::QNBookLocation,
+                                                                        tessellor::QNBookSpeechFilterOptions) override
+    {
+        const QList<tessellor::QNSpeechTextBlock> all = blocks(m_texts, 0).mid(2);
+        co_return all;
+    }
+    QCoro::Task<QList<tessellor::QNSpeechTextBlock>> blocksAfter(tessellor::QNSpeechTextBlock last,
+                                                                 tessellor::QNBookSpeechFilterOptions) override
+    {
+        QList<tessellor::QNSpeechTextBlock> next;
+        if (last.section == 0)
+            next = blocks(m_next, 1);
+        co_return next;
+    }
+    void markSpokenText(const tessellor::QNSpeechTextBlock &block, int start, int length, bool follow) override
+    {
+        marks.append({ block.text.mid(start, length), follow });
+    }
+    void clearSpokenText() override { ++clears; }
 
-    QStringList said;
-    QStringList voicesSet;
-    double rate = 0;
-    int pauses = 0;
-    int resumes = 0;
-    int stops = 0;
+    tessellor::QNBookSpeechFilterOptions lastFilter;
+    QList<std::pair<QString, bool>> marks; // the text marked, and whether the page was to follow it
+    int clears = 0;
 
 private:
-    QList<tessellor::QNSpeechVoice> m_voices;
-    tessellor::QNSpeechVoice m_current;
+    static QList<tessellor::QNSpeechTextBlock> blocks(const QStringList &texts, int section)
+    {
+        QList<tessellor::QNSpeechTextBlock> out;
+        for (const QString &text : texts)
+            out.append({ text, nullptr, section, int(out.size()) });
+        return out;
+    }
+    QStringList m_texts;
+    QStringList m_next;
 };
 
 inline tessellor::QNSpeechVoice deviceVoice(const QString &id, const QString &name, const QString &language,

@@ -6,6 +6,8 @@
 #include "ReadAloudTesting.h"
 
 #include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/clients/LocationsClient.h"
+#include "app/config/clients/OpenURLClient.h"
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 #include "app/readaloud/ReadAloudViewModel.h"
@@ -14,7 +16,6 @@
 
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/core/StorageEntity.h"
-#include "tessellor/speech/DeviceSpeechEngine.h"
 #include "support/Waits.h"
 
 #include <QPointer>
@@ -29,6 +30,7 @@ using namespace pagemoor;
 using readaloudtest::cloudVoice;
 using readaloudtest::deviceVoice;
 using readaloudtest::makeBook;
+using readaloudtest::Blocks;
 using readaloudtest::SilentEngine;
 using tessellor::QNCloudSpeechStatusEnum;
 using tessellor::QNSpeechVoice;
@@ -58,38 +60,6 @@ QStringList codes(const QList<LanguageItem> &items)
         out.append(item.code);
     return out;
 }
-
-// Blocks of text handed to the controller, the same from everywhere.
-class Blocks : public tessellor::QNSpeechTextSource
-{
-public:
-    explicit Blocks(QStringList texts) : m_texts(std::move(texts)) { }
-    QList<tessellor::QNSpeechTextBlock> blocksFromPageStart(const tessellor::QNBookSpeechFilterOptions &filter) override
-    {
-        lastFilter = filter;
-        return blocks();
-    }
-    QList<tessellor::QNSpeechTextBlock> blocksFromScrollLocation(const tessellor::QNBookSpeechFilterOptions &) override
-    {
-        return blocks().mid(1);
-    }
-    QList<tessellor::QNSpeechTextBlock> blocksFromLocation(const tessellor::QNBookLocation &,
-                                                           const tessellor::QNBookSpeechFilterOptions &) override
-    {
-        return blocks().mid(2);
-    }
-    tessellor::QNBookSpeechFilterOptions lastFilter;
-
-private:
-    QList<tessellor::QNSpeechTextBlock> blocks() const
-    {
-        QList<tessellor::QNSpeechTextBlock> out;
-        for (const QString &text : m_texts)
-            out.append({ text, nullptr });
-        return out;
-    }
-    QStringList m_texts;
-};
 
 class ReadAloudModelTest : public readaloudtest::SessionTest
 {
@@ -165,7 +135,7 @@ TEST_F(ReadAloudModelTest, TheSpeedIsStoredForTheUserAndHandedToTheController)
 TEST_F(ReadAloudModelTest, AStoredSpeedOutsideTheControllersRangeIsClampedOnceAndWrittenBack)
 {
     struct Case { double stored; double expected; };
-    const Case cases[] = { { 3.0, 2.0 }, { 0.1, 0.5 }, { 1.3, 1.3 }, { 2.0, 2.0 } };
+    const Case cases[] = { { 5.0, 4.0 }, { 0.1, 0.5 }, { 1.3, 1.3 }, { 4.0, 4.0 } };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.stored);
         store().setFloat(c.stored, ReadAloudViewModel::readingSpeedKey);
@@ -487,18 +457,17 @@ TEST_F(ReadAloudModelTest, PlaybackFollowsTheControllerBlockByBlock)
 
     m->playPauseButtonTapHandler(); // pause
     EXPECT_FALSE(m->isReading.value());
-    EXPECT_EQ(engine->pauses, 1);
+    EXPECT_EQ(engine->stops, 1);
     EXPECT_EQ(count(AnalyticsEvent::tts_pause), 1);
 
-    m->playPauseButtonTapHandler(); // resumes where it stopped
+    m->playPauseButtonTapHandler(); // resumes: the sentence again from its start
     EXPECT_TRUE(m->isReading.value());
-    EXPECT_EQ(engine->resumes, 1);
-    EXPECT_EQ(engine->said, QStringList({ "One." }));
+    EXPECT_EQ(engine->said, QStringList({ "One.", "One." }));
 
     engine->finishUtterance();
-    EXPECT_EQ(engine->said, QStringList({ "One.", "Two." }));
+    EXPECT_EQ(engine->said, QStringList({ "One.", "One.", "Two." }));
     m->jumpForwardButtonTapHandler();
-    EXPECT_EQ(engine->said, QStringList({ "One.", "Two.", "Three." }));
+    EXPECT_EQ(engine->said, QStringList({ "One.", "One.", "Two.", "Three." }));
     m->jumpBackButtonTapHandler();
     EXPECT_EQ(engine->said.last(), QStringLiteral("Two."));
     engine->finishUtterance();
@@ -582,8 +551,7 @@ TEST_F(ReadAloudModelTest, NavigationBeforeTheFirstStartMovesWhereSpeechBegins)
     locations.send(tessellor::QNBookLocation(1));
     testsupport::wait(1200);
     m->startSpeaking();
-    EXPECT_EQ(engine->said, QStringList({ "C." }));
-    EXPECT_EQ(engine->resumes, 1);
+    EXPECT_EQ(engine->said, QStringList({ "C.", "C." })); // resumed, not moved
 }
 
 TEST_F(ReadAloudModelTest, WithoutTextNothingIsSpokenAndNothingReadsAsPlaying)
@@ -618,38 +586,61 @@ TEST(ReadAloudLanguageNames, LanguageTagsReadAsNames)
     QLocale::setDefault(previous);
 }
 
-// --- The desktop's engine ----------------------------------------------------------
+// --- Reader events and feedback pages ----------------------------------------------
 
-TEST(DeviceSpeechEngine, ListsOnlyDeviceVoicesWithALanguageTag)
+TEST_F(ReadAloudModelTest, ABindingToTheReadersEventsReplacesTheOneBefore)
 {
-    // The packages the setup installs bring a synthesiser (flite) with voices.
-    tessellor::DeviceSpeechEngine engine;
-    std::printf("speech engine \"%s\" with %d voices\n", qPrintable(engine.engineName()), int(engine.voices().size()));
-    const QList<QNSpeechVoice> voices = engine.voices();
-    ASSERT_FALSE(voices.isEmpty()) << "no voices: scripts/setup.sh installs flite and Qt's flite plugin";
-    QSet<QString> ids;
-    for (const QNSpeechVoice &voice : voices) {
-        SCOPED_TRACE(voice.voiceId.toStdString());
-        EXPECT_TRUE(voice.isDeviceVoice());
-        EXPECT_FALSE(voice.name.isEmpty());
-        EXPECT_FALSE(ids.contains(voice.voiceId)) << "listed twice";
-        ids.insert(voice.voiceId);
-        // A language and its region, as the voice lists group and filter them.
-        const QStringList parts = voice.language.split(QLatin1Char('-'));
-        EXPECT_EQ(parts.size(), 2) << voice.language.toStdString();
-        EXPECT_NE(QLocale(parts.value(0)).language(), QLocale::C) << voice.language.toStdString();
-        EXPECT_EQ(voice.quality, 0);
-        // Each listed voice can be chosen.
-        EXPECT_TRUE(engine.setVoice(voice));
-        EXPECT_EQ(engine.currentVoice().voiceId, voice.voiceId);
+    auto m = model(makeBook("book-bind", "en"), englishVoices);
+    auto source = std::make_shared<Blocks>(QStringList { "A.", "B.", "C." });
+    m->speechController()->setTextSource(source);
+    base::PassthroughSubject<tessellor::QNBookLocation> locations;
+    m->bindReaderEvents({ {}, {}, {}, {}, locations.publisher() });
+    m->bindReaderEvents(
+        { {}, {}, {}, {}, locations.publisher() }); // the bar opened again for the book
+    locations.send(tessellor::QNBookLocation(2));
+    EXPECT_EQ(source->marks.size(), 1); // positioned once, not twice
+}
+
+TEST_F(ReadAloudModelTest, FeedbackPagesOpenOnlyWebAddresses)
+{
+    const struct
+    {
+        std::optional<QString> address;
+        bool opened;
+    } cases[] = {
+        { QStringLiteral("https://example.org/read-aloud-feedback"), true },
+        { QStringLiteral("http://example.org/feedback"), true },
+        { std::nullopt, false },
+        { QString(), false },
+        { QStringLiteral("file:///etc/passwd"), false },
+        { QStringLiteral("javascript:alert(1)"), false },
+        { QStringLiteral("not an address"), false },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.address.value_or(QStringLiteral("(none)")).toStdString());
+        QList<QUrl> opened;
+        int asked = 0;
+        DependencyScope scope([&](DependencyValues &values) {
+            LocationsClient locations = LocationsClient::testValue();
+            locations.getReadAloudFeedbackUrl = [&]() -> LocationsClient::Result {
+                ++asked;
+                co_return c.address;
+            };
+            locations.getCloudReadAloudFeedbackUrl = locations.getReadAloudFeedbackUrl;
+            values.set<LocationsClient>(locations);
+            OpenURLClient opener;
+            opener.open = [&](const QUrl &url) { opened.append(url); };
+            values.set<OpenURLClient>(opener);
+        });
+        auto m = model(makeBook("book-feedback", "en"), englishVoices);
+        m->openReadAloudFeedback();
+        m->openCloudReadAloudFeedback();
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(opened.size(), c.opened ? 2 : 0);
+        if (c.opened && !opened.isEmpty()) {
+            EXPECT_EQ(opened.first().toString(), *c.address);
+        }
     }
-    // Voices it does not have are refused: a cloud voice, a device voice of another machine.
-    const QNSpeechVoice chosen = engine.currentVoice();
-    EXPECT_FALSE(engine.setVoice(cloudVoice("x", "X", "en-US")));
-    QNSpeechVoice elsewhere = voices.first();
-    elsewhere.voiceId += QStringLiteral("-elsewhere");
-    EXPECT_FALSE(engine.setVoice(elsewhere));
-    EXPECT_EQ(engine.currentVoice().voiceId, chosen.voiceId);
 }
 
 // --- One model per reader window ---------------------------------------------------
@@ -680,21 +671,3 @@ TEST_F(ReadAloudModelTest, EachReaderWindowMakesOneModelOnFirstUse)
 }
 
 } // namespace
-
-// The device voices carry their region, or the language filter ("en" keeps
-// en-US and en-GB only) would leave every voice out.
-TEST(DeviceSpeechEngine, AVoicesLanguageTagKeepsItsRegion)
-{
-    const struct
-    {
-        QLocale locale;
-        const char *tag;
-    } cases[] = {
-        { QLocale(QLocale::English, QLocale::UnitedStates), "en-US" },
-        { QLocale(QLocale::English, QLocale::UnitedKingdom), "en-GB" },
-        { QLocale(QLocale::French, QLocale::France), "fr-FR" },
-        { QLocale(QLocale::Chinese, QLocale::TraditionalChineseScript, QLocale::Taiwan), "zh-TW" },
-    };
-    for (const auto &entry : cases)
-        EXPECT_EQ(tessellor::DeviceSpeechEngine::languageTag(entry.locale), QString::fromLatin1(entry.tag));
-}

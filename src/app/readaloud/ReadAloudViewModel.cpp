@@ -1,5 +1,6 @@
 #include "app/readaloud/ReadAloudViewModel.h"
 
+#include "tessellor/annotations/QNBookTextRange.h"
 #include "tessellor/books/Book.h"
 #include "tessellor/books/QNBookLocation.h"
 #include "tessellor/core/StorageEntity.h"
@@ -8,6 +9,8 @@
 #include "base/PublisherTiming.h"
 
 #include <QCollator>
+#include <QPointer>
+#include <QUrl>
 #include <QLocale>
 #include <QSet>
 #include <QThread>
@@ -79,6 +82,7 @@ ReadAloudViewModel::ReadAloudViewModel(std::shared_ptr<tessellor::Book> book,
 
 ReadAloudViewModel::~ReadAloudViewModel()
 {
+    m_readerEventSubscriptions.clear();
     m_subscriptions.clear();
     if (m_speechController)
         m_speechController->clearDelegate();
@@ -344,17 +348,20 @@ void ReadAloudViewModel::playFromLocation(const tessellor::QNBookLocation &locat
 
 void ReadAloudViewModel::bindReaderEvents(const ReaderEvents &events)
 {
+    // Each binding alone: the bar binds again whenever it is opened for the
+    // book, and the earlier reactions would act twice.
+    m_readerEventSubscriptions.clear();
     events.willBeginScrollZoom.sink([this](const base::Unit &) {
         if (m_speechController)
             m_speechController->setAutomaticallyScroll(false);
-    }).store(m_subscriptions);
+    }).store(m_readerEventSubscriptions);
 
     events.willBeginScrollDragging.sink([this](const QPointF &start) {
         if (!m_speechController || scrollingState.value())
             return;
         scrollingState = std::make_pair(start, m_speechController->getAutomaticallyScroll());
         m_speechController->setAutomaticallyScroll(false);
-    }).store(m_subscriptions);
+    }).store(m_readerEventSubscriptions);
 
     events.didEndScrollDragging.sink([this](const std::tuple<QPointF, QSizeF> &end) {
         if (!m_speechController || !scrollingState.value())
@@ -365,12 +372,12 @@ void ReadAloudViewModel::bindReaderEvents(const ReaderEvents &events)
         if (wasScrolling && std::abs(point.x() - start.x()) < 0.25 * size.width()
             && std::abs(point.y() - start.y()) < 0.25 * size.height())
             m_speechController->setAutomaticallyScroll(true);
-    }).store(m_subscriptions);
+    }).store(m_readerEventSubscriptions);
 
     events.swipedToChangePage.sink([this](const base::Unit &) {
         if (m_speechController && m_speechController->isSpeaking() && m_speechController->getAutomaticallyScroll())
             m_speechController->setAutomaticallyScroll(false);
-    }).store(m_subscriptions);
+    }).store(m_readerEventSubscriptions);
 
     events.locationDidChange.throttle(std::chrono::seconds(1), base::ThrottleKeep::latest)
         .withLatestFrom(isReading.publisher())
@@ -382,7 +389,7 @@ void ReadAloudViewModel::bindReaderEvents(const ReaderEvents &events)
             m_speechController->playFromLocation(location);
             m_speechController->setAutomaticallyScroll(false);
         })
-        .store(m_subscriptions);
+        .store(m_readerEventSubscriptions);
 }
 
 void ReadAloudViewModel::shutDown()
@@ -511,7 +518,10 @@ void ReadAloudViewModel::updateVoiceList(bool device, const std::optional<QStrin
             return;
         const QNSpeechVoice voice = m_voiceMap.value(stored);
         m_speechController->setVoice(voice);
-        setLanguageFromVoice(voice);
+        // The language the person chose stays chosen: only a rebuild of its
+        // own (the model made, the voices changed) takes the voice's language.
+        if (!language)
+            setLanguageFromVoice(voice);
         return;
     }
     if (sections.isEmpty() || sections.first().voices.isEmpty()) {
@@ -530,7 +540,8 @@ void ReadAloudViewModel::updateVoiceList(bool device, const std::optional<QStrin
             return;
     }
     m_speechController->setVoice(first);
-    setLanguageFromVoice(first);
+    if (!language)
+        setLanguageFromVoice(first);
 }
 
 void ReadAloudViewModel::setLanguageFromVoice(const QNSpeechVoice &voice)
@@ -614,14 +625,28 @@ void ReadAloudViewModel::voiceListUpdated()
     rebuildLists(std::nullopt);
 }
 
-void ReadAloudViewModel::cloudVoiceFailedFromLocation(const std::shared_ptr<tessellor::QNBookLocation> &location)
+bool ReadAloudViewModel::fallBackToDeviceVoice()
 {
-    if (!m_speechController || !location || readingVoice.value().isEmpty()
-        || !m_voiceMap.contains(readingVoice.value()))
-        return;
+    if (!m_speechController || readingVoice.value().isEmpty() || !m_voiceMap.contains(readingVoice.value()))
+        return false;
     m_speechController->setVoice(m_voiceMap.value(readingVoice.value()));
     m_speechController->playbackIsInitiallyPaused(false);
+    return true;
+}
+
+void ReadAloudViewModel::cloudVoiceFailedFromLocation(const std::shared_ptr<tessellor::QNBookLocation> &location)
+{
+    if (!location || !fallBackToDeviceVoice())
+        return;
     m_speechController->playFromLocation(*location);
+    m_speechController->playbackIsInitiallyPaused(true);
+}
+
+void ReadAloudViewModel::cloudVoiceFailedFromRange(const tessellor::QNBookTextRange &range)
+{
+    if (!fallBackToDeviceVoice())
+        return;
+    m_speechController->playTextRange(range);
     m_speechController->playbackIsInitiallyPaused(true);
 }
 
@@ -734,6 +759,36 @@ void ReadAloudViewModel::handle(const std::optional<AlertAction> &alertAction)
         startSpeaking();
         return;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Feedback pages
+
+QCoro::Task<> ReadAloudViewModel::openReadAloudFeedback()
+{
+    return openFeedback(m_locations.value().getReadAloudFeedbackUrl);
+}
+
+QCoro::Task<> ReadAloudViewModel::openCloudReadAloudFeedback()
+{
+    return openFeedback(m_locations.value().getCloudReadAloudFeedbackUrl);
+}
+
+QCoro::Task<> ReadAloudViewModel::openFeedback(LocationsClient::Operation address)
+{
+    QPointer<ReadAloudViewModel> self(this);
+    const OpenURLClient opener = *m_openURLClient;
+    std::optional<QString> text;
+    if (address)
+        text = co_await address();
+    if (!self || !text)
+        co_return;
+    // Only a web page: an address of another kind opens nothing.
+    const QUrl url(*text, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        co_return;
+    if (opener.open)
+        opener.open(url);
 }
 
 } // namespace pagemoor

@@ -7,6 +7,8 @@
 #include "tessellor/speech/QNSpeechVoice.h"
 
 #include "app/config/analytics/AnalyticsClient.h"
+#include "app/config/clients/LocationsClient.h"
+#include "app/config/clients/OpenURLClient.h"
 #include "app/config/clients/UserStorageEntityClient.h"
 #include "app/config/dependencies/DependencyValues.h"
 
@@ -16,6 +18,8 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+
+#include <QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -142,7 +146,7 @@ public:
     // nothing): zooming and swiping turn automatic scrolling off, a drag turns
     // it off and back on when it ends within a quarter of the view, and
     // until speech is first started, navigation (at most once a second) moves
-    // the place speech will start from.
+    // the place speech will start from. A new binding replaces the one before.
     struct ReaderEvents
     {
         base::Publisher<base::Unit> willBeginScrollZoom;
@@ -172,6 +176,11 @@ public:
     void handle(const std::optional<AlertAction> &alertAction);
     void resetDataUsageWarnings();
 
+    // The read-aloud and the AI-voice feedback pages, opened in the browser
+    // when the platform gives their web addresses.
+    QCoro::Task<> openReadAloudFeedback();
+    QCoro::Task<> openCloudReadAloudFeedback();
+
     // "English (United Kingdom)" for en-GB; the language alone without a known
     // region; empty for a language without a name.
     static QString languageDisplayName(const QString &tag);
@@ -190,6 +199,7 @@ public:
     void cloudSpeechStatusChanged(tessellor::QNCloudSpeechStatusEnum status) override;
     void voiceListUpdated() override;
     void cloudVoiceFailedFromLocation(const std::shared_ptr<tessellor::QNBookLocation> &location) override;
+    void cloudVoiceFailedFromRange(const tessellor::QNBookTextRange &range) override;
 
 private:
     void updateIsReading();
@@ -206,9 +216,14 @@ private:
     void publishWarning(DataUsageAlert::Kind kind, AlertAction action);
     void subscribe();
     void logBookEvent(AnalyticsEvent event);
+    QCoro::Task<> openFeedback(LocationsClient::Operation address);
+    // The device voice, spoken from where a cloud voice failed.
+    bool fallBackToDeviceVoice();
 
     Dependency<AnalyticsClient> m_analytics;
     Dependency<QuenlowUserStorageEntityClient> m_userStore;
+    Dependency<LocationsClient> m_locations;
+    Dependency<OpenURLClient> m_openURLClient;
     std::shared_ptr<tessellor::Book> m_book;
     std::unique_ptr<tessellor::QNBookSpeechController> m_speechController;
     base::PassthroughSubject<base::Unit> m_requestingTurnOffReadAloud;
@@ -218,6 +233,7 @@ private:
     bool m_unpublishedPreferAIReadingVoice = false;
     bool m_live = false; // made for a book: reads, stores and drives the controller
     base::CancellableSet m_subscriptions;
+    base::CancellableSet m_readerEventSubscriptions;
 };
 
 } // namespace pagemoor

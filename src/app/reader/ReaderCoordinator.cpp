@@ -1,6 +1,8 @@
 #include "app/reader/ReaderCoordinator.h"
 
 #include "app/highlights/HighlightItems.h"
+#include "app/readaloud/ReadAloudCoordinator.h"
+#include "app/reader/ReaderReadAloud.h"
 #include "tessellor/core/StageTrace.h"
 
 #include "app/config/brand/FeedbackSurvey.h"
@@ -326,7 +328,11 @@ void ReaderCoordinator::tearDown()
         delete menu;
     }
     m_highlightersCoordinator.reset();
-    // The read-aloud coordinator joins this order as its subsystem arrives.
+    // Read aloud goes off when the bar serves this book; a bar serving another book stays.
+    if (m_readAloudCoordinator)
+        m_readAloudCoordinator->turnOffReadAloud();
+    m_readAloudCoordinator.reset();
+    m_readAloudReader.reset();
 }
 
 QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> supportUrlString,
@@ -446,8 +452,29 @@ QCoro::Task<> ReaderCoordinator::setUpSubCoordinators(std::optional<QString> sup
                                                    anchor ? anchor->window() : nullptr, anchor);
         };
     }
+    setUpReadAloudCoordinator();
     bindPreferences();
     bindAppearance();
+}
+
+void ReaderCoordinator::setUpReadAloudCoordinator()
+{
+    ReadAloudWindows *windows = m_windowController ? m_windowController->readAloudWindows() : nullptr;
+    // Read aloud where the book view gives its text to speak.
+    if (m_readAloudCoordinator || !m_bookPanelsCoordinator || !windows || !m_tessellorBookVC
+        || !m_tessellorBookVC->speechTextSource())
+        return;
+    m_readAloudReader = std::make_unique<ReaderReadAloud>(this);
+    m_readAloudCoordinator = std::make_unique<ReadAloudCoordinator>(m_readAloudReader.get(), windows);
+    if (m_bookViewController)
+        m_bookViewController->readAloudCoordinator = m_readAloudCoordinator.get();
+    if (m_bookToolbarCoordinator) {
+        QPointer<ReadAloudCoordinator> readAloud = m_readAloudCoordinator.get();
+        m_bookToolbarCoordinator->showReadAloud = [readAloud] {
+            if (readAloud)
+                readAloud->openReadAloud(std::nullopt);
+        };
+    }
 }
 
 void ReaderCoordinator::setUpHighlighters()

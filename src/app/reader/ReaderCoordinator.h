@@ -19,6 +19,8 @@ class BookNavBarCoordinator;
 class PageNavigator;
 class BookmarksViewModel;
 class HighlightersCoordinator;
+class ReadAloudCoordinator;
+class ReaderReadAloud;
 class WindowFrameHold;
 class FlashcardDeckViewModel;
 
@@ -143,6 +145,8 @@ public:
     PageNavigator *pageNavigator() const { return m_pageNavigator.get(); }
     // What changes highlighters in this window, and its fast-highlighting switch.
     HighlightersCoordinator *highlightersCoordinator() const { return m_highlightersCoordinator.get(); }
+    // The window's read aloud, once its panels exist (none without read-aloud windows).
+    ReadAloudCoordinator *readAloudCoordinator() const { return m_readAloudCoordinator.get(); }
     // The book's bookmarks, once the reader has started.
     BookmarksViewModel *bookmarksViewModel() const { return m_bookmarksViewModel.get(); }
 
@@ -197,6 +201,7 @@ private:
     void setUpNavigationAndDisplay();
     void setUpHighlighters();
     void setUpSelectionMenu();
+    void setUpReadAloudCoordinator();
     std::unique_ptr<HighlightersCoordinator> m_highlightersCoordinator;
     std::unique_ptr<PreferencesCoordinator> m_preferencesCoordinator;
     std::unique_ptr<BookmarksViewModel> m_bookmarksViewModel;
@@ -205,6 +210,8 @@ private:
     base::CancellableSet m_displaySubscriptions;
     std::unique_ptr<HelpAndOnboardingCoordinator> m_helpAndOnboardingCoordinator;
     std::unique_ptr<PrintCoordinator> m_printCoordinator;
+    std::unique_ptr<ReaderReadAloud> m_readAloudReader;
+    std::unique_ptr<ReadAloudCoordinator> m_readAloudCoordinator;
     std::unique_ptr<ReaderFeaturesOverlay> m_featuresOverlayVC;
     QPointer<QLabel> m_overlayBackdrop;
 };

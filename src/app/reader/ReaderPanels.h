@@ -154,6 +154,9 @@ public:
     // (the More Options popup has no print row without it).
     std::function<std::pair<bool, QString>()> printState;
     std::function<void()> showPrintPage;
+    // Opens read aloud (the More Options popup's row); set by the reader
+    // once its read aloud exists, the row absent until then.
+    std::function<void()> showReadAloud;
 };
 
 // The "More book options" popup's owner, made by the reader coordinator.

@@ -9,6 +9,7 @@
 
 #include "tessellor/books/Book.h"
 #include "tessellor/bookview/ViewerBookViewController.h"
+#include "tessellor/speech/QNSpeechTextSource.h"
 #include "tessellor/core/StorageEntity.h"
 
 #include <QCoreApplication>
@@ -202,7 +203,11 @@ ReadAloudViewModel *ReaderViewModel::readAloudViewModel()
     if (m_readAloud)
         return m_readAloud;
     const std::shared_ptr<tessellor::Book> book = m_bookViewModel ? m_bookViewModel->book() : nullptr;
-    m_readAloud = new ReadAloudViewModel(book, tessellor::QNBookSpeechController::create(book), this);
+    // The speech controller speaks the text of the window's book view.
+    auto controller = tessellor::QNBookSpeechController::create(book);
+    if (m_navigationProtocol)
+        controller->setTextSource(m_navigationProtocol->speechTextSource());
+    m_readAloud = new ReadAloudViewModel(book, std::move(controller), this);
     m_readAloudSubscriptions.clear();
     QPointer<ReaderViewModel> self(this);
     m_readAloud->requestingTurnOffReadAloud().first().sink([self](const base::Unit &) {

@@ -19,6 +19,7 @@ namespace pagemoor {
 
 class BookViewModel;
 class FlashcardDeckViewModel;
+class ReadAloudWindows;
 
 // What a reader window's objects ask of the window management: the window
 // the reader lives in, closing the windows of a book, opening a book again.
@@ -56,6 +57,9 @@ public:
     // there.
     virtual bool canSearchLibrary() const { return false; }
     virtual void searchLibrary(const QString &text) { Q_UNUSED(text); }
+    // The application's read-aloud bar and settings windows; without them
+    // the reader offers no read aloud.
+    virtual ReadAloudWindows *readAloudWindows() const { return nullptr; }
     // A link of the platform followed inside a book (another of its books):
     // the library follows it as any book link. Without the library nothing
     // happens.

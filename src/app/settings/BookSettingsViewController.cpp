@@ -8,6 +8,7 @@
 #include "app/controls/buttons/LinkButton.h"
 #include "app/controls/images/ImageTint.h"
 #include "app/highlights/HighlightersCoordinator.h"
+#include "app/readaloud/ReadAloudCoordinator.h"
 #include "app/readaloud/ReadAloudSlider.h"
 #include "app/readaloud/ReadAloudViewModel.h"
 #include "app/readaloud/VoiceMenuBuilders.h"
@@ -1287,8 +1288,10 @@ void BookSettingsViewController::readAloudMenuAction(QAction *sender)
 {
     // Read-aloud commands go to the reader window's read-aloud coordinator;
     // until the reader has one, they are dropped like those of a closed reader.
-    if (!sender || !m_bookViewController || !m_bookViewController->readerCoordinator())
+    if (!sender || !m_bookViewController || !m_bookViewController->readerCoordinator()
+        || !m_bookViewController->readAloudCoordinator)
         return;
+    m_bookViewController->readAloudCoordinator->handleReadAloudMenu(sender);
 }
 
 // ---- practice questions ----

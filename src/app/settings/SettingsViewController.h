@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/readaloud/ReadAloudMenuTag.h"
 #include "app/reader/commands/ReaderMenuAction.h"
 #include "app/views/containers/PreferencesTabProtocol.h"
 #include "app/views/containers/ViewController.h"
@@ -27,7 +28,7 @@ class SettingsTabViewController;
 // and, under it, the chosen tab's controller at that controller's height.
 // While the window is in front, the reader's display commands act on the
 // book whose tab is shown (none while the general tab is shown). GUI thread only.
-class SettingsViewController : public ViewController, public PreferencesTabProtocol
+class SettingsViewController : public ViewController, public PreferencesTabProtocol, public ReadAloudMenuTarget
 {
     Q_OBJECT
 public:
@@ -70,7 +71,9 @@ public:
     // The reader commands: whether the item is enabled now, and carrying one out.
     bool validateMenuItem(QAction *item);
     void perform(ReaderMenuAction action);
-    void handleReadAloudMenu(QAction *sender);
+    void handleReadAloudMenu(QAction *sender) override;
+    // The reader behind the book tab validates the read-aloud items too.
+    bool validateReadAloudMenu(QAction *item) override { return validateMenuItem(item); }
     // Orders the window out.
     void close();
     // The commands that act here, for the window's own shortcuts.

@@ -77,6 +77,11 @@ public:
 
     QWidget *errorPresentationWindow() const override { return m_manager ? m_manager->window() : nullptr; }
 
+    ReadAloudWindows *readAloudWindows() const override
+    {
+        return m_manager ? &m_manager->readAloudWindows() : nullptr;
+    }
+
     bool reopenedBooksFromLastSession() const override
     {
         return m_manager && m_manager->reopenedBooksFromLastSession();

@@ -25,6 +25,7 @@
 #include "app/windows/OpenRouter.h"
 #include "app/windows/ReaderWindowContent.h"
 #include "app/windows/SecondaryWindows.h"
+#include "app/readaloud/ReadAloudWindows.h"
 #include "app/windows/SessionRestore.h"
 #include "app/windows/SignedInLibrary.h"
 #include "app/windows/TabHost.h"
@@ -62,6 +63,7 @@ WindowManager::WindowManager(QObject *parent) : WindowController(parent)
     m_restore = std::make_unique<SessionRestore>(*this);
     m_router = std::make_unique<OpenRouter>(*this);
     m_secondaryWindows = std::make_unique<SecondaryWindows>(*this);
+    m_readAloudWindows = std::make_unique<ReadAloudWindows>();
     m_menus = std::make_unique<WindowMenus>(*this);
     m_menus->build();
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager &) {

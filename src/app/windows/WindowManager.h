@@ -22,6 +22,7 @@ namespace pagemoor {
 class DocumentWindow;
 class LibraryBooks;
 class OpenRouter;
+class ReadAloudWindows;
 class SecondaryWindows;
 class SessionRestore;
 class SignedInLibrary;
@@ -62,6 +63,8 @@ public:
     WindowMenus &menus() const { return *m_menus; }
     SessionRestore &restore() const { return *m_restore; }
     SecondaryWindows &secondaryWindows() const { return *m_secondaryWindows; }
+    // The one read-aloud bar and read-aloud settings window.
+    ReadAloudWindows &readAloudWindows() const { return *m_readAloudWindows; }
 
     // The seams through which the other subsystems put in their screens.
     void setContentFactory(std::shared_ptr<WindowContentFactory> factory);
@@ -199,6 +202,7 @@ private:
     std::unique_ptr<SessionRestore> m_restore;
     std::unique_ptr<OpenRouter> m_router;
     std::unique_ptr<SecondaryWindows> m_secondaryWindows;
+    std::unique_ptr<ReadAloudWindows> m_readAloudWindows;
     std::unique_ptr<WindowMenus> m_menus;
     bool m_openBooksInNewWindow = false;
     bool m_openFigureViewerInNewWindow = true;

@@ -5,8 +5,10 @@
 #include "app/help/KeyboardShortcutsViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/readaloud/ReadAloudWindows.h"
 #include "app/reader/commands/BookMenuViewController.h"
 #include "app/reader/commands/ReaderMenus.h"
+#include "app/settings/SettingsViewController.h"
 #include "app/shell/launch/AppDelegate.h"
 #include "app/shell/menus/MainMenu.h"
 #include "app/windows/BookHistory.h"
@@ -14,6 +16,7 @@
 #include "app/windows/OpenRouter.h"
 #include "app/windows/ReaderWindowContent.h"
 #include "app/windows/SecondaryWindows.h"
+#include "app/windows/SettingsWindowContent.h"
 #include "app/windows/TabHost.h"
 #include "app/windows/WindowManager.h"
 #include "app/windows/SessionRestore.h"
@@ -104,14 +107,26 @@ void WindowMenus::build()
     m_flashcardsInNewWindowAction->setCheckable(true);
     connect(m_flashcardsInNewWindowAction, &QAction::triggered, this,
             [this] { m_manager.toggleOpenFlashcardReviewsInNewWindow(); });
-    // The reader's View and Go menus act on the reader in front.
-    new ReaderMenus(
+    // The reader's View and Go menus act on the reader in front; its read-aloud
+    // items on the read-aloud window or the settings window in front, else on it.
+    auto *readerMenus = new ReaderMenus(
         bar,
         [this]() -> BookMenuViewController * {
             auto *reader = qobject_cast<ReaderWindowContent *>(m_manager.currentContent());
             return reader ? reader->bookViewController() : nullptr;
         },
         this);
+    readerMenus->setReadAloudResolver([this]() -> ReadAloudMenuTarget * {
+        QWidget *active = QApplication::activeWindow();
+        if (ReadAloudMenuTarget *target = m_manager.readAloudWindows().menuTargetOf(active))
+            return target;
+        for (WindowContent *utility : m_manager.secondaryWindows().utilityContents()) {
+            auto *settings = dynamic_cast<SettingsWindowContent *>(utility);
+            if (settings && settings->window() == active && settings->settingsViewController())
+                return settings->settingsViewController();
+        }
+        return readerInFront();
+    });
     for (QMenu *menu : bar->findChildren<QMenu *>())
         connect(menu, &QMenu::aboutToShow, this, &WindowMenus::update);
     // Which item the keys or the pointer are on, as the other menus tell it.

@@ -1,5 +1,7 @@
 #include "tessellor/bookview/PdfBookViewController.h"
 
+#include "tessellor/bookview/PdfSpeechTextSource.h"
+
 #include "tessellor/annotations/BookAnnotations.h"
 #include "tessellor/annotations/QNHighlightCollection.h"
 #include "tessellor/annotations/QNHighlighter.h"
@@ -963,6 +965,21 @@ void PdfBookViewController::drawMarks()
     for (const PageSelection &s : m_selection)
         selection.append({ s.page, s.bounds, selectionColour });
     m_pages->setMarks(m_highlightMarkList, selection);
+}
+
+std::shared_ptr<QNSpeechTextSource> PdfBookViewController::speechTextSource()
+{
+    if (!m_speechTextSource)
+        m_speechTextSource = std::make_shared<PdfSpeechTextSource>(this);
+    return m_speechTextSource;
+}
+
+void PdfBookViewController::setSpokenMark(int page, const QList<QPolygonF> &bounds)
+{
+    // The reader's own highlights show through the tint.
+    QColor tint = m_scroll->palette().color(QPalette::Highlight);
+    tint.setAlpha(60);
+    m_pages->setSpokenMarks(page < 0 ? QList<PdfPagesWidget::Mark>() : QList<PdfPagesWidget::Mark> { { page, bounds, tint } });
 }
 
 } // namespace tessellor

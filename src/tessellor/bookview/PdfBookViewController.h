@@ -93,6 +93,12 @@ public:
 
     QScrollArea *scrollArea() const { return m_scroll; }
     PdfPagesWidget *pagesWidget() const { return m_pages; }
+    const std::shared_ptr<PdfDocument> &document() const { return m_document; }
+
+    // Read aloud: the book's text by page and paragraph, and the sentence
+    // spoken now, tinted (a page of -1 takes the tint away).
+    std::shared_ptr<QNSpeechTextSource> speechTextSource() override;
+    void setSpokenMark(int page, const QList<QPolygonF> &bounds);
 
 protected:
     void show(const BookViewLocation &location) override;
@@ -181,6 +187,7 @@ private:
     QHash<qint32, QList<PdfPagesWidget::Mark>> m_highlightMarks;
     QList<PdfPagesWidget::Mark> m_highlightMarkList;
     int m_drawnHighlights = 0;
+    std::shared_ptr<QNSpeechTextSource> m_speechTextSource;
 };
 
 } // namespace tessellor

@@ -147,6 +147,12 @@ void PdfPagesWidget::setMarks(QList<Mark> highlights, QList<Mark> selection)
     update();
 }
 
+void PdfPagesWidget::setSpokenMarks(QList<Mark> spoken)
+{
+    m_spoken = std::move(spoken);
+    update();
+}
+
 QImage PdfPagesWidget::image(int page, const QSize &size)
 {
     const qreal ratio = devicePixelRatioF();
@@ -195,6 +201,7 @@ void PdfPagesWidget::paintEvent(QPaintEvent *event)
     };
     // Highlights tint the text under them; the selection lies over it.
     draw(m_highlights, QPainter::CompositionMode_Multiply);
+    draw(m_spoken, QPainter::CompositionMode_Multiply);
     draw(m_selection, QPainter::CompositionMode_SourceOver);
     // Pages long out of sight give their images back.
     while (m_recent.size() > inSight.size() + keptImages) {

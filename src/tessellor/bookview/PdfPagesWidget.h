@@ -58,6 +58,9 @@ public:
     QRectF fromPage(int page, const QRectF &rect) const;
 
     void setMarks(QList<Mark> highlights, QList<Mark> selection);
+    // The text read aloud now, tinted over the text as a highlight is.
+    void setSpokenMarks(QList<Mark> spoken);
+    const QList<Mark> &spokenMarks() const { return m_spoken; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -75,6 +78,7 @@ private:
     QList<int> m_recent; // rendered pages, the latest last
     QList<Mark> m_highlights;
     QList<Mark> m_selection;
+    QList<Mark> m_spoken;
     double m_scale = 1.0;
     QSize m_size;
     QColor m_background = Qt::white;

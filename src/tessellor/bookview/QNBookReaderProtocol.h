@@ -8,9 +8,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace tessellor {
 
 class QNContentPointOfInterestSet;
+class QNSpeechTextSource;
 
 // What a reader window asks of the book view. Every call is synchronous and
 // made on the GUI thread; queries answer at once from the view's own state.
@@ -86,6 +89,9 @@ public:
     virtual void setFastHighlightMode(bool on) = 0;
     // What the view marks in the page besides the text, or none.
     virtual QNContentPointOfInterestSet *contentPointOfInterestSet() = 0;
+    // Where read aloud takes the book's text from and marks it, one for the
+    // view's life; none where the view has no text to speak.
+    virtual std::shared_ptr<QNSpeechTextSource> speechTextSource() { return nullptr; }
 };
 
 } // namespace tessellor

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "tessellor/speech/QNBookSpeechControllerDelegate.h"
+#include "tessellor/speech/QNSpeechTextSource.h"
 #include "tessellor/speech/QNSpeechVoice.h"
 #include "tessellor/speech/SpeechEngine.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
+#include <QTimer>
+
+#include <QCoroTask>
 
 #include <functional>
 #include <memory>
@@ -15,16 +18,23 @@ namespace tessellor {
 
 class Book;
 class QNBookLocation;
+class QNBookTextRange;
 
-// Speaks one open book: the text blocks of its text source, one utterance a
-// block, with the device voice and rate chosen, paused, resumed, skipped by
-// block and stopped on command; reports each step to its delegate.
+// Speaks one open book: the text blocks of its text source in reading order,
+// one sentence an utterance, with the device voice and rate chosen; marks
+// each sentence on the page as it is spoken (the page following it while
+// automatic scrolling is on) and goes on into the next section at the end of
+// one. Paused, resumed, skipped by block and stopped on command; reports
+// each step to its delegate.
+//
+// A pause ends the sentence being spoken; resuming speaks it again from its
+// start. A new rate or voice while a sentence is spoken starts it again with
+// them, a moment later (so that a dragged speed slider is not heard at every
+// step). Commands act at once: the blocks come from the page in a few
+// milliseconds, and until they do the controller already counts as speaking.
 //
 // The local platform has no cloud voices: the status is `unavailable` from the
-// start and never changes, and only device voices are listed. The controller
-// asks the view to follow the spoken text (highlightRequested,
-// scrollToHighlightRequested); what the view does with it is the view's.
-// GUI thread only.
+// start and never changes, and only device voices are listed. GUI thread only.
 class QNBookSpeechController : public QObject
 {
     Q_OBJECT
@@ -47,7 +57,8 @@ public:
 
     void setDelegate(QNBookSpeechControllerDelegate *delegate) { m_delegate = delegate; }
     void clearDelegate() { m_delegate = nullptr; }
-    void setTextSource(std::shared_ptr<QNSpeechTextSource> source) { m_source = std::move(source); }
+    void setTextSource(std::shared_ptr<QNSpeechTextSource> source);
+    const std::shared_ptr<QNSpeechTextSource> &textSource() const { return m_source; }
 
     // True from the start of speech until it stops, also while paused.
     bool isSpeaking() const { return m_speaking; }
@@ -56,24 +67,28 @@ public:
     void playFromPageStart();
     void playFromScrollLocation();
     void playFromLocation(const QNBookLocation &location);
+    // From the start of the range (its text as the source has it there).
+    void playTextRange(const QNBookTextRange &range);
     void pauseSpeaking();
     void resumeSpeaking();
     void stopSpeaking();
     void skipForward();
     void skipBack();
-    // True: the play commands only take the place to speak from; the next
-    // resume (or play with false) speaks.
+    // True: the play commands only take the place to speak from (marked,
+    // paused); the next resume (or play with false) speaks.
     void playbackIsInitiallyPaused(bool paused) { m_initiallyPaused = paused; }
     bool isPlaybackInitiallyPaused() const { return m_initiallyPaused; }
 
     void setAutomaticallyScroll(bool on);
     bool getAutomaticallyScroll() const { return m_automaticallyScroll; }
+    // Brings the page to the text spoken now.
     void scrollToHighlight();
 
+    // 1.0 normal; held between the minimum and the maximum for the engine.
     void setSpeechRate(double rate);
     double speechRate() const { return m_rate; }
     double getMinimumSpeechRate() const { return 0.5; }
-    double getMaximumSpeechRate() const { return 2.0; }
+    double getMaximumSpeechRate() const { return 4.0; }
 
     void setFilterOptions(const QNBookSpeechFilterOptions &options) { m_filter = options; }
     QNBookSpeechFilterOptions filterOptions() const { return m_filter; }
@@ -84,26 +99,32 @@ public:
     QList<QNSpeechVoice> listAvailableVoices() const;
     QNSpeechVoice getCurrentVoice() const;
     void setVoice(const QNSpeechVoice &voice);
-    QNCloudSpeechStatusEnum cloudSpeechStatus() const { return QNCloudSpeechStatusEnum::unavailable; }
+    QNCloudSpeechStatusEnum cloudSpeechStatus() const
+    {
+        return QNCloudSpeechStatusEnum::unavailable;
+    }
 
-    // The block being spoken (or to be spoken next), -1 without one.
-    int currentBlockIndex() const { return m_speaking ? m_index : -1; }
-
-signals:
-    // The block whose words are spoken now; the view marks it.
-    void highlightRequested(const tessellor::QNSpeechTextBlock &block);
-    // The view brings the spoken block into sight.
-    void scrollToHighlightRequested(const tessellor::QNSpeechTextBlock &block);
+    // The block being spoken (or to be spoken next), -1 without one; the
+    // sentence of it, (start, length).
+    int currentBlockIndex() const { return m_speaking && !m_loading ? m_index : -1; }
+    std::pair<int, int> currentSentence() const;
 
 private:
-    void play(QList<QNSpeechTextBlock> blocks);
+    enum class From { pageStart, scrollLocation, location };
+    void play(From from, std::shared_ptr<QNBookLocation> location);
+    QCoro::Task<> load(From from, std::shared_ptr<QNBookLocation> location, bool continuing);
+    void begin(QList<QNSpeechTextBlock> blocks);
+    // The block at m_index from its sentence m_sentence: spoken, or only
+    // marked while paused; past the last block, the next section's.
+    void goOn();
     void speakCurrent();
-    // Speaks the current block, or only marks it while paused.
-    void moveToCurrent();
+    void markCurrent(bool follow);
+    bool enterBlock(); // splits the current block; false when it has no sentence
     void stopUtterance();
     void utteranceFinished();
-    void utteranceFailed();
+    void utteranceFailed(const QString &reason);
     void finish(bool finished);
+    void restartSentenceSoon();
 
     std::shared_ptr<Book> m_book;
     std::unique_ptr<SpeechEngine> m_engine;
@@ -111,14 +132,19 @@ private:
     std::shared_ptr<QNSpeechTextSource> m_source;
     QList<QNSpeechTextBlock> m_blocks;
     int m_index = 0;
+    QList<std::pair<int, int>> m_sentences; // of the current block
+    int m_sentence = 0;
+    int m_generation = 0; // a play or stop makes the blocks still coming stale
+    bool m_loading = false;
     bool m_speaking = false;
     bool m_paused = false;
-    bool m_uttering = false; // the engine holds the current block
+    bool m_uttering = false; // the engine holds the current sentence
     bool m_initiallyPaused = false;
     bool m_automaticallyScroll = false;
     double m_rate = 1.0;
     QNBookSpeechFilterOptions m_filter;
     QNSpeechVoice m_voice;
+    QTimer m_restart;
 };
 
 } // namespace tessellor

@@ -9,13 +9,18 @@
 namespace tessellor {
 
 class QNBookLocation;
+class QNBookTextRange;
 
 // One block of a book's text as the speech controller speaks it: a paragraph,
-// a heading, an item, with the place where it starts.
+// a heading, an item, with the place where it starts. `section` and `index`
+// are its text source's own: which part of the book it came from and its
+// place there, by which the source marks it.
 struct QNSpeechTextBlock
 {
     QString text;
     std::shared_ptr<QNBookLocation> location;
+    int section = -1;
+    int index = -1;
 };
 
 // What a speech controller tells its delegate, on the GUI thread. Every
@@ -27,7 +32,9 @@ public:
 
     virtual void beginSpeakingTextBlock(const QNSpeechTextBlock &) { }
     // The part of the block (start, length in characters) about to be spoken.
-    virtual void willSpeakTextRangeOfBlock(const QNSpeechTextBlock &, int /*start*/, int /*length*/) { }
+    virtual void willSpeakTextRangeOfBlock(const QNSpeechTextBlock &, int /*start*/, int /*length*/)
+    {
+    }
     virtual void endSpeakingTextBlock(const QNSpeechTextBlock &) { }
     virtual void speakingStarted() { }
     // `finished`: the text came to its end (not stopped by a command).
@@ -39,12 +46,10 @@ public:
     virtual void voiceListUpdated() { }
     // A cloud voice could not speak from that place (null when unknown).
     virtual void cloudVoiceFailedFromLocation(const std::shared_ptr<QNBookLocation> &) { }
+    virtual void cloudVoiceFailedFromRange(const QNBookTextRange &) { }
 };
 
-// Where the words that a controller speaks come from: the book view of the
-// open book hands out the blocks from the top of the page it shows, from the
-// place the user scrolled to, or from a location, with the controller's
-// filter applied. Blocks are spoken in the order given.
+// What the speech controller leaves out of the text it speaks.
 struct QNBookSpeechFilterOptions
 {
     bool filterImageAltText = false;
@@ -55,17 +60,8 @@ struct QNBookSpeechFilterOptions
     bool filterMath = false;
 
     static QNBookSpeechFilterOptions all(bool on) { return { on, on, on, on, on, on }; }
-    friend bool operator==(const QNBookSpeechFilterOptions &, const QNBookSpeechFilterOptions &) = default;
-};
-
-class QNSpeechTextSource
-{
-public:
-    virtual ~QNSpeechTextSource() = default;
-    virtual QList<QNSpeechTextBlock> blocksFromPageStart(const QNBookSpeechFilterOptions &filter) = 0;
-    virtual QList<QNSpeechTextBlock> blocksFromScrollLocation(const QNBookSpeechFilterOptions &filter) = 0;
-    virtual QList<QNSpeechTextBlock> blocksFromLocation(const QNBookLocation &location,
-                                                        const QNBookSpeechFilterOptions &filter) = 0;
+    friend bool operator==(const QNBookSpeechFilterOptions &, const QNBookSpeechFilterOptions &)
+        = default;
 };
 
 } // namespace tessellor

@@ -1,11 +1,11 @@
 #include "app/reader/commands/BookMenuViewController.h"
 
-
 #include "app/config/logging/LogFunction.h"
 #include "app/contents/TOCCoordinator.h"
 #include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/highlights/HighlightersCoordinator.h"
 #include "app/print/PrintCoordinator.h"
+#include "app/readaloud/ReadAloudCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
@@ -194,6 +194,8 @@ bool BookMenuViewController::populateTOCMenu(QMenu *menu)
 
 bool BookMenuViewController::validateMenuItem(QAction *item)
 {
+    if (readAloudMenuItemTag(item))
+        return validateReadAloudMenu(item);
     const ReaderMenuAction action = readerMenuAction(item);
     // Reader commands need the reader and its panels.
     if (!readerCoordinator || !bookPanelsCoordinator)
@@ -694,6 +696,17 @@ void BookMenuViewController::installShortcuts(QWidget *target)
         target->addAction(shortcut);
         m_shortcutActions.append(shortcut);
     }
+}
+
+void BookMenuViewController::handleReadAloudMenu(QAction *item)
+{
+    if (item && readerCoordinator && readAloudCoordinator)
+        readAloudCoordinator->handleReadAloudMenu(item);
+}
+
+bool BookMenuViewController::validateReadAloudMenu(QAction *item)
+{
+    return readAloudCoordinator && readAloudCoordinator->validateReadAloudMenuItem(item);
 }
 
 } // namespace pagemoor

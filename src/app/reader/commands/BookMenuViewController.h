@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/readaloud/ReadAloudMenuTag.h"
 #include "app/reader/commands/ReaderMenuAction.h"
 #include "app/views/containers/ViewController.h"
 #include "base/Reactive.h"
@@ -20,6 +21,7 @@ class BookContainerViewController;
 class BookNavBarCoordinator;
 class PreferencesCoordinator;
 class BookPanelsCoordinator;
+class ReadAloudCoordinator;
 class ReaderCoordinator;
 class ReaderViewModel;
 class TessellorCoordinator;
@@ -69,7 +71,7 @@ public:
 // It holds weak references to the reader's coordinators and view models,
 // filled by the reader coordinator once they exist; a command whose
 // reference is gone does nothing, and validation disables its item.
-class BookMenuViewController : public ViewController
+class BookMenuViewController : public ViewController, public ReadAloudMenuTarget
 {
     Q_OBJECT
 public:
@@ -81,6 +83,8 @@ public:
     QPointer<ReaderViewModel> readerViewModel;
     QPointer<TessellorCoordinator> tessellorCoordinator;
     QPointer<BookContainerViewController> bookContainerVC;
+    // The window's read aloud, once it exists.
+    QPointer<ReadAloudCoordinator> readAloudCoordinator;
     // Set by the navigation bar and the display preferences when they exist.
     ReaderNavigationCommands *navigation = nullptr;
     QPointer<QObject> navigationOwner;
@@ -105,6 +109,9 @@ public:
     bool validate(ReaderMenuAction action);
     // Carries out the command (nothing when it is not enabled now).
     void perform(ReaderMenuAction action);
+    // The read-aloud menu, through the window's read-aloud coordinator.
+    void handleReadAloudMenu(QAction *item) override;
+    bool validateReadAloudMenu(QAction *item) override;
 
     bool canIncreaseTextSize() const;
     bool canDecreaseTextSize() const;

@@ -35,6 +35,7 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
                       A::pageColorFollowAppearance })
         add(colors, action);
     m_viewMenu->addSeparator();
+    addReadAloudItems();
     add(m_viewMenu, A::showReaderPreferences);
     add(m_viewMenu, A::toggleFullScreen);
     for (A action : { A::previousPage, A::nextPage, A::backToPreviousPage, A::bookHome, A::bookEnd, A::gotoPage })
@@ -72,7 +73,7 @@ ReaderMenus::ReaderMenus(QMenuBar *menuBar, Resolver resolver, QObject *parent)
         if (!items.isEmpty())
             help->insertSeparator(items.first());
     }
-    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors, m_helpMenu.data() }) {
+    for (QMenu *menu : { m_viewMenu.data(), m_goMenu.data(), colors, m_helpMenu.data(), m_readAloudMenu.data() }) {
         if (!menu)
             continue;
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { validateMenu(menu); });
@@ -109,6 +110,49 @@ QAction *ReaderMenus::add(QMenu *menu, ReaderMenuAction action)
     return item;
 }
 
+void ReaderMenus::addReadAloudItems()
+{
+    m_readAloudMenu = m_viewMenu->addMenu(tr("Read Aloud"));
+    m_readAloudMenu->setObjectName(QStringLiteral("readerReadAloudMenu"));
+    const std::pair<ReadAloudMenuTag, QString> items[] = {
+        { ReadAloudMenuTag::openReadAloud, tr("Read Aloud") },
+        { ReadAloudMenuTag::playPause, tr("Play Read Aloud") },
+        { ReadAloudMenuTag::skipBack, tr("Skip Back") },
+        { ReadAloudMenuTag::skipForward, tr("Skip Forward") },
+        { ReadAloudMenuTag::recenter, tr("Recenter") },
+        { ReadAloudMenuTag::increaseSpeed, tr("Read Faster") },
+        { ReadAloudMenuTag::decreaseSpeed, tr("Read Slower") },
+        { ReadAloudMenuTag::settings, tr("Read Aloud Settings...") },
+        { ReadAloudMenuTag::close, tr("Close Read Aloud") },
+    };
+    for (const auto &[tag, title] : items) {
+        QAction *item = m_readAloudMenu->addAction(title);
+        setReadAloudMenuTag(item, int(tag));
+        item->setEnabled(false);
+        connect(item, &QAction::triggered, this, [this, item] {
+            if (ReadAloudMenuTarget *target = readAloudTarget())
+                target->handleReadAloudMenu(item);
+        });
+        m_items.append(item);
+    }
+}
+
+QAction *ReaderMenus::readAloudItem(ReadAloudMenuTag tag) const
+{
+    for (const QPointer<QAction> &candidate : m_items) {
+        if (candidate && readAloudMenuItemTag(candidate) == int(tag))
+            return candidate;
+    }
+    return nullptr;
+}
+
+ReadAloudMenuTarget *ReaderMenus::readAloudTarget() const
+{
+    if (m_readAloudResolver)
+        return m_readAloudResolver();
+    return m_resolver ? m_resolver() : nullptr;
+}
+
 QAction *ReaderMenus::item(ReaderMenuAction action) const
 {
     for (const QPointer<QAction> &candidate : m_items) {
@@ -124,6 +168,11 @@ void ReaderMenus::validateMenu(QMenu *menu)
     if (menu == m_goMenu && m_contentsMenu)
         m_contentsMenu->menuAction()->setEnabled(reader && reader->populateTOCMenu(m_contentsMenu));
     for (QAction *item : menu->actions()) {
+        if (readAloudMenuItemTag(item)) {
+            ReadAloudMenuTarget *target = readAloudTarget();
+            item->setEnabled(target && target->validateReadAloudMenu(item));
+            continue;
+        }
         if (readerMenuAction(item) == ReaderMenuAction::none)
             continue;
         item->setEnabled(reader && reader->validateMenuItem(item));

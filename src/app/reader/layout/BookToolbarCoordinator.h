@@ -39,9 +39,6 @@ public:
     QPointer<MoreOptionsMenuCoordinator> moreOptionsMenuCoordinator;
     QPointer<ReaderCoordinator> readerCoordinator;
     bool showAccountEnabled = false;
-    // The commands of the More Options popup that other subsystems carry
-    // out (print: the reader's toolbar's own); a command left empty has no row.
-    std::function<void()> showReadAloud;
 
     void setUpButtons() override;
     // Shows the buttons of the panels that exist, hides the others.
