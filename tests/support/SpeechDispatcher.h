@@ -11,6 +11,7 @@
 //   ASSERT_TRUE(speech.start());
 #pragma once
 
+#include "support/RuntimeFolder.h"
 #include "support/Waits.h"
 
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdint>
 
@@ -70,7 +72,8 @@ public:
                   .arg(out, QString::number(m_seconds, 'f', 2)));
         // No sound device: the server's sound output is libao's null driver.
         write(dir.filePath(QStringLiteral("home/.libao")), QStringLiteral("default_driver=null\n"));
-        m_socket = dir.filePath(QStringLiteral("speechd.sock"));
+        // A socket's address is short: in a runtime folder of its own.
+        m_socket = QDir(m_runtime.path()).filePath(QStringLiteral("speechd.sock"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("HOME"), dir.filePath(QStringLiteral("home")));
         m_process.setProcessEnvironment(environment);
@@ -148,6 +151,7 @@ private:
 
     QString m_folder;
     double m_seconds;
+    QTemporaryDir m_runtime { runtimeFolderTemplate(QStringLiteral("speech")) };
     QString m_socket;
     QProcess m_process;
 };

@@ -50,17 +50,43 @@ QList<QNSpeechTextBlock> PdfSpeechTextSource::pageBlocks(int page)
         }
         start = end;
     };
-    for (int i = 0; i < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('\n'))
+    // The lines, each with its box on the page.
+    struct Line
+    {
+        int start;
+        int end; // after its line break
+        QRectF box;
+        QString text;
+    };
+    QList<Line> lines;
+    for (int at = 0; at < text.size();) {
+        int next = int(text.indexOf(QLatin1Char('\n'), at));
+        next = next < 0 ? int(text.size()) : next + 1;
+        const QString content = text.mid(at, next - at).trimmed();
+        QRectF box;
+        if (!content.isEmpty()) {
+            for (const QPolygonF &polygon : document.getSelectionAtIndex(page, at, next - at).bounds())
+                box = box.united(polygon.boundingRect());
+        }
+        lines.append({ at, next, box, content });
+        at = next;
+    }
+    // A paragraph ends at a line that ends a sentence, before a blank line,
+    // and where the next line stands apart (a gap of most of a line, or
+    // letters of another size: a heading).
+    for (int i = 0; i < lines.size(); ++i) {
+        const Line &line = lines.at(i);
+        if (line.text.isEmpty())
             continue;
-        const int lineEnd = i > 0 && text.at(i - 1) == QLatin1Char('\r') ? i - 1 : i;
-        QString before = text.mid(start, lineEnd - start).trimmed();
-        const bool blankNext = i + 1 >= text.size() || text.at(i + 1) == QLatin1Char('\r')
-            || text.at(i + 1) == QLatin1Char('\n');
-        if (before.isEmpty())
-            continue;
-        if (blankNext || endsSentence(before.back()))
-            close(i + 1);
+        const Line *next = i + 1 < lines.size() ? &lines.at(i + 1) : nullptr;
+        bool ends = !next || next->text.isEmpty() || endsSentence(line.text.back());
+        if (!ends && !line.box.isEmpty() && !next->box.isEmpty()) {
+            const double height = line.box.height();
+            ends = next->box.top() - line.box.bottom() > 0.8 * height
+                || std::abs(next->box.height() - height) > 0.2 * height;
+        }
+        if (ends)
+            close(line.end);
     }
     close(int(text.size()));
     m_pages.insert(page, blocks);
