@@ -113,6 +113,24 @@ protected:
     static QPoint playPause(const QRect &bar) { return bar.topLeft() + QPoint(160, 36); }
     static QPoint settings(const QRect &bar) { return bar.topLeft() + QPoint(284, 36); }
 
+    // A click beside the page gives the book's window the keyboard back from
+    // the read-aloud windows; waits until it has it.
+    ::testing::AssertionResult keyboardToTheBook(const QRect &library)
+    {
+        const unsigned long bar = m_x.windowId(QStringLiteral("Read Aloud"));
+        const unsigned long settings = m_x.windowId(QStringLiteral("Read Aloud Settings"));
+        m_x.click(QPoint(library.left() + 30, library.center().y()));
+        const bool moved = testsupport::waitFor(
+            [&] {
+                const unsigned long focus = m_x.focusWindow();
+                return focus > 1 && focus != bar && focus != settings;
+            },
+            10000);
+        if (!moved)
+            return ::testing::AssertionFailure() << "the book's window did not take the keyboard";
+        return ::testing::AssertionSuccess();
+    }
+
     // The first line of the page's text on the screen: the first run of rows
     // with ink on the page (the largest white region of the window; the PDF
     // page is white in either look), the bar floating over it left out.
@@ -220,7 +238,7 @@ TEST_P(ReadAloudEndToEnd, TheBarSpeaksMarksTurnsPagesAndGoesWithTheBook)
 
     if (look.dark) {
         // The dark look: the bar and the page with its mark are what was to be seen.
-        m_x.click(QPoint(library->left() + 30, library->center().y()));
+        ASSERT_TRUE(keyboardToTheBook(*library));
         m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
         ASSERT_TRUE(waitWindowGone(QStringLiteral("Read Aloud"))) << app.log().toStdString();
         app.terminate();
@@ -231,7 +249,20 @@ TEST_P(ReadAloudEndToEnd, TheBarSpeaksMarksTurnsPagesAndGoesWithTheBook)
     // Pause: nothing more is said; play again: it goes on.
     m_x.click(playPause(*bar));
     ASSERT_TRUE(app.waitForLog(QStringLiteral("Event tts_pause"))) << app.log().toStdString();
-    const qsizetype paused = speech.spoken().size();
+    // An utterance the voice had begun as the pause came may still write its
+    // line: the count settles first.
+    qsizetype paused = speech.spoken().size();
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            const qsizetype now = speech.spoken().size();
+            if (now != paused) {
+                paused = now;
+                return false;
+            }
+            testsupport::wait(600); // a quiet spell, as the condition says
+            return speech.spoken().size() == paused;
+        },
+        10000));
     testsupport::wait(2500); // proves that nothing is said while paused
     EXPECT_EQ(speech.spoken().size(), paused);
     m_x.click(playPause(*bar));
@@ -239,8 +270,7 @@ TEST_P(ReadAloudEndToEnd, TheBarSpeaksMarksTurnsPagesAndGoesWithTheBook)
 
     // Faster, from the View menu's read-aloud commands, in the book's window
     // (a click beside the page gives it the keyboard back from the bar).
-    const QPoint besideThePage(library->left() + 30, library->center().y());
-    m_x.click(besideThePage);
+    ASSERT_TRUE(keyboardToTheBook(*library));
     ASSERT_TRUE(menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }));
     int lit = app.count(QStringLiteral("menu item: "));
     ASSERT_TRUE(lightMenuItem(app, QStringLiteral("Read Aloud"), false, lit));
@@ -284,7 +314,7 @@ TEST_P(ReadAloudEndToEnd, TheBarSpeaksMarksTurnsPagesAndGoesWithTheBook)
         << speech.spoken().join(QLatin1Char('\n')).toStdString();
 
     // Closing the book stops the speech and takes the bar (and its settings) away.
-    m_x.click(besideThePage);
+    ASSERT_TRUE(keyboardToTheBook(*library));
     m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
     ASSERT_TRUE(waitWindowGone(QStringLiteral("Read Aloud"))) << app.log().toStdString();
     ASSERT_TRUE(waitWindowGone(QStringLiteral("Read Aloud Settings"))) << app.log().toStdString();
