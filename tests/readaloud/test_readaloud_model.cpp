@@ -440,6 +440,90 @@ TEST_F(ReadAloudModelTest, AnAIVoiceOverCellularDataAsksFirst)
 
 // --- Playback ---------------------------------------------------------------------
 
+TEST_F(ReadAloudModelTest, PlaybackOverASlowOrCellularConnectionAsksOnceUntilAIVoicesAreAvailable)
+{
+    const struct
+    {
+        const char *name;
+        QNCloudSpeechStatusEnum status;
+        const char *flag;
+        const char *title;
+    } kinds[] = {
+        { "slow", QNCloudSpeechStatusEnum::slowConnection, "readAloud_userHasSeenLowBandwidthWarningKey",
+          "Slow Connection" },
+        { "cellular", QNCloudSpeechStatusEnum::cellular, "readAloud_userHasSeenCellularWarningKey", "Use Cellular Data" },
+    };
+    const QString nova = cloudVoice("nova", "Nova", "en-US").identifier();
+    const QString ruth = deviceVoice("ruth", "Ruth", "en-US").identifier();
+    int n = 0;
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const QString flag = QString::fromLatin1(kind.flag);
+        SilentEngine *engine = nullptr;
+        auto m = model(makeBook(QStringLiteral("warn-%1").arg(n++), "en"), englishVoices, &engine);
+        m->speechController()->setTextSource(std::make_shared<Blocks>(QStringList { "One.", "Two.", "Three." }));
+        m->selectVoice(ruth, false);
+        m->selectAIVoice(nova);
+        m->cloudSpeechStatusChanged(kind.status);
+        store().setBool(false, flag); // a stored false is no confirmation
+
+        // Play: the warning, and speech stays stopped.
+        m->playPauseButtonTapHandler();
+        ASSERT_TRUE(m->alert.value().has_value());
+        EXPECT_EQ(m->alert.value()->titleKey, QString::fromLatin1(kind.title));
+        EXPECT_TRUE(engine->said.isEmpty());
+        // Cancel: nothing stored, nothing spoken.
+        m->handle(std::nullopt);
+        EXPECT_FALSE(m->alert.value().has_value());
+        EXPECT_FALSE(store().getBool(flag));
+        EXPECT_TRUE(engine->said.isEmpty());
+        // Play and Continue: stored, and speech starts; the next play asks no more.
+        m->playPauseButtonTapHandler();
+        ASSERT_TRUE(m->alert.value().has_value());
+        m->handle(m->alert.value()->continueAction);
+        EXPECT_TRUE(store().getBool(flag));
+        EXPECT_EQ(engine->said, QStringList({ "One." }));
+        m->playPauseButtonTapHandler(); // pause
+        m->playPauseButtonTapHandler(); // and on, without a warning
+        EXPECT_FALSE(m->alert.value().has_value());
+        EXPECT_EQ(engine->said.last(), QStringLiteral("One."));
+        EXPECT_TRUE(m->isReading.value());
+
+        // AI voices available again: every confirmation is forgotten.
+        m->cloudSpeechStatusChanged(QNCloudSpeechStatusEnum::available);
+        for (const char *key : { "readAloud_userHasSeenLowBandwidthWarningKey", "readAloud_userHasSeenCellularWarningKey",
+                                 "readAloud_userHasSeenChangeVoiceLowBandwidthWarningKey",
+                                 "readAloud_userHasSeenChangeVoiceCellularWarningKey" })
+            EXPECT_FALSE(store().getBool(QString::fromLatin1(key))) << key;
+
+        // The connection turns slow or cellular while speaking: speech pauses
+        // and asks; the AI voice is still handed to the controller.
+        const int pauses = count(AnalyticsEvent::tts_pause);
+        m->cloudSpeechStatusChanged(kind.status);
+        EXPECT_FALSE(m->isReading.value());
+        EXPECT_TRUE(m->speechController()->isPaused());
+        EXPECT_EQ(count(AnalyticsEvent::tts_pause), pauses + 1);
+        ASSERT_TRUE(m->alert.value().has_value());
+        EXPECT_EQ(m->speechController()->getCurrentVoice().identifier(), nova);
+        m->handle(m->alert.value()->continueAction);
+        EXPECT_TRUE(m->isReading.value());
+        // While paused, a report asks nothing.
+        m->cloudSpeechStatusChanged(QNCloudSpeechStatusEnum::available);
+        m->playPauseButtonTapHandler();
+        m->cloudSpeechStatusChanged(kind.status);
+        EXPECT_FALSE(m->alert.value().has_value());
+
+        // The device voice preferred: no warning at all.
+        m->selectVoice(ruth, true);
+        m->cloudSpeechStatusChanged(QNCloudSpeechStatusEnum::available);
+        m->cloudSpeechStatusChanged(kind.status);
+        m->playPauseButtonTapHandler();
+        EXPECT_FALSE(m->alert.value().has_value());
+        EXPECT_TRUE(m->isReading.value());
+    }
+}
+
+
 TEST_F(ReadAloudModelTest, PlaybackFollowsTheControllerBlockByBlock)
 {
     SilentEngine *engine = nullptr;

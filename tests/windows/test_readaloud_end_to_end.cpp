@@ -5,11 +5,15 @@
 // sentence is spoken and marked on the page, and the pages turn as it reads
 // on; it pauses and resumes from the bar; the speed goes up from the View
 // menu's read-aloud commands and the voice changes in the settings' Voice
-// tab; closing the book stops the speech and takes the bar away. In light
-// and in dark.
+// tab; closing the book stops the speech and takes the bar away. An EPUB
+// book is read aloud from a word selected on its page, through the
+// selection menu: speech starts at the word's sentence, each sentence is
+// marked on the page, and it goes on into the next chapter. In light and in
+// dark.
 #include "ReaderScreenTest.h"
 #include "StoredSignIn.h"
 #include "support/AppProcess.h"
+#include "support/EpubWriter.h"
 #include "support/PdfWriter.h"
 #include "support/ScreenRegions.h"
 #include "support/SpeechDispatcher.h"
@@ -48,17 +52,42 @@ bool writeBook(const QString &path)
     return writer.write(path);
 }
 
+// The EPUB book: a chapter whose second and third paragraphs have borders
+// of colours of their own at their left (found on the screen; the night
+// mode keeps borders, not backgrounds), then a short chapter.
+const QString kEpubId = QStringLiteral("harbour-tales");
+const QString kWordSentence = QStringLiteral("Harbour bells rang twice across the sleeping water.");
+const QString kNextChapter = QStringLiteral("The boats went out at first light.");
+const QColor kWordParagraph(0xff, 0x80, 0x00);
+const QColor kFollowingParagraph(0x00, 0x80, 0xff);
+
+bool writeEpub(const QString &path)
+{
+    testsupport::EpubSection first(QStringLiteral("quay"), QStringLiteral("The Quay"));
+    first.style = QStringLiteral("p { font-size: 1.4em; line-height: 1.6; }"
+                                 ".word { border-left: 12px solid #ff8000; padding-left: 8px; }"
+                                 ".following { border-left: 12px solid #0080ff; padding-left: 8px; }");
+    first.body = QStringLiteral("<p>Lanterns swung over the quay.</p><p class=\"word\">%1</p>"
+                                "<p class=\"following\">Gulls answered from the breakwater. The fog lifted slowly.</p>"
+                                "<p>Nobody spoke.</p>")
+                     .arg(kWordSentence);
+    testsupport::EpubSection second(QStringLiteral("sea"), QStringLiteral("Open Sea"));
+    second.body = QStringLiteral("<p>%1</p>").arg(kNextChapter);
+    return testsupport::EpubWriter().setTitle(QStringLiteral("Harbour Tales")).addSection(first).addSection(second).write(path);
+}
+
 // A signed-in home with the book in its library and a speech service of its own.
 class ReadAloudHome : public apptest::AppHome
 {
 public:
-    explicit ReadAloudHome(const QStringList &settings)
+    explicit ReadAloudHome(const QStringList &settings, bool epub = false)
         : apptest::AppHome(settings), m_speech(QDir(m_dir.path()).filePath(QStringLiteral("speech")), 0.8)
     {
-        const QString book = m_dir.filePath(kBookId + QStringLiteral(".pdf"));
-        m_ready = testsupport::SpeechDispatcher::available() && writeBook(book)
-            && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("log@example.org"), { { book, kBookId, true } })
-            && apptest::storeContentsClosed(m_dir.path(), { kBookId }) && m_speech.start();
+        const QString id = epub ? kEpubId : kBookId;
+        const QString book = m_dir.filePath(id + (epub ? QStringLiteral(".epub") : QStringLiteral(".pdf")));
+        m_ready = testsupport::SpeechDispatcher::available() && (epub ? writeEpub(book) : writeBook(book))
+            && apptest::storeSignedInAccount(m_dir.path(), QStringLiteral("log@example.org"), { { book, id, true } })
+            && apptest::storeContentsClosed(m_dir.path(), { id }) && m_speech.start();
         m_environment.insert(QStringLiteral("SPEECHD_ADDRESS"), m_speech.address());
     }
     bool isReady() const { return isValid() && m_ready; }
@@ -323,6 +352,86 @@ TEST_P(ReadAloudEndToEnd, TheBarSpeaksMarksTurnsPagesAndGoesWithTheBook)
     EXPECT_EQ(speech.spoken().size(), closed);
     // And sound came out.
     EXPECT_GT(speech.soundingSamples(), 11025);
+    app.terminate();
+    EXPECT_TRUE(app.m_process.waitForFinished(20000));
+}
+
+TEST_P(ReadAloudEndToEnd, ABookIsReadAloudFromAWordSelectedOnItsPageAndOnIntoTheNextChapter)
+{
+    const Look look = GetParam();
+    ReadAloudHome home(look.dark ? QStringList { QStringLiteral("Appearance=2") } : QStringList {}, true);
+    ASSERT_TRUE(home.isReady()) << "scripts/setup.sh installs speech-dispatcher with eSpeak NG";
+    RunningApplication app(home);
+    QString fqid;
+    const auto library = openBook(app, &fqid);
+    ASSERT_TRUE(library.has_value());
+    ASSERT_EQ(fqid, kEpubId);
+    const QString start = storedPlaces(app, fqid).value(storedPlaces(app, fqid).size() - 1);
+
+    // The two paragraphs by their borders, as the page first shows them.
+    const QImage opened = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 800);
+    const auto near = [](const QColor &wanted) {
+        return [wanted](const QColor &c) {
+            return std::abs(c.red() - wanted.red()) < 12 && std::abs(c.green() - wanted.green()) < 12
+                && std::abs(c.blue() - wanted.blue()) < 12;
+        };
+    };
+    const auto words = testsupport::regionsOf(opened, *library, near(kWordParagraph), QSize(8, 20));
+    const auto borders = testsupport::regionsOf(opened, *library, near(kFollowingParagraph), QSize(8, 20));
+    ASSERT_FALSE(words.isEmpty()) << "no word paragraph on the screen";
+    ASSERT_FALSE(borders.isEmpty()) << "no following paragraph on the screen";
+    const QRect following(borders.first().right() + 2, borders.first().top(), 400, borders.first().height());
+    const QImage unmarked = opened.copy(following);
+    screenshot(QStringLiteral("11-epub-opened"));
+
+    // A double click selects the paragraph's first word; the selection
+    // menu's last row reads aloud from it.
+    const QPoint word(words.first().right() + 30, words.first().top() + 14);
+    m_x.click(word);
+    m_x.click(word);
+    ASSERT_TRUE(app.waitForLog(QStringLiteral("selection menu shown for a selection"), 1, 20000)) << app.log().toStdString();
+    const unsigned long own = m_x.windowId(QStringLiteral("Harbour Tales"));
+    const unsigned long reader = own ? own : m_x.windowId(QStringLiteral("My Library"));
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] {
+            const unsigned long focus = m_x.focusWindow();
+            return focus > 1 && focus != reader;
+        },
+        10000))
+        << "the selection menu did not get the keyboard";
+    const auto menu = m_x.frameOf(m_x.focusWindow());
+    ASSERT_TRUE(menu.has_value());
+    screenshot(QStringLiteral("12-epub-selection-menu"));
+    m_x.click(QPoint(menu->center().x(), menu->bottom() - 14));
+    const auto bar = waitForWindow(QStringLiteral("Read Aloud"));
+    ASSERT_TRUE(bar.has_value()) << "no read-aloud bar\n" << app.log().toStdString();
+
+    // Speech begins at the word's sentence, not at the page's top.
+    testsupport::SpeechDispatcher &speech = home.speech();
+    ASSERT_TRUE(testsupport::waitFor([&] { return !speech.spoken().isEmpty(); }, 30000)) << app.log().toStdString();
+    EXPECT_EQ(texts(speech.spoken()).first(), kWordSentence);
+    // The next sentence, in the next paragraph, is marked while it is spoken.
+    ASSERT_TRUE(testsupport::waitFor(
+        [&] { return m_x.grabScreen().copy(following) != unmarked; }, 30000))
+        << "the spoken sentence is not marked\n" << speech.spoken().join(QLatin1Char('\n')).toStdString();
+    screenshotNow(QStringLiteral("13-epub-sentence-marked"));
+
+    if (!look.dark) {
+        // On into the next chapter: the page goes there and it is spoken.
+        ASSERT_TRUE(testsupport::waitFor([&] { return texts(speech.spoken()).contains(kNextChapter); }, 60000))
+            << speech.spoken().join(QLatin1Char('\n')).toStdString() << "\n" << app.log().toStdString();
+        const QString turned = waitForNewPlace(app, fqid, start);
+        EXPECT_TRUE(turned.contains(QStringLiteral("/6/4"))) << turned.toStdString();
+        screenshot(QStringLiteral("14-epub-next-chapter"));
+    }
+
+    // Closing the book stops the speech and takes the bar away.
+    ASSERT_TRUE(keyboardToTheBook(*library));
+    m_x.key(QStringLiteral("w"), { QStringLiteral("Control_L") });
+    ASSERT_TRUE(waitWindowGone(QStringLiteral("Read Aloud"))) << app.log().toStdString();
+    const qsizetype closed = speech.spoken().size();
+    testsupport::wait(2500); // proves that nothing more is said
+    EXPECT_EQ(speech.spoken().size(), closed);
     app.terminate();
     EXPECT_TRUE(app.m_process.waitForFinished(20000));
 }

@@ -553,6 +553,14 @@ void ReaderCoordinator::setUpSelectionMenu()
             if (popup)
                 popup->lookUp(word, at, from);
         };
+        // Read aloud from the selection or highlight, where the book is read aloud.
+        if (self && self->m_readAloudCoordinator) {
+            QPointer<ReadAloudCoordinator> readAloud = self->m_readAloudCoordinator.get();
+            view->readAloud = [readAloud](const tessellor::QNBookLocation &at) {
+                if (readAloud)
+                    readAloud->openReadAloud(at);
+            };
+        }
         view->showHighlighterSettings = [self] {
             if (self && self->m_preferencesCoordinator)
                 self->m_preferencesCoordinator->showReaderPreferences(ReaderPreferencesTab::highlighters, nullptr,

@@ -6,6 +6,7 @@
 #include "tessellor/bookview/BookSchemeHandler.h"
 #include "tessellor/bookview/BookViewEngine.h"
 #include "tessellor/bookview/epub/EpubAnnotationLayer.h"
+#include "tessellor/bookview/epub/EpubSpeechTextSource.h"
 #include "tessellor/bookview/epub/PageProtocol.h"
 #include "tessellor/bookview/epub/PageTiming.h"
 #include "tessellor/bookview/epub/SectionAhead.h"
@@ -79,6 +80,8 @@ EpubBookViewController::EpubBookViewController(std::shared_ptr<const BookViewSou
     m_ahead->holdReportsOf(QString::fromLatin1(pagereport::drawn));
     m_annotationLayer = new EpubAnnotationLayer(*this);
     m_annotationLayer->setPage(m_shown);
+    m_speech = std::make_shared<EpubSpeechTextSource>(*this);
+    m_speech->setPage(m_shown);
     connect(m_annotationLayer, &EpubAnnotationLayer::highlightsChanged, this, &EpubBookViewController::dropAhead);
     m_gestures = new PageGestures(*this, *this);
     m_gestures->setPage(m_shown);
@@ -350,6 +353,7 @@ void EpubBookViewController::carryOpening(SectionPage *page, const QUrl &url, in
 void EpubBookViewController::beginLoading()
 {
     m_annotationLayer->sectionLeaving();
+    m_speech->sectionLeaving();
     m_load->begin(*m_shown, showingFixed());
 }
 
@@ -1019,6 +1023,7 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
                     << (framed ? "" : ", its frame still to come");
     m_shown->frame().stop();
     m_annotationLayer->sectionLeaving();
+    m_speech->sectionLeaving();
     m_load->beginRaised(*m_ahead->page());
     // The page made ahead and the page shown swap: the one shown goes under
     // and waits, hidden, for the next section made ahead.
@@ -1027,6 +1032,7 @@ void EpubBookViewController::raiseAhead(const std::optional<BookViewLocation> &j
     m_load->coverUntilShown(raised.covering);
     m_annotationLayer->setPage(m_shown);
     m_gestures->setPage(m_shown);
+    m_speech->setPage(m_shown);
     if (jumpedTo)
         send({ { "type", pagecommand::shown } });
 
@@ -1195,6 +1201,14 @@ void EpubBookViewController::copySelectedText()
 QNContentPointOfInterestSet *EpubBookViewController::contentPointOfInterestSet()
 {
     return m_annotationLayer->pointsOfInterest();
+}
+
+std::shared_ptr<QNSpeechTextSource> EpubBookViewController::speechTextSource()
+{
+    // Fixed-layout pages give no text: a book of them alone has none to speak.
+    if (m_fixed.all())
+        return nullptr;
+    return m_speech;
 }
 
 void EpubBookViewController::annotationsReplaced()

@@ -21,6 +21,7 @@ namespace tessellor {
 
 class BookPage;
 class EpubAnnotationLayer;
+class EpubSpeechTextSource;
 class BookRequestInterceptor;
 class BookSchemeHandler;
 class SectionLoad;
@@ -109,6 +110,9 @@ public:
     void copySelectedText() override;
     QNContentPointOfInterestSet *contentPointOfInterestSet() override;
     EpubAnnotationLayer *annotationLayer() const { return m_annotationLayer; }
+    // Read aloud: the text of reflowable sections, and the sentence spoken
+    // marked in them.
+    std::shared_ptr<QNSpeechTextSource> speechTextSource() override;
 
     QString pageLabel(const BookViewLocation &location) const override
     {
@@ -191,6 +195,9 @@ protected:
     void animatedResizeEnded() override;
 
 private:
+    // It shows the sections it speaks and the places it follows.
+    friend class EpubSpeechTextSource;
+
     // A page of the book in the book view's widget, its signals heard as
     // those of the shown page or of the spare one, whichever it is.
     SectionPage *makePage(BookPage *page);
@@ -282,6 +289,7 @@ private:
     SectionLoad *m_load = nullptr;
     EpubAnnotationLayer *m_annotationLayer = nullptr;
     PageGestures *m_gestures = nullptr;
+    std::shared_ptr<EpubSpeechTextSource> m_speech;
 
     ReadingLayout m_reading;
     QString m_search;

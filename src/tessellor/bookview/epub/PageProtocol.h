@@ -43,11 +43,16 @@ inline constexpr char openPages[] = "openPages";
 inline constexpr char pagesLayout[] = "pagesLayout";
 inline constexpr char settlePages[] = "settlePages";
 inline constexpr char pageFailed[] = "pageFailed";
+// Read aloud (speech.js): the section's text in blocks from a place, the
+// sentence spoken marked, the mark taken away.
+inline constexpr char speechBlocks[] = "speechBlocks";
+inline constexpr char speechMark[] = "speechMark";
+inline constexpr char speechClear[] = "speechClear";
 
-inline constexpr std::array<std::string_view, 20> all {
+inline constexpr std::array<std::string_view, 23> all {
     open,           layout, goTo,   turn,        frame,          shown,    search,     pauseMedia,  clearSelection,
     probe,          timing, annotations, selectionQuery, menuRect, notePoints, poiScrollTo, openPages, pagesLayout,
-    settlePages,    pageFailed,
+    settlePages,    pageFailed, speechBlocks, speechMark, speechClear,
 };
 
 } // namespace tessellor::pagecommand
@@ -86,12 +91,15 @@ inline constexpr char highlightTap[] = "highlightTap";
 inline constexpr char markerTap[] = "markerTap";
 inline constexpr char notePoints[] = "notePoints";
 inline constexpr char poiScroll[] = "poiScroll";
+// Read aloud: the blocks asked for; the sentence marked is out of sight.
+inline constexpr char speechBlocks[] = "speechBlocks";
+inline constexpr char speechFollow[] = "speechFollow";
 
-inline constexpr std::array<std::string_view, 27> all {
+inline constexpr std::array<std::string_view, 29> all {
     loaded,    state,       frame,     edge,      link,         image,           imageDouble,
     tap,       search,      wheelTurn, wheelEdge, scrollBegin,  scrollEnd,       fastScroll,
     zoom,      probe,       timing,    trace,     drawn,        selection,       selectionEnd,
-    selectionAnswer, menuRect, highlightTap, markerTap, notePoints, poiScroll
+    selectionAnswer, menuRect, highlightTap, markerTap, notePoints, poiScroll, speechBlocks, speechFollow
 };
 
 } // namespace tessellor::pagereport

@@ -30,7 +30,8 @@ QStringList SectionPage::engineScriptParts()
              QStringLiteral("facing.js"),   QStringLiteral("moves.js"),      QStringLiteral("formularoom.js"),
              QStringLiteral("waits.js"),    QStringLiteral("math.js"),       QStringLiteral("place.js"),
              QStringLiteral("marks.js"),    QStringLiteral("reader.js"),     QStringLiteral("page.js"),
-             QStringLiteral("highlightboxes.js"), QStringLiteral("annotations.js"), QStringLiteral("fixed.js") };
+             QStringLiteral("highlightboxes.js"), QStringLiteral("annotations.js"), QStringLiteral("fixed.js"),
+             QStringLiteral("speech.js") };
 }
 
 QString SectionPage::engineScript()

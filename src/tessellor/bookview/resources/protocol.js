@@ -13,6 +13,7 @@
             'probe', 'timing',
             'annotations', 'selectionQuery', 'menuRect', 'notePoints', 'poiScrollTo',
             'openPages', 'pagesLayout', 'settlePages', 'pageFailed',
+            'speechBlocks', 'speechMark', 'speechClear',
         ]),
         reports: Object.freeze([
             'loaded', 'state', 'frame', 'edge', 'link', 'image', 'imageDouble', 'tap', 'search',
@@ -20,6 +21,7 @@
             'trace',
             'drawn', 'selection', 'selectionEnd', 'selectionAnswer', 'menuRect', 'highlightTap', 'markerTap',
             'notePoints', 'poiScroll',
+            'speechBlocks', 'speechFollow',
         ]),
     });
 })();
