@@ -368,18 +368,25 @@ TEST_P(ReadAloudEndToEnd, ABookIsReadAloudFromAWordSelectedOnItsPageAndOnIntoThe
     ASSERT_EQ(fqid, kEpubId);
     const QString start = storedPlaces(app, fqid).value(storedPlaces(app, fqid).size() - 1);
 
-    // The two paragraphs by their borders, as the page first shows them.
-    const QImage opened = testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 800);
+    // The two paragraphs by their borders, once the page shows them and has settled.
     const auto near = [](const QColor &wanted) {
         return [wanted](const QColor &c) {
             return std::abs(c.red() - wanted.red()) < 12 && std::abs(c.green() - wanted.green()) < 12
                 && std::abs(c.blue() - wanted.blue()) < 12;
         };
     };
-    const auto words = testsupport::regionsOf(opened, *library, near(kWordParagraph), QSize(8, 20));
-    const auto borders = testsupport::regionsOf(opened, *library, near(kFollowingParagraph), QSize(8, 20));
-    ASSERT_FALSE(words.isEmpty()) << "no word paragraph on the screen";
-    ASSERT_FALSE(borders.isEmpty()) << "no following paragraph on the screen";
+    QImage opened;
+    QList<QRect> words;
+    QList<QRect> borders;
+    const auto find = [&](const QImage &screen) {
+        opened = screen;
+        words = testsupport::regionsOf(opened, *library, near(kWordParagraph), QSize(8, 20));
+        borders = testsupport::regionsOf(opened, *library, near(kFollowingParagraph), QSize(8, 20));
+        return !words.isEmpty() && !borders.isEmpty();
+    };
+    ASSERT_TRUE(testsupport::waitFor([&] { return find(m_x.grabScreen()); }, 60000))
+        << "the paragraphs do not show\n" << app.log().toStdString();
+    ASSERT_TRUE(find(testsupport::settledScreen([&] { return m_x.grabScreen(); }, 20000, 800)));
     const QRect following(borders.first().right() + 2, borders.first().top(), 400, borders.first().height());
     const QImage unmarked = opened.copy(following);
     screenshot(QStringLiteral("11-epub-opened"));

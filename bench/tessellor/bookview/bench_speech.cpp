@@ -29,6 +29,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
 
 #include <benchmark/benchmark.h>
 
@@ -64,6 +67,21 @@ struct View
     bool ready = false;
 };
 
+// What the page's script last measured of its answer.
+QVariantMap pageTiming(View &view)
+{
+    QVariantMap answer;
+    bool answered = false;
+    view.epub->webView()->page()->runJavaScript(
+        QStringLiteral("window.__pagemoorEngineParts.speechTiming || null"), QWebEngineScript::ApplicationWorld,
+        [&](const QVariant &value) {
+            answer = value.toMap();
+            answered = true;
+        });
+    benchsupport::spinUntil([&] { return answered; }, wait);
+    return answer;
+}
+
 template<typename T> T await(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
@@ -78,6 +96,8 @@ void BM_TextSourceOfAChapter(benchmark::State &state)
     }
     const auto source = view.epub->speechTextSource();
     std::vector<double> times;
+    std::vector<double> gather;
+    std::vector<double> places;
     qsizetype blocks = 0;
     bool filter = false;
     for (auto _ : state) {
@@ -89,11 +109,17 @@ void BM_TextSourceOfAChapter(benchmark::State &state)
         const double ms = timer.nsecsElapsed() / 1e6;
         blocks = list.size();
         times.push_back(ms);
+        const QVariantMap page = pageTiming(view);
+        gather.push_back(page.value("gatherMs").toDouble());
+        places.push_back(page.value("placesMs").toDouble());
         state.SetIterationTime(ms / 1e3);
     }
     state.counters["pages"] = view.epub->pagesInSection();
     state.counters["blocks"] = double(blocks);
     state.counters["median_ms"] = benchsupport::median(times);
+    // The page's own part: gathering the blocks, and their places.
+    state.counters["page_gather_ms"] = benchsupport::median(gather);
+    state.counters["page_places_ms"] = benchsupport::median(places);
 }
 
 // A speech service of the benchmark's own, and a controller over the view's

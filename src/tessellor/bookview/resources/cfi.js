@@ -31,7 +31,11 @@
     function isText(node) {
         return node.nodeType === 3 || node.nodeType === 4;
     }
-    function stepsFor(node, offset) {
+    // `indexes`, when given, keeps each parent's elements by their place
+    // among its logical children for the places found with it: the places
+    // of a chapter's thousand paragraphs walk the body's children once, not
+    // once for each. It holds while the page does not change.
+    function stepsFor(node, offset, indexes = null) {
         const steps = [];
         let textOffset = -1;
         const root = (node.ownerDocument || document).documentElement; // a page of a spread has its own
@@ -58,11 +62,24 @@
             if (!parent)
                 break;
             let index = 0;
-            for (const kid of logicalChildren(parent)) {
-                if (kid.nodeType === 1)
-                    index += 1;
-                if (kid === node)
-                    break;
+            if (indexes) {
+                let places = indexes.get(parent);
+                if (!places) {
+                    places = new Map();
+                    for (const kid of logicalChildren(parent)) {
+                        if (kid.nodeType === 1)
+                            places.set(kid, places.size + 1);
+                    }
+                    indexes.set(parent, places);
+                }
+                index = places.get(node) || 0;
+            } else {
+                for (const kid of logicalChildren(parent)) {
+                    if (kid.nodeType === 1)
+                        index += 1;
+                    if (kid === node)
+                        break;
+                }
             }
             steps.unshift({ index: index * 2, id: node.id || '' });
             node = parent;

@@ -232,6 +232,7 @@
         if (!first)
             return [];
         const out = [];
+        const indexes = new Map();
         for (let i = first.index; i < blocks.length; ++i) {
             const cut = i === first.index ? sentenceStart(blocks[i].text, first.at) : 0;
             const segment = segmentAt(blocks[i], cut);
@@ -239,7 +240,7 @@
                 index: i,
                 cut: cut,
                 text: blocks[i].text.slice(cut),
-                at: parts.stepsFor(segment.node, segment.node.nodeType === 1 ? 0 : segment.from + cut - segment.at),
+                at: parts.stepsFor(segment.node, segment.node.nodeType === 1 ? 0 : segment.from + cut - segment.at, indexes),
             });
         }
         return out;
@@ -359,12 +360,16 @@
         command(command) {
             switch (command.type) {
             case 'speechBlocks': {
+                // The page's own time for the answer, for the tools that measure it.
+                const began = performance.now();
                 const blocks = blocksFor(command.filter);
+                const gathered = performance.now();
                 const where = command.from === 'start' ? null
                     : command.from === 'shown' ? (parts.shownSpan() || { start: null }).start
                     : command.from;
-                parts.report({ type: 'speechBlocks', request: command.request,
-                               blocks: blocksFrom(blocks, where) });
+                const list = blocksFrom(blocks, where);
+                parts.speechTiming = { gatherMs: gathered - began, placesMs: performance.now() - gathered };
+                parts.report({ type: 'speechBlocks', request: command.request, blocks: list });
                 return true;
             }
             case 'speechMark':
