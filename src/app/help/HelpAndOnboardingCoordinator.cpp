@@ -163,6 +163,13 @@ void HelpAndOnboardingCoordinator::showSideloadingInformation()
                                                      tr("Sideloaded Information"), QString());
 }
 
+void HelpAndOnboardingCoordinator::setReadAloud(std::function<void()> openReadAloud,
+                                               std::function<HostedRootView()> aiVoicesEnabledTip)
+{
+    m_context.openReadAloud = std::move(openReadAloud);
+    m_context.aiVoicesEnabledTip = std::move(aiVoicesEnabledTip);
+}
+
 void HelpAndOnboardingCoordinator::showAIVoicesOnboardingIfNeeded()
 {
     // Its Try It opens read aloud: without read aloud there is no card.

@@ -72,6 +72,9 @@ public:
     ~HelpAndOnboardingCoordinator() override;
 
     const Context &context() const { return m_context; }
+    // The window's read aloud, once it has one (the reader makes it after
+    // its help): the What's New and the AI-voices card and tip then show.
+    void setReadAloud(std::function<void()> openReadAloud, std::function<HostedRootView()> aiVoicesEnabledTip);
     QString supportUrlString() const { return m_context.supportUrlString; }
     bool hasInitialPageLoaded() const { return m_hasInitialPageLoaded; }
     UserState *userState() const;

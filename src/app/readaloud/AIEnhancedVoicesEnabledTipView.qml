@@ -17,6 +17,12 @@ Item {
     implicitWidth: 380
     implicitHeight: row.implicitHeight + 2 * 20
 
+    // The popover's own ground, in either look (the view's surface is opaque).
+    Rectangle {
+        anchors.fill: parent
+        color: root.colors.PaletteLightDarkBackground
+    }
+
     RowLayout {
         id: row
         anchors.fill: parent

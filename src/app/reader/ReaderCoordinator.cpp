@@ -1,7 +1,9 @@
 #include "app/reader/ReaderCoordinator.h"
 
 #include "app/highlights/HighlightItems.h"
+#include "app/readaloud/AIEnhancedVoicesEnabledTipView.h"
 #include "app/readaloud/ReadAloudCoordinator.h"
+#include "app/readaloud/ReadAloudViewModel.h"
 #include "app/reader/ReaderReadAloud.h"
 #include "tessellor/core/StageTrace.h"
 
@@ -468,12 +470,41 @@ void ReaderCoordinator::setUpReadAloudCoordinator()
     m_readAloudCoordinator = std::make_unique<ReadAloudCoordinator>(m_readAloudReader.get(), windows);
     if (m_bookViewController)
         m_bookViewController->readAloudCoordinator = m_readAloudCoordinator.get();
-    if (m_bookToolbarCoordinator) {
-        QPointer<ReadAloudCoordinator> readAloud = m_readAloudCoordinator.get();
-        m_bookToolbarCoordinator->showReadAloud = [readAloud] {
-            if (readAloud)
-                readAloud->openReadAloud(std::nullopt);
-        };
+    QPointer<ReadAloudCoordinator> readAloud = m_readAloudCoordinator.get();
+    auto openReadAloud = [readAloud] {
+        if (readAloud)
+            readAloud->openReadAloud(std::nullopt);
+    };
+    if (m_bookToolbarCoordinator)
+        m_bookToolbarCoordinator->showReadAloud = openReadAloud;
+    // The help's What's New and AI-voices card open read aloud; the bar's tip
+    // tells that AI-enhanced voices are on.
+    if (m_helpAndOnboardingCoordinator) {
+        m_helpAndOnboardingCoordinator->setReadAloud(openReadAloud, [] {
+            return HostedRootView { AIEnhancedVoicesEnabledTipView::source(), {} };
+        });
+        // The card once AI-enhanced voices can be used, from each read-aloud
+        // model as it is made: a book that is not read aloud makes no speech
+        // controller for it.
+        QPointer<HelpAndOnboardingCoordinator> help = m_helpAndOnboardingCoordinator.get();
+        if (m_readerViewModel)
+            m_readerViewModel->_readAloudViewModelMade.publisher()
+                .sink([this, help](ReadAloudViewModel *model) {
+                    m_readAloudCloudStatus.clear();
+                    model->cloudSpeechStatus.publisher()
+                        .sink([help](const tessellor::QNCloudSpeechStatusEnum &status) {
+                            using S = tessellor::QNCloudSpeechStatusEnum;
+                            if (status != S::available && status != S::slowConnection && status != S::cellular)
+                                return;
+                            if (help)
+                                QTimer::singleShot(0, help.data(), [help] {
+                                    if (help)
+                                        help->showAIVoicesOnboardingIfNeeded();
+                                });
+                        })
+                        .store(m_readAloudCloudStatus);
+                })
+                .store(m_readAloudSubscriptions);
     }
 }
 

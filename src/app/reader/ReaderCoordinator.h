@@ -212,6 +212,8 @@ private:
     std::unique_ptr<PrintCoordinator> m_printCoordinator;
     std::unique_ptr<ReaderReadAloud> m_readAloudReader;
     std::unique_ptr<ReadAloudCoordinator> m_readAloudCoordinator;
+    base::CancellableSet m_readAloudSubscriptions;
+    base::CancellableSet m_readAloudCloudStatus;
     std::unique_ptr<ReaderFeaturesOverlay> m_featuresOverlayVC;
     QPointer<QLabel> m_overlayBackdrop;
 };

@@ -1,6 +1,7 @@
 #include "app/reader/ReaderReadAloud.h"
 
 #include "app/bookmodel/BookViewModel.h"
+#include "app/help/HelpAndOnboardingCoordinator.h"
 #include "app/reader/BookContainerViewController.h"
 #include "app/reader/BookReaderDelegate.h"
 #include "app/reader/BookViewController.h"
@@ -82,8 +83,9 @@ QWidget *ReaderReadAloud::readerWindow() const
 
 void ReaderReadAloud::showAIVoicesEnabledTip(QWidget *anchor)
 {
-    // The help's tip comes with the help's onboarding.
-    Q_UNUSED(anchor);
+    // Beside the bar, on its trailing side.
+    if (HelpAndOnboardingCoordinator *help = m_reader ? m_reader->helpAndOnboardingCoordinator() : nullptr)
+        help->showAIVoicesEnabledTip(anchor, PopoverEdge::maxX);
 }
 
 QObject *ReaderReadAloud::bookMenuTarget() const

@@ -214,6 +214,7 @@ ReadAloudViewModel *ReaderViewModel::readAloudViewModel()
         if (self)
             self->closeReadAloud();
     }).store(m_readAloudSubscriptions);
+    _readAloudViewModelMade.send(m_readAloud);
     return m_readAloud;
 }
 

@@ -183,6 +183,9 @@ public:
     // controller of the book; kept until closeReadAloud().
     ReadAloudViewModel *readAloudViewModel();
     bool hasReadAloudViewModel() const { return m_readAloud != nullptr; }
+    // Each read-aloud model as it is made (read aloud's first use, and its
+    // first use again after each turn-off).
+    base::PassthroughSubject<ReadAloudViewModel *> _readAloudViewModelMade;
     // Read aloud is off: its model shuts down and is let go.
     void closeReadAloud();
     void stopReadAloudAutoScroll() { }
