@@ -6,6 +6,9 @@
 #include "app/controls/buttons/CheckmarkButton.h"
 #include "app/controls/buttons/SmallImageAndTextButton.h"
 #include "app/library/LibraryCoordinator.h"
+#include "app/readaloud/ReadAloudReader.h"
+#include "app/readaloud/ReadAloudWindows.h"
+#include "app/readaloud/TTSControlViewController.h"
 #include "app/reader/BookViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/settings/BookSettingsViewController.h"
@@ -137,6 +140,25 @@ struct Reader
     std::shared_ptr<BookViewModel> model;
     std::unique_ptr<BookViewController> controller;
     std::unique_ptr<QWidget> window;
+};
+
+// The reader window that the read-aloud bar serves, as read aloud reaches it.
+class ServedReader : public ReadAloudReader
+{
+public:
+    explicit ServedReader(QWidget *window) : m_window(window) { }
+    ReadAloudViewModel *readAloudViewModel() override { return nullptr; }
+    bool hasReadAloudViewModel() const override { return false; }
+    void setTtsIsOn(bool) override { }
+    ReadAloudViewModel::ReaderEvents readerEvents() override { return {}; }
+    QString fqid() const override { return QStringLiteral("served"); }
+    bool isEPUB() const override { return true; }
+    QWidget *readerWindow() const override { return m_window; }
+    void showAIVoicesEnabledTip(QWidget *) override { }
+    QObject *bookMenuTarget() const override { return nullptr; }
+
+private:
+    QPointer<QWidget> m_window;
 };
 
 QStringList tabTitles(SettingsViewController *settings)
@@ -291,6 +313,35 @@ TEST(SettingsCoordinator, GeneralThenBooksNewestFirstWithTheKeyBookSelected)
     coordinator.refreshSettingsWindow(host.books, nullptr);
     coordinator.showSettings(false, false, host.books, nullptr);
     EXPECT_EQ(host.opens, opens);
+}
+
+// With the read-aloud bar in front, the settings open on the book it reads,
+// whichever reader window is nearer.
+TEST(SettingsCoordinator, TheReadAloudBarInFrontStandsForTheBookItReads)
+{
+    TestHost host;
+    SettingsCoordinator coordinator;
+    Reader a("book-a", QStringLiteral("Alpha"), QPoint(40, 40));
+    Reader b("book-b", QStringLiteral("Beta"), QPoint(80, 80));
+    a.window->show();
+    b.window->show();
+    ServedReader served(a.window.get());
+    ReadAloudWindows windows;
+    TTSControlViewController *bar = windows.openTTSControlWindow(b.window.get());
+    ASSERT_NE(bar, nullptr);
+    bar->reader = &served;
+    QWidget *barWindow = windows.ttsControlWindow();
+    barWindow->activateWindow();
+    QApplication::setActiveWindow(barWindow);
+    ASSERT_TRUE(testsupport::waitFor([&] { return QApplication::activeWindow() == barWindow; }));
+
+    host.books = { a.controller.get(), b.controller.get() };
+    coordinator.showSettings(false, false, host.books, &host);
+    ASSERT_TRUE(host.settings);
+    BookSettingsViewController *shown = host.settings->bookSettingsViewController();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->bookViewController(), a.controller.get());
+    EXPECT_EQ(host.settings->commandTarget(), a.controller.get());
 }
 
 TEST(SettingsWindow, ClicksAndKeysOnTheStripShowEachTab)

@@ -1,6 +1,8 @@
 #include "app/settings/SettingsCoordinator.h"
 
 #include "app/config/logging/LogFunction.h"
+#include "app/readaloud/ReadAloudReader.h"
+#include "app/readaloud/TTSControlViewController.h"
 #include "app/reader/BookViewController.h"
 #include "app/bookmodel/BookViewModel.h"
 #include "app/reader/ReaderCoordinator.h"
@@ -192,6 +194,12 @@ SettingsCoordinator::KeyBook SettingsCoordinator::keyWindowBook(const BookList &
                 break;
             }
         }
+    }
+    // The read-aloud bar in front stands for the window of the book it serves.
+    if (auto *bar = candidate ? candidate->findChild<TTSControlViewController *>(QString(), Qt::FindDirectChildrenOnly)
+                              : nullptr) {
+        if (bar->reader && bar->reader->readerWindow())
+            candidate = bar->reader->readerWindow();
     }
     // A sheet, popup or bar in front stands for the window it belongs to.
     for (QWidget *window = candidate; window;
