@@ -185,19 +185,16 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    // Double Page from the View menu (round the menu's end from its first
-    // enabled item: Full Screen, Reader Preferences, Page Color, Continuous
-    // Scrolling, Double Page).
+    // Double Page from the View menu, found by its name.
     ::testing::AssertionResult doublePage(RunningApplication &app)
     {
         const QString line = QStringLiteral("reader command: Double Page");
         const int times = app.count(line);
         m_x.click(QPoint(m_window.left() + 40, m_window.center().y()));
-        if (!menuOpens([&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); }))
-            return ::testing::AssertionFailure() << "no View menu";
-        for (int i = 0; i < 5; ++i)
-            m_x.key(QStringLiteral("Up"));
-        m_x.key(QStringLiteral("Return"));
+        if (auto chosen = chooseMenuItem(app, [&] { m_x.key(QStringLiteral("v"), { QStringLiteral("Alt_L") }); },
+                                         QStringLiteral("Double Page"), true);
+            !chosen)
+            return chosen;
         if (!app.waitForLog(line, times + 1))
             return ::testing::AssertionFailure() << "no Double Page\n" << app.log().toStdString();
         return ::testing::AssertionSuccess();
